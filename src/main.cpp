@@ -1,0 +1,6 @@
+#include "sbase/log.h"
+
+int main() {
+    sbase::LogMsg("startup...");
+    return 0;
+}

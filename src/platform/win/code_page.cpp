@@ -1,0 +1,158 @@
+#include "platform/win/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// One converter per direction, opened on first use and kept for the process.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (handle_ != reinterpret_cast<iconv_t>(-1)) iconv_close(handle_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts all of `in`; an undecodable input unit is skipped (`unitSize` bytes) and
+    // `replacement` written in its place.
+    std::string Run(const char* in, size_t inBytes, size_t unitSize, std::string_view replacement) {
+        std::string out;
+        if (handle_ == reinterpret_cast<iconv_t>(-1)) return out;
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        char buffer[1024];
+        char* src = const_cast<char*>(in);
+        size_t left = inBytes;
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            size_t result = iconv(handle_, &src, &left, &dst, &room);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (result != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            // EILSEQ or a truncated last character (EINVAL).
+            out.append(replacement);
+            size_t skip = std::min(unitSize, left);
+            src += skip;
+            left -= skip;
+            iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+std::string AsBytes(wchar_t c) { return std::string(reinterpret_cast<const char*>(&c), sizeof c); }
+
+std::wstring BytesToWide(const std::string& bytes) {
+    std::wstring out(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(wchar_t));
+    return out;
+}
+
+Converter& AnsiToWideConv() {
+    static Converter c("WCHAR_T", kSystemCodePage);
+    return c;
+}
+Converter& WideToAnsiConv() {
+    static Converter c(kSystemCodePage, "WCHAR_T");
+    return c;
+}
+Converter& Utf8ToWideConv() {
+    static Converter c("WCHAR_T", "UTF-8");
+    return c;
+}
+Converter& WideToUtf8Conv() {
+    static Converter c("UTF-8", "WCHAR_T");
+    return c;
+}
+
+const std::string& Replacement() {
+    static const std::string r = AsBytes(L'\xFFFD');
+    return r;
+}
+
+}  // namespace
+
+std::wstring AnsiToWideText(std::string_view text) {
+    return BytesToWide(AnsiToWideConv().Run(text.data(), text.size(), 1, Replacement()));
+}
+
+std::string WideToAnsiText(std::wstring_view text) {
+    return WideToAnsiConv().Run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+                                sizeof(wchar_t), "?");
+}
+
+std::wstring Utf8ToWideText(std::string_view text) {
+    return BytesToWide(Utf8ToWideConv().Run(text.data(), text.size(), 1, Replacement()));
+}
+
+std::string WideToUtf8Text(std::wstring_view text) {
+    return WideToUtf8Conv().Run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+                                sizeof(wchar_t), "\xEF\xBF\xBD");
+}
+
+std::string AnsiToUtf8Text(std::string_view text) { return WideToUtf8Text(AnsiToWideText(text)); }
+
+std::string Utf8ToAnsiText(std::string_view text) { return WideToAnsiText(Utf8ToWideText(text)); }
+
+std::wstring Utf16LeToWide(const char16_t* units, size_t count) {
+    std::wstring out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        char32_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back(L'\xFFFD');
+        } else {
+            out.push_back(static_cast<wchar_t>(u));
+        }
+    }
+    return out;
+}
+
+std::u16string WideToUtf16(std::wstring_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (wchar_t w : text) {
+        auto c = static_cast<char32_t>(w);
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(u'\xFFFD');
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+size_t AnsiPrefixLength(std::string_view text, size_t maxBytes) {
+    size_t at = 0;
+    while (at < text.size() && text[at] != '\0') {
+        auto lead = static_cast<unsigned char>(text[at]);
+        size_t width = (lead >= 0x81 && lead <= 0xFE && at + 1 < text.size() && text[at + 1] != '\0') ? 2 : 1;
+        if (at + width > maxBytes) break;
+        at += width;
+    }
+    return at;
+}
+
+void CopyAnsiField(char* field, size_t size, std::string_view text) {
+    if (!field || size == 0) return;
+    size_t length = AnsiPrefixLength(text, size - 1);
+    std::memcpy(field, text.data(), length);
+    std::memset(field + length, 0, size - length);
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text conversion between the system code page (GBK, code page 936), UTF-8 and wide text.
+// Conversions never fail: bytes that do not decode become U+FFFD, characters the code page
+// can't hold become '?'. A double-byte character is never split at a byte limit.
+namespace platform {
+
+// The code page network strings and most data files are written in.
+constexpr const char* kSystemCodePage = "GBK";
+
+std::wstring AnsiToWideText(std::string_view text);
+std::string WideToAnsiText(std::wstring_view text);
+std::wstring Utf8ToWideText(std::string_view text);
+std::string WideToUtf8Text(std::wstring_view text);
+std::string AnsiToUtf8Text(std::string_view text);
+std::string Utf8ToAnsiText(std::string_view text);
+
+// UTF-16 little-endian as it appears in files and on the wire (no byte-order mark handling).
+std::wstring Utf16LeToWide(const char16_t* units, size_t count);
+std::u16string WideToUtf16(std::wstring_view text);
+
+// The longest prefix of a code-page text, at most maxBytes long, that ends on a whole
+// character.
+size_t AnsiPrefixLength(std::string_view text, size_t maxBytes);
+
+// Copies a code-page text into a fixed field of `size` bytes, cut on a character boundary
+// and always terminated (size must be at least 1).
+void CopyAnsiField(char* field, size_t size, std::string_view text);
+
+}  // namespace platform
