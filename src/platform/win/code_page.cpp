@@ -34,8 +34,9 @@ public:
             out.append(buffer, static_cast<size_t>(dst - buffer));
             if (result != static_cast<size_t>(-1)) continue;
             if (errno == E2BIG) continue;
-            // EILSEQ or a truncated last character (EINVAL).
             out.append(replacement);
+            // A character cut off by the end of the text is one bad character, not several.
+            if (errno == EINVAL) break;
             size_t skip = std::min(unitSize, left);
             src += skip;
             left -= skip;

@@ -1,0 +1,58 @@
+#include "platform/win/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// "中文" in GBK and UTF-8.
+const std::string kGbk = "\xD6\xD0\xCE\xC4";
+const std::string kUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";
+
+TEST(CodePage, ConvertsBetweenGbkUtf8AndWideText) {
+    EXPECT_EQ(platform::AnsiToWideText("a" + kGbk), L"a\u4E2D\u6587");
+    EXPECT_EQ(platform::WideToAnsiText(L"a\u4E2D\u6587"), "a" + kGbk);
+    EXPECT_EQ(platform::Utf8ToWideText(kUtf8), L"\u4E2D\u6587");
+    EXPECT_EQ(platform::WideToUtf8Text(L"\u4E2D\u6587"), kUtf8);
+    EXPECT_EQ(platform::AnsiToUtf8Text(kGbk), kUtf8);
+    EXPECT_EQ(platform::Utf8ToAnsiText(kUtf8), kGbk);
+    EXPECT_EQ(platform::AnsiToWideText(""), L"");
+}
+
+TEST(CodePage, BadInputNeverFails) {
+    // A lone lead byte at the end, and bytes that are no GBK character.
+    EXPECT_EQ(platform::AnsiToWideText("ab\xD6"), L"ab\uFFFD");
+    EXPECT_EQ(platform::AnsiToWideText("\xFFx"), L"\uFFFDx");
+    EXPECT_EQ(platform::Utf8ToWideText("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(platform::Utf8ToWideText("\xE4\xB8"), L"\uFFFD");
+    // A character GBK lacks becomes the default character.
+    EXPECT_EQ(platform::WideToAnsiText(L"x\U0001F600y"), "x?y");
+}
+
+TEST(CodePage, Utf16SurrogatesRoundTrip) {
+    std::wstring wide = L"A\u4E2D\U0001F600";
+    std::u16string utf16 = platform::WideToUtf16(wide);
+    EXPECT_EQ(utf16.size(), 4u);
+    EXPECT_EQ(platform::Utf16LeToWide(utf16.data(), utf16.size()), wide);
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
+    EXPECT_EQ(platform::Utf16LeToWide(lone, 3), L"a\uFFFDb");
+}
+
+TEST(CodePage, ByteLimitsNeverSplitADoubleByteCharacter) {
+    std::string text = "a" + kGbk + "b";  // a, two double-byte characters, b
+    struct Case {
+        size_t limit;
+        size_t expected;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {6, 6}, {100, 6}};
+    for (const auto& c : cases) EXPECT_EQ(platform::AnsiPrefixLength(text, c.limit), c.expected) << c.limit;
+
+    char field[5];
+    std::memset(field, '#', sizeof field);
+    platform::CopyAnsiField(field, sizeof field, text);
+    EXPECT_EQ(std::string(field), "a" + kGbk.substr(0, 2));
+    EXPECT_EQ(field[3], '\0');
+    EXPECT_EQ(field[4], '\0');
+}
+
+}  // namespace
