@@ -1,0 +1,47 @@
+#include "ui/user_settings_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/win/data_file.h"
+#include "sbase/data_root.h"
+
+UserSettingsFile::UserSettingsFile(const char* fileName, const char* rootName, int edition)
+    : path_(PathOf(fileName)), rootName_(rootName ? rootName : ""), edition_(edition) {}
+
+std::string UserSettingsFile::PathOf(const char* fileName) {
+    return sbase::GetLocalizationRoot() + "/Settings/User/" + (fileName ? fileName : "");
+}
+
+TiXmlElement* UserSettingsFile::OpenForReading(const char* elementName) {
+    if (!Load(path_.c_str())) return nullptr;
+    TiXmlElement* root = RootElement();
+    if (!root || !elementName) return nullptr;
+    TiXmlElement* settings = root->FirstChildElement(elementName);
+    if (!settings || edition_ == 0) return settings;
+    const char* edition = settings->Attribute("edition");
+    if (edition && std::atoi(edition) == edition_) return settings;
+    // Loaded for this edition's defaults to be written later, not for its stale contents.
+    document_ = TiXmlDocument();
+    std::remove(platform::ResolveDataPath(path_).c_str());
+    return nullptr;
+}
+
+TiXmlElement* UserSettingsFile::OpenForWriting(const char* elementName) {
+    std::string settingsFolder = sbase::GetLocalizationRoot() + "/Settings";
+    platform::CreateDirectoryPath(platform::ResolveDataPath(settingsFolder));
+    platform::CreateDirectoryPath(platform::ResolveDataPath(settingsFolder + "/User"));
+
+    TiXmlElement* root = Load(path_.c_str()) ? RootElement() : nullptr;
+    if (!root) {
+        document_ = TiXmlDocument();
+        document_.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+        document_.LinkEndChild(new TiXmlComment(("this is " + rootName_).c_str()));
+        root = document_.LinkEndChild(new TiXmlElement(rootName_.c_str()))->ToElement();
+    }
+    if (!elementName) return nullptr;
+    TiXmlElement* settings = root->FirstChildElement(elementName);
+    if (!settings) settings = root->LinkEndChild(new TiXmlElement(elementName))->ToElement();
+    if (edition_ != 0) settings->SetAttribute("edition", edition_);
+    return settings;
+}

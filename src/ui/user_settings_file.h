@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "ui/xml_base.h"
+
+// A per-user settings file under "/Settings/User/" of the data root. Each file holds one
+// settings element per character (or one shared by all) whose attribute "edition" names the
+// layout of its options: a file written by another edition is deleted rather than
+// misread, and the window keeps its defaults.
+class UserSettingsFile : public XMLBase {
+public:
+    // `edition` 0 means the file carries none.
+    UserSettingsFile(const char* fileName, const char* rootName, int edition);
+
+    // The data root followed by "/Settings/User/" and the file name.
+    static std::string PathOf(const char* fileName);
+
+    // Loads the file and answers the settings element below the root when its edition
+    // matches; null when the file, the root or the element is missing. A file whose element
+    // carries another edition is deleted and null answered.
+    TiXmlElement* OpenForReading(const char* elementName);
+
+    // Makes sure the folder exists, loads the file or builds a new document (declaration,
+    // "this is <root>" comment, root element), finds or creates the settings element and
+    // stamps the edition. The caller sets the options on the answer and then calls Save.
+    TiXmlElement* OpenForWriting(const char* elementName);
+
+private:
+    std::string path_;
+    std::string rootName_;
+    int edition_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include <tinyxml.h>
+
+#include <string>
+
+// Couples a TinyXML document to the file it came from, so that a reader can load, walk and
+// write the file back without carrying the name around. Readers work on the document with
+// TinyXML directly; this class adds only loading, the root element and saving. The item and
+// quest databases derive from it; settings windows create it on the stack.
+class XMLBase {
+public:
+    XMLBase();
+    virtual ~XMLBase();
+    XMLBase(const XMLBase&) = delete;
+    XMLBase& operator=(const XMLBase&) = delete;
+
+    // Loads the document from a data path. The name is kept whatever the result, so that a
+    // later Save creates the file. A failure prints "XML Load Failed <name>" to standard
+    // output and leaves an empty document.
+    bool Load(const char* fileName);
+
+    // The first element of the document (a leading declaration or comment is skipped); null
+    // when there is none.
+    TiXmlElement* RootElement();
+
+    // Writes the document to the name given to Load, through a temporary file beside it that
+    // replaces the old file only once it is complete, so that a crash or a full disk never
+    // leaves a half-written file. False (and a log line) when it could not be written; the
+    // old file then stays as it was.
+    bool Save();
+
+    TiXmlDocument& GetDocument() { return document_; }
+    bool IsLoaded() const { return loaded_; }
+    const std::string& GetFileName() const { return fileName_; }
+
+protected:
+    TiXmlDocument document_;
+    bool loaded_ = false;
+    std::string fileName_;
+};
