@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Writes the sample static game data under Localization/zh_cn/Settings/Sys/: the item,
+append-attribute and forge tables, the quests, the state effects and the chat word list.
+
+The XML tables are written in the system code page (GBK) with a declaration that says so;
+Status.ini and Filter.dat are plain GBK text with CR LF line ends.
+
+Usage: sys_tables.py [content-dir]   (default: content/ beside tools/)
+"""
+import os
+import sys
+
+LEVELS = 10
+
+
+def per_level(start, step, count=LEVELS, fmt="{}"):
+    return ",".join(fmt.format(start + step * i) for i in range(count))
+
+
+def attrs(pairs):
+    return " ".join('{}="{}"'.format(k, v) for k, v in pairs)
+
+
+def xml_doc(root, comment, children):
+    lines = ['<?xml version="1.0" encoding="gb2312" ?>', "<!-- {} -->".format(comment), "<{}>".format(root)]
+    lines += children
+    lines.append("</{}>".format(root))
+    return "\r\n".join(lines) + "\r\n"
+
+
+# --- items -------------------------------------------------------------------------------
+
+WEAPON_GROUPS = [
+    # group, skill flag, hand kind, attack base, radius, speed
+    ("Swords", 20, 2, 30, 1.5, 1.0),
+    ("TwoHandsSwords", 20, 1, 55, 1.8, 1.4),
+    ("Axes", 20, 2, 35, 1.5, 1.1),
+    ("Spears", 4, 1, 45, 2.5, 1.2),
+    ("Javelins", 5, 0, 28, 12.0, 1.3),
+    ("Bows", 6, 1, 32, 18.0, 1.5),
+    ("Staffs", 8, 1, 20, 14.0, 1.6),
+]
+
+ARMOUR = [
+    # tag, slot type, defence base, extra keys
+    ("LeatherCap", "head", 5, [("Hair", 1)]),
+    ("IronHelm", "head", 9, []),
+    ("ClothRobe", "armor", 12, [("MaxMP", per_level(20, 10))]),
+    ("ChainMail", "armor", 18, [("MaxHP", per_level(30, 15))]),
+    ("SilkShirt", "cloth", 4, []),
+    ("WoolGloves", "glove", 3, [("Hit", per_level(2, 1))]),
+    ("IronBracer", "cuff", 4, []),
+    ("HideBelt", "girdle", 3, []),
+    ("TravelBoots", "shoes", 3, [("Miss", per_level(2, 1))]),
+    ("PlateLeggins", "leggins", 8, []),
+    ("OakShield", "shield", 14, [("Hand", 3)]),
+]
+
+JEWELRY = [
+    ("CopperRing", "ring", [("AcceptCure", per_level(0.01, 0.01, fmt="{:.2f}"))]),
+    ("JadeRing", "ring", [("Cure", per_level(0.02, 0.01, fmt="{:.2f}"))]),
+    ("BoneAmulet", "amulet", [("MagicAk", per_level(4, 2)), ("MagicRec", per_level(3, 2))]),
+    ("RubyAmulet", "amulet", [("PhysicalDamage", per_level(0.01, 0.005, fmt="{:.3f}")),
+                              ("MagicDamage", per_level(0.01, 0.005, fmt="{:.3f}"))]),
+]
+
+CONSUMABLES = [
+    # tag, level-like stack size, extra keys
+    ("SmallHealPotion", [("Skill", 9001), ("Money", 10), ("Overlap", 99), ("Use", 1)]),
+    ("LargeHealPotion", [("Skill", 9002), ("Money", 40), ("Overlap", 99), ("Use", 1), ("PlayLv", 20)]),
+    ("SmallManaPotion", [("Skill", 9003), ("Money", 12), ("Overlap", 99), ("Use", 1)]),
+    ("TownScroll", [("Skill", 9010), ("Money", 25), ("Overlap", 20), ("Use", 1)]),
+    ("QuestLetter", [("Quest", 3), ("Overlap", 1), ("Use", 1), ("KEY", 1)]),
+    ("GoldBox", [("GoldBoxIdx", 2), ("Overlap", 10), ("Use", 1), ("Money", 500)]),
+]
+
+
+def item(tag, item_id, pairs):
+    return "    <{} {} />".format(tag, attrs([("ID", item_id)] + pairs))
+
+
+def item_base_xml():
+    out = []
+    # Weapons, grouped by weapon kind.
+    out.append("  <Weapons>")
+    item_id = 1001
+    for group, flag, hand, attack, radius, speed in WEAPON_GROUPS:
+        out.append("   <{}>".format(group))
+        for grade in range(3):
+            tag = "{}{:02d}".format(group.rstrip("s"), grade + 1)
+            pairs = [
+                ("Texture", "Icon\\weapon{}.rvo".format(grade + 1)), ("Icon", "{},{}".format(grade, flag % 8)),
+                ("Type", "weapon"), ("Equip", 1), ("Hand", hand), ("SkillFlag", flag),
+                ("Attack", per_level(attack + grade * 15, 4 + grade)),
+                ("AttackRadius", per_level(radius, 0, fmt="{:.1f}")),
+                ("AttackSpeed", per_level(speed, -0.02, fmt="{:.2f}")),
+                ("PlayLv", grade * 15), ("Money", 100 * (grade + 1) ** 2), ("Sell", "{},0".format(20 * (grade + 1))),
+                ("Class", "1,2" if flag == 20 else ("3" if flag == 8 else "2")),
+                ("MaterialType", 1), ("MaterialCharacter", grade),
+                ("BaseFraction", per_level(0, 10)), ("AppFraction", per_level(0, 10)),
+                ("ArmEff", "0,301,302,303"), ("ArmEffFraction", "0,40,70,90"),
+                ("PartId", "{},{}".format(100 + item_id % 100, 200 + grade)),
+                ("Distribution", "1,{},{}".format(grade, grade + 1)), ("BindType", grade % 2),
+                ("Random", 0), ("SexBind", 0), ("Camp", 0), ("ItemType", 1),
+            ]
+            out.append("  " + item(tag, item_id, pairs))
+            item_id += 1
+        out.append("   </{}>".format(group))
+    # A weapon with fifteen levels of attack.
+    out.append("   <Relics>")
+    out.append("  " + item("AncientBlade", 1099, [("Type", "weapon"), ("Equip", 1), ("Hand", 1),
+                                                    ("Attack", per_level(80, 10, count=15)), ("PlayLv", 60),
+                                                    ("Money", 5000), ("Suit", 1)]))
+    out.append("   </Relics>")
+    out.append("  </Weapons>")
+
+    out.append("  <Armours>")
+    for n, (tag, slot, defence, extra) in enumerate(ARMOUR):
+        pairs = [("Texture", "Icon\\armour.rvo"), ("Icon", "{},{}".format(n % 8, n // 8)), ("Type", slot),
+                 ("Equip", 1), ("Defence", per_level(defence, 2)), ("PlayLv", 5 * (n % 4)),
+                 ("Money", 80 + 20 * n), ("DefendEff", "0,401,402"), ("DefendFraction", "0,50,80"),
+                 ("PartId", str(300 + n)), ("Faction", -1)] + extra
+        out.append(item(tag, 2001 + n, pairs))
+    out.append("  </Armours>")
+
+    out.append("  <Jewelry>")
+    for n, (tag, slot, extra) in enumerate(JEWELRY):
+        pairs = [("Texture", "Icon\\jewel.rvo"), ("Icon", "{},0".format(n)), ("Type", slot), ("Equip", 1),
+                 ("PlayLv", 10), ("Money", 300 + 100 * n)] + extra
+        out.append(item(tag, 3001 + n, pairs))
+    out.append("  </Jewelry>")
+
+    out.append("  <Consumables>")
+    for n, (tag, extra) in enumerate(CONSUMABLES):
+        pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", "{},0".format(n)), ("Type", "consume item")] + extra
+        out.append(item(tag, 4001 + n, pairs))
+    out.append("  </Consumables>")
+
+    out.append("  <Materials>")
+    for n, tag in enumerate(["IronOre", "SilverOre", "StarDust"]):
+        out.append(item(tag, 5001 + n, [("Texture", "Icon\\material.rvo"), ("Icon", "{},1".format(n)),
+                                         ("Overlap", 50), ("Money", 5 * (n + 1)), ("MaterialType", n + 1),
+                                         ("MaterialCharacter", n)]))
+    out.append("  </Materials>")
+
+    out.append("  <Others>")
+    out.append(item("RidingWolf", 7001, [("Type", "pet"), ("Equip", 1), ("MaxHP", per_level(100, 50)),
+                                         ("Texture", "Icon\\pet.rvo"), ("Icon", "0,0"), ("SexBind", 2)]))
+    out.append(item("FestivalHat", 8001, [("Type", "stylish"), ("Equip", 1), ("Hair", 1),
+                                          ("Texture", "Icon\\stylish.rvo"), ("Icon", "1,0"), ("Camp", 1)]))
+    out.append(item("CarvingKnife", 8101, [("Type", "create"), ("Equip", 1), ("Texture", "Icon\\tool.rvo"),
+                                           ("Icon", "2,0"), ("FuryAddAk", per_level(1, 1)),
+                                           ("FuryAddRec", per_level(1, 1)), ("State", per_level(0, 1)),
+                                           ("StateImmunity", per_level(0, 1)), ("InjureImbibe", per_level(0, 2)),
+                                           ("MagicImmunity", "3.7"), ("PhysicalDamageAbsorb", "0.05"),
+                                           ("MagicDamageAbsorb", "0.1")]))
+    out.append("  </Others>")
+    return xml_doc("ItemBaseAttribute", "this is ItemBaseAttribute", out)
+
+
+APPENDS = [
+    # tag, kind, flag, first value, step
+    ("SharpEdge", 0, 2, 3, 3), ("StoneSkin", 1, 2, 2, 2), ("ArcanePower", 2, 2, 2, 2),
+    ("ArcaneWard", 3, 2, 2, 2), ("KeenEye", 4, 2, 1, 1), ("Nimble", 5, 2, 1, 1),
+    ("Rage", 6, 2, 1, 1), ("Calm", 7, 2, 1.5, 0.8), ("Brutal", 8, 1, 0.01, 0.01),
+    ("Mystic", 9, 1, 0.01, 0.01), ("Leech", 10, 2, 1, 1), ("Hex", 11, 2, 1, 1),
+    ("Ward", 12, 2, 1, 1), ("Vigour", 13, 2, 20, 20), ("Focus", 14, 2, 15, 15),
+    ("Renewal", 15, 2, 2, 1), ("Clarity", 16, 2, 2, 1), ("Blessed", 17, 1, 0.01, 0.01),
+    ("Healer", 18, 1, 0.01, 0.01),
+]
+
+
+def append_xml():
+    out = []
+    for n, (tag, kind, flag, first, step) in enumerate(APPENDS):
+        levels = [("L{}".format(i + 1), "{:g}".format(round(first + step * i, 4))) for i in range(15)]
+        out.append("  <{} {} />".format(tag, attrs([("ID", 101 + n), ("Type", kind), ("Flag", flag)] + levels +
+                                                    [("Distribution", "{},{}".format(n % 3, 1 + n % 5))])))
+    return xml_doc("ItemAppendAttribute", "this is ItemAppendAttribute", out)
+
+
+def equip_forge_xml():
+    out = []
+    ids = [1001, 1002, 1004, 1007, 1010, 1013, 1016, 1019, 2001, 2003, 3001]
+    for n, item_id in enumerate(ids):
+        pairs = [("ID", item_id), ("NextID", item_id + 1 if n % 3 != 2 else item_id), ("BadID", item_id),
+                 ("Probability", 60 - 5 * (n % 4)), ("Level", 1 + n % 3),
+                 ("BaseProyAdd", per_level(90, -8)), ("AppendProyAdd", per_level(80, -7)),
+                 ("Amoney", 100 * (n + 1)), ("Bmoney", per_level(200, 100)), ("Cmoney", per_level(300, 150)),
+                 ("MaterialCharacter", n % 3)]
+        out.append("  <Forge {} />".format(attrs(pairs)))
+    return xml_doc("EquipForge", "this is EquipForge", out)
+
+
+def bijou_forge_xml():
+    out = []
+    for n, item_id in enumerate([5001, 5002, 5003]):
+        pairs = [("ID", item_id), ("NextID", item_id + 1 if n < 2 else item_id), ("BadID", 0),
+                 ("Probability", 50), ("MaterialType", n + 1), ("MaterialProyAdd", 5 * (n + 1)),
+                 ("Level", n + 1), ("MaterialCharacter", n)]
+        out.append("  <Bijou {} />".format(attrs(pairs)))
+    return xml_doc("BijouForge", "this is BijouForge", out)
+
+
+QUESTS = [
+    # id, colour, min, max, giver map, giver, giver name, responder name, category, extra
+    (0, 0, 1, 10, 1, "120,340", "村长", "村长", 0, [("Creature1", "150,300"), ("CreatureMapID", 1)]),
+    (1, 1, 5, 20, 1, "122,338", "村长", "铁匠", 1, [("Item1", "90,410"), ("Item2", "95,420"), ("ItemMapID", 1)]),
+    (3, 2, 10, 30, 2, "40,60", "信使", "卫兵长", 2,
+     [("ExplorerMapID", "2,3"), ("ExplorerMapPosition", "10,20,30,40")]),
+    (7, 3, 20, 40, 3, "500,512", "祭司", "祭司", 3,
+     [("Creature1", "510,520"), ("Creature2", "530,540"), ("Creature3", "550,560"), ("Creature4", "570,580"),
+      ("CreatureMapID", 3), ("Class", 3), ("Belief", 1)]),
+    (1999, 4, 50, 60, 4, "1000,1000", "守护者", "守护者", 4, [("Faction", 1), ("ExplorerMapID", "4")]),
+]
+
+
+def quest_xml():
+    out = []
+    for qid, colour, lo, hi, gmap, giver, gname, rname, sort, extra in QUESTS:
+        pairs = [("ID", qid), ("Color", colour), ("MinLevel", lo), ("MaxLevel", hi), ("GiverMapID", gmap),
+                 ("ResponderMapID", gmap), ("Giver", giver), ("Responder", giver), ("GiverName", gname),
+                 ("ResponderName", rname), ("UIQuestSort", sort)] + extra
+        out.append("  <Quest {} />".format(attrs(pairs)))
+    return xml_doc("QuestInfo", "this is QuestInfo", out)
+
+
+def status_ini():
+    lines = [
+        "[parameter]", "Count=3", "",
+        "[0]", "EffectFile=poison.rvm", "TextureFile=poison.rvo", "EffectType=1,0,0,0",
+        "DspStyle=0,0,0,0", "EnableZBuffer=1,0,0,0", "EffectDisplay=1", "",
+        "[1]", "EffectDisplay=0", "",
+        "[2]", "EffectFile=fire.rvm smoke.rvm", "TextureFile=fire.rvo smoke.rvo", "EffectType=2,2,0,0",
+        "DspStyle=1,1,0,0", "EnableZBuffer=1,0,1,0", "EffectDisplay=1", "",
+        "[3]", "EffectFile=ice.rvm frost.rvm shard.rvm glow.rvm", "TextureFile=ice.rvo frost.rvo",
+        "EffectType=3,3,3,3", "DspStyle=0,1,0,1", "EnableZBuffer=0,0,0,0", "",
+    ]
+    return "\r\n".join(lines) + "\r\n"
+
+
+FILTER_WORDS = ["笨蛋", "傻瓜", "猪头", "坏蛋", "骗子", "idiot", "stupid", "noob", "f%ck", "去%死", "打%骂"]
+
+
+def filter_dat():
+    return "\r\n".join(FILTER_WORDS) + "\r\n"
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    target = os.path.join(root, "Localization", "zh_cn", "Settings", "Sys")
+    os.makedirs(target, exist_ok=True)
+    files = {
+        "ItemBaseAttribute.xml": item_base_xml(),
+        "ItemAppendAttribute.xml": append_xml(),
+        "EquipForge.xml": equip_forge_xml(),
+        "BijouForge.xml": bijou_forge_xml(),
+        "Quest.xml": quest_xml(),
+        "Status.ini": status_ini(),
+        "Filter.dat": filter_dat(),
+    }
+    for name, text in files.items():
+        with open(os.path.join(target, name), "wb") as out:
+            out.write(text.encode("gbk"))
+
+
+if __name__ == "__main__":
+    main()
