@@ -1,0 +1,54 @@
+#include "v3d/core/exceptor.h"
+
+#include <cstdio>
+
+#include "platform/win/message_box.h"
+
+namespace v3d {
+
+namespace {
+
+SDL_Window* g_error_box_window = nullptr;
+
+}  // namespace
+
+void set_error_box_window(SDL_Window* window) { g_error_box_window = window; }
+SDL_Window* get_error_box_window() { return g_error_box_window; }
+
+Exceptor::Exceptor(int32_t code, const std::string& description, const std::string& function,
+                   const std::string& file, int32_t line)
+    : Exceptor(code, description, function, file, line, false) {}
+
+Exceptor::Exceptor(int32_t code, const std::string& description, const std::string& function,
+                   const std::string& file, int32_t line, bool show)
+    : code_(code), line_(line), description_(description), function_(function), file_(file), show_(show) {
+    get_description();
+    // The platform's box service never blocks without a display or under a test's recorder.
+    if (show_ && g_error_box_window) {
+        platform::MessageBoxAnsi(description_.c_str(), "EXCEPTION", platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+const std::string& Exceptor::get_description() {
+    char number[256];
+    std::string text =
+        "An exception has been thrown!\n\n-----------------------------------\nDescription:\n"
+        "-----------------------------------\nError #: ";
+    std::snprintf(number, sizeof(number), "%d [ 0x%x ]", code_, static_cast<uint32_t>(code_));
+    text += number;
+    text += "\nFunction: ";
+    text += function_;
+    text += "\nDescription: ";
+    text += description_;
+    text += ". ";
+    if (line_ > 0) {
+        text += "\nFile: ";
+        text += file_;
+        std::snprintf(number, sizeof(number), "\nLine: %d", line_);
+        text += number;
+    }
+    description_ = std::move(text);
+    return description_;
+}
+
+}  // namespace v3d

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace v3d {
+
+// The engine's error report. A failing operation builds one where it fails and then returns
+// its own failure value; nothing is thrown. The record formats a fixed multi-line text and,
+// when asked, shows it in a box owned by the error-box window.
+class Exceptor {
+public:
+    Exceptor(int32_t code, const std::string& description, const std::string& function, const std::string& file,
+             int32_t line);
+    Exceptor(int32_t code, const std::string& description, const std::string& function, const std::string& file,
+             int32_t line, bool show);
+    virtual ~Exceptor() = default;
+
+    // Formats the text from the stored fields, keeps it as the description and answers it.
+    virtual const std::string& get_description();
+
+    int32_t get_code() const { return code_; }
+
+private:
+    int32_t code_;
+    int32_t line_;
+    std::string description_;
+    std::string function_;
+    std::string file_;
+    bool show_;
+};
+
+// The window that owns the error boxes; while it is null no box is shown. Engine start-up
+// sets it and shutdown clears it.
+void set_error_box_window(SDL_Window* window);
+SDL_Window* get_error_box_window();
+
+}  // namespace v3d
