@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/d3d9/direct3d9.h"
+
+// What the real platform decided outside the program: which backend draws, whether the device
+// is lost, which adapter the null backend pretends to be; and counters for tests and benchmarks.
+namespace platform::d3d9 {
+
+enum class GraphicsBackend {
+    Null,  // no GL: keeps every state and resource in memory
+    Gl,    // OpenGL 2.1 on the SDL window's context
+};
+
+// Chooses what Direct3DCreate9 makes. Until set: Null when the environment variable
+// CLIENT_GRAPHICS_BACKEND is "null", otherwise Gl.
+void SetGraphicsBackend(GraphicsBackend backend);
+GraphicsBackend GetGraphicsBackend();
+IDirect3D9* CreateDirect3D(GraphicsBackend backend);
+
+struct DeviceStats {
+    uint64_t drawCalls = 0;
+    uint64_t primitives = 0;
+    uint64_t renderStateWrites = 0;        // SetRenderState calls that changed a value
+    uint64_t textureStageStateWrites = 0;  // the same for texture stage states
+    uint64_t samplerStateWrites = 0;       // the same for sampler states
+    uint64_t transformWrites = 0;
+    uint64_t textureBinds = 0;  // SetTexture calls that changed the stage's texture
+    uint64_t shaderConstantWrites = 0;
+    uint64_t clears = 0;
+    uint64_t presents = 0;
+    uint64_t resets = 0;
+    uint64_t glCalls = 0;  // GL functions called (gl backend only)
+};
+
+// The counters of one of our devices (null for a null device pointer).
+const DeviceStats* GetDeviceStats(IDirect3DDevice9* device);
+void ResetDeviceStats(IDirect3DDevice9* device);
+
+// Every live device becomes lost: Present and Reset fail with D3DERR_DEVICELOST and
+// TestCooperativeLevel answers D3DERR_DEVICELOST. After lostChecks such answers (0: until
+// RegainDevices) the device answers D3DERR_DEVICENOTRESET until a Reset succeeds.
+void LoseDevices(uint32_t lostChecks = 0);
+void RegainDevices();
+
+// The adapter that the null backend reports. Tests change it before Direct3DCreate9 or
+// CreateDevice to imitate other hardware; ResetNullAdapter restores the defaults.
+struct NullAdapterConfig {
+    D3DCAPS9 caps;
+    UINT adapterCount = 1;
+    D3DDISPLAYMODE displayMode{1024, 768, 60, D3DFMT_X8R8G8B8};
+    bool depthStencilD24S8 = true;              // CheckDeviceFormat answer for D3DFMT_D24S8
+    bool dynamicTextures = true;                // CheckDeviceFormat answer for D3DUSAGE_DYNAMIC
+    uint32_t maxMultiSample = 0;                // highest multisample type CheckDeviceMultiSampleType accepts
+    DWORD refusedVertexProcessing = 0;          // D3DCREATE_*_VERTEXPROCESSING flags CreateDevice refuses
+    HRESULT createTextureResult = D3D_OK;       // forced failure of CreateTexture when not D3D_OK
+    HRESULT createBufferResult = D3D_OK;        // forced failure of CreateVertexBuffer/CreateIndexBuffer
+    HRESULT createDeclarationResult = D3D_OK;   // forced failure of CreateVertexDeclaration
+};
+NullAdapterConfig& NullAdapter();
+void ResetNullAdapter();
+// The capabilities both backends start from: a shader model 2 device with 256 vertex-shader
+// constants, 8 texture stages, table fog and dot-product-3.
+D3DCAPS9 DefaultCaps();
+
+}  // namespace platform::d3d9
