@@ -1,0 +1,169 @@
+#include "platform/win/game_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win/keyboard_state.h"
+#include "platform/win/message_loop.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<GameWindow*>& Windows() {
+    static std::vector<GameWindow*> windows;
+    return windows;
+}
+
+// The context the graphics device makes on this window: the pixel format is chosen when the
+// window is created, so depth and stencil are asked for here (D24S8, as the device reports).
+void RequestContextAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const WindowOptions& options) : procedure_(options.procedure), translator_(this) {
+    translator_.SetDoubleClicks(options.double_clicks);
+}
+
+std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [error](const char* what) {
+        if (error != nullptr) {
+            *error = std::string(what) + ": " + SDL_GetError();
+        }
+        return nullptr;
+    };
+    // Closing the window is the window procedure's decision, not a reason for SDL to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail("SDL video");
+    }
+    int x = options.x;
+    int y = options.y;
+    int width = options.width;
+    int height = options.height;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (options.mode != WindowMode::Captioned) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if (options.mode == WindowMode::DesktopCovering) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return fail("desktop size");
+        }
+        x = 0;
+        y = 0;
+        width = bounds.w;
+        height = bounds.h;
+    }
+    RequestContextAttributes();
+    std::unique_ptr<GameWindow> window(new GameWindow(options));
+    window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    if (window->window_ == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("window");
+    }
+    window->window_id_ = SDL_GetWindowID(window->window_);
+    int actual_x = 0;
+    int actual_y = 0;
+    SDL_GetWindowPosition(window->window_, &actual_x, &actual_y);
+    window->translator_.SetClientOrigin(actual_x, actual_y);
+    RECT client = window->GetClientRect();
+    window->translator_.SetClientSize(client.right, client.bottom);
+    ResetKeyboardState();
+    Windows().push_back(window.get());
+    return window;
+}
+
+GameWindow::~GameWindow() {
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    auto& windows = Windows();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+void GameWindow::Show() {
+    if (window_ != nullptr) {
+        SDL_ShowWindow(window_);
+    }
+}
+
+void GameWindow::SetTitle(const std::string& utf8) {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, utf8.c_str());
+    }
+}
+
+RECT GameWindow::GetClientRect() const {
+    RECT rect;
+    if (window_ != nullptr) {
+        SDL_GetWindowSize(window_, &rect.right, &rect.bottom);
+    }
+    return rect;
+}
+
+POINT GameWindow::ClientToScreen(POINT point) const {
+    POINT origin = translator_.GetClientOrigin();
+    return POINT{point.x + origin.x, point.y + origin.y};
+}
+
+void GameWindow::Destroy() {
+    if (window_ == nullptr) {
+        return;
+    }
+    CallProcedure(WM_DESTROY, 0, 0);
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+LRESULT GameWindow::CallProcedure(UINT message, WPARAM w, LPARAM l) {
+    if (procedure_) {
+        return procedure_(this, message, w, l);
+    }
+    return DefWindowProc(this, message, w, l);
+}
+
+GameWindow* GameWindow::FromSdlWindowId(uint32_t id) {
+    GameWindow* first = nullptr;
+    for (GameWindow* window : Windows()) {
+        if (window->window_ == nullptr) {
+            continue;
+        }
+        if (window->window_id_ == id) {
+            return window;
+        }
+        if (first == nullptr) {
+            first = window;
+        }
+    }
+    return first;
+}
+
+bool GetDesktopRect(RECT& rect) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    SDL_Rect bounds;
+    bool ok = SDL_GetDisplayBounds(0, &bounds) == 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (ok) {
+        rect = RECT{0, 0, bounds.w, bounds.h};
+    }
+    return ok;
+}
+
+}  // namespace platform
