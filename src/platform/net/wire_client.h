@@ -1,0 +1,50 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/net_client.h"
+
+// INetClient over one non-blocking TCP socket, polled from the client's thread.
+class WireClient final : public INetClient {
+public:
+    WireClient() = default;
+    WireClient(const WireClient&) = delete;
+    WireClient& operator=(const WireClient&) = delete;
+
+    void Release() override;
+    bool Init(const char* address, int port) override;
+    bool Connect() override;
+    void Close() override;
+    void Update() override;
+    int GetState() override;
+    NetPacket* FrontPacket() override;
+    bool Send(const void* record, int length) override;
+    int PopPacket() override;
+
+    // How long Connect waits for the server to answer.
+    static constexpr int kConnectTimeoutMs = 3000;
+    // Requests not yet taken by the socket; more than this means the server stopped reading.
+    static constexpr size_t kMaxPendingSendBytes = 4u << 20;
+    // Bytes taken in by one Update, so a flooding server cannot hold the frame.
+    static constexpr size_t kMaxReceiveBytesPerUpdate = 1u << 20;
+
+private:
+    ~WireClient() override;
+    // Ends the connection but keeps the complete messages already received.
+    void Drop(const char* why);
+    void Flush();
+    void Receive();
+    void Frame();
+
+    std::string address_;
+    int port_ = 0;
+    int socket_ = -1;
+    int state_ = kStateIdle;
+    std::deque<std::unique_ptr<NetPacket>> received_;
+    std::vector<unsigned char> inbox_;  // bytes of messages not complete yet
+    size_t inboxStart_ = 0;
+    std::vector<unsigned char> outbox_;  // bytes the socket has not taken yet
+    size_t outboxStart_ = 0;
+};

@@ -1,0 +1,328 @@
+#include "platform/net/wire_client.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+// A message of `size` bytes whose payload bytes are all `fill`.
+Bytes Message(uint16_t type, uint16_t size, uint8_t fill = 0xAB) {
+    Bytes m(size, fill);
+    m[0] = size & 0xFF;
+    m[1] = size >> 8;
+    m[2] = type & 0xFF;
+    m[3] = type >> 8;
+    return m;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// The server end of one loopback connection, driven by the test itself.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int on = 1;
+        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        EXPECT_EQ(::listen(listener_, 4), 0);
+        socklen_t length = sizeof at;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &length);
+        port_ = ntohs(at.sin_port);
+    }
+    ~LoopbackServer() {
+        CloseClient();
+        if (listener_ >= 0) ::close(listener_);
+    }
+    int port() const { return port_; }
+
+    bool Accept() {
+        pollfd p{listener_, POLLIN, 0};
+        if (poll(&p, 1, 5000) != 1) return false;
+        client_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return client_ >= 0;
+    }
+    void Write(const Bytes& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::send(client_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            ASSERT_GT(n, 0);
+            done += static_cast<size_t>(n);
+        }
+    }
+    // Reads exactly n bytes, giving up after five seconds.
+    Bytes Read(size_t n) {
+        Bytes got;
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (got.size() < n && Clock::now() < deadline) {
+            pollfd p{client_, POLLIN, 0};
+            if (poll(&p, 1, 50) != 1) continue;
+            uint8_t chunk[65536];
+            ssize_t r = ::recv(client_, chunk, std::min(sizeof chunk, n - got.size()), 0);
+            if (r <= 0) break;
+            got.insert(got.end(), chunk, chunk + r);
+        }
+        return got;
+    }
+    void CloseClient() {
+        if (client_ >= 0) ::close(client_);
+        client_ = -1;
+    }
+
+private:
+    int listener_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+};
+
+struct ReleaseClient {
+    void operator()(INetClient* c) const { c->Release(); }
+};
+using ClientPtr = std::unique_ptr<INetClient, ReleaseClient>;
+
+class WireClientTest : public ::testing::Test {
+protected:
+    ClientPtr client{CreateWireClient()};
+    LoopbackServer server;
+
+    void ConnectToServer() {
+        ASSERT_TRUE(client->Init("127.0.0.1", server.port()));
+        ASSERT_TRUE(client->Connect());
+        ASSERT_TRUE(server.Accept());
+        EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
+    }
+    // Updates the client until `done` holds; false after five seconds.
+    bool UpdateUntil(const std::function<bool()>& done) {
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < deadline) {
+            client->Update();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Updates for a short while so that bytes already written have surely been read.
+    void Settle() {
+        for (int i = 0; i < 30; ++i) {
+            client->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Moves every queued message into `held`.
+    void Queued() {
+        while (NetPacket* p = client->FrontPacket()) {
+            client->PopPacket();
+            held.emplace_back(p);
+        }
+    }
+    std::unique_ptr<NetPacket> Take() {
+        NetPacket* p = client->FrontPacket();
+        client->PopPacket();
+        return std::unique_ptr<NetPacket>(p);
+    }
+    Bytes Content(const NetPacket& p) { return Bytes(p.GetData(), p.GetData() + p.GetSize()); }
+
+    std::vector<std::unique_ptr<NetPacket>> held;
+};
+
+TEST_F(WireClientTest, StateIsIdleBeforeAnyConnectionAndSendIsRefused) {
+    EXPECT_EQ(client->GetState(), INetClient::kStateIdle);
+    Bytes ping = Message(10012, 4);
+    EXPECT_FALSE(client->Send(ping.data(), 4));
+    EXPECT_EQ(client->FrontPacket(), nullptr);
+    EXPECT_EQ(client->PopPacket(), -1);
+}
+
+TEST_F(WireClientTest, ConnectToAClosedPortFailsAndLeavesTheStateAlone) {
+    int closedPort;
+    {
+        LoopbackServer gone;
+        closedPort = gone.port();
+    }
+    ASSERT_TRUE(client->Init("127.0.0.1", closedPort));
+    EXPECT_FALSE(client->Connect());
+    EXPECT_EQ(client->GetState(), INetClient::kStateIdle);
+    EXPECT_FALSE(client->Init("127.0.0.1", 0));
+    EXPECT_FALSE(client->Init(nullptr, 7000));
+    EXPECT_FALSE(client->Connect());
+}
+
+TEST_F(WireClientTest, AMessageArrivingInPiecesIsQueuedOnceWhole) {
+    ConnectToServer();
+    Bytes m = Message(10016, 300);
+    for (size_t i = 4; i < m.size(); ++i) m[i] = static_cast<uint8_t>(i);
+    // Half a header, the rest of the header with part of the payload, then the remainder.
+    server.Write(Bytes(m.begin(), m.begin() + 2));
+    Settle();
+    EXPECT_EQ(client->FrontPacket(), nullptr);
+    server.Write(Bytes(m.begin() + 2, m.begin() + 120));
+    Settle();
+    EXPECT_EQ(client->FrontPacket(), nullptr);
+    server.Write(Bytes(m.begin() + 120, m.end()));
+    ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
+    auto p = Take();
+    EXPECT_EQ(p->GetType(), 10016);
+    EXPECT_EQ(p->GetSize(), 300);
+    EXPECT_EQ(Content(*p), m);
+    EXPECT_EQ(client->FrontPacket(), nullptr);
+}
+
+TEST_F(WireClientTest, SeveralMessagesInOneWriteAreQueuedInOrder) {
+    ConnectToServer();
+    Bytes a = Message(2, 8, 1), b = Message(10008, 84, 2), c = Message(10012, 4);
+    // The last one is cut: only its header has arrived.
+    Bytes d = Message(10017, 628, 4);
+    server.Write(Join({a, b, c, Bytes(d.begin(), d.begin() + 4)}));
+    ASSERT_TRUE(UpdateUntil([&] {
+        Queued();
+        return held.size() >= 3;
+    }));
+    Settle();
+    Queued();
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(Content(*held[0]), a);
+    EXPECT_EQ(Content(*held[1]), b);
+    EXPECT_EQ(Content(*held[2]), c);
+    server.Write(Bytes(d.begin() + 4, d.end()));
+    ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
+    EXPECT_EQ(Content(*Take()), d);
+}
+
+TEST_F(WireClientTest, AShortMessageReadsZerosPastItsEnd) {
+    ConnectToServer();
+    server.Write(Message(10017, 12, 0xFF));
+    ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
+    auto p = Take();
+    ASSERT_GE(p->GetCapacity(), kNetPacketReadSpan);
+    for (size_t i = 12; i < p->GetCapacity(); ++i) ASSERT_EQ(p->GetData()[i], 0) << "at " << i;
+}
+
+TEST_F(WireClientTest, AnImpossibleSizeFieldEndsTheConnectionAfterTheMessagesBeforeIt) {
+    const uint16_t badSizes[] = {0, 2, 3, static_cast<uint16_t>(kMaxMessageSize + 1), 0xFFFF};
+    for (uint16_t bad : badSizes) {
+        SCOPED_TRACE(bad);
+        ClientPtr fresh{CreateWireClient()};
+        client.swap(fresh);
+        LoopbackServer other;
+        ASSERT_TRUE(client->Init("127.0.0.1", other.port()));
+        ASSERT_TRUE(client->Connect());
+        ASSERT_TRUE(other.Accept());
+        Bytes header = {static_cast<uint8_t>(bad & 0xFF), static_cast<uint8_t>(bad >> 8), 0x11, 0x27};
+        other.Write(Join({Message(10018, 8), header, Message(10018, 8)}));
+        ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
+        Settle();
+        // The good message before the bad size is still handed out; the connection is gone.
+        EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
+        EXPECT_EQ(Take()->GetType(), 10018);
+        EXPECT_EQ(client->FrontPacket(), nullptr);
+        EXPECT_EQ(client->GetState(), INetClient::kStateLost);
+        Bytes ping = Message(10012, 4);
+        EXPECT_FALSE(client->Send(ping.data(), 4));
+    }
+}
+
+TEST_F(WireClientTest, AServerThatHangsUpRightAfterItsLastMessageIsLostOnlyOnceItIsTaken) {
+    ConnectToServer();
+    server.Write(Join({Message(2, 8, 0), Message(10001, 72)}));
+    server.CloseClient();
+    ASSERT_TRUE(UpdateUntil([&] {
+        NetPacket* p = client->FrontPacket();
+        return p && p->GetType() == 2 && client->FrontPacket() != nullptr;
+    }));
+    Settle();
+    EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
+    Take();
+    EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
+    EXPECT_EQ(Take()->GetType(), 10001);
+    EXPECT_EQ(client->GetState(), INetClient::kStateLost);
+}
+
+TEST_F(WireClientTest, CloseDiscardsTheQueueAndANewInitConnectsElsewhere) {
+    ConnectToServer();
+    server.Write(Message(10008, 84));
+    ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
+    client->Close();
+    EXPECT_EQ(client->GetState(), INetClient::kStateLost);
+    EXPECT_EQ(client->FrontPacket(), nullptr);
+    Bytes ping = Message(10012, 4);
+    EXPECT_FALSE(client->Send(ping.data(), 4));
+
+    LoopbackServer game;
+    ASSERT_TRUE(client->Init("127.0.0.1", game.port()));
+    EXPECT_EQ(client->GetState(), INetClient::kStateLost);
+    ASSERT_TRUE(client->Connect());
+    ASSERT_TRUE(game.Accept());
+    EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
+    EXPECT_TRUE(client->Send(ping.data(), 4));
+    EXPECT_EQ(game.Read(4), ping);
+    game.Write(Message(10002, 404));
+    ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
+    EXPECT_EQ(Take()->GetType(), 10002);
+}
+
+TEST_F(WireClientTest, SendWritesExactlyTheRecordAndRefusesOnesThatLieAboutTheirSize) {
+    ConnectToServer();
+    Bytes login = Message(1, 136, 0x5A);
+    EXPECT_TRUE(client->Send(login.data(), 136));
+    EXPECT_EQ(server.Read(136), login);
+
+    Bytes lying = Message(10012, 8);
+    EXPECT_FALSE(client->Send(lying.data(), 4));  // says 8, handed over 4
+    EXPECT_FALSE(client->Send(lying.data(), 3));
+    EXPECT_FALSE(client->Send(nullptr, 4));
+    Bytes huge = Message(10029, kMaxMessageSize);
+    huge.resize(kMaxMessageSize + 4);
+    EXPECT_FALSE(client->Send(huge.data(), static_cast<int>(huge.size())));
+    Bytes ping = Message(10012, 4);
+    EXPECT_TRUE(client->Send(ping.data(), 4));
+    // Nothing of the refused records reached the server.
+    EXPECT_EQ(server.Read(4), ping);
+}
+
+TEST_F(WireClientTest, RequestsTheSocketCannotTakeYetAreSentInOrderByLaterUpdates) {
+    ConnectToServer();
+    constexpr int kCount = 30000;
+    Bytes all;
+    for (int i = 0; i < kCount; ++i) {
+        Bytes m = Message(10029, 100);
+        std::memcpy(m.data() + 4, &i, sizeof i);
+        ASSERT_TRUE(client->Send(m.data(), 100)) << i;
+        all.insert(all.end(), m.begin(), m.end());
+    }
+    Bytes got;
+    std::atomic<bool> finished{false};
+    std::thread reader([&] {
+        got = server.Read(all.size());
+        finished = true;
+    });
+    while (!finished) {
+        client->Update();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    reader.join();
+    EXPECT_EQ(got, all);
+}
+
+}  // namespace
