@@ -32,7 +32,7 @@ void RequestContextAttributes() {
 
 }  // namespace
 
-GameWindow::GameWindow(const WindowOptions& options) : procedure_(options.procedure), translator_(this) {
+GameWindow::GameWindow(const WindowOptions& options) : procedure_(options.procedure), translator_(nullptr) {
     translator_.SetDoubleClicks(options.double_clicks);
 }
 
@@ -75,6 +75,7 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std
         return fail("window");
     }
     window->window_id_ = SDL_GetWindowID(window->window_);
+    window->translator_.SetWindow(window->window_);
     int actual_x = 0;
     int actual_y = 0;
     SDL_GetWindowPosition(window->window_, &actual_x, &actual_y);
@@ -108,7 +109,7 @@ void GameWindow::SetTitle(const std::string& utf8) {
 }
 
 RECT GameWindow::GetClientRect() const {
-    RECT rect;
+    RECT rect{};
     if (window_ != nullptr) {
         SDL_GetWindowSize(window_, &rect.right, &rect.bottom);
     }
@@ -132,9 +133,9 @@ void GameWindow::Destroy() {
 
 LRESULT GameWindow::CallProcedure(UINT message, WPARAM w, LPARAM l) {
     if (procedure_) {
-        return procedure_(this, message, w, l);
+        return procedure_(window_, message, w, l);
     }
-    return DefWindowProc(this, message, w, l);
+    return DefWindowProc(window_, message, w, l);
 }
 
 GameWindow* GameWindow::FromSdlWindowId(uint32_t id) {
@@ -151,6 +152,15 @@ GameWindow* GameWindow::FromSdlWindowId(uint32_t id) {
         }
     }
     return first;
+}
+
+GameWindow* GameWindow::FromHandle(HWND hwnd) {
+    for (GameWindow* window : Windows()) {
+        if (hwnd != nullptr && window->window_ == hwnd) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 bool GetDesktopRect(RECT& rect) {

@@ -38,8 +38,8 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Null once the window has been destroyed.
-    SDL_Window* GetSdlWindow() const { return window_; }
+    // The window handle: null once the window has been destroyed.
+    HWND GetHandle() const { return window_; }
     uint32_t GetSdlWindowId() const { return window_id_; }
     void Show();
     void SetTitle(const std::string& utf8);
@@ -56,6 +56,8 @@ public:
     // The window SDL events with this window id go to; the first live window for events that
     // name none. Null when there is no window.
     static GameWindow* FromSdlWindowId(uint32_t id);
+    // The live window of a handle, or null.
+    static GameWindow* FromHandle(HWND hwnd);
     SdlMessageTranslator& GetTranslator() { return translator_; }
 
 private:

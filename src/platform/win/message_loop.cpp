@@ -68,7 +68,14 @@ bool PeekMessage(WindowMessage& message) {
 }
 
 bool PostMessage(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-    uint32_t id = hwnd != nullptr ? hwnd->GetSdlWindowId() : 0;
+    uint32_t id = 0;
+    if (hwnd != nullptr) {
+        GameWindow* window = GameWindow::FromHandle(hwnd);
+        if (window == nullptr) {
+            return false;
+        }
+        id = window->GetSdlWindowId();
+    }
     SDL_Event event = MakePostedMessageEvent(id, message, w, l);
     return SDL_PushEvent(&event) == 1;
 }
@@ -76,15 +83,17 @@ bool PostMessage(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
 void PostQuitMessage(int exit_code) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0); }
 
 LRESULT DispatchMessage(const WindowMessage& message) {
-    if (message.hwnd == nullptr) {
+    GameWindow* window = GameWindow::FromHandle(message.hwnd);
+    if (window == nullptr) {
         return 0;
     }
-    return message.hwnd->CallProcedure(message.message, message.wParam, message.lParam);
+    return window->CallProcedure(message.message, message.wParam, message.lParam);
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-    if (message == WM_CLOSE && hwnd != nullptr) {
-        hwnd->Destroy();
+    GameWindow* window = GameWindow::FromHandle(hwnd);
+    if (message == WM_CLOSE && window != nullptr) {
+        window->Destroy();
     }
     return 0;
 }

@@ -7,7 +7,8 @@ namespace platform {
 
 // Takes the next waiting message; false when none waits. Never blocks.
 bool PeekMessage(WindowMessage& message);
-// Queues a message for the window (null: for the thread). False when SDL's queue refuses it.
+// Queues a message for the window (null: for the thread). False for a window that no longer
+// exists or when SDL's queue refuses it.
 bool PostMessage(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 // Queues WM_QUIT with the exit code.
 void PostQuitMessage(int exit_code);

@@ -14,6 +14,7 @@ namespace platform {
 class SdlMessageTranslator {
 public:
     explicit SdlMessageTranslator(HWND hwnd);
+    void SetWindow(HWND hwnd) { hwnd_ = hwnd; }
 
     // Where the client area is on the screen and how large it is; window events keep both
     // up to date afterwards. The wheel message carries screen coordinates.

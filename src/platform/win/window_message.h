@@ -1,17 +1,16 @@
 #pragma once
 #include <cstdint>
 
+// UINT, RECT and HWND (the game window's SDL_Window*) are shared with the graphics device.
+#include "platform/d3d9/d3d9_types.h"
+
 // Window-message records with the Windows message numbers, so that the window procedure
 // reads the messages it was written against.
 namespace platform {
 
-class GameWindow;
-
-using UINT = uint32_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
-using HWND = GameWindow*;
 
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_DESTROY = 0x0002;
@@ -63,13 +62,6 @@ constexpr int WHEEL_DELTA = 120;
 struct POINT {
     int32_t x = 0;
     int32_t y = 0;
-};
-
-struct RECT {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
 };
 
 struct WindowMessage {

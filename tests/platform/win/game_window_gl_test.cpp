@@ -52,7 +52,7 @@ protected:
 TEST_F(GameWindowTest, ModesGiveAnOpenGlWindowOfTheRequestedClientArea) {
     auto captioned = Make(WindowMode::Captioned, 320, 240);
     ASSERT_NE(captioned, nullptr);
-    Uint32 flags = SDL_GetWindowFlags(captioned->GetSdlWindow());
+    Uint32 flags = SDL_GetWindowFlags(captioned->GetHandle());
     EXPECT_TRUE(flags & SDL_WINDOW_OPENGL);
     EXPECT_FALSE(flags & SDL_WINDOW_BORDERLESS);
     RECT client = captioned->GetClientRect();
@@ -62,7 +62,7 @@ TEST_F(GameWindowTest, ModesGiveAnOpenGlWindowOfTheRequestedClientArea) {
 
     auto popup = Make(WindowMode::Popup, 200, 100);
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(SDL_GetWindowFlags(popup->GetSdlWindow()) & SDL_WINDOW_BORDERLESS);
+    EXPECT_TRUE(SDL_GetWindowFlags(popup->GetHandle()) & SDL_WINDOW_BORDERLESS);
     EXPECT_EQ(popup->GetClientRect().right, 200);
     popup.reset();
 
@@ -86,20 +86,20 @@ TEST_F(GameWindowTest, SdlEventsAndPostedMessagesReachTheProcedureInArrivalOrder
     key.key.keysym.sym = SDLK_BACKSPACE;
     key.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
     ASSERT_EQ(SDL_PushEvent(&key), 1);
-    ASSERT_TRUE(PostMessage(window.get(), 3030, 0, 0));
+    ASSERT_TRUE(PostMessage(window->GetHandle(), 3030, 0, 0));
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     text.text.windowID = window->GetSdlWindowId();
     snprintf(text.text.text, sizeof(text.text.text), "\xE4\xBD\xA0");  // 你
     ASSERT_EQ(SDL_PushEvent(&text), 1);
-    ASSERT_TRUE(PostMessage(window.get(), 3031, 0, 0));
+    ASSERT_TRUE(PostMessage(window->GetHandle(), 3031, 0, 0));
 
     Drain();
     ASSERT_EQ(received.size(), 5u);
     const std::pair<UINT, WPARAM> expected[] = {
         {WM_KEYDOWN, VK_BACK}, {WM_CHAR, 8}, {3030, 0}, {WM_IME_CHAR, 0x4F60}, {3031, 0}};
     for (size_t i = 0; i < received.size(); ++i) {
-        EXPECT_EQ(received[i].hwnd, window.get()) << i;
+        EXPECT_EQ(received[i].hwnd, window->GetHandle()) << i;
         EXPECT_EQ(received[i].message, expected[i].first) << i;
         EXPECT_EQ(received[i].w, expected[i].second) << i;
     }
@@ -118,7 +118,7 @@ TEST_F(GameWindowTest, ClosingDestroysTheWindowAndQuitArrivesAsAThreadMessage) {
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].message, WM_CLOSE);
     EXPECT_EQ(received[1].message, WM_DESTROY) << "the default procedure destroys a closed window";
-    EXPECT_EQ(window->GetSdlWindow(), nullptr);
+    EXPECT_EQ(window->GetHandle(), nullptr);
 
     auto other = Make(WindowMode::Popup);
     ASSERT_NE(other, nullptr);
