@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Writes the sample localised text tables under Localization/zh_cn/Text/: the thirteen
+.dat tables, one quest text file and the monster speech with its Config.ini.
+
+The .dat and quest files are UTF-16 little-endian with a byte-order mark and CR LF line
+ends; Config.ini is plain text with CR LF line ends.
+
+Usage: text_tables.py [content-dir]   (default: content/ beside tools/)
+"""
+import os
+import sys
+
+# Message.dat: the fallback text, the window title and the texts of the start-up and login
+# stages (message boxes, server states, role pages, map names).
+MESSAGES = [
+    ("WStringNull", "（缺少文字）"),
+    ("AppTitle", "星海传说"),
+    ("LogoText", "星海传说"),
+    ("Vertion", "版本"),
+    ("Error", "错误"),
+    ("FileError", "地图文件缺失，无法载入。"),
+    ("System", "系统"),
+    # login page and account check
+    ("AccountEmpty", "请输入帐号和密码。"),
+    ("AccountIllegal", "帐号或密码中含有不允许使用的字符。"),
+    ("VerifyAccount", "正在验证帐号，请稍候……"),
+    ("AccountError", "帐号或密码错误，请重新输入。"),
+    ("AccountUnuse", "此帐号已被停用，请联系客服。"),
+    ("IPUnuse", "您所在的网络地址暂时不能登录。"),
+    ("VersionError", "客户端版本过旧，请更新后再登录。"),
+    ("LinkTimeOut", "连接超时，请重新登录。"),
+    ("ServerNotOpen", "服务器尚未开放，请稍后再试。"),
+    # server list
+    ("ServerOffline", "该服务器正在维护，暂时无法进入。"),
+    ("ServerFull", "该服务器人数已满，请选择其他服务器。"),
+    ("ServerBusy", "服务器繁忙，请稍后再试。"),
+    ("Normal", "良好"),
+    ("Busy", "繁忙"),
+    ("Full", "爆满"),
+    ("Offline", "维护"),
+    ("Queueing", "正在排队进入服务器，请稍候……"),
+    ("YourPosition", "您当前的排队位置："),
+    # role selection
+    ("Level1", "等级 "),
+    ("0", "战士"),
+    ("1", "枪兵"),
+    ("2", "祭司"),
+    ("3", "法师"),
+    ("EnterGame", "正在进入游戏世界……"),
+    ("DeleteRole", "确定要删除这个角色吗？"),
+    ("DeleteRole1", "删除后将无法恢复。"),
+    ("DeleteRoleError", "删除角色失败，请稍后再试。"),
+    ("CanNotDeleteRole", "这个角色现在不能删除。"),
+    ("CanNotDeleteRole1", "请先离开所在的公会。"),
+    ("OneAccountOneRole", "每个帐号在一个服务器上只能创建一个角色。"),
+    ("DisconnectServer", "与服务器的连接已经断开。"),
+    # role creation
+    ("CreateRole", "正在创建角色，请稍候……"),
+    ("RoleName", "请为您的角色取一个名字。"),
+    ("NameDemand", "角色名须为2到8个汉字，或4到16个字母和数字。"),
+    ("NameIllegal", "角色名中含有不允许使用的字符。"),
+    ("NameRegistered", "这个名字已经有人使用了，请换一个。"),
+    ("OnlyOneRole", "您已经拥有一个角色了。"),
+    ("Spartabuild", "斯巴达：以勇武闻名的城邦。"),
+    ("Athensbuild", "雅典：崇尚智慧的城邦。"),
+    ("Warriorbuild", "战士：身披重甲，擅长近身搏斗。"),
+    ("Spearmanbuild", "枪兵：手持长枪，攻守兼备。"),
+    ("Flamenbuild", "祭司：侍奉神明，能为同伴疗伤。"),
+    ("Magebuild", "法师：驾驭元素，从远处施放法术。"),
+    ("CampInfo1", "雅典人相信知识与谋略胜过蛮力。城中的学者和工匠让这座城邦繁荣富足，"
+                  "她的战士则守护着海岸与商路。"),
+    ("CampInfo2", "斯巴达人自幼接受严格的训练，纪律与勇气是他们的骄傲。"
+                  "在战场上，斯巴达的方阵从不后退。"),
+    ("MetierInfo1", "战士是队伍的前锋，能承受大量伤害，并用剑与斧击退敌人。"),
+    ("MetierInfo2", "枪兵凭借长枪的距离优势，既能冲锋陷阵，也能掩护同伴。"),
+    ("MetierInfo3", "祭司以神明赐予的力量治愈伤痛，也能削弱敌人的意志。"),
+    ("MetierInfo4", "法师研习元素的奥秘，能在远处召唤火焰与寒冰。"),
+    # map names
+    ("Athens", "雅典城"),
+    ("Sparta", "斯巴达城"),
+]
+
+BILLBOARD = [
+    ("BillboardInfo", "欢迎来到星海传说！本服务器用于本地测试，祝您游戏愉快。"),
+]
+
+# One quest text file: quest 1 of the sample quest table (the village head sends the player
+# to the smith).
+QUEST_FILES = {
+    "1.dat": [
+        ("Title", "铁匠的请求"),
+        ("Details", "村长说，村里的铁匠最近缺少打造农具的材料。\n去帮帮他吧。\n"),
+        ("Objectives", "收集铁矿石和木炭，交给铁匠。\n"),
+        ("QuestText", "铁匠的炉火已经好几天没有点燃了，村里人都在等着新的农具。"),
+        ("Append", "铁矿石可以在村子北边的矿洞附近找到。"),
+        ("CompletionText", "太好了，有了这些材料，炉子又能烧起来了！"),
+        ("IncompleteText", "材料还不够，再去找找吧。"),
+        ("EndText", "铁匠向你道谢，并送给你一件亲手打造的工具。"),
+    ],
+}
+
+# Monster speech: one group, text ids 1 to 3.
+MONSTER_GROUPS = [
+    [(1, "吼——！"), (2, "你竟敢闯进我的领地！"), (3, "我还会回来的……")],
+]
+
+
+def utf16_file(text):
+    return b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le")
+
+
+def key_table(entries):
+    return utf16_file("".join("{}\t{}\n".format(key, text) for key, text in entries))
+
+
+def quest_file(sections):
+    # The line break after "{" is not part of a text; one before "}" is.
+    return utf16_file("".join("{}\n{{\n{}}}\n".format(name, body) for name, body in sections))
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    text = os.path.join(content, "Localization", "zh_cn", "Text")
+    files = {
+        "Message.dat": key_table(MESSAGES),
+        "BillboardInfo.dat": key_table(BILLBOARD),
+    }
+    # The remaining tables are filled as the data that uses them arrives; they exist so that
+    # loading reports every table present.
+    for name in ("EquipName", "EquipDescription", "ErrorMessage", "NPCName", "NPCDescription", "SkillInfo"):
+        files[name + ".dat"] = key_table([])
+    for name in ("DesigName", "DesigInfo", "QuestItem", "QuestMonster", "QuestRegion"):
+        files[name + ".dat"] = key_table([])
+    for name, sections in QUEST_FILES.items():
+        files[os.path.join("Quest", name)] = quest_file(sections)
+    for group, lines in enumerate(MONSTER_GROUPS, start=1):
+        files[os.path.join("MonsterMsg", "MonsterText{}.dat".format(group))] = key_table(lines)
+    files[os.path.join("MonsterMsg", "Config.ini")] = \
+        "[MonsterTextNum]\r\nNum={}\r\n".format(len(MONSTER_GROUPS)).encode("ascii")
+    for relative, data in sorted(files.items()):
+        path = os.path.join(text, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    main()
