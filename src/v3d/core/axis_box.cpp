@@ -14,6 +14,7 @@ void AxisBox::merge(const AxisBox& box) {
                        std::min(minimum_.z, box.minimum_.z));
     maximum_ = Vector3(std::max(maximum_.x, box.maximum_.x), std::max(maximum_.y, box.maximum_.y),
                        std::max(maximum_.z, box.maximum_.z));
+    dirty_ = 1;
 }
 
 bool AxisBox::contains(const Vector3& p) const {

@@ -22,14 +22,15 @@ Exceptor::Exceptor(int32_t code, const std::string& description, const std::stri
 Exceptor::Exceptor(int32_t code, const std::string& description, const std::string& function,
                    const std::string& file, int32_t line, bool show)
     : code_(code), line_(line), description_(description), function_(function), file_(file), show_(show) {
-    get_description();
+    format();
     // The platform's box service never blocks without a display or under a test's recorder.
     if (show_ && g_error_box_window) {
         platform::MessageBoxAnsi(description_.c_str(), "EXCEPTION", platform::MB_OK | platform::MB_ICONERROR);
     }
 }
 
-const std::string& Exceptor::get_description() {
+// Formatted once: formatting again would wrap the text inside itself.
+void Exceptor::format() {
     char number[256];
     std::string text =
         "An exception has been thrown!\n\n-----------------------------------\nDescription:\n"
@@ -48,7 +49,6 @@ const std::string& Exceptor::get_description() {
         text += number;
     }
     description_ = std::move(text);
-    return description_;
 }
 
 }  // namespace v3d

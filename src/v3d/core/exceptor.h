@@ -17,12 +17,14 @@ public:
              int32_t line, bool show);
     virtual ~Exceptor() = default;
 
-    // Formats the text from the stored fields, keeps it as the description and answers it.
-    virtual const std::string& get_description();
+    // The formatted text, which replaced the caller's description when the record was built.
+    virtual const std::string& get_description() const { return description_; }
 
     int32_t get_code() const { return code_; }
 
 private:
+    void format();
+
     int32_t code_;
     int32_t line_;
     std::string description_;
