@@ -8,12 +8,12 @@ namespace v3d {
 
 namespace {
 
-SDL_Window* g_error_box_window = nullptr;
+HWND g_error_box_window = nullptr;
 
 }  // namespace
 
-void set_error_box_window(SDL_Window* window) { g_error_box_window = window; }
-SDL_Window* get_error_box_window() { return g_error_box_window; }
+void set_error_box_window(HWND window) { g_error_box_window = window; }
+HWND get_error_box_window() { return g_error_box_window; }
 
 Exceptor::Exceptor(int32_t code, const std::string& description, const std::string& function,
                    const std::string& file, int32_t line)

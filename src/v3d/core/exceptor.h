@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-struct SDL_Window;
+#include "platform/d3d9/d3d9_types.h"
 
 namespace v3d {
 
@@ -35,7 +35,7 @@ private:
 
 // The window that owns the error boxes; while it is null no box is shown. Engine start-up
 // sets it and shutdown clears it.
-void set_error_box_window(SDL_Window* window);
-SDL_Window* get_error_box_window();
+void set_error_box_window(HWND window);
+HWND get_error_box_window();
 
 }  // namespace v3d

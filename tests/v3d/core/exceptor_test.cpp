@@ -16,7 +16,7 @@ protected:
         platform::SetMessageBoxService(nullptr);
     }
     // Any non-null handle stands for the game window: the record only checks that it is known.
-    SDL_Window* SomeWindow() { return reinterpret_cast<SDL_Window*>(&window_); }
+    HWND SomeWindow() { return reinterpret_cast<HWND>(&window_); }
 
     platform::MessageBoxRecorder boxes_;
     WindowStandIn window_;

@@ -67,7 +67,7 @@ TEST_F(RenderTargetTest, NullCameraIsRefusedWithAnErrorRecord) {
     platform::MessageBoxRecorder boxes;
     platform::SetMessageBoxService(&boxes);
     int window_stand_in = 0;
-    v3d::set_error_box_window(reinterpret_cast<SDL_Window*>(&window_stand_in));
+    v3d::set_error_box_window(reinterpret_cast<HWND>(&window_stand_in));
     EXPECT_EQ(window_.add_viewport(nullptr, 0, 0, 1, 1, 0), nullptr);
     v3d::set_error_box_window(nullptr);
     platform::SetMessageBoxService(nullptr);
