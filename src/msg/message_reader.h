@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class NetPacket;
+
+// Bounded reads of a received message's fields at their offsets. A field that does not lie
+// wholly inside the received size reads as zero (or as an empty text), never as the bytes that
+// follow the message.
+class MessageReader {
+public:
+    explicit MessageReader(const NetPacket& packet);
+
+    size_t Size() const { return size_; }
+    // Whether [offset, offset + length) lies inside the message.
+    bool Has(size_t offset, size_t length) const { return offset <= size_ && length <= size_ - offset; }
+
+    uint8_t U8(size_t offset) const;
+    int8_t I8(size_t offset) const { return static_cast<int8_t>(U8(offset)); }
+    uint16_t U16(size_t offset) const;
+    int16_t I16(size_t offset) const { return static_cast<int16_t>(U16(offset)); }
+    uint32_t U32(size_t offset) const;
+    int32_t I32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
+    float F32(size_t offset) const;
+    // Copies len bytes into out; false (out zero-filled) when they do not all lie inside.
+    bool Bytes(size_t offset, size_t length, void* out) const;
+
+    // The multibyte text of the field at offset, `width` bytes wide (0: up to the end of the
+    // message), up to its first zero, cut to fit `capacity` bytes with the terminator. Answers
+    // the length copied; out is always terminated when capacity is above 0.
+    size_t Text(size_t offset, size_t width, char* out, size_t capacity) const;
+    // The same for a UTF-16 field: at most width bytes (0: to the end), up to its first zero.
+    std::u16string Text16(size_t offset, size_t width) const;
+
+    // How many records of recordSize bytes from offset may be read when the message claims
+    // `count` of them: never more than lie inside the message, nor more than the capacity of
+    // what they fill.
+    size_t BoundCount(int64_t count, size_t offset, size_t recordSize, size_t capacity) const;
+
+private:
+    const unsigned char* data_;
+    size_t size_;
+};
