@@ -22,7 +22,9 @@ endfunction()
 
 # One test program per layer from tests/<dir>/**/*_test.cpp. Tests that open a GL context
 # are named *_gl_test.cpp and go into a second program: the GL driver leaves allocations
-# that LeakSanitizer cannot attribute, so leak detection is off for those alone.
+# that LeakSanitizer cannot attribute, so leak detection is off for those alone. Each program
+# sets its own headless environment (tests/support), so it runs the same under CTest and by
+# hand.
 function(client_layer_tests dir lib)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*_test.cpp)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*_support.cpp)
@@ -36,16 +38,20 @@ function(client_layer_tests dir lib)
     endif()
   endforeach()
   string(REPLACE "/" "_" tname ${dir})
-  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GL_VERSION_OVERRIDE=2.1;CLIENT_CONTENT_DIR=${CLIENT_CONTENT_DIR};CLIENT_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests")
   if(plain)
-    add_executable(test_${tname} ${plain} ${support})
-    target_link_libraries(test_${tname} PRIVATE ${lib} test_support GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(test_${tname} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60)
+    add_executable(test_${tname} ${plain} ${support} ${TEST_SUPPORT_SOURCES})
+    client_test_program(test_${tname} "${lib}")
   endif()
   if(gl)
-    add_executable(test_${tname}_gl ${gl} ${support})
-    target_link_libraries(test_${tname}_gl PRIVATE ${lib} test_support GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(test_${tname}_gl PROPERTIES ENVIRONMENT "${env};ASAN_OPTIONS=detect_leaks=0"
-      DISCOVERY_TIMEOUT 60 DISCOVERY_EXTRA_ARGS "" )
+    add_executable(test_${tname}_gl ${gl} ${support} ${TEST_SUPPORT_SOURCES} ${TEST_SUPPORT_GL_SOURCES})
+    client_test_program(test_${tname}_gl "${lib}")
   endif()
+endfunction()
+
+function(client_test_program target libs)
+  target_link_libraries(${target} PRIVATE ${libs} GTest::gtest_main GTest::gmock)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE CLIENT_CONTENT_DIR_DEFAULT="${CLIENT_CONTENT_DIR}"
+    CLIENT_TEST_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}/tests")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

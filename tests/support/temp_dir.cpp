@@ -37,7 +37,7 @@ static std::filesystem::path FromEnv(const char* name, const char* fallback) {
     return value ? std::filesystem::path(value) : std::filesystem::path(fallback);
 }
 
-std::filesystem::path ContentDir() { return FromEnv("CLIENT_CONTENT_DIR", "content"); }
-std::filesystem::path TestSourceDir() { return FromEnv("CLIENT_TEST_SOURCE_DIR", "tests"); }
+std::filesystem::path ContentDir() { return FromEnv("CLIENT_CONTENT_DIR", CLIENT_CONTENT_DIR_DEFAULT); }
+std::filesystem::path TestSourceDir() { return FromEnv("CLIENT_TEST_SOURCE_DIR", CLIENT_TEST_SOURCE_DIR_DEFAULT); }
 
 }  // namespace testsupport
