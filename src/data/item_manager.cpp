@@ -189,6 +189,9 @@ bool ItemManager::LoadItemAppends(const char* fileName) {
     const TiXmlElement* root = RootElement();
     if (!HasRoot(root, "ItemAppendAttribute", fileName)) return false;
 
+    // The slots fill from the first one again, so ids of an earlier file must not point into
+    // them any longer.
+    appendIndex_.clear();
     size_t slot = 0;
     for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
         if (slot == appends_.size()) {
