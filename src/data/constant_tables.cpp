@@ -9,18 +9,18 @@ const char* const ClassNames[kClassNameCount] = {"ClassNone", "Class0", "Class1"
 const char* const HandTypeNames[kHandTypeNameCount] = {"OneHand", "TwoHand", "MainHand", "AuxiliaryHand", ""};
 
 const char* const EquipSlotNames[kEquipSlotNameCount] = {
-    "weapon", "shield", "head", "amulet",  "glove", "armor",  "cloth", "cuff",         "girdle",
+    "weapon", "shield",  "head", "amulet",  "glove",  "armor", "cloth",        "cuff", "girdle",
     "shoes",  "leggins", "ring", "stylish", "create", "pet",   "consume item", "",
 };
 
-const char* const WeaponKindNames[kWeaponKindNameCount] = {"Swords", "TwoHandsSwords", "Axes",  "TwoHandAxes",
-                                                           "Spears", "Javelins",       "Bows",  "Wands",
-                                                           "Staffs", ""};
+const char* const WeaponKindNames[kWeaponKindNameCount] = {
+    "Swords", "TwoHandsSwords", "Axes", "TwoHandAxes", "Spears", "Javelins", "Bows", "Wands", "Staffs", ""};
 
 const char* const AttributeNames[kAttributeNameCount] = {
-    "AttackA",      "DefenceA",     "AddMagicAk",  "AddMagicRec", "Hit",        "Miss",          "FuryAkAdd",
-    "FuryAkRec",    "PhysicalDamage", "MagicDamage", "InjureImbibe", "State",    "StateImmunity", "MaxHP",
-    "MaxMP",        "HPRestore",    "MPRestore",   "AcceptCure",  "Cure",       "",
+    "AttackA",      "DefenceA",  "AddMagicAk",    "AddMagicRec",    "Hit",
+    "Miss",         "FuryAkAdd", "FuryAkRec",     "PhysicalDamage", "MagicDamage",
+    "InjureImbibe", "State",     "StateImmunity", "MaxHP",          "MaxMP",
+    "HPRestore",    "MPRestore", "AcceptCure",    "Cure",           "",
 };
 
 const char EmptyString[] = "";

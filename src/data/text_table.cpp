@@ -142,7 +142,8 @@ const wchar_t* TextTable::Fallback() {
     return kMissingText;
 }
 
-const wchar_t* TextTable::Find(const textfile::StringKeyTable& table, const char* key, const char* logFormat) {
+const wchar_t* TextTable::Find(const textfile::StringKeyTable& table, const char* key,
+                               const char* logFormat) {
     const char* safeKey = key ? key : "";
     auto found = table.find(safeKey);
     if (found != table.end()) return found->second.c_str();
@@ -157,7 +158,9 @@ const wchar_t* TextTable::Find(const textfile::IntKeyTable& table, int32_t key) 
     return Fallback();
 }
 
-const wchar_t* TextTable::GetMessage(const char* key) { return Find(message_, key, "GetMessage()WStringNull:%s"); }
+const wchar_t* TextTable::GetMessage(const char* key) {
+    return Find(message_, key, "GetMessage()WStringNull:%s");
+}
 
 const wchar_t* TextTable::GetErrorMessage(const char* key) {
     return Find(errorMessage_, key, "GetErrorMessage()WStringNull:%s");
@@ -171,7 +174,9 @@ const wchar_t* TextTable::GetEquipDescription(const char* key) {
     return Find(equipDescription_, key, "GetEquipDescription()WStringNull:%s");
 }
 
-const wchar_t* TextTable::GetNPCName(const char* key) { return Find(npcName_, key, "GetNPCName()WStringNull:%s"); }
+const wchar_t* TextTable::GetNPCName(const char* key) {
+    return Find(npcName_, key, "GetNPCName()WStringNull:%s");
+}
 
 const wchar_t* TextTable::GetNPCDescription(const char* key) {
     return Find(npcDescription_, key, "GetNPCDescription()WStringNull:%s");

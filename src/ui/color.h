@@ -18,8 +18,14 @@ struct Color {
     // The floats are kept as given; each byte is the float times 255 truncated toward zero,
     // of which the low 8 bits are kept.
     constexpr Color(float red, float green, float blue, float alpha)
-        : r(ToByte(red)), g(ToByte(green)), b(ToByte(blue)), a(ToByte(alpha)),
-          fr(red), fg(green), fb(blue), fa(alpha) {}
+        : r(ToByte(red)),
+          g(ToByte(green)),
+          b(ToByte(blue)),
+          a(ToByte(alpha)),
+          fr(red),
+          fg(green),
+          fb(blue),
+          fa(alpha) {}
 
     // Keeps the bytes and sets each float to byte / 255.
     constexpr void FromBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {

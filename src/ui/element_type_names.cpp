@@ -1,7 +1,7 @@
 #include "ui/element_type_names.h"
 
 const char* const ElementTypeNames[kElementTypeNameCount] = {
-    "Element",  "Text",      "Button",    "CheckBox",  "MultilineEditBox", "EditBox",
-    "ListItem", "ListBox",   "ScrollBar", "Tab",       "TabBar",           "Container",
-    "Window",   "MessageBox", "ModalScreen", "HyperLink", "UIManager",     "Null",
+    "Element",  "Text",       "Button",      "CheckBox",  "MultilineEditBox", "EditBox",
+    "ListItem", "ListBox",    "ScrollBar",   "Tab",       "TabBar",           "Container",
+    "Window",   "MessageBox", "ModalScreen", "HyperLink", "UIManager",        "Null",
 };

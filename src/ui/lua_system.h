@@ -1,7 +1,6 @@
 #pragma once
-#include <lua.hpp>
-
 #include <cstdint>
+#include <lua.hpp>
 #include <string>
 
 #include "ui/ilua_system.h"

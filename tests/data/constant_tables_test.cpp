@@ -14,26 +14,28 @@ std::vector<std::string> Names(const char* const (&table)[N]) {
 }
 
 TEST(ConstantTablesTest, NameTablesHoldTheDataFileWords) {
-    EXPECT_EQ(Names(ElementTypeNames),
-              (std::vector<std::string>{"Element", "Text", "Button", "CheckBox", "MultilineEditBox", "EditBox",
-                                        "ListItem", "ListBox", "ScrollBar", "Tab", "TabBar", "Container", "Window",
-                                        "MessageBox", "ModalScreen", "HyperLink", "UIManager", "Null"}));
-    EXPECT_EQ(Names(ClassNames), (std::vector<std::string>{"ClassNone", "Class0", "Class1", "Class2", "Class3",
-                                                           "Class4", "Class5"}));
+    EXPECT_EQ(
+        Names(ElementTypeNames),
+        (std::vector<std::string>{"Element", "Text", "Button", "CheckBox", "MultilineEditBox", "EditBox",
+                                  "ListItem", "ListBox", "ScrollBar", "Tab", "TabBar", "Container", "Window",
+                                  "MessageBox", "ModalScreen", "HyperLink", "UIManager", "Null"}));
+    EXPECT_EQ(Names(ClassNames), (std::vector<std::string>{"ClassNone", "Class0", "Class1", "Class2",
+                                                           "Class3", "Class4", "Class5"}));
     EXPECT_EQ(Names(HandTypeNames),
               (std::vector<std::string>{"OneHand", "TwoHand", "MainHand", "AuxiliaryHand", ""}));
     EXPECT_EQ(Names(EquipSlotNames),
-              (std::vector<std::string>{"weapon", "shield", "head", "amulet", "glove", "armor", "cloth", "cuff",
-                                        "girdle", "shoes", "leggins", "ring", "stylish", "create", "pet",
-                                        "consume item", ""}));
+              (std::vector<std::string>{"weapon", "shield", "head", "amulet", "glove", "armor", "cloth",
+                                        "cuff", "girdle", "shoes", "leggins", "ring", "stylish", "create",
+                                        "pet", "consume item", ""}));
     EXPECT_EQ(Names(WeaponKindNames),
-              (std::vector<std::string>{"Swords", "TwoHandsSwords", "Axes", "TwoHandAxes", "Spears", "Javelins",
-                                        "Bows", "Wands", "Staffs", ""}));
+              (std::vector<std::string>{"Swords", "TwoHandsSwords", "Axes", "TwoHandAxes", "Spears",
+                                        "Javelins", "Bows", "Wands", "Staffs", ""}));
     EXPECT_EQ(Names(AttributeNames),
-              (std::vector<std::string>{"AttackA", "DefenceA", "AddMagicAk", "AddMagicRec", "Hit", "Miss",
-                                        "FuryAkAdd", "FuryAkRec", "PhysicalDamage", "MagicDamage",
-                                        "InjureImbibe", "State", "StateImmunity", "MaxHP", "MaxMP", "HPRestore",
-                                        "MPRestore", "AcceptCure", "Cure", ""}));
+              (std::vector<std::string>{
+                  "AttackA",      "DefenceA",  "AddMagicAk",    "AddMagicRec",    "Hit",
+                  "Miss",         "FuryAkAdd", "FuryAkRec",     "PhysicalDamage", "MagicDamage",
+                  "InjureImbibe", "State",     "StateImmunity", "MaxHP",          "MaxMP",
+                  "HPRestore",    "MPRestore", "AcceptCure",    "Cure",           ""}));
     EXPECT_STREQ(EmptyString, "");
 }
 

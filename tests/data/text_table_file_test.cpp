@@ -50,9 +50,13 @@ TEST(TextTableFileTest, StringKeyLines) {
         {"the later duplicate wins", u"K\tfirst\nK\tsecond\n", {{"K", L"second"}}},
         {"last line without end, with TAB", u"A\t1\nB\t2", {{"A", L"1"}, {"B", L"2"}}},
         {"last line without end or TAB is dropped", u"A\t1\nloose", {{"A", L"1"}}},
-        {"a line without TAB goes under the empty key", u"A\t1\n\nB\t2\n", {{"A", L"1"}, {"", L""}, {"B", L"2"}}},
+        {"a line without TAB goes under the empty key",
+         u"A\t1\n\nB\t2\n",
+         {{"A", L"1"}, {"", L""}, {"B", L"2"}}},
         {"an empty file", u"", {}},
-        {"text keeps spaces and wide characters", u"Name\t \u4E2D\u6587 \U0001F600\n", {{"Name", L" \u4E2D\u6587 \U0001F600"}}},
+        {"text keeps spaces and wide characters",
+         u"Name\t \u4E2D\u6587 \U0001F600\n",
+         {{"Name", L" \u4E2D\u6587 \U0001F600"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadStrings(c.file), c.expected) << c.what;
 }

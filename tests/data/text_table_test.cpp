@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kStringTables[] = {"EquipName", "EquipDescription", "Message", "ErrorMessage",
+const char* const kStringTables[] = {"EquipName", "EquipDescription", "Message",       "ErrorMessage",
                                      "NPCName",   "NPCDescription",   "BillboardInfo", "SkillInfo"};
 const char* const kIntTables[] = {"DesigName", "DesigInfo", "QuestItem", "QuestMonster", "QuestRegion"};
 

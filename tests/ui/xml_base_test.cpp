@@ -12,8 +12,7 @@ using testsupport::ScopedTempDir;
 
 TEST(XMLBaseTest, RootElementSkipsDeclarationAndCommentAndTakesTheFirstOfSeveral) {
     ScopedTempDir dir;
-    dir.Write("a.xml",
-              "<?xml version=\"1.0\" ?>\n<!-- note -->\n<First x=\"1\" />\n<Second />\n");
+    dir.Write("a.xml", "<?xml version=\"1.0\" ?>\n<!-- note -->\n<First x=\"1\" />\n<Second />\n");
     XMLBase xml;
     ASSERT_TRUE(xml.Load("a.xml"));
     EXPECT_TRUE(xml.IsLoaded());
