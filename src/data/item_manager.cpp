@@ -1,6 +1,6 @@
 #include "data/item_manager.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -120,6 +120,17 @@ const std::unordered_map<std::string_view, BaseKey>& BaseKeys() {
     return keys;
 }
 
+// "L1" to "L15". The number plays no part in where the value goes: values follow the order of
+// the attributes.
+bool IsAppendLevelKey(std::string_view name) {
+    static const std::array<std::string, 15> keys = [] {
+        std::array<std::string, 15> names;
+        for (size_t level = 0; level < names.size(); ++level) names[level] = "L" + std::to_string(level + 1);
+        return names;
+    }();
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+}
+
 bool HasRoot(const TiXmlElement* root, const char* tag, const char* fileName) {
     if (root && root->ValueStr() == tag) return true;
     sbase::LogMsg("%s: the root element is not %s", fileName, tag);
@@ -214,10 +225,8 @@ bool ItemManager::LoadItemAppends(const char* fileName) {
                 append.flag = ReadInt(value);
             } else if (name == "Distribution") {
                 Append(append.distribution, value);
-            } else if (name.size() >= 2 && name.size() <= 3 && name[0] == 'L') {
-                int level = std::atoi(attribute->Name() + 1);
-                if (level >= 1 && level <= 15 && std::to_string(level) == name.substr(1))
-                    append.values.push_back(ReadFloat(value));
+            } else if (IsAppendLevelKey(name)) {
+                append.values.push_back(ReadFloat(value));
             }
         }
         appends_[slot] = std::move(append);
