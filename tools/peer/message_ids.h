@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+namespace peer {
+
+// The ids the peer speaks, written out here rather than taken from the client, so that a wrong
+// number on one side shows up as a failure instead of agreeing with itself.
+enum MessageType : uint16_t {
+    kLogin = 1,
+    kLoginReturnInfo = 2,
+    kSelectServer = 3,
+    kGameServerLogin = 10000,
+    kGameServerReady = 10001,
+    kRoleInfo = 10002,
+    kCreateRole = 10003,
+    kDeleteRole = 10004,
+    kEnterGame = 10006,
+    kEnterScene = 10007,
+    kGameServerInfo = 10008,
+    kPing = 10012,
+    kSelfInfo = 10016,
+    kObjectInfo = 10017,
+    kKitbag = 10027,
+    kTalk = 10029,
+    kSelfProperty = 10036,
+    kManageReturn = 10131,
+};
+
+}  // namespace peer

@@ -1,0 +1,46 @@
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "peer/login_sequence.h"
+#include "peer/peer_server.h"
+#include "peer/peer_settings.h"
+
+// Runs the scripted login and game servers on 127.0.0.1 until SIGINT or SIGTERM, for playing
+// the client locally: point [SERVER] IP and PORT of its config.ini at the login port.
+int main(int argc, char** argv) {
+    peer::PeerSettings settings;
+    std::string error;
+    if (!peer::ParsePeerArguments(std::vector<std::string>(argv + 1, argv + argc), &settings, &error)) {
+        std::fprintf(stderr,
+                     "peer: %s\n"
+                     "usage: peer --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]\n",
+                     error.c_str());
+        return 2;
+    }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // Blocked before the server thread starts, so only the wait below ever takes them.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    peer::PeerServer server;
+    server.SetLog([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    peer::LoginSequence sequence(settings);
+    sequence.Install(server);
+    if (!server.Start(settings.loginPort, settings.gamePort)) {
+        std::fprintf(stderr, "peer: cannot listen on 127.0.0.1 ports %u and %u\n", settings.loginPort,
+                     settings.gamePort);
+        return 1;
+    }
+    std::fprintf(stderr, "peer: login server on 127.0.0.1:%u, game server on 127.0.0.1:%u\n", server.LoginPort(),
+                 server.GamePort());
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::fprintf(stderr, "peer: stopping\n");
+    server.Stop();
+    return 0;
+}

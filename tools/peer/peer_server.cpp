@@ -1,0 +1,245 @@
+#include "peer/peer_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace peer {
+
+struct PeerServer::Connection {
+    int fd;
+    Port port;
+    int id;
+    std::vector<uint8_t> inbox;
+    std::vector<uint8_t> outbox;
+    bool closing = false;
+    bool gone = false;
+};
+
+class PeerServer::LinkImpl : public Link {
+public:
+    explicit LinkImpl(Connection& c) : c_(c) {}
+    int Id() const override { return c_.id; }
+    void Send(std::vector<uint8_t> message) override {
+        c_.outbox.insert(c_.outbox.end(), message.begin(), message.end());
+    }
+    void Close() override { c_.closing = true; }
+
+private:
+    Connection& c_;
+};
+
+namespace {
+
+int Listen(uint16_t port, uint16_t* bound) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    at.sin_port = htons(port);
+    socklen_t length = sizeof at;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *bound = ntohs(at.sin_port);
+    return fd;
+}
+
+const char* PortName(Port port) { return port == Port::kLogin ? "login" : "game"; }
+
+}  // namespace
+
+PeerServer::PeerServer() = default;
+
+PeerServer::~PeerServer() { Stop(); }
+
+void PeerServer::SetLog(LogSink sink) { log_ = std::move(sink); }
+
+void PeerServer::SetHandler(Port port, uint16_t type, Handler handler) { handlers_[{port, type}] = std::move(handler); }
+
+void PeerServer::SetCloseHandler(CloseHandler handler) { onClose_ = std::move(handler); }
+
+void PeerServer::Log(const std::string& line) const {
+    if (log_) log_(line);
+}
+
+bool PeerServer::Start(uint16_t loginPort, uint16_t gamePort) {
+    if (thread_.joinable()) return false;
+    loginListener_ = Listen(loginPort, &loginPort_);
+    gameListener_ = Listen(gamePort, &gamePort_);
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (loginListener_ < 0 || gameListener_ < 0 || wake_ < 0) {
+        CloseAll();
+        return false;
+    }
+    stopping_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void PeerServer::Stop() {
+    if (thread_.joinable()) {
+        uint64_t one = 1;
+        if (::write(wake_, &one, sizeof one) < 0) Log("peer: cannot wake the server thread");
+        thread_.join();
+    }
+    CloseAll();
+}
+
+void PeerServer::CloseAll() {
+    for (auto& c : connections_) ::close(c->fd);
+    connections_.clear();
+    for (int* fd : {&loginListener_, &gameListener_, &wake_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_[0] = open_[1] = 0;
+    changed_.notify_all();
+}
+
+void PeerServer::Run() {
+    while (!stopping_) {
+        std::vector<pollfd> fds = {{wake_, POLLIN, 0}, {loginListener_, POLLIN, 0}, {gameListener_, POLLIN, 0}};
+        for (auto& c : connections_) {
+            short events = POLLIN;
+            if (!c->outbox.empty()) events |= POLLOUT;
+            fds.push_back({c->fd, events, 0});
+        }
+        if (poll(fds.data(), fds.size(), 100) < 0 && errno != EINTR) break;
+        if (fds[0].revents) break;
+        if (fds[1].revents & POLLIN) Accept(loginListener_, Port::kLogin);
+        if (fds[2].revents & POLLIN) Accept(gameListener_, Port::kGame);
+        for (size_t i = 3; i < fds.size(); ++i) {
+            Connection& c = *connections_[i - 3];
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
+            if (!c.gone && !c.outbox.empty()) Write(c);
+            if (!c.gone && c.closing && c.outbox.empty()) c.gone = true;
+        }
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            if (!(*it)->gone) {
+                ++it;
+                continue;
+            }
+            ::close((*it)->fd);
+            Port port = (*it)->port;
+            int id = (*it)->id;
+            it = connections_.erase(it);
+            if (onClose_) onClose_(port, id);
+            std::lock_guard<std::mutex> lock(mutex_);
+            --open_[static_cast<int>(port)];
+            changed_.notify_all();
+        }
+    }
+    stopping_ = true;
+}
+
+void PeerServer::Accept(int listener, Port port) {
+    for (;;) {
+        int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        connections_.push_back(std::make_unique<Connection>(Connection{fd, port, nextId_++, {}, {}}));
+        Log(std::string("peer: ") + PortName(port) + " connection " + std::to_string(nextId_ - 1) + " opened");
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++open_[static_cast<int>(port)];
+        changed_.notify_all();
+    }
+}
+
+void PeerServer::Read(Connection& c) {
+    uint8_t chunk[65536];
+    bool ended = false;
+    for (;;) {
+        ssize_t got = ::recv(c.fd, chunk, sizeof chunk, 0);
+        if (got > 0) {
+            c.inbox.insert(c.inbox.end(), chunk, chunk + got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        ended = got == 0 || !(errno == EAGAIN || errno == EWOULDBLOCK);
+        break;
+    }
+    // Requests that arrived complete before the client hung up are still recorded and answered.
+    size_t at = 0;
+    while (!c.gone && c.inbox.size() - at >= 4) {
+        size_t size = c.inbox[at] | (c.inbox[at + 1] << 8);
+        if (size < 4 || size > kMaxRequestSize) {
+            Log("peer: request size " + std::to_string(size) + " out of range; connection " + std::to_string(c.id) +
+                " ended");
+            c.gone = true;
+            break;
+        }
+        if (c.inbox.size() - at < size) break;
+        std::vector<uint8_t> bytes(c.inbox.begin() + static_cast<std::ptrdiff_t>(at),
+                                   c.inbox.begin() + static_cast<std::ptrdiff_t>(at + size));
+        at += size;
+        Handle(c, std::move(bytes));
+    }
+    c.inbox.erase(c.inbox.begin(), c.inbox.begin() + static_cast<std::ptrdiff_t>(std::min(at, c.inbox.size())));
+    if (ended) c.gone = true;
+}
+
+void PeerServer::Handle(Connection& c, std::vector<uint8_t> bytes) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(Request{c.port, c.id, bytes});
+        changed_.notify_all();
+    }
+    ByteReader request(bytes);
+    auto found = handlers_.find({c.port, request.Type()});
+    if (found == handlers_.end()) {
+        Log(std::string("peer: ") + PortName(c.port) + " request " + std::to_string(request.Type()) + " not answered");
+        return;
+    }
+    LinkImpl link(c);
+    found->second(link, request);
+}
+
+void PeerServer::Write(Connection& c) {
+    while (!c.outbox.empty()) {
+        ssize_t sent = ::send(c.fd, c.outbox.data(), c.outbox.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            c.outbox.erase(c.outbox.begin(), c.outbox.begin() + sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        c.gone = true;
+        return;
+    }
+}
+
+std::vector<Request> PeerServer::Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+bool PeerServer::WaitForRequest(Port port, uint16_t type, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        for (const Request& r : requests_)
+            if (r.port == port && r.Type() == type) return true;
+        return false;
+    });
+}
+
+bool PeerServer::WaitForNoConnections(Port port, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return open_[static_cast<int>(port)] == 0; });
+}
+
+}  // namespace peer
