@@ -125,7 +125,7 @@ const std::unordered_map<std::string_view, BaseKey>& BaseKeys() {
 bool IsAppendLevelKey(std::string_view name) {
     static const std::array<std::string, 15> keys = [] {
         std::array<std::string, 15> names;
-        for (size_t level = 0; level < names.size(); ++level) names[level] = "L" + std::to_string(level + 1);
+        for (size_t level = 0; level < names.size(); ++level) names[level] = 'L' + std::to_string(level + 1);
         return names;
     }();
     return std::find(keys.begin(), keys.end(), name) != keys.end();
