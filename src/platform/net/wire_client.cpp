@@ -99,7 +99,7 @@ bool WireClient::Connect() {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target);
-    if (result != 0 && !(errno == EINPROGRESS && FinishConnect(fd, kConnectTimeoutMs))) {
+    if (result != 0 && !(errno == EINPROGRESS && FinishConnect(fd, connectTimeoutMs_))) {
         ::close(fd);
         return false;
     }

@@ -23,8 +23,9 @@ public:
     bool Send(const void* record, int length) override;
     int PopPacket() override;
 
-    // How long Connect waits for the server to answer.
+    // How long Connect waits for the server to answer; the login tries three times in a row.
     static constexpr int kConnectTimeoutMs = 3000;
+    void SetConnectTimeout(int ms) { connectTimeoutMs_ = ms; }
     // Requests not yet taken by the socket; more than this means the server stopped reading.
     static constexpr size_t kMaxPendingSendBytes = 4u << 20;
     // Bytes taken in by one Update, so a flooding server cannot hold the frame.
@@ -40,6 +41,7 @@ private:
 
     std::string address_;
     int port_ = 0;
+    int connectTimeoutMs_ = kConnectTimeoutMs;
     int socket_ = -1;
     int state_ = kStateIdle;
     std::deque<std::unique_ptr<NetPacket>> received_;

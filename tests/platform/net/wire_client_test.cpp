@@ -169,6 +169,32 @@ TEST_F(WireClientTest, ConnectToAClosedPortFailsAndLeavesTheStateAlone) {
     EXPECT_FALSE(client->Connect());
 }
 
+TEST_F(WireClientTest, ConnectGivesUpOnAServerThatNeverAnswers) {
+    // A listener whose backlog is full drops further connection attempts unanswered.
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
+    std::vector<ClientPtr> fillers;
+    for (int i = 0; i < 4; ++i) {
+        auto* filler = static_cast<WireClient*>(CreateWireClient());
+        filler->SetConnectTimeout(200);
+        filler->Init("127.0.0.1", ntohs(at.sin_port));
+        filler->Connect();
+        fillers.emplace_back(filler);
+    }
+    auto* waiting = static_cast<WireClient*>(client.get());
+    waiting->SetConnectTimeout(300);
+    ASSERT_TRUE(client->Init("127.0.0.1", ntohs(at.sin_port)));
+    EXPECT_FALSE(client->Connect());
+    EXPECT_EQ(client->GetState(), INetClient::kStateIdle);
+    ::close(listener);
+}
+
 TEST_F(WireClientTest, AMessageArrivingInPiecesIsQueuedOnceWhole) {
     ConnectToServer();
     Bytes m = Message(10016, 300);
