@@ -12,6 +12,7 @@ namespace {
 // another module reads whole from the message (guild data, altar values, team and dungeon
 // member lists, apprentice messages, the NPC function window) count as the header alone: their
 // readers bound themselves by the size.
+// clang-format off
 constexpr MessageInfo kMessages[] = {
     {MSG_LOGIN, "MSG_LOGIN", MessageDirection::kSent, MessageServer::kLogin, MessageStage::kNone, 136, MessageModuleTest::kNotReceived, 0},
     {MSG_LOGIN_RETURN_INFO, "MSG_LOGIN_RETURN_INFO", MessageDirection::kReceived, MessageServer::kLogin, MessageStage::kLogin, 0, MessageModuleTest::kAnyModule, 5},
@@ -192,6 +193,7 @@ constexpr MessageInfo kMessages[] = {
     {MSG_PRENTICE_LIST, "MSG_PRENTICE_LIST", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 4},
     {MSG_PRENTICE_NOTICE, "MSG_PRENTICE_NOTICE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 4},
 };
+// clang-format on
 
 static_assert(std::size(kMessages) == 178);
 

@@ -19,8 +19,8 @@ struct MessageInfo {
     const char* name;
     MessageDirection direction;
     MessageServer server;
-    MessageStage stage;         // kNone for ids the client only sends
-    uint16_t requestSize;       // the size field of the client's request; 0 when never sent
+    MessageStage stage;    // kNone for ids the client only sends
+    uint16_t requestSize;  // the size field of the client's request; 0 when never sent
     MessageModuleTest moduleTest;
     // The shortest message of this id the handlers may read: the end of the last field at a
     // fixed offset of its layout. Variable parts after it are bounded by the size itself.

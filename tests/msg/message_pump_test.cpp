@@ -18,7 +18,8 @@ int g_deleted = 0;
 // A message whose deletion the test counts.
 class CountedPacket : public NetPacket {
 public:
-    CountedPacket(uint16_t type, uint16_t size, uint8_t tag = 0) : NetPacket(Bytes(type, size, tag).data(), size) {}
+    CountedPacket(uint16_t type, uint16_t size, uint8_t tag = 0)
+        : NetPacket(Bytes(type, size, tag).data(), size) {}
     ~CountedPacket() noexcept(false) override { ++g_deleted; }
 
     static std::vector<unsigned char> Bytes(uint16_t type, uint16_t size, uint8_t tag) {
@@ -68,7 +69,9 @@ protected:
         dispatcher.SetHandler(MessageStage::kSkill, SkillStage);
         dispatcher.SetCase(MSG_GOLD_BOX_RETURN, GoldBoxCase);
     }
-    void Queue(uint16_t type, uint16_t size, uint8_t tag = 0) { client.queue.push_back(new CountedPacket(type, size, tag)); }
+    void Queue(uint16_t type, uint16_t size, uint8_t tag = 0) {
+        client.queue.push_back(new CountedPacket(type, size, tag));
+    }
 };
 
 TEST_F(MessagePumpTest, WithoutAClientThePumpAnswersMinusOne) {
@@ -135,7 +138,8 @@ TEST_F(MessagePumpTest, AMessageShorterThanItsLayoutIsLoggedAndDroppedBeforeAnyH
     testing::internal::CaptureStderr();
     EXPECT_EQ(PumpNetMessages(&client, dispatcher), 0);
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("MSG_OBJECTINFO (10017) of 100 bytes is shorter than its 346; dropped"), std::string::npos)
+    EXPECT_NE(log.find("MSG_OBJECTINFO (10017) of 100 bytes is shorter than its 346; dropped"),
+              std::string::npos)
         << log;
     // Only the second one, exactly as long as its fixed fields, was offered.
     EXPECT_EQ(g_calls, (std::vector<std::string>{"login 10017/0", "move 10017/0", "skill 10017/0"}));
@@ -148,7 +152,8 @@ TEST_F(MessagePumpTest, AFaultWhileDeletingIsLoggedAndThePumpGoesOn) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(PumpNetMessages(&client, dispatcher), 0);
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("CATCH: *** SAFE_RELEASE() crash! *** at .\\Msg\\NetMessage, 3453"), std::string::npos);
+    EXPECT_NE(log.find("CATCH: *** SAFE_RELEASE() crash! *** at .\\Msg\\NetMessage, 3453"),
+              std::string::npos);
     EXPECT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_deleted, 1);
 }

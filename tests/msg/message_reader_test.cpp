@@ -41,11 +41,11 @@ TEST(MessageReaderTest, TextsStopAtTheirFieldTheMessageAndTheCapacityAndAreTermi
         size_t offset, width, capacity;
         const char* expected;
     } cases[] = {
-        {4, 8, sizeof out, "ABCDEFGH"},  // bounded by the field
+        {4, 8, sizeof out, "ABCDEFGH"},    // bounded by the field
         {4, 0, sizeof out, "ABCDEFGHIJ"},  // to the end of the message
-        {4, 8, 4, "ABC"},                // bounded by the capacity
-        {12, 8, sizeof out, "IJ"},       // the message ends inside the field
-        {40, 8, sizeof out, ""},         // the field lies past the end
+        {4, 8, 4, "ABC"},                  // bounded by the capacity
+        {12, 8, sizeof out, "IJ"},         // the message ends inside the field
+        {40, 8, sizeof out, ""},           // the field lies past the end
     };
     for (const Case& c : cases) {
         std::memset(out, 'x', sizeof out);

@@ -26,14 +26,34 @@ std::set<uint16_t> IdsOfStage(MessageStage stage) {
 
 // The claim lists the three handlers answer 1 for, written out independently of the table.
 TEST(MessageTableTest, TheStageColumnMatchesWhatEachHandlerClaims) {
-    std::set<uint16_t> login = Ids({{2, 2}, {10001, 10002}, {10008, 10008}, {10015, 10019}, {10025, 10025},
-                                    {10027, 10027}, {10032, 10032}, {10036, 10036}, {10081, 10084},
-                                    {10086, 10086}, {10115, 10115}, {10117, 10119}, {10121, 10127},
-                                    {10129, 10129}, {10131, 10131}, {10135, 10136}, {10164, 10164}});
+    std::set<uint16_t> login = Ids({{2, 2},
+                                    {10001, 10002},
+                                    {10008, 10008},
+                                    {10015, 10019},
+                                    {10025, 10025},
+                                    {10027, 10027},
+                                    {10032, 10032},
+                                    {10036, 10036},
+                                    {10081, 10084},
+                                    {10086, 10086},
+                                    {10115, 10115},
+                                    {10117, 10119},
+                                    {10121, 10127},
+                                    {10129, 10129},
+                                    {10131, 10131},
+                                    {10135, 10136},
+                                    {10164, 10164}});
     std::set<uint16_t> move = {10013, 10014, 10159};
-    std::set<uint16_t> skill = Ids({{10033, 10035}, {10037, 10042}, {10103, 10105}, {10107, 10107},
-                                    {10111, 10111}, {10113, 10114}, {10132, 10134}, {10138, 10138},
-                                    {10157, 10157}, {10196, 10198}});
+    std::set<uint16_t> skill = Ids({{10033, 10035},
+                                    {10037, 10042},
+                                    {10103, 10105},
+                                    {10107, 10107},
+                                    {10111, 10111},
+                                    {10113, 10114},
+                                    {10132, 10134},
+                                    {10138, 10138},
+                                    {10157, 10157},
+                                    {10196, 10198}});
     EXPECT_EQ(IdsOfStage(MessageStage::kLogin), login);
     EXPECT_EQ(IdsOfStage(MessageStage::kMove), move);
     EXPECT_EQ(IdsOfStage(MessageStage::kSkill), skill);
@@ -44,14 +64,22 @@ TEST(MessageTableTest, TheStageColumnMatchesWhatEachHandlerClaims) {
 }
 
 TEST(MessageTableTest, EveryIdOfBothRangesIsListedOrKnownUnused) {
-    std::set<uint16_t> unused = Ids({{10005, 10005}, {10009, 10011}, {10096, 10096}, {10099, 10099},
-                                     {10120, 10120}, {10130, 10130}, {10139, 10144}, {10150, 10150},
-                                     {10156, 10156}, {10170, 10177}});
+    std::set<uint16_t> unused = Ids({{10005, 10005},
+                                     {10009, 10011},
+                                     {10096, 10096},
+                                     {10099, 10099},
+                                     {10120, 10120},
+                                     {10130, 10130},
+                                     {10139, 10144},
+                                     {10150, 10150},
+                                     {10156, 10156},
+                                     {10170, 10177}});
     for (uint16_t id : Ids({{1, 3}, {10000, 10198}})) {
         EXPECT_NE(FindMessageInfo(id) != nullptr, unused.count(id) == 1) << id;
     }
     EXPECT_EQ(GetMessageTableSize(), 178u);
-    for (uint16_t id : {0, 4, 9999, 10199, 65535}) EXPECT_EQ(FindMessageInfo(static_cast<uint16_t>(id)), nullptr);
+    for (uint16_t id : {0, 4, 9999, 10199, 65535})
+        EXPECT_EQ(FindMessageInfo(static_cast<uint16_t>(id)), nullptr);
 }
 
 TEST(MessageTableTest, EveryReceivedIdHasAMinimumSizeWithinTheZeroedSpanOfAPacket) {
@@ -78,8 +106,10 @@ TEST(MessageTableTest, EveryReceivedIdHasAMinimumSizeWithinTheZeroedSpanOfAPacke
 TEST(MessageTableTest, MinimumSizesAgreeWithTheWholeSizesTheLayoutsState) {
     // Received messages whose layout is the client's own request of the same id, and messages
     // whose whole length their layout states.
-    const std::map<uint16_t, uint16_t> whole = {{MSG_SKILL, 40},        {MSG_WALK_STEP, 28},
-                                                {MSG_GAMESERVER_INFO, 84}, {MSG_TEST, 72},
+    const std::map<uint16_t, uint16_t> whole = {{MSG_SKILL, 40},
+                                                {MSG_WALK_STEP, 28},
+                                                {MSG_GAMESERVER_INFO, 84},
+                                                {MSG_TEST, 72},
                                                 {MSG_EVENT_INFO, 1894}};
     for (auto [id, size] : whole) EXPECT_EQ(MinimumMessageSize(id), size) << id;
     // Equipment entries follow these fixed parts and are bounded by the size instead.

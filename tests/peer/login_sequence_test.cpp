@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
-#include <tuple>
-#include <cstring>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "msg/message_dispatcher.h"
@@ -35,7 +35,9 @@ Bytes Record(uint16_t type, uint16_t size) {
     m[3] = type >> 8;
     return m;
 }
-void PutText(Bytes& m, size_t offset, const std::string& text) { std::memcpy(m.data() + offset, text.data(), text.size()); }
+void PutText(Bytes& m, size_t offset, const std::string& text) {
+    std::memcpy(m.data() + offset, text.data(), text.size());
+}
 void Put16(Bytes& m, size_t offset, uint16_t v) { std::memcpy(m.data() + offset, &v, 2); }
 void Put32(Bytes& m, size_t offset, uint32_t v) { std::memcpy(m.data() + offset, &v, 4); }
 uint16_t Get16(const Bytes& m, size_t offset) {
@@ -269,7 +271,8 @@ TEST_F(LoginSequenceTest, TheClientSideWalksFromTheLoginIntoTheWorld) {
     PutText(scene, 6, ticket);
     Send(scene);
     ASSERT_TRUE(Receive(2));
-    for (auto [kind, name, lowest, highest] : {std::tuple{18u, "Wolf", 10000u, 29999u}, std::tuple{17u, "Smith", 5000u, 9999u}}) {
+    for (auto [kind, name, lowest, highest] :
+         {std::tuple{18u, "Wolf", 10000u, 29999u}, std::tuple{17u, "Smith", 5000u, 9999u}}) {
         Bytes object = Next();
         ASSERT_EQ(object.size(), 628u);
         EXPECT_EQ(Get16(object, 2), 10017);
@@ -297,7 +300,8 @@ TEST_F(LoginSequenceTest, TheClientSideWalksFromTheLoginIntoTheWorld) {
 
     std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(RequestTypes(peer::Port::kLogin), (std::vector<uint16_t>{1, 3}));
-    EXPECT_EQ(RequestTypes(peer::Port::kGame), (std::vector<uint16_t>{10000, 10003, 10006, 10007, 10029, 10012}));
+    EXPECT_EQ(RequestTypes(peer::Port::kGame),
+              (std::vector<uint16_t>{10000, 10003, 10006, 10007, 10029, 10012}));
     // Every request was recorded as sent, the login request with its password field.
     EXPECT_EQ(server.Requests().front().bytes, LoginRequest(kPassword));
     // Neither side printed a secret.

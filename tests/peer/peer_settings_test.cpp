@@ -8,13 +8,14 @@ namespace {
 
 TEST(PeerSettingsTest, PortsAndCredentialsComeFromTheCommandLineOrTheSettingsFile) {
     testsupport::ScopedTempDir dir;
-    dir.Write("peer.ini", "[ACCOUNT]\nNAME=player\nPASSWORD=from-file\n[SERVER]\nNAME=Local\nID=4\nKEY=9\n"
-                          "[WORLD]\nMAP=3\nX=1.5\nZ=-2\nMONSTER=Bat\n");
+    dir.Write("peer.ini",
+              "[ACCOUNT]\nNAME=player\nPASSWORD=from-file\n[SERVER]\nNAME=Local\nID=4\nKEY=9\n"
+              "[WORLD]\nMAP=3\nX=1.5\nZ=-2\nMONSTER=Bat\n");
     peer::PeerSettings s;
     std::string error;
-    ASSERT_TRUE(peer::ParsePeerArguments({"--login-port", "7000", "--game-port", "7001", "--settings", "peer.ini",
-                                          "--password", "from-line"},
-                                         &s, &error))
+    ASSERT_TRUE(peer::ParsePeerArguments(
+        {"--login-port", "7000", "--game-port", "7001", "--settings", "peer.ini", "--password", "from-line"},
+        &s, &error))
         << error;
     EXPECT_EQ(s.loginPort, 7000);
     EXPECT_EQ(s.gamePort, 7001);
@@ -36,7 +37,8 @@ TEST(PeerSettingsTest, MissingPortsCredentialsOrValuesAreRefused) {
         {"--login-port", "7000", "--game-port", "7001"},
         {"--login-port", "7000", "--game-port", "70000", "--account", "a", "--password", "b"},
         {"--login-port", "7000", "--game-port", "7001", "--account", "a", "--password"},
-        {"--login-port", "7000", "--game-port", "7001", "--account", "a", "--password", "b", "--verbose", "1"},
+        {"--login-port", "7000", "--game-port", "7001", "--account", "a", "--password", "b", "--verbose",
+         "1"},
         {"--login-port", "7000", "--game-port", "7001", "--settings", "no-such-file.ini"},
     };
     for (const auto& args : bad) {

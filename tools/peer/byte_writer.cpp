@@ -14,7 +14,8 @@ ByteWriter::ByteWriter(uint16_t type, size_t size) : bytes_(size, 0) {
 
 void ByteWriter::Put(size_t offset, const void* data, size_t length) {
     // A builder writing past its own message is a bug in the peer, not in the client.
-    if (offset > bytes_.size() || length > bytes_.size() - offset) throw std::out_of_range("field past the message");
+    if (offset > bytes_.size() || length > bytes_.size() - offset)
+        throw std::out_of_range("field past the message");
     std::memcpy(bytes_.data() + offset, data, length);
 }
 
@@ -30,8 +31,8 @@ ByteWriter& ByteWriter::U16(size_t offset, uint16_t value) {
 }
 
 ByteWriter& ByteWriter::U32(size_t offset, uint32_t value) {
-    uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-                    static_cast<uint8_t>(value >> 24)};
+    uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                    static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
     Put(offset, b, 4);
     return *this;
 }

@@ -89,7 +89,9 @@ std::vector<uint8_t> RoleInfo(const std::vector<RoleRecord>& roles) {
     return m.Take();
 }
 
-std::vector<uint8_t> ManageReturn(int32_t result) { return ByteWriter(kManageReturn, 12).I32(8, result).Take(); }
+std::vector<uint8_t> ManageReturn(int32_t result) {
+    return ByteWriter(kManageReturn, 12).I32(8, result).Take();
+}
 
 std::vector<uint8_t> SelfInfo(const PlayerState& p) {
     return ByteWriter(kSelfInfo, 104)

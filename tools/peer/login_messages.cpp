@@ -24,7 +24,9 @@ std::optional<SelectServerRequest> ReadSelectServer(const ByteReader& request) {
     return select;
 }
 
-std::vector<uint8_t> LoginReturnInfo(uint8_t result) { return ByteWriter(kLoginReturnInfo, 8).U8(4, result).Take(); }
+std::vector<uint8_t> LoginReturnInfo(uint8_t result) {
+    return ByteWriter(kLoginReturnInfo, 8).U8(4, result).Take();
+}
 
 std::vector<uint8_t> GameServerInfo(const ServerEntry& server) {
     return ByteWriter(kGameServerInfo, 84)

@@ -54,11 +54,13 @@ std::string LoginSequence::NewTicket() const {
 void LoginSequence::OnLogin(Link& link, const ByteReader& request) {
     auto login = ReadLogin(request);
     if (!login) {
-        Log("login: malformed login request of " + std::to_string(request.Size()) + " bytes; connection ended");
+        Log("login: malformed login request of " + std::to_string(request.Size()) +
+            " bytes; connection ended");
         link.Close();
         return;
     }
-    if (settings_.account.empty() || login->account != settings_.account || login->password != settings_.password) {
+    if (settings_.account.empty() || login->account != settings_.account ||
+        login->password != settings_.password) {
         Log("login: account '" + login->account + "' refused");
         link.Send(LoginReturnInfo(0));
         return;
@@ -84,7 +86,8 @@ void LoginSequence::OnSelectServer(Link& link, const ByteReader& request) {
     tickets_[account->second] = ticket;
     Log("login: '" + account->second + "' handed over to " + settings_.announceAddress + ":" +
         std::to_string(server_->GamePort()));
-    link.Send(GameServerReady(settings_.server.id, settings_.announceAddress, server_->GamePort(), false, ticket));
+    link.Send(
+        GameServerReady(settings_.server.id, settings_.announceAddress, server_->GamePort(), false, ticket));
 }
 
 LoginSequence::Session* LoginSequence::GameSession(Link& link) {
@@ -119,9 +122,11 @@ void LoginSequence::OnCreateRole(Link& link, const ByteReader& request) {
         return;
     }
     auto& roles = settings_.roles;
-    bool taken = std::any_of(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == create->name; });
+    bool taken =
+        std::any_of(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == create->name; });
     bool valid = !create->name.empty() && create->sex <= 1 && create->camp <= 1 && create->profession <= 3 &&
-                 create->campAgain == create->camp && create->hair <= 74 && create->face <= 4 && roles.size() < 4;
+                 create->campAgain == create->camp && create->hair <= 74 && create->face <= 4 &&
+                 roles.size() < 4;
     if (taken || !valid) {
         Log("game: role '" + create->name + "' refused");
         link.Send(ManageReturn(taken ? kRoleNameTaken : kRoleRefused));
@@ -147,7 +152,8 @@ void LoginSequence::OnDeleteRole(Link& link, const ByteReader& request) {
         return;
     }
     auto& roles = settings_.roles;
-    auto found = std::find_if(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == remove->role; });
+    auto found =
+        std::find_if(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == remove->role; });
     if (remove->account != session->account || found == roles.end()) {
         link.Send(ManageReturn(kRoleDeleteFailed));
         return;
@@ -166,7 +172,8 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
         return;
     }
     auto& roles = settings_.roles;
-    auto found = std::find_if(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == enter->role; });
+    auto found =
+        std::find_if(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == enter->role; });
     if (found == roles.end()) {
         Log("game: unknown role '" + enter->role + "'; ignored");
         return;

@@ -14,10 +14,11 @@ int main(int argc, char** argv) {
     peer::PeerSettings settings;
     std::string error;
     if (!peer::ParsePeerArguments(std::vector<std::string>(argv + 1, argv + argc), &settings, &error)) {
-        std::fprintf(stderr,
-                     "peer: %s\n"
-                     "usage: peer --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "peer: %s\n"
+            "usage: peer --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]\n",
+            error.c_str());
         return 2;
     }
     sigset_t stopSignals;
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
                      settings.gamePort);
         return 1;
     }
-    std::fprintf(stderr, "peer: login server on 127.0.0.1:%u, game server on 127.0.0.1:%u\n", server.LoginPort(),
-                 server.GamePort());
+    std::fprintf(stderr, "peer: login server on 127.0.0.1:%u, game server on 127.0.0.1:%u\n",
+                 server.LoginPort(), server.GamePort());
     int received = 0;
     sigwait(&stopSignals, &received);
     std::fprintf(stderr, "peer: stopping\n");

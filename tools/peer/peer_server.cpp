@@ -68,7 +68,9 @@ PeerServer::~PeerServer() { Stop(); }
 
 void PeerServer::SetLog(LogSink sink) { log_ = std::move(sink); }
 
-void PeerServer::SetHandler(Port port, uint16_t type, Handler handler) { handlers_[{port, type}] = std::move(handler); }
+void PeerServer::SetHandler(Port port, uint16_t type, Handler handler) {
+    handlers_[{port, type}] = std::move(handler);
+}
 
 void PeerServer::SetCloseHandler(CloseHandler handler) { onClose_ = std::move(handler); }
 
@@ -113,7 +115,8 @@ void PeerServer::CloseAll() {
 
 void PeerServer::Run() {
     while (!stopping_) {
-        std::vector<pollfd> fds = {{wake_, POLLIN, 0}, {loginListener_, POLLIN, 0}, {gameListener_, POLLIN, 0}};
+        std::vector<pollfd> fds = {
+            {wake_, POLLIN, 0}, {loginListener_, POLLIN, 0}, {gameListener_, POLLIN, 0}};
         for (auto& c : connections_) {
             short events = POLLIN;
             if (!c->outbox.empty()) events |= POLLOUT;
@@ -152,7 +155,8 @@ void PeerServer::Accept(int listener, Port port) {
         int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
         connections_.push_back(std::make_unique<Connection>(Connection{fd, port, nextId_++, {}, {}}));
-        Log(std::string("peer: ") + PortName(port) + " connection " + std::to_string(nextId_ - 1) + " opened");
+        Log(std::string("peer: ") + PortName(port) + " connection " + std::to_string(nextId_ - 1) +
+            " opened");
         std::lock_guard<std::mutex> lock(mutex_);
         ++open_[static_cast<int>(port)];
         changed_.notify_all();
@@ -177,8 +181,8 @@ void PeerServer::Read(Connection& c) {
     while (!c.gone && c.inbox.size() - at >= 4) {
         size_t size = c.inbox[at] | (c.inbox[at + 1] << 8);
         if (size < 4 || size > kMaxRequestSize) {
-            Log("peer: request size " + std::to_string(size) + " out of range; connection " + std::to_string(c.id) +
-                " ended");
+            Log("peer: request size " + std::to_string(size) + " out of range; connection " +
+                std::to_string(c.id) + " ended");
             c.gone = true;
             break;
         }
@@ -188,7 +192,8 @@ void PeerServer::Read(Connection& c) {
         at += size;
         Handle(c, std::move(bytes));
     }
-    c.inbox.erase(c.inbox.begin(), c.inbox.begin() + static_cast<std::ptrdiff_t>(std::min(at, c.inbox.size())));
+    c.inbox.erase(c.inbox.begin(),
+                  c.inbox.begin() + static_cast<std::ptrdiff_t>(std::min(at, c.inbox.size())));
     if (ended) c.gone = true;
 }
 
@@ -201,7 +206,8 @@ void PeerServer::Handle(Connection& c, std::vector<uint8_t> bytes) {
     ByteReader request(bytes);
     auto found = handlers_.find({c.port, request.Type()});
     if (found == handlers_.end()) {
-        Log(std::string("peer: ") + PortName(c.port) + " request " + std::to_string(request.Type()) + " not answered");
+        Log(std::string("peer: ") + PortName(c.port) + " request " + std::to_string(request.Type()) +
+            " not answered");
         return;
     }
     LinkImpl link(c);

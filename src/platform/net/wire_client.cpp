@@ -9,10 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdarg>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -53,7 +53,8 @@ bool ResolveIpv4(const std::string& address, int port, sockaddr_in* out) {
 bool FinishConnect(int fd, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd p{fd, POLLOUT, 0};
         int ready = poll(&p, 1, static_cast<int>(left.count()));
@@ -145,7 +146,8 @@ void WireClient::Update() {
 
 void WireClient::Flush() {
     while (outboxStart_ < outbox_.size()) {
-        ssize_t sent = ::send(socket_, outbox_.data() + outboxStart_, outbox_.size() - outboxStart_, MSG_NOSIGNAL);
+        ssize_t sent =
+            ::send(socket_, outbox_.data() + outboxStart_, outbox_.size() - outboxStart_, MSG_NOSIGNAL);
         if (sent > 0) {
             outboxStart_ += static_cast<size_t>(sent);
             continue;
