@@ -1,0 +1,28 @@
+#include "v3d/d3d9/texture_manager.h"
+
+#include "v3d/d3d9/texture.h"
+
+namespace v3d {
+
+TextureManager* TextureManager::singleton_ = nullptr;
+
+TextureManager::TextureManager() { singleton_ = this; }
+
+TextureManager::~TextureManager() {
+    for (auto& entry : textures_) {
+        delete entry.second;
+    }
+    textures_.clear();
+    if (singleton_ == this) {
+        singleton_ = nullptr;
+    }
+}
+
+Texture* TextureManager::get_texture(const std::string& name) {
+    auto found = textures_.find(name);
+    return found != textures_.end() ? found->second : nullptr;
+}
+
+TextureManager* TextureManager::get_singleton() { return singleton_; }
+
+}  // namespace v3d
