@@ -211,6 +211,7 @@ TEST_F(LoginSequenceTest, TheClientSideWalksFromTheLoginIntoTheWorld) {
 
     // The hand-over: the same client object, closed and pointed at the announced address.
     client->Close();
+    EXPECT_TRUE(server.WaitForNoConnections(peer::Port::kLogin, 5000));
     ASSERT_TRUE(ConnectTo(address.c_str(), port));
     Bytes gameLogin = Record(10000, 62);
     PutText(gameLogin, 4, kAccount);
