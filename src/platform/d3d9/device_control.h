@@ -21,11 +21,11 @@ IDirect3D9* CreateDirect3D(GraphicsBackend backend);
 struct DeviceStats {
     uint64_t drawCalls = 0;
     uint64_t primitives = 0;
-    uint64_t renderStateWrites = 0;        // SetRenderState calls that changed a value
-    uint64_t textureStageStateWrites = 0;  // the same for texture stage states
-    uint64_t samplerStateWrites = 0;       // the same for sampler states
+    uint64_t renderStateWrites = 0;        // SetRenderState calls, changed or not
+    uint64_t textureStageStateWrites = 0;  // SetTextureStageState calls
+    uint64_t samplerStateWrites = 0;       // SetSamplerState calls
     uint64_t transformWrites = 0;
-    uint64_t textureBinds = 0;  // SetTexture calls that changed the stage's texture
+    uint64_t textureBinds = 0;             // SetTexture calls
     uint64_t shaderConstantWrites = 0;
     uint64_t clears = 0;
     uint64_t presents = 0;

@@ -1,0 +1,87 @@
+#include "platform/d3d9/buffer_object.h"
+
+#include <algorithm>
+
+#include "platform/d3d9/device_base.h"
+
+namespace platform::d3d9 {
+
+HRESULT BufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    if (!data) return D3DERR_INVALIDCALL;
+    const UINT total = Size();
+    if (offset == 0 && size == 0) size = total;
+    if (offset > total || size > total - offset) return D3DERR_INVALIDCALL;
+    *data = data_.data() + offset;
+    ++lockDepth_;
+    if ((flags & D3DLOCK_READONLY) == 0 && size > 0) {
+        // A discarding lock hands out a fresh buffer in the original; here the memory simply
+        // stays, and the whole of it counts as rewritten.
+        const UINT begin = (flags & D3DLOCK_DISCARD) ? 0 : offset;
+        const UINT end = (flags & D3DLOCK_DISCARD) ? total : offset + size;
+        if (dirtyBegin >= dirtyEnd) {
+            dirtyBegin = begin;
+            dirtyEnd = end;
+        } else {
+            dirtyBegin = std::min(dirtyBegin, begin);
+            dirtyEnd = std::max(dirtyEnd, end);
+        }
+    }
+    return D3D_OK;
+}
+
+HRESULT BufferStorage::Unlock() {
+    if (lockDepth_ == 0) return D3DERR_INVALIDCALL;
+    --lockDepth_;
+    return D3D_OK;
+}
+
+namespace {
+
+HRESULT OwnerDevice(DeviceBase* owner, IDirect3DDevice9** device) {
+    if (!device || !owner) return D3DERR_INVALIDCALL;
+    *device = owner;
+    owner->AddRef();
+    return D3D_OK;
+}
+
+}  // namespace
+
+VertexBufferObject::VertexBufferObject(DeviceBase* device, const D3DVERTEXBUFFER_DESC& desc)
+    : DeviceChild(device), desc_(desc), storage_(desc.Size) {}
+
+HRESULT VertexBufferObject::GetDevice(IDirect3DDevice9** device) { return OwnerDevice(Owner(), device); }
+
+HRESULT VertexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    const HRESULT hr = storage_.Lock(offset, size, data, flags);
+    if (SUCCEEDED(hr) && (flags & D3DLOCK_READONLY) == 0) ++contentVersion;
+    return hr;
+}
+
+HRESULT VertexBufferObject::Unlock() { return storage_.Unlock(); }
+
+HRESULT VertexBufferObject::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+    if (!desc) return D3DERR_INVALIDCALL;
+    *desc = desc_;
+    return D3D_OK;
+}
+
+IndexBufferObject::IndexBufferObject(DeviceBase* device, const D3DINDEXBUFFER_DESC& desc)
+    : DeviceChild(device), desc_(desc), storage_(desc.Size) {}
+
+HRESULT IndexBufferObject::GetDevice(IDirect3DDevice9** device) { return OwnerDevice(Owner(), device); }
+
+HRESULT IndexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    const HRESULT hr = storage_.Lock(offset, size, data, flags);
+    if (SUCCEEDED(hr) && (flags & D3DLOCK_READONLY) == 0) ++contentVersion;
+    return hr;
+}
+
+HRESULT IndexBufferObject::Unlock() { return storage_.Unlock(); }
+
+HRESULT IndexBufferObject::GetDesc(D3DINDEXBUFFER_DESC* desc) {
+    if (!desc) return D3DERR_INVALIDCALL;
+    *desc = desc_;
+    return D3D_OK;
+}
+
+}  // namespace platform::d3d9
