@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,12 +17,6 @@ namespace fs = std::filesystem;
 const char* const kStringTables[] = {"EquipName", "EquipDescription", "Message",       "ErrorMessage",
                                      "NPCName",   "NPCDescription",   "BillboardInfo", "SkillInfo"};
 const char* const kIntTables[] = {"DesigName", "DesigInfo", "QuestItem", "QuestMonster", "QuestRegion"};
-
-// The content tree in the source folder, also when the test runs without its environment.
-fs::path ShippedContent() {
-    if (std::getenv("CLIENT_CONTENT_DIR")) return testsupport::ContentDir();
-    return fs::path(__FILE__).parent_path() / "../../content";
-}
 
 // A data root in a fresh working directory with a log folder, and a fresh instance.
 class TextTableTest : public testing::Test {
@@ -183,7 +176,7 @@ TEST_F(TextTableTest, QuestTextsAreReadFromTheListedFolderWhateverItsCase) {
 }
 
 TEST_F(TextTableTest, TheShippedTablesHoldTheFallbackAndTheLoginTexts) {
-    sbase::SetLocalizationRoot((ShippedContent() / "Localization/zh_cn").string());
+    sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization/zh_cn").string());
     TextTable* t = TextTable::Instance();
     t->Load();
     for (const char* key : {"WStringNull", "AppTitle", "ServerNotOpen"}) {
