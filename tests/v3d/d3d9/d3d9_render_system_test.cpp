@@ -106,6 +106,19 @@ TEST_F(RenderSystemStartTest, AFailedStartLeavesNeitherWindowNorDevice) {
     EXPECT_NE(create_window(), nullptr) << "a later start begins from nothing";
 }
 
+TEST_F(RenderSystemStartTest, TheShippedSkinningShaderLoadsWithItsThreeConstants) {
+    std::filesystem::copy_file(std::filesystem::absolute(testsupport::ContentDir() / "gpu_vs_sm.code"),
+                               directory.path() / "gpu_vs_sm.code", std::filesystem::copy_options::overwrite_existing);
+    ASSERT_NE(create_window(), nullptr) << boxes.last();
+    EXPECT_TRUE(system->has_vertex_shader());
+    EXPECT_GT(system->get_palette_size(), 2u);
+    Matrix4 bones[2] = {Matrix4::identity(), Matrix4::identity()};
+    EXPECT_TRUE(system->set_view_projection(Matrix4::identity()));
+    EXPECT_TRUE(system->set_influence_count(2));
+    EXPECT_TRUE(system->set_world_matrix_array(bones, 2));
+    EXPECT_EQ(system->get_last_result(), D3D_OK);
+}
+
 TEST_F(RenderSystemStartTest, VertexProcessingFallsBackFromWhatTheAdapterOffers) {
     struct Case {
         DWORD dev_caps;

@@ -1,0 +1,122 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "../core/golden_image.h"
+#include "null_device_support.h"
+#include "platform/d3d9/d3d9.h"
+#include "support/temp_dir.h"
+#include "v3d/core/render_window.h"
+#include "v3d/core/viewport.h"
+#include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/overlay_entry.h"
+#include "v3d/d3d9/texture.h"
+
+namespace {
+
+// A texture of one opaque colour.
+class SolidTexture : public v3d::Texture {
+public:
+    SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour) {
+        width_ = height_ = 2;
+        if (FAILED(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_, nullptr))) {
+            texture_ = nullptr;
+            return;
+        }
+        D3DLOCKED_RECT locked{};
+        texture_->LockRect(0, &locked, nullptr, 0);
+        for (int y = 0; y < 2; ++y) {
+            auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            row[0] = row[1] = colour;
+        }
+        texture_->UnlockRect(0);
+    }
+    ~SolidTexture() override {
+        if (texture_ != nullptr) texture_->Release();
+    }
+    IDirect3DTexture9* get_d3d_texture() const override { return texture_; }
+
+private:
+    IDirect3DTexture9* texture_ = nullptr;
+};
+
+enginetest::Picture ReadRenderTarget(IDirect3DDevice9* device) {
+    enginetest::Picture picture;
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    D3DSURFACE_DESC desc{};
+    if (FAILED(device->GetRenderTarget(0, &target))) return picture;
+    target->GetDesc(&desc);
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                      &copy, nullptr)) &&
+        SUCCEEDED(device->GetRenderTargetData(target, copy))) {
+        D3DLOCKED_RECT locked{};
+        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            picture.width = static_cast<int>(desc.Width);
+            picture.height = static_cast<int>(desc.Height);
+            picture.bgra.resize(static_cast<size_t>(picture.width) * picture.height * 4);
+            for (int y = 0; y < picture.height; ++y) {
+                std::memcpy(&picture.bgra[static_cast<size_t>(y) * picture.width * 4],
+                            static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
+                            static_cast<size_t>(picture.width) * 4);
+            }
+            copy->UnlockRect();
+        }
+    }
+    if (copy) copy->Release();
+    target->Release();
+    return picture;
+}
+
+// The scene is laid out on the 1024 x 768 design screen and the window is a quarter of that:
+// viewports and overlays land scaled in the back buffer.
+TEST(OffSizeRenderingGl, TheDesignScreenIsDrawnScaledIntoTheWindow) {
+    testsupport::ScopedTempDir directory;
+    std::filesystem::copy_file(std::filesystem::absolute(testsupport::ContentDir() / "gpu_vs_sm.code"),
+                               directory.path() / "gpu_vs_sm.code");
+    v3dtest::ErrorBoxes boxes;
+    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* sdl_window = SDL_CreateWindow("off-size", 0, 0, 256, 192, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdl_window, nullptr) << SDL_GetError();
+
+    enginetest::Picture picture;
+    {
+        v3d::D3D9RenderSystem system(nullptr, 0);
+        v3d::RenderWindow* window = system.create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
+        ASSERT_NE(window, nullptr) << boxes.last();
+        system.set_render_size(true, 256, 192);
+        SolidTexture green(system.get_device(), 0xFF00C000);
+        v3d::Viewport whole(nullptr, window, 0, 0, 1024, 768);
+        whole.set_background_colour(v3d::Color(0.1f, 0.2f, 0.8f, 1.0f));
+        v3d::Viewport corner(nullptr, window, 512, 384, 512, 384);
+        corner.set_background_colour(v3d::Color(0.9f, 0.1f, 0.1f, 1.0f));
+
+        ASSERT_EQ(system.set_viewport(&whole), 0);
+        ASSERT_EQ(system.begin_render(), 0);
+        v3d::OverlayEntry overlay;
+        overlay.texture = &green;
+        overlay.source_right = 2;
+        overlay.source_bottom = 2;
+        overlay.scale_x = overlay.scale_y = 128.0f;
+        overlay.position_x = 64.0f;
+        overlay.position_y = 64.0f;
+        EXPECT_EQ(system.draw_overlay(overlay), 0);
+        EXPECT_EQ(system.end_render(), 0);
+        ASSERT_EQ(system.set_viewport(&corner), 0);
+        ASSERT_EQ(system.begin_render(), 0);
+        EXPECT_EQ(system.end_render(), 0);
+        picture = ReadRenderTarget(system.get_device());
+    }
+    SDL_DestroyWindow(sdl_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+    ASSERT_EQ(picture.width, 256);
+    ASSERT_EQ(picture.height, 192);
+    EXPECT_TRUE(enginetest::MatchesGolden(picture, "v3d/d3d9/golden/off_size_scaled.png", 3));
+}
+
+}  // namespace
