@@ -4,7 +4,7 @@
 
 namespace v3d {
 
-void AxisBox::get_centre(Vector3& out) {
+void AxisBox::get_centre(Vector3& out) const {
     centre_ = minimum_.add(maximum_).scale(0.5f);
     out = centre_;
 }

@@ -36,7 +36,7 @@ public:
         dirty_ = 1;
     }
     const Vector3& get_offset() const { return offset_; }
-    void get_centre(Vector3& out);
+    void get_centre(Vector3& out) const;
     void merge(const AxisBox& box);
     bool contains(const Vector3& p) const;
     // Boxes that only touch intersect.
@@ -47,7 +47,7 @@ public:
 private:
     Vector3 minimum_;
     Vector3 maximum_;
-    Vector3 centre_;
+    mutable Vector3 centre_;
     Vector3 offset_;
     Vector3 corners_[8];
     Vector3 world_corners_[8];

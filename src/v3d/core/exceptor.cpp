@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/win/message_box.h"
+#include "sbase/log.h"
 
 namespace v3d {
 
@@ -23,6 +24,8 @@ Exceptor::Exceptor(int32_t code, const std::string& description, const std::stri
                    const std::string& file, int32_t line, bool show)
     : code_(code), line_(line), description_(description), function_(function), file_(file), show_(show) {
     format();
+    // A box may be suppressed (no window yet, or show off); the log keeps every record.
+    sbase::LogMsg("%s", description_.c_str());
     // The platform's box service never blocks without a display or under a test's recorder.
     if (show_ && g_error_box_window) {
         platform::MessageBoxAnsi(description_.c_str(), "EXCEPTION", platform::MB_OK | platform::MB_ICONERROR);

@@ -7,8 +7,8 @@
 namespace v3d {
 
 // The engine's error report. A failing operation builds one where it fails and then returns
-// its own failure value; nothing is thrown. The record formats a fixed multi-line text and,
-// when asked, shows it in a box owned by the error-box window.
+// its own failure value; nothing is thrown. The record formats a fixed multi-line text, writes
+// it to the log and, when asked, shows it in a box owned by the error-box window.
 class Exceptor {
 public:
     Exceptor(int32_t code, const std::string& description, const std::string& function, const std::string& file,

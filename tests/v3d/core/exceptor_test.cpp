@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/win/message_box.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,6 +23,7 @@ protected:
     // Any non-null handle stands for the game window: the record only checks that it is known.
     HWND SomeWindow() { return reinterpret_cast<HWND>(&window_); }
 
+    testsupport::ScopedTempDir dir_;
     platform::MessageBoxRecorder boxes_;
     WindowStandIn window_;
 };
@@ -66,6 +72,22 @@ TEST_F(ExceptorTest, ShowsABoxOnlyWhenAskedAndTheWindowIsKnown) {
     EXPECT_EQ(boxes_.boxes[0].caption, "EXCEPTION");
     EXPECT_EQ(boxes_.boxes[0].type & platform::MB_ICONERROR, platform::MB_ICONERROR);
     EXPECT_EQ(boxes_.boxes[0].text, kHeader + "7 [ 0x7 ]\nFunction: RenderTarget::add_viewport\nDescription: cam is NULL!. ");
+}
+
+TEST_F(ExceptorTest, EveryRecordReachesTheLogEvenWithoutABox) {
+    std::filesystem::create_directories(dir_.path() / "Log");
+    v3d::Exceptor(0, "External windows must be specified!", "_new_render_system", "f", 0, true);
+    EXPECT_TRUE(boxes_.boxes.empty());
+    std::string logged;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "Log")) {
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        logged += text.str();
+    }
+    EXPECT_NE(logged.find("Function: _new_render_system\nDescription: External windows must be specified!. "),
+              std::string::npos)
+        << logged;
 }
 
 }  // namespace
