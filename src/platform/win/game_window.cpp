@@ -84,6 +84,9 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std
     window->translator_.SetClientSize(client.right, client.bottom);
     ResetKeyboardState();
     Windows().push_back(window.get());
+    // Windows sends the first WM_SIZE while the window is being made; the window procedure takes
+    // its client size as the size later changes are measured against.
+    window->CallProcedure(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     return window;
 }
 

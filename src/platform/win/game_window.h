@@ -32,7 +32,8 @@ struct WindowOptions {
 // the context on it), whose SDL events reach the window procedure as window messages.
 class GameWindow {
 public:
-    // Null when SDL cannot make the window; the reason is in `error`.
+    // Null when SDL cannot make the window; the reason is in `error`. The procedure gets the
+    // window's first WM_SIZE before this returns.
     static std::unique_ptr<GameWindow> Create(const WindowOptions& options, std::string* error = nullptr);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;

@@ -52,6 +52,10 @@ protected:
 TEST_F(GameWindowTest, ModesGiveAnOpenGlWindowOfTheRequestedClientArea) {
     auto captioned = Make(WindowMode::Captioned, 320, 240);
     ASSERT_NE(captioned, nullptr);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received[0].message, WM_SIZE) << "the first message tells the client size";
+    EXPECT_EQ(received[0].w, SIZE_RESTORED);
+    EXPECT_EQ(received[0].l, MAKELPARAM(320, 240));
     Uint32 flags = SDL_GetWindowFlags(captioned->GetHandle());
     EXPECT_TRUE(flags & SDL_WINDOW_OPENGL);
     EXPECT_FALSE(flags & SDL_WINDOW_BORDERLESS);
