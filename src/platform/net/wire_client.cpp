@@ -106,36 +106,32 @@ bool WireClient::Connect() {
     }
     int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    EndStream();
+    received_.clear();
     socket_ = fd;
     state_ = kStateConnected;
-    received_.clear();
-    inbox_.clear();
-    inboxStart_ = 0;
-    outbox_.clear();
-    outboxStart_ = 0;
     return true;
 }
 
-void WireClient::Close() {
+void WireClient::EndStream() {
     if (socket_ >= 0) ::close(socket_);
     socket_ = -1;
-    state_ = kStateLost;
-    received_.clear();
     inbox_.clear();
     inboxStart_ = 0;
     outbox_.clear();
     outboxStart_ = 0;
+}
+
+void WireClient::Close() {
+    EndStream();
+    received_.clear();
+    state_ = kStateLost;
 }
 
 void WireClient::Drop(const char* why) {
     Report("net: connection to %s:%d ended: %s", address_.c_str(), port_, why);
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = -1;
+    EndStream();
     state_ = kStateLost;
-    inbox_.clear();
-    inboxStart_ = 0;
-    outbox_.clear();
-    outboxStart_ = 0;
 }
 
 void WireClient::Update() {

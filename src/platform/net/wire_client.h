@@ -33,6 +33,8 @@ public:
 
 private:
     ~WireClient() override;
+    // Closes the socket and forgets the bytes in flight both ways.
+    void EndStream();
     // Ends the connection but keeps the complete messages already received.
     void Drop(const char* why);
     void Flush();
