@@ -36,8 +36,10 @@ void BM_EngineFrameEmptyScene(benchmark::State& state) {
         v3d::SceneManager* scene = root->create_scene_manager("main");
         scene->set_render_system(root->get_render_system());
         v3d::Camera* camera = scene->create_camera("mcamera");
-        root->get_render_system()->get_render_window()->add_viewport(camera, 0, 0, 1024, 768, 0)->set_active(
-            static_cast<uint8_t>(state.range(0)));
+        root->get_render_system()
+            ->get_render_window()
+            ->add_viewport(camera, 0, 0, 1024, 768, 0)
+            ->set_active(static_cast<uint8_t>(state.range(0)));
         for (auto _ : state) root->update(0.016f);
         state.SetItemsProcessed(state.iterations());
         v3d::shutdown_engine();

@@ -58,7 +58,8 @@ void BM_FrustumBoxTest(benchmark::State& state) {
     std::vector<v3d::AxisBox> boxes;
     for (int i = 0; i < 1024; ++i) {
         v3d::AxisBox box(Vector3(-1, 0, -1), Vector3(1, 2, 1));
-        box.set_offset(Vector3(static_cast<float>((i * 37) % 1024 - 512), 0, static_cast<float>((i * 91) % 1024 - 512)));
+        box.set_offset(
+            Vector3(static_cast<float>((i * 37) % 1024 - 512), 0, static_cast<float>((i * 91) % 1024 - 512)));
         boxes.push_back(box);
     }
     size_t i = 0;

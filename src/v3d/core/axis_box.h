@@ -11,7 +11,8 @@ namespace v3d {
 class AxisBox {
 public:
     AxisBox() = default;
-    AxisBox(const Vector3& minimum, const Vector3& maximum) : minimum_(minimum), maximum_(maximum), dirty_(1) {}
+    AxisBox(const Vector3& minimum, const Vector3& maximum)
+        : minimum_(minimum), maximum_(maximum), dirty_(1) {}
 
     void set_minimum(const Vector3& v) {
         minimum_ = v;

@@ -4,7 +4,8 @@
 
 namespace v3d {
 
-Camera::Camera(const std::string& name, SceneManager* scene_manager) : name_(name), scene_manager_(scene_manager) {}
+Camera::Camera(const std::string& name, SceneManager* scene_manager)
+    : name_(name), scene_manager_(scene_manager) {}
 
 void Camera::set_position(const Vector3& v) {
     position_ = v;
@@ -51,7 +52,8 @@ void Camera::update() {
         rebuilt = true;
     }
     if (projection_dirty_) {
-        if (projection_kind_ == PERSPECTIVE) Matrix4::make_perspective(projection_, fov_, aspect_, near_, far_);
+        if (projection_kind_ == PERSPECTIVE)
+            Matrix4::make_perspective(projection_, fov_, aspect_, near_, far_);
         projection_dirty_ = 0;
         rebuilt = true;
     }
@@ -162,7 +164,8 @@ int Camera::get_ray(float screen_width, float screen_height, const Vector2& poin
     Matrix4 inv;
     Matrix4::inverse(inv, view_);
     const auto& i = inv.m;
-    const Vector3 direction(v.x * i[0][0] + v.y * i[1][0] + v.z * i[2][0], v.x * i[0][1] + v.y * i[1][1] + v.z * i[2][1],
+    const Vector3 direction(v.x * i[0][0] + v.y * i[1][0] + v.z * i[2][0],
+                            v.x * i[0][1] + v.y * i[1][1] + v.z * i[2][1],
                             v.x * i[0][2] + v.y * i[1][2] + v.z * i[2][2]);
     out = Ray(Vector3(i[3][0], i[3][1], i[3][2]), direction);
     return 1;

@@ -11,10 +11,10 @@ namespace v3d {
 // it to the log and, when asked, shows it in a box owned by the error-box window.
 class Exceptor {
 public:
-    Exceptor(int32_t code, const std::string& description, const std::string& function, const std::string& file,
-             int32_t line);
-    Exceptor(int32_t code, const std::string& description, const std::string& function, const std::string& file,
-             int32_t line, bool show);
+    Exceptor(int32_t code, const std::string& description, const std::string& function,
+             const std::string& file, int32_t line);
+    Exceptor(int32_t code, const std::string& description, const std::string& function,
+             const std::string& file, int32_t line, bool show);
     virtual ~Exceptor() = default;
 
     // The formatted text, which replaced the caller's description when the record was built.

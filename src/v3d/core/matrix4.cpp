@@ -40,7 +40,8 @@ float Minor3(const Matrix4& mat, int skip_row, int skip_col) {
         }
         ++r;
     }
-    return s[0][0] * (s[1][1] * s[2][2] - s[1][2] * s[2][1]) - s[0][1] * (s[1][0] * s[2][2] - s[1][2] * s[2][0]) +
+    return s[0][0] * (s[1][1] * s[2][2] - s[1][2] * s[2][1]) -
+           s[0][1] * (s[1][0] * s[2][2] - s[1][2] * s[2][0]) +
            s[0][2] * (s[1][0] * s[2][1] - s[1][1] * s[2][0]);
 }
 
@@ -104,7 +105,8 @@ void Matrix4::multiply(Matrix4& out, const Matrix4& a, const Matrix4& b) {
     Matrix4 r;
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+            r.m[i][j] =
+                a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
         }
     }
     out = r;
@@ -156,9 +158,10 @@ void Matrix4::adjoint(Matrix4& out, const Matrix4& mat) {
     out = r;
 }
 
-void Matrix4::make_transformation(Matrix4& out, const Vector3* scaling_centre, const Quaternion* scaling_rotation,
-                                  const Vector3* scaling, const Vector3* rotation_centre,
-                                  const Quaternion* rotation, const Vector3* translation) {
+void Matrix4::make_transformation(Matrix4& out, const Vector3* scaling_centre,
+                                  const Quaternion* scaling_rotation, const Vector3* scaling,
+                                  const Vector3* rotation_centre, const Quaternion* rotation,
+                                  const Vector3* translation) {
     const Vector3 sc = scaling_centre ? *scaling_centre : Vector3();
     const Vector3 rc = rotation_centre ? *rotation_centre : Vector3();
     Matrix4 result = RowVectorTranslation(-sc.x, -sc.y, -sc.z);
@@ -175,7 +178,8 @@ void Matrix4::make_transformation(Matrix4& out, const Vector3* scaling_centre, c
     multiply(result, result, RowVectorTranslation(sc.x - rc.x, sc.y - rc.y, sc.z - rc.z));
     if (rotation) multiply(result, result, RowVectorRotation(*rotation));
     multiply(result, result, RowVectorTranslation(rc.x, rc.y, rc.z));
-    if (translation) multiply(result, result, RowVectorTranslation(translation->x, translation->y, translation->z));
+    if (translation)
+        multiply(result, result, RowVectorTranslation(translation->x, translation->y, translation->z));
     out = result;
 }
 
@@ -183,8 +187,8 @@ void Matrix4::make_look_at(Matrix4& out, const Vector3& eye, const Vector3& at, 
     const Vector3 zaxis = ExactNormal(at.subtract(eye));
     const Vector3 xaxis = ExactNormal(up.cross(zaxis));
     const Vector3 yaxis = zaxis.cross(xaxis);
-    out = Matrix4(xaxis.x, yaxis.x, zaxis.x, 0.0f, xaxis.y, yaxis.y, zaxis.y, 0.0f, xaxis.z, yaxis.z, zaxis.z, 0.0f,
-                  -xaxis.dot(eye), -yaxis.dot(eye), -zaxis.dot(eye), 1.0f);
+    out = Matrix4(xaxis.x, yaxis.x, zaxis.x, 0.0f, xaxis.y, yaxis.y, zaxis.y, 0.0f, xaxis.z, yaxis.z, zaxis.z,
+                  0.0f, -xaxis.dot(eye), -yaxis.dot(eye), -zaxis.dot(eye), 1.0f);
 }
 
 void Matrix4::make_perspective(Matrix4& out, float fov, float aspect, float near_plane, float far_plane) {

@@ -37,9 +37,10 @@ struct Matrix4 {
     static void adjoint(Matrix4& out, const Matrix4& mat);
     // Scaling about a centre in a rotated frame, then rotation about a centre, then
     // translation; any argument may be null. Rotations are in the row-vector form.
-    static void make_transformation(Matrix4& out, const Vector3* scaling_centre, const Quaternion* scaling_rotation,
-                                    const Vector3* scaling, const Vector3* rotation_centre,
-                                    const Quaternion* rotation, const Vector3* translation);
+    static void make_transformation(Matrix4& out, const Vector3* scaling_centre,
+                                    const Quaternion* scaling_rotation, const Vector3* scaling,
+                                    const Vector3* rotation_centre, const Quaternion* rotation,
+                                    const Vector3* translation);
     static void make_look_at(Matrix4& out, const Vector3& eye, const Vector3& at, const Vector3& up);
     static void make_perspective(Matrix4& out, float fov, float aspect, float near_plane, float far_plane);
 

@@ -16,8 +16,8 @@ struct OrientedBox {
     Vector3 centre;
 
     OrientedBox() = default;
-    OrientedBox(const Vector3& axis0, const Vector3& axis1, const Vector3& axis2, float extent0, float extent1,
-                float extent2)
+    OrientedBox(const Vector3& axis0, const Vector3& axis1, const Vector3& axis2, float extent0,
+                float extent1, float extent2)
         : flag(1), axes{axis0, axis1, axis2}, extents{extent0, extent1, extent2} {}
 };
 

@@ -86,10 +86,9 @@ void Quaternion::from_rotation_matrix(const Matrix4& mat) {
 }
 
 Quaternion Quaternion::multiply(const Quaternion& a, const Quaternion& b) {
-    return Quaternion(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-                      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                      a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x);
+    return Quaternion(
+        a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+        a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z, a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x);
 }
 
 Quaternion Quaternion::scale(const Quaternion& q, float s) {

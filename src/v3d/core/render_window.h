@@ -16,15 +16,12 @@ public:
 
     // Attaches to the window and makes what rendering into it needs; the window's own size
     // wins over width and height.
-    virtual bool create(const std::string& name, int32_t width, int32_t height, bool secondary, bool fullscreen,
-                        int32_t multisample) = 0;
+    virtual bool create(const std::string& name, int32_t width, int32_t height, bool secondary,
+                        bool fullscreen, int32_t multisample) = 0;
     virtual void set_user_flag(bool flag) = 0;
     virtual bool get_user_flag() const { return user_flag_ != 0; }
     // Presents the rendered image.
     virtual void swap_buffer() = 0;
-
-    bool is_fullscreen() const { return fullscreen_ != 0; }
-    bool has_depth_buffer() const { return depth_buffer_ != 0; }
 
 protected:
     uint8_t user_flag_ = 0;

@@ -14,7 +14,9 @@ struct Vector3 {
     constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     float dot(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
-    Vector3 cross(const Vector3& v) const { return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x}; }
+    Vector3 cross(const Vector3& v) const {
+        return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+    }
     Vector3 add(const Vector3& v) const { return {x + v.x, y + v.y, z + v.z}; }
     Vector3 subtract(const Vector3& v) const { return {x - v.x, y - v.y, z - v.z}; }
     Vector3 scale(float s) const { return {x * s, y * s, z * s}; }

@@ -4,7 +4,8 @@
 
 namespace v3d {
 
-Viewport::Viewport(Camera* camera, RenderTarget* target, int32_t left, int32_t top, int32_t width, int32_t height)
+Viewport::Viewport(Camera* camera, RenderTarget* target, int32_t left, int32_t top, int32_t width,
+                   int32_t height)
     : camera_(camera), target_(target), left_(left), top_(top), width_(width), height_(height) {}
 
 void Viewport::set_background_colour(const Color& colour) {

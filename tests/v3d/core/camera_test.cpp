@@ -48,7 +48,8 @@ TEST_F(CameraTest, ViewAndProjectionOfAKnownSetup) {
     EXPECT_EQ(view, Matrix4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1));
     const float y_scale = 1.0f / std::tan(v3d::QUARTER_PI / 2.0f);
     const float depth = 1000.0f / (1000.0f - 0.1f);
-    const Matrix4 expected(y_scale * 0.75f, 0, 0, 0, 0, y_scale, 0, 0, 0, 0, depth, 1, 0, 0, -0.1f * depth, 0);
+    const Matrix4 expected(y_scale * 0.75f, 0, 0, 0, 0, y_scale, 0, 0, 0, 0, depth, 1, 0, 0, -0.1f * depth,
+                           0);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) EXPECT_NEAR(projection.m[i][j], expected.m[i][j], 1e-5f);
     }
@@ -85,7 +86,8 @@ TEST_F(CameraTest, FrustumMatchesTheViewVolumeAndFollowsSetters) {
         {Vector3(0, 0, 991), false},  // beyond the far plane
     };
     const v3d::Frustum& frustum = camera_->get_frustum();
-    for (const Case& c : cases) EXPECT_EQ(frustum.contains_point(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(frustum.contains_point(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
 
     camera_->set_far(5);
     EXPECT_FALSE(camera_->get_frustum().contains_point(0, 0, 0));

@@ -27,8 +27,8 @@ enginetest::Picture ReadBackBuffer(IDirect3DDevice9* device) {
     D3DSURFACE_DESC desc{};
     if (FAILED(device->GetRenderTarget(0, &target))) return picture;
     target->GetDesc(&desc);
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                      &copy, nullptr)) &&
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
+                                                      D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
         SUCCEEDED(device->GetRenderTargetData(target, copy))) {
         D3DLOCKED_RECT locked{};
         if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
@@ -70,9 +70,12 @@ TEST(EngineFrameGl, TwoViewportsOfOneSceneClearTheirOwnRectanglesInZOrder) {
     v3d::Camera* map_camera = scene->create_camera("map");
     v3d::RenderWindow* target = render_system->get_render_window();
     // Added out of order: z-order, not creation order, decides which lies on top.
-    target->add_viewport(map_camera, 90, 10, 60, 50, 1)->set_background_colour(v3d::Color(0.9f, 0.2f, 0.1f, 1));
-    target->add_viewport(main_camera, 0, 0, 160, 120, 0)->set_background_colour(v3d::Color(0.1f, 0.3f, 0.8f, 1));
-    target->add_viewport(map_camera, 20, 60, 50, 40, -1)->set_background_colour(v3d::Color(0.2f, 0.8f, 0.2f, 1));
+    target->add_viewport(map_camera, 90, 10, 60, 50, 1)
+        ->set_background_colour(v3d::Color(0.9f, 0.2f, 0.1f, 1));
+    target->add_viewport(main_camera, 0, 0, 160, 120, 0)
+        ->set_background_colour(v3d::Color(0.1f, 0.3f, 0.8f, 1));
+    target->add_viewport(map_camera, 20, 60, 50, 40, -1)
+        ->set_background_colour(v3d::Color(0.2f, 0.8f, 0.2f, 1));
 
     root->update(0.016f);
     root->update(0.016f);

@@ -65,8 +65,9 @@ TEST_F(EngineRootTest, FailsAndCleansUpWithoutAWindowOrDevice) {
 
     // A device that cannot be made with any vertex processing.
     params_.window = window_;
-    platform::d3d9::NullAdapter().refusedVertexProcessing =
-        D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    platform::d3d9::NullAdapter().refusedVertexProcessing = D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                                            D3DCREATE_MIXED_VERTEXPROCESSING |
+                                                            D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     EXPECT_FALSE(v3d::initialise_engine(&params_));
     EXPECT_EQ(v3d::get_root(), nullptr);
     EXPECT_EQ(v3d::BaseBufferManager::get_singleton(), nullptr);

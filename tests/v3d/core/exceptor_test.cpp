@@ -36,9 +36,10 @@ TEST_F(ExceptorTest, DescriptionIsTheWholeFormattedText) {
     const v3d::Exceptor e(-2005530520, "Failed to begin_render()", "D3D9RenderSystem::begin_render()",
                           "v3d/d3d9/render_system", 17);
     EXPECT_EQ(e.get_code(), -2005530520);
-    const std::string expected = kHeader +
-                                 "-2005530520 [ 0x88760868 ]\nFunction: D3D9RenderSystem::begin_render()\n"
-                                 "Description: Failed to begin_render(). \nFile: v3d/d3d9/render_system\nLine: 17";
+    const std::string expected =
+        kHeader +
+        "-2005530520 [ 0x88760868 ]\nFunction: D3D9RenderSystem::begin_render()\n"
+        "Description: Failed to begin_render(). \nFile: v3d/d3d9/render_system\nLine: 17";
     EXPECT_EQ(e.get_description(), expected);
     EXPECT_EQ(e.get_description(), expected);
 }
@@ -50,7 +51,8 @@ TEST_F(ExceptorTest, LineDecidesFileAndLineAndCodesPrintInBothBases) {
         const char* number;
         bool has_file;
     };
-    const Case cases[] = {{-1, 0, "-1 [ 0xffffffff ]", false}, {0, 1, "0 [ 0x0 ]", true}, {255, -3, "255 [ 0xff ]", false}};
+    const Case cases[] = {
+        {-1, 0, "-1 [ 0xffffffff ]", false}, {0, 1, "0 [ 0x0 ]", true}, {255, -3, "255 [ 0xff ]", false}};
     for (const Case& c : cases) {
         const v3d::Exceptor e(c.code, "what", "fn", "file.cpp", c.line);
         std::string expected = kHeader + c.number + "\nFunction: fn\nDescription: what. ";
@@ -71,7 +73,8 @@ TEST_F(ExceptorTest, ShowsABoxOnlyWhenAskedAndTheWindowIsKnown) {
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].caption, "EXCEPTION");
     EXPECT_EQ(boxes_.boxes[0].type & platform::MB_ICONERROR, platform::MB_ICONERROR);
-    EXPECT_EQ(boxes_.boxes[0].text, kHeader + "7 [ 0x7 ]\nFunction: RenderTarget::add_viewport\nDescription: cam is NULL!. ");
+    EXPECT_EQ(boxes_.boxes[0].text,
+              kHeader + "7 [ 0x7 ]\nFunction: RenderTarget::add_viewport\nDescription: cam is NULL!. ");
 }
 
 TEST_F(ExceptorTest, EveryRecordReachesTheLogEvenWithoutABox) {

@@ -25,7 +25,8 @@ std::vector<uint8_t> ToRgba(const Picture& picture) {
 
 bool WritePng(const std::filesystem::path& path, const Picture& picture) {
     const std::vector<uint8_t> rgba = ToRgba(picture);
-    return stbi_write_png(path.string().c_str(), picture.width, picture.height, 4, rgba.data(), picture.width * 4) != 0;
+    return stbi_write_png(path.string().c_str(), picture.width, picture.height, 4, rgba.data(),
+                          picture.width * 4) != 0;
 }
 
 }  // namespace
@@ -35,17 +36,20 @@ bool WritePng(const std::filesystem::path& path, const Picture& picture) {
     // Outside the test's own temporary working directory, which is gone once the test ends.
     const std::filesystem::path actual_dir = std::filesystem::temp_directory_path() / "client-test-pictures";
     std::filesystem::create_directories(actual_dir);
-    const std::filesystem::path actual = actual_dir / (std::filesystem::path(relative).stem().string() + ".actual.png");
+    const std::filesystem::path actual =
+        actual_dir / (std::filesystem::path(relative).stem().string() + ".actual.png");
     const char* update = std::getenv("CLIENT_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::filesystem::create_directories(reference.parent_path());
-        if (!WritePng(reference, picture)) return ::testing::AssertionFailure() << "cannot write " << reference;
+        if (!WritePng(reference, picture))
+            return ::testing::AssertionFailure() << "cannot write " << reference;
     }
     int width = 0, height = 0, channels = 0;
     uint8_t* expected = stbi_load(reference.string().c_str(), &width, &height, &channels, 4);
     if (!expected) {
         WritePng(actual, picture);
-        return ::testing::AssertionFailure() << "no reference picture " << reference << "; this run's is " << actual;
+        return ::testing::AssertionFailure()
+               << "no reference picture " << reference << "; this run's is " << actual;
     }
     const std::vector<uint8_t> rgba = ToRgba(picture);
     int worst = 0;
@@ -68,8 +72,9 @@ bool WritePng(const std::filesystem::path& path, const Picture& picture) {
     }
     if (worst > tolerance) {
         WritePng(actual, picture);
-        return ::testing::AssertionFailure() << "pixel (" << worst_index % width << ", " << worst_index / width
-                                             << ") differs by " << worst << "; see " << actual;
+        return ::testing::AssertionFailure()
+               << "pixel (" << worst_index % width << ", " << worst_index / width << ") differs by " << worst
+               << "; see " << actual;
     }
     return ::testing::AssertionSuccess();
 }

@@ -117,8 +117,10 @@ TEST(Quaternion, RotationBetween) {
     // The fast normalisation leaves unit vectors slightly longer than 1.
     const float n = 1.0f / v3d::fast_sqrt(1.0f);
     const float s = v3d::fast_sqrt(2.0f);
-    ExpectQuaternion(Quaternion::rotation_between(Vector3(1, 0, 0), Vector3(0, 1, 0)), s * 0.5f, 0, 0, n * n / s);
-    ExpectQuaternion(Quaternion::rotation_between(Vector3(0, 1, 0), Vector3(1, 0, 0)), s * 0.5f, 0, 0, -n * n / s);
+    ExpectQuaternion(Quaternion::rotation_between(Vector3(1, 0, 0), Vector3(0, 1, 0)), s * 0.5f, 0, 0,
+                     n * n / s);
+    ExpectQuaternion(Quaternion::rotation_between(Vector3(0, 1, 0), Vector3(1, 0, 0)), s * 0.5f, 0, 0,
+                     -n * n / s);
 }
 
 TEST(Matrix4, MultiplyAlsoInPlace) {
@@ -153,7 +155,8 @@ TEST(Matrix4, DeterminantInverseAndAdjoint) {
     EXPECT_EQ(untouched, Matrix4::make_scaling(7, 7, 7));
 
     Matrix4 adj;
-    Matrix4::adjoint(adj, Matrix4::make_scaling(2, 3, 4) + Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4));
+    Matrix4::adjoint(
+        adj, Matrix4::make_scaling(2, 3, 4) + Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4));
     ExpectMatrix(adj, Matrix4(60, 0, 0, 0, 0, 40, 0, 0, 0, 0, 30, 0, 0, 0, 0, 24));
     // No alternating signs: the minor that a signed adjugate would negate stays positive.
     Matrix4 shear = Matrix4::identity();
@@ -165,7 +168,8 @@ TEST(Matrix4, DeterminantInverseAndAdjoint) {
 TEST(Matrix4, ElementWiseHelpers) {
     Matrix4 scaled;
     Matrix4::scale_all(scaled, Matrix4::identity(), 3);
-    EXPECT_EQ(scaled, Matrix4::make_scaling(3, 3, 3) + Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2));
+    EXPECT_EQ(scaled,
+              Matrix4::make_scaling(3, 3, 3) + Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2));
     EXPECT_NE(Matrix4::identity(), Matrix4());
     EXPECT_EQ(Matrix4(), Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
 }
@@ -211,9 +215,12 @@ TEST(Matrix4, MakeTransformationComposesScalingRotationAndTranslation) {
     const Case cases[] = {
         {"nothing", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Vector3(4, 5, 6), Vector3(4, 5, 6)},
         {"scaling", nullptr, &two, nullptr, nullptr, nullptr, nullptr, Vector3(1, 2, 3), Vector3(2, 4, 6)},
-        {"scaling centre", &centre, &two, nullptr, nullptr, nullptr, nullptr, Vector3(2, 2, 2), Vector3(3, 3, 3)},
-        {"scaling frame", nullptr, &along_x, &quarter_z, nullptr, nullptr, nullptr, Vector3(0, 1, 0), Vector3(0, 2, 0)},
-        {"rotation", nullptr, nullptr, nullptr, nullptr, &quarter_z, &move, Vector3(1, 0, 0), Vector3(1, 3, 3)},
+        {"scaling centre", &centre, &two, nullptr, nullptr, nullptr, nullptr, Vector3(2, 2, 2),
+         Vector3(3, 3, 3)},
+        {"scaling frame", nullptr, &along_x, &quarter_z, nullptr, nullptr, nullptr, Vector3(0, 1, 0),
+         Vector3(0, 2, 0)},
+        {"rotation", nullptr, nullptr, nullptr, nullptr, &quarter_z, &move, Vector3(1, 0, 0),
+         Vector3(1, 3, 3)},
         {"rotation centre", nullptr, nullptr, nullptr, &x_unit, &quarter_z, nullptr, Vector3(2, 0, 0),
          Vector3(1, 1, 0)},
     };

@@ -47,7 +47,8 @@ TEST(Plane, IntersectsSegmentOnlyBetweenItsEnds) {
     EXPECT_TRUE(ground.intersects_segment(Vector3(1, 0, 0), Vector3(1, 4, 0), out));  // an end on the plane
     ExpectVector(out, 1, 0, 0);
     out = Vector3(9, 9, 9);
-    EXPECT_FALSE(ground.intersects_segment(Vector3(0, 1, 0), Vector3(0, 3, 0), out));  // line meets it outside
+    EXPECT_FALSE(
+        ground.intersects_segment(Vector3(0, 1, 0), Vector3(0, 3, 0), out));  // line meets it outside
     EXPECT_FALSE(ground.intersects_segment(Vector3(0, 1, 0), Vector3(5, 1, 0), out));  // parallel
     ExpectVector(out, 9, 9, 9);
 }
@@ -83,7 +84,8 @@ TEST(AxisBox, ContainsWithTolerance) {
         {Vector3(1.001f, 0.5f, 0.5f), false},  {Vector3(0.5f, -0.00005f, 0.5f), true},
         {Vector3(0.5f, 0.5f, -0.001f), false}, {Vector3(1, 1, 1), true},
     };
-    for (const Case& c : cases) EXPECT_EQ(box.contains(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(box.contains(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
 }
 
 TEST(AxisBox, IntersectsWhenTouching) {
@@ -194,9 +196,12 @@ TEST(Color, PacksTruncatedChannelsWithTheLowByteKept) {
         uint32_t argb;
     };
     const Case cases[] = {
-        {v3d::Color(1, 1, 1), 0x00FFFFFFu},          {v3d::Color(1, 1, 1, 1), 0xFFFFFFFFu},
-        {v3d::Color(0.5f, 0, 0, 1), 0xFF7F0000u},    {v3d::Color(1.5f, 0, 0, 0), 0x007E0000u},
-        {v3d::Color(0, 0.2f, 0.8f, 0.5f), 0x7F0033CCu}, {v3d::Color(), 0u},
+        {v3d::Color(1, 1, 1), 0x00FFFFFFu},
+        {v3d::Color(1, 1, 1, 1), 0xFFFFFFFFu},
+        {v3d::Color(0.5f, 0, 0, 1), 0xFF7F0000u},
+        {v3d::Color(1.5f, 0, 0, 0), 0x007E0000u},
+        {v3d::Color(0, 0.2f, 0.8f, 0.5f), 0x7F0033CCu},
+        {v3d::Color(), 0u},
     };
     for (const Case& c : cases) EXPECT_EQ(c.colour.argb, c.argb) << std::hex << c.argb;
 

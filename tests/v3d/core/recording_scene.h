@@ -47,7 +47,8 @@ public:
     const std::string& get_name() const override { return name_; }
     bool destroy() override { return true; }
     bool get_custom_attribute(const std::string&, void*) override { return false; }
-    bool create(const std::string& name, int32_t width, int32_t height, bool, bool fullscreen, int32_t) override {
+    bool create(const std::string& name, int32_t width, int32_t height, bool, bool fullscreen,
+                int32_t) override {
         name_ = name;
         width_ = width;
         height_ = height;
