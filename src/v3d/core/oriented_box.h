@@ -12,7 +12,6 @@ struct OrientedBox {
     uint8_t flag = 0;
     Vector3 axes[3];
     float extents[3] = {};
-    Vector3 reserved;
     Vector3 centre;
 
     OrientedBox() = default;
