@@ -69,7 +69,8 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std
     }
     RequestContextAttributes();
     std::unique_ptr<GameWindow> window(new GameWindow(options));
-    window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    window->window_ =
+        SDL_CreateWindow(options.title.c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
     if (window->window_ == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("window");

@@ -127,10 +127,9 @@ void SdlMessageTranslator::Translate(const SDL_Event& event, std::vector<WindowM
             break;
         default:
             if (event.type == PostedMessageEventType()) {
-                out.push_back(WindowMessage{event.user.windowID != 0 ? hwnd_ : nullptr,
-                                            static_cast<UINT>(event.user.code),
-                                            reinterpret_cast<WPARAM>(event.user.data1),
-                                            reinterpret_cast<LPARAM>(event.user.data2)});
+                out.push_back(WindowMessage{
+                    event.user.windowID != 0 ? hwnd_ : nullptr, static_cast<UINT>(event.user.code),
+                    reinterpret_cast<WPARAM>(event.user.data1), reinterpret_cast<LPARAM>(event.user.data2)});
             }
             break;
     }
@@ -234,8 +233,8 @@ void SdlMessageTranslator::TranslateButton(const SDL_MouseButtonEvent& button,
     if (down) {
         buttons_ |= flag;
         // Down, up and double-click messages of one button are three apart, in that order.
-        UINT message = double_clicks_ && button.clicks >= 2 && button.clicks % 2 == 0 ? down_message + 2
-                                                                                       : down_message;
+        UINT message =
+            double_clicks_ && button.clicks >= 2 && button.clicks % 2 == 0 ? down_message + 2 : down_message;
         Add(out, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(HTCLIENT, message));
         Add(out, message, MouseKeyFlags(), position);
     } else {

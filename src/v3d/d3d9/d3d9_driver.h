@@ -8,7 +8,10 @@ class D3D9Driver {
 public:
     D3D9Driver(IDirect3D9* direct3d, UINT adapter_number, const D3DADAPTER_IDENTIFIER9& identifier,
                const D3DDISPLAYMODE& display_mode)
-        : direct3d_(direct3d), identifier_(identifier), display_mode_(display_mode), adapter_number_(adapter_number) {}
+        : direct3d_(direct3d),
+          identifier_(identifier),
+          display_mode_(display_mode),
+          adapter_number_(adapter_number) {}
     virtual ~D3D9Driver() = default;
 
     UINT get_adapter_number() const { return adapter_number_; }

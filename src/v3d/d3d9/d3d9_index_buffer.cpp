@@ -14,12 +14,14 @@ constexpr const char* kName = "D3D9IndexBuffer";
 const char* CreationFailureText(HRESULT hr) {
     if (hr == D3DERR_NOTAVAILABLE || hr == E_OUTOFMEMORY || hr == D3DERR_INVALIDCALL) {
         // "Creating the index buffer failed, unknown error."
-        return "\xB4\xB4\xBD\xA8\xCB\xF7\xD2\xFD\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCE\xB4\xD6\xAA\xB4\xED\xCE"
+        return "\xB4\xB4\xBD\xA8\xCB\xF7\xD2\xFD\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCE\xB4\xD6\xAA\xB4"
+               "\xED\xCE"
                "\xF3\xA1\xA3";
     }
     if (hr == D3DERR_OUTOFVIDEOMEMORY) {
         // "Creating the index buffer failed, not enough video or AGP memory."
-        return "\xB4\xB4\xBD\xA8\xCB\xF7\xD2\xFD\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCF\xD4\xB4\xE6\xBB\xF2"
+        return "\xB4\xB4\xBD\xA8\xCB\xF7\xD2\xFD\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCF\xD4\xB4\xE6\xBB"
+               "\xF2"
                "AGP\xB2\xBB\xD7\xE3\xA1\xA3";
     }
     return "";
@@ -55,8 +57,8 @@ D3D9IndexBuffer::D3D9IndexBuffer(IDirect3DDevice9* device, bool indices_32bit, u
 D3D9IndexBuffer::D3D9IndexBuffer(IDirect3DIndexBuffer9* buffer) {
     D3DINDEXBUFFER_DESC desc{};
     if (buffer == nullptr || FAILED(buffer->GetDesc(&desc))) {
-        Exceptor(0, "IDirect3DIndexBuffer9 *ib is an empty pointers!", "D3D9IndexBuffer::D3D9IndexBuffer", __FILE__,
-                 __LINE__, true);
+        Exceptor(0, "IDirect3DIndexBuffer9 *ib is an empty pointers!", "D3D9IndexBuffer::D3D9IndexBuffer",
+                 __FILE__, __LINE__, true);
         return;
     }
     buffer_ = buffer;
@@ -110,8 +112,8 @@ int32_t D3D9IndexBuffer::unlock() {
     }
     HRESULT hr = buffer_->Unlock();
     if (FAILED(hr)) {
-        Exceptor(hr, "IDirect3DIndexBuffer9::Unlock() is failed!", "D3D9IndexBuffer::unlock()", __FILE__, __LINE__,
-                 true);
+        Exceptor(hr, "IDirect3DIndexBuffer9::Unlock() is failed!", "D3D9IndexBuffer::unlock()", __FILE__,
+                 __LINE__, true);
         return hr;
     }
     locked_ = 0;

@@ -98,8 +98,8 @@ RenderWindow* D3D9RenderSystem::create_render_window(const std::string& name, in
                                                      bool fullscreen, HWND window, int32_t multisample) {
     const char* function = "D3D9RenderSystem::create_render_window";
     if (primary_window_ != nullptr && fullscreen) {
-        Exceptor(0, "Cannot create secondary windows when the primary is full screen", function, __FILE__, __LINE__,
-                 true);
+        Exceptor(0, "Cannot create secondary windows when the primary is full screen", function, __FILE__,
+                 __LINE__, true);
         return nullptr;
     }
     if (get_render_target(name) != nullptr) {
@@ -140,7 +140,8 @@ RenderWindow* D3D9RenderSystem::get_render_window() { return primary_window_; }
 bool D3D9RenderSystem::init_d3d() {
     const char* function = "D3D9RenderSystem::init_d3d";
     delete capabilities_;
-    capabilities_ = new D3D9RenderSystemCapability(direct3d_, device_, primary_window_->get_present_parameters());
+    capabilities_ =
+        new D3D9RenderSystemCapability(direct3d_, device_, primary_window_->get_present_parameters());
     device_->GetDeviceCaps(&device_caps_);
 
     SafeRelease(sprite_);
@@ -248,8 +249,9 @@ int32_t D3D9RenderSystem::set_viewport(Viewport* viewport) {
             }
         }
         if (off_size_depth_ == nullptr) {
-            last_result_ = device_->CreateDepthStencilSurface(kOffSizeWidth, kOffSizeHeight, D3DFMT_D16,
-                                                              D3DMULTISAMPLE_NONE, 0, FALSE, &off_size_depth_, nullptr);
+            last_result_ =
+                device_->CreateDepthStencilSurface(kOffSizeWidth, kOffSizeHeight, D3DFMT_D16,
+                                                   D3DMULTISAMPLE_NONE, 0, FALSE, &off_size_depth_, nullptr);
             if (FAILED(last_result_)) {
                 off_size_depth_ = nullptr;
                 return last_result_;
@@ -273,8 +275,11 @@ int32_t D3D9RenderSystem::set_viewport(Viewport* viewport) {
     if (FAILED(last_result_)) {
         return last_result_;
     }
-    D3DVIEWPORT9 area{static_cast<DWORD>(viewport->get_left()), static_cast<DWORD>(viewport->get_top()),
-                      static_cast<DWORD>(viewport->get_width()), static_cast<DWORD>(viewport->get_height()), 0.0f,
+    D3DVIEWPORT9 area{static_cast<DWORD>(viewport->get_left()),
+                      static_cast<DWORD>(viewport->get_top()),
+                      static_cast<DWORD>(viewport->get_width()),
+                      static_cast<DWORD>(viewport->get_height()),
+                      0.0f,
                       1.0f};
     last_result_ = device_->SetViewport(&area);
     return last_result_;
@@ -282,8 +287,8 @@ int32_t D3D9RenderSystem::set_viewport(Viewport* viewport) {
 
 int32_t D3D9RenderSystem::begin_render() {
     if (viewport_ == nullptr) {
-        Exceptor(0, "The viewport has not been set to Render System.", "D3D9RenderSystem::begin_render()", __FILE__,
-                 __LINE__, true);
+        Exceptor(0, "The viewport has not been set to Render System.", "D3D9RenderSystem::begin_render()",
+                 __FILE__, __LINE__, true);
         return -1;
     }
     if (device_ == nullptr) {
@@ -294,8 +299,8 @@ int32_t D3D9RenderSystem::begin_render() {
     }
     last_result_ = device_->BeginScene();
     if (FAILED(last_result_)) {
-        Exceptor(last_result_, "Failed to begin_render()", "D3D9RenderSystem::begin_render()", __FILE__, __LINE__,
-                 true);
+        Exceptor(last_result_, "Failed to begin_render()", "D3D9RenderSystem::begin_render()", __FILE__,
+                 __LINE__, true);
         return last_result_;
     }
     first_overlay_ = true;
@@ -317,12 +322,14 @@ int32_t D3D9RenderSystem::end_render() {
     }
     last_result_ = device_->EndScene();
     if (FAILED(last_result_)) {
-        Exceptor(last_result_, "Failed to end_render()", "D3D9RenderSystem::end_render", __FILE__, __LINE__, true);
+        Exceptor(last_result_, "Failed to end_render()", "D3D9RenderSystem::end_render", __FILE__, __LINE__,
+                 true);
     }
     return last_result_;
 }
 
-int32_t D3D9RenderSystem::clear_frame_buffer(uint32_t flags, const Color& colour, float depth, uint32_t stencil) {
+int32_t D3D9RenderSystem::clear_frame_buffer(uint32_t flags, const Color& colour, float depth,
+                                             uint32_t stencil) {
     if (device_ == nullptr) {
         return -1;
     }
@@ -334,8 +341,8 @@ int32_t D3D9RenderSystem::clear_frame_buffer(uint32_t flags, const Color& colour
     }
     last_result_ = device_->Clear(0, nullptr, d3d_flags, colour.argb, depth, stencil);
     if (FAILED(last_result_)) {
-        Exceptor(last_result_, "Failed to clear frame buffer.", "D3D9RenderSystem::clear_frame_buffer", __FILE__,
-                 __LINE__, true);
+        Exceptor(last_result_, "Failed to clear frame buffer.", "D3D9RenderSystem::clear_frame_buffer",
+                 __FILE__, __LINE__, true);
     }
     return last_result_;
 }
@@ -345,12 +352,13 @@ HRESULT D3D9RenderSystem::set_vertex_buffers(RenderParameter* parameter) {
     uint32_t count = std::min(parameter->stream_count, RenderParameter::kMaxStreams);
     for (uint32_t stream = 0; stream < count; ++stream) {
         auto* buffer = dynamic_cast<D3D9VertexBuffer*>(parameter->vertex_buffers[stream]);
-        last_result_ = buffer != nullptr && buffer->get_d3d_buffer() != nullptr
-                           ? device_->SetStreamSource(stream, buffer->get_d3d_buffer(), 0, buffer->get_vertex_size())
-                           : D3DERR_INVALIDCALL;
+        last_result_ =
+            buffer != nullptr && buffer->get_d3d_buffer() != nullptr
+                ? device_->SetStreamSource(stream, buffer->get_d3d_buffer(), 0, buffer->get_vertex_size())
+                : D3DERR_INVALIDCALL;
         if (FAILED(last_result_)) {
-            Exceptor(last_result_, "Failed to set_vertex_buffer()", "D3D9RenderSystem::set_vertex_buffer", __FILE__,
-                     __LINE__, true);
+            Exceptor(last_result_, "Failed to set_vertex_buffer()", "D3D9RenderSystem::set_vertex_buffer",
+                     __FILE__, __LINE__, true);
             break;
         }
     }
@@ -373,8 +381,10 @@ int32_t D3D9RenderSystem::render(RenderParameter* parameter) {
     }
 
     auto* declaration = dynamic_cast<D3D9VertexDeclaration*>(parameter->vertex_declaration);
-    IDirect3DVertexDeclaration9* d3d_declaration = declaration != nullptr ? declaration->get_d3d_declaration() : nullptr;
-    last_result_ = d3d_declaration != nullptr ? device_->SetVertexDeclaration(d3d_declaration) : D3DERR_INVALIDCALL;
+    IDirect3DVertexDeclaration9* d3d_declaration =
+        declaration != nullptr ? declaration->get_d3d_declaration() : nullptr;
+    last_result_ =
+        d3d_declaration != nullptr ? device_->SetVertexDeclaration(d3d_declaration) : D3DERR_INVALIDCALL;
     if (FAILED(last_result_)) {
         Exceptor(last_result_, "Failed to set vertex declaration.", function, __FILE__, __LINE__, true);
         return last_result_;
@@ -456,13 +466,15 @@ int32_t D3D9RenderSystem::reset() {
     hr = D3DXCreateSprite(device_, &sprite_);
     if (FAILED(hr)) {
         sprite_ = nullptr;
-        Exceptor(hr, "D3DXCreateSprite() is failed!", "long D3D9RenderSystem::reset()", __FILE__, __LINE__, true);
+        Exceptor(hr, "D3DXCreateSprite() is failed!", "long D3D9RenderSystem::reset()", __FILE__, __LINE__,
+                 true);
         return hr;
     }
     hr = device_->CreateStateBlock(D3DSBT_ALL, &state_block_);
     if (FAILED(hr)) {
         state_block_ = nullptr;
-        Exceptor(hr, "CreateStateBlock() is failed!", "long D3D9RenderSystem::reset()", __FILE__, __LINE__, true);
+        Exceptor(hr, "CreateStateBlock() is failed!", "long D3D9RenderSystem::reset()", __FILE__, __LINE__,
+                 true);
         return hr;
     }
     state_captured_ = false;

@@ -26,8 +26,8 @@ public:
     D3D9RenderSystem(void* instance, uint32_t adapter_index);
     ~D3D9RenderSystem() override;
 
-    RenderWindow* create_render_window(const std::string& name, int32_t width, int32_t height, bool fullscreen,
-                                       HWND window, int32_t multisample) override;
+    RenderWindow* create_render_window(const std::string& name, int32_t width, int32_t height,
+                                       bool fullscreen, HWND window, int32_t multisample) override;
     RenderWindow* get_render_window() override;
 
     int32_t set_ambient_light(float r, float g, float b) override;

@@ -8,15 +8,15 @@ D3D9RenderSystemCapability::D3D9RenderSystemCapability(IDirect3D9* direct3d, IDi
                                                        const D3DPRESENT_PARAMETERS& present_parameters)
     : direct3d_(direct3d), device_(device), present_parameters_(present_parameters) {
     if (device_ == nullptr) {
-        Exceptor(0, "device is NULL!", "D3D9RenderSystemCapability::D3D9RenderSystemCapability", __FILE__, __LINE__,
-                 true);
+        Exceptor(0, "device is NULL!", "D3D9RenderSystemCapability::D3D9RenderSystemCapability", __FILE__,
+                 __LINE__, true);
         return;
     }
     HRESULT hr = device_->GetDeviceCaps(&caps_);
     if (FAILED(hr)) {
         caps_ = D3DCAPS9{};
-        Exceptor(hr, "GetDeviceCaps failed.", "D3D9RenderSystemCapability::D3D9RenderSystemCapability", __FILE__,
-                 __LINE__, true);
+        Exceptor(hr, "GetDeviceCaps failed.", "D3D9RenderSystemCapability::D3D9RenderSystemCapability",
+                 __FILE__, __LINE__, true);
     }
 }
 

@@ -94,9 +94,10 @@ int32_t D3D9RenderSystem::draw_overlay(const OverlayEntry& entry) {
     if (first_overlay_) {
         first_overlay_ = false;
     } else {
-        scissor_changed = wants_clip != scissor_enabled_ ||
-                          (wants_clip && (entry.clip_left != scissor_left_ || entry.clip_top != scissor_top_ ||
-                                          entry.clip_right != scissor_right_ || entry.clip_bottom != scissor_bottom_));
+        scissor_changed =
+            wants_clip != scissor_enabled_ ||
+            (wants_clip && (entry.clip_left != scissor_left_ || entry.clip_top != scissor_top_ ||
+                            entry.clip_right != scissor_right_ || entry.clip_bottom != scissor_bottom_));
         if (scissor_changed || entry.texture != last_overlay_texture_) {
             end_overlay();
         }

@@ -17,10 +17,10 @@ namespace v3d {
 namespace {
 
 DWORD ToD3DBlend(int32_t code) {
-    static constexpr DWORD kBlends[] = {D3DBLEND_ZERO,         D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,
-                                        D3DBLEND_INVSRCCOLOR,  D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA,
-                                        D3DBLEND_DESTALPHA,    D3DBLEND_INVDESTALPHA, D3DBLEND_DESTCOLOR,
-                                        D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR,  D3DBLEND_INVBLENDFACTOR};
+    static constexpr DWORD kBlends[] = {
+        D3DBLEND_ZERO,      D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
+        D3DBLEND_SRCALPHA,  D3DBLEND_INVSRCALPHA,  D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA,
+        D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
     if (code < 0 || code >= 12) {
         return static_cast<DWORD>(-1);
     }
@@ -36,7 +36,9 @@ DWORD ToD3DCompare(int32_t code) {
 
 DWORD ToD3DFilter(int32_t code) { return code >= 0 && code <= 3 ? static_cast<DWORD>(code) : D3DTEXF_NONE; }
 
-DWORD ToD3DAddress(int32_t code) { return code >= 0 && code <= 3 ? static_cast<DWORD>(D3DTADDRESS_WRAP + code) : 0; }
+DWORD ToD3DAddress(int32_t code) {
+    return code >= 0 && code <= 3 ? static_cast<DWORD>(D3DTADDRESS_WRAP + code) : 0;
+}
 
 DWORD ToD3DSource(int32_t code) {
     switch (code) {
@@ -89,7 +91,9 @@ DWORD ToD3DOperation(int32_t code, bool dot_product) {
 }
 
 // A channel the engine's way: times 255, truncated, low eight bits.
-DWORD TruncatedChannel(float value) { return static_cast<DWORD>(static_cast<int32_t>(value * 255.0f)) & 0xFF; }
+DWORD TruncatedChannel(float value) {
+    return static_cast<DWORD>(static_cast<int32_t>(value * 255.0f)) & 0xFF;
+}
 
 // A channel as the D3DX colour conversion packs it: clamped, times 255, rounded.
 DWORD RoundedChannel(float value) {
@@ -98,7 +102,8 @@ DWORD RoundedChannel(float value) {
 }
 
 DWORD PackRounded(float a, float r, float g, float b) {
-    return (RoundedChannel(a) << 24) | (RoundedChannel(r) << 16) | (RoundedChannel(g) << 8) | RoundedChannel(b);
+    return (RoundedChannel(a) << 24) | (RoundedChannel(r) << 16) | (RoundedChannel(g) << 8) |
+           RoundedChannel(b);
 }
 
 DWORD FloatBits(float value) {
@@ -157,7 +162,8 @@ HRESULT D3D9RenderSystem::set_sampler_state(DWORD sampler, D3DSAMPLERSTATETYPE s
 }
 
 int32_t D3D9RenderSystem::set_ambient_light(float r, float g, float b) {
-    DWORD colour = 0xFF000000u | (TruncatedChannel(r) << 16) | (TruncatedChannel(g) << 8) | TruncatedChannel(b);
+    DWORD colour =
+        0xFF000000u | (TruncatedChannel(r) << 16) | (TruncatedChannel(g) << 8) | TruncatedChannel(b);
     last_result_ = set_render_state(D3DRS_AMBIENT, colour);
     return last_result_;
 }
@@ -235,8 +241,8 @@ int32_t D3D9RenderSystem::set_zbuffer_enabled(bool enabled) {
 int32_t D3D9RenderSystem::set_zwrite_enalbed(bool enabled) {
     last_result_ = set_render_state(D3DRS_ZWRITEENABLE, enabled ? TRUE : FALSE);
     if (FAILED(last_result_)) {
-        report_once(last_result_, "Enable( Diable ) zbuffer writing failed!", "D3D9RenderSystem::set_zwrite_enalbed",
-                    __LINE__);
+        report_once(last_result_, "Enable( Diable ) zbuffer writing failed!",
+                    "D3D9RenderSystem::set_zwrite_enalbed", __LINE__);
     }
     return last_result_;
 }
@@ -244,8 +250,8 @@ int32_t D3D9RenderSystem::set_zwrite_enalbed(bool enabled) {
 int32_t D3D9RenderSystem::set_zcompare_func(int32_t function) {
     last_result_ = set_render_state(D3DRS_ZFUNC, ToD3DCompare(function));
     if (FAILED(last_result_)) {
-        report_once(last_result_, "Set zbuffer comparing function failed.", "D3D9RenderSystem::set_zcompare_func",
-                    __LINE__);
+        report_once(last_result_, "Set zbuffer comparing function failed.",
+                    "D3D9RenderSystem::set_zcompare_func", __LINE__);
     }
     return last_result_;
 }
@@ -263,7 +269,8 @@ int32_t D3D9RenderSystem::set_texture(uint32_t unit, bool enabled, const std::st
     TextureManager* manager = TextureManager::get_singleton();
     Texture* texture = manager != nullptr ? manager->get_texture(name) : nullptr;
     if (texture == nullptr) {
-        report_once(-1, "The texture is not existed![" + name + "]", "D3D9RenderSystem::set_texture", __LINE__);
+        report_once(-1, "The texture is not existed![" + name + "]", "D3D9RenderSystem::set_texture",
+                    __LINE__);
         return -1;
     }
     return set_texture(unit, enabled, texture);
@@ -355,8 +362,8 @@ int32_t D3D9RenderSystem::set_texture_coordset(uint32_t unit, uint32_t index) {
     texture_units_[unit].coordinate_set = index;
     last_result_ = set_texture_stage_state(unit, D3DTSS_TEXCOORDINDEX, index);
     if (FAILED(last_result_)) {
-        report_once(last_result_, "Set texutre coordinate( index ) failed!", "D3D9RenderSystem::set_texture_coordset",
-                    __LINE__);
+        report_once(last_result_, "Set texutre coordinate( index ) failed!",
+                    "D3D9RenderSystem::set_texture_coordset", __LINE__);
     }
     return last_result_;
 }
@@ -445,8 +452,8 @@ int32_t D3D9RenderSystem::set_texture_anisotropy(uint32_t unit, uint32_t value) 
     }
     last_result_ = device_->SetSamplerState(unit, D3DSAMP_MAXANISOTROPY, value);
     if (FAILED(last_result_)) {
-        report_once(last_result_, "Set texture anisotropy failed!", "D3D9RenderSystem::set_texture_anisotropy",
-                    __LINE__);
+        report_once(last_result_, "Set texture anisotropy failed!",
+                    "D3D9RenderSystem::set_texture_anisotropy", __LINE__);
     }
     return last_result_;
 }

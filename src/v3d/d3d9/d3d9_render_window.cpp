@@ -9,7 +9,8 @@
 
 namespace v3d {
 
-D3D9RenderWindow::D3D9RenderWindow(void* instance, D3D9Driver* driver, IDirect3D9* direct3d, HWND external_window)
+D3D9RenderWindow::D3D9RenderWindow(void* instance, D3D9Driver* driver, IDirect3D9* direct3d,
+                                   HWND external_window)
     : instance_(instance), external_window_(external_window), driver_(driver), direct3d_(direct3d) {
     width_ = 640;
     height_ = 480;
@@ -51,7 +52,8 @@ bool D3D9RenderWindow::get_custom_attribute(const std::string& name, void* out) 
 bool D3D9RenderWindow::create(const std::string& name, int32_t, int32_t, bool secondary, bool fullscreen,
                               int32_t multisample) {
     if (external_window_ == nullptr) {
-        Exceptor(0, "External windows is not specified!", "D3D9RenderWindow::create", __FILE__, __LINE__, true);
+        Exceptor(0, "External windows is not specified!", "D3D9RenderWindow::create", __FILE__, __LINE__,
+                 true);
         return false;
     }
     // The client area decides the size, whatever the caller asked for.
@@ -77,13 +79,14 @@ HRESULT D3D9RenderWindow::create_d3d_components() {
     present_parameters_.hDeviceWindow = window_;
     present_parameters_.BackBufferWidth = static_cast<UINT>(width_);
     present_parameters_.BackBufferHeight = static_cast<UINT>(height_);
-    present_parameters_.PresentationInterval = synchronised_ ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_DEFAULT;
+    present_parameters_.PresentationInterval =
+        synchronised_ ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_DEFAULT;
 
     D3DDISPLAYMODE mode{};
     HRESULT hr = direct3d_->GetAdapterDisplayMode(driver_->get_adapter_number(), &mode);
     if (FAILED(hr)) {
-        Exceptor(hr, "GetAdapterDisplayMode() failed!", "D3D9RenderWindow::create_d3d_components", __FILE__, __LINE__,
-                 true);
+        Exceptor(hr, "GetAdapterDisplayMode() failed!", "D3D9RenderWindow::create_d3d_components", __FILE__,
+                 __LINE__, true);
         return hr;
     }
     present_parameters_.BackBufferFormat = D3DFMT_A8R8G8B8;
@@ -106,7 +109,8 @@ HRESULT D3D9RenderWindow::create_d3d_components() {
                                                                          : D3DCREATE_MIXED_VERTEXPROCESSING;
         }
         IDirect3DDevice9* device = nullptr;
-        for (DWORD attempt : {processing, D3DCREATE_MIXED_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING}) {
+        for (DWORD attempt :
+             {processing, D3DCREATE_MIXED_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING}) {
             hr = direct3d_->CreateDevice(driver_->get_adapter_number(), D3DDEVTYPE_HAL, window_, attempt,
                                          &present_parameters_, &device);
             if (SUCCEEDED(hr)) {
@@ -114,8 +118,8 @@ HRESULT D3D9RenderWindow::create_d3d_components() {
             }
         }
         if (FAILED(hr)) {
-            Exceptor(hr, "CreateDevice() failed!", "D3D9RenderWindow::create_d3d_components", __FILE__, __LINE__,
-                     true);
+            Exceptor(hr, "CreateDevice() failed!", "D3D9RenderWindow::create_d3d_components", __FILE__,
+                     __LINE__, true);
             return hr;
         }
         driver_->set_device(device);
@@ -139,10 +143,10 @@ HRESULT D3D9RenderWindow::create_d3d_components() {
     }
     if (depth_buffer_ != 0) {
         bool discard = (present_parameters_.Flags & D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL) != 0;
-        hr = device->CreateDepthStencilSurface(static_cast<UINT>(width_), static_cast<UINT>(height_), D3DFMT_D16,
-                                               present_parameters_.MultiSampleType,
-                                               present_parameters_.MultiSampleQuality, discard, &depth_surface_,
-                                               nullptr);
+        hr = device->CreateDepthStencilSurface(static_cast<UINT>(width_), static_cast<UINT>(height_),
+                                               D3DFMT_D16, present_parameters_.MultiSampleType,
+                                               present_parameters_.MultiSampleQuality, discard,
+                                               &depth_surface_, nullptr);
         if (FAILED(hr)) {
             depth_surface_ = nullptr;
             return hr;
@@ -171,9 +175,10 @@ void D3D9RenderWindow::swap_buffer() {
     if (device == nullptr) {
         return;
     }
-    HRESULT hr = secondary_ ? (swap_chain_ != nullptr ? swap_chain_->Present(nullptr, nullptr, nullptr, nullptr, 0)
-                                                      : D3DERR_INVALIDCALL)
-                            : device->Present(nullptr, nullptr, nullptr, nullptr);
+    HRESULT hr = secondary_
+                     ? (swap_chain_ != nullptr ? swap_chain_->Present(nullptr, nullptr, nullptr, nullptr, 0)
+                                               : D3DERR_INVALIDCALL)
+                     : device->Present(nullptr, nullptr, nullptr, nullptr);
     // The reset runs later, from the client's message loop, never inside the present.
     if (hr == D3DERR_DRIVERINTERNALERROR) {
         platform::PostMessage(window_, WM_V3D_DRIVER_ERROR, 0, 0);

@@ -14,12 +14,14 @@ constexpr const char* kName = "D3D9VertexBuffer";
 const char* CreationFailureText(HRESULT hr) {
     if (hr == D3DERR_NOTAVAILABLE || hr == E_OUTOFMEMORY || hr == D3DERR_INVALIDCALL) {
         // "Creating the vertex buffer failed, unknown error."
-        return "\xB4\xB4\xBD\xA8\xB6\xA5\xB5\xE3\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCE\xB4\xD6\xAA\xB4\xED\xCE"
+        return "\xB4\xB4\xBD\xA8\xB6\xA5\xB5\xE3\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCE\xB4\xD6\xAA\xB4"
+               "\xED\xCE"
                "\xF3\xA1\xA3";
     }
     if (hr == D3DERR_OUTOFVIDEOMEMORY) {
         // "Creating the vertex buffer failed, not enough video or AGP memory."
-        return "\xB4\xB4\xBD\xA8\xB6\xA5\xB5\xE3\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCF\xD4\xB4\xE6\xBB\xF2"
+        return "\xB4\xB4\xBD\xA8\xB6\xA5\xB5\xE3\xBB\xBA\xB3\xE5\xCA\xA7\xB0\xDC\xA3\xAC\xCF\xD4\xB4\xE6\xBB"
+               "\xF2"
                "AGP\xB2\xBB\xD7\xE3\xA1\xA3";
     }
     return "";
@@ -46,8 +48,8 @@ D3D9VertexBuffer::D3D9VertexBuffer(IDirect3DDevice9* device, uint32_t vertex_siz
     made_on_device_ = 1;
     uint64_t length = static_cast<uint64_t>(vertex_size) * vertex_count;
     HRESULT hr = length <= UINT32_MAX
-                     ? device->CreateVertexBuffer(static_cast<UINT>(length), D3D9Tools::to_d3d_usage(usage), 0,
-                                                  BufferPool(usage, system_memory), &buffer_, nullptr)
+                     ? device->CreateVertexBuffer(static_cast<UINT>(length), D3D9Tools::to_d3d_usage(usage),
+                                                  0, BufferPool(usage, system_memory), &buffer_, nullptr)
                      : E_OUTOFMEMORY;
     if (FAILED(hr)) {
         buffer_ = nullptr;
@@ -91,8 +93,8 @@ void* D3D9VertexBuffer::lock(uint32_t offset, uint32_t length, uint32_t options)
         return nullptr;
     }
     if ((options & BBLOCK_DISCARD) != 0 && (usage_ & BBUSAGE_DISCARDABLE) == 0) {
-        Exceptor(0, "Current buffer dose not support BBUSAGE_DISCARDABLE.", "D3D9VertexBuffer::lock", __FILE__,
-                 __LINE__, true);
+        Exceptor(0, "Current buffer dose not support BBUSAGE_DISCARDABLE.", "D3D9VertexBuffer::lock",
+                 __FILE__, __LINE__, true);
         return nullptr;
     }
     if (locked_ != 0) {
@@ -101,7 +103,8 @@ void* D3D9VertexBuffer::lock(uint32_t offset, uint32_t length, uint32_t options)
     void* data = nullptr;
     HRESULT hr = buffer_->Lock(offset, length, &data, D3D9Tools::to_d3d_lock_options(options));
     if (FAILED(hr) || data == nullptr) {
-        Exceptor(hr, "IDirect3DVertexBuffer9::Lock() is failed!", "D3D9VertexBuffer::lock", __FILE__, __LINE__, true);
+        Exceptor(hr, "IDirect3DVertexBuffer9::Lock() is failed!", "D3D9VertexBuffer::lock", __FILE__,
+                 __LINE__, true);
         return nullptr;
     }
     locked_ = 1;

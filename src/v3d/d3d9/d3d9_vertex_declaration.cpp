@@ -83,8 +83,8 @@ IDirect3DVertexDeclaration9* D3D9VertexDeclaration::translate_vs() {
     if (FAILED(hr)) {
         declaration_ = nullptr;
         created_ = false;
-        Exceptor(hr, "CreateVertexShader() is failed!", "D3D9VertexDeclaration::translate_vs()", __FILE__, __LINE__,
-                 true);
+        Exceptor(hr, "CreateVertexShader() is failed!", "D3D9VertexDeclaration::translate_vs()", __FILE__,
+                 __LINE__, true);
         return nullptr;
     }
     created_ = true;

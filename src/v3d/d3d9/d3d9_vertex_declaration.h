@@ -15,7 +15,8 @@ public:
     D3D9VertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DDevice9* device);
     ~D3D9VertexDeclaration() override;
 
-    int32_t add_element(uint16_t source, uint16_t offset, uint8_t type, uint8_t semantic, uint8_t index) override;
+    int32_t add_element(uint16_t source, uint16_t offset, uint8_t type, uint8_t semantic,
+                        uint8_t index) override;
     // Read back from the device declaration; the elements' own sizes when none could be made.
     uint32_t get_vertex_size() override;
 

@@ -88,7 +88,8 @@ public:
     virtual int32_t render(RenderParameter* parameter) = 0;
     virtual int32_t draw_overlay(const OverlayEntry& entry) = 0;
     // Flags FBT_COLOUR, FBT_DEPTH, FBT_STENCIL.
-    virtual int32_t clear_frame_buffer(uint32_t flags, const Color& colour, float depth, uint32_t stencil) = 0;
+    virtual int32_t clear_frame_buffer(uint32_t flags, const Color& colour, float depth,
+                                       uint32_t stencil) = 0;
     // The recovery after a lost device; blocks until the device can be reset.
     virtual int32_t reset() = 0;
     // Renders at 1024 x 768 and presents scaled to width x height while enabled.

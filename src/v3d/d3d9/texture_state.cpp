@@ -70,8 +70,8 @@ void TextureState::set_colour_blend(int32_t operation, int32_t source1, int32_t 
     colour_blend.factor = factor;
 }
 
-void TextureState::set_alpha_blend(int32_t operation, int32_t source1, int32_t source2, float arg1, float arg2,
-                                   float factor) {
+void TextureState::set_alpha_blend(int32_t operation, int32_t source1, int32_t source2, float arg1,
+                                   float arg2, float factor) {
     alpha_blend.operation = operation;
     alpha_blend.source1 = source1;
     alpha_blend.source2 = source2;

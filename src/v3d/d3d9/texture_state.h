@@ -35,9 +35,10 @@ public:
     void set_filter(int32_t kind, int32_t value);
     int32_t get_filter(int32_t kind) const;
     void set_addressing_mode(int32_t axis, int32_t mode);
-    void set_colour_blend(int32_t operation, int32_t source1, int32_t source2, const Color& arg1, const Color& arg2,
-                          float factor);
-    void set_alpha_blend(int32_t operation, int32_t source1, int32_t source2, float arg1, float arg2, float factor);
+    void set_colour_blend(int32_t operation, int32_t source1, int32_t source2, const Color& arg1,
+                          const Color& arg2, float factor);
+    void set_alpha_blend(int32_t operation, int32_t source1, int32_t source2, float arg1, float arg2,
+                         float factor);
     // Presets 0 to 3 select, add, modulate and blend by texture alpha.
     void apply_blend_preset(int32_t preset);
     // Advances the scrolling and spinning by one application, then answers the matrix.

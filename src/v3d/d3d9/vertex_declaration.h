@@ -21,7 +21,8 @@ public:
     VertexDeclaration& operator=(const VertexDeclaration&) = delete;
 
     // 1; -1 (with a report) when the declaration already holds the most elements it can.
-    virtual int32_t add_element(uint16_t source, uint16_t offset, uint8_t type, uint8_t semantic, uint8_t index);
+    virtual int32_t add_element(uint16_t source, uint16_t offset, uint8_t type, uint8_t semantic,
+                                uint8_t index);
     // Replaces the elements by copies of the other's; -1 for null.
     virtual int32_t copy_from(const VertexDeclaration* other);
     virtual const ElementList& get_elements() const { return elements_; }

@@ -1,8 +1,7 @@
-#include "platform/win/game_window.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/win/game_window.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/virtual_keys.h"
 

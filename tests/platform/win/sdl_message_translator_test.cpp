@@ -233,7 +233,8 @@ TEST_F(TranslatorTest, WheelGivesNotchesOf120AndTheScreenPosition) {
     Run(Motion(30, 40));
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
-    for (auto [y, direction, delta] : {std::tuple{1, SDL_MOUSEWHEEL_NORMAL, 120}, {-2, SDL_MOUSEWHEEL_NORMAL, -240},
+    for (auto [y, direction, delta] : {std::tuple{1, SDL_MOUSEWHEEL_NORMAL, 120},
+                                       {-2, SDL_MOUSEWHEEL_NORMAL, -240},
                                        {1, SDL_MOUSEWHEEL_FLIPPED, -120}}) {
         wheel.wheel.y = y;
         wheel.wheel.direction = direction;
@@ -270,8 +271,10 @@ TEST_F(TranslatorTest, WindowEventsBecomeSizeActivationAndCloseMessages) {
     check(Window(SDL_WINDOWEVENT_MINIMIZED), {{WM_SIZE, SIZE_MINIMIZED, 0}});
     check(Window(SDL_WINDOWEVENT_RESTORED), {{WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600)}});
     check(Window(SDL_WINDOWEVENT_MAXIMIZED), {{WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(800, 600)}});
-    check(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080), {{WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1920, 1080)}});
-    check(Window(SDL_WINDOWEVENT_FOCUS_GAINED), {{WM_ACTIVATEAPP, 1, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}, {WM_SETFOCUS, 0, 0}});
+    check(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080),
+          {{WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1920, 1080)}});
+    check(Window(SDL_WINDOWEVENT_FOCUS_GAINED),
+          {{WM_ACTIVATEAPP, 1, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}, {WM_SETFOCUS, 0, 0}});
     Run(Key(SDL_KEYDOWN, SDLK_w));
     check(Window(SDL_WINDOWEVENT_FOCUS_LOST),
           {{WM_ACTIVATE, WA_INACTIVE, 0}, {WM_ACTIVATEAPP, 0, 0}, {WM_KILLFOCUS, 0, 0}});

@@ -31,10 +31,11 @@ TEST_F(BufferTest, ManagerMakesBuffersInThePoolTheirUsageAsksFor) {
         D3DPOOL pool;
         DWORD d3d_usage;
     };
-    const Case cases[] = {{0, false, D3DPOOL_MANAGED, 0},
-                          {BBUSAGE_DYNAMIC, false, D3DPOOL_DEFAULT, D3DUSAGE_DYNAMIC},
-                          {BBUSAGE_DYNAMIC, true, D3DPOOL_SYSTEMMEM, D3DUSAGE_DYNAMIC},
-                          {BBUSAGE_WRITEONLY | BBUSAGE_DISCARDABLE, true, D3DPOOL_SYSTEMMEM, D3DUSAGE_WRITEONLY}};
+    const Case cases[] = {
+        {0, false, D3DPOOL_MANAGED, 0},
+        {BBUSAGE_DYNAMIC, false, D3DPOOL_DEFAULT, D3DUSAGE_DYNAMIC},
+        {BBUSAGE_DYNAMIC, true, D3DPOOL_SYSTEMMEM, D3DUSAGE_DYNAMIC},
+        {BBUSAGE_WRITEONLY | BBUSAGE_DISCARDABLE, true, D3DPOOL_SYSTEMMEM, D3DUSAGE_WRITEONLY}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.usage);
         VertexBuffer* vertices = manager.create_vertex_buffer(32, 100, c.usage, c.system_memory);
@@ -159,8 +160,8 @@ TEST_F(EachBuffer, DiscardNeedsADiscardableBuffer) {
 
 TEST_F(BufferTest, WrappedBuffersTakeTheirShapeFromTheDeviceBuffer) {
     IDirect3DVertexBuffer9* native_vertices = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(240, D3DUSAGE_DYNAMIC, D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_SYSTEMMEM,
-                                         &native_vertices, nullptr),
+    ASSERT_EQ(device->CreateVertexBuffer(240, D3DUSAGE_DYNAMIC, D3DFVF_XYZ | D3DFVF_DIFFUSE,
+                                         D3DPOOL_SYSTEMMEM, &native_vertices, nullptr),
               D3D_OK);
     D3D9VertexDeclaration declaration(device.get());
     {
@@ -176,7 +177,8 @@ TEST_F(BufferTest, WrappedBuffersTakeTheirShapeFromTheDeviceBuffer) {
     EXPECT_EQ(native_vertices->Release(), 0u) << "a wrapped buffer is not released by its wrapper";
 
     IDirect3DIndexBuffer9* native_indices = nullptr;
-    ASSERT_EQ(device->CreateIndexBuffer(1200, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, &native_indices, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(1200, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, &native_indices, nullptr),
+              D3D_OK);
     {
         D3D9IndexBuffer wrapped(native_indices);
         EXPECT_EQ(wrapped.get_index_count(), 300u);
@@ -194,8 +196,10 @@ TEST_F(BufferTest, WrappedBuffersTakeTheirShapeFromTheDeviceBuffer) {
 TEST_F(BufferTest, AFailedUnlockIsReturnedAndKeepsTheLock) {
     IDirect3DVertexBuffer9* native_vertices = nullptr;
     IDirect3DIndexBuffer9* native_indices = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(64, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &native_vertices, nullptr), D3D_OK);
-    ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &native_indices, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateVertexBuffer(64, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &native_vertices, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &native_indices, nullptr),
+              D3D_OK);
     D3D9VertexDeclaration declaration(device.get());
     D3D9VertexBuffer vertices(native_vertices, &declaration);
     D3D9IndexBuffer indices(native_indices);
@@ -220,7 +224,9 @@ TEST_F(BufferTest, AFailedCreationStillGivesAnObjectThatRefusesToLock) {
     platform::d3d9::ResetNullAdapter();
     ASSERT_EQ(boxes.count(), 2u);
     // "not enough video or AGP memory", in the system code page
-    EXPECT_TRUE(boxes.any_contains("\xE6\x98\xBE\xE5\xAD\x98\xE6\x88\x96" "AGP"));
+    EXPECT_TRUE(
+        boxes.any_contains("\xE6\x98\xBE\xE5\xAD\x98\xE6\x88\x96"
+                           "AGP"));
     EXPECT_EQ(vertices->lock(0, 0, 0), nullptr);
     EXPECT_TRUE(boxes.any_contains("vertex_buffer is NULL!"));
     EXPECT_EQ(indices->lock(0, 0, 0), nullptr);

@@ -94,8 +94,8 @@ TEST_F(RenderSystemStartTest, AFailedStartLeavesNeitherWindowNorDevice) {
         } else if (std::string(c.shader) != "keep") {
             directory.Write("gpu_vs_sm.code", c.shader);
         }
-        EXPECT_EQ(system->create_render_window("__RenderWindow__", 0, 0, false, c.with_window ? sdl_window : nullptr,
-                                               0),
+        EXPECT_EQ(system->create_render_window("__RenderWindow__", 0, 0, false,
+                                               c.with_window ? sdl_window : nullptr, 0),
                   nullptr);
         EXPECT_TRUE(boxes.any_contains(c.report)) << boxes.last();
         EXPECT_EQ(system->get_render_window(), nullptr);
@@ -108,7 +108,8 @@ TEST_F(RenderSystemStartTest, AFailedStartLeavesNeitherWindowNorDevice) {
 
 TEST_F(RenderSystemStartTest, TheShippedSkinningShaderLoadsWithItsThreeConstants) {
     std::filesystem::copy_file(std::filesystem::absolute(testsupport::ContentDir() / "gpu_vs_sm.code"),
-                               directory.path() / "gpu_vs_sm.code", std::filesystem::copy_options::overwrite_existing);
+                               directory.path() / "gpu_vs_sm.code",
+                               std::filesystem::copy_options::overwrite_existing);
     ASSERT_NE(create_window(), nullptr) << boxes.last();
     EXPECT_TRUE(system->has_vertex_shader());
     EXPECT_GT(system->get_palette_size(), 2u);
@@ -131,8 +132,10 @@ TEST_F(RenderSystemStartTest, VertexProcessingFallsBackFromWhatTheAdapterOffers)
     const DWORD mixed = D3DCREATE_MIXED_VERTEXPROCESSING;
     const DWORD software = D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     const Case cases[] = {
-        {tl, D3DVS_VERSION(2, 0), 0, hardware},     {tl, D3DVS_VERSION(1, 1), 0, mixed},
-        {0, D3DVS_VERSION(2, 0), 0, software},      {tl, D3DVS_VERSION(3, 0), hardware, mixed},
+        {tl, D3DVS_VERSION(2, 0), 0, hardware},
+        {tl, D3DVS_VERSION(1, 1), 0, mixed},
+        {0, D3DVS_VERSION(2, 0), 0, software},
+        {tl, D3DVS_VERSION(3, 0), hardware, mixed},
         {tl, D3DVS_VERSION(2, 0), hardware | mixed, software},
     };
     for (const Case& c : cases) {
@@ -268,7 +271,8 @@ TEST_F(RenderSystemStartTest, FewShaderConstantsSwitchToSoftwareProcessingBefore
         EXPECT_EQ(device()->GetSoftwareVertexProcessing(), constants == 255 ? TRUE : FALSE) << constants;
         parameter.software_vertex_processing = 1;
         EXPECT_EQ(system->render(&parameter), 0);
-        EXPECT_EQ(device()->GetSoftwareVertexProcessing(), FALSE) << "the parameter's flag switches it off again";
+        EXPECT_EQ(device()->GetSoftwareVertexProcessing(), FALSE)
+            << "the parameter's flag switches it off again";
         system->end_render();
     }
 }
@@ -387,7 +391,8 @@ TEST_F(RenderSystemTest, OffSizeRenderingDrawsIntoA1024By768Target) {
 TEST_F(RenderSystemTest, CapabilitiesAnswerFromTheDevice) {
     auto* capabilities = static_cast<D3D9RenderSystemCapability*>(system->get_capabilities());
     ASSERT_NE(capabilities, nullptr);
-    EXPECT_EQ(capabilities->get_max_simultaneous_textures(), platform::d3d9::DefaultCaps().MaxSimultaneousTextures);
+    EXPECT_EQ(capabilities->get_max_simultaneous_textures(),
+              platform::d3d9::DefaultCaps().MaxSimultaneousTextures);
     EXPECT_TRUE(capabilities->is_stencil_supported());
     platform::d3d9::NullAdapter().depthStencilD24S8 = false;
     EXPECT_FALSE(capabilities->is_stencil_supported());

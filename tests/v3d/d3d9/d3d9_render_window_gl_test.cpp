@@ -1,5 +1,3 @@
-#include "v3d/d3d9/d3d9_render_window.h"
-
 #include <gtest/gtest.h>
 
 #include "null_device_support.h"
@@ -7,6 +5,7 @@
 #include "platform/win/message_loop.h"
 #include "support/temp_dir.h"
 #include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/d3d9_render_window.h"
 
 namespace {
 

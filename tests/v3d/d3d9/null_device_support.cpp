@@ -18,8 +18,8 @@ NullDevice::NullDevice() {
     parameters.EnableAutoDepthStencil = TRUE;
     parameters.AutoDepthStencilFormat = D3DFMT_D16;
     if (direct3d_ == nullptr ||
-        FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                       &device_))) {
+        FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                       &parameters, &device_))) {
         ADD_FAILURE() << "no null device";
         device_ = nullptr;
     }

@@ -49,8 +49,8 @@ enginetest::Picture ReadRenderTarget(IDirect3DDevice9* device) {
     D3DSURFACE_DESC desc{};
     if (FAILED(device->GetRenderTarget(0, &target))) return picture;
     target->GetDesc(&desc);
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                                      &copy, nullptr)) &&
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
+                                                      D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
         SUCCEEDED(device->GetRenderTargetData(target, copy))) {
         D3DLOCKED_RECT locked{};
         if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
@@ -79,13 +79,15 @@ TEST(OffSizeRenderingGl, TheDesignScreenIsDrawnScaledIntoTheWindow) {
     v3dtest::ErrorBoxes boxes;
     platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* sdl_window = SDL_CreateWindow("off-size", 0, 0, 256, 192, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* sdl_window =
+        SDL_CreateWindow("off-size", 0, 0, 256, 192, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(sdl_window, nullptr) << SDL_GetError();
 
     enginetest::Picture picture;
     {
         v3d::D3D9RenderSystem system(nullptr, 0);
-        v3d::RenderWindow* window = system.create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
+        v3d::RenderWindow* window =
+            system.create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
         ASSERT_NE(window, nullptr) << boxes.last();
         system.set_render_size(true, 256, 192);
         SolidTexture green(system.get_device(), 0xFF00C000);

@@ -83,9 +83,11 @@ TEST_F(RenderStatesTest, EngineCodesBecomeDeviceValues) {
         {"z off", [&] { system->set_zbuffer_enabled(false); }, D3DRS_ZENABLE, D3DZB_FALSE},
         {"z write off", [&] { system->set_zwrite_enalbed(false); }, D3DRS_ZWRITEENABLE, FALSE},
         {"ambient", [&] { system->set_ambient_light(1.0f, 0.5f, 0.0f); }, D3DRS_AMBIENT, 0xFFFF7F00},
-        {"blend factor", [&] { system->set_blend_factor(0.5f, 1.0f, 0.0f, 1.5f); }, D3DRS_BLENDFACTOR, 0x7FFF007E},
+        {"blend factor", [&] { system->set_blend_factor(0.5f, 1.0f, 0.0f, 1.5f); }, D3DRS_BLENDFACTOR,
+         0x7FFF007E},
         {"source blend", [&] { system->set_scene_blending(10, 11); }, D3DRS_SRCBLEND, D3DBLEND_BLENDFACTOR},
-        {"destination blend", [&] { system->set_scene_blending(2, 9); }, D3DRS_DESTBLEND, D3DBLEND_INVDESTCOLOR},
+        {"destination blend", [&] { system->set_scene_blending(2, 9); }, D3DRS_DESTBLEND,
+         D3DBLEND_INVDESTCOLOR},
         {"alpha test greater", [&] { system->set_alpha_test(4, 128); }, D3DRS_ALPHAFUNC, D3DCMP_GREATER},
         {"alpha reference", [&] { system->set_alpha_test(4, 128); }, D3DRS_ALPHAREF, 128},
     };
@@ -278,7 +280,8 @@ TEST(TextureState, ScrollingAdvancesPerApplication) {
     EXPECT_NEAR(v, 0.0f, 1e-5);
     TextureState still;
     still.u_offset = 0.5f;
-    EXPECT_EQ(still.get_texture_matrix(), Matrix4::identity()) << "a stored offset does nothing without speed";
+    EXPECT_EQ(still.get_texture_matrix(), Matrix4::identity())
+        << "a stored offset does nothing without speed";
 }
 
 TEST(TextureState, NamesFiltersAndPresets) {

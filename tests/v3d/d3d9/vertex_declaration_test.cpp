@@ -1,9 +1,8 @@
-#include "v3d/d3d9/d3d9_vertex_declaration.h"
-
 #include <gtest/gtest.h>
 
 #include "null_device_support.h"
 #include "platform/d3dx9/vertex_format.h"
+#include "v3d/d3d9/d3d9_vertex_declaration.h"
 
 namespace {
 
@@ -18,8 +17,9 @@ std::vector<D3DVERTEXELEMENT9> DeviceElements(IDirect3DVertexDeclaration9* decla
 }
 
 TEST(VertexElement, SizesFollowTheTypeCodes) {
-    const std::pair<uint8_t, uint32_t> cases[] = {{0, 4}, {1, 8},  {2, 12}, {3, 16}, {4, 4},  {5, 2}, {6, 4},
-                                                  {7, 6}, {8, 8},  {9, 4},  {10, 4}, {11, 4}, {12, 0}, {255, 0}};
+    const std::pair<uint8_t, uint32_t> cases[] = {{0, 4},  {1, 8},  {2, 12}, {3, 16}, {4, 4},
+                                                  {5, 2},  {6, 4},  {7, 6},  {8, 8},  {9, 4},
+                                                  {10, 4}, {11, 4}, {12, 0}, {255, 0}};
     for (auto [type, size] : cases) {
         EXPECT_EQ(VertexElement(0, 0, type, 0, 0).get_size(), size) << int(type);
     }
@@ -88,9 +88,9 @@ TEST(D3D9VertexDeclaration, ColoursAndCoordinateSetsAreNumberedByTheirPlace) {
         BYTE index;
     };
     const Expected expected[] = {
-        {D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0},    {D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0},
-        {D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, 0},    {D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, 1},
-        {D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 1},     {D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES, 2},
+        {D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0}, {D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0},
+        {D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, 0}, {D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, 1},
+        {D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 1},  {D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES, 2},
         {D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0},
     };
     for (size_t i = 0; i < 7; ++i) {
@@ -127,7 +127,8 @@ TEST(D3D9VertexDeclaration, VertexSizeCountsEveryStream) {
 
 TEST(D3D9VertexDeclaration, AWrappedArrayIsMadeAtOnceAndHasNoElements) {
     v3dtest::NullDevice device;
-    const D3DVERTEXELEMENT9 array[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+    const D3DVERTEXELEMENT9 array[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                       D3DDECL_END()};
     D3D9VertexDeclaration wrapped(array, device.get());
     EXPECT_TRUE(wrapped.is_created());
     EXPECT_NE(wrapped.get_d3d_declaration(), nullptr);
