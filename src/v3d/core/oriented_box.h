@@ -7,8 +7,6 @@ namespace v3d {
 
 // A box along three unit axes around a centre, with half extents along each axis.
 struct OrientedBox {
-    Vector3 corners[8];
-    Vector3 world_corners[8];
     uint8_t flag = 0;
     Vector3 axes[3];
     float extents[3] = {};
