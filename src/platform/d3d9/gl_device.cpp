@@ -112,7 +112,7 @@ void GlDevice::OnChildDestroyed(DeviceChild* child) {
 
 // ---- Textures and surfaces.
 
-void GlDevice::EnsureTexture(TextureObject& texture) {
+void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
     gl::TextureFormat format;
     if (!gl::TextureFormatFor(texture.Format(), &format)) return;
     const bool fresh = texture.backendName == 0;
@@ -121,7 +121,7 @@ void GlDevice::EnsureTexture(TextureObject& texture) {
         std::fill(std::begin(texture.appliedSampler), std::end(texture.appliedSampler), ~0u);
     }
     if (!fresh && texture.uploadedVersion == texture.contentVersion) return;
-    cache_.BindTexture(0, texture.backendName);
+    cache_.BindTexture(unit, texture.backendName);
     if (fresh) GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.GetLevelCount() - 1));
     for (UINT level = 0; level < texture.GetLevelCount(); ++level) {
         SurfaceObject& surface = *texture.Level(level);
@@ -154,7 +154,7 @@ void GlDevice::GenerateMips(TextureObject& texture) {
 
 GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
     if (TextureObject* container = surface.Container()) {
-        EnsureTexture(*container);
+        EnsureTexture(*container, 0);
         return container->backendName;
     }
     if (surface.backendName == 0) {

@@ -53,7 +53,8 @@ private:
     GLuint ColorTextureOf(SurfaceObject& surface);
     GLuint DepthBufferOf(SurfaceObject& surface);
     GLuint FramebufferFor(SurfaceObject* color, SurfaceObject* depth);
-    void EnsureTexture(TextureObject& texture);
+    // Creates and uploads as needed, binding it on the given unit.
+    void EnsureTexture(TextureObject& texture, unsigned unit);
     void DeleteFramebuffersUsing(GLuint colorTexture, GLuint depthBuffer);
     bool FlushTargets();
 

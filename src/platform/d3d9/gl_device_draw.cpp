@@ -164,7 +164,7 @@ void GlDevice::FlushStages() {
             auto* texture = static_cast<TextureObject*>(state_.textures[unit]);
             GLuint name = whiteTexture_;
             if (texture) {
-                EnsureTexture(*texture);
+                EnsureTexture(*texture, unit);
                 if (texture->backendName) name = texture->backendName;
             }
             cache_.BindTexture(unit, name);

@@ -12,6 +12,7 @@ namespace platform::d3d9::gl {
 // state change of the backend passes here; "unknown" entries force the next call through.
 class StateCache {
 public:
+    // Every cached value starts as one OpenGL never has (some enums are 0, GL_ZERO).
     explicit StateCache(uint64_t* glCalls) : glCalls_(glCalls) {}
 
     void Enable(GLenum capability, bool on);
@@ -50,18 +51,18 @@ private:
 
     uint64_t* glCalls_;
     int8_t enabled_[kCapabilities] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    GLenum blend_[4] = {0, 0, 0, 0};
-    GLenum blendEquation_[2] = {0, 0};
+    GLenum blend_[4] = {~0u, ~0u, ~0u, ~0u};
+    GLenum blendEquation_[2] = {~0u, ~0u};
     uint64_t blendColor_ = ~0ull;
-    GLenum alphaFunction_ = 0;
+    GLenum alphaFunction_ = ~0u;
     uint32_t alphaReference_ = ~0u;
-    GLenum depthFunction_ = 0;
+    GLenum depthFunction_ = ~0u;
     int depthMask_ = -1;
     uint32_t colorMask_ = ~0u;
-    GLenum frontFace_ = 0;
-    GLenum polygonMode_ = 0;
-    GLenum shadeModel_ = 0;
-    GLenum fogMode_ = 0;
+    GLenum frontFace_ = ~0u;
+    GLenum polygonMode_ = ~0u;
+    GLenum shadeModel_ = ~0u;
+    GLenum fogMode_ = ~0u;
     uint64_t fogColor_ = ~0ull;
     float fogStart_ = -1e30f, fogEnd_ = -1e30f, fogDensity_ = -1e30f;
     int viewport_[4] = {-1, -1, -1, -1};

@@ -1,0 +1,99 @@
+#include "golden_image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace testsupport {
+
+namespace {
+
+std::vector<uint8_t> ToRgba(const Image& image) {
+    std::vector<uint8_t> rgba(image.pixels.size() * 4);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const uint32_t p = image.pixels[i];
+        rgba[i * 4 + 0] = (p >> 16) & 0xFF;
+        rgba[i * 4 + 1] = (p >> 8) & 0xFF;
+        rgba[i * 4 + 2] = p & 0xFF;
+        rgba[i * 4 + 3] = 0xFF;
+    }
+    return rgba;
+}
+
+}  // namespace
+
+Image ReadRenderTarget(IDirect3DDevice9* device) {
+    Image image;
+    IDirect3DSurface9* target = nullptr;
+    if (FAILED(device->GetRenderTarget(0, &target))) return image;
+    D3DSURFACE_DESC desc;
+    target->GetDesc(&desc);
+    IDirect3DSurface9* copy = nullptr;
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr)) &&
+        SUCCEEDED(device->GetRenderTargetData(target, copy))) {
+        D3DLOCKED_RECT locked;
+        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            image.width = static_cast<int>(desc.Width);
+            image.height = static_cast<int>(desc.Height);
+            image.pixels.resize(size_t(desc.Width) * desc.Height);
+            for (UINT y = 0; y < desc.Height; ++y)
+                std::memcpy(&image.pixels[size_t(y) * desc.Width],
+                            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch, desc.Width * 4);
+            copy->UnlockRect();
+        }
+    }
+    if (copy) copy->Release();
+    target->Release();
+    return image;
+}
+
+::testing::AssertionResult MatchesGolden(const std::string& name, const Image& image, int tolerance) {
+    if (image.pixels.empty()) return ::testing::AssertionFailure() << "no image was read back";
+    const std::filesystem::path path = TestSourceDir() / "platform" / "d3d9" / "golden" / (name + ".png");
+    const std::vector<uint8_t> rgba = ToRgba(image);
+    const char* update = std::getenv("CLIENT_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::filesystem::create_directories(path.parent_path());
+        if (!stbi_write_png(path.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4))
+            return ::testing::AssertionFailure() << "could not write " << path;
+        return ::testing::AssertionSuccess() << "wrote " << path;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* golden = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!golden)
+        return ::testing::AssertionFailure() << "reference " << path
+                                             << " is missing (CLIENT_UPDATE_GOLDEN=1 writes it)";
+    if (width != image.width || height != image.height) {
+        stbi_image_free(golden);
+        return ::testing::AssertionFailure() << "reference is " << width << "x" << height << ", image "
+                                             << image.width << "x" << image.height;
+    }
+    int differing = 0, worst = 0, firstX = -1, firstY = -1;
+    for (int i = 0; i < width * height; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const int difference = std::abs(int(golden[i * 4 + c]) - int(rgba[i * 4 + c]));
+            if (difference > tolerance) {
+                if (differing == 0) firstX = i % width, firstY = i / width;
+                ++differing;
+                worst = std::max(worst, difference);
+                break;
+            }
+        }
+    }
+    stbi_image_free(golden);
+    if (differing == 0) return ::testing::AssertionSuccess();
+    const std::filesystem::path actual = std::filesystem::temp_directory_path() / (name + "_actual.png");
+    stbi_write_png(actual.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4);
+    return ::testing::AssertionFailure() << differing << " pixels differ from " << path << " (first at " << firstX
+                                         << "," << firstY << ", worst by " << worst << "); this image: " << actual;
+}
+
+}  // namespace testsupport
