@@ -367,4 +367,100 @@ TEST_F(GlDeviceTest, UnchangedDrawCostsOneGlCall) {
     vb->Release();
 }
 
+// Sprites put texel centres on pixel centres: unscaled, texel (x, y) is exactly one pixel.
+TEST_F(GlDeviceTest, SpriteTexelsLandOnPixels) {
+    IDirect3DTexture9* texture = MakeTexture(4, 4, kChecker);
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(device_, &sprite), D3D_OK);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+    const D3DXVECTOR3 first{10.0f, 8.0f, 0.0f};
+    EXPECT_EQ(sprite->Draw(texture, nullptr, nullptr, &first, 0xFFFFFFFF), D3D_OK);
+    D3DXMATRIX scaled;
+    static_cast<D3DMATRIX&>(scaled) = {{{4, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 1, 0}, {40, 8, 0, 1}}};
+    sprite->SetTransform(&scaled);
+    const RECT right{2, 0, 4, 4};
+    EXPECT_EQ(sprite->Draw(texture, &right, nullptr, nullptr, 0xFF808080), D3D_OK);
+    EXPECT_EQ(sprite->End(), D3D_OK);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(frame.At(10 + x, 8 + y) & 0xFFFFFF, kChecker[y * 4 + x] & 0xFFFFFF) << x << "," << y;
+    EXPECT_EQ(frame.At(9, 8) & 0xFFFFFF, 0x202020u);
+    EXPECT_EQ(frame.At(14, 11) & 0xFFFFFF, 0x202020u);
+    // The scaled right half: texel (2, 2), green, darkened to half, covers pixels 40-43 x 16-19.
+    EXPECT_EQ(frame.At(40, 16) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(frame.At(43, 19) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(frame.At(48, 8) & 0xFFFFFF, 0x202020u);
+    EXPECT_TRUE(MatchesGolden("sprite", frame));
+    device_->SetTexture(0, nullptr);
+    sprite->Release();
+    texture->Release();
+}
+
+// Linear table fog from 0 to 1 over white quads at depths 0.1, 0.4, 0.7 and 1.0, fog colour red.
+TEST_F(GlDeviceTest, LinearFogByDepth) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    device_->SetRenderState(D3DRS_FOGCOLOR, 0xFFFF0000);
+    device_->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    const float start = 0.0f, end = 1.0f;
+    device_->SetRenderState(D3DRS_FOGSTART, *reinterpret_cast<const DWORD*>(&start));
+    device_->SetRenderState(D3DRS_FOGEND, *reinterpret_cast<const DWORD*>(&end));
+    const float depths[4] = {0.1f, 0.4f, 0.7f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        ColorVertex quad[6];
+        QuadVertices(ClipX(i * 24), ClipY(16), ClipX(i * 24 + 24), ClipY(48), 0xFFFFFFFF, quad);
+        for (ColorVertex& v : quad) v.z = depths[i] * 0.999f;
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ColorVertex)), D3D_OK);
+    }
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    const int expected[4] = {0xE6, 0x99, 0x4D, 0x00};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ((frame.At(i * 24 + 12, 32) >> 16) & 0xFF, 0xFFu);
+        EXPECT_NEAR(static_cast<int>(frame.At(i * 24 + 12, 32) & 0xFF), expected[i], 3) << "quad " << i;
+    }
+    EXPECT_TRUE(MatchesGolden("fog", frame));
+}
+
+// The lost-device cycle on the gl backend: after Reset the device draws again, at the new size.
+TEST_F(GlDeviceTest, DrawsAgainAfterReset) {
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    platform::d3d9::LoseDevices(1);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = 48;
+    parameters.BackBufferHeight = 32;
+    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window_;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D16;
+    ASSERT_EQ(device_->Reset(&parameters), D3D_OK);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    ColorVertex quad[6];
+    QuadVertices(-1.0f, 1.0f, 0.0f, 0.0f, 0xFF00FF00, quad);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ColorVertex)), D3D_OK);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    ASSERT_EQ(frame.width, 48);
+    EXPECT_EQ(frame.At(5, 5) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(frame.At(40, 25) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
 }  // namespace
