@@ -18,9 +18,6 @@ public:
     IDirect3DDevice9* get_device() const { return device_; }
     // Not owned: the render system releases the device.
     void set_device(IDirect3DDevice9* device) { device_ = device; }
-    IDirect3D9* get_direct3d() const { return direct3d_; }
-    const D3DADAPTER_IDENTIFIER9& get_identifier() const { return identifier_; }
-    const D3DDISPLAYMODE& get_display_mode() const { return display_mode_; }
 
 private:
     IDirect3D9* direct3d_;

@@ -36,8 +36,6 @@ public:
     D3DPRESENT_PARAMETERS& get_present_parameters() { return present_parameters_; }
     // Takes the device's back-buffer and depth surfaces again, after a reset.
     void fetch_surfaces();
-    bool is_secondary() const { return secondary_; }
-    int32_t get_multisample() const { return multisample_; }
 
 private:
     void* instance_;
