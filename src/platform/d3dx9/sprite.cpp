@@ -50,18 +50,66 @@ public:
             const HRESULT hr = saved_ ? saved_->Capture() : device_->CreateStateBlock(D3DSBT_ALL, &saved_);
             if (FAILED(hr)) return hr;
         }
-        if (!(flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) {
-            device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-            device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-            device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-            if (flags & D3DXSPRITE_ALPHABLEND) {
-                device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-                device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-                device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            }
-        }
+        if (!(flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) SetSpriteStates(flags);
         begun_ = true;
         return D3D_OK;
+    }
+
+    // The states the original sprite puts in place: textures tinted by the vertex colour, clamped
+    // and filtered, no lighting, fog or culling. Blending is switched only when asked for.
+    void SetSpriteStates(DWORD flags) {
+        static constexpr struct {
+            D3DRENDERSTATETYPE state;
+            DWORD value;
+        } kRenderStates[] = {{D3DRS_BLENDOP, D3DBLENDOP_ADD},
+                             {D3DRS_CLIPPING, TRUE},
+                             {D3DRS_CLIPPLANEENABLE, FALSE},
+                             {D3DRS_COLORWRITEENABLE, 0xF},
+                             {D3DRS_CULLMODE, D3DCULL_NONE},
+                             {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1},
+                             {D3DRS_FILLMODE, D3DFILL_SOLID},
+                             {D3DRS_FOGENABLE, FALSE},
+                             {D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE},
+                             {D3DRS_LIGHTING, FALSE},
+                             {D3DRS_RANGEFOGENABLE, FALSE},
+                             {D3DRS_SEPARATEALPHABLENDENABLE, FALSE},
+                             {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
+                             {D3DRS_SPECULARENABLE, FALSE},
+                             {D3DRS_SRGBWRITEENABLE, FALSE},
+                             {D3DRS_STENCILENABLE, FALSE},
+                             {D3DRS_VERTEXBLEND, FALSE},
+                             {D3DRS_WRAP0, 0}};
+        for (const auto& entry : kRenderStates) device_->SetRenderState(entry.state, entry.value);
+        if (flags & D3DXSPRITE_ALPHABLEND) {
+            device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+            device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+            device_->SetRenderState(D3DRS_ALPHAREF, 0);
+        }
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        device_->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+        device_->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+        device_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        device_->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        D3DCAPS9 caps;
+        device_->GetDeviceCaps(&caps);
+        const DWORD filter = caps.MaxAnisotropy > 1 ? D3DTEXF_ANISOTROPIC : D3DTEXF_LINEAR;
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+        device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+        device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+        device_->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+        device_->SetSamplerState(0, D3DSAMP_MAXMIPLEVEL, 0);
+        device_->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, caps.MaxAnisotropy);
+        device_->SetSamplerState(0, D3DSAMP_MIPMAPLODBIAS, 0);
+        device_->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, 0);
     }
 
     HRESULT Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center,

@@ -149,7 +149,14 @@ TEST_F(NullDeviceTest, SpriteDrawsOneBatchPerTexture) {
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
     platform::d3d9::ResetDeviceStats(device_);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     ASSERT_EQ(sprite->Begin(0), D3D_OK);
+    DWORD op = 0;
+    device_->GetTextureStageState(0, D3DTSS_COLOROP, &op);
+    EXPECT_EQ(op, D3DTOP_MODULATE) << "textures are tinted by the sprite colour";
+    DWORD blending = 0;
+    device_->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
+    EXPECT_EQ(blending, TRUE) << "blending is left as it was without D3DXSPRITE_ALPHABLEND";
     EXPECT_EQ(sprite->Draw(a, nullptr, nullptr, nullptr, 0xFFFFFFFF), D3D_OK);
     EXPECT_EQ(sprite->Draw(a, nullptr, nullptr, nullptr, 0xFFFFFFFF), D3D_OK);
     EXPECT_EQ(sprite->Draw(b, nullptr, nullptr, nullptr, 0xFFFFFFFF), D3D_OK);
@@ -160,8 +167,8 @@ TEST_F(NullDeviceTest, SpriteDrawsOneBatchPerTexture) {
     DWORD value = 0;
     device_->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
     EXPECT_EQ(value, TRUE) << "End restores the states";
-    device_->GetRenderState(D3DRS_ZENABLE, &value);
-    EXPECT_EQ(value, D3DZB_TRUE);
+    device_->GetTextureStageState(0, D3DTSS_COLOROP, &value);
+    EXPECT_EQ(value, D3DTOP_SELECTARG2);
     EXPECT_EQ(sprite->Draw(a, nullptr, nullptr, nullptr, 0), D3DERR_INVALIDCALL) << "outside Begin";
     a->Release();
     b->Release();

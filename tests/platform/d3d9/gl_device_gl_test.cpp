@@ -374,9 +374,11 @@ TEST_F(GlDeviceTest, SpriteTexelsLandOnPixels) {
     ASSERT_EQ(D3DXCreateSprite(device_, &sprite), D3D_OK);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
-    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+    // As the overlay pass does after Begin.
+    device_->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, 1);
+    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
     const D3DXVECTOR3 first{10.0f, 8.0f, 0.0f};
     EXPECT_EQ(sprite->Draw(texture, nullptr, nullptr, &first, 0xFFFFFFFF), D3D_OK);
     D3DXMATRIX scaled;
