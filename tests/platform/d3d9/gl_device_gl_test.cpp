@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -463,6 +464,76 @@ TEST_F(GlDeviceTest, DrawsAgainAfterReset) {
     EXPECT_EQ(frame.At(5, 5) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(frame.At(40, 25) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+// The engine's texture operations 0-14 at stage 0 with the texture as first and the vertex colour
+// as second argument, one column each, checked against the operations' formulas.
+TEST_F(GlDeviceTest, EveryTextureOperation) {
+    constexpr D3DTEXTUREOP kEngineOperations[15] = {
+        D3DTOP_SELECTARG1,        D3DTOP_SELECTARG2,        D3DTOP_MODULATE,          D3DTOP_MODULATE2X,
+        D3DTOP_MODULATE4X,        D3DTOP_ADD,               D3DTOP_ADDSIGNED,         D3DTOP_ADDSMOOTH,
+        D3DTOP_SUBTRACT,          D3DTOP_BLENDDIFFUSEALPHA, D3DTOP_BLENDTEXTUREALPHA, D3DTOP_BLENDCURRENTALPHA,
+        D3DTOP_BLENDFACTORALPHA,  D3DTOP_DOTPRODUCT3,       D3DTOP_DISABLE};
+    const uint32_t texel = 0x99CC6633;  // alpha 0.6; 0.8, 0.4, 0.2
+    const D3DCOLOR diffuse = 0x663380B3;  // alpha 0.4; 0.2, 0.5, 0.7
+    const DWORD factor = 0xBF000000;     // alpha 0.75
+    IDirect3DTexture9* texture = MakeTexture(1, 1, &texel);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_TEXTUREFACTOR, factor);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    for (int code = 0; code < 15; ++code) {
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, kEngineOperations[code]);
+        DrawQuad(device_, code * 6, 16, code * 6 + 6, 48, diffuse);
+    }
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    const float t[3] = {0.8f, 0.4f, 0.2f}, d[3] = {0.2f, 0.5f, 0.7f};
+    const float ta = 0.6f, da = 0.4f, fa = 0.75f;
+    const float dot = 4.0f * ((t[0] - 0.5f) * (d[0] - 0.5f) + (t[1] - 0.5f) * (d[1] - 0.5f) + (t[2] - 0.5f) * (d[2] - 0.5f));
+    for (int code = 0; code < 15; ++code) {
+        for (int c = 0; c < 3; ++c) {
+            const float a = t[c], b = d[c];
+            const float results[15] = {a,          b,          a * b,      2 * a * b,  4 * a * b,
+                                       a + b,      a + b - 0.5f, a + b - a * b, a - b,  a * da + b * (1 - da),
+                                       a * ta + b * (1 - ta), a * da + b * (1 - da), a * fa + b * (1 - fa), dot, b};
+            const int expected = static_cast<int>(std::clamp(results[code], 0.0f, 1.0f) * 255.0f + 0.5f);
+            const int got = static_cast<int>((frame.At(code * 6 + 3, 32) >> (16 - 8 * c)) & 0xFF);
+            EXPECT_NEAR(got, expected, 3) << "operation code " << code << ", channel " << c;
+        }
+    }
+    EXPECT_TRUE(MatchesGolden("texture_operations", frame));
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// A DXT1 texture of one block: colour 0 red, colour 1 blue, the left half of the texels index 0
+// and the right half index 1.
+TEST_F(GlDeviceTest, CompressedTextureIsUploadedAsItIs) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    EXPECT_EQ(locked.Pitch, 8) << "one row of 4x4 blocks";
+    const uint8_t block[8] = {0x00, 0xF8, 0x1F, 0x00, 0x50, 0x50, 0x50, 0x50};
+    std::memcpy(locked.pBits, block, sizeof block);
+    texture->UnlockRect(0);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    device_->SetTexture(0, texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    DrawQuad(device_, 0, 0, kWidth, kHeight, 0xFFFFFFFF);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    EXPECT_EQ(frame.At(10, 30) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(frame.At(85, 30) & 0xFFFFFF, 0x0000FFu);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
 }
 
 }  // namespace
