@@ -536,4 +536,59 @@ TEST_F(GlDeviceTest, CompressedTextureIsUploadedAsItIs) {
     texture->Release();
 }
 
+// Direct3D culls by the winding seen on the screen: counter-clockwise faces under D3DCULL_CCW.
+TEST_F(GlDeviceTest, CullModesFollowTheScreenWinding) {
+    struct Case {
+        D3DCULL mode;
+        bool clockwiseShown, counterClockwiseShown;
+    } const cases[] = {{D3DCULL_CCW, true, false}, {D3DCULL_CW, false, true}, {D3DCULL_NONE, true, true}};
+    for (const Case& test : cases) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        UseClipSpace();
+        DiffuseOnly(device_);
+        device_->SetRenderState(D3DRS_CULLMODE, test.mode);
+        // Left: top-left, top-right, bottom-left is clockwise on screen. Right: the reverse order.
+        ColorVertex triangles[6] = {{ClipX(4), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
+                                    {ClipX(40), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
+                                    {ClipX(4), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0},
+                                    {ClipX(52), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
+                                    {ClipX(52), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0},
+                                    {ClipX(88), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0}};
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, triangles, sizeof(ColorVertex)), D3D_OK);
+        device_->EndScene();
+        const testsupport::Image frame = Frame();
+        EXPECT_EQ((frame.At(10, 10) & 0xFFFFFF) == 0xFFFFFF, test.clockwiseShown) << "cull mode " << test.mode;
+        EXPECT_EQ((frame.At(58, 10) & 0xFFFFFF) == 0xFFFFFF, test.counterClockwiseShown) << "cull mode " << test.mode;
+    }
+}
+
+// Depth runs 0 (near) to 1 (far): a nearer quad drawn later wins, a farther one loses, and with
+// writes off a quad leaves the depth as it was.
+TEST_F(GlDeviceTest, DepthTestUsesTheZeroToOneRange) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    auto quadAt = [&](float z, D3DCOLOR color) {
+        ColorVertex quad[6];
+        QuadVertices(ClipX(0), ClipY(0), ClipX(kWidth), ClipY(kHeight), color, quad);
+        for (ColorVertex& v : quad) v.z = z;
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ColorVertex)), D3D_OK);
+    };
+    quadAt(0.5f, 0xFFFF0000);
+    quadAt(0.7f, 0xFF00FF00);  // behind: hidden
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    quadAt(0.05f, 0xFF0000FF);  // in front, but leaves the depth at 0.5
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    quadAt(0.3f, 0xFFFFFF00);  // in front of 0.5
+    EXPECT_EQ(Frame().At(40, 30) & 0xFFFFFF, 0xFFFF00u);
+    quadAt(0.001f, 0xFF00FFFF);
+    quadAt(-0.1f, 0xFFFF00FF);  // before the near plane: clipped
+    device_->EndScene();
+    EXPECT_EQ(Frame().At(40, 30) & 0xFFFFFF, 0x00FFFFu);
+}
+
 }  // namespace
