@@ -40,15 +40,16 @@ public:
         parameters.EnableAutoDepthStencil = TRUE;
         parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
         parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                      &device_)))
+        if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                      &parameters, &device_)))
             return;
         // One small quad per draw, in a grid over the screen.
         std::vector<Vertex> vertices;
         for (int i = 0; i < kDrawsPerFrame; ++i) {
             const float x = -1.0f + 0.02f * (i % 100), y = 1.0f - 0.02f * (i / 100 % 100);
             const Vertex a{x, y, 0.5f, 0xFFFFFFFF, 0, 0}, b{x + 0.015f, y, 0.5f, 0xFFFFFFFF, 1, 0};
-            const Vertex c{x, y - 0.015f, 0.5f, 0xFFFFFFFF, 0, 1}, d{x + 0.015f, y - 0.015f, 0.5f, 0xFFFFFFFF, 1, 1};
+            const Vertex c{x, y - 0.015f, 0.5f, 0xFFFFFFFF, 0, 1},
+                d{x + 0.015f, y - 0.015f, 0.5f, 0xFFFFFFFF, 1, 1};
             for (const Vertex& v : {a, b, c, b, d, c}) vertices.push_back(v);
         }
         const UINT bytes = static_cast<UINT>(vertices.size() * sizeof(Vertex));
@@ -130,12 +131,16 @@ void RunDraws(benchmark::State& state, platform::d3d9::GraphicsBackend backend, 
     state.counters["gl_calls_per_draw"] = static_cast<double>(scene.Stats().glCalls - calls) / drawn;
 }
 
-void BM_NullUnchangedDraws(benchmark::State& state) { RunDraws(state, platform::d3d9::GraphicsBackend::Null, 0); }
+void BM_NullUnchangedDraws(benchmark::State& state) {
+    RunDraws(state, platform::d3d9::GraphicsBackend::Null, 0);
+}
 void BM_NullMostlyUnchangedDraws(benchmark::State& state) {
     RunDraws(state, platform::d3d9::GraphicsBackend::Null, 100);
 }
 void BM_GlUnchangedDraws(benchmark::State& state) { RunDraws(state, platform::d3d9::GraphicsBackend::Gl, 0); }
-void BM_GlMostlyUnchangedDraws(benchmark::State& state) { RunDraws(state, platform::d3d9::GraphicsBackend::Gl, 100); }
+void BM_GlMostlyUnchangedDraws(benchmark::State& state) {
+    RunDraws(state, platform::d3d9::GraphicsBackend::Gl, 100);
+}
 
 BENCHMARK(BM_NullUnchangedDraws)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NullMostlyUnchangedDraws)->Unit(benchmark::kMillisecond);

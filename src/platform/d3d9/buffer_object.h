@@ -15,7 +15,6 @@ public:
     HRESULT Unlock();
     const uint8_t* Data() const { return data_.data(); }
     UINT Size() const { return static_cast<UINT>(data_.size()); }
-    bool IsLocked() const { return lockDepth_ > 0; }
     // Byte range written since the backend last took it; empty when begin >= end.
     UINT dirtyBegin = 0;
     UINT dirtyEnd = 0;

@@ -80,8 +80,8 @@ public:
 
 class IDirect3DSwapChain9 : public IUnknown {
 public:
-    virtual HRESULT Present(const RECT* source, const RECT* dest, HWND overrideWindow, const void* dirtyRegion,
-                            DWORD flags) = 0;
+    virtual HRESULT Present(const RECT* source, const RECT* dest, HWND overrideWindow,
+                            const void* dirtyRegion, DWORD flags) = 0;
     virtual HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) = 0;
     virtual HRESULT GetPresentParameters(D3DPRESENT_PARAMETERS* parameters) = 0;
 };

@@ -33,8 +33,8 @@ UINT VerticesForPrimitives(D3DPRIMITIVETYPE type, UINT primitiveCount) {
     return 0;
 }
 
-DeviceBase::DeviceBase(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_CREATION_PARAMETERS& creation,
-                       const D3DPRESENT_PARAMETERS& parameters)
+DeviceBase::DeviceBase(IDirect3D9* direct3d, const D3DCAPS9& caps,
+                       const D3DDEVICE_CREATION_PARAMETERS& creation, const D3DPRESENT_PARAMETERS& parameters)
     : direct3d_(direct3d), caps_(caps), creation_(creation), parameters_(parameters) {
     direct3d_->AddRef();
     state_ = DeviceState{};
@@ -83,14 +83,20 @@ void DeviceBase::OnChildDestroyed(DeviceChild*) {}
 bool DeviceBase::KeepsMemory(const D3DSURFACE_DESC& desc) const { return !IsDepthFormat(desc.Format); }
 
 HRESULT DeviceBase::CreateSwapChainSurfaces() {
-    const D3DSURFACE_DESC color{parameters_.BackBufferFormat, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET,
-                                D3DPOOL_DEFAULT, parameters_.MultiSampleType, parameters_.MultiSampleQuality,
-                                parameters_.BackBufferWidth, parameters_.BackBufferHeight};
+    const D3DSURFACE_DESC color{parameters_.BackBufferFormat, D3DRTYPE_SURFACE,
+                                D3DUSAGE_RENDERTARGET,        D3DPOOL_DEFAULT,
+                                parameters_.MultiSampleType,  parameters_.MultiSampleQuality,
+                                parameters_.BackBufferWidth,  parameters_.BackBufferHeight};
     backBuffer_ = new SurfaceObject(this, color, KeepsMemory(color), nullptr, 0);
     if (parameters_.EnableAutoDepthStencil) {
-        const D3DSURFACE_DESC depth{parameters_.AutoDepthStencilFormat, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL,
-                                    D3DPOOL_DEFAULT, parameters_.MultiSampleType, parameters_.MultiSampleQuality,
-                                    parameters_.BackBufferWidth, parameters_.BackBufferHeight};
+        const D3DSURFACE_DESC depth{parameters_.AutoDepthStencilFormat,
+                                    D3DRTYPE_SURFACE,
+                                    D3DUSAGE_DEPTHSTENCIL,
+                                    D3DPOOL_DEFAULT,
+                                    parameters_.MultiSampleType,
+                                    parameters_.MultiSampleQuality,
+                                    parameters_.BackBufferWidth,
+                                    parameters_.BackBufferHeight};
         autoDepthStencil_ = new SurfaceObject(this, depth, KeepsMemory(depth), nullptr, 0);
     }
     renderTarget_ = backBuffer_;
@@ -185,7 +191,8 @@ HRESULT DeviceBase::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* paramet
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface9** surface) {
+HRESULT DeviceBase::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE,
+                                  IDirect3DSurface9** surface) {
     if (!surface || swapChain != 0 || index != 0 || !backBuffer_) return D3DERR_INVALIDCALL;
     *surface = backBuffer_;
     backBuffer_->AddRef();
@@ -220,7 +227,8 @@ HRESULT DeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
     if (width == 0 || height == 0 || width > caps_.MaxTextureWidth || height > caps_.MaxTextureHeight ||
         FormatUnitBytes(format) == 0 || IsDepthFormat(format) || pool > D3DPOOL_SCRATCH)
         return D3DERR_INVALIDCALL;
-    if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC)) && pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
+    if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC)) && pool == D3DPOOL_MANAGED)
+        return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_RENDERTARGET) && (pool != D3DPOOL_DEFAULT || IsCompressedFormat(format)))
         return D3DERR_INVALIDCALL;
     const UINT full = FullMipLevelCount(width, height);
@@ -228,7 +236,8 @@ HRESULT DeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
     if (usage & D3DUSAGE_AUTOGENMIPMAP) levels = full;
     const HRESULT forced = NullAdapter().createTextureResult;
     if (ImitatesAdapter() && FAILED(forced)) return forced;
-    const D3DSURFACE_DESC level0{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, width, height};
+    const D3DSURFACE_DESC level0{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, width,
+                                 height};
     *texture = new TextureObject(this, width, height, levels, usage, format, pool, KeepsMemory(level0));
     return D3D_OK;
 }
@@ -240,7 +249,8 @@ HRESULT DeviceBase::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
     if (length == 0 || pool > D3DPOOL_SCRATCH) return D3DERR_INVALIDCALL;
     const HRESULT forced = NullAdapter().createBufferResult;
     if (ImitatesAdapter() && FAILED(forced)) return forced;
-    *buffer = new VertexBufferObject(this, {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf});
+    *buffer =
+        new VertexBufferObject(this, {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf});
     return D3D_OK;
 }
 
@@ -262,8 +272,9 @@ HRESULT DeviceBase::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (width == 0 || height == 0 || !IsDepthFormat(format)) return D3DERR_INVALIDCALL;
-    const D3DSURFACE_DESC desc{format,      D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT,
-                               multiSample, quality,          width,                 height};
+    const D3DSURFACE_DESC desc{
+        format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, multiSample, quality, width,
+        height};
     *surface = new SurfaceObject(this, desc, KeepsMemory(desc), nullptr, 0);
     return D3D_OK;
 }
@@ -445,8 +456,10 @@ HRESULT DeviceBase::EndScene() {
     return D3D_OK;
 }
 
-HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
-    if ((count > 0 && !rects) || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) || flags == 0)
+HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                          DWORD stencil) {
+    if ((count > 0 && !rects) || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) ||
+        flags == 0)
         return D3DERR_INVALIDCALL;
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
     if ((flags & D3DCLEAR_STENCIL) && depthStencil_->Desc().Format != D3DFMT_D24S8 &&
@@ -497,8 +510,10 @@ namespace {
 D3DMATRIX* TransformSlot(DeviceState& state, D3DTRANSFORMSTATETYPE which) {
     if (which == D3DTS_VIEW) return &state.view;
     if (which == D3DTS_PROJECTION) return &state.projection;
-    if (which >= D3DTS_TEXTURE0 && which <= D3DTS_TEXTURE7) return &state.textureMatrices[which - D3DTS_TEXTURE0];
-    if (which >= D3DTS_WORLD && which < D3DTS_WORLD + kMaxWorldMatrices) return &state.world[which - D3DTS_WORLD];
+    if (which >= D3DTS_TEXTURE0 && which <= D3DTS_TEXTURE7)
+        return &state.textureMatrices[which - D3DTS_TEXTURE0];
+    if (which >= D3DTS_WORLD && which < D3DTS_WORLD + kMaxWorldMatrices)
+        return &state.world[which - D3DTS_WORLD];
     return nullptr;
 }
 
@@ -655,7 +670,8 @@ HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer,
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) {
+HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset,
+                                    UINT* stride) {
     if (stream >= kMaxStreams || !buffer || !offset || !stride) return D3DERR_INVALIDCALL;
     const StreamBinding& binding = state_.streams[stream];
     *buffer = binding.buffer;
@@ -751,7 +767,8 @@ HRESULT DeviceBase::CheckDraw(const DrawRequest& draw) const {
 }
 
 HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
-    DrawRequest draw{type, primitiveCount, VerticesForPrimitives(type, primitiveCount), false, 0, 0, 0, startVertex};
+    DrawRequest draw{type, primitiveCount, VerticesForPrimitives(type, primitiveCount), false, 0, 0,
+                     0,    startVertex};
     const HRESULT hr = CheckDraw(draw);
     if (FAILED(hr)) return hr;
     ++stats_.drawCalls;
@@ -762,8 +779,9 @@ HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT 
 
 HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex,
                                          UINT numVertices, UINT startIndex, UINT primitiveCount) {
-    DrawRequest draw{type,        primitiveCount, VerticesForPrimitives(type, primitiveCount), true, baseVertexIndex,
-                     minVertexIndex, numVertices,  startIndex};
+    DrawRequest draw{type,        primitiveCount,  VerticesForPrimitives(type, primitiveCount),
+                     true,        baseVertexIndex, minVertexIndex,
+                     numVertices, startIndex};
     const HRESULT hr = CheckDraw(draw);
     if (FAILED(hr)) return hr;
     ++stats_.drawCalls;
@@ -805,7 +823,8 @@ HRESULT DeviceBase::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DC
         r.right = std::min(r.right, area.right);
         r.bottom = std::min(r.bottom, area.bottom);
         for (int32_t y = r.top; y < r.bottom; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(renderTarget_->Bits().data() + size_t(y) * renderTarget_->Pitch());
+            auto* row = reinterpret_cast<uint32_t*>(renderTarget_->Bits().data() +
+                                                    size_t(y) * renderTarget_->Pitch());
             for (int32_t x = r.left; x < r.right; ++x) row[x] = color;
         }
     };
@@ -833,7 +852,8 @@ HRESULT DeviceBase::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceO
     const int32_t h = b.bottom - b.top;
     for (int32_t y = 0; y < h; ++y) {
         const int32_t sy = a.top + static_cast<int32_t>(int64_t(y) * (a.bottom - a.top) / h);
-        const auto* from = reinterpret_cast<const uint32_t*>(source.Bits().data() + size_t(sy) * source.Pitch());
+        const auto* from =
+            reinterpret_cast<const uint32_t*>(source.Bits().data() + size_t(sy) * source.Pitch());
         auto* to = reinterpret_cast<uint32_t*>(dest.Bits().data() + size_t(b.top + y) * dest.Pitch());
         for (int32_t x = 0; x < w; ++x) to[b.left + x] = from[a.left + int64_t(x) * (a.right - a.left) / w];
     }

@@ -19,10 +19,10 @@ struct DrawRequest {
     UINT primitiveCount;
     UINT vertexCount;  // vertices (non-indexed) or indices (indexed) read
     bool indexed;
-    INT baseVertex;    // indexed
-    UINT minIndex;     // indexed
-    UINT numVertices;  // indexed: vertices the indices may reach
-    UINT start;        // first vertex, or first index
+    INT baseVertex;                  // indexed
+    UINT minIndex;                   // indexed
+    UINT numVertices;                // indexed: vertices the indices may reach
+    UINT start;                      // first vertex, or first index
     const void* userData = nullptr;  // DrawPrimitiveUP
     UINT userStride = 0;
 };
@@ -32,12 +32,12 @@ struct DirtyState {
     std::vector<uint16_t> renderStates;  // each changed render state once
     bool renderStateQueued[D3DRS_COUNT] = {};
     bool allRenderStates = true;  // every render state must be looked at again
-    bool stages = true;     // texture stage states or textures
-    bool samplers = true;   // sampler states
+    bool stages = true;           // texture stage states or textures
+    bool samplers = true;         // sampler states
     bool transforms = true;
     bool viewport = true;
     bool scissor = true;
-    bool targets = true;    // render target or depth surface
+    bool targets = true;      // render target or depth surface
     bool vertexInput = true;  // declaration, streams, indices
     bool shader = true;
     UINT constantsLow = 0;  // changed constant registers [low, high)
@@ -60,24 +60,27 @@ public:
 
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
-    HRESULT Present(const RECT* source, const RECT* dest, HWND overrideWindow, const void* dirtyRegion) override;
+    HRESULT Present(const RECT* source, const RECT* dest, HWND overrideWindow,
+                    const void* dirtyRegion) override;
     HRESULT GetDirect3D(IDirect3D9** direct3d) override;
     HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
     HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) override;
-    HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
-    HRESULT CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* parameters, IDirect3DSwapChain9** swapChain) override;
+    HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface9** surface) override;
+    HRESULT CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* parameters,
+                                      IDirect3DSwapChain9** swapChain) override;
     HRESULT SetSoftwareVertexProcessing(BOOL software) override;
     BOOL GetSoftwareVertexProcessing() override;
 
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture, HANDLE* shared) override;
-    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
-                               HANDLE* shared) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** buffer, HANDLE* shared) override;
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DIndexBuffer9** buffer, HANDLE* shared) override;
-    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                                      DWORD quality, BOOL discard, IDirect3DSurface9** surface,
-                                      HANDLE* shared) override;
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                      D3DMULTISAMPLE_TYPE multiSample, DWORD quality, BOOL discard,
+                                      IDirect3DSurface9** surface, HANDLE* shared) override;
     HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9** surface, HANDLE* shared) override;
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
@@ -95,7 +98,8 @@ public:
 
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
-    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                  DWORD stencil) override;
     HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
     HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
     HRESULT SetScissorRect(const RECT* rect) override;
@@ -117,7 +121,8 @@ public:
     HRESULT SetFVF(DWORD fvf) override;
     HRESULT GetFVF(DWORD* fvf) override;
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
-    HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) override;
+    HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset,
+                            UINT* stride) override;
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
     HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
     HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
@@ -126,8 +131,8 @@ public:
     HRESULT GetVertexShaderConstantF(UINT startRegister, float* data, UINT vector4fCount) override;
 
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex, UINT numVertices,
-                                 UINT startIndex, UINT primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex,
+                                 UINT numVertices, UINT startIndex, UINT primitiveCount) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData,
                             UINT vertexStride) override;
 
@@ -170,7 +175,6 @@ protected:
     virtual void OnChildDestroyed(DeviceChild* child);
 
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return parameters_; }
-    const D3DCAPS9& Caps() const { return caps_; }
     SurfaceObject* CurrentRenderTarget() const { return renderTarget_; }
     SurfaceObject* CurrentDepthStencil() const { return depthStencil_; }
     SurfaceObject* BackBuffer() const { return backBuffer_; }
@@ -183,7 +187,6 @@ protected:
     DeviceStats stats_;
 
 private:
-
     HRESULT CreateSwapChainSurfaces();
     void ReleaseSwapChainSurfaces();
     HRESULT CheckDraw(const DrawRequest& draw) const;

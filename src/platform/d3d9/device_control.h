@@ -25,7 +25,7 @@ struct DeviceStats {
     uint64_t textureStageStateWrites = 0;  // SetTextureStageState calls
     uint64_t samplerStateWrites = 0;       // SetSamplerState calls
     uint64_t transformWrites = 0;
-    uint64_t textureBinds = 0;             // SetTexture calls
+    uint64_t textureBinds = 0;  // SetTexture calls
     uint64_t shaderConstantWrites = 0;
     uint64_t clears = 0;
     uint64_t presents = 0;
@@ -49,13 +49,13 @@ struct NullAdapterConfig {
     D3DCAPS9 caps;
     UINT adapterCount = 1;
     D3DDISPLAYMODE displayMode{1024, 768, 60, D3DFMT_X8R8G8B8};
-    bool depthStencilD24S8 = true;              // CheckDeviceFormat answer for D3DFMT_D24S8
-    bool dynamicTextures = true;                // CheckDeviceFormat answer for D3DUSAGE_DYNAMIC
-    uint32_t maxMultiSample = 0;                // highest multisample type CheckDeviceMultiSampleType accepts
-    DWORD refusedVertexProcessing = 0;          // D3DCREATE_*_VERTEXPROCESSING flags CreateDevice refuses
-    HRESULT createTextureResult = D3D_OK;       // forced failure of CreateTexture when not D3D_OK
-    HRESULT createBufferResult = D3D_OK;        // forced failure of CreateVertexBuffer/CreateIndexBuffer
-    HRESULT createDeclarationResult = D3D_OK;   // forced failure of CreateVertexDeclaration
+    bool depthStencilD24S8 = true;             // CheckDeviceFormat answer for D3DFMT_D24S8
+    bool dynamicTextures = true;               // CheckDeviceFormat answer for D3DUSAGE_DYNAMIC
+    uint32_t maxMultiSample = 0;               // highest multisample type CheckDeviceMultiSampleType accepts
+    DWORD refusedVertexProcessing = 0;         // D3DCREATE_*_VERTEXPROCESSING flags CreateDevice refuses
+    HRESULT createTextureResult = D3D_OK;      // forced failure of CreateTexture when not D3D_OK
+    HRESULT createBufferResult = D3D_OK;       // forced failure of CreateVertexBuffer/CreateIndexBuffer
+    HRESULT createDeclarationResult = D3D_OK;  // forced failure of CreateVertexDeclaration
 };
 NullAdapterConfig& NullAdapter();
 void ResetNullAdapter();

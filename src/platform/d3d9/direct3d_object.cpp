@@ -36,7 +36,9 @@ bool GlTextureFormat(D3DFORMAT format) {
 
 }  // namespace
 
-UINT Direct3DObject::GetAdapterCount() { return backend_ == GraphicsBackend::Null ? NullAdapter().adapterCount : 1; }
+UINT Direct3DObject::GetAdapterCount() {
+    return backend_ == GraphicsBackend::Null ? NullAdapter().adapterCount : 1;
+}
 
 D3DCAPS9 Direct3DObject::Caps(UINT adapter) const {
     D3DCAPS9 caps = backend_ == GraphicsBackend::Null ? NullAdapter().caps : GlDevice::AdapterCaps();
@@ -61,8 +63,8 @@ HRESULT Direct3DObject::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode
     SDL_DisplayMode current;
     if (backend_ == GraphicsBackend::Gl && SDL_WasInit(SDL_INIT_VIDEO) &&
         SDL_GetCurrentDisplayMode(static_cast<int>(adapter), &current) == 0) {
-        *mode = {static_cast<UINT>(current.w), static_cast<UINT>(current.h), static_cast<UINT>(current.refresh_rate),
-                 D3DFMT_X8R8G8B8};
+        *mode = {static_cast<UINT>(current.w), static_cast<UINT>(current.h),
+                 static_cast<UINT>(current.refresh_rate), D3DFMT_X8R8G8B8};
     }
     return D3D_OK;
 }
@@ -79,17 +81,21 @@ HRESULT Direct3DObject::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORM
     const bool null = backend_ == GraphicsBackend::Null;
     if (usage & D3DUSAGE_DEPTHSTENCIL) {
         if (!IsDepthFormat(checkFormat)) return D3DERR_NOTAVAILABLE;
-        if (checkFormat == D3DFMT_D24S8 && null && !NullAdapter().depthStencilD24S8) return D3DERR_NOTAVAILABLE;
-        if (!null && checkFormat != D3DFMT_D16 && checkFormat != D3DFMT_D24S8 && checkFormat != D3DFMT_D24X8 &&
-            checkFormat != D3DFMT_D32)
+        if (checkFormat == D3DFMT_D24S8 && null && !NullAdapter().depthStencilD24S8)
+            return D3DERR_NOTAVAILABLE;
+        if (!null && checkFormat != D3DFMT_D16 && checkFormat != D3DFMT_D24S8 &&
+            checkFormat != D3DFMT_D24X8 && checkFormat != D3DFMT_D32)
             return D3DERR_NOTAVAILABLE;
         return D3D_OK;
     }
     if (resourceType != D3DRTYPE_TEXTURE && resourceType != D3DRTYPE_SURFACE) return D3DERR_NOTAVAILABLE;
     if ((usage & D3DUSAGE_DYNAMIC) && null && !NullAdapter().dynamicTextures) return D3DERR_NOTAVAILABLE;
     if (usage & D3DUSAGE_RENDERTARGET)
-        return checkFormat == D3DFMT_A8R8G8B8 || checkFormat == D3DFMT_X8R8G8B8 ? D3D_OK : D3DERR_NOTAVAILABLE;
-    if (null) return FormatUnitBytes(checkFormat) != 0 && !IsDepthFormat(checkFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
+        return checkFormat == D3DFMT_A8R8G8B8 || checkFormat == D3DFMT_X8R8G8B8 ? D3D_OK
+                                                                                : D3DERR_NOTAVAILABLE;
+    if (null)
+        return FormatUnitBytes(checkFormat) != 0 && !IsDepthFormat(checkFormat) ? D3D_OK
+                                                                                : D3DERR_NOTAVAILABLE;
     return GlTextureFormat(checkFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
@@ -107,10 +113,11 @@ HRESULT Direct3DObject::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWi
     if (!device) return D3DERR_INVALIDCALL;
     *device = nullptr;
     if (!parameters || adapter >= GetAdapterCount() || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
-    const DWORD processing = behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
-                                              D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING);
-    if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
-        processing != D3DCREATE_MIXED_VERTEXPROCESSING)
+    const DWORD processing =
+        behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                         D3DCREATE_MIXED_VERTEXPROCESSING);
+    if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
+        processing != D3DCREATE_HARDWARE_VERTEXPROCESSING && processing != D3DCREATE_MIXED_VERTEXPROCESSING)
         return D3DERR_INVALIDCALL;
     const bool null = backend_ == GraphicsBackend::Null;
     if (null && (NullAdapter().refusedVertexProcessing & processing)) return D3DERR_NOTAVAILABLE;
@@ -133,7 +140,8 @@ HRESULT Direct3DObject::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWi
     if (chosen.BackBufferCount == 0) chosen.BackBufferCount = 1;
     if (chosen.BackBufferFormat != D3DFMT_A8R8G8B8 && chosen.BackBufferFormat != D3DFMT_X8R8G8B8)
         return D3DERR_INVALIDCALL;
-    if (chosen.EnableAutoDepthStencil && !IsDepthFormat(chosen.AutoDepthStencilFormat)) return D3DERR_INVALIDCALL;
+    if (chosen.EnableAutoDepthStencil && !IsDepthFormat(chosen.AutoDepthStencilFormat))
+        return D3DERR_INVALIDCALL;
 
     const D3DDEVICE_CREATION_PARAMETERS creation{adapter, type, focusWindow, behaviorFlags};
     DeviceBase* made = null ? static_cast<DeviceBase*>(new NullDevice(this, Caps(adapter), creation, chosen))

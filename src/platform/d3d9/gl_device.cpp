@@ -48,7 +48,8 @@ HRESULT GlDevice::Initialize() {
     SDL_GL_SetSwapInterval(PresentParameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!version || version[0] < '2' || !extensions || !std::strstr(extensions, "GL_ARB_framebuffer_object")) {
+    if (!version || version[0] < '2' || !extensions ||
+        !std::strstr(extensions, "GL_ARB_framebuffer_object")) {
         platform::OutputDebugText("GL 2.1 with framebuffer objects is needed");
         return D3DERR_NOTAVAILABLE;
     }
@@ -73,7 +74,8 @@ void GlDevice::Shutdown() {
     DeviceBase::Shutdown();
     if (context_) {
         programs_.Clear();
-        for (const Framebuffer& framebuffer : framebuffers_) GL_CALL(glDeleteFramebuffers(1, &framebuffer.name));
+        for (const Framebuffer& framebuffer : framebuffers_)
+            GL_CALL(glDeleteFramebuffers(1, &framebuffer.name));
         framebuffers_.clear();
         if (whiteTexture_) GL_CALL(glDeleteTextures(1, &whiteTexture_));
         SDL_GL_MakeCurrent(window_, nullptr);
@@ -130,14 +132,15 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
         if (!fresh && !pixels) continue;
         if (format.compressed) {
             if (!pixels) continue;
-            GL_CALL(glCompressedTexImage2D(GL_TEXTURE_2D, level, format.internalFormat, desc.Width, desc.Height, 0,
-                                           static_cast<GLsizei>(surface.Bits().size()), pixels));
+            GL_CALL(glCompressedTexImage2D(GL_TEXTURE_2D, level, format.internalFormat, desc.Width,
+                                           desc.Height, 0, static_cast<GLsizei>(surface.Bits().size()),
+                                           pixels));
         } else if (fresh) {
             GL_CALL(glTexImage2D(GL_TEXTURE_2D, level, format.internalFormat, desc.Width, desc.Height, 0,
                                  format.format, format.type, pixels));
         } else {
-            GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, desc.Width, desc.Height, format.format, format.type,
-                                    pixels));
+            GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, desc.Width, desc.Height, format.format,
+                                    format.type, pixels));
         }
     }
     texture.uploadedVersion = texture.contentVersion;
@@ -162,8 +165,8 @@ GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
         cache_.BindTexture(0, surface.backendName);
         GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
         GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
-        GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface.Desc().Width, surface.Desc().Height, 0, GL_BGRA,
-                             GL_UNSIGNED_BYTE, nullptr));
+        GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface.Desc().Width, surface.Desc().Height, 0,
+                             GL_BGRA, GL_UNSIGNED_BYTE, nullptr));
     }
     return surface.backendName;
 }
@@ -190,11 +193,13 @@ GLuint GlDevice::FramebufferFor(SurfaceObject* color, SurfaceObject* depth) {
     GL_CALL(glGenFramebuffers(1, &made.name));
     cache_.BindFramebuffer(made.name);
     if (colorTexture)
-        GL_CALL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, level));
+        GL_CALL(
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, level));
     if (depthBuffer) {
         GL_CALL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer));
         if (gl::HasStencil(depth->Desc().Format))
-            GL_CALL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer));
+            GL_CALL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                              depthBuffer));
     }
     const GLenum status = GL_CALL(glCheckFramebufferStatus(GL_FRAMEBUFFER));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -210,7 +215,8 @@ GLuint GlDevice::FramebufferFor(SurfaceObject* color, SurfaceObject* depth) {
 
 void GlDevice::DeleteFramebuffersUsing(GLuint colorTexture, GLuint depthBuffer) {
     for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
-        if ((colorTexture && it->colorTexture == colorTexture) || (depthBuffer && it->depthBuffer == depthBuffer)) {
+        if ((colorTexture && it->colorTexture == colorTexture) ||
+            (depthBuffer && it->depthBuffer == depthBuffer)) {
             GL_CALL(glDeleteFramebuffers(1, &it->name));
             cache_.ForgetFramebuffer(it->name);
             if (boundFramebuffer_ == it->name) dirty_.targets = true;
@@ -233,7 +239,8 @@ bool GlDevice::FlushTargets() {
 
 // ---- Frame.
 
-HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                          DWORD stencil) {
     if (!FlushTargets()) return D3DERR_INVALIDCALL;
     FlushViewport();
     GLbitfield bits = 0;
@@ -330,7 +337,8 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
     QueueRenderState(D3DRS_SCISSORTESTENABLE);
     GL_CALL(glBindFramebuffer(GL_READ_FRAMEBUFFER, from));
     GL_CALL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to));
-    GL_CALL(glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom, GL_COLOR_BUFFER_BIT,
+    GL_CALL(glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom,
+                              GL_COLOR_BUFFER_BIT,
                               filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR));
     cache_.ForgetFramebuffer(cache_.BoundFramebuffer());
     dirty_.targets = true;

@@ -36,8 +36,8 @@ protected:
     HRESULT DoDraw(const DrawRequest& draw) override;
     HRESULT DoPresent() override;
     HRESULT DoReset() override;
-    HRESULT DoStretchRect(SurfaceObject& source, const RECT& sourceRect, SurfaceObject& dest, const RECT& destRect,
-                          D3DTEXTUREFILTERTYPE filter) override;
+    HRESULT DoStretchRect(SurfaceObject& source, const RECT& sourceRect, SurfaceObject& dest,
+                          const RECT& destRect, D3DTEXTUREFILTERTYPE filter) override;
     HRESULT DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) override;
     void OnChildDestroyed(DeviceChild* child) override;
 

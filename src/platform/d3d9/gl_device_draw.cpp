@@ -89,7 +89,8 @@ void GlDevice::FlushRenderStates() {
         GLenum dst = gl::BlendFactor(rs[D3DRS_DESTBLEND], false);
         GLenum srcAlpha = gl::BlendFactor(rs[D3DRS_SRCBLEND], true);
         GLenum dstAlpha = gl::BlendFactor(rs[D3DRS_DESTBLEND], true);
-        if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA) src = srcAlpha = GL_SRC_ALPHA, dst = dstAlpha = GL_ONE_MINUS_SRC_ALPHA;
+        if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA)
+            src = srcAlpha = GL_SRC_ALPHA, dst = dstAlpha = GL_ONE_MINUS_SRC_ALPHA;
         if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA)
             src = srcAlpha = GL_ONE_MINUS_SRC_ALPHA, dst = dstAlpha = GL_SRC_ALPHA;
         GLenum equation = gl::BlendEquation(rs[D3DRS_BLENDOP]);
@@ -109,8 +110,8 @@ void GlDevice::FlushRenderStates() {
     const bool fog = rs[D3DRS_FOGENABLE] && fogMode != D3DFOG_NONE;
     cache_.Enable(GL_FOG, fog);
     if (fog)
-        cache_.Fog(FogMode(fogMode), rs[D3DRS_FOGCOLOR], BitsFloat(rs[D3DRS_FOGSTART]), BitsFloat(rs[D3DRS_FOGEND]),
-                   BitsFloat(rs[D3DRS_FOGDENSITY]));
+        cache_.Fog(FogMode(fogMode), rs[D3DRS_FOGCOLOR], BitsFloat(rs[D3DRS_FOGSTART]),
+                   BitsFloat(rs[D3DRS_FOGEND]), BitsFloat(rs[D3DRS_FOGDENSITY]));
 
     cache_.PolygonMode(rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
                        : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
@@ -124,20 +125,24 @@ void GlDevice::FlushRenderStates() {
 
 void GlDevice::FlushSamplers(UINT unit, TextureObject& texture) {
     const DWORD* ss = state_.samplerStates[unit];
-    const DWORD wanted[6] = {ss[D3DSAMP_ADDRESSU], ss[D3DSAMP_ADDRESSV], ss[D3DSAMP_MINFILTER],
+    const DWORD wanted[6] = {ss[D3DSAMP_ADDRESSU],  ss[D3DSAMP_ADDRESSV],  ss[D3DSAMP_MINFILTER],
                              ss[D3DSAMP_MAGFILTER], ss[D3DSAMP_MIPFILTER], ss[D3DSAMP_MAXANISOTROPY]};
     DWORD* applied = texture.appliedSampler;
     if (std::equal(wanted, wanted + 6, applied)) return;
     cache_.ActiveTexture(unit);
     if (applied[0] != wanted[0])
-        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(gl::TextureWrap(wanted[0]))));
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                                static_cast<GLint>(gl::TextureWrap(wanted[0]))));
     if (applied[1] != wanted[1])
-        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(gl::TextureWrap(wanted[1]))));
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                                static_cast<GLint>(gl::TextureWrap(wanted[1]))));
     if (applied[2] != wanted[2] || applied[4] != wanted[4])
-        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                                static_cast<GLint>(gl::MinFilter(wanted[2], wanted[4], texture.GetLevelCount() > 1))));
+        GL_CALL(glTexParameteri(
+            GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+            static_cast<GLint>(gl::MinFilter(wanted[2], wanted[4], texture.GetLevelCount() > 1))));
     if (applied[3] != wanted[3])
-        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(gl::MagFilter(wanted[3]))));
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                static_cast<GLint>(gl::MagFilter(wanted[3]))));
     if (applied[5] != wanted[5] || applied[2] != wanted[2]) {
         const float anisotropy =
             wanted[2] == D3DTEXF_ANISOTROPIC ? static_cast<float>(std::max<DWORD>(1, wanted[5])) : 1.0f;
@@ -187,7 +192,8 @@ void GlDevice::FlushStages() {
             static constexpr GLenum kRgbSource[3] = {GL_SRC0_RGB, GL_SRC1_RGB, GL_SRC2_RGB};
             static constexpr GLenum kRgbOperand[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
             static constexpr GLenum kAlphaSource[3] = {GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_SRC2_ALPHA};
-            static constexpr GLenum kAlphaOperand[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA};
+            static constexpr GLenum kAlphaOperand[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA,
+                                                        GL_OPERAND2_ALPHA};
             const bool known = unitsKnown_;
             if (!known || have.rgbMode != want.rgbMode)
                 GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, static_cast<GLint>(want.rgbMode)));
@@ -197,13 +203,17 @@ void GlDevice::FlushStages() {
                 if (!known || have.rgb[i].source != want.rgb[i].source)
                     GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kRgbSource[i], static_cast<GLint>(want.rgb[i].source)));
                 if (!known || have.rgb[i].operand != want.rgb[i].operand)
-                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kRgbOperand[i], static_cast<GLint>(want.rgb[i].operand)));
+                    GL_CALL(
+                        glTexEnvi(GL_TEXTURE_ENV, kRgbOperand[i], static_cast<GLint>(want.rgb[i].operand)));
                 if (!known || have.alpha[i].source != want.alpha[i].source)
-                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kAlphaSource[i], static_cast<GLint>(want.alpha[i].source)));
+                    GL_CALL(
+                        glTexEnvi(GL_TEXTURE_ENV, kAlphaSource[i], static_cast<GLint>(want.alpha[i].source)));
                 if (!known || have.alpha[i].operand != want.alpha[i].operand)
-                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kAlphaOperand[i], static_cast<GLint>(want.alpha[i].operand)));
+                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kAlphaOperand[i],
+                                      static_cast<GLint>(want.alpha[i].operand)));
             }
-            if (!known || have.rgbScale != want.rgbScale) GL_CALL(glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, want.rgbScale));
+            if (!known || have.rgbScale != want.rgbScale)
+                GL_CALL(glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, want.rgbScale));
             if (!known || have.alphaScale != want.alphaScale)
                 GL_CALL(glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, want.alphaScale));
             have = want;
@@ -226,7 +236,8 @@ void GlDevice::FlushStages() {
 bool GlDevice::FlushProgram() {
     const bool shaderChanged = dirty_.shader;
     if (programDirty_ || shaderChanged) {
-        fragmentText_ = stages_.needsProgram ? gl::FragmentProgramText(state_, stages_.activeStages) : std::string();
+        fragmentText_ =
+            stages_.needsProgram ? gl::FragmentProgramText(state_, stages_.activeStages) : std::string();
         auto* vertexShader = static_cast<VertexShaderObject*>(state_.vertexShader);
         const gl::LinkedProgram* next = nullptr;
         if (vertexShader || !fragmentText_.empty()) {
@@ -279,7 +290,8 @@ void GlDevice::FlushTransforms() {
         appliedView_ = state_.view;
         appliedWorld_ = world;
     }
-    if (!matricesKnown_ || clipChanged || std::memcmp(&appliedProjection_, &state_.projection, sizeof world) != 0) {
+    if (!matricesKnown_ || clipChanged ||
+        std::memcmp(&appliedProjection_, &state_.projection, sizeof world) != 0) {
         GL_CALL(glMatrixMode(GL_PROJECTION));
         GL_CALL(glLoadMatrixf(clipFix));
         GL_CALL(glMultMatrixf(&state_.projection.m[0][0]));
@@ -342,7 +354,8 @@ void GlDevice::FlushConstants() {
                     GL_CALL(glUniformMatrix4x3fv(location, count, GL_FALSE, packed.data()));
                 if (uniform.columns == 3 && uniform.rows == 3)
                     GL_CALL(glUniformMatrix3fv(location, count, GL_FALSE, packed.data()));
-                if (uniform.columns == 2) GL_CALL(glUniformMatrix2fv(location, count, GL_FALSE, packed.data()));
+                if (uniform.columns == 2)
+                    GL_CALL(glUniformMatrix2fv(location, count, GL_FALSE, packed.data()));
             } else if (uniform.rows == 1) {
                 GL_CALL(glUniform1fv(location, count, packed.data()));
             } else if (uniform.rows == 2) {
@@ -358,8 +371,8 @@ void GlDevice::FlushConstants() {
     dirty_.constantsLow = dirty_.constantsHigh = 0;
 }
 
-void GlDevice::UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size, UINT& dirtyBegin,
-                            UINT& dirtyEnd) {
+void GlDevice::UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size,
+                            UINT& dirtyBegin, UINT& dirtyEnd) {
     if (target == GL_ARRAY_BUFFER)
         cache_.BindArrayBuffer(buffer.backendName);
     else
@@ -398,7 +411,8 @@ void GlDevice::SetClientArray(unsigned slot, bool on) {
         cache_.ClientActiveTexture(slot - kTexCoordArray0);
         toggle(GL_TEXTURE_COORD_ARRAY);
     } else {
-        const GLuint location = slot == kBlendWeightArray ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation;
+        const GLuint location =
+            slot == kBlendWeightArray ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation;
         if (on)
             GL_CALL(glEnableVertexAttribArray(location));
         else
@@ -423,12 +437,13 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
         if (indices->backendName == 0) GL_CALL(glGenBuffers(1, &indices->backendName));
         BufferStorage& storage = indices->Storage();
         if (indices->uploadedVersion != indices->contentVersion)
-            UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, storage.Data(), storage.Size(), storage.dirtyBegin,
-                         storage.dirtyEnd);
+            UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, storage.Data(), storage.Size(),
+                         storage.dirtyBegin, storage.dirtyEnd);
         cache_.BindElementBuffer(indices->backendName);
     }
     const INT baseVertex = draw.indexed ? draw.baseVertex : 0;
-    if (vertexInputValid_ && !dirty_.vertexInput && !draw.userData && baseVertex == appliedBaseVertex_) return true;
+    if (vertexInputValid_ && !dirty_.vertexInput && !draw.userData && baseVertex == appliedBaseVertex_)
+        return true;
 
     struct Pointer {
         GLuint buffer;
@@ -450,8 +465,8 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
                        static_cast<GLsizei>(draw.userStride), format};
         } else {
             const uintptr_t offset = stream.offset + uintptr_t(baseVertex) * stream.stride + element.Offset;
-            pointer = {static_cast<VertexBufferObject*>(stream.buffer)->backendName, reinterpret_cast<const uint8_t*>(offset),
-                       static_cast<GLsizei>(stream.stride), format};
+            pointer = {static_cast<VertexBufferObject*>(stream.buffer)->backendName,
+                       reinterpret_cast<const uint8_t*>(offset), static_cast<GLsizei>(stream.stride), format};
         }
         const bool floats = format.type == GL_FLOAT;
         switch (element.Usage) {
@@ -474,8 +489,8 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
                     GL_CALL(glColorPointer(format.size, format.type, pointer.stride, pointer.address));
                     wanted |= 1u << kColorArray;
                 } else {
-                    GL_CALL(glSecondaryColorPointer(format.size == 4 ? 3 : format.size, format.type, pointer.stride,
-                                                    pointer.address));
+                    GL_CALL(glSecondaryColorPointer(format.size == 4 ? 3 : format.size, format.type,
+                                                    pointer.stride, pointer.address));
                     wanted |= 1u << kSecondaryColorArray;
                 }
                 break;
@@ -490,9 +505,9 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
                 if (element.UsageIndex != 0) break;
                 const bool weights = element.Usage == D3DDECLUSAGE_BLENDWEIGHT;
                 cache_.BindArrayBuffer(pointer.buffer);
-                GL_CALL(glVertexAttribPointer(weights ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation,
-                                              format.size, format.type, format.normalized ? GL_TRUE : GL_FALSE,
-                                              pointer.stride, pointer.address));
+                GL_CALL(glVertexAttribPointer(
+                    weights ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation, format.size, format.type,
+                    format.normalized ? GL_TRUE : GL_FALSE, pointer.stride, pointer.address));
                 wanted |= 1u << (weights ? kBlendWeightArray : kBlendIndicesArray);
                 break;
             }
@@ -502,7 +517,8 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
     }
     // A stage reads the coordinate set its index names; a vertex shader reads set i as unit i.
     for (UINT unit = 0; unit < 8; ++unit) {
-        const UINT set = state_.vertexShader ? unit : (state_.stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
+        const UINT set =
+            state_.vertexShader ? unit : (state_.stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
         if (set >= 8 || !texCoords[set]) continue;
         const Pointer& pointer = texPointers[set];
         cache_.BindArrayBuffer(pointer.buffer);

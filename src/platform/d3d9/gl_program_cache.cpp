@@ -44,7 +44,8 @@ GLuint ProgramCache::Compile(GLenum kind, const std::string& text) {
     return shader;
 }
 
-const LinkedProgram* ProgramCache::Get(const VertexShaderObject* vertexShader, const std::string& fragmentText) {
+const LinkedProgram* ProgramCache::Get(const VertexShaderObject* vertexShader,
+                                       const std::string& fragmentText) {
     const auto key = std::make_pair(vertexShader, fragmentText);
     auto found = programs_.find(key);
     if (found != programs_.end()) return found->second.program ? &found->second : nullptr;

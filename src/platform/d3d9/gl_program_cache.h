@@ -16,8 +16,8 @@ constexpr GLuint kBlendIndicesLocation = 7;
 
 struct LinkedProgram {
     GLuint program = 0;
-    GLint clipFix = -1;        // the wrapper's clip-space conversion (vertex shader only)
-    GLint textureFactor = -1;  // fragment program only
+    GLint clipFix = -1;           // the wrapper's clip-space conversion (vertex shader only)
+    GLint textureFactor = -1;     // fragment program only
     std::vector<GLint> uniforms;  // per uniform of the vertex shader
 };
 

@@ -4,9 +4,9 @@ namespace platform::d3d9::gl {
 
 namespace {
 
-constexpr GLenum kCapabilityList[] = {GL_BLEND,      GL_ALPHA_TEST, GL_DEPTH_TEST, GL_CULL_FACE,
-                                      GL_FOG,        GL_SCISSOR_TEST, GL_COLOR_SUM, GL_STENCIL_TEST,
-                                      GL_DITHER,     GL_LIGHTING,   GL_NORMALIZE,  GL_POLYGON_OFFSET_FILL};
+constexpr GLenum kCapabilityList[] = {GL_BLEND,  GL_ALPHA_TEST,   GL_DEPTH_TEST, GL_CULL_FACE,
+                                      GL_FOG,    GL_SCISSOR_TEST, GL_COLOR_SUM,  GL_STENCIL_TEST,
+                                      GL_DITHER, GL_LIGHTING,     GL_NORMALIZE,  GL_POLYGON_OFFSET_FILL};
 
 }  // namespace
 
@@ -27,7 +27,8 @@ void StateCache::Enable(GLenum capability, bool on) {
 }
 
 void StateCache::BlendFunc(GLenum srcColor, GLenum dstColor, GLenum srcAlpha, GLenum dstAlpha) {
-    if (blend_[0] == srcColor && blend_[1] == dstColor && blend_[2] == srcAlpha && blend_[3] == dstAlpha) return;
+    if (blend_[0] == srcColor && blend_[1] == dstColor && blend_[2] == srcAlpha && blend_[3] == dstAlpha)
+        return;
     GL_CALL(glBlendFuncSeparate(srcColor, dstColor, srcAlpha, dstAlpha));
     blend_[0] = srcColor, blend_[1] = dstColor, blend_[2] = srcAlpha, blend_[3] = dstAlpha;
 }
@@ -40,8 +41,8 @@ void StateCache::BlendEquation(GLenum color, GLenum alpha) {
 
 void StateCache::BlendColor(uint32_t argb) {
     if (blendColor_ == argb) return;
-    GL_CALL(glBlendColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                         ((argb >> 24) & 0xFF) / 255.0f));
+    GL_CALL(glBlendColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                         (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f));
     blendColor_ = argb;
 }
 
@@ -175,10 +176,6 @@ void StateCache::ForgetBuffer(GLuint buffer) {
 
 void StateCache::ForgetFramebuffer(GLuint framebuffer) {
     if (framebuffer_ == framebuffer) framebuffer_ = ~0u;
-}
-
-void StateCache::ForgetProgram(GLuint program) {
-    if (program_ == program) program_ = ~0u;
 }
 
 }  // namespace platform::d3d9::gl

@@ -37,13 +37,11 @@ public:
     void BindElementBuffer(GLuint buffer);
     void BindFramebuffer(GLuint framebuffer);
     void UseProgram(GLuint program);
-    GLuint BoundTexture(unsigned unit) const { return textures_[unit]; }
     GLuint BoundFramebuffer() const { return framebuffer_; }
     // Objects deleted elsewhere: a cached binding of them is forgotten.
     void ForgetTexture(GLuint texture);
     void ForgetBuffer(GLuint buffer);
     void ForgetFramebuffer(GLuint framebuffer);
-    void ForgetProgram(GLuint program);
 
 private:
     static constexpr int kCapabilities = 12;

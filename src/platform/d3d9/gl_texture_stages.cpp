@@ -70,11 +70,13 @@ bool CombinerFor(DWORD op, DWORD arg1, DWORD arg2, UINT stage, bool forAlpha, GL
         case D3DTOP_ADDSIGNED2X:
         case D3DTOP_SUBTRACT:
             if (!have1 || !have2) return false;
-            *mode = op == D3DTOP_ADD                                          ? GL_ADD
+            *mode = op == D3DTOP_ADD                                       ? GL_ADD
                     : (op == D3DTOP_ADDSIGNED || op == D3DTOP_ADDSIGNED2X) ? GL_ADD_SIGNED
-                    : op == D3DTOP_SUBTRACT                                 ? GL_SUBTRACT
-                                                                            : GL_MODULATE;
-            *scale = op == D3DTOP_MODULATE4X ? 4.0f : (op == D3DTOP_MODULATE2X || op == D3DTOP_ADDSIGNED2X) ? 2.0f : 1.0f;
+                    : op == D3DTOP_SUBTRACT                                ? GL_SUBTRACT
+                                                                           : GL_MODULATE;
+            *scale = op == D3DTOP_MODULATE4X                                 ? 4.0f
+                     : (op == D3DTOP_MODULATE2X || op == D3DTOP_ADDSIGNED2X) ? 2.0f
+                                                                             : 1.0f;
             args[0] = a1;
             args[1] = a2;
             return true;
@@ -108,8 +110,8 @@ StageSetup BuildStageSetup(const DeviceState& state) {
         UnitSetup& unit = setup.units[stage];
         unit.enabled = true;
         if (ts[D3DTSS_RESULTARG] != D3DTA_CURRENT) setup.needsProgram = true;
-        if (!CombinerFor(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], stage, false, &unit.rgbMode,
-                         unit.rgb, &unit.rgbScale))
+        if (!CombinerFor(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], stage, false,
+                         &unit.rgbMode, unit.rgb, &unit.rgbScale))
             setup.needsProgram = true;
         if (unit.rgbMode == GL_DOT3_RGBA) {
             unit.alphaMode = GL_REPLACE;  // ignored: the dot product fills the alpha too
@@ -199,8 +201,9 @@ std::string OperationText(DWORD op, const std::string& a1, const std::string& a2
         case D3DTOP_LERP:
             return "mix(" + a2 + ", " + a1 + ", " + a0 + ")";
         case D3DTOP_DOTPRODUCT3:
-            return forAlpha ? "current.a"
-                            : "vec3(clamp(4.0 * dot(" + a1 + " - vec3(0.5), " + a2 + " - vec3(0.5)), 0.0, 1.0))";
+            return forAlpha
+                       ? "current.a"
+                       : "vec3(clamp(4.0 * dot(" + a1 + " - vec3(0.5), " + a2 + " - vec3(0.5)), 0.0, 1.0))";
         default:
             return forAlpha ? "current.a" : "current.rgb";
     }
@@ -229,11 +232,11 @@ std::string FragmentProgramText(const DeviceState& state, UINT activeStages) {
         const bool dot3 = ts[D3DTSS_COLOROP] == D3DTOP_DOTPRODUCT3;
         const std::string alpha =
             dot3 ? "r.r"
-                 : ts[D3DTSS_ALPHAOP] == D3DTOP_DISABLE
-                       ? "current.a"
-                       : OperationText(ts[D3DTSS_ALPHAOP], ArgumentText(ts[D3DTSS_ALPHAARG1], stage, true),
-                                       ArgumentText(ts[D3DTSS_ALPHAARG2], stage, true),
-                                       ArgumentText(ts[D3DTSS_ALPHAARG0], stage, true), stage, true);
+            : ts[D3DTSS_ALPHAOP] == D3DTOP_DISABLE
+                ? "current.a"
+                : OperationText(ts[D3DTSS_ALPHAOP], ArgumentText(ts[D3DTSS_ALPHAARG1], stage, true),
+                                ArgumentText(ts[D3DTSS_ALPHAARG2], stage, true),
+                                ArgumentText(ts[D3DTSS_ALPHAARG0], stage, true), stage, true);
         const char* target = ts[D3DTSS_RESULTARG] == D3DTA_TEMP ? "temp" : "current";
         text += "    {\n        vec3 r = clamp(" + rgb + ", 0.0, 1.0);\n";
         text += std::string("        ") + target + " = vec4(r, clamp(" + alpha + ", 0.0, 1.0));\n    }\n";
@@ -250,7 +253,8 @@ std::string FragmentProgramText(const DeviceState& state, UINT activeStages) {
         if (mode == D3DFOG_EXP2) factor = "exp(-(gl_Fog.density * z) * (gl_Fog.density * z))";
         if (factor) {
             text += "    float z = abs(gl_FogFragCoord);\n";
-            text += std::string("    color.rgb = mix(gl_Fog.color.rgb, color.rgb, clamp(") + factor + ", 0.0, 1.0));\n";
+            text += std::string("    color.rgb = mix(gl_Fog.color.rgb, color.rgb, clamp(") + factor +
+                    ", 0.0, 1.0));\n";
         }
     }
     text += "    gl_FragColor = color;\n}\n";

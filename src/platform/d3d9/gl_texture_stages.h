@@ -27,8 +27,8 @@ struct UnitSetup {
 
 struct StageSetup {
     UnitSetup units[kMaxTextureStages];
-    UINT activeStages = 0;       // stages before the first disabled colour operation
-    bool needsProgram = false;   // some stage has no combiner equivalent
+    UINT activeStages = 0;      // stages before the first disabled colour operation
+    bool needsProgram = false;  // some stage has no combiner equivalent
 };
 
 // Combiners for the current stage states; needsProgram when they cannot express them.

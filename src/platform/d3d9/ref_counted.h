@@ -37,7 +37,6 @@ public:
 
     // Names and bookkeeping of the backend (GL objects); unused by the null backend.
     uint32_t backendName = 0;
-    uint32_t backendExtra = 0;
     uint64_t contentVersion = 1;  // bumped whenever the memory copy changes
     uint64_t uploadedVersion = 0;
 

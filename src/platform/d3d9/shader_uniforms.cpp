@@ -15,10 +15,10 @@ struct TypeShape {
 };
 
 constexpr TypeShape kTypes[] = {
-    {"float", UniformKind::Float, 1, 1},  {"int", UniformKind::Int, 1, 1},
-    {"vec2", UniformKind::Vector, 1, 2},  {"vec3", UniformKind::Vector, 1, 3},
-    {"vec4", UniformKind::Vector, 1, 4},  {"mat2", UniformKind::Matrix, 2, 2},
-    {"mat3", UniformKind::Matrix, 3, 3},  {"mat4", UniformKind::Matrix, 4, 4},
+    {"float", UniformKind::Float, 1, 1},   {"int", UniformKind::Int, 1, 1},
+    {"vec2", UniformKind::Vector, 1, 2},   {"vec3", UniformKind::Vector, 1, 3},
+    {"vec4", UniformKind::Vector, 1, 4},   {"mat2", UniformKind::Matrix, 2, 2},
+    {"mat3", UniformKind::Matrix, 3, 3},   {"mat4", UniformKind::Matrix, 4, 4},
     {"mat3x4", UniformKind::Matrix, 3, 4}, {"mat4x3", UniformKind::Matrix, 4, 3},
 };
 

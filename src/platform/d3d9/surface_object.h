@@ -31,7 +31,6 @@ public:
     UINT Pitch() const { return pitch_; }
     TextureObject* Container() const { return container_; }
     UINT Level() const { return level_; }
-    bool IsLocked() const { return locked_; }
     // The content changed outside a lock (a clear or a copy into memory).
     void MarkChanged();
 

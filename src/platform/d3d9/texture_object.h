@@ -25,9 +25,6 @@ public:
 
     SurfaceObject* Level(UINT level) { return levels_[level].get(); }
     D3DFORMAT Format() const { return format_; }
-    DWORD Usage() const { return usage_; }
-    UINT Width() const { return width_; }
-    UINT Height() const { return height_; }
     bool IsRenderTarget() const { return (usage_ & D3DUSAGE_RENDERTARGET) != 0; }
 
     // Sampler states last given to the backend's texture object, so unchanged ones cost nothing.
@@ -36,8 +33,6 @@ public:
 private:
     ~TextureObject() override;
 
-    UINT width_;
-    UINT height_;
     DWORD usage_;
     D3DFORMAT format_;
     std::vector<std::unique_ptr<SurfaceObject>> levels_;

@@ -25,7 +25,8 @@ HRESULT VertexDeclarationObject::GetDeclaration(D3DVERTEXELEMENT9* elements, UIN
     return D3D_OK;
 }
 
-bool VertexDeclarationObject::Validate(const D3DVERTEXELEMENT9* elements, std::vector<D3DVERTEXELEMENT9>* out) {
+bool VertexDeclarationObject::Validate(const D3DVERTEXELEMENT9* elements,
+                                       std::vector<D3DVERTEXELEMENT9>* out) {
     out->clear();
     if (!elements) return false;
     for (UINT i = 0;; ++i) {

@@ -6,7 +6,8 @@
 
 namespace platform::d3d9 {
 
-VertexShaderObject::VertexShaderObject(DeviceBase* device, std::string text, std::vector<ShaderUniform> uniforms)
+VertexShaderObject::VertexShaderObject(DeviceBase* device, std::string text,
+                                       std::vector<ShaderUniform> uniforms)
     : DeviceChild(device), text_(std::move(text)), uniforms_(std::move(uniforms)) {}
 
 HRESULT VertexShaderObject::GetDevice(IDirect3DDevice9** device) {

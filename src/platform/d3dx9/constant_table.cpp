@@ -52,7 +52,8 @@ public:
     HRESULT SetMatrixArray(IDirect3DDevice9* device, D3DXHANDLE constant, const D3DXMATRIX* matrices,
                            UINT count) override {
         const ShaderUniform* uniform = Find(constant);
-        if (!device || !uniform || !matrices || uniform->kind != UniformKind::Matrix) return D3DERR_INVALIDCALL;
+        if (!device || !uniform || !matrices || uniform->kind != UniformKind::Matrix)
+            return D3DERR_INVALIDCALL;
         count = std::min(count, uniform->elements);
         if (count == 0) return D3D_OK;
         // One register per column, as the column-major packing of the original keeps them.
@@ -61,7 +62,8 @@ public:
             for (UINT column = 0; column < uniform->columns; ++column)
                 for (UINT row = 0; row < uniform->rows; ++row)
                     registers[(size_t(i) * uniform->columns + column) * 4 + row] = matrices[i].m[row][column];
-        return device->SetVertexShaderConstantF(uniform->firstRegister, registers.data(), count * uniform->columns);
+        return device->SetVertexShaderConstantF(uniform->firstRegister, registers.data(),
+                                                count * uniform->columns);
     }
 
     HRESULT SetInt(IDirect3DDevice9* device, D3DXHANDLE constant, INT value) override {

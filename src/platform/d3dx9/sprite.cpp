@@ -124,11 +124,15 @@ public:
             if (texture_) texture_->Release();
             texture_ = texture;
         }
-        const RECT area = source ? *source : RECT{0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
-        const float cx = center ? center->x : 0.0f, cy = center ? center->y : 0.0f, cz = center ? center->z : 0.0f;
+        const RECT area =
+            source ? *source
+                   : RECT{0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
+        const float cx = center ? center->x : 0.0f, cy = center ? center->y : 0.0f,
+                    cz = center ? center->z : 0.0f;
         const float px = position ? position->x : 0.0f, py = position ? position->y : 0.0f;
         const float pz = position ? position->z : 0.0f;
-        const float w = static_cast<float>(area.right - area.left), h = static_cast<float>(area.bottom - area.top);
+        const float w = static_cast<float>(area.right - area.left),
+                    h = static_cast<float>(area.bottom - area.top);
         const float u0 = area.left / float(desc.Width), u1 = area.right / float(desc.Width);
         const float v0 = area.top / float(desc.Height), v1 = area.bottom / float(desc.Height);
         auto corner = [&](float x, float y, float u, float v) {

@@ -62,7 +62,8 @@ HRESULT D3DXCheckTextureRequirements(IDirect3DDevice9* device, UINT* width, UINT
         if (SUCCEEDED(device->GetDirect3D(&direct3d))) {
             const auto supported = [&](D3DFORMAT candidate) {
                 return SUCCEEDED(direct3d->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType,
-                                                             D3DFMT_X8R8G8B8, usage, D3DRTYPE_TEXTURE, candidate));
+                                                             D3DFMT_X8R8G8B8, usage, D3DRTYPE_TEXTURE,
+                                                             candidate));
             };
             if (!supported(wanted)) wanted = HasAlpha(wanted) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
             if (!supported(wanted)) wanted = D3DFMT_A8R8G8B8;

@@ -120,8 +120,8 @@ TEST_F(NullDeviceTest, ShaderTextWithoutUniformsHasNoConstantTable) {
 
 TEST_F(NullDeviceTest, CreateTextureFillsInDefaults) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTexture(device_, 1024, 768, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                &texture),
+    ASSERT_EQ(D3DXCreateTexture(device_, 1024, 768, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                D3DPOOL_DEFAULT, &texture),
               D3D_OK);
     D3DSURFACE_DESC desc;
     texture->GetLevelDesc(0, &desc);

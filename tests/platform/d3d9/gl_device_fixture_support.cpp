@@ -1,6 +1,6 @@
-#include "gl_device_fixture.h"
-
 #include <cstring>
+
+#include "gl_device_fixture.h"
 
 void GlDeviceTest::SetUp() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -44,7 +44,8 @@ void GlDeviceTest::UseClipSpace() {
 
 IDirect3DTexture9* GlDeviceTest::MakeTexture(int width, int height, const uint32_t* argb) {
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device_->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+    if (FAILED(
+            device_->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
         return nullptr;
     D3DLOCKED_RECT locked;
     texture->LockRect(0, &locked, nullptr, 0);

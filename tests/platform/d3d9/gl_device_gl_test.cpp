@@ -29,7 +29,8 @@ void DrawQuad(IDirect3DDevice9* device, int left, int top, int right, int bottom
 }
 
 TEST_F(GlDeviceTest, ClearColour) {
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF3366CC, 1.0f, 0),
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF3366CC,
+                             1.0f, 0),
               D3D_OK);
     const testsupport::Image frame = Frame();
     ASSERT_EQ(frame.width, kWidth);
@@ -67,12 +68,12 @@ TEST_F(GlDeviceTest, TexturedQuadModulatedByVertexColour) {
 
 // The engine's blend factor codes 0-11 in the order of its table, as Direct3D states.
 constexpr D3DBLEND kEngineBlendFactors[12] = {
-    D3DBLEND_ZERO,        D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,  D3DBLEND_INVSRCCOLOR,
-    D3DBLEND_SRCALPHA,    D3DBLEND_INVSRCALPHA,  D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA,
-    D3DBLEND_DESTCOLOR,   D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
+    D3DBLEND_ZERO,      D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
+    D3DBLEND_SRCALPHA,  D3DBLEND_INVSRCALPHA,  D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA,
+    D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
 // The engine's compare function codes 0-7.
-constexpr D3DCMPFUNC kEngineCompareFunctions[8] = {D3DCMP_NEVER,   D3DCMP_LESS,     D3DCMP_EQUAL,
-                                                   D3DCMP_LESSEQUAL, D3DCMP_GREATER, D3DCMP_NOTEQUAL,
+constexpr D3DCMPFUNC kEngineCompareFunctions[8] = {D3DCMP_NEVER,        D3DCMP_LESS,    D3DCMP_EQUAL,
+                                                   D3DCMP_LESSEQUAL,    D3DCMP_GREATER, D3DCMP_NOTEQUAL,
                                                    D3DCMP_GREATEREQUAL, D3DCMP_ALWAYS};
 
 void DiffuseOnly(IDirect3DDevice9* device) {
@@ -215,17 +216,20 @@ TEST_F(GlDeviceTest, MeshSkinnedByTheShaderWithTwoBones) {
     ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
     // Indices bytes in stored order: bone 0 then bone 1.
     const D3DCOLOR bones01 = 0x00000100;
-    const SkinnedVertex vertices[6] = {
-        {-0.8f, 0.3f, 0.5f, 1.0f, bones01, 0, 0, -1, 0, 0},  {0.0f, 0.3f, 0.5f, 0.5f, bones01, 0, 0, -1, 0.5f, 0},
-        {0.8f, 0.3f, 0.5f, 0.0f, bones01, 0, 0, -1, 1, 0},   {-0.8f, -0.3f, 0.5f, 1.0f, bones01, 0, 0, -1, 0, 1},
-        {0.0f, -0.3f, 0.5f, 0.5f, bones01, 0, 0, -1, 0.5f, 1}, {0.8f, -0.3f, 0.5f, 0.0f, bones01, 0, 0, -1, 1, 1}};
+    const SkinnedVertex vertices[6] = {{-0.8f, 0.3f, 0.5f, 1.0f, bones01, 0, 0, -1, 0, 0},
+                                       {0.0f, 0.3f, 0.5f, 0.5f, bones01, 0, 0, -1, 0.5f, 0},
+                                       {0.8f, 0.3f, 0.5f, 0.0f, bones01, 0, 0, -1, 1, 0},
+                                       {-0.8f, -0.3f, 0.5f, 1.0f, bones01, 0, 0, -1, 0, 1},
+                                       {0.0f, -0.3f, 0.5f, 0.5f, bones01, 0, 0, -1, 0.5f, 1},
+                                       {0.8f, -0.3f, 0.5f, 0.0f, bones01, 0, 0, -1, 1, 1}};
     const uint16_t indices[12] = {0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 5, 4};
     IDirect3DVertexBuffer9* vb = nullptr;
     IDirect3DIndexBuffer9* ib = nullptr;
-    ASSERT_EQ(device_->CreateVertexBuffer(sizeof vertices, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb, nullptr),
-              D3D_OK);
-    ASSERT_EQ(device_->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib,
-                                         nullptr),
+    ASSERT_EQ(
+        device_->CreateVertexBuffer(sizeof vertices, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb, nullptr),
+        D3D_OK);
+    ASSERT_EQ(device_->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                         &ib, nullptr),
               D3D_OK);
     void* data = nullptr;
     vb->Lock(0, 0, &data, 0);
@@ -305,7 +309,8 @@ TEST_F(GlDeviceTest, ViewportSmallerThanTheWindow) {
 // drawing's top-left was.
 TEST_F(GlDeviceTest, RenderTargetTextureKeepsItsOrientation) {
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(D3DXCreateTexture(device_, 32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
+    ASSERT_EQ(D3DXCreateTexture(device_, 32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                &target),
               D3D_OK);
     IDirect3DSurface9* surface = nullptr;
     IDirect3DSurface9* back = nullptr;
@@ -338,7 +343,8 @@ TEST_F(GlDeviceTest, RenderTargetTextureKeepsItsOrientation) {
 // The state cache: a draw whose states did not change costs the draw call alone.
 TEST_F(GlDeviceTest, UnchangedDrawCostsOneGlCall) {
     IDirect3DVertexBuffer9* vb = nullptr;
-    ASSERT_EQ(device_->CreateVertexBuffer(sizeof(ColorVertex) * 6, 0, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateVertexBuffer(sizeof(ColorVertex) * 6, 0, 0, D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
     ColorVertex quad[6];
     QuadVertices(-0.5f, 0.5f, 0.5f, -0.5f, 0xFFFFFFFF, quad);
     void* data = nullptr;
@@ -470,13 +476,14 @@ TEST_F(GlDeviceTest, DrawsAgainAfterReset) {
 // as second argument, one column each, checked against the operations' formulas.
 TEST_F(GlDeviceTest, EveryTextureOperation) {
     constexpr D3DTEXTUREOP kEngineOperations[15] = {
-        D3DTOP_SELECTARG1,        D3DTOP_SELECTARG2,        D3DTOP_MODULATE,          D3DTOP_MODULATE2X,
-        D3DTOP_MODULATE4X,        D3DTOP_ADD,               D3DTOP_ADDSIGNED,         D3DTOP_ADDSMOOTH,
-        D3DTOP_SUBTRACT,          D3DTOP_BLENDDIFFUSEALPHA, D3DTOP_BLENDTEXTUREALPHA, D3DTOP_BLENDCURRENTALPHA,
+        D3DTOP_SELECTARG1,        D3DTOP_SELECTARG2,        D3DTOP_MODULATE,
+        D3DTOP_MODULATE2X,        D3DTOP_MODULATE4X,        D3DTOP_ADD,
+        D3DTOP_ADDSIGNED,         D3DTOP_ADDSMOOTH,         D3DTOP_SUBTRACT,
+        D3DTOP_BLENDDIFFUSEALPHA, D3DTOP_BLENDTEXTUREALPHA, D3DTOP_BLENDCURRENTALPHA,
         D3DTOP_BLENDFACTORALPHA,  D3DTOP_DOTPRODUCT3,       D3DTOP_DISABLE};
-    const uint32_t texel = 0x99CC6633;  // alpha 0.6; 0.8, 0.4, 0.2
+    const uint32_t texel = 0x99CC6633;    // alpha 0.6; 0.8, 0.4, 0.2
     const D3DCOLOR diffuse = 0x663380B3;  // alpha 0.4; 0.2, 0.5, 0.7
-    const DWORD factor = 0xBF000000;     // alpha 0.75
+    const DWORD factor = 0xBF000000;      // alpha 0.75
     IDirect3DTexture9* texture = MakeTexture(1, 1, &texel);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
@@ -493,13 +500,26 @@ TEST_F(GlDeviceTest, EveryTextureOperation) {
     const testsupport::Image frame = Frame();
     const float t[3] = {0.8f, 0.4f, 0.2f}, d[3] = {0.2f, 0.5f, 0.7f};
     const float ta = 0.6f, da = 0.4f, fa = 0.75f;
-    const float dot = 4.0f * ((t[0] - 0.5f) * (d[0] - 0.5f) + (t[1] - 0.5f) * (d[1] - 0.5f) + (t[2] - 0.5f) * (d[2] - 0.5f));
+    const float dot = 4.0f * ((t[0] - 0.5f) * (d[0] - 0.5f) + (t[1] - 0.5f) * (d[1] - 0.5f) +
+                              (t[2] - 0.5f) * (d[2] - 0.5f));
     for (int code = 0; code < 15; ++code) {
         for (int c = 0; c < 3; ++c) {
             const float a = t[c], b = d[c];
-            const float results[15] = {a,          b,          a * b,      2 * a * b,  4 * a * b,
-                                       a + b,      a + b - 0.5f, a + b - a * b, a - b,  a * da + b * (1 - da),
-                                       a * ta + b * (1 - ta), a * da + b * (1 - da), a * fa + b * (1 - fa), dot, b};
+            const float results[15] = {a,
+                                       b,
+                                       a * b,
+                                       2 * a * b,
+                                       4 * a * b,
+                                       a + b,
+                                       a + b - 0.5f,
+                                       a + b - a * b,
+                                       a - b,
+                                       a * da + b * (1 - da),
+                                       a * ta + b * (1 - ta),
+                                       a * da + b * (1 - da),
+                                       a * fa + b * (1 - fa),
+                                       dot,
+                                       b};
             const int expected = static_cast<int>(std::clamp(results[code], 0.0f, 1.0f) * 255.0f + 0.5f);
             const int got = static_cast<int>((frame.At(code * 6 + 3, 32) >> (16 - 8 * c)) & 0xFF);
             EXPECT_NEAR(got, expected, 3) << "operation code " << code << ", channel " << c;
@@ -549,17 +569,17 @@ TEST_F(GlDeviceTest, CullModesFollowTheScreenWinding) {
         DiffuseOnly(device_);
         device_->SetRenderState(D3DRS_CULLMODE, test.mode);
         // Left: top-left, top-right, bottom-left is clockwise on screen. Right: the reverse order.
-        ColorVertex triangles[6] = {{ClipX(4), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
-                                    {ClipX(40), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
-                                    {ClipX(4), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0},
-                                    {ClipX(52), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
-                                    {ClipX(52), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0},
-                                    {ClipX(88), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0}};
+        ColorVertex triangles[6] = {
+            {ClipX(4), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},   {ClipX(40), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
+            {ClipX(4), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0},  {ClipX(52), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
+            {ClipX(52), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0}, {ClipX(88), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0}};
         EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, triangles, sizeof(ColorVertex)), D3D_OK);
         device_->EndScene();
         const testsupport::Image frame = Frame();
-        EXPECT_EQ((frame.At(10, 10) & 0xFFFFFF) == 0xFFFFFF, test.clockwiseShown) << "cull mode " << test.mode;
-        EXPECT_EQ((frame.At(58, 10) & 0xFFFFFF) == 0xFFFFFF, test.counterClockwiseShown) << "cull mode " << test.mode;
+        EXPECT_EQ((frame.At(10, 10) & 0xFFFFFF) == 0xFFFFFF, test.clockwiseShown)
+            << "cull mode " << test.mode;
+        EXPECT_EQ((frame.At(58, 10) & 0xFFFFFF) == 0xFFFFFF, test.counterClockwiseShown)
+            << "cull mode " << test.mode;
     }
 }
 

@@ -1,5 +1,3 @@
-#include "golden_image.h"
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -9,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "golden_image.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -36,8 +35,8 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
     D3DSURFACE_DESC desc;
     target->GetDesc(&desc);
     IDirect3DSurface9* copy = nullptr;
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                      nullptr)) &&
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                      &copy, nullptr)) &&
         SUCCEEDED(device->GetRenderTargetData(target, copy))) {
         D3DLOCKED_RECT locked;
         if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
@@ -46,7 +45,8 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
             image.pixels.resize(size_t(desc.Width) * desc.Height);
             for (UINT y = 0; y < desc.Height; ++y)
                 std::memcpy(&image.pixels[size_t(y) * desc.Width],
-                            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch, desc.Width * 4);
+                            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch,
+                            desc.Width * 4);
             copy->UnlockRect();
         }
     }
@@ -69,8 +69,8 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* golden = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!golden)
-        return ::testing::AssertionFailure() << "reference " << path
-                                             << " is missing (CLIENT_UPDATE_GOLDEN=1 writes it)";
+        return ::testing::AssertionFailure()
+               << "reference " << path << " is missing (CLIENT_UPDATE_GOLDEN=1 writes it)";
     if (width != image.width || height != image.height) {
         stbi_image_free(golden);
         return ::testing::AssertionFailure() << "reference is " << width << "x" << height << ", image "
@@ -92,8 +92,9 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
     if (differing == 0) return ::testing::AssertionSuccess();
     const std::filesystem::path actual = std::filesystem::temp_directory_path() / (name + "_actual.png");
     stbi_write_png(actual.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4);
-    return ::testing::AssertionFailure() << differing << " pixels differ from " << path << " (first at " << firstX
-                                         << "," << firstY << ", worst by " << worst << "); this image: " << actual;
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ from " << path << " (first at " << firstX << "," << firstY
+           << ", worst by " << worst << "); this image: " << actual;
 }
 
 }  // namespace testsupport

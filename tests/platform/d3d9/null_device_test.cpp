@@ -35,12 +35,12 @@ TEST_F(NullDeviceTest, CreateDeviceRefusesVertexProcessingTheAdapterLacks) {
 }
 
 TEST_F(NullDeviceTest, AdapterAnswersFollowTheConfiguredHardware) {
-    EXPECT_EQ(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
-                                      D3DFMT_D24S8),
+    EXPECT_EQ(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                      D3DRTYPE_SURFACE, D3DFMT_D24S8),
               D3D_OK);
     NullAdapter().depthStencilD24S8 = false;
-    EXPECT_EQ(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
-                                      D3DFMT_D24S8),
+    EXPECT_EQ(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                      D3DRTYPE_SURFACE, D3DFMT_D24S8),
               D3DERR_NOTAVAILABLE);
     EXPECT_EQ(d3d_->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, FALSE, D3DMULTISAMPLE_NONE,
                                                nullptr),
@@ -58,13 +58,12 @@ TEST_F(NullDeviceTest, StartsWithTheDirect3DDefaults) {
     struct {
         D3DRENDERSTATETYPE state;
         DWORD value;
-    } const expected[] = {{D3DRS_ZENABLE, D3DZB_TRUE},       {D3DRS_ZWRITEENABLE, TRUE},
-                          {D3DRS_CULLMODE, D3DCULL_CCW},     {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-                          {D3DRS_ALPHABLENDENABLE, FALSE},   {D3DRS_SRCBLEND, D3DBLEND_ONE},
-                          {D3DRS_DESTBLEND, D3DBLEND_ZERO},  {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
-                          {D3DRS_LIGHTING, TRUE},            {D3DRS_FOGENABLE, FALSE},
-                          {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF}, {D3DRS_COLORWRITEENABLE, 0xF},
-                          {D3DRS_FILLMODE, D3DFILL_SOLID},   {D3DRS_BLENDFACTOR, 0xFFFFFFFF}};
+    } const expected[] = {
+        {D3DRS_ZENABLE, D3DZB_TRUE},      {D3DRS_ZWRITEENABLE, TRUE},        {D3DRS_CULLMODE, D3DCULL_CCW},
+        {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},  {D3DRS_ALPHABLENDENABLE, FALSE},   {D3DRS_SRCBLEND, D3DBLEND_ONE},
+        {D3DRS_DESTBLEND, D3DBLEND_ZERO}, {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},  {D3DRS_LIGHTING, TRUE},
+        {D3DRS_FOGENABLE, FALSE},         {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF}, {D3DRS_COLORWRITEENABLE, 0xF},
+        {D3DRS_FILLMODE, D3DFILL_SOLID},  {D3DRS_BLENDFACTOR, 0xFFFFFFFF}};
     for (const auto& row : expected) {
         DWORD value = 0;
         ASSERT_EQ(device_->GetRenderState(row.state, &value), D3D_OK);
@@ -157,7 +156,8 @@ TEST_F(NullDeviceTest, ResetTakesTheNewBackBufferSize) {
 
 TEST_F(NullDeviceTest, BufferLocksStayInsideTheBuffer) {
     IDirect3DVertexBuffer9* buffer = nullptr;
-    ASSERT_EQ(device_->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer, nullptr),
+              D3D_OK);
     void* data = nullptr;
     EXPECT_EQ(buffer->Lock(60, 8, &data, 0), D3DERR_INVALIDCALL);
     EXPECT_EQ(buffer->Lock(64, 1, &data, 0), D3DERR_INVALIDCALL);
@@ -180,7 +180,8 @@ TEST_F(NullDeviceTest, BufferLocksStayInsideTheBuffer) {
     IDirect3DIndexBuffer9* indices = nullptr;
     EXPECT_EQ(device_->CreateIndexBuffer(12, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &indices, nullptr),
               D3DERR_INVALIDCALL);
-    ASSERT_EQ(device_->CreateIndexBuffer(1200, D3DUSAGE_DYNAMIC, D3DFMT_INDEX32, D3DPOOL_DEFAULT, &indices, nullptr),
+    ASSERT_EQ(device_->CreateIndexBuffer(1200, D3DUSAGE_DYNAMIC, D3DFMT_INDEX32, D3DPOOL_DEFAULT, &indices,
+                                         nullptr),
               D3D_OK);
     D3DINDEXBUFFER_DESC indexDesc;
     indices->GetDesc(&indexDesc);
@@ -192,7 +193,8 @@ TEST_F(NullDeviceTest, BufferLocksStayInsideTheBuffer) {
 TEST_F(NullDeviceTest, CreationFailuresCanBeForced) {
     NullAdapter().createBufferResult = D3DERR_OUTOFVIDEOMEMORY;
     IDirect3DVertexBuffer9* buffer = nullptr;
-    EXPECT_EQ(device_->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &buffer, nullptr), D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(device_->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &buffer, nullptr),
+              D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(buffer, nullptr);
     NullAdapter().createTextureResult = D3DERR_OUTOFVIDEOMEMORY;
     IDirect3DTexture9* texture = nullptr;
@@ -219,12 +221,14 @@ TEST_F(NullDeviceTest, DeclarationsAreCheckedAndReadBack) {
                                           {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
                                           D3DDECL_END()};
     EXPECT_EQ(device_->CreateVertexDeclaration(repeated, &declaration), D3DERR_INVALIDCALL);
-    const D3DVERTEXELEMENT9 badStream[] = {{16, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+    const D3DVERTEXELEMENT9 badStream[] = {{16, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                           D3DDECL_END()};
     EXPECT_EQ(device_->CreateVertexDeclaration(badStream, &declaration), D3DERR_INVALIDCALL);
     // An array without its end marker is cut off at the longest declaration the device takes.
     D3DVERTEXELEMENT9 endless[MAXD3DDECLLENGTH + 1];
     for (UINT i = 0; i <= MAXD3DDECLLENGTH; ++i)
-        endless[i] = {0, static_cast<WORD>(i * 4), D3DDECLTYPE_FLOAT1, 0, D3DDECLUSAGE_TEXCOORD, static_cast<BYTE>(i)};
+        endless[i] = {0, static_cast<WORD>(i * 4), D3DDECLTYPE_FLOAT1,
+                      0, D3DDECLUSAGE_TEXCOORD,    static_cast<BYTE>(i)};
     EXPECT_EQ(device_->CreateVertexDeclaration(endless, &declaration), D3DERR_INVALIDCALL);
 }
 
@@ -236,7 +240,8 @@ protected:
                                               D3DDECL_END()};
         ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration_), D3D_OK);
         ASSERT_EQ(device_->CreateVertexBuffer(12 * 6, 0, 0, D3DPOOL_MANAGED, &vertices_, nullptr), D3D_OK);
-        ASSERT_EQ(device_->CreateIndexBuffer(2 * 6, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_, nullptr), D3D_OK);
+        ASSERT_EQ(device_->CreateIndexBuffer(2 * 6, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_, nullptr),
+                  D3D_OK);
     }
     void TearDown() override {
         device_->SetVertexDeclaration(nullptr);
@@ -262,8 +267,10 @@ TEST_F(NullDrawTest, DrawsAreCheckedAgainstSceneDeclarationAndBuffers) {
     EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL) << "no stream";
     device_->SetStreamSource(0, vertices_, 0, 12);
     EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
-    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 1, 2), D3DERR_INVALIDCALL) << "one vertex past the end";
-    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3DERR_INVALIDCALL) << "no indices";
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 1, 2), D3DERR_INVALIDCALL)
+        << "one vertex past the end";
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3DERR_INVALIDCALL)
+        << "no indices";
     device_->SetIndices(indices_);
     EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3D_OK);
     EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 3, 2), D3DERR_INVALIDCALL)
@@ -294,17 +301,20 @@ TEST_F(NullDeviceTest, ClearFillsTheViewportOfTheTarget) {
     const D3DVIEWPORT9 viewport{10, 20, 30, 40, 0.0f, 1.0f};
     ASSERT_EQ(device_->SetViewport(&viewport), D3D_OK);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0), D3D_OK);
-    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL) << "D16 has no stencil";
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL)
+        << "D16 has no stencil";
     IDirect3DSurface9* back = nullptr;
     device_->GetRenderTarget(0, &back);
     IDirect3DSurface9* copy = nullptr;
-    ASSERT_EQ(device_->CreateOffscreenPlainSurface(640, 480, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device_->CreateOffscreenPlainSurface(640, 480, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+        D3D_OK);
     ASSERT_EQ(device_->GetRenderTargetData(back, copy), D3D_OK);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     auto pixel = [&](int x, int y) {
-        return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4);
+        return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                  y * locked.Pitch + x * 4);
     };
     EXPECT_EQ(pixel(10, 20), 0xFF336699u);
     EXPECT_EQ(pixel(39, 59), 0xFF336699u);
@@ -319,7 +329,8 @@ TEST_F(NullDeviceTest, ClearFillsTheViewportOfTheTarget) {
 
 TEST_F(NullDeviceTest, StateBlockBringsCapturedStatesBack) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
     device_->SetTexture(0, texture);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     IDirect3DStateBlock9* block = nullptr;
@@ -352,7 +363,8 @@ TEST_F(NullDeviceTest, StateBlockBringsCapturedStatesBack) {
 
 TEST_F(NullDeviceTest, TexturesLockTheirLevelsAndBuildMips) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 2, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(4, 2, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 3u);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
@@ -369,8 +381,8 @@ TEST_F(NullDeviceTest, TexturesLockTheirLevelsAndBuildMips) {
     EXPECT_EQ(texture->LockRect(3, &locked, nullptr, 0), D3DERR_INVALIDCALL);
     texture->Release();
     IDirect3DTexture9* target = nullptr;
-    EXPECT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &target,
-                                     nullptr),
+    EXPECT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                     &target, nullptr),
               D3DERR_INVALIDCALL);
 }
 
