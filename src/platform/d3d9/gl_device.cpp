@@ -69,8 +69,12 @@ HRESULT GlDevice::Initialize() {
     return DeviceBase::Initialize();
 }
 
+void GlDevice::MakeCurrent() {
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
 void GlDevice::Shutdown() {
-    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    if (context_) MakeCurrent();
     DeviceBase::Shutdown();
     if (context_) {
         programs_.Clear();
@@ -91,6 +95,7 @@ bool GlDevice::KeepsMemory(const D3DSURFACE_DESC& desc) const {
 
 void GlDevice::OnChildDestroyed(DeviceChild* child) {
     if (!context_ || child->backendName == 0) return;
+    MakeCurrent();
     if (auto* texture = dynamic_cast<TextureObject*>(child)) {
         DeleteFramebuffersUsing(texture->backendName, 0);
         cache_.ForgetTexture(texture->backendName);
@@ -148,6 +153,7 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
 
 void GlDevice::GenerateMips(TextureObject& texture) {
     if (texture.IsRenderTarget() && texture.backendName && context_) {
+        MakeCurrent();
         cache_.BindTexture(0, texture.backendName);
         GL_CALL(glGenerateMipmap(GL_TEXTURE_2D));
         return;
@@ -241,6 +247,7 @@ bool GlDevice::FlushTargets() {
 
 HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) {
+    MakeCurrent();
     if (!FlushTargets()) return D3DERR_INVALIDCALL;
     FlushViewport();
     GLbitfield bits = 0;
@@ -297,6 +304,7 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
 }
 
 HRESULT GlDevice::DoPresent() {
+    MakeCurrent();
     SurfaceObject* back = BackBuffer();
     const GLuint source = FramebufferFor(back, nullptr);
     if (!source) return D3DERR_DRIVERINTERNALERROR;
@@ -330,6 +338,7 @@ HRESULT GlDevice::DoReset() {
 
 HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObject& dest, const RECT& b,
                                 D3DTEXTUREFILTERTYPE filter) {
+    MakeCurrent();
     const GLuint from = FramebufferFor(&source, nullptr);
     const GLuint to = FramebufferFor(&dest, nullptr);
     if (!from || !to) return D3DERR_INVALIDCALL;
@@ -346,6 +355,7 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
 }
 
 HRESULT GlDevice::DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) {
+    MakeCurrent();
     const GLuint from = FramebufferFor(&source, nullptr);
     if (!from || FormatUnitBytes(source.Desc().Format) != 4) return D3DERR_INVALIDCALL;
     cache_.BindFramebuffer(from);

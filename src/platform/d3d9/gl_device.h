@@ -49,6 +49,9 @@ private:
         GLuint name;
     };
 
+    // Another device's context may have become current since (tests make several devices).
+    void MakeCurrent();
+
     // ---- Objects (gl_device.cpp).
     GLuint ColorTextureOf(SurfaceObject& surface);
     GLuint DepthBufferOf(SurfaceObject& surface);

@@ -534,6 +534,7 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
 }
 
 HRESULT GlDevice::DoDraw(const DrawRequest& draw) {
+    MakeCurrent();
     if (!FlushTargets()) return D3DERR_INVALIDCALL;
     if (dirty_.viewport) FlushViewport();
     if (dirty_.scissor) FlushScissor();

@@ -611,4 +611,27 @@ TEST_F(GlDeviceTest, DepthTestUsesTheZeroToOneRange) {
     EXPECT_EQ(Frame().At(40, 30) & 0xFFFFFF, 0x00FFFFu);
 }
 
+// Two devices on two windows each keep their own context and pictures.
+TEST_F(GlDeviceTest, TwoDevicesKeepTheirOwnContexts) {
+    SDL_Window* window = SDL_CreateWindow("second", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window;
+    parameters.Windowed = TRUE;
+    IDirect3DDevice9* second = nullptr;
+    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &second),
+              D3D_OK);
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(second->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Frame().At(5, 5) & 0xFFFFFF, 0xFF0000u);
+    const testsupport::Image other = testsupport::ReadRenderTarget(second);
+    ASSERT_EQ(other.width, 32);
+    EXPECT_EQ(other.At(5, 5) & 0xFFFFFF, 0x00FF00u);
+    second->Release();
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Frame().At(5, 5) & 0xFFFFFF, 0x0000FFu);
+    SDL_DestroyWindow(window);
+}
+
 }  // namespace
