@@ -307,10 +307,12 @@ HRESULT DeviceBase::CreateVertexShader(const DWORD* function, IDirect3DVertexSha
     if (!shader) return D3DERR_INVALIDCALL;
     *shader = nullptr;
     if (!function) return D3DERR_INVALIDCALL;
+    // The register file holds the 256 constants of shader model 2 whatever the caps say: fewer
+    // only make the engine choose software vertex processing, which had more.
     std::string text(reinterpret_cast<const char*>(function));
     std::vector<ShaderUniform> uniforms;
     if (text.find("void main") == std::string::npos ||
-        !ParseShaderUniforms(text, caps_.MaxVertexShaderConst, &uniforms))
+        !ParseShaderUniforms(text, kMaxShaderConstants, &uniforms))
         return D3DERR_INVALIDCALL;
     *shader = new VertexShaderObject(this, std::move(text), std::move(uniforms));
     return D3D_OK;
@@ -715,7 +717,7 @@ HRESULT DeviceBase::GetVertexShader(IDirect3DVertexShader9** shader) {
 }
 
 HRESULT DeviceBase::SetVertexShaderConstantF(UINT startRegister, const float* data, UINT vector4fCount) {
-    const UINT limit = std::min<UINT>(caps_.MaxVertexShaderConst, kMaxShaderConstants);
+    const UINT limit = kMaxShaderConstants;
     if (!data || startRegister > limit || vector4fCount > limit - startRegister) return D3DERR_INVALIDCALL;
     ++stats_.shaderConstantWrites;
     std::memcpy(state_.constants[startRegister], data, sizeof(float) * 4 * vector4fCount);
@@ -730,7 +732,7 @@ HRESULT DeviceBase::SetVertexShaderConstantF(UINT startRegister, const float* da
 }
 
 HRESULT DeviceBase::GetVertexShaderConstantF(UINT startRegister, float* data, UINT vector4fCount) {
-    const UINT limit = std::min<UINT>(caps_.MaxVertexShaderConst, kMaxShaderConstants);
+    const UINT limit = kMaxShaderConstants;
     if (!data || startRegister > limit || vector4fCount > limit - startRegister) return D3DERR_INVALIDCALL;
     std::memcpy(data, state_.constants[startRegister], sizeof(float) * 4 * vector4fCount);
     return D3D_OK;
