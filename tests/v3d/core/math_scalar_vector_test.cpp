@@ -35,6 +35,23 @@ TEST(FastSqrt, MatchesTheBitRecipe) {
     }
 }
 
+// Negative inputs reach the roots through rounding (a dot product of unit vectors just below
+// -1): the recipe must give its wrapped bit result, never stop the program.
+TEST(FastSqrt, NegativeInputsFollowTheRecipeWithoutOverflow) {
+    struct Case {
+        float x, root, inverse_root;
+    };
+    const Case cases[] = {
+        {-0.0f, -1.3616633e+19f, -5.8239144e-20f},
+        {-0.2f, -7.5556225e+37f, -2.3350649e-39f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_FLOAT_EQ(v3d::fast_sqrt(c.x), c.root);
+        EXPECT_FLOAT_EQ(v3d::fast_inv_sqrt(c.x), c.inverse_root);
+    }
+}
+
 TEST(ScalarConstants, AreComputedFromTheFloatPi) {
     EXPECT_EQ(v3d::degree_to_radian(180), 3.1415927f);
     EXPECT_FLOAT_EQ(v3d::degree_to_radian(90), 1.5707964f);
