@@ -109,6 +109,9 @@ Quaternion Quaternion::rotation_between(const Vector3& from, const Vector3& to) 
     b.normalise();
     const float d = a.dot(b);
     if (d >= 1.0f) return IDENTITY;
+    // Opposite directions: the fast normalisation leaves d at or below -1, where the root
+    // of a negative number would be meaningless.
+    if (1.0f + d <= 0.0f) return ZERO;
     const float s = fast_sqrt((1.0f + d) * 2.0f);
     if (s == 0.0f) return ZERO;
     const Vector3 c = a.cross(b);

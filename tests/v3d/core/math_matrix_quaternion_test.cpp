@@ -121,6 +121,9 @@ TEST(Quaternion, RotationBetween) {
                      n * n / s);
     ExpectQuaternion(Quaternion::rotation_between(Vector3(0, 1, 0), Vector3(1, 0, 0)), s * 0.5f, 0, 0,
                      -n * n / s);
+    // Opposite unit directions come out of the fast normalisation with d below -1: all zero.
+    ExpectQuaternion(Quaternion::rotation_between(Vector3(1, 0, 0), Vector3(-1, 0, 0)), 0, 0, 0, 0, 0);
+    ExpectQuaternion(Quaternion::rotation_between(Vector3(0, 0, 1), Vector3(0, 0, -1)), 0, 0, 0, 0, 0);
 }
 
 TEST(Matrix4, MultiplyAlsoInPlace) {
