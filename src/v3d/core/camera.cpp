@@ -64,10 +64,9 @@ void Camera::update() {
 }
 
 void Camera::update_view() {
-    if (view_dirty_) {
-        Matrix4::make_look_at(view_, position_, target_, up_);
-        view_dirty_ = 0;
-    }
+    // A view rebuilt alone would leave the view-projection matrix and the frustum stale for
+    // good, since their readers rebuild only what is flagged dirty.
+    if (view_dirty_) update();
 }
 
 void Camera::get_view_matrix(Matrix4& out) {

@@ -95,6 +95,20 @@ TEST_F(CameraTest, FrustumMatchesTheViewVolumeAndFollowsSetters) {
     EXPECT_TRUE(camera_->get_frustum().contains_point(0, 0, 0));
 }
 
+TEST_F(CameraTest, UpdateViewKeepsViewProjectionAndFrustumInStep) {
+    camera_->get_frustum();
+    camera_->set_position(0, 0, 20);  // now looking back along -z
+    camera_->update_view();
+    Matrix4 view, projection, view_projection, product;
+    camera_->get_view_matrix(view);
+    camera_->get_projection_matrix(projection);
+    camera_->get_view_projection_matrix(view_projection);
+    Matrix4::multiply(product, view, projection);
+    EXPECT_EQ(view_projection, product);
+    EXPECT_TRUE(camera_->get_frustum().contains_point(0, 0, 0));
+    EXPECT_FALSE(camera_->get_frustum().contains_point(0, 0, 25));
+}
+
 TEST_F(CameraTest, PickingRays) {
     v3d::Ray ray;
     EXPECT_EQ(camera_->get_ray(1024, 768, v3d::Vector2(512, 384), ray), 1);
