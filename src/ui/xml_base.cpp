@@ -1,5 +1,6 @@
 #include "ui/xml_base.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,7 +35,10 @@ bool XMLBase::Load(const char* fileName) {
     // A fresh document also forgets whether the previous file began with a byte-order mark.
     document_ = TiXmlDocument();
     if (FILE* file = platform::OpenDataFile(fileName_, "rb")) {
-        loaded_ = document_.LoadFile(file);
+        // TinyXML sizes its buffer from the end position, which a folder reports as the
+        // largest offset there is; only a plain file is handed to it.
+        struct stat info {};
+        if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) loaded_ = document_.LoadFile(file);
         std::fclose(file);
     }
     if (!loaded_) {

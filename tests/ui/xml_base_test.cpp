@@ -26,13 +26,19 @@ TEST(XMLBaseTest, LoadsThroughTheCaseInsensitiveDataPath) {
     ScopedTempDir dir;
     dir.Write("Settings/Sys/Data.xml", "<Data />");
     XMLBase xml;
-    EXPECT_TRUE(xml.Load("settings\\sys\\data.XML"));
+    ASSERT_TRUE(xml.Load("settings\\sys\\data.XML"));
+    // Saving goes back to the file that was read, not to a second one spelt as asked.
+    xml.RootElement()->SetAttribute("a", 1);
+    ASSERT_TRUE(xml.Save());
+    EXPECT_EQ(dir.Read("Settings/Sys/Data.xml"), "<Data a=\"1\" />\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings"));
 }
 
 TEST(XMLBaseTest, AFileThatDoesNotParseOrIsMissingLeavesAnEmptyDocumentAndReports) {
     ScopedTempDir dir;
     dir.Write("bad.xml", "<Root><Open></Root>");
-    for (const char* name : {"bad.xml", "missing.xml"}) {
+    std::filesystem::create_directory(dir.path() / "folder.xml");
+    for (const char* name : {"bad.xml", "missing.xml", "folder.xml"}) {
         XMLBase xml;
         testing::internal::CaptureStdout();
         EXPECT_FALSE(xml.Load(name));
