@@ -82,6 +82,8 @@ void DeviceBase::OnChildDestroyed(DeviceChild*) {}
 
 bool DeviceBase::KeepsMemory(const D3DSURFACE_DESC& desc) const { return !IsDepthFormat(desc.Format); }
 
+bool DeviceBase::SamplesFormat(D3DFORMAT) const { return true; }
+
 HRESULT DeviceBase::CreateSwapChainSurfaces() {
     const D3DSURFACE_DESC color{parameters_.BackBufferFormat, D3DRTYPE_SURFACE,
                                 D3DUSAGE_RENDERTARGET,        D3DPOOL_DEFAULT,
@@ -227,6 +229,7 @@ HRESULT DeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
     if (width == 0 || height == 0 || width > caps_.MaxTextureWidth || height > caps_.MaxTextureHeight ||
         FormatUnitBytes(format) == 0 || IsDepthFormat(format) || pool > D3DPOOL_SCRATCH)
         return D3DERR_INVALIDCALL;
+    if (!SamplesFormat(format)) return D3DERR_NOTAVAILABLE;
     if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC)) && pool == D3DPOOL_MANAGED)
         return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_RENDERTARGET) && (pool != D3DPOOL_DEFAULT || IsCompressedFormat(format)))

@@ -147,6 +147,8 @@ public:
     void ApplyState(const DeviceState& captured);
     // Whether surfaces of this description keep a memory image (lockable, or the null backend).
     virtual bool KeepsMemory(const D3DSURFACE_DESC& desc) const;
+    // Whether textures of this format can be made (the null backend stores any it knows the size of).
+    virtual bool SamplesFormat(D3DFORMAT format) const;
     // True for the null backend, whose creation failures NullAdapter() can force.
     virtual bool ImitatesAdapter() const { return true; }
     // Called by a texture when its levels must be regenerated; memory textures are filtered here.

@@ -93,6 +93,11 @@ bool GlDevice::KeepsMemory(const D3DSURFACE_DESC& desc) const {
     return desc.Pool != D3DPOOL_DEFAULT || (desc.Usage & D3DUSAGE_DYNAMIC);
 }
 
+bool GlDevice::SamplesFormat(D3DFORMAT format) const {
+    gl::TextureFormat unused;
+    return gl::TextureFormatFor(format, &unused);
+}
+
 void GlDevice::OnChildDestroyed(DeviceChild* child) {
     if (!context_ || child->backendName == 0) return;
     MakeCurrent();

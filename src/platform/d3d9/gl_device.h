@@ -24,6 +24,7 @@ public:
     HRESULT Initialize() override;
     bool KeepsMemory(const D3DSURFACE_DESC& desc) const override;
     bool ImitatesAdapter() const override { return false; }
+    bool SamplesFormat(D3DFORMAT format) const override;
     void GenerateMips(TextureObject& texture) override;
 
     // What the gl backend offers, before a context exists.

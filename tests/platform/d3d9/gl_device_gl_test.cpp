@@ -534,6 +534,9 @@ TEST_F(GlDeviceTest, EveryTextureOperation) {
 // and the right half index 1.
 TEST_F(GlDeviceTest, CompressedTextureIsUploadedAsItIs) {
     IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A16B16G16R16, D3DPOOL_MANAGED, &texture, nullptr),
+              D3DERR_NOTAVAILABLE)
+        << "a format the backend cannot sample";
     ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
@@ -620,7 +623,8 @@ TEST_F(GlDeviceTest, TwoDevicesKeepTheirOwnContexts) {
     parameters.hDeviceWindow = window;
     parameters.Windowed = TRUE;
     IDirect3DDevice9* second = nullptr;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &second),
+    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                 &second),
               D3D_OK);
     EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
     EXPECT_EQ(second->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
