@@ -7,11 +7,10 @@
 
 namespace {
 
-// Minimum sizes are the end of the last fixed-offset field each handler reads. A text that runs
-// to the end of the message does not count (an absent text reads as empty), and layouts that
-// another module reads whole from the message (guild data, altar values, team and dungeon
-// member lists, apprentice messages, the NPC function window) count as the header alone: their
-// readers bound themselves by the size.
+// Minimum sizes are the end of the last fixed-offset field that the handler, or the module it
+// hands the whole message to, reads. A text that runs to the end of the message does not count
+// (an absent text reads as empty). The guild data and the altar values, whose layouts belong to
+// their readers alone, count as the header: those readers bound themselves by the size.
 // clang-format off
 constexpr MessageInfo kMessages[] = {
     {MSG_LOGIN, "MSG_LOGIN", MessageDirection::kSent, MessageServer::kLogin, MessageStage::kNone, 136, MessageModuleTest::kNotReceived, 0},
@@ -38,7 +37,7 @@ constexpr MessageInfo kMessages[] = {
     {MSG_DEAD, "MSG_DEAD", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 116},
     {MSG_REVIVE, "MSG_REVIVE", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 12, MessageModuleTest::kNotReceived, 0},
     {MSG_DROPS, "MSG_DROPS", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 12},
-    {MSG_UPGRADE, "MSG_UPGRADE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kLogin, 0, MessageModuleTest::kMainOnly, 8},
+    {MSG_UPGRADE, "MSG_UPGRADE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kLogin, 0, MessageModuleTest::kMainOnly, 36},
     {MSG_ADD_EXP, "MSG_ADD_EXP", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 8},
     {MSG_KITBAG, "MSG_KITBAG", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kLogin, 0, MessageModuleTest::kAnyModule, 24},
     {MSG_STORAGE, "MSG_STORAGE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 18},
@@ -47,8 +46,8 @@ constexpr MessageInfo kMessages[] = {
     {_MSG_MONSTER_TALK, "_MSG_MONSTER_TALK", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 20},
     {MSG_PARAMATER, "MSG_PARAMATER", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kLogin, 0, MessageModuleTest::kAnyModule, 224},
     {MSG_SKILL, "MSG_SKILL", MessageDirection::kBoth, MessageServer::kGame, MessageStage::kSkill, 40, MessageModuleTest::kMainOnly, 40},
-    {MSG_ACTIVESKILL_INFO, "MSG_ACTIVESKILL_INFO", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kMainOnly, 8},
-    {MSG_PASSIVESKILL_INFO, "MSG_PASSIVESKILL_INFO", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kMainOnly, 8},
+    {MSG_ACTIVESKILL_INFO, "MSG_ACTIVESKILL_INFO", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kMainOnly, 10},
+    {MSG_PASSIVESKILL_INFO, "MSG_PASSIVESKILL_INFO", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kMainOnly, 10},
     {MSG_SELFPROPERTY, "MSG_SELFPROPERTY", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kLogin, 0, MessageModuleTest::kAnyModule, 116},
     {MSG_EFFECT, "MSG_EFFECT", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kMainOnly, 44},
     {MSG_MAGIC_DAMAGE, "MSG_MAGIC_DAMAGE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kMainOnly, 20},
@@ -73,7 +72,7 @@ constexpr MessageInfo kMessages[] = {
     {MSG_TALK_NPC, "MSG_TALK_NPC", MessageDirection::kBoth, MessageServer::kGame, MessageStage::kPump, 48, MessageModuleTest::kMainOnly, 16},
     {MSG_NPC_DATA_REQUEST, "MSG_NPC_DATA_REQUEST", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 8, MessageModuleTest::kNotReceived, 0},
     {MSG_NPCFUN, "MSG_NPCFUN", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 92, MessageModuleTest::kNotReceived, 0},
-    {MSG_LUA_FULL_WIN, "MSG_LUA_FULL_WIN", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 4},
+    {MSG_LUA_FULL_WIN, "MSG_LUA_FULL_WIN", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 93},
     {MSG_NPC_ITEMDATA, "MSG_NPC_ITEMDATA", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 11},
     {MSG_NPC_STORAGEDATA, "MSG_NPC_STORAGEDATA", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 12},
     {MSG_NPC_SELL, "MSG_NPC_SELL", MessageDirection::kBoth, MessageServer::kGame, MessageStage::kPump, 24, MessageModuleTest::kMainOnly, 20},
@@ -112,7 +111,7 @@ constexpr MessageInfo kMessages[] = {
     {MSG_EQUPFORGE_CANCEL, "MSG_EQUPFORGE_CANCEL", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 4, MessageModuleTest::kNotReceived, 0},
     {MSG_GOLD_BOX, "MSG_GOLD_BOX", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 16, MessageModuleTest::kNotReceived, 0},
     {MSG_GOLD_BOX_RETURN, "MSG_GOLD_BOX_RETURN", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kAnyModule, 13},
-    {MSG_GOLD_BOX_INDIAL, "MSG_GOLD_BOX_INDIAL", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kAnyModule, 12},
+    {MSG_GOLD_BOX_INDIAL, "MSG_GOLD_BOX_INDIAL", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kAnyModule, 696},
     {_MSG_DEL_ITEM_DELITEM, "_MSG_DEL_ITEM_DELITEM", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 47},
     {MSG_TEAM, "MSG_TEAM", MessageDirection::kBoth, MessageServer::kGame, MessageStage::kSkill, 136, MessageModuleTest::kAnyModule, 136},
     {MSG_TEAM_REQUEST, "MSG_TEAM_REQUEST", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 72},
@@ -124,7 +123,7 @@ constexpr MessageInfo kMessages[] = {
     {MSG_TEAM_LEAVE, "MSG_TEAM_LEAVE", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 136, MessageModuleTest::kNotReceived, 0},
     {MSG_TEAM_TIP, "MSG_TEAM_TIP", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 132},
     {MSG_TEAM_REFUSE, "MSG_TEAM_REFUSE", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 136, MessageModuleTest::kNotReceived, 0},
-    {MSG_TEAM_REFLASH, "MSG_TEAM_REFLASH", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 4},
+    {MSG_TEAM_REFLASH, "MSG_TEAM_REFLASH", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 484},
     {MSG_TEAM_DESTROY, "MSG_TEAM_DESTROY", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 4},
     {MSG_UPDATE_MP, "MSG_UPDATE_MP", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kLogin, 0, MessageModuleTest::kMainOnly, 12},
     {MSG_CONSORTIA_CREATE, "MSG_CONSORTIA_CREATE", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 464, MessageModuleTest::kNotReceived, 0},
@@ -173,7 +172,7 @@ constexpr MessageInfo kMessages[] = {
     {MSG_RUN_UI_FILE, "MSG_RUN_UI_FILE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 5},
     {_MSG_REPETITION_NOTICE, "_MSG_REPETITION_NOTICE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 12},
     {_MSG_REPETITION_APPLY, "_MSG_REPETITION_APPLY", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 16, MessageModuleTest::kNotReceived, 0},
-    {_MSG_REPETITION_REFLASH, "_MSG_REPETITION_REFLASH", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 4},
+    {_MSG_REPETITION_REFLASH, "_MSG_REPETITION_REFLASH", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 8},
     {_MSG_REPETITION_INVITE, "_MSG_REPETITION_INVITE", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 36, MessageModuleTest::kNotReceived, 0},
     {_MSG_REPETITION_REPLACELEADER, "_MSG_REPETITION_REPLACELEADER", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kPartly, 4},
     {_MSG_REPETITION_CONFIRM, "_MSG_REPETITION_CONFIRM", MessageDirection::kSent, MessageServer::kGame, MessageStage::kNone, 12, MessageModuleTest::kNotReceived, 0},
@@ -189,9 +188,9 @@ constexpr MessageInfo kMessages[] = {
     {_MSG_REPETITION_RESET, "_MSG_REPETITION_RESET", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 8},
     {_MSG_REPETITION_SYN, "_MSG_REPETITION_SYN", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 14},
     {_MSG_REPETITION_MEMBER, "_MSG_REPETITION_MEMBER", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kPump, 0, MessageModuleTest::kMainOnly, 4},
-    {MSG_PRENTICE, "MSG_PRENTICE", MessageDirection::kBoth, MessageServer::kGame, MessageStage::kSkill, 72, MessageModuleTest::kAnyModule, 4},
-    {MSG_PRENTICE_LIST, "MSG_PRENTICE_LIST", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 4},
-    {MSG_PRENTICE_NOTICE, "MSG_PRENTICE_NOTICE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 4},
+    {MSG_PRENTICE, "MSG_PRENTICE", MessageDirection::kBoth, MessageServer::kGame, MessageStage::kSkill, 72, MessageModuleTest::kAnyModule, 72},
+    {MSG_PRENTICE_LIST, "MSG_PRENTICE_LIST", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 316},
+    {MSG_PRENTICE_NOTICE, "MSG_PRENTICE_NOTICE", MessageDirection::kReceived, MessageServer::kGame, MessageStage::kSkill, 0, MessageModuleTest::kAnyModule, 12},
 };
 // clang-format on
 

@@ -120,4 +120,21 @@ TEST(MessageTableTest, MinimumSizesAgreeWithTheWholeSizesTheLayoutsState) {
     EXPECT_EQ(FindMessageInfo(MSG_TALK)->requestSize, kVariableRequestSize);
 }
 
+TEST(MessageTableTest, MessagesHandedWholeToAnotherReaderCoverThatReadersFixedFields) {
+    // The end of the last fixed field that the receiving module reads from the whole message.
+    const std::map<uint16_t, uint16_t> ends = {
+        {MSG_UPGRADE, 36},             // MP at 32
+        {MSG_ACTIVESKILL_INFO, 10},    // 16-bit record count at 8
+        {MSG_PASSIVESKILL_INFO, 10},   // 16-bit record count at 8
+        {MSG_TEAM_REFLASH, 484},       // five 96-byte member records from 4
+        {_MSG_REPETITION_REFLASH, 8},  // member count at 4
+        {MSG_PRENTICE, 72},            // second name, 32 bytes at 40
+        {MSG_PRENTICE_LIST, 316},      // last number at 312
+        {MSG_PRENTICE_NOTICE, 12},     // number at 8
+        {MSG_LUA_FULL_WIN, 93},        // option flag at 92
+        {MSG_GOLD_BOX_INDIAL, 696},    // seventeen 40-byte items from 16
+    };
+    for (auto [id, size] : ends) EXPECT_EQ(MinimumMessageSize(id), size) << id;
+}
+
 }  // namespace
