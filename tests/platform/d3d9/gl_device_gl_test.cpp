@@ -638,4 +638,30 @@ TEST_F(GlDeviceTest, TwoDevicesKeepTheirOwnContexts) {
     SDL_DestroyWindow(window);
 }
 
+// A two-coordinate texture transform takes its translation from the third row, as for the
+// original's (u, v, 1) input: moving u by a quarter shifts the checker by one texel.
+TEST_F(GlDeviceTest, TextureTransformOfTwoCoordinates) {
+    IDirect3DTexture9* texture = MakeTexture(4, 4, kChecker);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    device_->SetTexture(0, texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    D3DMATRIX shift{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0.25f, 0.5f, 1, 0}, {0, 0, 0, 1}}};
+    device_->SetTransform(D3DTS_TEXTURE0, &shift);
+    device_->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    DrawQuad(device_, 0, 0, 48, 48, 0xFFFFFFFF);
+    device_->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+    DrawQuad(device_, 48, 0, 96, 48, 0xFFFFFFFF);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    // Texel (1, 2) at the top left of the moved quad, texel (0, 0) at the top left of the other.
+    EXPECT_EQ(frame.At(2, 2) & 0xFFFFFF, kChecker[2 * 4 + 1] & 0xFFFFFF);
+    EXPECT_EQ(frame.At(14, 2) & 0xFFFFFF, kChecker[2 * 4 + 2] & 0xFFFFFF);
+    EXPECT_EQ(frame.At(50, 2) & 0xFFFFFF, kChecker[0] & 0xFFFFFF);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 }  // namespace
