@@ -59,7 +59,9 @@ bool XMLBase::Save() {
     }
     std::string target = ResolveTarget(fileName_);
     std::string temporary = target + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "w");
+    // The rename would replace a file its owner made read-only; writing it in place would not.
+    bool readOnly = ::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0;
+    FILE* file = readOnly ? nullptr : std::fopen(temporary.c_str(), "w");
     if (!file) {
         sbase::LogMsg("XML Save Failed %s", fileName_.c_str());
         return false;

@@ -1,6 +1,7 @@
 #include "ui/xml_base.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -112,6 +113,19 @@ TEST(XMLBaseTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
     std::filesystem::create_symlink("/dev/full", dir.path() / "keep.xml.tmp");
     EXPECT_FALSE(xml.Save());
     EXPECT_EQ(dir.Read("keep.xml"), "<Old />");
+}
+
+TEST(XMLBaseTest, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
+    ScopedTempDir dir;
+    dir.Write("frozen.xml", "<Old />");
+    std::filesystem::permissions(dir.path() / "frozen.xml", std::filesystem::perms::owner_read);
+    XMLBase xml;
+    ASSERT_TRUE(xml.Load("frozen.xml"));
+    xml.RootElement()->SetAttribute("changed", 1);
+    EXPECT_FALSE(xml.Save());
+    EXPECT_EQ(dir.Read("frozen.xml"), "<Old />");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "frozen.xml.tmp"));
 }
 
 TEST(XMLBaseTest, SavingIntoAMissingFolderIsReported) {
