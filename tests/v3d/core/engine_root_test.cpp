@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "null_engine.h"
+#include "recording_scene.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/core/render_window.h"
@@ -136,6 +137,25 @@ TEST_F(EngineRootTest, FrameGivesEveryFrameTimeThenRendersAndPresentsThePrevious
     EXPECT_EQ(GetDeviceStats(Device())->clears, 2u);
     EXPECT_EQ(static_cast<v3d::OctreeSceneManager*>(main)->get_current_camera(), camera);
     EXPECT_EQ(render_system->get_viewport(), viewport);
+}
+
+TEST_F(EngineRootTest, FrameUpdatesTheActiveTargetsInNameOrder) {
+    ASSERT_TRUE(v3d::initialise_engine(&params_));
+    v3d::RenderSystem* render_system = v3d::get_root()->get_render_system();
+    std::vector<std::string> log;
+    enginetest::RecordingScene scene(&log);
+    // Attached in the reverse of their name order; "c" is switched off.
+    for (const char* name : {"c", "b", "a"}) {
+        auto* target = new enginetest::RecordingWindow(&log);
+        target->create(name, 1, 1, false, false, 0);
+        target->add_viewport(scene.create_camera(name), 0, 0, 1, 1, 0);
+        target->set_active(std::string(name) != "c");
+        ASSERT_TRUE(render_system->attach_render_target(target));
+    }
+    v3d::get_root()->update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"render a at 0", "present", "render b at 0", "present"}));
+    EXPECT_EQ(GetDeviceStats(Device())->presents, 1u);
+    for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(render_system->destroy_render_target(name));
 }
 
 TEST_F(EngineRootTest, FrameWithoutSceneManagersStillPresents) {
