@@ -9,6 +9,7 @@
 #include "data/constant_tables.h"
 #include "data/item_record.h"
 #include "data/item_value_text.h"
+#include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 
@@ -213,7 +214,8 @@ bool ItemManager::LoadItemAppends(const char* fileName) {
         ItemAppend append;
         if (element->ValueStr().size() >= sizeof append.nameKey)
             sbase::LogMsg("Append tag %s cut to %zu bytes", element->Value(), sizeof append.nameKey - 1);
-        sbase::SafeStrCopy(append.nameKey, element->Value(), sizeof append.nameKey - 1);
+        // Whole characters only, so that the cut key holds no stray lead byte.
+        platform::CopyAnsiField(append.nameKey, sizeof append.nameKey, element->ValueStr());
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
             std::string_view name = attribute->Name();
             const char* value = attribute->Value();

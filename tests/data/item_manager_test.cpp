@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/item_record.h"
+#include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 
@@ -211,6 +212,14 @@ TEST_F(ItemManagerTest, AppendsBeyondTheSlotsAndOverlongTagsAreCut) {
     dir.Write("long.xml", "<ItemAppendAttribute><" + tag + " ID=\"1\" /></ItemAppendAttribute>");
     ASSERT_TRUE(items->LoadItemAppends("long.xml"));
     EXPECT_EQ(std::string(items->FindItemAppend(1)->nameKey), std::string(127, 'T'));
+
+    // A double-byte character across the limit is dropped whole.
+    ItemManager::Release();
+    items = ItemManager::Instance();
+    std::string wide = std::string(126, 'T') + platform::WideToAnsiText(L"火");
+    dir.Write("wide.xml", "<ItemAppendAttribute><" + wide + " ID=\"1\" /></ItemAppendAttribute>");
+    ASSERT_TRUE(items->LoadItemAppends("wide.xml"));
+    EXPECT_EQ(std::string(items->FindItemAppend(1)->nameKey), std::string(126, 'T'));
 }
 
 TEST_F(ItemManagerTest, MaterialRowsReplaceEquipmentRowsOfTheSameId) {
