@@ -8,6 +8,7 @@
 #include "platform/win/clock.h"
 #include "support/temp_dir.h"
 #include "v3d/core/vector3.h"
+#include "v3d/scene/octree_scene_manager.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ protected:
         for (const char* name : names) effect->AddNode(new FakeNode(log, name));
         return effect;
     }
-    v3d::SceneManager* FakeScene() { return reinterpret_cast<v3d::SceneManager*>(&log); }
+    // The engine's own scene manager; nothing here draws, so it needs no device.
+    v3d::OctreeSceneManager scene;
+    v3d::SceneManager* Scene() { return &scene; }
 };
 
 TEST_F(StateEffectTest, SectionsLoadInNumberOrderSkippingThoseWithoutEffects) {
@@ -65,7 +68,7 @@ TEST_F(StateEffectTest, SectionsLoadInNumberOrderSkippingThoseWithoutEffects) {
               "[2]\nEffectFile=ice.rvm\n"
               "[3]\nEffectFile=late.rvm\n");
     CStateEffectManager manager;
-    manager.Init("Status.ini", FakeScene());
+    manager.Init("Status.ini", Scene());
     EXPECT_EQ(manager.ConfigCount(), 2u);
     EXPECT_EQ(manager.FindConfig(1), nullptr);
     EXPECT_EQ(manager.FindConfig(3), nullptr);
@@ -128,7 +131,7 @@ TEST_F(StateEffectTest, SampleSettingsLoad) {
 
 TEST_F(StateEffectTest, RunningEffectsFollowTheirObjects) {
     CStateEffectManager manager;
-    manager.Init("missing.ini", FakeScene());
+    manager.Init("missing.ini", Scene());
     manager.UpdateStateEffect(7, v3d::Vector3(1, 2, 3));
     manager.StopStateEffect(7);
     EXPECT_TRUE(log.events.empty()) << "nothing runs for an object without an effect";
@@ -137,7 +140,7 @@ TEST_F(StateEffectTest, RunningEffectsFollowTheirObjects) {
     manager.UpdateStateEffect(7, v3d::Vector3(1, 2, 3));
     manager.UpdateStateEffect(8, v3d::Vector3(4, 5, 6));
     EXPECT_EQ(log.events, (std::vector<std::string>{"update a", "update b"}));
-    EXPECT_EQ(log.sceneManager, FakeScene());
+    EXPECT_EQ(log.sceneManager, Scene());
     EXPECT_EQ(log.position.z, 3.0f);
 
     log.events.clear();
