@@ -1,7 +1,5 @@
 #include "peer/byte_reader.h"
 
-#include <algorithm>
-
 namespace peer {
 
 uint8_t ByteReader::U8(size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
@@ -20,13 +18,6 @@ std::string ByteReader::Text(size_t offset, size_t width) const {
         text.push_back(static_cast<char>(bytes_[offset + i]));
     }
     return text;
-}
-
-bool ByteReader::Terminated(size_t offset, size_t width) const {
-    if (offset >= bytes_.size()) return false;
-    auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(offset);
-    auto end = bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(bytes_.size(), offset + width));
-    return std::find(begin, end, 0) != end;
 }
 
 }  // namespace peer

@@ -22,8 +22,6 @@ public:
     int32_t I32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
     // The text of a field of `width` bytes, up to its first zero.
     std::string Text(size_t offset, size_t width) const;
-    // Whether the field holds a zero byte, so that the text really ended inside it.
-    bool Terminated(size_t offset, size_t width) const;
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
 private:

@@ -50,9 +50,4 @@ ByteWriter& ByteWriter::Text(size_t offset, size_t width, const std::string& tex
     return *this;
 }
 
-ByteWriter& ByteWriter::Raw(size_t offset, const std::vector<uint8_t>& bytes) {
-    Put(offset, bytes.data(), bytes.size());
-    return *this;
-}
-
 }  // namespace peer

@@ -19,9 +19,6 @@ public:
     ByteWriter& F32(size_t offset, float value);
     // Writes text into a field of `width` bytes, cut to leave at least one zero byte.
     ByteWriter& Text(size_t offset, size_t width, const std::string& text);
-    ByteWriter& Raw(size_t offset, const std::vector<uint8_t>& bytes);
-
-    const std::vector<uint8_t>& Bytes() const { return bytes_; }
     std::vector<uint8_t> Take() { return std::move(bytes_); }
 
 private:
