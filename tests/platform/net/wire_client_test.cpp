@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -170,7 +171,10 @@ TEST_F(WireClientTest, ConnectToAClosedPortFailsAndLeavesTheStateAlone) {
 }
 
 TEST_F(WireClientTest, ConnectGivesUpOnAServerThatNeverAnswers) {
-    // A listener whose backlog is full drops further connection attempts unanswered.
+    // A listener whose accept queue is full leaves further handshakes unanswered. How many
+    // connections a backlog of 0 holds is the kernel's business, so raw connections fill it until
+    // one of them really stays unanswered; a kernel that answers or refuses them all instead
+    // cannot show the case.
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
@@ -179,20 +183,36 @@ TEST_F(WireClientTest, ConnectGivesUpOnAServerThatNeverAnswers) {
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
     ASSERT_EQ(::listen(listener, 0), 0);
     getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
-    std::vector<ClientPtr> fillers;
-    for (int i = 0; i < 4; ++i) {
-        auto* filler = static_cast<WireClient*>(CreateWireClient());
-        filler->SetConnectTimeout(200);
-        filler->Init("127.0.0.1", ntohs(at.sin_port));
-        filler->Connect();
-        fillers.emplace_back(filler);
+    std::vector<int> fillers;
+    auto closeAll = [&] {
+        for (int fd : fillers) ::close(fd);
+        ::close(listener);
+    };
+    bool unanswered = false;
+    for (int i = 0; i < 16 && !unanswered; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        fillers.push_back(fd);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) continue;
+        if (errno != EINPROGRESS) break;
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, 200) == 0) {
+            unanswered = true;
+            break;
+        }
+        int error = 0;
+        socklen_t errorLength = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0 || error != 0) break;
     }
-    auto* waiting = static_cast<WireClient*>(client.get());
-    waiting->SetConnectTimeout(300);
+    if (!unanswered) {
+        closeAll();
+        GTEST_SKIP() << "this kernel answers every connection to a full listen queue";
+    }
+    static_cast<WireClient*>(client.get())->SetConnectTimeout(300);
     ASSERT_TRUE(client->Init("127.0.0.1", ntohs(at.sin_port)));
     EXPECT_FALSE(client->Connect());
     EXPECT_EQ(client->GetState(), INetClient::kStateIdle);
-    ::close(listener);
+    closeAll();
 }
 
 TEST_F(WireClientTest, AMessageArrivingInPiecesIsQueuedOnceWhole) {
