@@ -664,4 +664,54 @@ TEST_F(GlDeviceTest, TextureTransformOfTwoCoordinates) {
     texture->Release();
 }
 
+// The skinning shader linked with a generated fragment program (ADDSMOOTH has no combiner).
+TEST_F(GlDeviceTest, SkinningShaderWithAGeneratedFragmentProgram) {
+    const std::vector<char> code = ShaderCode();
+    const auto* function = reinterpret_cast<const DWORD*>(code.data());
+    IDirect3DVertexShader9* shader = nullptr;
+    ASSERT_EQ(device_->CreateVertexShader(function, &shader), D3D_OK);
+    ID3DXConstantTable* table = nullptr;
+    ASSERT_EQ(D3DXGetShaderConstantTable(function, &table), D3D_OK);
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_FLOAT1, 0, D3DDECLUSAGE_BLENDWEIGHT, 0},
+                                          {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_BLENDINDICES, 0},
+                                          {0, 20, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                          {0, 32, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                          D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    const SkinnedVertex triangle[3] = {{-1, 1, 0.5f, 1, 0, 0, 0, -1, 0, 0},
+                                       {3, 1, 0.5f, 1, 0, 0, 0, -1, 1, 0},
+                                       {-1, -3, 0.5f, 1, 0, 0, 0, -1, 0, 1}};
+    const uint32_t texel = 0xFF800000;
+    IDirect3DTexture9* texture = MakeTexture(1, 1, &texel);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF404040);
+    device_->SetTexture(0, texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADDSMOOTH);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+    device_->SetVertexDeclaration(declaration);
+    device_->SetVertexShader(shader);
+    D3DXMATRIX identity;
+    static_cast<D3DMATRIX&>(identity) = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    table->SetMatrix(device_, table->GetConstantByName(nullptr, "mViewProj"), &identity);
+    table->SetInt(device_, table->GetConstantByName(nullptr, "mInflNum"), 1);
+    table->SetMatrixArray(device_, table->GetConstantByName(nullptr, "mWorldMatrixArray"), &identity, 1);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(SkinnedVertex)), D3D_OK);
+    device_->EndScene();
+    const uint32_t pixel = Frame().At(40, 30);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 0xA0, 2);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 0x40, 2);
+    device_->SetVertexShader(nullptr);
+    device_->SetVertexDeclaration(nullptr);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+    declaration->Release();
+    table->Release();
+    shader->Release();
+}
+
 }  // namespace
