@@ -35,3 +35,16 @@ constexpr DWORD kColorVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 // Two triangles covering the clip-space rectangle, clockwise on screen (drawn under any cull mode
 // that keeps clockwise faces).
 void QuadVertices(float left, float top, float right, float bottom, D3DCOLOR color, ColorVertex out[6]);
+
+// 4 x 4 texels, row 0 first: red and blue, white, one green and one black texel.
+extern const uint32_t kChecker[16];
+
+// Clip coordinates of a Direct3D screen position of the fixture's window: pixel centres sit on
+// whole numbers, so a rectangle covering pixels [left, right) x [top, bottom) has its edges half
+// a pixel before them.
+float ClipX(float x);
+float ClipY(float y);
+// A quad over those pixels, drawn from memory.
+void DrawQuad(IDirect3DDevice9* device, int left, int top, int right, int bottom, D3DCOLOR color);
+// Stage 0 passes the vertex colour and alpha.
+void DiffuseOnly(IDirect3DDevice9* device);

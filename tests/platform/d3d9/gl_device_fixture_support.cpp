@@ -60,3 +60,24 @@ void QuadVertices(float left, float top, float right, float bottom, D3DCOLOR col
     const ColorVertex bl{left, bottom, 0.5f, color, 0, 1}, br{right, bottom, 0.5f, color, 1, 1};
     out[0] = tl, out[1] = tr, out[2] = bl, out[3] = tr, out[4] = br, out[5] = bl;
 }
+
+const uint32_t kChecker[16] = {
+    0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF,
+    0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF, 0xFF0000FF, 0xFF000000,
+};
+
+float ClipX(float x) { return (x - 0.5f) / GlDeviceTest::kWidth * 2.0f - 1.0f; }
+float ClipY(float y) { return 1.0f - (y - 0.5f) / GlDeviceTest::kHeight * 2.0f; }
+
+void DrawQuad(IDirect3DDevice9* device, int left, int top, int right, int bottom, D3DCOLOR color) {
+    ColorVertex quad[6];
+    QuadVertices(ClipX(left), ClipY(top), ClipX(right), ClipY(bottom), color, quad);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ColorVertex)), D3D_OK);
+}
+
+void DiffuseOnly(IDirect3DDevice9* device) {
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+}

@@ -1,0 +1,191 @@
+#include <cstring>
+
+#include "gl_device_fixture.h"
+
+namespace {
+
+using testsupport::MatchesGolden;
+
+TEST_F(GlDeviceTest, ClearColour) {
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF3366CC,
+                             1.0f, 0),
+              D3D_OK);
+    const testsupport::Image frame = Frame();
+    ASSERT_EQ(frame.width, kWidth);
+    EXPECT_EQ(frame.At(0, 0) & 0xFFFFFF, 0x3366CCu);
+    EXPECT_EQ(frame.At(kWidth - 1, kHeight - 1) & 0xFFFFFF, 0x3366CCu);
+    EXPECT_TRUE(MatchesGolden("clear", frame));
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+TEST_F(GlDeviceTest, ViewportSmallerThanTheWindow) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000080, 1.0f, 0);
+    const D3DVIEWPORT9 viewport{16, 8, 48, 32, 0.0f, 1.0f};
+    ASSERT_EQ(device_->SetViewport(&viewport), D3D_OK);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF008000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    // The middle half of the viewport, in its own clip space.
+    ColorVertex quad[6];
+    QuadVertices(-0.5f - 1.0f / 48, 0.5f + 1.0f / 32, 0.5f - 1.0f / 48, -0.5f + 1.0f / 32, 0xFFFFFFFF, quad);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ColorVertex)), D3D_OK);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    EXPECT_EQ(frame.At(15, 8) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(frame.At(16, 8) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(frame.At(63, 39) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(frame.At(64, 40) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(frame.At(28, 16) & 0xFFFFFF, 0xFFFFFFu) << "first pixel of the quad";
+    EXPECT_EQ(frame.At(27, 16) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(frame.At(51, 31) & 0xFFFFFF, 0xFFFFFFu) << "last pixel of the quad";
+    EXPECT_EQ(frame.At(52, 31) & 0xFFFFFF, 0x008000u);
+    EXPECT_TRUE(MatchesGolden("viewport", frame));
+}
+
+// Direct3D culls by the winding seen on the screen: counter-clockwise faces under D3DCULL_CCW.
+TEST_F(GlDeviceTest, CullModesFollowTheScreenWinding) {
+    struct Case {
+        D3DCULL mode;
+        bool clockwiseShown, counterClockwiseShown;
+    } const cases[] = {{D3DCULL_CCW, true, false}, {D3DCULL_CW, false, true}, {D3DCULL_NONE, true, true}};
+    for (const Case& test : cases) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        UseClipSpace();
+        DiffuseOnly(device_);
+        device_->SetRenderState(D3DRS_CULLMODE, test.mode);
+        // Left: top-left, top-right, bottom-left is clockwise on screen. Right: the reverse order.
+        ColorVertex triangles[6] = {
+            {ClipX(4), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},   {ClipX(40), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
+            {ClipX(4), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0},  {ClipX(52), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0},
+            {ClipX(52), ClipY(40), 0.5f, 0xFFFFFFFF, 0, 0}, {ClipX(88), ClipY(4), 0.5f, 0xFFFFFFFF, 0, 0}};
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, triangles, sizeof(ColorVertex)), D3D_OK);
+        device_->EndScene();
+        const testsupport::Image frame = Frame();
+        EXPECT_EQ((frame.At(10, 10) & 0xFFFFFF) == 0xFFFFFF, test.clockwiseShown)
+            << "cull mode " << test.mode;
+        EXPECT_EQ((frame.At(58, 10) & 0xFFFFFF) == 0xFFFFFF, test.counterClockwiseShown)
+            << "cull mode " << test.mode;
+    }
+}
+
+// Depth runs 0 (near) to 1 (far): a nearer quad drawn later wins, a farther one loses, and with
+// writes off a quad leaves the depth as it was.
+TEST_F(GlDeviceTest, DepthTestUsesTheZeroToOneRange) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    auto quadAt = [&](float z, D3DCOLOR color) {
+        ColorVertex quad[6];
+        QuadVertices(ClipX(0), ClipY(0), ClipX(kWidth), ClipY(kHeight), color, quad);
+        for (ColorVertex& v : quad) v.z = z;
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ColorVertex)), D3D_OK);
+    };
+    quadAt(0.5f, 0xFFFF0000);
+    quadAt(0.7f, 0xFF00FF00);  // behind: hidden
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    quadAt(0.05f, 0xFF0000FF);  // in front, but leaves the depth at 0.5
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    quadAt(0.3f, 0xFFFFFF00);  // in front of 0.5
+    EXPECT_EQ(Frame().At(40, 30) & 0xFFFFFF, 0xFFFF00u);
+    quadAt(0.001f, 0xFF00FFFF);
+    quadAt(-0.1f, 0xFFFF00FF);  // before the near plane: clipped
+    device_->EndScene();
+    EXPECT_EQ(Frame().At(40, 30) & 0xFFFFFF, 0x00FFFFu);
+}
+
+// The lost-device cycle on the gl backend: after Reset the device draws again, at the new size.
+TEST_F(GlDeviceTest, DrawsAgainAfterReset) {
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    platform::d3d9::LoseDevices(1);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = 48;
+    parameters.BackBufferHeight = 32;
+    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window_;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D16;
+    ASSERT_EQ(device_->Reset(&parameters), D3D_OK);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    ColorVertex quad[6];
+    QuadVertices(-1.0f, 1.0f, 0.0f, 0.0f, 0xFF00FF00, quad);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ColorVertex)), D3D_OK);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    ASSERT_EQ(frame.width, 48);
+    EXPECT_EQ(frame.At(5, 5) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(frame.At(40, 25) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+// Two devices on two windows each keep their own context and pictures.
+TEST_F(GlDeviceTest, TwoDevicesKeepTheirOwnContexts) {
+    SDL_Window* window = SDL_CreateWindow("second", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window;
+    parameters.Windowed = TRUE;
+    IDirect3DDevice9* second = nullptr;
+    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                 &second),
+              D3D_OK);
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(second->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Frame().At(5, 5) & 0xFFFFFF, 0xFF0000u);
+    const testsupport::Image other = testsupport::ReadRenderTarget(second);
+    ASSERT_EQ(other.width, 32);
+    EXPECT_EQ(other.At(5, 5) & 0xFFFFFF, 0x00FF00u);
+    second->Release();
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Frame().At(5, 5) & 0xFFFFFF, 0x0000FFu);
+    SDL_DestroyWindow(window);
+}
+
+// The state cache: a draw whose states did not change costs the draw call alone.
+TEST_F(GlDeviceTest, UnchangedDrawCostsOneGlCall) {
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(sizeof(ColorVertex) * 6, 0, 0, D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
+    ColorVertex quad[6];
+    QuadVertices(-0.5f, 0.5f, 0.5f, -0.5f, 0xFFFFFFFF, quad);
+    void* data = nullptr;
+    vb->Lock(0, 0, &data, 0);
+    std::memcpy(data, quad, sizeof quad);
+    vb->Unlock();
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    device_->SetStreamSource(0, vb, 0, sizeof(ColorVertex));
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    const uint64_t before = platform::d3d9::GetDeviceStats(device_)->glCalls;
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - before, 1u);
+    // Setting a state to the value it has changes nothing either.
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    const uint64_t again = platform::d3d9::GetDeviceStats(device_)->glCalls;
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - again, 1u);
+    // One changed state: its call and the draw.
+    device_->SetRenderState(D3DRS_ALPHAREF, 0x40);
+    const uint64_t changed = platform::d3d9::GetDeviceStats(device_)->glCalls;
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - changed, 2u);
+    device_->EndScene();
+    device_->SetStreamSource(0, nullptr, 0, 0);
+    vb->Release();
+}
+
+}  // namespace
