@@ -403,23 +403,43 @@ TEST_F(LoginSequenceTest, KnownRolesAreListedAtTheirOffsetsAndCanBeDeleted) {
     EXPECT_EQ(Get32(Next(), 8), 2u);
 }
 
-TEST_F(LoginSequenceTest, AnImpossibleRequestSizeEndsThePeersConnection) {
-    StartPeer(Settings());
-    // The client would never send this; a raw socket stands in for a broken one.
-    Bytes broken = Record(1, 4);
-    broken[0] = 2;
+// Writes `bytes` in one piece on a raw connection to the port and answers whether the peer hung
+// up without sending anything back. The client would never send such streams; a raw socket
+// stands in for a broken one.
+bool HangsUpWithoutAnswer(uint16_t port, const Bytes& bytes) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval wait{5, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    at.sin_port = htons(server.LoginPort());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::send(fd, broken.data(), broken.size(), 0), 4);
+    at.sin_port = htons(port);
+    bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+                ::send(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
     char byte;
-    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0);  // the peer hung up
+    bool hungUp = sent && ::recv(fd, &byte, 1, 0) == 0;
     ::close(fd);
+    return hungUp;
+}
+
+TEST_F(LoginSequenceTest, AnImpossibleRequestSizeEndsThePeersConnection) {
+    StartPeer(Settings());
+    Bytes broken = Record(1, 4);
+    broken[0] = 2;
+    EXPECT_TRUE(HangsUpWithoutAnswer(server.LoginPort(), broken));
+}
+
+TEST_F(LoginSequenceTest, RequestsBehindOneThatEndsTheConnectionAreNotAnswered) {
+    StartPeer(Settings());
+    // A game login without a ticket ends the connection; the ping written right behind it in
+    // the same piece is neither recorded nor echoed.
+    Bytes login = Record(10000, 62);
+    PutText(login, 4, kAccount);
+    Bytes both = login;
+    Bytes ping = Record(10012, 4);
+    both.insert(both.end(), ping.begin(), ping.end());
+    EXPECT_TRUE(HangsUpWithoutAnswer(server.GamePort(), both));
+    EXPECT_EQ(RequestTypes(peer::Port::kGame), std::vector<uint16_t>{10000});
 }
 
 }  // namespace

@@ -176,9 +176,10 @@ void PeerServer::Read(Connection& c) {
         ended = got == 0 || !(errno == EAGAIN || errno == EWOULDBLOCK);
         break;
     }
-    // Requests that arrived complete before the client hung up are still recorded and answered.
+    // Requests that arrived complete before the client hung up are still recorded and answered;
+    // those behind one whose answer ends the connection are not.
     size_t at = 0;
-    while (!c.gone && c.inbox.size() - at >= 4) {
+    while (!c.gone && !c.closing && c.inbox.size() - at >= 4) {
         size_t size = c.inbox[at] | (c.inbox[at + 1] << 8);
         if (size < 4 || size > kMaxRequestSize) {
             Log("peer: request size " + std::to_string(size) + " out of range; connection " +
