@@ -259,4 +259,38 @@ TEST_F(GlDeviceTest, SpriteTexelsLandOnPixels) {
     texture->Release();
 }
 
+// StretchRect scales the back buffer into a smaller render-target texture, top still on top.
+TEST_F(GlDeviceTest, StretchRectScalesIntoATexture) {
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(24, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
+              D3D_OK);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    const D3DRECT top{0, 0, kWidth, kHeight / 2};
+    device_->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* level = nullptr;
+    device_->GetRenderTarget(0, &back);
+    target->GetSurfaceLevel(0, &level);
+    ASSERT_EQ(device_->StretchRect(back, nullptr, level, nullptr, D3DTEXF_LINEAR), D3D_OK);
+    IDirect3DSurface9* copy = nullptr;
+    ASSERT_EQ(
+        device_->CreateOffscreenPlainSurface(24, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+        D3D_OK);
+    ASSERT_EQ(device_->GetRenderTargetData(level, copy), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    auto pixel = [&](int x, int y) {
+        return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                  y * locked.Pitch + x * 4);
+    };
+    EXPECT_EQ(pixel(12, 2) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixel(12, 13) & 0xFFFFFF, 0x0000FFu);
+    copy->UnlockRect();
+    copy->Release();
+    level->Release();
+    back->Release();
+    target->Release();
+}
+
 }  // namespace
