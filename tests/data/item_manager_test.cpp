@@ -66,6 +66,22 @@ TEST_F(ItemManagerTest, SampleTablesHoldEveryKindOfItem) {
     EXPECT_EQ(items->FindForge(9999), nullptr);
 }
 
+TEST_F(ItemManagerTest, AFileThatFailsDoesNotStopTheOthers) {
+    dir.Write("Localization/zh_cn/Settings/Sys/ItemBaseAttribute.xml", "<ItemBaseAttribute><G><A ID=\"1\"></G>");
+    dir.Write("Localization/zh_cn/Settings/Sys/ItemAppendAttribute.xml",
+              R"(<ItemAppendAttribute><Fire ID="3" /></ItemAppendAttribute>)");
+    dir.Write("Localization/zh_cn/Settings/Sys/BijouForge.xml", R"(<BijouForge><B ID="5001" /></BijouForge>)");
+    sbase::SetLocalizationRoot("./Localization/zh_cn");
+    testing::internal::CaptureStdout();
+    items->Load();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("ItemBaseAttribute.xml"), std::string::npos);
+    EXPECT_NE(printed.find("EquipForge.xml"), std::string::npos);
+    EXPECT_TRUE(items->GetItemBases().empty());
+    EXPECT_NE(items->FindItemAppend(3), nullptr);
+    EXPECT_NE(items->FindForge(5001), nullptr);
+}
+
 TEST_F(ItemManagerTest, SlotTypeIsTheExactNameOfAnEquipmentSlot) {
     const std::pair<const char*, EquipSlot> cases[] = {
         {"ring", EquipSlotRing},           {"Ring", EquipSlotNone},
