@@ -293,11 +293,10 @@ TEST_F(WireClientTest, AServerThatHangsUpRightAfterItsLastMessageIsLostOnlyOnceI
     ConnectToServer();
     server.Write(Join({Message(2, 8, 0), Message(10001, 72)}));
     server.CloseClient();
-    ASSERT_TRUE(UpdateUntil([&] {
-        NetPacket* p = client->FrontPacket();
-        return p && p->GetType() == 2 && client->FrontPacket() != nullptr;
-    }));
-    Settle();
+    // Send is refused once the client has seen the end of the stream, so the state below is
+    // read with the connection surely gone and both messages still queued.
+    Bytes ping = Message(10012, 4);
+    ASSERT_TRUE(UpdateUntil([&] { return !client->Send(ping.data(), 4); }));
     EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
     Take();
     EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
