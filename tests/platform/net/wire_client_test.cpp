@@ -277,15 +277,15 @@ TEST_F(WireClientTest, AnImpossibleSizeFieldEndsTheConnectionAfterTheMessagesBef
         ASSERT_TRUE(other.Accept());
         Bytes header = {static_cast<uint8_t>(bad & 0xFF), static_cast<uint8_t>(bad >> 8), 0x11, 0x27};
         other.Write(Join({Message(10018, 8), header, Message(10018, 8)}));
-        ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
-        Settle();
+        // Send is refused once the bad size has ended the connection.
+        Bytes ping = Message(10012, 4);
+        ASSERT_TRUE(UpdateUntil([&] { return !client->Send(ping.data(), 4); }));
         // The good message before the bad size is still handed out; the connection is gone.
         EXPECT_EQ(client->GetState(), INetClient::kStateConnected);
+        ASSERT_NE(client->FrontPacket(), nullptr);
         EXPECT_EQ(Take()->GetType(), 10018);
         EXPECT_EQ(client->FrontPacket(), nullptr);
         EXPECT_EQ(client->GetState(), INetClient::kStateLost);
-        Bytes ping = Message(10012, 4);
-        EXPECT_FALSE(client->Send(ping.data(), 4));
     }
 }
 
