@@ -188,4 +188,29 @@ TEST_F(GlDeviceTest, UnchangedDrawCostsOneGlCall) {
     vb->Release();
 }
 
+// The scissor rectangle keeps draws and clears inside it while its test is on.
+TEST_F(GlDeviceTest, ScissorRectangleCutsDrawsAndClears) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const RECT scissor{10, 20, 30, 40};
+    ASSERT_EQ(device_->SetScissorRect(&scissor), D3D_OK);
+    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    DrawQuad(device_, 20, 0, kWidth, kHeight, 0xFFFFFFFF);
+    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    DrawQuad(device_, 60, 0, kWidth, 10, 0xFF00FF00);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    EXPECT_EQ(frame.At(10, 20) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(frame.At(29, 39) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(frame.At(20, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(frame.At(19, 20) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(frame.At(30, 20) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(frame.At(20, 40) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(frame.At(9, 25) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(frame.At(70, 5) & 0xFFFFFF, 0x00FF00u) << "test off again";
+}
+
 }  // namespace
