@@ -35,6 +35,13 @@ void TextureMatrix(const D3DMATRIX& m, DWORD transformFlags, float out[16]) {
     }
 }
 
+bool CullFrontFace(DWORD d3dCull, GLenum* frontFace) {
+    if (d3dCull != D3DCULL_CW && d3dCull != D3DCULL_CCW) return false;
+    // Culling the back faces: D3DCULL_CCW culls what OpenGL then sees clockwise.
+    *frontFace = d3dCull == D3DCULL_CCW ? GL_CCW : GL_CW;
+    return true;
+}
+
 GLenum BlendFactor(DWORD d3dBlend, bool forAlpha) {
     switch (d3dBlend) {
         case D3DBLEND_ZERO:

@@ -20,6 +20,9 @@ void ClipFix(UINT viewportWidth, UINT viewportHeight, float out[16]);
 // OpenGL texture matrix for a stage's Direct3D texture transform and its coordinate count flags.
 void TextureMatrix(const D3DMATRIX& matrix, DWORD transformFlags, float out[16]);
 
+// The face OpenGL keeps as front for a cull mode that culls (false for D3DCULL_NONE): with y flipped,
+// the faces Direct3D sees counter-clockwise are clockwise to OpenGL.
+bool CullFrontFace(DWORD d3dCull, GLenum* frontFace);
 GLenum BlendFactor(DWORD d3dBlend, bool forAlpha);
 GLenum BlendEquation(DWORD d3dBlendOp);
 GLenum CompareFunction(DWORD d3dCmp);

@@ -75,10 +75,10 @@ void GlDevice::FlushRenderStates() {
     cache_.Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != D3DZB_FALSE);
     cache_.DepthFunc(gl::CompareFunction(rs[D3DRS_ZFUNC]));
     cache_.DepthMask(rs[D3DRS_ZWRITEENABLE] != FALSE);
-    // Drawing flips y, which turns the winding round (see gl_conventions.h).
-    cache_.Enable(GL_CULL_FACE, rs[D3DRS_CULLMODE] == D3DCULL_CW || rs[D3DRS_CULLMODE] == D3DCULL_CCW);
-    if (rs[D3DRS_CULLMODE] == D3DCULL_CW || rs[D3DRS_CULLMODE] == D3DCULL_CCW)
-        cache_.FrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CCW ? GL_CCW : GL_CW);
+    GLenum frontFace = GL_CCW;
+    const bool cull = gl::CullFrontFace(rs[D3DRS_CULLMODE], &frontFace);
+    cache_.Enable(GL_CULL_FACE, cull);
+    if (cull) cache_.FrontFace(frontFace);
     cache_.Enable(GL_ALPHA_TEST, rs[D3DRS_ALPHATESTENABLE] != FALSE);
     cache_.AlphaFunc(gl::CompareFunction(rs[D3DRS_ALPHAFUNC]), rs[D3DRS_ALPHAREF]);
 
