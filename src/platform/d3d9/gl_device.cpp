@@ -49,10 +49,13 @@ HRESULT GlDevice::Initialize() {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!version || version[0] < '2' || !extensions ||
-        !std::strstr(extensions, "GL_ARB_framebuffer_object")) {
-        platform::OutputDebugText("GL 2.1 with framebuffer objects is needed");
+        !std::strstr(extensions, "GL_ARB_framebuffer_object") ||
+        !std::strstr(extensions, "_vertex_array_bgra")) {
+        platform::OutputDebugText("GL 2.1 with framebuffer objects and BGRA vertex colours is needed");
         return D3DERR_NOTAVAILABLE;
     }
+    anisotropy_ = std::strstr(extensions, "_texture_filter_anisotropic") != nullptr;
+    compressedTextures_ = std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
     GL_CALL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     GL_CALL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     GL_CALL(glHint(GL_FOG_HINT, GL_NICEST));
@@ -94,8 +97,8 @@ bool GlDevice::KeepsMemory(const D3DSURFACE_DESC& desc) const {
 }
 
 bool GlDevice::SamplesFormat(D3DFORMAT format) const {
-    gl::TextureFormat unused;
-    return gl::TextureFormatFor(format, &unused);
+    gl::TextureFormat sampled;
+    return gl::TextureFormatFor(format, &sampled) && (!sampled.compressed || compressedTextures_);
 }
 
 void GlDevice::OnChildDestroyed(DeviceChild* child) {

@@ -82,6 +82,8 @@ private:
     gl::StateCache cache_;
     gl::ProgramCache programs_;
     GLuint whiteTexture_ = 0;
+    bool anisotropy_ = false;
+    bool compressedTextures_ = false;
     std::vector<Framebuffer> framebuffers_;
 
     // What was last handed to OpenGL of the translated state.

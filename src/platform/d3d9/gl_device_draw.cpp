@@ -143,7 +143,7 @@ void GlDevice::FlushSamplers(UINT unit, TextureObject& texture) {
     if (applied[3] != wanted[3])
         GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                                 static_cast<GLint>(gl::MagFilter(wanted[3]))));
-    if (applied[5] != wanted[5] || applied[2] != wanted[2]) {
+    if (anisotropy_ && (applied[5] != wanted[5] || applied[2] != wanted[2])) {
         const float anisotropy =
             wanted[2] == D3DTEXF_ANISOTROPIC ? static_cast<float>(std::max<DWORD>(1, wanted[5])) : 1.0f;
         GL_CALL(glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy));
