@@ -1,6 +1,3 @@
-#include "sbase/log.h"
+#include "core/application.h"
 
-int main() {
-    sbase::LogMsg("startup...");
-    return 0;
-}
+int main() { return wWinMain(); }

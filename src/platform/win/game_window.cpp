@@ -94,8 +94,11 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std
 GameWindow::~GameWindow() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // Video (and the event queue with it) stays up until the object goes, not merely the
+    // window: the quit message posted while closing must still be read, and the graphics
+    // device releases its context on the closed window afterwards.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     auto& windows = Windows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
@@ -132,7 +135,6 @@ void GameWindow::Destroy() {
     CallProcedure(WM_DESTROY, 0, 0);
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 LRESULT GameWindow::CallProcedure(UINT message, WPARAM w, LPARAM l) {

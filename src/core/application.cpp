@@ -1,0 +1,182 @@
+#include "core/application.h"
+
+#include <SDL_timer.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/client_config.h"
+#include "core/frame_tick.h"
+#include "core/main_window_procedure.h"
+#include "data/item_manager.h"
+#include "data/quest_manager.h"
+#include "data/text_table.h"
+#include "msg/log_print.h"
+#include "msg/message_pump.h"
+#include "platform/net/net_client.h"
+#include "platform/win/code_page.h"
+#include "platform/win/data_file.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_loop.h"
+#include "sbase/data_root.h"
+#include "sbase/ini.h"
+#include "ui/lua_system.h"
+#include "v3d/core/camera.h"
+#include "v3d/core/render_window.h"
+#include "v3d/core/vela3d_lib.h"
+#include "v3d/core/viewport.h"
+#include "v3d/d3d9/render_system.h"
+#include "v3d/scene/scene_manager.h"
+
+sbase::CIni* g_pMagicIni = nullptr;
+sbase::CIni* g_pStatusIni = nullptr;
+v3d::RenderSystem* g_pRenderSystem = nullptr;
+v3d::RenderWindow* g_pRenderWindow = nullptr;
+v3d::SceneManager* g_pSceneManager = nullptr;
+v3d::Camera* g_pCamera = nullptr;
+HWND g_hMainWnd = nullptr;
+
+namespace {
+
+std::unique_ptr<platform::GameWindow> g_mainWindow;
+
+bool CreateMainWindow(MainWindowPlacement& placement) {
+    RECT desktop{0, 0, 1024, 768};
+    bool haveDesktop = platform::GetDesktopRect(desktop);
+    if (!haveDesktop && g_nIsWindows == 0 && g_nFullWindows == 1)
+        platform::MessageBoxAnsi("Get Desktop Size Error!", "Error", platform::MB_OK);
+    placement = PlaceMainWindow(g_nIsWindows, g_nFullWindows, g_nScreenWidth, g_nScreenHeight, desktop);
+    g_fMouseScaleX = placement.mouseScaleX;
+    g_fMouseScaleY = placement.mouseScaleY;
+
+    platform::WindowOptions options;
+    options.title = platform::WideToUtf8Text(
+        MainWindowTitle(TextTable::Instance()->GetMessage("AppTitle"), g_bLocaleZhCn, g_nRegion));
+    options.x = placement.x;
+    options.y = placement.y;
+    options.width = placement.width;
+    options.height = placement.height;
+    options.mode = placement.mode;
+    options.procedure = MainWndProc;
+    std::string error;
+    g_mainWindow = platform::GameWindow::Create(options, &error);
+    if (!g_mainWindow) {
+        LogPrint("main window could not be made: %s", error.c_str());
+        return false;
+    }
+    g_hMainWnd = g_mainWindow->GetHandle();
+    g_mainWindow->Show();
+    return true;
+}
+
+bool StartGraphics(const MainWindowPlacement& placement) {
+    v3d::EngineInitParams params;
+    params.window = g_hMainWnd;
+    params.full_screen = g_nIsWindows != 0 ? 1 : 0;
+    std::snprintf(params.graphics_module, sizeof params.graphics_module, "%s", "D3D9Graphics.dll");
+    if (!v3d::initialise_engine(&params)) return false;
+    v3d::vela3DLib* root = v3d::get_root();
+    g_pRenderSystem = root->get_render_system();
+    if (placement.renderWidth != 1024 || placement.renderHeight != 768)
+        g_pRenderSystem->set_render_size(true, placement.renderWidth, placement.renderHeight);
+
+    g_pSceneManager = root->create_scene_manager("main");
+    if (!g_pSceneManager) return false;
+    g_pSceneManager->set_ambient_light(1.0f, 1.0f, 1.0f);
+    g_pSceneManager->set_render_system(g_pRenderSystem);
+
+    g_pCamera = g_pSceneManager->create_camera("mcamera");
+    if (!g_pCamera) return false;
+    g_pCamera->set_up(0.0f, 1.0f, 0.0f);
+    g_pCamera->set_position(3.771f, 6.0f, -27.0f);
+    g_pCamera->look_at(0.0f, 0.0f, 0.0f);
+    g_pCamera->set_near(1.0f);
+    g_pCamera->set_far(200.0f);
+    g_pCamera->set_fov(0.5235988f);
+
+    g_pRenderWindow = g_pRenderSystem->get_render_window();
+    if (!g_pRenderWindow) return false;
+    v3d::Viewport* viewport = g_pRenderWindow->add_viewport(g_pCamera, 0, 0, 1024, 768, 0);
+    if (!viewport) return false;
+    viewport->set_background_colour(v3d::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    LogPrint("create and initialize graphics module ...");
+    return true;
+}
+
+}  // namespace
+
+int OnLuaError(const char* text) {
+    return platform::GetMessageBoxService().Show("lua error", text ? text : "", platform::MB_OK);
+}
+
+bool InitApplication() {
+    {
+        sbase::CIni config("./config.ini", false);
+        ReadClientConfig(config);
+    }
+    std::string root = sbase::GetLocalizationRoot();
+    if (!g_pMagicIni) g_pMagicIni = new sbase::CIni((root + "/Settings/Sys/magic.ini").c_str(), false);
+    if (!g_pStatusIni) g_pStatusIni = new sbase::CIni((root + "/Settings/Sys/Status.ini").c_str(), false);
+    platform::CreateDirectoryPath("./Log");
+
+    TextTable::Instance()->Load();
+    LogPrint("create and initialize language module ...");
+
+    MainWindowPlacement placement;
+    if (!CreateMainWindow(placement)) return false;
+    if (!StartGraphics(placement)) return false;
+
+    LuaSystem::Instance()->Open();
+    LuaSystem::Instance()->SetErrorCallback(OnLuaError);
+    LogPrint("create and initialize script module ...");
+
+    ItemManager::Instance()->Load();
+    LogPrint("create and initialize item module ...");
+    QuestManager::Instance();
+    LogPrint("create and initialize quest module ...");
+    return true;
+}
+
+void ReleaseApplication() {
+    LuaSystem::Release();
+    delete TextTable::Instance();
+    SDL_Delay(200);
+    LogPrint("release system");
+    if (g_pNetClient) {
+        g_pNetClient->Release();
+        g_pNetClient = nullptr;
+    }
+    ItemManager::Release();
+    QuestManager::Release();
+    LogPrint("uninstall sound module.");
+    LogPrint("uninstall graphics module.");
+    v3d::shutdown_engine();
+    g_pRenderSystem = nullptr;
+    g_pRenderWindow = nullptr;
+    g_pSceneManager = nullptr;
+    g_pCamera = nullptr;
+    g_mainWindow.reset();
+    g_hMainWnd = nullptr;
+    LogPrint("exit program.");
+}
+
+void ShutdownApplication() {
+    ReleaseApplication();
+    std::exit(0);
+}
+
+int wWinMain() {
+    LogPrint("startup...");
+    if (!InitApplication()) return 0;
+    ResetFrameClocks();
+    platform::WindowMessage message{};
+    for (;;) {
+        if (platform::PeekMessage(message)) {
+            if (message.message == platform::WM_QUIT) break;
+            platform::DispatchMessage(message);
+        } else {
+            RunFrame();
+        }
+    }
+    ShutdownApplication();
+}

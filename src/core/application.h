@@ -1,0 +1,14 @@
+#pragma once
+
+// The process frame: start-up, the message loop and shutdown.
+
+// Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
+int wWinMain();
+// The start-up sequence; false when the client can't run (no window or no graphics).
+bool InitApplication();
+// Releases everything start-up made, in reverse dependence.
+void ReleaseApplication();
+// ReleaseApplication, then ends the process with exit code 0.
+[[noreturn]] void ShutdownApplication();
+// The script host's error callback: the text in a box captioned "lua error".
+int OnLuaError(const char* text);

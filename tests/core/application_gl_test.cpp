@@ -1,0 +1,91 @@
+#include "core/application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/client_config.h"
+#include "core/frame_tick.h"
+#include "platform/d3d9/device_control.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_loop.h"
+#include "support/temp_dir.h"
+#include "v3d/core/camera.h"
+#include "v3d/core/render_window.h"
+#include "v3d/core/vela3d_lib.h"
+#include "v3d/core/viewport.h"
+#include "v3d/d3d9/render_system.h"
+#include "v3d/scene/scene_manager.h"
+
+extern HWND g_hMainWnd;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    testsupport::ScopedTempDir dir;
+    platform::MessageBoxRecorder boxes;
+    void SetUp() override {
+        platform::SetMessageBoxService(&boxes);
+        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
+        // The skinning shader is read from beside the executable at start-up.
+        std::filesystem::copy_file(testsupport::ContentDir() / "gpu_vs_sm.code", dir.path() / "gpu_vs_sm.code");
+    }
+    void TearDown() override {
+        ReleaseApplication();
+        platform::SetMessageBoxService(nullptr);
+    }
+};
+
+TEST_F(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
+    dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=800\nSCREENHEIGHT=600\nISWINDOWS=1\nLocals=zh_cn\n");
+    ASSERT_TRUE(InitApplication());
+    EXPECT_TRUE(std::filesystem::is_directory("Log"));
+    v3d::vela3DLib* root = v3d::get_root();
+    ASSERT_NE(root, nullptr);
+    v3d::SceneManager* scene = root->get_scene_manager("main");
+    ASSERT_NE(scene, nullptr);
+    v3d::Camera* camera = scene->get_camera("mcamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->get_near(), 1.0f);
+    EXPECT_FLOAT_EQ(camera->get_far(), 200.0f);
+    EXPECT_FLOAT_EQ(camera->get_position().x, 3.771f);
+    v3d::Viewport* viewport = root->get_render_system()->get_render_window()->get_viewport(0);
+    ASSERT_NE(viewport, nullptr);
+
+    for (int i = 0; i < 3; ++i) RunFrame();
+
+    // Closing the window ends the loop: the quit message follows the close.
+    ASSERT_TRUE(platform::PostMessage(g_hMainWnd, platform::WM_CLOSE, 0, 0));
+    platform::WindowMessage message{};
+    bool quit = false;
+    for (int i = 0; i < 100 && !quit; ++i) {
+        if (!platform::PeekMessage(message)) continue;
+        if (message.message == platform::WM_QUIT) quit = true;
+        else platform::DispatchMessage(message);
+    }
+    EXPECT_TRUE(quit);
+
+    ReleaseApplication();
+    EXPECT_EQ(v3d::get_root(), nullptr);
+}
+
+TEST_F(ApplicationTest, AStartCanFollowAShutdown) {
+    dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n");
+    ASSERT_TRUE(InitApplication());
+    ReleaseApplication();
+    ASSERT_TRUE(InitApplication());
+    EXPECT_NE(v3d::get_root(), nullptr);
+}
+
+TEST(LuaErrors, AreShownCaptionedLuaError) {
+    platform::MessageBoxRecorder boxes;
+    platform::SetMessageBoxService(&boxes);
+    OnLuaError("bad script");
+    platform::SetMessageBoxService(nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "lua error");
+    EXPECT_EQ(boxes.boxes[0].text, "bad script");
+}
+
+}  // namespace

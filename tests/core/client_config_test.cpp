@@ -1,0 +1,86 @@
+#include "core/client_config.h"
+
+#include <gtest/gtest.h>
+
+#include "sbase/data_root.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ClientConfig, ReadsEveryValueAndTheLocale) {
+    testsupport::ScopedTempDir dir;
+    dir.Write("config.ini",
+              "[SYSTEM]\nSCREENWIDTH=800\nSCREENHEIGHT=600\nISWINDOWS=1\nFULL_WINDOWS=2\nSOUND=1\nRegion=2\n"
+              "Locals=zh_cn\n[DEBUG]\nMAP_TERRAIN=1\nMAP_WATER=0\nSKILL_DISPLAY=1\nAVATAR=1\n");
+    sbase::CIni ini("config.ini", false);
+    ReadClientConfig(ini);
+    EXPECT_EQ(g_nScreenWidth, 800);
+    EXPECT_EQ(g_nScreenHeight, 600);
+    EXPECT_EQ(g_nIsWindows, 1);
+    EXPECT_EQ(g_nFullWindows, 2);
+    EXPECT_EQ(g_nSound, 1);
+    EXPECT_EQ(g_nRegion, 2);
+    EXPECT_EQ(g_nMapTerrain, 1);
+    EXPECT_EQ(g_nSkillDisplay, 1);
+    EXPECT_EQ(g_nAvatar, 1);
+    EXPECT_TRUE(g_bLocaleZhCn);
+    EXPECT_EQ(sbase::GetLocalizationRoot(), "./Localization/zh_cn");
+}
+
+TEST(ClientConfig, OnlyTheExactLocaleNameCountsAndMissingValuesReadAsZero) {
+    testsupport::ScopedTempDir dir;
+    for (const char* locals : {"ZH_CN", "zh_cn ", "en"}) {
+        dir.Write("config.ini", std::string("[SYSTEM]\nLocals=") + locals + "\n");
+        sbase::CIni ini("config.ini", false);
+        ReadClientConfig(ini);
+        EXPECT_FALSE(g_bLocaleZhCn) << locals;
+        EXPECT_EQ(g_nScreenWidth, 0);
+    }
+    dir.Write("config.ini", "");
+    sbase::CIni empty("config.ini", false);
+    ReadClientConfig(empty);
+    EXPECT_EQ(sbase::GetLocalizationRoot(), "./Localization/NULL");
+}
+
+TEST(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
+    const RECT desktop{0, 0, 1920, 1080};
+    struct Case {
+        int32_t isWindows, fullWindows;
+        platform::WindowMode mode;
+        int x, y, width, height, renderWidth, renderHeight;
+        float scaleX, scaleY;
+    } cases[] = {
+        // A popup keeps the design scale and renders at its own size.
+        {1, 0, platform::WindowMode::Popup, 448, 146, 800, 600, 1024, 768, 1.0f, 1.0f},
+        {0, 0, platform::WindowMode::Captioned, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
+        {0, 1, platform::WindowMode::DesktopCovering, 0, 0, 1920, 1080, 1920, 1080, 1024.0f / 1920, 768.0f / 1080},
+        {0, 7, platform::WindowMode::Popup, 448, 146, 800, 600, 1024, 768, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        MainWindowPlacement p = PlaceMainWindow(c.isWindows, c.fullWindows, 800, 600, desktop);
+        SCOPED_TRACE(testing::Message() << c.isWindows << "/" << c.fullWindows);
+        EXPECT_EQ(p.mode, c.mode);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_EQ(p.renderWidth, c.renderWidth);
+        EXPECT_EQ(p.renderHeight, c.renderHeight);
+        EXPECT_FLOAT_EQ(p.mouseScaleX, c.scaleX);
+        EXPECT_FLOAT_EQ(p.mouseScaleY, c.scaleY);
+    }
+    // A screen no larger than the design screen puts popups at the corner.
+    MainWindowPlacement small = PlaceMainWindow(1, 0, 1024, 768, RECT{0, 0, 1024, 768});
+    EXPECT_EQ(small.x, 0);
+    EXPECT_EQ(small.y, 0);
+}
+
+TEST(ClientConfig, TitleNamesTheRegionOnlyInTheZhCnLocale) {
+    EXPECT_EQ(MainWindowTitle(L"Game", true, 1), L"Game [\u4e00\u533a\u7535\u4fe1]");
+    EXPECT_EQ(MainWindowTitle(L"Game", true, 2), L"Game [\u4e8c\u533a\u7f51\u901a]");
+    EXPECT_EQ(MainWindowTitle(L"Game", true, 3), L"Game");
+    EXPECT_EQ(MainWindowTitle(L"Game", false, 1), L"Game");
+    EXPECT_EQ(MainWindowTitle(std::wstring(400, L'x').c_str(), false, 0).size(), 255u);
+}
+
+}  // namespace
