@@ -19,10 +19,7 @@ wchar_t* WideConvertBuffer() { return g_wideBuffer; }
 char* AnsiConvertBuffer() { return g_ansiBuffer; }
 
 const wchar_t* AnsiToWide(const char* text) {
-    std::wstring wide = platform::AnsiToWideText(text ? text : "");
-    size_t length = std::min(wide.size(), kConvertMaxUnits - 1);
-    std::wmemcpy(g_wideBuffer, wide.data(), length);
-    g_wideBuffer[length] = L'\0';
+    platform::CopyWideField(g_wideBuffer, kConvertMaxUnits, platform::AnsiToWideText(text ? text : ""));
     g_wideBuffer[kConvertBufferUnits - 1] = L'\0';
     return g_wideBuffer;
 }

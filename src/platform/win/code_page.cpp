@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -154,6 +156,23 @@ void CopyAnsiField(char* field, size_t size, std::string_view text) {
     size_t length = AnsiPrefixLength(text, size - 1);
     std::memcpy(field, text.data(), length);
     std::memset(field + length, 0, size - length);
+}
+
+void CopyUtf8Field(char* field, size_t size, std::string_view text) {
+    if (!field || size == 0) return;
+    size_t length = std::min(text.size(), size - 1);
+    // Back off continuation bytes so the cut lands on the start of a character.
+    if (length < text.size())
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+void CopyWideField(wchar_t* field, size_t size, std::wstring_view text) {
+    if (!field || size == 0) return;
+    size_t length = std::min(text.size(), size - 1);
+    std::wmemcpy(field, text.data(), length);
+    field[length] = L'\0';
 }
 
 }  // namespace platform

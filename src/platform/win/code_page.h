@@ -30,4 +30,8 @@ size_t AnsiPrefixLength(std::string_view text, size_t maxBytes);
 // and always terminated (size must be at least 1).
 void CopyAnsiField(char* field, size_t size, std::string_view text);
 
+// The same for UTF-8 text and for wide text (`size` in units), terminated but not padded.
+void CopyUtf8Field(char* field, size_t size, std::string_view text);
+void CopyWideField(wchar_t* field, size_t size, std::wstring_view text);
+
 }  // namespace platform

@@ -56,3 +56,18 @@ TEST(CodePage, ByteLimitsNeverSplitADoubleByteCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodePage, Utf8AndWideFieldsAreCutOnWholeCharactersAndTerminated) {
+    char utf8[5];
+    platform::CopyUtf8Field(utf8, sizeof utf8, "a" + kUtf8);  // a, then two 3-byte characters
+    EXPECT_EQ(std::string(utf8), "a" + kUtf8.substr(0, 3));
+    platform::CopyUtf8Field(utf8, sizeof utf8, "ab");
+    EXPECT_STREQ(utf8, "ab");
+    wchar_t wide[3];
+    platform::CopyWideField(wide, 3, L"wxyz");
+    EXPECT_STREQ(wide, L"wx");
+}
+
+}  // namespace
