@@ -480,8 +480,9 @@ HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
 HRESULT DeviceBase::SetViewport(const D3DVIEWPORT9* viewport) {
     if (!viewport || !renderTarget_) return D3DERR_INVALIDCALL;
     const D3DSURFACE_DESC& target = renderTarget_->Desc();
-    if (viewport->Width == 0 || viewport->Height == 0 || viewport->X + viewport->Width > target.Width ||
-        viewport->Y + viewport->Height > target.Height || viewport->MinZ < 0.0f || viewport->MaxZ > 1.0f ||
+    if (viewport->Width == 0 || viewport->Height == 0 || viewport->X > target.Width ||
+        viewport->Width > target.Width - viewport->X || viewport->Y > target.Height ||
+        viewport->Height > target.Height - viewport->Y || viewport->MinZ < 0.0f || viewport->MaxZ > 1.0f ||
         viewport->MinZ > viewport->MaxZ)
         return D3DERR_INVALIDCALL;
     state_.viewport = *viewport;
@@ -818,10 +819,12 @@ HRESULT DeviceBase::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DC
     if (!(flags & D3DCLEAR_TARGET) || !renderTarget_ || !renderTarget_->HasMemory()) return D3D_OK;
     const D3DSURFACE_DESC& desc = renderTarget_->Desc();
     if (FormatUnitBytes(desc.Format) != 4) return D3D_OK;
-    RECT area{0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
+    // A state block may bring back a viewport made for a larger target: the target bounds it.
     const D3DVIEWPORT9& vp = state_.viewport;
-    area = {static_cast<int32_t>(vp.X), static_cast<int32_t>(vp.Y), static_cast<int32_t>(vp.X + vp.Width),
-            static_cast<int32_t>(vp.Y + vp.Height)};
+    const RECT area{static_cast<int32_t>(std::min<UINT>(vp.X, desc.Width)),
+                    static_cast<int32_t>(std::min<UINT>(vp.Y, desc.Height)),
+                    static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.X) + vp.Width, desc.Width)),
+                    static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.Y) + vp.Height, desc.Height))};
     auto fill = [&](RECT r) {
         r.left = std::max(r.left, area.left);
         r.top = std::max(r.top, area.top);

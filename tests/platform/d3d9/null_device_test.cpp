@@ -325,6 +325,45 @@ TEST_F(NullDeviceTest, ClearFillsTheViewportOfTheTarget) {
     back->Release();
     const D3DVIEWPORT9 tooLarge{600, 0, 100, 10, 0.0f, 1.0f};
     EXPECT_EQ(device_->SetViewport(&tooLarge), D3DERR_INVALIDCALL);
+    const D3DVIEWPORT9 wrapsAround{0xFFFFFFF0u, 0, 0x20, 10, 0.0f, 1.0f};
+    EXPECT_EQ(device_->SetViewport(&wrapsAround), D3DERR_INVALIDCALL);
+}
+
+// A state block captured with the 640 x 480 back buffer brings its viewport back onto a smaller
+// target; a clear then covers that target and nothing past it.
+TEST_F(NullDeviceTest, ClearStaysInsideATargetSmallerThanTheViewport) {
+    IDirect3DStateBlock9* block = nullptr;
+    ASSERT_EQ(device_->CreateStateBlock(D3DSBT_ALL, &block), D3D_OK);
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(32, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* small = nullptr;
+    target->GetSurfaceLevel(0, &small);
+    IDirect3DSurface9* back = nullptr;
+    device_->GetRenderTarget(0, &back);
+    ASSERT_EQ(device_->SetRenderTarget(0, small), D3D_OK);
+    ASSERT_EQ(block->Apply(), D3D_OK);
+    D3DVIEWPORT9 viewport{};
+    device_->GetViewport(&viewport);
+    EXPECT_EQ(viewport.Width, 640u);
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    IDirect3DSurface9* copy = nullptr;
+    ASSERT_EQ(device_->CreateOffscreenPlainSurface(32, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device_->GetRenderTargetData(small, copy), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + 15 * locked.Pitch +
+                                                 31 * 4),
+              0xFF00FF00u);
+    copy->UnlockRect();
+    copy->Release();
+    device_->SetRenderTarget(0, back);
+    back->Release();
+    small->Release();
+    target->Release();
+    block->Release();
 }
 
 TEST_F(NullDeviceTest, StateBlockBringsCapturedStatesBack) {
