@@ -95,9 +95,10 @@ DWORD TruncatedChannel(float value) {
     return static_cast<DWORD>(static_cast<int32_t>(value * 255.0f)) & 0xFF;
 }
 
-// A channel as the D3DX colour conversion packs it: clamped, times 255, rounded.
+// A channel as the D3DX colour conversion packs it: clamped, times 255, rounded. The values come
+// from effect files, so a NaN counts as 0 rather than reaching the conversion.
 DWORD RoundedChannel(float value) {
-    value = std::clamp(value, 0.0f, 1.0f);
+    value = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
     return static_cast<DWORD>(value * 255.0f + 0.5f);
 }
 
@@ -105,6 +106,8 @@ DWORD PackRounded(float a, float r, float g, float b) {
     return (RoundedChannel(a) << 24) | (RoundedChannel(r) << 16) | (RoundedChannel(g) << 8) |
            RoundedChannel(b);
 }
+
+DWORD PackRounded(const Color& colour) { return PackRounded(colour.a, colour.r, colour.g, colour.b); }
 
 DWORD FloatBits(float value) {
     DWORD bits;
@@ -334,9 +337,11 @@ int32_t D3D9RenderSystem::set_texture_blend_mode(uint32_t unit, const TextureBle
     };
     const Argument arguments[] = {
         {colour ? D3DTSS_COLORARG1 : D3DTSS_ALPHAARG1,
-         colour ? blend.colour_arg1.argb : PackRounded(blend.alpha_arg1, 0.0f, 0.0f, 0.0f), blend.source1},
+         colour ? PackRounded(blend.colour_arg1) : PackRounded(blend.alpha_arg1, 0.0f, 0.0f, 0.0f),
+         blend.source1},
         {colour ? D3DTSS_COLORARG2 : D3DTSS_ALPHAARG2,
-         colour ? blend.colour_arg2.argb : PackRounded(blend.alpha_arg2, 0.0f, 0.0f, 0.0f), blend.source2},
+         colour ? PackRounded(blend.colour_arg2) : PackRounded(blend.alpha_arg2, 0.0f, 0.0f, 0.0f),
+         blend.source2},
     };
     for (const Argument& argument : arguments) {
         if (argument.source == 4) {

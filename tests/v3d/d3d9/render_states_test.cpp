@@ -178,6 +178,27 @@ TEST_F(RenderStatesTest, TextureStatesBindFiltersAddressesAndBlendUnits) {
     EXPECT_EQ(render_state(D3DRS_TEXTUREFACTOR), 0x40000000u);
 }
 
+TEST_F(RenderStatesTest, ManualColourArgumentsArePackedTheD3DXWay) {
+    // Clamped, times 255, rounded: not the truncated word the colour carries itself.
+    const std::pair<Color, DWORD> cases[] = {
+        {Color(0.5f, 0.5f, 0.5f, 0.5f), 0x80808080u},
+        {Color(1.5f, -0.5f, 0.2f, 1.0f), 0xFFFF0033u},
+    };
+    for (const auto& [argument, packed] : cases) {
+        TextureBlend blend;
+        blend.source1 = 4;
+        blend.colour_arg1 = argument;
+        EXPECT_EQ(system->set_texture_blend_mode(0, blend), 0);
+        EXPECT_EQ(render_state(D3DRS_TEXTUREFACTOR), packed);
+        blend.source1 = 1;
+        blend.source2 = 4;
+        blend.colour_arg2 = Color(0.5f, 0.5f, 0.5f, 0.5f);
+        system->set_texture_blend_mode(0, blend);
+        EXPECT_EQ(render_state(D3DRS_TEXTUREFACTOR), 0x80808080u) << "the second argument alike";
+        EXPECT_EQ(stage_state(0, D3DTSS_COLORARG2), D3DTA_TFACTOR);
+    }
+}
+
 TEST_F(RenderStatesTest, DotProductNeedsTheDeviceCapability) {
     TextureBlend dot;
     dot.operation = 13;
