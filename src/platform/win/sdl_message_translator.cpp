@@ -113,6 +113,10 @@ void SdlMessageTranslator::Translate(const SDL_Event& event, std::vector<WindowM
             break;
         case SDL_MOUSEWHEEL: {
             int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            // A sideways turn is another message on Windows, which the window procedure ignores.
+            if (notches == 0) {
+                break;
+            }
             Add(out, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyFlags()), notches * WHEEL_DELTA),
                 MAKELPARAM(origin_x_ + mouse_x_, origin_y_ + mouse_y_));
             break;

@@ -244,6 +244,10 @@ TEST_F(TranslatorTest, WheelGivesNotchesOf120AndTheScreenPosition) {
         EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(out[0].wParam), delta);
         EXPECT_EQ(out[0].lParam, MAKELPARAM(130, 90));
     }
+    wheel.wheel.y = 0;
+    wheel.wheel.x = 1;
+    EXPECT_TRUE(Run(wheel).empty()) << "a sideways turn is no WM_MOUSEWHEEL";
+    wheel.wheel.x = 0;
     Run(Window(SDL_WINDOWEVENT_MOVED, 0, 0));
     wheel.wheel.y = 1;
     wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
