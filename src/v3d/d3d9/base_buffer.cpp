@@ -1,7 +1,6 @@
 #include "v3d/d3d9/base_buffer.h"
 
 #include <cstring>
-#include <string>
 
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_tools.h"
@@ -14,8 +13,7 @@ bool OutOfRange(uint64_t offset, uint64_t length, uint64_t size) { return offset
 
 }  // namespace
 
-void BaseBuffer::read_bytes(const char* name, uint32_t offset, uint32_t length, void* destination) {
-    std::string function = std::string(name) + "::read()";
+void BaseBuffer::read_bytes(const char* function, uint32_t offset, uint32_t length, void* destination) {
     if (destination == nullptr) {
         Exceptor(0, "Invalidate pointer!", function, __FILE__, __LINE__, true);
         return;
@@ -44,8 +42,7 @@ void BaseBuffer::read_bytes(const char* name, uint32_t offset, uint32_t length, 
     unlock();
 }
 
-void BaseBuffer::write_bytes(const char* name, uint32_t offset, uint32_t length, const void* source) {
-    std::string function = std::string(name) + "::write()";
+void BaseBuffer::write_bytes(const char* function, uint32_t offset, uint32_t length, const void* source) {
     if (source == nullptr) {
         Exceptor(0, "Failed to lock()", function, __FILE__, __LINE__, true);
         return;

@@ -28,9 +28,9 @@ public:
 protected:
     // Bytes from the lock's start to the end of the lock.
     uint32_t lock_extent() const { return lock_length_ != 0 ? lock_length_ : size_ - lock_offset_; }
-    // The one read and write behaviour of both buffer kinds; `name` is the class for reports.
-    void read_bytes(const char* name, uint32_t offset, uint32_t length, void* destination);
-    void write_bytes(const char* name, uint32_t offset, uint32_t length, const void* source);
+    // The one read and write behaviour of both buffer kinds; `function` names them in reports.
+    void read_bytes(const char* function, uint32_t offset, uint32_t length, void* destination);
+    void write_bytes(const char* function, uint32_t offset, uint32_t length, const void* source);
     virtual void* lock_pointer() const = 0;
 
     uint32_t size_ = 0;

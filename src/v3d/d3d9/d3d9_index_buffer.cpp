@@ -8,8 +8,6 @@ namespace v3d {
 
 namespace {
 
-constexpr const char* kName = "D3D9IndexBuffer";
-
 // The texts are in the system code page (GBK).
 const char* CreationFailureText(HRESULT hr) {
     if (hr == D3DERR_NOTAVAILABLE || hr == E_OUTOFMEMORY || hr == D3DERR_INVALIDCALL) {
@@ -124,11 +122,11 @@ int32_t D3D9IndexBuffer::unlock() {
 }
 
 void D3D9IndexBuffer::read(uint32_t offset, uint32_t length, void* destination) {
-    read_bytes(kName, offset, length, destination);
+    read_bytes("D3D9IndexBuffer::read()", offset, length, destination);
 }
 
 void D3D9IndexBuffer::write(uint32_t offset, uint32_t length, const void* source, bool) {
-    write_bytes(kName, offset, length, source);
+    write_bytes("D3D9IndexBuffer::write()", offset, length, source);
 }
 
 }  // namespace v3d

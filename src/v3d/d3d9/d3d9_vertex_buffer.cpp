@@ -8,8 +8,6 @@ namespace v3d {
 
 namespace {
 
-constexpr const char* kName = "D3D9VertexBuffer";
-
 // The texts are in the system code page (GBK).
 const char* CreationFailureText(HRESULT hr) {
     if (hr == D3DERR_NOTAVAILABLE || hr == E_OUTOFMEMORY || hr == D3DERR_INVALIDCALL) {
@@ -132,11 +130,12 @@ int32_t D3D9VertexBuffer::unlock() {
 }
 
 void D3D9VertexBuffer::read(uint32_t offset, uint32_t length, void* destination) {
-    read_bytes(kName, offset, length, destination);
+    read_bytes("D3D9VertexBuffer::read()", offset, length, destination);
 }
 
 void D3D9VertexBuffer::write(uint32_t offset, uint32_t length, const void* source, bool) {
-    write_bytes(kName, offset, length, source);
+    // The engine has always reported a failed write as its read.
+    write_bytes("D3D9VertexBuffer::read()", offset, length, source);
 }
 
 }  // namespace v3d

@@ -125,6 +125,11 @@ TEST_F(EachBuffer, WritesAndReadsRoundTripAndRefuseRangesOutsideTheBuffer) {
         buffer->read(0, 4, part);
         EXPECT_EQ(part[0], 1) << "the refused write changed nothing";
     }
+    boxes.clear();
+    D3D9VertexBuffer vertices(device.get(), 16, 4, 0, false);
+    vertices.write(0, 4, nullptr);
+    EXPECT_TRUE(boxes.any_contains("Function: D3D9VertexBuffer::read()\nDescription: Failed to lock()"))
+        << "a failed write keeps the report it always had: " << boxes.last();
 }
 
 TEST_F(EachBuffer, WhileLockedCopiesWorkOnTheLockedBytesWithinTheLock) {
