@@ -9,8 +9,10 @@ namespace platform::d3d9 {
 HRESULT BufferStorage::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     if (!data) return D3DERR_INVALIDCALL;
     const UINT total = Size();
-    if (offset == 0 && size == 0) size = total;
-    if (offset > total || size > total - offset) return D3DERR_INVALIDCALL;
+    if (offset > total) return D3DERR_INVALIDCALL;
+    // A size of 0 locks the rest of the buffer (all of it from offset 0).
+    if (size == 0) size = total - offset;
+    if (size > total - offset) return D3DERR_INVALIDCALL;
     *data = data_.data() + offset;
     ++lockDepth_;
     if ((flags & D3DLOCK_READONLY) == 0 && size > 0) {

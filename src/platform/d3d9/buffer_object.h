@@ -15,6 +15,7 @@ public:
     HRESULT Unlock();
     const uint8_t* Data() const { return data_.data(); }
     UINT Size() const { return static_cast<UINT>(data_.size()); }
+    bool Locked() const { return lockDepth_ > 0; }
     // Byte range written since the backend last took it; empty when begin >= end.
     UINT dirtyBegin = 0;
     UINT dirtyEnd = 0;

@@ -753,7 +753,7 @@ HRESULT DeviceBase::CheckDraw(const DrawRequest& draw) const {
     uint64_t lastVertex;
     if (draw.indexed) {
         auto* indices = static_cast<IndexBufferObject*>(state_.indices);
-        if (!indices) return D3DERR_INVALIDCALL;
+        if (!indices || indices->Storage().Locked()) return D3DERR_INVALIDCALL;
         const uint64_t end = (uint64_t(draw.start) + draw.vertexCount) * indices->IndexSize();
         if (end > indices->Storage().Size()) return D3DERR_INVALIDCALL;
         if (draw.baseVertex < 0 || draw.numVertices == 0) return D3DERR_INVALIDCALL;
@@ -765,6 +765,8 @@ HRESULT DeviceBase::CheckDraw(const DrawRequest& draw) const {
         const StreamBinding& stream = state_.streams[element.Stream];
         if (!stream.buffer) return D3DERR_INVALIDCALL;
         const auto* buffer = static_cast<VertexBufferObject*>(stream.buffer);
+        // As in Direct3D, a buffer still being written through a lock is not drawn from.
+        if (buffer->Storage().Locked()) return D3DERR_INVALIDCALL;
         const uint64_t need = uint64_t(stream.offset) + (lastVertex - 1) * stream.stride + element.Offset +
                               D3DXGetDeclTypeSize(element.Type);
         if (need > buffer->Storage().Size()) return D3DERR_INVALIDCALL;

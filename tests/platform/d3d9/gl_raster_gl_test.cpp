@@ -188,6 +188,36 @@ TEST_F(GlDeviceTest, UnchangedDrawCostsOneGlCall) {
     vb->Release();
 }
 
+// What is written through a lock reaches the next draw, also through a lock of the rest of the
+// buffer from an offset (size 0).
+TEST_F(GlDeviceTest, LockedWritesReachTheNextDraw) {
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(sizeof(ColorVertex) * 12, 0, 0, D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
+    ColorVertex quad[6];
+    QuadVertices(-1.0f, 1.0f, 1.0f, -1.0f, 0xFFFFFFFF, quad);
+    void* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(static_cast<uint8_t*>(data) + sizeof quad, quad, sizeof quad);
+    vb->Unlock();
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    DiffuseOnly(device_);
+    device_->SetStreamSource(0, vb, 0, sizeof(ColorVertex));
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 6, 2), D3D_OK);
+    EXPECT_EQ(Frame().At(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    for (ColorVertex& v : quad) v.color = 0xFFFF0000;
+    ASSERT_EQ(vb->Lock(sizeof quad, 0, &data, 0), D3D_OK);
+    std::memcpy(data, quad, sizeof quad);
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 6, 2), D3DERR_INVALIDCALL) << "still locked";
+    vb->Unlock();
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 6, 2), D3D_OK);
+    device_->EndScene();
+    EXPECT_EQ(Frame().At(5, 5) & 0xFFFFFF, 0xFF0000u);
+    device_->SetStreamSource(0, nullptr, 0, 0);
+    vb->Release();
+}
+
 // The scissor rectangle keeps draws and clears inside it while its test is on.
 TEST_F(GlDeviceTest, ScissorRectangleCutsDrawsAndClears) {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -277,6 +277,14 @@ TEST_F(NullDrawTest, DrawsAreCheckedAgainstSceneDeclarationAndBuffers) {
         << "indices past the end";
     EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 1, 0, 6, 0, 2), D3DERR_INVALIDCALL)
         << "vertices past the end";
+    void* data = nullptr;
+    ASSERT_EQ(vertices_->Lock(0, 0, &data, 0), D3D_OK);
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3DERR_INVALIDCALL) << "vertices locked";
+    vertices_->Unlock();
+    ASSERT_EQ(indices_->Lock(0, 0, &data, 0), D3D_OK);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3DERR_INVALIDCALL)
+        << "indices locked";
+    indices_->Unlock();
     EXPECT_EQ(device_->EndScene(), D3D_OK);
     const auto* stats = GetDeviceStats(device_);
     EXPECT_EQ(stats->drawCalls, 2u);
