@@ -25,6 +25,10 @@ const char* CreationFailureText(HRESULT hr) {
     return "";
 }
 
+const BufferLockReports kReports{"D3D9IndexBuffer::lock", "Index buffer is invaildate.",
+                                 "Failed to lock index buffer!", "D3D9IndexBuffer::unlock()",
+                                 "IDirect3DIndexBuffer9::Unlock() is failed!"};
+
 }  // namespace
 
 D3D9IndexBuffer::D3D9IndexBuffer(IDirect3DDevice9* device, bool indices_32bit, uint32_t index_count,
@@ -79,47 +83,10 @@ D3D9IndexBuffer::~D3D9IndexBuffer() {
 }
 
 void* D3D9IndexBuffer::lock(uint32_t offset, uint32_t length, uint32_t options) {
-    if (buffer_ == nullptr) {
-        Exceptor(0, "Index buffer is invaildate.", "D3D9IndexBuffer::lock", __FILE__, __LINE__, true);
-        return nullptr;
-    }
-    if ((options & BBLOCK_DISCARD) != 0 && (usage_ & BBUSAGE_DISCARDABLE) == 0) {
-        Exceptor(0, "Current buffer dose not support BBUSAGE_DISCARDABLE.", "D3D9IndexBuffer::lock", __FILE__,
-                 __LINE__, true);
-        return nullptr;
-    }
-    if (locked_ != 0) {
-        return lock_pointer_;
-    }
-    void* data = nullptr;
-    HRESULT hr = buffer_->Lock(offset, length, &data, D3D9Tools::to_d3d_lock_options(options));
-    if (FAILED(hr) || data == nullptr) {
-        Exceptor(hr, "Failed to lock index buffer!", "D3D9IndexBuffer::lock", __FILE__, __LINE__, true);
-        return nullptr;
-    }
-    locked_ = 1;
-    lock_offset_ = offset;
-    lock_length_ = length;
-    lock_pointer_ = data;
-    return data;
+    return lock_native(buffer_, offset, length, options, kReports);
 }
 
-int32_t D3D9IndexBuffer::unlock() {
-    if (locked_ == 0) {
-        return -1;
-    }
-    HRESULT hr = buffer_->Unlock();
-    if (FAILED(hr)) {
-        Exceptor(hr, "IDirect3DIndexBuffer9::Unlock() is failed!", "D3D9IndexBuffer::unlock()", __FILE__,
-                 __LINE__, true);
-        return hr;
-    }
-    locked_ = 0;
-    lock_offset_ = 0;
-    lock_length_ = 0;
-    lock_pointer_ = nullptr;
-    return 0;
-}
+int32_t D3D9IndexBuffer::unlock() { return unlock_native(buffer_, kReports); }
 
 void D3D9IndexBuffer::read(uint32_t offset, uint32_t length, void* destination) {
     read_bytes("D3D9IndexBuffer::read()", offset, length, destination);

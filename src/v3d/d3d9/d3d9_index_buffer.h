@@ -21,12 +21,8 @@ public:
 
     IDirect3DIndexBuffer9* get_d3d_buffer() const { return buffer_; }
 
-protected:
-    void* lock_pointer() const override { return lock_pointer_; }
-
 private:
     IDirect3DIndexBuffer9* buffer_ = nullptr;
-    void* lock_pointer_ = nullptr;
     uint8_t wrapped_ = 0;
 };
 

@@ -25,6 +25,10 @@ const char* CreationFailureText(HRESULT hr) {
     return "";
 }
 
+const BufferLockReports kReports{"D3D9VertexBuffer::lock", "vertex_buffer is NULL!",
+                                 "IDirect3DVertexBuffer9::Lock() is failed!", "D3D9VertexBuffer::unlock()",
+                                 "IDirect3DVertexBuffer9::Unlock() is failed!"};
+
 }  // namespace
 
 D3DPOOL BufferPool(uint32_t usage, bool system_memory) {
@@ -86,48 +90,10 @@ D3D9VertexBuffer::~D3D9VertexBuffer() {
 }
 
 void* D3D9VertexBuffer::lock(uint32_t offset, uint32_t length, uint32_t options) {
-    if (buffer_ == nullptr) {
-        Exceptor(0, "vertex_buffer is NULL!", "D3D9VertexBuffer::lock", __FILE__, __LINE__, true);
-        return nullptr;
-    }
-    if ((options & BBLOCK_DISCARD) != 0 && (usage_ & BBUSAGE_DISCARDABLE) == 0) {
-        Exceptor(0, "Current buffer dose not support BBUSAGE_DISCARDABLE.", "D3D9VertexBuffer::lock",
-                 __FILE__, __LINE__, true);
-        return nullptr;
-    }
-    if (locked_ != 0) {
-        return lock_pointer_;
-    }
-    void* data = nullptr;
-    HRESULT hr = buffer_->Lock(offset, length, &data, D3D9Tools::to_d3d_lock_options(options));
-    if (FAILED(hr) || data == nullptr) {
-        Exceptor(hr, "IDirect3DVertexBuffer9::Lock() is failed!", "D3D9VertexBuffer::lock", __FILE__,
-                 __LINE__, true);
-        return nullptr;
-    }
-    locked_ = 1;
-    lock_offset_ = offset;
-    lock_length_ = length;
-    lock_pointer_ = data;
-    return data;
+    return lock_native(buffer_, offset, length, options, kReports);
 }
 
-int32_t D3D9VertexBuffer::unlock() {
-    if (locked_ == 0) {
-        return -1;
-    }
-    HRESULT hr = buffer_->Unlock();
-    if (FAILED(hr)) {
-        Exceptor(hr, "IDirect3DVertexBuffer9::Unlock() is failed!", "D3D9VertexBuffer::unlock()", __FILE__,
-                 __LINE__, true);
-        return hr;
-    }
-    locked_ = 0;
-    lock_offset_ = 0;
-    lock_length_ = 0;
-    lock_pointer_ = nullptr;
-    return 0;
-}
+int32_t D3D9VertexBuffer::unlock() { return unlock_native(buffer_, kReports); }
 
 void D3D9VertexBuffer::read(uint32_t offset, uint32_t length, void* destination) {
     read_bytes("D3D9VertexBuffer::read()", offset, length, destination);

@@ -22,13 +22,9 @@ public:
 
     IDirect3DVertexBuffer9* get_d3d_buffer() const { return buffer_; }
 
-protected:
-    void* lock_pointer() const override { return lock_pointer_; }
-
 private:
     VertexDeclaration* declaration_ = nullptr;
     IDirect3DVertexBuffer9* buffer_ = nullptr;
-    void* lock_pointer_ = nullptr;
     uint8_t wrapped_ = 0;
 };
 
