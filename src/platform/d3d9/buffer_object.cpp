@@ -51,6 +51,8 @@ HRESULT OwnerDevice(DeviceBase* owner, IDirect3DDevice9** device) {
 VertexBufferObject::VertexBufferObject(DeviceBase* device, const D3DVERTEXBUFFER_DESC& desc)
     : DeviceChild(device), desc_(desc), storage_(desc.Size) {}
 
+VertexBufferObject::~VertexBufferObject() { LeaveOwner(); }
+
 HRESULT VertexBufferObject::GetDevice(IDirect3DDevice9** device) { return OwnerDevice(Owner(), device); }
 
 HRESULT VertexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags) {
@@ -69,6 +71,8 @@ HRESULT VertexBufferObject::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 
 IndexBufferObject::IndexBufferObject(DeviceBase* device, const D3DINDEXBUFFER_DESC& desc)
     : DeviceChild(device), desc_(desc), storage_(desc.Size) {}
+
+IndexBufferObject::~IndexBufferObject() { LeaveOwner(); }
 
 HRESULT IndexBufferObject::GetDevice(IDirect3DDevice9** device) { return OwnerDevice(Owner(), device); }
 

@@ -28,6 +28,7 @@ private:
 class VertexBufferObject : public RefCounted<IDirect3DVertexBuffer9>, public DeviceChild {
 public:
     VertexBufferObject(DeviceBase* device, const D3DVERTEXBUFFER_DESC& desc);
+    ~VertexBufferObject() override;
 
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
@@ -46,6 +47,7 @@ private:
 class IndexBufferObject : public RefCounted<IDirect3DIndexBuffer9>, public DeviceChild {
 public:
     IndexBufferObject(DeviceBase* device, const D3DINDEXBUFFER_DESC& desc);
+    ~IndexBufferObject() override;
 
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }

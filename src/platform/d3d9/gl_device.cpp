@@ -102,7 +102,17 @@ bool GlDevice::SamplesFormat(D3DFORMAT format) const {
 }
 
 void GlDevice::OnChildDestroyed(DeviceChild* child) {
-    if (!context_ || child->backendName == 0) return;
+    if (!context_) return;
+    if (auto* shader = dynamic_cast<VertexShaderObject*>(child)) {
+        // Its programs go with it; a shader made later at the same address must not find them.
+        MakeCurrent();
+        programs_.ForgetVertexShader(shader);
+        program_ = nullptr;
+        programKnown_ = false;
+        programDirty_ = true;
+        return;
+    }
+    if (child->backendName == 0) return;
     MakeCurrent();
     if (auto* texture = dynamic_cast<TextureObject*>(child)) {
         DeleteFramebuffersUsing(texture->backendName, 0);

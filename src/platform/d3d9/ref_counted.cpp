@@ -8,8 +8,11 @@ DeviceChild::DeviceChild(DeviceBase* device) : owner_(device) {
     if (owner_) owner_->RegisterChild(this);
 }
 
-DeviceChild::~DeviceChild() {
+DeviceChild::~DeviceChild() { LeaveOwner(); }
+
+void DeviceChild::LeaveOwner() {
     if (owner_) owner_->ForgetChild(this);
+    owner_ = nullptr;
 }
 
 }  // namespace platform::d3d9

@@ -34,6 +34,9 @@ public:
 
     DeviceBase* Owner() const { return owner_; }
     void Detach() { owner_ = nullptr; }
+    // Tells the device that this object goes. Destructors of the objects a backend keeps names
+    // for call it first, while the object's own type can still be told from its base.
+    void LeaveOwner();
 
     // Names and bookkeeping of the backend (GL objects); unused by the null backend.
     uint32_t backendName = 0;

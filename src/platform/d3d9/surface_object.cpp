@@ -13,7 +13,7 @@ SurfaceObject::SurfaceObject(DeviceBase* device, const D3DSURFACE_DESC& desc, bo
     if (withMemory) bits_.assign(static_cast<size_t>(pitch_) * FormatRowCount(desc.Format, desc.Height), 0);
 }
 
-SurfaceObject::~SurfaceObject() = default;
+SurfaceObject::~SurfaceObject() { LeaveOwner(); }
 
 ULONG SurfaceObject::AddRef() {
     if (container_) return container_->AddRef();

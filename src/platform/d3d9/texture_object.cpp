@@ -29,7 +29,7 @@ TextureObject::TextureObject(DeviceBase* device, UINT width, UINT height, UINT l
     }
 }
 
-TextureObject::~TextureObject() = default;
+TextureObject::~TextureObject() { LeaveOwner(); }
 
 HRESULT TextureObject::GetDevice(IDirect3DDevice9** device) {
     if (!device || !Owner()) return D3DERR_INVALIDCALL;

@@ -10,6 +10,8 @@ VertexShaderObject::VertexShaderObject(DeviceBase* device, std::string text,
                                        std::vector<ShaderUniform> uniforms)
     : DeviceChild(device), text_(std::move(text)), uniforms_(std::move(uniforms)) {}
 
+VertexShaderObject::~VertexShaderObject() { LeaveOwner(); }
+
 HRESULT VertexShaderObject::GetDevice(IDirect3DDevice9** device) {
     if (!device || !Owner()) return D3DERR_INVALIDCALL;
     *device = Owner();

@@ -12,6 +12,7 @@ namespace platform::d3d9 {
 class VertexShaderObject : public RefCounted<IDirect3DVertexShader9>, public DeviceChild {
 public:
     VertexShaderObject(DeviceBase* device, std::string text, std::vector<ShaderUniform> uniforms);
+    ~VertexShaderObject() override;
 
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     HRESULT GetFunction(void* data, UINT* size) override;

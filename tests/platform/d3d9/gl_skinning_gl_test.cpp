@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gl_device_fixture.h"
+#include "platform/d3d9/gl_headers.h"
 #include "platform/d3dx9/d3dx9.h"
 #include "support/temp_dir.h"
 
@@ -156,6 +157,50 @@ TEST_F(GlDeviceTest, SkinningShaderWithAGeneratedFragmentProgram) {
     declaration->Release();
     table->Release();
     shader->Release();
+}
+
+// The OpenGL objects of a texture, a vertex buffer and a vertex shader go when these are released.
+TEST_F(GlDeviceTest, GlObjectsGoWithTheirOwners) {
+    const std::vector<char> code = ShaderCode();
+    IDirect3DVertexShader9* shader = nullptr;
+    ASSERT_EQ(device_->CreateVertexShader(reinterpret_cast<const DWORD*>(code.data()), &shader), D3D_OK);
+    const uint32_t texel = 0xFF808080;
+    IDirect3DTexture9* texture = MakeTexture(1, 1, &texel);
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(sizeof(ColorVertex) * 6, 0, 0, D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
+    ColorVertex quad[6];
+    QuadVertices(-1.0f, 1.0f, 0.0f, 0.0f, 0xFFFFFFFF, quad);
+    void* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, quad, sizeof quad);
+    vb->Unlock();
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    device_->SetTexture(0, texture);
+    device_->SetStreamSource(0, vb, 0, sizeof(ColorVertex));
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    GLint textureName = 0, bufferName = 0, activeUnit = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bufferName);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureName);
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+    device_->SetVertexShader(shader);
+    DrawQuad(device_, 0, 0, 8, 8, 0xFFFFFFFF);
+    GLint programName = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &programName);
+    ASSERT_TRUE(textureName != 0 && bufferName != 0 && programName != 0);
+    device_->SetVertexShader(nullptr);
+    device_->SetTexture(0, nullptr);
+    shader->Release();
+    texture->Release();
+    vb->Release();
+    DrawQuad(device_, 0, 0, 8, 8, 0xFFFFFFFF);
+    device_->EndScene();
+    EXPECT_EQ(glIsTexture(static_cast<GLuint>(textureName)), GL_FALSE);
+    EXPECT_EQ(glIsBuffer(static_cast<GLuint>(bufferName)), GL_FALSE);
+    EXPECT_EQ(glIsProgram(static_cast<GLuint>(programName)), GL_FALSE);
 }
 
 }  // namespace
