@@ -823,10 +823,16 @@ HRESULT DeviceBase::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DC
     if (FormatUnitBytes(desc.Format) != 4) return D3D_OK;
     // A state block may bring back a viewport made for a larger target: the target bounds it.
     const D3DVIEWPORT9& vp = state_.viewport;
-    const RECT area{static_cast<int32_t>(std::min<UINT>(vp.X, desc.Width)),
-                    static_cast<int32_t>(std::min<UINT>(vp.Y, desc.Height)),
-                    static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.X) + vp.Width, desc.Width)),
-                    static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.Y) + vp.Height, desc.Height))};
+    RECT area{static_cast<int32_t>(std::min<UINT>(vp.X, desc.Width)),
+              static_cast<int32_t>(std::min<UINT>(vp.Y, desc.Height)),
+              static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.X) + vp.Width, desc.Width)),
+              static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.Y) + vp.Height, desc.Height))};
+    if (state_.renderStates[D3DRS_SCISSORTESTENABLE]) {
+        area.left = std::max(area.left, state_.scissor.left);
+        area.top = std::max(area.top, state_.scissor.top);
+        area.right = std::min(area.right, state_.scissor.right);
+        area.bottom = std::min(area.bottom, state_.scissor.bottom);
+    }
     auto fill = [&](RECT r) {
         r.left = std::max(r.left, area.left);
         r.top = std::max(r.top, area.top);

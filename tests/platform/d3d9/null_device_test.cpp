@@ -311,6 +311,11 @@ TEST_F(NullDeviceTest, ClearFillsTheViewportOfTheTarget) {
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0), D3D_OK);
     EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL)
         << "D16 has no stencil";
+    const RECT scissor{30, 50, 60, 70};
+    device_->SetScissorRect(&scissor);
+    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
     IDirect3DSurface9* back = nullptr;
     device_->GetRenderTarget(0, &back);
     IDirect3DSurface9* copy = nullptr;
@@ -325,7 +330,10 @@ TEST_F(NullDeviceTest, ClearFillsTheViewportOfTheTarget) {
                                                   y * locked.Pitch + x * 4);
     };
     EXPECT_EQ(pixel(10, 20), 0xFF336699u);
-    EXPECT_EQ(pixel(39, 59), 0xFF336699u);
+    EXPECT_EQ(pixel(29, 59), 0xFF336699u);
+    EXPECT_EQ(pixel(30, 50), 0xFF0000FFu) << "inside viewport and scissor rectangle";
+    EXPECT_EQ(pixel(39, 59), 0xFF0000FFu);
+    EXPECT_EQ(pixel(40, 50), 0u) << "scissor rectangle outside the viewport";
     EXPECT_EQ(pixel(40, 59), 0u);
     EXPECT_EQ(pixel(9, 20), 0u);
     copy->UnlockRect();
