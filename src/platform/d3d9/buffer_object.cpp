@@ -1,6 +1,7 @@
 #include "platform/d3d9/buffer_object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/d3d9/device_base.h"
 
@@ -83,6 +84,32 @@ HRESULT IndexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags
 }
 
 HRESULT IndexBufferObject::Unlock() { return storage_.Unlock(); }
+
+bool IndexBufferObject::IndicesBelow(UINT first, UINT count, uint64_t limit) {
+    // The whole buffer is scanned once per change, so a draw of checked content costs nothing.
+    if (highestVersion_ != contentVersion) {
+        highestIndex_ = HighestIndex(0, storage_.Size() / IndexSize());
+        highestVersion_ = contentVersion;
+    }
+    return highestIndex_ < limit || HighestIndex(first, count) < limit;
+}
+
+UINT IndexBufferObject::HighestIndex(UINT first, UINT count) const {
+    UINT highest = 0;
+    const uint8_t* data = storage_.Data() + size_t(first) * IndexSize();
+    for (UINT i = 0; i < count; ++i) {
+        if (IndexSize() == 4) {
+            uint32_t index;
+            std::memcpy(&index, data + size_t(i) * 4, 4);
+            highest = std::max<UINT>(highest, index);
+        } else {
+            uint16_t index;
+            std::memcpy(&index, data + size_t(i) * 2, 2);
+            highest = std::max<UINT>(highest, index);
+        }
+    }
+    return highest;
+}
 
 HRESULT IndexBufferObject::GetDesc(D3DINDEXBUFFER_DESC* desc) {
     if (!desc) return D3DERR_INVALIDCALL;

@@ -58,10 +58,16 @@ public:
     BufferStorage& Storage() { return storage_; }
     const BufferStorage& Storage() const { return storage_; }
     UINT IndexSize() const { return desc_.Format == D3DFMT_INDEX32 ? 4 : 2; }
+    // Whether each of count indices from first (all inside the buffer) is below limit.
+    bool IndicesBelow(UINT first, UINT count, uint64_t limit);
 
 private:
+    UINT HighestIndex(UINT first, UINT count) const;
+
     D3DINDEXBUFFER_DESC desc_;
     BufferStorage storage_;
+    UINT highestIndex_ = 0;  // of the whole buffer, as of content version highestVersion_
+    uint64_t highestVersion_ = 0;
 };
 
 }  // namespace platform::d3d9

@@ -757,6 +757,9 @@ HRESULT DeviceBase::CheckDraw(const DrawRequest& draw) const {
         const uint64_t end = (uint64_t(draw.start) + draw.vertexCount) * indices->IndexSize();
         if (end > indices->Storage().Size()) return D3DERR_INVALIDCALL;
         if (draw.baseVertex < 0 || draw.numVertices == 0) return D3DERR_INVALIDCALL;
+        // Indices outside the declared vertex range would read past the vertex buffers.
+        if (!indices->IndicesBelow(draw.start, draw.vertexCount, uint64_t(draw.minIndex) + draw.numVertices))
+            return D3DERR_INVALIDCALL;
         lastVertex = uint64_t(draw.baseVertex) + draw.minIndex + draw.numVertices;
     } else {
         lastVertex = uint64_t(draw.start) + draw.vertexCount;

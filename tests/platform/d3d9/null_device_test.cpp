@@ -285,10 +285,20 @@ TEST_F(NullDrawTest, DrawsAreCheckedAgainstSceneDeclarationAndBuffers) {
     EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3DERR_INVALIDCALL)
         << "indices locked";
     indices_->Unlock();
+    // The indices themselves must stay inside the declared vertex range.
+    const WORD pointing[6] = {0, 1, 2, 3, 4, 6};
+    ASSERT_EQ(indices_->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, pointing, sizeof pointing);
+    indices_->Unlock();
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3DERR_INVALIDCALL)
+        << "index 6 of six vertices";
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 1), D3D_OK) << "first triangle";
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 2, 0, 1), D3DERR_INVALIDCALL)
+        << "index 2 outside the two vertices declared";
     EXPECT_EQ(device_->EndScene(), D3D_OK);
     const auto* stats = GetDeviceStats(device_);
-    EXPECT_EQ(stats->drawCalls, 2u);
-    EXPECT_EQ(stats->primitives, 4u);
+    EXPECT_EQ(stats->drawCalls, 3u);
+    EXPECT_EQ(stats->primitives, 5u);
 }
 
 TEST_F(NullDrawTest, DrawingFromMemoryUnbindsStreamZero) {
