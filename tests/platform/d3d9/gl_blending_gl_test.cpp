@@ -43,7 +43,7 @@ TEST_F(GlDeviceTest, EveryBlendFactorOnBothSides) {
     EXPECT_NEAR(static_cast<int>(rgb(4, 0) >> 16), 0x70, 2);
     // The blend factor's green (0x80) scales the background's green (0x50).
     EXPECT_NEAR(static_cast<int>((rgb(10, 1) >> 8) & 0xFF), 0x28, 2);
-    EXPECT_TRUE(MatchesGolden("blend_factors", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/blend_factors.png", frame));
 }
 
 // Rows: compare functions 0-7 against reference 0x80 over alpha rising from 0 (left) to 255.
@@ -71,7 +71,7 @@ TEST_F(GlDeviceTest, EveryAlphaTestFunction) {
     EXPECT_TRUE(!drawn(4, 10) && drawn(4, 90)) << "greater";
     EXPECT_TRUE(drawn(5, 10) && drawn(5, 90)) << "not equal";
     EXPECT_TRUE(drawn(7, 10) && drawn(7, 90)) << "off";
-    EXPECT_TRUE(MatchesGolden("alpha_test", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/alpha_test.png", frame));
 }
 
 // Linear table fog from 0 to 1 over white quads at depths 0.1, 0.4, 0.7 and 1.0, fog colour red.
@@ -100,7 +100,7 @@ TEST_F(GlDeviceTest, LinearFogByDepth) {
         EXPECT_EQ((frame.At(i * 24 + 12, 32) >> 16) & 0xFF, 0xFFu);
         EXPECT_NEAR(static_cast<int>(frame.At(i * 24 + 12, 32) & 0xFF), expected[i], 3) << "quad " << i;
     }
-    EXPECT_TRUE(MatchesGolden("fog", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/fog.png", frame));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "golden_image.h"
+#include "support/golden_image.h"
 #include "platform/d3d9/d3d9.h"
 
 // A gl-backend device on a hidden SDL window of width x height, depth D24S8.

@@ -14,7 +14,7 @@ TEST_F(GlDeviceTest, ClearColour) {
     ASSERT_EQ(frame.width, kWidth);
     EXPECT_EQ(frame.At(0, 0) & 0xFFFFFF, 0x3366CCu);
     EXPECT_EQ(frame.At(kWidth - 1, kHeight - 1) & 0xFFFFFF, 0x3366CCu);
-    EXPECT_TRUE(MatchesGolden("clear", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/clear.png", frame));
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
@@ -40,7 +40,7 @@ TEST_F(GlDeviceTest, ViewportSmallerThanTheWindow) {
     EXPECT_EQ(frame.At(27, 16) & 0xFFFFFF, 0x008000u);
     EXPECT_EQ(frame.At(51, 31) & 0xFFFFFF, 0xFFFFFFu) << "last pixel of the quad";
     EXPECT_EQ(frame.At(52, 31) & 0xFFFFFF, 0x008000u);
-    EXPECT_TRUE(MatchesGolden("viewport", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/viewport.png", frame));
 }
 
 // Direct3D culls by the winding seen on the screen: counter-clockwise faces under D3DCULL_CCW.

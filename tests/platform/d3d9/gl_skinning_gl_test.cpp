@@ -94,7 +94,7 @@ TEST_F(GlDeviceTest, MeshSkinnedByTheShaderWithTwoBones) {
     EXPECT_NE(frame.At(10, 32) & 0xFFFFFF, background) << "left end stays";
     EXPECT_NE(frame.At(84, 14) & 0xFFFFFF, background) << "right end is raised";
     EXPECT_EQ(frame.At(84, 40) & 0xFFFFFF, background) << "right end left its place";
-    EXPECT_TRUE(MatchesGolden("skinned", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/skinned.png", frame));
 
     device_->SetVertexShader(nullptr);
     device_->SetVertexDeclaration(nullptr);

@@ -29,7 +29,7 @@ TEST_F(GlDeviceTest, TexturedQuadModulatedByVertexColour) {
     EXPECT_EQ(frame.At(21, 8) & 0xFFFFFF, 0x0000FFu) << "first pixel of the second texel";
     EXPECT_EQ(frame.At(11, 8) & 0xFFFFFF, 0x202020u);
     EXPECT_EQ(frame.At(2, 2) & 0xFFFFFF, 0x202020u);
-    EXPECT_TRUE(MatchesGolden("textured_modulate", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/textured_modulate.png", frame));
     device_->SetTexture(0, nullptr);
     texture->Release();
 }
@@ -67,7 +67,7 @@ TEST_F(GlDeviceTest, TwoTextureStagesCombined) {
     EXPECT_NEAR(grey(0), 0xC0, 2) << "add";
     EXPECT_NEAR(grey(1), 0xA0, 2) << "add smooth: a + b - a * b";
     EXPECT_NEAR(grey(2), 0x60, 2) << "blend by the factor's alpha";
-    EXPECT_TRUE(MatchesGolden("two_stages", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/two_stages.png", frame));
     device_->SetTexture(0, nullptr);
     device_->SetTexture(1, nullptr);
     first->Release();
@@ -127,7 +127,7 @@ TEST_F(GlDeviceTest, EveryTextureOperation) {
             EXPECT_NEAR(got, expected, 3) << "operation code " << code << ", channel " << c;
         }
     }
-    EXPECT_TRUE(MatchesGolden("texture_operations", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/texture_operations.png", frame));
     device_->SetTexture(0, nullptr);
     texture->Release();
 }
@@ -215,7 +215,7 @@ TEST_F(GlDeviceTest, RenderTargetTextureKeepsItsOrientation) {
     EXPECT_EQ(frame.At(2, 2) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(frame.At(kWidth - 3, 2) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(frame.At(2, kHeight - 3) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_TRUE(MatchesGolden("render_target", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/render_target.png", frame));
     device_->SetTexture(0, nullptr);
     surface->Release();
     back->Release();
@@ -253,7 +253,7 @@ TEST_F(GlDeviceTest, SpriteTexelsLandOnPixels) {
     EXPECT_EQ(frame.At(40, 16) & 0xFFFFFF, 0x008000u);
     EXPECT_EQ(frame.At(43, 19) & 0xFFFFFF, 0x008000u);
     EXPECT_EQ(frame.At(48, 8) & 0xFFFFFF, 0x202020u);
-    EXPECT_TRUE(MatchesGolden("sprite", frame));
+    EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/sprite.png", frame));
     device_->SetTexture(0, nullptr);
     sprite->Release();
     texture->Release();

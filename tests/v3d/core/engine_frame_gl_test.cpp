@@ -1,13 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
-#include "golden_image.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device_control.h"
 #include "platform/win/message_box.h"
+#include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
@@ -17,36 +16,6 @@
 #include "v3d/scene/scene_manager.h"
 
 namespace {
-
-// The back buffer as it stands: after an update it holds that update's image, which the next
-// update presents.
-enginetest::Picture ReadBackBuffer(IDirect3DDevice9* device) {
-    enginetest::Picture picture;
-    IDirect3DSurface9* target = nullptr;
-    IDirect3DSurface9* copy = nullptr;
-    D3DSURFACE_DESC desc{};
-    if (FAILED(device->GetRenderTarget(0, &target))) return picture;
-    target->GetDesc(&desc);
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
-                                                      D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-        SUCCEEDED(device->GetRenderTargetData(target, copy))) {
-        D3DLOCKED_RECT locked{};
-        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            picture.width = static_cast<int>(desc.Width);
-            picture.height = static_cast<int>(desc.Height);
-            picture.bgra.resize(static_cast<size_t>(picture.width) * picture.height * 4);
-            for (int y = 0; y < picture.height; ++y) {
-                std::memcpy(&picture.bgra[static_cast<size_t>(y) * picture.width * 4],
-                            static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
-                            static_cast<size_t>(picture.width) * 4);
-            }
-            copy->UnlockRect();
-        }
-    }
-    if (copy) copy->Release();
-    target->Release();
-    return picture;
-}
 
 TEST(EngineFrameGl, TwoViewportsOfOneSceneClearTheirOwnRectanglesInZOrder) {
     testsupport::ScopedTempDir dir;
@@ -80,7 +49,8 @@ TEST(EngineFrameGl, TwoViewportsOfOneSceneClearTheirOwnRectanglesInZOrder) {
     root->update(0.016f);
     root->update(0.016f);
     auto* device = static_cast<v3d::D3D9RenderSystem*>(render_system)->get_device();
-    const enginetest::Picture picture = ReadBackBuffer(device);
+    // The back buffer holds the last update's image, which the next update would present.
+    const testsupport::Image picture = testsupport::ReadRenderTarget(device);
     v3d::shutdown_engine();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -89,7 +59,7 @@ TEST(EngineFrameGl, TwoViewportsOfOneSceneClearTheirOwnRectanglesInZOrder) {
     ASSERT_EQ(picture.width, 160);
     ASSERT_EQ(picture.height, 120);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
-    EXPECT_TRUE(enginetest::MatchesGolden(picture, "v3d/core/golden/two_viewports.png", 2));
+    EXPECT_TRUE(testsupport::MatchesGolden("v3d/core/golden/two_viewports.png", picture, 2));
 }
 
 }  // namespace

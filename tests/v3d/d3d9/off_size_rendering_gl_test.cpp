@@ -1,12 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
-#include "../core/golden_image.h"
 #include "null_device_support.h"
 #include "platform/d3d9/d3d9.h"
+#include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/viewport.h"
@@ -42,34 +41,6 @@ private:
     IDirect3DTexture9* texture_ = nullptr;
 };
 
-enginetest::Picture ReadRenderTarget(IDirect3DDevice9* device) {
-    enginetest::Picture picture;
-    IDirect3DSurface9* target = nullptr;
-    IDirect3DSurface9* copy = nullptr;
-    D3DSURFACE_DESC desc{};
-    if (FAILED(device->GetRenderTarget(0, &target))) return picture;
-    target->GetDesc(&desc);
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
-                                                      D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-        SUCCEEDED(device->GetRenderTargetData(target, copy))) {
-        D3DLOCKED_RECT locked{};
-        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            picture.width = static_cast<int>(desc.Width);
-            picture.height = static_cast<int>(desc.Height);
-            picture.bgra.resize(static_cast<size_t>(picture.width) * picture.height * 4);
-            for (int y = 0; y < picture.height; ++y) {
-                std::memcpy(&picture.bgra[static_cast<size_t>(y) * picture.width * 4],
-                            static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
-                            static_cast<size_t>(picture.width) * 4);
-            }
-            copy->UnlockRect();
-        }
-    }
-    if (copy) copy->Release();
-    target->Release();
-    return picture;
-}
-
 // The scene is laid out on the 1024 x 768 design screen and the window is a quarter of that:
 // viewports and overlays land scaled in the back buffer.
 TEST(OffSizeRenderingGl, TheDesignScreenIsDrawnScaledIntoTheWindow) {
@@ -83,7 +54,7 @@ TEST(OffSizeRenderingGl, TheDesignScreenIsDrawnScaledIntoTheWindow) {
         SDL_CreateWindow("off-size", 0, 0, 256, 192, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(sdl_window, nullptr) << SDL_GetError();
 
-    enginetest::Picture picture;
+    testsupport::Image picture;
     {
         v3d::D3D9RenderSystem system(nullptr, 0);
         v3d::RenderWindow* window =
@@ -110,7 +81,7 @@ TEST(OffSizeRenderingGl, TheDesignScreenIsDrawnScaledIntoTheWindow) {
         ASSERT_EQ(system.set_viewport(&corner), 0);
         ASSERT_EQ(system.begin_render(), 0);
         EXPECT_EQ(system.end_render(), 0);
-        picture = ReadRenderTarget(system.get_device());
+        picture = testsupport::ReadRenderTarget(system.get_device());
     }
     SDL_DestroyWindow(sdl_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -118,7 +89,7 @@ TEST(OffSizeRenderingGl, TheDesignScreenIsDrawnScaledIntoTheWindow) {
     EXPECT_EQ(boxes.count(), 0u) << boxes.last();
     ASSERT_EQ(picture.width, 256);
     ASSERT_EQ(picture.height, 192);
-    EXPECT_TRUE(enginetest::MatchesGolden(picture, "v3d/d3d9/golden/off_size_scaled.png", 3));
+    EXPECT_TRUE(testsupport::MatchesGolden("v3d/d3d9/golden/off_size_scaled.png", picture, 3));
 }
 
 }  // namespace

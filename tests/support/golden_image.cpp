@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "golden_image.h"
+#include "support/golden_image.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -55,9 +55,9 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
     return image;
 }
 
-::testing::AssertionResult MatchesGolden(const std::string& name, const Image& image, int tolerance) {
+::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance) {
     if (image.pixels.empty()) return ::testing::AssertionFailure() << "no image was read back";
-    const std::filesystem::path path = TestSourceDir() / "platform" / "d3d9" / "golden" / (name + ".png");
+    const std::filesystem::path path = TestSourceDir() / relative;
     const std::vector<uint8_t> rgba = ToRgba(image);
     const char* update = std::getenv("CLIENT_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
@@ -90,7 +90,7 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
     }
     stbi_image_free(golden);
     if (differing == 0) return ::testing::AssertionSuccess();
-    const std::filesystem::path actual = std::filesystem::temp_directory_path() / (name + "_actual.png");
+    const std::filesystem::path actual = std::filesystem::temp_directory_path() / (path.stem().string() + "_actual.png");
     stbi_write_png(actual.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4);
     return ::testing::AssertionFailure()
            << differing << " pixels differ from " << path << " (first at " << firstX << "," << firstY

@@ -1,0 +1,29 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+
+namespace testsupport {
+
+// The pixels of a render target read back from the device as 0xAARRGGBB words, top row first.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The current render target of the device; empty when it can't be read.
+Image ReadRenderTarget(IDirect3DDevice9* device);
+
+// Compares with the reference PNG tests/<relative>, each colour channel within tolerance (alpha
+// is not compared: the window keeps none). A missing reference fails; a differing image is
+// written beside the temporary folder to be looked at. With CLIENT_UPDATE_GOLDEN=1 the
+// reference is written instead.
+::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance = 3);
+
+}  // namespace testsupport
