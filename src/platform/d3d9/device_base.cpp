@@ -16,6 +16,29 @@
 
 namespace platform::d3d9 {
 
+namespace {
+
+// Holds a new reference in `slot`, releasing the one it replaces; false when nothing changed.
+template <class Held, class Given>
+bool Rebind(Held*& slot, Given* value) {
+    if (slot == value) return false;
+    if (value) value->AddRef();
+    if (slot) slot->Release();
+    slot = value;
+    return true;
+}
+
+// Hands a held object out with a reference of the caller's own, as every getter does.
+template <class Held, class Out>
+HRESULT HandOut(Held* held, Out** out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = held;
+    if (held) held->AddRef();
+    return D3D_OK;
+}
+
+}  // namespace
+
 UINT VerticesForPrimitives(D3DPRIMITIVETYPE type, UINT primitiveCount) {
     switch (type) {
         case D3DPT_POINTLIST:
@@ -368,10 +391,7 @@ void DeviceBase::ApplyState(const DeviceState& captured) {
 // ---- Targets.
 
 void DeviceBase::BindSurface(SurfaceObject*& slot, IDirect3DSurface9* surface) {
-    auto* object = static_cast<SurfaceObject*>(surface);
-    if (object) object->AddRef();
-    if (slot) slot->Release();
-    slot = object;
+    Rebind(slot, static_cast<SurfaceObject*>(surface));
     dirty_.targets = true;
 }
 
@@ -570,11 +590,7 @@ HRESULT DeviceBase::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
 }
 
 void DeviceBase::BindTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
-    if (state_.textures[stage] == texture) return;
-    if (texture) texture->AddRef();
-    if (state_.textures[stage]) state_.textures[stage]->Release();
-    state_.textures[stage] = texture;
-    dirty_.stages = true;
+    if (Rebind(state_.textures[stage], texture)) dirty_.stages = true;
 }
 
 HRESULT DeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
@@ -585,10 +601,8 @@ HRESULT DeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
 }
 
 HRESULT DeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
-    if (stage >= kMaxSamplers || !texture) return D3DERR_INVALIDCALL;
-    *texture = state_.textures[stage];
-    if (*texture) (*texture)->AddRef();
-    return D3D_OK;
+    if (stage >= kMaxSamplers) return D3DERR_INVALIDCALL;
+    return HandOut(state_.textures[stage], texture);
 }
 
 HRESULT DeviceBase::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
@@ -628,21 +642,13 @@ HRESULT DeviceBase::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE state, DW
 // ---- Geometry.
 
 HRESULT DeviceBase::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
-    if (state_.declaration != declaration) {
-        if (declaration) declaration->AddRef();
-        if (state_.declaration) state_.declaration->Release();
-        state_.declaration = declaration;
-        dirty_.vertexInput = true;
-    }
+    if (Rebind(state_.declaration, declaration)) dirty_.vertexInput = true;
     state_.fvf = 0;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) {
-    if (!declaration) return D3DERR_INVALIDCALL;
-    *declaration = state_.declaration;
-    if (*declaration) (*declaration)->AddRef();
-    return D3D_OK;
+    return HandOut(state_.declaration, declaration);
 }
 
 HRESULT DeviceBase::SetFVF(DWORD fvf) {
@@ -688,36 +694,21 @@ HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer
 }
 
 HRESULT DeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer) {
-    if (state_.indices == buffer) return D3D_OK;
-    if (buffer) buffer->AddRef();
-    if (state_.indices) state_.indices->Release();
-    state_.indices = buffer;
-    dirty_.vertexInput = true;
+    if (Rebind(state_.indices, buffer)) dirty_.vertexInput = true;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetIndices(IDirect3DIndexBuffer9** buffer) {
-    if (!buffer) return D3DERR_INVALIDCALL;
-    *buffer = state_.indices;
-    if (*buffer) (*buffer)->AddRef();
-    return D3D_OK;
+    return HandOut(state_.indices, buffer);
 }
 
 HRESULT DeviceBase::SetVertexShader(IDirect3DVertexShader9* shader) {
-    if (state_.vertexShader == shader) return D3D_OK;
-    if (shader) shader->AddRef();
-    if (state_.vertexShader) state_.vertexShader->Release();
-    state_.vertexShader = shader;
-    dirty_.shader = true;
-    dirty_.vertexInput = true;
+    if (Rebind(state_.vertexShader, shader)) dirty_.shader = dirty_.vertexInput = true;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetVertexShader(IDirect3DVertexShader9** shader) {
-    if (!shader) return D3DERR_INVALIDCALL;
-    *shader = state_.vertexShader;
-    if (*shader) (*shader)->AddRef();
-    return D3D_OK;
+    return HandOut(state_.vertexShader, shader);
 }
 
 HRESULT DeviceBase::SetVertexShaderConstantF(UINT startRegister, const float* data, UINT vector4fCount) {

@@ -27,6 +27,13 @@ struct SkinnedVertex {
     float u, v;
 };
 
+const D3DVERTEXELEMENT9 kSkinnedElements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                              {0, 12, D3DDECLTYPE_FLOAT1, 0, D3DDECLUSAGE_BLENDWEIGHT, 0},
+                                              {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_BLENDINDICES, 0},
+                                              {0, 20, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                              {0, 32, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                              D3DDECL_END()};
+
 // A strip whose left column follows bone 0, right column bone 1 (raised), middle half of each.
 TEST_F(GlDeviceTest, MeshSkinnedByTheShaderWithTwoBones) {
     const std::vector<char> code = ShaderCode();
@@ -35,14 +42,8 @@ TEST_F(GlDeviceTest, MeshSkinnedByTheShaderWithTwoBones) {
     ASSERT_EQ(device_->CreateVertexShader(function, &shader), D3D_OK);
     ID3DXConstantTable* table = nullptr;
     ASSERT_EQ(D3DXGetShaderConstantTable(function, &table), D3D_OK);
-    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                                          {0, 12, D3DDECLTYPE_FLOAT1, 0, D3DDECLUSAGE_BLENDWEIGHT, 0},
-                                          {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_BLENDINDICES, 0},
-                                          {0, 20, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
-                                          {0, 32, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-                                          D3DDECL_END()};
     IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    ASSERT_EQ(device_->CreateVertexDeclaration(kSkinnedElements, &declaration), D3D_OK);
     // Indices bytes in stored order: bone 0 then bone 1.
     const D3DCOLOR bones01 = 0x00000100;
     const SkinnedVertex vertices[6] = {{-0.8f, 0.3f, 0.5f, 1.0f, bones01, 0, 0, -1, 0, 0},
@@ -117,14 +118,8 @@ TEST_F(GlDeviceTest, SkinningShaderWithAGeneratedFragmentProgram) {
     ASSERT_EQ(device_->CreateVertexShader(function, &shader), D3D_OK);
     ID3DXConstantTable* table = nullptr;
     ASSERT_EQ(D3DXGetShaderConstantTable(function, &table), D3D_OK);
-    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                                          {0, 12, D3DDECLTYPE_FLOAT1, 0, D3DDECLUSAGE_BLENDWEIGHT, 0},
-                                          {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_BLENDINDICES, 0},
-                                          {0, 20, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
-                                          {0, 32, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-                                          D3DDECL_END()};
     IDirect3DVertexDeclaration9* declaration = nullptr;
-    ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    ASSERT_EQ(device_->CreateVertexDeclaration(kSkinnedElements, &declaration), D3D_OK);
     const SkinnedVertex triangle[3] = {{-1, 1, 0.5f, 1, 0, 0, 0, -1, 0, 0},
                                        {3, 1, 0.5f, 1, 0, 0, 0, -1, 1, 0},
                                        {-1, -3, 0.5f, 1, 0, 0, 0, -1, 0, 1}};
