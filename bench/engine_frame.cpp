@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/d3d9/device_control.h"
+#include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"

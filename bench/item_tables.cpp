@@ -17,7 +17,8 @@ public:
         std::filesystem::create_directories(folder_);
         WriteItems();
         WriteAppends();
-        WriteForge("EquipForge.xml", "EquipForge", " BaseProyAdd=\"90,80,70,60,50,40,30,20,10,5\" Amoney=\"100\"");
+        WriteForge("EquipForge.xml", "EquipForge",
+                   " BaseProyAdd=\"90,80,70,60,50,40,30,20,10,5\" Amoney=\"100\"");
         WriteForge("BijouForge.xml", "BijouForge", " MaterialType=\"2\" MaterialProyAdd=\"5\"");
     }
     ~ItemTables() { std::filesystem::remove_all(folder_); }
@@ -72,8 +73,8 @@ private:
         std::ostringstream xml;
         xml << "<" << root << ">\n";
         for (int id = 1; id <= 500; ++id)
-            xml << "<Row ID=\"" << id << "\" NextID=\"" << id + 1 << "\" BadID=\"0\" Probability=\"50\"" << extra
-                << " />\n";
+            xml << "<Row ID=\"" << id << "\" NextID=\"" << id + 1 << "\" BadID=\"0\" Probability=\"50\""
+                << extra << " />\n";
         xml << "</" << root << ">\n";
         Write(name, xml.str());
     }

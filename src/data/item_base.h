@@ -48,9 +48,9 @@ struct ItemBase {
     std::vector<int32_t> mainAttributes;
     std::vector<int32_t> distribution;
     EquipSlot slotType = EquipSlotNone;
-    int32_t hand = kNoHand;      // index into HandTypeNames
-    std::string nameKey;   // the element's tag: key of the name and description texts
-    std::string groupKey;  // the parent element's tag
+    int32_t hand = kNoHand;  // index into HandTypeNames
+    std::string nameKey;     // the element's tag: key of the name and description texts
+    std::string groupKey;    // the parent element's tag
     std::vector<int32_t> magicAk = std::vector<int32_t>(10);
     std::vector<int32_t> magicRec = std::vector<int32_t>(10);
     std::vector<int32_t> injureImbibe = std::vector<int32_t>(10);

@@ -44,7 +44,8 @@ void ReadDistribution(ItemBase& base, const char* text) {
 void ReadPartIds(ItemBase& base, const char* text) {
     std::vector<int32_t> values = ReadIntList(text);
     if (values.size() > ItemBase::kPartIds) {
-        sbase::LogMsg("Item %d: %zu part ids, only the first %d kept", base.id, values.size(), ItemBase::kPartIds);
+        sbase::LogMsg("Item %d: %zu part ids, only the first %d kept", base.id, values.size(),
+                      ItemBase::kPartIds);
         values.resize(ItemBase::kPartIds);
     }
     std::copy(values.begin(), values.end(), base.partIds);
@@ -164,11 +165,14 @@ bool ItemManager::LoadItemBases(const char* fileName) {
 
     for (const TiXmlElement* group = root->FirstChildElement(); group; group = group->NextSiblingElement()) {
         if (group->ValueStr() == "Weapons") {
-            for (const TiXmlElement* kind = group->FirstChildElement(); kind; kind = kind->NextSiblingElement())
-                for (const TiXmlElement* item = kind->FirstChildElement(); item; item = item->NextSiblingElement())
+            for (const TiXmlElement* kind = group->FirstChildElement(); kind;
+                 kind = kind->NextSiblingElement())
+                for (const TiXmlElement* item = kind->FirstChildElement(); item;
+                     item = item->NextSiblingElement())
                     ParseItemBase(item);
         } else {
-            for (const TiXmlElement* item = group->FirstChildElement(); item; item = item->NextSiblingElement())
+            for (const TiXmlElement* item = group->FirstChildElement(); item;
+                 item = item->NextSiblingElement())
                 ParseItemBase(item);
         }
     }
@@ -189,7 +193,8 @@ void ItemManager::ParseItemBase(const TiXmlElement* element) {
     base.nameKey = element->ValueStr();
     base.groupKey = element->Parent()->ValueStr();
     const auto& keys = BaseKeys();
-    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
         auto key = keys.find(attribute->Name());
         if (key != keys.end()) key->second(base, attribute->Value());
     }
@@ -205,7 +210,8 @@ bool ItemManager::LoadItemAppends(const char* fileName) {
     // them any longer.
     appendIndex_.clear();
     size_t slot = 0;
-    for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    for (const TiXmlElement* element = root->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
         if (slot == appends_.size()) {
             sbase::LogMsg("%s: more than %d append attributes; %s and those after it skipped", fileName,
                           kAppendSlots, element->Value());
@@ -216,7 +222,8 @@ bool ItemManager::LoadItemAppends(const char* fileName) {
             sbase::LogMsg("Append tag %s cut to %zu bytes", element->Value(), sizeof append.nameKey - 1);
         // Whole characters only, so that the cut key holds no stray lead byte.
         platform::CopyAnsiField(append.nameKey, sizeof append.nameKey, element->ValueStr());
-        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+             attribute = attribute->Next()) {
             std::string_view name = attribute->Name();
             const char* value = attribute->Value();
             if (name == "ID") {
@@ -247,14 +254,16 @@ bool ItemManager::LoadForge(const char* fileName, const char* rootTag, bool bijo
     const TiXmlElement* root = RootElement();
     if (!HasRoot(root, rootTag, fileName)) return false;
 
-    for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    for (const TiXmlElement* element = root->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
         if (!element->Attribute("ID")) {
             sbase::LogMsg("%s: a %s row has no ID; skipped", fileName, element->Value());
             continue;
         }
         ForgeRecord row;
         int32_t id = 0;
-        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+             attribute = attribute->Next()) {
             std::string_view name = attribute->Name();
             const char* value = attribute->Value();
             if (name == "ID") {
@@ -317,7 +326,8 @@ void ItemManager::CreateItem(const ItemData* data, ItemRecord* record) const {
     record->appendLevel = data->appendLevel;
     record->state = 0;
     record->level = data->level;
-    for (int slot = 0; slot < ItemRecord::kAppendSlots; ++slot) record->appends[slot] = FindItemAppend(data->appendIds[slot]);
+    for (int slot = 0; slot < ItemRecord::kAppendSlots; ++slot)
+        record->appends[slot] = FindItemAppend(data->appendIds[slot]);
 }
 
 void ItemManager::SetItemAppend(ItemRecord* record, int slot, int32_t appendId) const {

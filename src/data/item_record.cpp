@@ -19,20 +19,34 @@ T ValueAt(const std::vector<T>& list, int32_t index) {
 
 int32_t* IntegerTotal(AttributeTotals& t, AttributeKind kind) {
     switch (kind) {
-        case AttributeAttackA: return &t.AttackA;
-        case AttributeDefenceA: return &t.DefenceA;
-        case AttributeAddMagicAk: return &t.AddMagicAk;
-        case AttributeAddMagicRec: return &t.AddMagicRec;
-        case AttributeHit: return &t.Hit;
-        case AttributeMiss: return &t.Miss;
-        case AttributeFuryAkAdd: return &t.FuryAkAdd;
-        case AttributeFuryAkRec: return &t.FuryAkRec;
-        case AttributeInjureImbibe: return &t.InjureImbibe;
-        case AttributeMaxHP: return &t.MaxHP;
-        case AttributeMaxMP: return &t.MaxMP;
-        case AttributeHPRestore: return &t.HPRestore;
-        case AttributeMPRestore: return &t.MPRestore;
-        default: return nullptr;
+        case AttributeAttackA:
+            return &t.AttackA;
+        case AttributeDefenceA:
+            return &t.DefenceA;
+        case AttributeAddMagicAk:
+            return &t.AddMagicAk;
+        case AttributeAddMagicRec:
+            return &t.AddMagicRec;
+        case AttributeHit:
+            return &t.Hit;
+        case AttributeMiss:
+            return &t.Miss;
+        case AttributeFuryAkAdd:
+            return &t.FuryAkAdd;
+        case AttributeFuryAkRec:
+            return &t.FuryAkRec;
+        case AttributeInjureImbibe:
+            return &t.InjureImbibe;
+        case AttributeMaxHP:
+            return &t.MaxHP;
+        case AttributeMaxMP:
+            return &t.MaxMP;
+        case AttributeHPRestore:
+            return &t.HPRestore;
+        case AttributeMPRestore:
+            return &t.MPRestore;
+        default:
+            return nullptr;
     }
 }
 
@@ -52,7 +66,8 @@ void ItemRecord::Clear() {
 ItemData ItemRecord::ToItemData() const {
     ItemData data;
     data.itemId = base ? base->id : -1;
-    for (int slot = 0; slot < kAppendSlots; ++slot) data.appendIds[slot] = appends[slot] ? appends[slot]->id : -1;
+    for (int slot = 0; slot < kAppendSlots; ++slot)
+        data.appendIds[slot] = appends[slot] ? appends[slot]->id : -1;
     data.level = static_cast<int8_t>(level);
     data.appendLevel = static_cast<int8_t>(appendLevel);
     data.count = static_cast<int8_t>(count);
@@ -71,15 +86,23 @@ int32_t ItemRecord::GetSkillFlag() const { return base ? base->skillFlag : 20; }
 Color ItemRecord::GetNameColor() const {
     int entry = 0;
     if (base && base->slotType == EquipSlotConsumeItem) {
-        if (level >= 5) entry = 4;
-        else if (level == 4) entry = 3;
-        else if (level == 3) entry = 2;
-        else if (level == 2) entry = 1;
+        if (level >= 5)
+            entry = 4;
+        else if (level == 4)
+            entry = 3;
+        else if (level == 3)
+            entry = 2;
+        else if (level == 2)
+            entry = 1;
     } else if (appends[0]) {
-        if (appendLevel >= 10) entry = 4;
-        else if (appendLevel >= 8) entry = 3;
-        else if (appendLevel >= 5) entry = 2;
-        else if (appendLevel >= 1) entry = 1;
+        if (appendLevel >= 10)
+            entry = 4;
+        else if (appendLevel >= 8)
+            entry = 3;
+        else if (appendLevel >= 5)
+            entry = 2;
+        else if (appendLevel >= 1)
+            entry = 1;
     }
     return ColorTable[entry];
 }
@@ -134,13 +157,26 @@ void ItemRecord::AccumulateAttributes(AttributeTotals& t, int sign) {
             continue;
         }
         switch (append->kind) {
-            case AttributePhysicalDamage: t.PhysicalDamage += v; break;
-            case AttributeMagicDamage: t.MagicDamage += v; break;
-            case AttributeState: t.State = itemtext::TruncateToInt(static_cast<float>(t.State) + v); break;
-            case AttributeStateImmunity: t.StateImmunity = itemtext::TruncateToInt(static_cast<float>(t.StateImmunity) + v); break;
-            case AttributeAcceptCure: t.AcceptCure += std::trunc(v); break;
-            case AttributeCure: t.Cure += std::trunc(v); break;
-            default: break;
+            case AttributePhysicalDamage:
+                t.PhysicalDamage += v;
+                break;
+            case AttributeMagicDamage:
+                t.MagicDamage += v;
+                break;
+            case AttributeState:
+                t.State = itemtext::TruncateToInt(static_cast<float>(t.State) + v);
+                break;
+            case AttributeStateImmunity:
+                t.StateImmunity = itemtext::TruncateToInt(static_cast<float>(t.StateImmunity) + v);
+                break;
+            case AttributeAcceptCure:
+                t.AcceptCure += std::trunc(v);
+                break;
+            case AttributeCure:
+                t.Cure += std::trunc(v);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/color.h"
 #include "data/item_attribute_totals.h"
 #include "data/item_data.h"
+#include "ui/color.h"
 
 struct ItemAppend;
 struct ItemBase;

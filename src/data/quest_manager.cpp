@@ -108,7 +108,8 @@ void QuestManager::ParseQuest(const TiXmlElement* element) {
     // Attributes before "ID" belong to quest 0, as they always have.
     QuestInfo* info = &infos_[0];
     const auto& keys = QuestKeys();
-    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+    for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
         if (std::strcmp(attribute->Name(), "ID") == 0) {
             info = GetQuestInfo(ReadInt(attribute->Value()));
             if (!info) {

@@ -80,8 +80,8 @@ void CStateEffectManager::Load(const char* fileName) {
         char names[StateEffectConfig::kSlots][StateEffectConfig::kPathBytes] = {};
         char textures[StateEffectConfig::kSlots][StateEffectConfig::kPathBytes] = {};
         std::sscanf(effects.c_str(), "%259s %259s %259s %259s", names[0], names[1], names[2], names[3]);
-        std::sscanf(ReadValue(ini, name.c_str(), "TextureFile").c_str(), "%259s %259s %259s %259s", textures[0],
-                    textures[1], textures[2], textures[3]);
+        std::sscanf(ReadValue(ini, name.c_str(), "TextureFile").c_str(), "%259s %259s %259s %259s",
+                    textures[0], textures[1], textures[2], textures[3]);
         ReadNumbers(ReadValue(ini, name.c_str(), "EffectType"), config->effectTypes);
         ReadNumbers(ReadValue(ini, name.c_str(), "DspStyle"), config->displayStyles);
         ReadNumbers(ReadValue(ini, name.c_str(), "EnableZBuffer"), config->zBufferFlags);

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool IsWordSeparator(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsWordSeparator(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A lead byte of a double-byte character of the code page.
 bool IsLeadByte(unsigned char c) { return (c & 0x80) != 0; }

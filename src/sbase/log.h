@@ -33,32 +33,34 @@ constexpr long kLogSetAsideBytes = 20L * 1024 * 1024;
 
 // `IF_NOT(cond) return failure;` logs the failed condition and takes the failure branch.
 #define IF_NOT(cond) \
-    if (!(cond) && (::sbase::LogMsg(SBASE_STAR "IF_NOT(%s)" SBASE_STAR " in %s, %d", #cond, __FILE__, __LINE__), true))
+    if (!(cond) &&   \
+        (::sbase::LogMsg(SBASE_STAR "IF_NOT(%s)" SBASE_STAR " in %s, %d", #cond, __FILE__, __LINE__), true))
 
 // Logs a failed condition and carries on.
-#define ASSERT(cond)                                                                              \
-    do {                                                                                          \
-        if (!(cond)) ::sbase::LogMsg(SBASE_STAR "ASSERT(%s)" SBASE_STAR "in %s, %d", #cond, __FILE__, __LINE__); \
+#define ASSERT(cond)                                                                                    \
+    do {                                                                                                \
+        if (!(cond))                                                                                    \
+            ::sbase::LogMsg(SBASE_STAR "ASSERT(%s)" SBASE_STAR "in %s, %d", #cond, __FILE__, __LINE__); \
     } while (0)
 
 // Deletes an owned object; a failure while deleting is logged instead of escaping.
-#define SAFE_DELETE(ptr)                                                                    \
-    do {                                                                                    \
-        try {                                                                               \
-            delete (ptr);                                                                   \
-        } catch (...) {                                                                     \
+#define SAFE_DELETE(ptr)                                                                          \
+    do {                                                                                          \
+        try {                                                                                     \
+            delete (ptr);                                                                         \
+        } catch (...) {                                                                           \
             ::sbase::LogMsg("CATCH: *** SAFE_DELETE() crash! *** at %s, %d", __FILE__, __LINE__); \
-        }                                                                                   \
-        (ptr) = nullptr;                                                                    \
+        }                                                                                         \
+        (ptr) = nullptr;                                                                          \
     } while (0)
 
 // Releases an owned object through its Release(); a failure while releasing is logged.
-#define SAFE_RELEASE(ptr)                                                                    \
-    do {                                                                                     \
-        try {                                                                                \
-            if (ptr) (ptr)->Release();                                                       \
-        } catch (...) {                                                                      \
+#define SAFE_RELEASE(ptr)                                                                          \
+    do {                                                                                           \
+        try {                                                                                      \
+            if (ptr) (ptr)->Release();                                                             \
+        } catch (...) {                                                                            \
             ::sbase::LogMsg("CATCH: *** SAFE_RELEASE() crash! *** at %s, %d", __FILE__, __LINE__); \
-        }                                                                                    \
-        (ptr) = nullptr;                                                                     \
+        }                                                                                          \
+        (ptr) = nullptr;                                                                           \
     } while (0)

@@ -1,12 +1,11 @@
-#include "core/application.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "core/application.h"
 #include "core/client_config.h"
 #include "core/frame_tick.h"
-#include "platform/d3d9/device_control.h"
+#include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "support/temp_dir.h"
@@ -29,7 +28,8 @@ protected:
         platform::SetMessageBoxService(&boxes);
         platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
         // The skinning shader is read from beside the executable at start-up.
-        std::filesystem::copy_file(testsupport::ContentDir() / "gpu_vs_sm.code", dir.path() / "gpu_vs_sm.code");
+        std::filesystem::copy_file(testsupport::ContentDir() / "gpu_vs_sm.code",
+                                   dir.path() / "gpu_vs_sm.code");
     }
     void TearDown() override {
         ReleaseApplication();
@@ -61,8 +61,10 @@ TEST_F(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     bool quit = false;
     for (int i = 0; i < 100 && !quit; ++i) {
         if (!platform::PeekMessage(message)) continue;
-        if (message.message == platform::WM_QUIT) quit = true;
-        else platform::DispatchMessage(message);
+        if (message.message == platform::WM_QUIT)
+            quit = true;
+        else
+            platform::DispatchMessage(message);
     }
     EXPECT_TRUE(quit);
 

@@ -53,7 +53,8 @@ TEST(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
         // A popup keeps the design scale and renders at its own size.
         {1, 0, platform::WindowMode::Popup, 448, 146, 800, 600, 1024, 768, 1.0f, 1.0f},
         {0, 0, platform::WindowMode::Captioned, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
-        {0, 1, platform::WindowMode::DesktopCovering, 0, 0, 1920, 1080, 1920, 1080, 1024.0f / 1920, 768.0f / 1080},
+        {0, 1, platform::WindowMode::DesktopCovering, 0, 0, 1920, 1080, 1920, 1080, 1024.0f / 1920,
+         768.0f / 1080},
         {0, 7, platform::WindowMode::Popup, 448, 146, 800, 600, 1024, 768, 1.0f, 1.0f},
     };
     for (const auto& c : cases) {

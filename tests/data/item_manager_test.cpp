@@ -24,8 +24,8 @@ protected:
 
     // Loads one item table holding `elements` under a group.
     bool LoadItems(const std::string& elements, const std::string& root = "ItemBaseAttribute") {
-        dir.Write("items.xml", "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<" + root + ">\n<Group>\n" + elements +
-                                   "\n</Group>\n</" + root + ">\n");
+        dir.Write("items.xml", "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<" + root + ">\n<Group>\n" +
+                                   elements + "\n</Group>\n</" + root + ">\n");
         testing::internal::CaptureStdout();
         bool loaded = items->LoadItemBases("items.xml");
         testing::internal::GetCapturedStdout();
@@ -67,10 +67,12 @@ TEST_F(ItemManagerTest, SampleTablesHoldEveryKindOfItem) {
 }
 
 TEST_F(ItemManagerTest, AFileThatFailsDoesNotStopTheOthers) {
-    dir.Write("Localization/zh_cn/Settings/Sys/ItemBaseAttribute.xml", "<ItemBaseAttribute><G><A ID=\"1\"></G>");
+    dir.Write("Localization/zh_cn/Settings/Sys/ItemBaseAttribute.xml",
+              "<ItemBaseAttribute><G><A ID=\"1\"></G>");
     dir.Write("Localization/zh_cn/Settings/Sys/ItemAppendAttribute.xml",
               R"(<ItemAppendAttribute><Fire ID="3" /></ItemAppendAttribute>)");
-    dir.Write("Localization/zh_cn/Settings/Sys/BijouForge.xml", R"(<BijouForge><B ID="5001" /></BijouForge>)");
+    dir.Write("Localization/zh_cn/Settings/Sys/BijouForge.xml",
+              R"(<BijouForge><B ID="5001" /></BijouForge>)");
     sbase::SetLocalizationRoot("./Localization/zh_cn");
     testing::internal::CaptureStdout();
     items->Load();
@@ -84,9 +86,12 @@ TEST_F(ItemManagerTest, AFileThatFailsDoesNotStopTheOthers) {
 
 TEST_F(ItemManagerTest, SlotTypeIsTheExactNameOfAnEquipmentSlot) {
     const std::pair<const char*, EquipSlot> cases[] = {
-        {"ring", EquipSlotRing},           {"Ring", EquipSlotNone},
-        {"gem", EquipSlotNone},            {"consume item", EquipSlotConsumeItem},
-        {"Consume Item", EquipSlotNone},   {"weapon", EquipSlotWeapon},
+        {"ring", EquipSlotRing},
+        {"Ring", EquipSlotNone},
+        {"gem", EquipSlotNone},
+        {"consume item", EquipSlotConsumeItem},
+        {"Consume Item", EquipSlotNone},
+        {"weapon", EquipSlotWeapon},
         {"", EquipSlotNone},
     };
     for (const auto& [text, slot] : cases) {
@@ -215,7 +220,8 @@ TEST_F(ItemManagerTest, AppendValuesFollowTheOrderOfTheirAttributes) {
 
 TEST_F(ItemManagerTest, AppendsBeyondTheSlotsAndOverlongTagsAreCut) {
     std::string xml = "<ItemAppendAttribute>\n";
-    for (int id = 1; id <= 260; ++id) xml += "<A" + std::to_string(id) + " ID=\"" + std::to_string(id) + "\" />\n";
+    for (int id = 1; id <= 260; ++id)
+        xml += "<A" + std::to_string(id) + " ID=\"" + std::to_string(id) + "\" />\n";
     xml += "</ItemAppendAttribute>";
     dir.Write("many.xml", xml);
     ASSERT_TRUE(items->LoadItemAppends("many.xml"));

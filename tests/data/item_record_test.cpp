@@ -47,7 +47,8 @@ protected:
     }
     void TearDown() override { ItemManager::Release(); }
 
-    static ItemRecord Make(int32_t id, int level, int appendLevel, int count, int32_t a0 = -1, int32_t a1 = -1) {
+    static ItemRecord Make(int32_t id, int level, int appendLevel, int count, int32_t a0 = -1,
+                           int32_t a1 = -1) {
         ItemRecord record;
         CreateItemRecord(id, a0, a1, -1, -1, -1, static_cast<int8_t>(level), static_cast<int8_t>(appendLevel),
                          static_cast<int8_t>(count), &record);
@@ -67,10 +68,11 @@ TEST_F(ItemRecordTest, DescriptionsTurnIntoRecordsAndBackByteForByte) {
     // Item 1, level 3, five appends (one unknown), append level 2, bound, count 1, and one
     // with bytes above 127 that read back sign-extended.
     const unsigned char descriptions[][40] = {
-        {1, 0, 0, 0, 3, 0, 0, 0, 101, 0, 0, 0, 107, 0, 0, 0, 108, 0, 0, 0, 111, 0, 0, 0, 113, 0, 0, 0, 2, 1, 1, 0,
-         0, 0, 0, 0, 0, 0, 0, 0},
-        {2, 0, 0, 0, 0x85, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 101, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-         0xFF, 0xFF, 0xFF, 0xFF, 0x90, 0, 0xC8, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1,   0, 0, 0, 3,   0, 0, 0, 101, 0, 0, 0, 107, 0, 0, 0, 108, 0, 0, 0,
+         111, 0, 0, 0, 113, 0, 0, 0, 2,   1, 1, 0, 0,   0, 0, 0, 0,   0, 0, 0},
+        {2,    0, 0,    0,    0x85, 0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 101,  0,
+         0,    0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+         0x90, 0, 0xC8, 0,    0,    0,    0,    0,    0,    0,    0,    0},
     };
     for (const auto& bytes : descriptions) {
         ItemData data;
@@ -162,7 +164,8 @@ TEST_F(ItemRecordTest, MergeStack) {
         ItemRecord target = Make(2, 1, 1, c.targetCount);
         source.bind = static_cast<uint8_t>(c.sourceBind);
         target.bind = static_cast<uint8_t>(c.targetBind);
-        EXPECT_EQ(ItemRecord::MergeStack(source, target), c.result) << c.sourceCount << " onto " << c.targetCount;
+        EXPECT_EQ(ItemRecord::MergeStack(source, target), c.result)
+            << c.sourceCount << " onto " << c.targetCount;
         EXPECT_EQ(source.count, c.sourceAfter);
         EXPECT_EQ(target.count, c.targetAfter);
         EXPECT_EQ(source.base == nullptr, c.result);
@@ -196,11 +199,11 @@ TEST_F(ItemRecordTest, NameColourByLevelForConsumablesAndByAppendLevelOtherwise)
         int colour;
     };
     const Case cases[] = {
-        {2, 1, 9, 101, -1, 0}, {2, 2, 1, -1, -1, 1}, {2, 3, 1, -1, -1, 2}, {2, 4, 12, 101, -1, 3},
-        {2, 5, 1, -1, -1, 4},  {2, 0, 1, -1, -1, 0},
-        {1, 1, 12, -1, 101, 0},  // an empty first slot makes a weapon white
-        {1, 1, 0, 101, -1, 0},   {1, 9, 1, 101, -1, 1},  {1, 1, 4, 101, -1, 1}, {1, 1, 5, 101, -1, 2},
-        {1, 1, 7, 101, -1, 2},   {1, 1, 8, 101, -1, 3},  {1, 1, 9, 101, -1, 3}, {1, 1, 10, 101, -1, 4},
+        {2, 1, 9, 101, -1, 0},  {2, 2, 1, -1, -1, 1},  {2, 3, 1, -1, -1, 2},   {2, 4, 12, 101, -1, 3},
+        {2, 5, 1, -1, -1, 4},   {2, 0, 1, -1, -1, 0},  {1, 1, 12, -1, 101, 0},  // an empty first slot makes a
+                                                                                // weapon white
+        {1, 1, 0, 101, -1, 0},  {1, 9, 1, 101, -1, 1}, {1, 1, 4, 101, -1, 1},  {1, 1, 5, 101, -1, 2},
+        {1, 1, 7, 101, -1, 2},  {1, 1, 8, 101, -1, 3}, {1, 1, 9, 101, -1, 3},  {1, 1, 10, 101, -1, 4},
         {1, 1, 12, 101, -1, 4},
     };
     for (const Case& c : cases) {

@@ -18,8 +18,9 @@ protected:
     void TearDown() override { QuestManager::Release(); }
 
     QuestManager* LoadQuests(const std::string& elements) {
-        dir.Write("Localization/zh_cn/Settings/Sys/Quest.xml",
-                  "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<QuestInfo>\n" + elements + "\n</QuestInfo>\n");
+        dir.Write(
+            "Localization/zh_cn/Settings/Sys/Quest.xml",
+            "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<QuestInfo>\n" + elements + "\n</QuestInfo>\n");
         sbase::SetLocalizationRoot("./Localization/zh_cn");
         return QuestManager::Instance();
     }

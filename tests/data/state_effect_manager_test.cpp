@@ -89,7 +89,9 @@ TEST_F(StateEffectTest, SectionsLoadInNumberOrderSkippingThoseWithoutEffects) {
 }
 
 TEST_F(StateEffectTest, FewerSectionsThanCountEndTheWalk) {
-    dir.Write("Status.ini", "[parameter]\nCount=50\n[0]\nEffectFile=a.rvm\n[07]\nEffectFile=b.rvm\n[9]\nEffectFile=c.rvm\n");
+    dir.Write(
+        "Status.ini",
+        "[parameter]\nCount=50\n[0]\nEffectFile=a.rvm\n[07]\nEffectFile=b.rvm\n[9]\nEffectFile=c.rvm\n");
     CStateEffectManager manager;
     manager.Load("Status.ini");
     EXPECT_EQ(manager.ConfigCount(), 2u);

@@ -61,8 +61,14 @@ TEST_F(WordFilterTest, SuffixAnnouncedInOneLineDoesNotMatchInTheNext) {
 TEST_F(WordFilterTest, SecondByteOfADoubleByteCharacterStartsNoMatch) {
     LoadList("ab");
     // 0x81 0x61 is one character whose second byte is 'a'.
-    EXPECT_EQ(filter.Filter("\x81" "ab"), "\x81" "ab");
-    EXPECT_EQ(filter.Filter("\x81" "aab"), "\x81" "a**");
+    EXPECT_EQ(filter.Filter("\x81"
+                            "ab"),
+              "\x81"
+              "ab");
+    EXPECT_EQ(filter.Filter("\x81"
+                            "aab"),
+              "\x81"
+              "a**");
 }
 
 TEST_F(WordFilterTest, MixedWidthLinesStarEveryByteOfTheMatch) {

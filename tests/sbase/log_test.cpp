@@ -95,7 +95,9 @@ TEST_F(LogTest, FailedChecksLogConditionFileAndLine) {
     ASSERT(1 == 2);
     std::string text = dir.Read(TodayLogName("SYS"));
     EXPECT_NE(text.find("\xA1\xEFIF_NOT(value > 0)\xA1\xEF in "), std::string::npos);
-    EXPECT_NE(text.find("\xA1\xEF" "ASSERT(1 == 2)\xA1\xEFin "), std::string::npos);
+    EXPECT_NE(text.find("\xA1\xEF"
+                        "ASSERT(1 == 2)\xA1\xEFin "),
+              std::string::npos);
     EXPECT_NE(text.find("log_test.cpp, "), std::string::npos);
 }
 

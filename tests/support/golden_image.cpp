@@ -1,3 +1,5 @@
+#include "support/golden_image.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "support/golden_image.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -90,7 +91,8 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
     }
     stbi_image_free(golden);
     if (differing == 0) return ::testing::AssertionSuccess();
-    const std::filesystem::path actual = std::filesystem::temp_directory_path() / (path.stem().string() + "_actual.png");
+    const std::filesystem::path actual =
+        std::filesystem::temp_directory_path() / (path.stem().string() + "_actual.png");
     stbi_write_png(actual.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4);
     return ::testing::AssertionFailure()
            << differing << " pixels differ from " << path << " (first at " << firstX << "," << firstY

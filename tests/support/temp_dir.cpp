@@ -38,6 +38,8 @@ static std::filesystem::path FromEnv(const char* name, const char* fallback) {
 }
 
 std::filesystem::path ContentDir() { return FromEnv("CLIENT_CONTENT_DIR", CLIENT_CONTENT_DIR_DEFAULT); }
-std::filesystem::path TestSourceDir() { return FromEnv("CLIENT_TEST_SOURCE_DIR", CLIENT_TEST_SOURCE_DIR_DEFAULT); }
+std::filesystem::path TestSourceDir() {
+    return FromEnv("CLIENT_TEST_SOURCE_DIR", CLIENT_TEST_SOURCE_DIR_DEFAULT);
+}
 
 }  // namespace testsupport

@@ -5,34 +5,9 @@
 // written against. Numbers are the originals: they are stored in data files and compared by
 // callers, so they must not be renumbered.
 
-struct SDL_Window;
+#include "platform/win/win_types.h"
 
-using BYTE = uint8_t;
-using WORD = uint16_t;
-using DWORD = uint32_t;
-using UINT = uint32_t;
-using INT = int32_t;
-using ULONG = uint32_t;
-using BOOL = int32_t;
-using HRESULT = int32_t;
 using D3DCOLOR = uint32_t;
-using HANDLE = void*;
-// The device draws into the game's SDL window; its handle stands where a window handle was.
-using HWND = SDL_Window*;
-
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
-
-struct RECT {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
 
 struct D3DRECT {
     int32_t x1;

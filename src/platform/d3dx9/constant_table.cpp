@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/device_state.h"
-#include "platform/d3d9/ref_counted.h"
-#include "platform/d3d9/shader_uniforms.h"
+#include "platform/d3d9/device/device_state.h"
+#include "platform/d3d9/device/ref_counted.h"
+#include "platform/d3d9/device/shader_uniforms.h"
 
 namespace {
 

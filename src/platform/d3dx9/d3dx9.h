@@ -1,7 +1,7 @@
 #pragma once
 // The D3DX helpers the engine uses.
+#include "platform/d3d9/vertex_format.h"
 #include "platform/d3dx9/constant_table.h"
 #include "platform/d3dx9/math_types.h"
 #include "platform/d3dx9/sprite.h"
 #include "platform/d3dx9/texture_helpers.h"
-#include "platform/d3dx9/vertex_format.h"

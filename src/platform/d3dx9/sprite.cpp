@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/d3d9/device_state.h"
-#include "platform/d3d9/ref_counted.h"
+#include "platform/d3d9/device/device_state.h"
+#include "platform/d3d9/device/ref_counted.h"
 
 namespace {
 

@@ -37,7 +37,8 @@ std::string ResolveDataPath(const std::string& path) {
     size_t start = absolute ? 1 : 0;
     while (start <= normal.size()) {
         size_t slash = normal.find('/', start);
-        std::string part = normal.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            normal.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) {
             fs::path candidate = built / part;
             if (part != "." && part != ".." && !fs::exists(candidate, ec)) {

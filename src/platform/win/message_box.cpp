@@ -42,8 +42,9 @@ public:
                 count = 2;
                 break;
             default:
-                buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                              IDOK, "OK"};
+                buttons[0] = {
+                    SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
+                    "OK"};
         }
         SDL_MessageBoxData data{flags, nullptr, caption.c_str(), text.c_str(), count, buttons, nullptr};
         int pressed = DefaultAnswer(type);

@@ -55,6 +55,8 @@ bool OpenWebPage(const std::string& url) {
     return g_launcher ? g_launcher(url) : LaunchBrowser(url);
 }
 
-void SetWebPageLauncher(std::function<bool(const std::string&)> launcher) { g_launcher = std::move(launcher); }
+void SetWebPageLauncher(std::function<bool(const std::string&)> launcher) {
+    g_launcher = std::move(launcher);
+}
 
 }  // namespace platform

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// UINT, RECT and HWND (the game window's SDL_Window*) are shared with the graphics device.
-#include "platform/d3d9/d3d9_types.h"
+#include "platform/win/win_types.h"
 
 // Window-message records with the Windows message numbers, so that the window procedure
 // reads the messages it was written against.

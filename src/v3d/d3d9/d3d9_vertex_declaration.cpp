@@ -1,6 +1,6 @@
 #include "v3d/d3d9/d3d9_vertex_declaration.h"
 
-#include "platform/d3dx9/vertex_format.h"
+#include "platform/d3d9/vertex_format.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_tools.h"
 

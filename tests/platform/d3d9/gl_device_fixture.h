@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "support/golden_image.h"
 #include "platform/d3d9/d3d9.h"
+#include "support/golden_image.h"
 
 // A gl-backend device on a hidden SDL window of width x height, depth D24S8.
 class GlDeviceTest : public ::testing::Test {

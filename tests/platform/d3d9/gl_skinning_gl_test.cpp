@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gl_device_fixture.h"
-#include "platform/d3d9/gl_headers.h"
+#include "platform/d3d9/gl/gl_headers.h"
 #include "platform/d3dx9/d3dx9.h"
 #include "support/temp_dir.h"
 

@@ -375,13 +375,14 @@ TEST_F(NullDeviceTest, ClearStaysInsideATargetSmallerThanTheViewport) {
     EXPECT_EQ(viewport.Width, 640u);
     EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
     IDirect3DSurface9* copy = nullptr;
-    ASSERT_EQ(device_->CreateOffscreenPlainSurface(32, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device_->CreateOffscreenPlainSurface(32, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+        D3D_OK);
     ASSERT_EQ(device_->GetRenderTargetData(small, copy), D3D_OK);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + 15 * locked.Pitch +
-                                                 31 * 4),
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                 15 * locked.Pitch + 31 * 4),
               0xFF00FF00u);
     copy->UnlockRect();
     copy->Release();

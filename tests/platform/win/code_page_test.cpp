@@ -24,7 +24,9 @@ TEST(CodePage, BadInputNeverFails) {
     // A lone lead byte at the end, and bytes that are no GBK character.
     EXPECT_EQ(platform::AnsiToWideText("ab\xD6"), L"ab\uFFFD");
     EXPECT_EQ(platform::AnsiToWideText("\xFFx"), L"\uFFFDx");
-    EXPECT_EQ(platform::Utf8ToWideText("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(platform::Utf8ToWideText("a\xFF"
+                                       "b"),
+              L"a\uFFFDb");
     EXPECT_EQ(platform::Utf8ToWideText("\xE4\xB8"), L"\uFFFD");
     // A character GBK lacks becomes the default character.
     EXPECT_EQ(platform::WideToAnsiText(L"x\U0001F600y"), "x?y");

@@ -17,7 +17,8 @@ TEST(MessageBox, RecorderKeepsBoxesInUtf8AndAnswersAtOnce) {
 }
 
 TEST(MessageBox, WithoutADisplayTheDefaultAnswersWithoutBlocking) {
-    EXPECT_EQ(platform::MessageBoxAnsi("text", "caption", platform::MB_OK | platform::MB_ICONERROR), platform::IDOK);
+    EXPECT_EQ(platform::MessageBoxAnsi("text", "caption", platform::MB_OK | platform::MB_ICONERROR),
+              platform::IDOK);
     EXPECT_EQ(platform::MessageBoxAnsi("sure?", "caption", platform::MB_YESNO), platform::IDYES);
 }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/d3d9/device_control.h"
+#include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "support/temp_dir.h"
 #include "v3d/core/vela3d_lib.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "null_device_support.h"
-#include "platform/d3dx9/vertex_format.h"
+#include "platform/d3d9/vertex_format.h"
 #include "v3d/d3d9/d3d9_vertex_declaration.h"
 
 namespace {

@@ -1,0 +1,18 @@
+#include "platform/d3d9/device/ref_counted.h"
+
+#include "platform/d3d9/device/device_base.h"
+
+namespace platform::d3d9 {
+
+DeviceChild::DeviceChild(DeviceBase* device) : owner_(device) {
+    if (owner_) owner_->RegisterChild(this);
+}
+
+DeviceChild::~DeviceChild() { LeaveOwner(); }
+
+void DeviceChild::LeaveOwner() {
+    if (owner_) owner_->ForgetChild(this);
+    owner_ = nullptr;
+}
+
+}  // namespace platform::d3d9

@@ -1,0 +1,67 @@
+#include "platform/d3d9/device/texture_object.h"
+
+#include <algorithm>
+
+#include "platform/d3d9/device/device_base.h"
+
+namespace platform::d3d9 {
+
+UINT FullMipLevelCount(UINT width, UINT height) {
+    UINT levels = 1;
+    while (width > 1 || height > 1) {
+        width = std::max(1u, width / 2);
+        height = std::max(1u, height / 2);
+        ++levels;
+    }
+    return levels;
+}
+
+TextureObject::TextureObject(DeviceBase* device, UINT width, UINT height, UINT levels, DWORD usage,
+                             D3DFORMAT format, D3DPOOL pool, bool withMemory)
+    : DeviceChild(device), usage_(usage), format_(format) {
+    UINT w = width;
+    UINT h = height;
+    for (UINT level = 0; level < levels; ++level) {
+        D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, w, h};
+        levels_.push_back(std::make_unique<SurfaceObject>(device, desc, withMemory, this, level));
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+}
+
+TextureObject::~TextureObject() { LeaveOwner(); }
+
+HRESULT TextureObject::GetDevice(IDirect3DDevice9** device) {
+    if (!device || !Owner()) return D3DERR_INVALIDCALL;
+    *device = Owner();
+    (*device)->AddRef();
+    return D3D_OK;
+}
+
+void TextureObject::GenerateMipSubLevels() {
+    if (Owner()) Owner()->GenerateMips(*this);
+}
+
+HRESULT TextureObject::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+    return levels_[level]->GetDesc(desc);
+}
+
+HRESULT TextureObject::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
+    if (!surface || level >= levels_.size()) return D3DERR_INVALIDCALL;
+    *surface = levels_[level].get();
+    AddRef();
+    return D3D_OK;
+}
+
+HRESULT TextureObject::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+    if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+    return levels_[level]->LockRect(locked, rect, flags);
+}
+
+HRESULT TextureObject::UnlockRect(UINT level) {
+    if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+    return levels_[level]->UnlockRect();
+}
+
+}  // namespace platform::d3d9

@@ -1,0 +1,388 @@
+#include "platform/d3d9/gl/gl_device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/d3d9/device/buffer_object.h"
+#include "platform/d3d9/device/surface_object.h"
+#include "platform/d3d9/device/texture_object.h"
+#include "platform/d3d9/device/vertex_shader_object.h"
+#include "platform/d3d9/format_info.h"
+#include "platform/d3d9/gl/gl_conventions.h"
+#include "platform/win/debug_output.h"
+
+namespace platform::d3d9 {
+
+D3DCAPS9 GlDevice::AdapterCaps() {
+    D3DCAPS9 caps = DefaultCaps();
+    // No fixed-function lighting or vertex blending here: the engine lights nothing and skins
+    // through its vertex shader.
+    caps.MaxActiveLights = 0;
+    caps.MaxVertexBlendMatrices = 0;
+    caps.MaxVertexBlendMatrixIndex = 0;
+    for (D3DTEXTUREOP op : {D3DTOP_BLENDTEXTUREALPHAPM, D3DTOP_MULTIPLYADD, D3DTOP_LERP})
+        caps.TextureOpCaps |= D3DTEXOPCAPS_BIT(op);
+    return caps;
+}
+
+GlDevice::GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_CREATION_PARAMETERS& creation,
+                   const D3DPRESENT_PARAMETERS& parameters)
+    : DeviceBase(direct3d, caps, creation, parameters),
+      glCalls_(&stats_.glCalls),
+      cache_(&stats_.glCalls),
+      programs_(&stats_.glCalls) {}
+
+HRESULT GlDevice::Initialize() {
+    window_ = PresentParameters().hDeviceWindow;
+    if (!window_) return D3DERR_NOTAVAILABLE;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        platform::OutputDebugText((std::string("GL context: ") + SDL_GetError()).c_str());
+        return D3DERR_NOTAVAILABLE;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(PresentParameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!version || version[0] < '2' || !extensions ||
+        !std::strstr(extensions, "GL_ARB_framebuffer_object") ||
+        !std::strstr(extensions, "_vertex_array_bgra")) {
+        platform::OutputDebugText("GL 2.1 with framebuffer objects and BGRA vertex colours is needed");
+        return D3DERR_NOTAVAILABLE;
+    }
+    anisotropy_ = std::strstr(extensions, "_texture_filter_anisotropic") != nullptr;
+    compressedTextures_ = std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
+    GL_CALL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    GL_CALL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    GL_CALL(glHint(GL_FOG_HINT, GL_NICEST));
+    GL_CALL(glGenTextures(1, &whiteTexture_));
+    cache_.BindTexture(0, whiteTexture_);
+    const uint32_t white = 0xFFFFFFFF;
+    GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white));
+    GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+    GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+    for (unsigned unit = 0; unit < kMaxTextureStages; ++unit) {
+        cache_.ActiveTexture(unit);
+        GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE));
+    }
+    return DeviceBase::Initialize();
+}
+
+void GlDevice::MakeCurrent() {
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void GlDevice::Shutdown() {
+    if (context_) MakeCurrent();
+    DeviceBase::Shutdown();
+    if (context_) {
+        programs_.Clear();
+        for (const Framebuffer& framebuffer : framebuffers_)
+            GL_CALL(glDeleteFramebuffers(1, &framebuffer.name));
+        framebuffers_.clear();
+        if (whiteTexture_) GL_CALL(glDeleteTextures(1, &whiteTexture_));
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+}
+
+bool GlDevice::KeepsMemory(const D3DSURFACE_DESC& desc) const {
+    if (IsDepthFormat(desc.Format) || (desc.Usage & D3DUSAGE_RENDERTARGET)) return false;
+    return desc.Pool != D3DPOOL_DEFAULT || (desc.Usage & D3DUSAGE_DYNAMIC);
+}
+
+bool GlDevice::SamplesFormat(D3DFORMAT format) const {
+    gl::TextureFormat sampled;
+    return gl::TextureFormatFor(format, &sampled) && (!sampled.compressed || compressedTextures_);
+}
+
+void GlDevice::OnChildDestroyed(DeviceChild* child) {
+    if (!context_) return;
+    if (auto* shader = dynamic_cast<VertexShaderObject*>(child)) {
+        // Its programs go with it; a shader made later at the same address must not find them.
+        MakeCurrent();
+        programs_.ForgetVertexShader(shader);
+        program_ = nullptr;
+        programKnown_ = false;
+        programDirty_ = true;
+        return;
+    }
+    if (child->backendName == 0) return;
+    MakeCurrent();
+    if (auto* texture = dynamic_cast<TextureObject*>(child)) {
+        DeleteFramebuffersUsing(texture->backendName, 0);
+        cache_.ForgetTexture(texture->backendName);
+        GL_CALL(glDeleteTextures(1, &texture->backendName));
+    } else if (auto* surface = dynamic_cast<SurfaceObject*>(child)) {
+        if (IsDepthFormat(surface->Desc().Format)) {
+            DeleteFramebuffersUsing(0, surface->backendName);
+            GL_CALL(glDeleteRenderbuffers(1, &surface->backendName));
+        } else {
+            DeleteFramebuffersUsing(surface->backendName, 0);
+            cache_.ForgetTexture(surface->backendName);
+            GL_CALL(glDeleteTextures(1, &surface->backendName));
+        }
+    } else if (dynamic_cast<VertexBufferObject*>(child) || dynamic_cast<IndexBufferObject*>(child)) {
+        cache_.ForgetBuffer(child->backendName);
+        GL_CALL(glDeleteBuffers(1, &child->backendName));
+        vertexInputValid_ = false;
+    }
+    child->backendName = 0;
+}
+
+// ---- Textures and surfaces.
+
+void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
+    gl::TextureFormat format;
+    if (!gl::TextureFormatFor(texture.Format(), &format)) return;
+    const bool fresh = texture.backendName == 0;
+    if (fresh) {
+        GL_CALL(glGenTextures(1, &texture.backendName));
+        std::fill(std::begin(texture.appliedSampler), std::end(texture.appliedSampler), ~0u);
+    }
+    if (!fresh && texture.uploadedVersion == texture.contentVersion) return;
+    cache_.BindTexture(unit, texture.backendName);
+    if (fresh) GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.GetLevelCount() - 1));
+    for (UINT level = 0; level < texture.GetLevelCount(); ++level) {
+        SurfaceObject& surface = *texture.Level(level);
+        const D3DSURFACE_DESC& desc = surface.Desc();
+        const void* pixels = surface.HasMemory() ? surface.Bits().data() : nullptr;
+        if (!fresh && !pixels) continue;
+        if (format.compressed) {
+            if (!pixels) continue;
+            GL_CALL(glCompressedTexImage2D(GL_TEXTURE_2D, level, format.internalFormat, desc.Width,
+                                           desc.Height, 0, static_cast<GLsizei>(surface.Bits().size()),
+                                           pixels));
+        } else if (fresh) {
+            GL_CALL(glTexImage2D(GL_TEXTURE_2D, level, format.internalFormat, desc.Width, desc.Height, 0,
+                                 format.format, format.type, pixels));
+        } else {
+            GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, desc.Width, desc.Height, format.format,
+                                    format.type, pixels));
+        }
+    }
+    texture.uploadedVersion = texture.contentVersion;
+}
+
+void GlDevice::GenerateMips(TextureObject& texture) {
+    if (texture.IsRenderTarget() && texture.backendName && context_) {
+        MakeCurrent();
+        cache_.BindTexture(0, texture.backendName);
+        GL_CALL(glGenerateMipmap(GL_TEXTURE_2D));
+        return;
+    }
+    DeviceBase::GenerateMips(texture);
+}
+
+GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
+    if (TextureObject* container = surface.Container()) {
+        EnsureTexture(*container, 0);
+        return container->backendName;
+    }
+    if (surface.backendName == 0) {
+        GL_CALL(glGenTextures(1, &surface.backendName));
+        cache_.BindTexture(0, surface.backendName);
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+        GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface.Desc().Width, surface.Desc().Height, 0,
+                             GL_BGRA, GL_UNSIGNED_BYTE, nullptr));
+    }
+    return surface.backendName;
+}
+
+GLuint GlDevice::DepthBufferOf(SurfaceObject& surface) {
+    if (surface.backendName == 0) {
+        GL_CALL(glGenRenderbuffers(1, &surface.backendName));
+        GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, surface.backendName));
+        GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, gl::DepthFormatFor(surface.Desc().Format),
+                                      surface.Desc().Width, surface.Desc().Height));
+    }
+    return surface.backendName;
+}
+
+GLuint GlDevice::FramebufferFor(SurfaceObject* color, SurfaceObject* depth) {
+    const GLuint colorTexture = color ? ColorTextureOf(*color) : 0;
+    const GLint level = color ? static_cast<GLint>(color->Level()) : 0;
+    const GLuint depthBuffer = depth ? DepthBufferOf(*depth) : 0;
+    for (const Framebuffer& framebuffer : framebuffers_)
+        if (framebuffer.colorTexture == colorTexture && framebuffer.level == level &&
+            framebuffer.depthBuffer == depthBuffer)
+            return framebuffer.name;
+    Framebuffer made{colorTexture, level, depthBuffer, 0};
+    GL_CALL(glGenFramebuffers(1, &made.name));
+    cache_.BindFramebuffer(made.name);
+    if (colorTexture)
+        GL_CALL(
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, level));
+    if (depthBuffer) {
+        GL_CALL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer));
+        if (gl::HasStencil(depth->Desc().Format))
+            GL_CALL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                              depthBuffer));
+    }
+    const GLenum status = GL_CALL(glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        platform::OutputDebugText("render target combination not drawable");
+        cache_.BindFramebuffer(0);
+        GL_CALL(glDeleteFramebuffers(1, &made.name));
+        cache_.ForgetFramebuffer(made.name);
+        return 0;
+    }
+    framebuffers_.push_back(made);
+    return made.name;
+}
+
+void GlDevice::DeleteFramebuffersUsing(GLuint colorTexture, GLuint depthBuffer) {
+    for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+        if ((colorTexture && it->colorTexture == colorTexture) ||
+            (depthBuffer && it->depthBuffer == depthBuffer)) {
+            GL_CALL(glDeleteFramebuffers(1, &it->name));
+            cache_.ForgetFramebuffer(it->name);
+            if (boundFramebuffer_ == it->name) dirty_.targets = true;
+            it = framebuffers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GlDevice::FlushTargets() {
+    if (dirty_.targets || cache_.BoundFramebuffer() != boundFramebuffer_) {
+        boundFramebuffer_ = FramebufferFor(CurrentRenderTarget(), CurrentDepthStencil());
+        dirty_.targets = false;
+    }
+    if (boundFramebuffer_ == 0) return false;
+    cache_.BindFramebuffer(boundFramebuffer_);
+    return true;
+}
+
+// ---- Frame.
+
+HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                          DWORD stencil) {
+    MakeCurrent();
+    if (!FlushTargets()) return D3DERR_INVALIDCALL;
+    FlushViewport();
+    GLbitfield bits = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        bits |= GL_COLOR_BUFFER_BIT;
+        cache_.ColorMask(0xF);
+        QueueRenderState(D3DRS_COLORWRITEENABLE);
+        if (!clearColorKnown_ || appliedClearColor_ != color) {
+            float rgba[4];
+            gl::ColorToFloats(color, rgba);
+            GL_CALL(glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]));
+            appliedClearColor_ = color;
+            clearColorKnown_ = true;
+        }
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        bits |= GL_DEPTH_BUFFER_BIT;
+        cache_.DepthMask(true);
+        QueueRenderState(D3DRS_ZWRITEENABLE);
+        GL_CALL(glClearDepth(z));
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        bits |= GL_STENCIL_BUFFER_BIT;
+        GL_CALL(glClearStencil(static_cast<GLint>(stencil & 0xFF)));
+    }
+    // The clear covers the viewport, cut by the scissor rectangle when that test is on.
+    const D3DVIEWPORT9& vp = state_.viewport;
+    RECT area{static_cast<int32_t>(vp.X), static_cast<int32_t>(vp.Y), static_cast<int32_t>(vp.X + vp.Width),
+              static_cast<int32_t>(vp.Y + vp.Height)};
+    if (state_.renderStates[D3DRS_SCISSORTESTENABLE]) {
+        area.left = std::max(area.left, state_.scissor.left);
+        area.top = std::max(area.top, state_.scissor.top);
+        area.right = std::min(area.right, state_.scissor.right);
+        area.bottom = std::min(area.bottom, state_.scissor.bottom);
+    }
+    cache_.Enable(GL_SCISSOR_TEST, true);
+    QueueRenderState(D3DRS_SCISSORTESTENABLE);
+    dirty_.scissor = true;
+    auto clearRect = [&](RECT r) {
+        r.left = std::max(r.left, area.left);
+        r.top = std::max(r.top, area.top);
+        r.right = std::min(r.right, area.right);
+        r.bottom = std::min(r.bottom, area.bottom);
+        if (r.left >= r.right || r.top >= r.bottom) return;
+        cache_.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        GL_CALL(glClear(bits));
+    };
+    if (count == 0) {
+        clearRect(area);
+    } else {
+        for (DWORD i = 0; i < count; ++i) clearRect({rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
+    }
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DoPresent() {
+    MakeCurrent();
+    SurfaceObject* back = BackBuffer();
+    const GLuint source = FramebufferFor(back, nullptr);
+    if (!source) return D3DERR_DRIVERINTERNALERROR;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    const int bw = static_cast<int>(back->Desc().Width), bh = static_cast<int>(back->Desc().Height);
+    cache_.Enable(GL_SCISSOR_TEST, false);
+    QueueRenderState(D3DRS_SCISSORTESTENABLE);
+    GL_CALL(glBindFramebuffer(GL_READ_FRAMEBUFFER, source));
+    GL_CALL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+    // The back buffer's row 0 is the top of the image: flip it onto the window, stretched to it.
+    GL_CALL(glBlitFramebuffer(0, 0, bw, bh, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                              bw == width && bh == height ? GL_NEAREST : GL_LINEAR));
+    cache_.ForgetFramebuffer(cache_.BoundFramebuffer());
+    dirty_.targets = true;
+    SDL_GL_SwapWindow(window_);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DoReset() {
+    unitsKnown_ = false;
+    textureFactorKnown_ = false;
+    std::fill(std::begin(unitFactorKnown_), std::end(unitFactorKnown_), false);
+    programDirty_ = true;
+    programKnown_ = false;
+    matricesKnown_ = false;
+    vertexInputValid_ = false;
+    std::fill(std::begin(textureMatrixSet_), std::end(textureMatrixSet_), true);
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObject& dest, const RECT& b,
+                                D3DTEXTUREFILTERTYPE filter) {
+    MakeCurrent();
+    const GLuint from = FramebufferFor(&source, nullptr);
+    const GLuint to = FramebufferFor(&dest, nullptr);
+    if (!from || !to) return D3DERR_INVALIDCALL;
+    cache_.Enable(GL_SCISSOR_TEST, false);
+    QueueRenderState(D3DRS_SCISSORTESTENABLE);
+    GL_CALL(glBindFramebuffer(GL_READ_FRAMEBUFFER, from));
+    GL_CALL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to));
+    GL_CALL(glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom,
+                              GL_COLOR_BUFFER_BIT,
+                              filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR));
+    cache_.ForgetFramebuffer(cache_.BoundFramebuffer());
+    dirty_.targets = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) {
+    MakeCurrent();
+    const GLuint from = FramebufferFor(&source, nullptr);
+    if (!from || FormatUnitBytes(source.Desc().Format) != 4) return D3DERR_INVALIDCALL;
+    cache_.BindFramebuffer(from);
+    dirty_.targets = true;
+    // Rows come back from row 0, which is the image's top row.
+    GL_CALL(glReadPixels(0, 0, source.Desc().Width, source.Desc().Height, GL_BGRA, GL_UNSIGNED_BYTE,
+                         dest.Bits().data()));
+    dest.MarkChanged();
+    return D3D_OK;
+}
+
+}  // namespace platform::d3d9

@@ -1,0 +1,116 @@
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/d3d9/device/device_base.h"
+#include "platform/d3d9/gl/gl_program_cache.h"
+#include "platform/d3d9/gl/gl_state_cache.h"
+#include "platform/d3d9/gl/gl_texture_stages.h"
+
+namespace platform::d3d9 {
+
+class TextureObject;
+
+// The device on OpenGL 2.1 (compatibility profile) in the SDL window's context, which it creates
+// and owns. Every Direct3D state lives in DeviceBase's copy; at each draw the changed parts are
+// translated and handed to OpenGL through a cache of what OpenGL already has, so a draw whose
+// states did not change costs the draw call alone.
+class GlDevice : public DeviceBase {
+public:
+    GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_CREATION_PARAMETERS& creation,
+             const D3DPRESENT_PARAMETERS& parameters);
+
+    HRESULT Initialize() override;
+    bool KeepsMemory(const D3DSURFACE_DESC& desc) const override;
+    bool ImitatesAdapter() const override { return false; }
+    bool SamplesFormat(D3DFORMAT format) const override;
+    void GenerateMips(TextureObject& texture) override;
+
+    // What the gl backend offers, before a context exists.
+    static D3DCAPS9 AdapterCaps();
+
+protected:
+    void Shutdown() override;
+    HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                    DWORD stencil) override;
+    HRESULT DoDraw(const DrawRequest& draw) override;
+    HRESULT DoPresent() override;
+    HRESULT DoReset() override;
+    HRESULT DoStretchRect(SurfaceObject& source, const RECT& sourceRect, SurfaceObject& dest,
+                          const RECT& destRect, D3DTEXTUREFILTERTYPE filter) override;
+    HRESULT DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) override;
+    void OnChildDestroyed(DeviceChild* child) override;
+
+private:
+    struct Framebuffer {
+        GLuint colorTexture;
+        GLint level;
+        GLuint depthBuffer;
+        GLuint name;
+    };
+
+    // Another device's context may have become current since (tests make several devices).
+    void MakeCurrent();
+
+    // ---- Objects (gl_device.cpp).
+    GLuint ColorTextureOf(SurfaceObject& surface);
+    GLuint DepthBufferOf(SurfaceObject& surface);
+    GLuint FramebufferFor(SurfaceObject* color, SurfaceObject* depth);
+    // Creates and uploads as needed, binding it on the given unit.
+    void EnsureTexture(TextureObject& texture, unsigned unit);
+    void DeleteFramebuffersUsing(GLuint colorTexture, GLuint depthBuffer);
+    bool FlushTargets();
+
+    // ---- Draw-time translation (gl_device_draw.cpp).
+    void FlushViewport();
+    void FlushScissor();
+    void FlushRenderStates();
+    void FlushStages();
+    void FlushSamplers(UINT unit, TextureObject& texture);
+    bool FlushProgram();
+    void FlushTransforms();
+    void FlushConstants();
+    bool FlushVertexInput(const DrawRequest& draw);
+    void UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size, UINT& dirtyBegin,
+                      UINT& dirtyEnd);
+    void SetClientArray(unsigned slot, bool on);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    uint64_t* glCalls_;
+    gl::StateCache cache_;
+    gl::ProgramCache programs_;
+    GLuint whiteTexture_ = 0;
+    bool anisotropy_ = false;
+    bool compressedTextures_ = false;
+    std::vector<Framebuffer> framebuffers_;
+
+    // What was last handed to OpenGL of the translated state.
+    gl::StageSetup stages_;
+    gl::UnitSetup appliedUnits_[kMaxTextureStages];
+    bool appliedUnitEnabled_[kMaxTextureStages] = {};
+    bool unitsKnown_ = false;
+    DWORD appliedTextureFactor_ = 0;
+    bool textureFactorKnown_ = false;
+    DWORD unitFactor_[kMaxTextureStages] = {};
+    bool unitFactorKnown_[kMaxTextureStages] = {};
+    std::string fragmentText_;
+    bool programDirty_ = true;
+    const gl::LinkedProgram* program_ = nullptr;
+    bool programKnown_ = false;
+    float appliedClipFix_[16] = {};
+    D3DMATRIX appliedView_{}, appliedWorld_{}, appliedProjection_{};
+    bool matricesKnown_ = false;
+    bool textureMatrixSet_[kMaxTextureStages] = {};
+    uint32_t clientArrays_ = 0;  // enabled arrays, one bit per slot; OpenGL starts with none
+    bool vertexInputValid_ = false;
+    INT appliedBaseVertex_ = 0;
+    D3DCOLOR appliedClearColor_ = 0;
+    bool clearColorKnown_ = false;
+    GLuint boundFramebuffer_ = 0;
+    const gl::LinkedProgram* clipFixProgram_ = nullptr;  // the program whose clip fix was last set
+    bool uploadAllConstants_ = true;
+};
+
+}  // namespace platform::d3d9

@@ -1,0 +1,560 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d9/device/buffer_object.h"
+#include "platform/d3d9/device/texture_object.h"
+#include "platform/d3d9/device/vertex_declaration_object.h"
+#include "platform/d3d9/device/vertex_shader_object.h"
+#include "platform/d3d9/gl/gl_conventions.h"
+#include "platform/d3d9/gl/gl_device.h"
+
+// The draw-time half of the gl backend: each Flush looks only at what changed and passes it
+// through the state cache.
+namespace platform::d3d9 {
+
+namespace {
+
+enum ClientArraySlot : unsigned {
+    kPositionArray = 0,
+    kNormalArray = 1,
+    kColorArray = 2,
+    kSecondaryColorArray = 3,
+    kTexCoordArray0 = 4,  // units 0-7
+    kBlendWeightArray = 12,
+    kBlendIndicesArray = 13,
+    kClientArraySlots = 14,
+};
+
+GLenum FogMode(DWORD d3dFog) {
+    switch (d3dFog) {
+        case D3DFOG_EXP:
+            return GL_EXP;
+        case D3DFOG_EXP2:
+            return GL_EXP2;
+        default:
+            return GL_LINEAR;
+    }
+}
+
+bool UsesConstantColor(const gl::UnitSetup& unit) {
+    for (int i = 0; i < 3; ++i)
+        if (unit.rgb[i].source == GL_CONSTANT || unit.alpha[i].source == GL_CONSTANT) return true;
+    return false;
+}
+
+}  // namespace
+
+void GlDevice::FlushViewport() {
+    const D3DVIEWPORT9& vp = state_.viewport;
+    cache_.Viewport(static_cast<int>(vp.X), static_cast<int>(vp.Y), static_cast<int>(vp.Width),
+                    static_cast<int>(vp.Height));
+    cache_.DepthRange(vp.MinZ, vp.MaxZ);
+    dirty_.viewport = false;
+    dirty_.transforms = true;
+}
+
+void GlDevice::FlushScissor() {
+    const RECT& r = state_.scissor;
+    cache_.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    dirty_.scissor = false;
+}
+
+void GlDevice::FlushRenderStates() {
+    const DWORD* rs = state_.renderStates;
+    bool programStates = dirty_.allRenderStates;
+    for (uint16_t changed : dirty_.renderStates) {
+        dirty_.renderStateQueued[changed] = false;
+        if (changed == D3DRS_FOGENABLE || changed == D3DRS_FOGTABLEMODE || changed == D3DRS_FOGVERTEXMODE ||
+            changed == D3DRS_SPECULARENABLE)
+            programStates = true;
+    }
+    dirty_.renderStates.clear();
+    dirty_.allRenderStates = false;
+    if (programStates && stages_.needsProgram) programDirty_ = true;
+
+    cache_.Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != D3DZB_FALSE);
+    cache_.DepthFunc(gl::CompareFunction(rs[D3DRS_ZFUNC]));
+    cache_.DepthMask(rs[D3DRS_ZWRITEENABLE] != FALSE);
+    GLenum frontFace = GL_CCW;
+    const bool cull = gl::CullFrontFace(rs[D3DRS_CULLMODE], &frontFace);
+    cache_.Enable(GL_CULL_FACE, cull);
+    if (cull) cache_.FrontFace(frontFace);
+    cache_.Enable(GL_ALPHA_TEST, rs[D3DRS_ALPHATESTENABLE] != FALSE);
+    cache_.AlphaFunc(gl::CompareFunction(rs[D3DRS_ALPHAFUNC]), rs[D3DRS_ALPHAREF]);
+
+    const bool blend = rs[D3DRS_ALPHABLENDENABLE] != FALSE;
+    cache_.Enable(GL_BLEND, blend);
+    if (blend) {
+        GLenum src = gl::BlendFactor(rs[D3DRS_SRCBLEND], false);
+        GLenum dst = gl::BlendFactor(rs[D3DRS_DESTBLEND], false);
+        GLenum srcAlpha = gl::BlendFactor(rs[D3DRS_SRCBLEND], true);
+        GLenum dstAlpha = gl::BlendFactor(rs[D3DRS_DESTBLEND], true);
+        if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA)
+            src = srcAlpha = GL_SRC_ALPHA, dst = dstAlpha = GL_ONE_MINUS_SRC_ALPHA;
+        if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA)
+            src = srcAlpha = GL_ONE_MINUS_SRC_ALPHA, dst = dstAlpha = GL_SRC_ALPHA;
+        GLenum equation = gl::BlendEquation(rs[D3DRS_BLENDOP]);
+        GLenum equationAlpha = equation;
+        if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
+            srcAlpha = gl::BlendFactor(rs[D3DRS_SRCBLENDALPHA], true);
+            dstAlpha = gl::BlendFactor(rs[D3DRS_DESTBLENDALPHA], true);
+            equationAlpha = gl::BlendEquation(rs[D3DRS_BLENDOPALPHA]);
+        }
+        cache_.BlendFunc(src, dst, srcAlpha, dstAlpha);
+        cache_.BlendEquation(equation, equationAlpha);
+        cache_.BlendColor(rs[D3DRS_BLENDFACTOR]);
+    }
+
+    DWORD fogMode = rs[D3DRS_FOGTABLEMODE];
+    if (fogMode == D3DFOG_NONE) fogMode = rs[D3DRS_FOGVERTEXMODE];
+    const bool fog = rs[D3DRS_FOGENABLE] && fogMode != D3DFOG_NONE;
+    cache_.Enable(GL_FOG, fog);
+    if (fog)
+        cache_.Fog(FogMode(fogMode), rs[D3DRS_FOGCOLOR], BitsFloat(rs[D3DRS_FOGSTART]),
+                   BitsFloat(rs[D3DRS_FOGEND]), BitsFloat(rs[D3DRS_FOGDENSITY]));
+
+    cache_.PolygonMode(rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                       : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                                 : GL_FILL);
+    cache_.ShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    cache_.ColorMask(rs[D3DRS_COLORWRITEENABLE]);
+    cache_.Enable(GL_COLOR_SUM, rs[D3DRS_SPECULARENABLE] != FALSE);
+    cache_.Enable(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != FALSE);
+    cache_.Enable(GL_DITHER, false);
+}
+
+void GlDevice::FlushSamplers(UINT unit, TextureObject& texture) {
+    const DWORD* ss = state_.samplerStates[unit];
+    const DWORD wanted[6] = {ss[D3DSAMP_ADDRESSU],  ss[D3DSAMP_ADDRESSV],  ss[D3DSAMP_MINFILTER],
+                             ss[D3DSAMP_MAGFILTER], ss[D3DSAMP_MIPFILTER], ss[D3DSAMP_MAXANISOTROPY]};
+    DWORD* applied = texture.appliedSampler;
+    if (std::equal(wanted, wanted + 6, applied)) return;
+    cache_.ActiveTexture(unit);
+    if (applied[0] != wanted[0])
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                                static_cast<GLint>(gl::TextureWrap(wanted[0]))));
+    if (applied[1] != wanted[1])
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                                static_cast<GLint>(gl::TextureWrap(wanted[1]))));
+    if (applied[2] != wanted[2] || applied[4] != wanted[4])
+        GL_CALL(glTexParameteri(
+            GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+            static_cast<GLint>(gl::MinFilter(wanted[2], wanted[4], texture.GetLevelCount() > 1))));
+    if (applied[3] != wanted[3])
+        GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                                static_cast<GLint>(gl::MagFilter(wanted[3]))));
+    if (anisotropy_ && (applied[5] != wanted[5] || applied[2] != wanted[2])) {
+        const float anisotropy =
+            wanted[2] == D3DTEXF_ANISOTROPIC ? static_cast<float>(std::max<DWORD>(1, wanted[5])) : 1.0f;
+        GL_CALL(glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy));
+    }
+    std::copy(wanted, wanted + 6, applied);
+}
+
+void GlDevice::FlushStages() {
+    const bool changed = dirty_.stages || !unitsKnown_;
+    if (changed) {
+        const bool neededProgram = stages_.needsProgram;
+        stages_ = gl::BuildStageSetup(state_);
+        if (stages_.needsProgram || neededProgram) programDirty_ = true;
+    }
+    const DWORD factor = state_.renderStates[D3DRS_TEXTUREFACTOR];
+    const bool factorChanged = !textureFactorKnown_ || appliedTextureFactor_ != factor;
+    appliedTextureFactor_ = factor;
+    textureFactorKnown_ = true;
+    for (UINT unit = 0; unit < kMaxTextureStages; ++unit) {
+        const bool enabled = unit < stages_.activeStages;
+        if (!enabled && !changed) break;
+        if (enabled) {
+            auto* texture = static_cast<TextureObject*>(state_.textures[unit]);
+            GLuint name = whiteTexture_;
+            if (texture) {
+                EnsureTexture(*texture, unit);
+                if (texture->backendName) name = texture->backendName;
+            }
+            cache_.BindTexture(unit, name);
+            if (texture && texture->backendName) FlushSamplers(unit, *texture);
+        }
+        if (!changed && !factorChanged) continue;
+        if (!unitsKnown_ || appliedUnitEnabled_[unit] != enabled) {
+            cache_.ActiveTexture(unit);
+            if (enabled)
+                GL_CALL(glEnable(GL_TEXTURE_2D));
+            else
+                GL_CALL(glDisable(GL_TEXTURE_2D));
+            appliedUnitEnabled_[unit] = enabled;
+        }
+        if (!enabled || stages_.needsProgram) continue;
+        const gl::UnitSetup& want = stages_.units[unit];
+        gl::UnitSetup& have = appliedUnits_[unit];
+        if (!unitsKnown_ || !(have == want)) {
+            cache_.ActiveTexture(unit);
+            static constexpr GLenum kRgbSource[3] = {GL_SRC0_RGB, GL_SRC1_RGB, GL_SRC2_RGB};
+            static constexpr GLenum kRgbOperand[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
+            static constexpr GLenum kAlphaSource[3] = {GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_SRC2_ALPHA};
+            static constexpr GLenum kAlphaOperand[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA,
+                                                        GL_OPERAND2_ALPHA};
+            const bool known = unitsKnown_;
+            if (!known || have.rgbMode != want.rgbMode)
+                GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, static_cast<GLint>(want.rgbMode)));
+            if (!known || have.alphaMode != want.alphaMode)
+                GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, static_cast<GLint>(want.alphaMode)));
+            for (int i = 0; i < 3; ++i) {
+                if (!known || have.rgb[i].source != want.rgb[i].source)
+                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kRgbSource[i], static_cast<GLint>(want.rgb[i].source)));
+                if (!known || have.rgb[i].operand != want.rgb[i].operand)
+                    GL_CALL(
+                        glTexEnvi(GL_TEXTURE_ENV, kRgbOperand[i], static_cast<GLint>(want.rgb[i].operand)));
+                if (!known || have.alpha[i].source != want.alpha[i].source)
+                    GL_CALL(
+                        glTexEnvi(GL_TEXTURE_ENV, kAlphaSource[i], static_cast<GLint>(want.alpha[i].source)));
+                if (!known || have.alpha[i].operand != want.alpha[i].operand)
+                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kAlphaOperand[i],
+                                      static_cast<GLint>(want.alpha[i].operand)));
+            }
+            if (!known || have.rgbScale != want.rgbScale)
+                GL_CALL(glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, want.rgbScale));
+            if (!known || have.alphaScale != want.alphaScale)
+                GL_CALL(glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, want.alphaScale));
+            have = want;
+        }
+        if (UsesConstantColor(want) && (!unitFactorKnown_[unit] || unitFactor_[unit] != factor)) {
+            float rgba[4];
+            gl::ColorToFloats(factor, rgba);
+            cache_.ActiveTexture(unit);
+            GL_CALL(glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, rgba));
+            unitFactor_[unit] = factor;
+            unitFactorKnown_[unit] = true;
+        }
+    }
+    if (changed) unitsKnown_ = true;
+    if (factorChanged && program_ && program_->textureFactor >= 0) programKnown_ = false;
+    dirty_.stages = false;
+    dirty_.samplers = false;
+}
+
+bool GlDevice::FlushProgram() {
+    const bool shaderChanged = dirty_.shader;
+    if (programDirty_ || shaderChanged) {
+        fragmentText_ =
+            stages_.needsProgram ? gl::FragmentProgramText(state_, stages_.activeStages) : std::string();
+        auto* vertexShader = static_cast<VertexShaderObject*>(state_.vertexShader);
+        const gl::LinkedProgram* next = nullptr;
+        if (vertexShader || !fragmentText_.empty()) {
+            next = programs_.Get(vertexShader, fragmentText_);
+            if (!next) return false;
+        }
+        if (next != program_) {
+            program_ = next;
+            programKnown_ = false;
+        }
+        programDirty_ = false;
+        dirty_.shader = false;
+    }
+    if (!programKnown_) {
+        cache_.UseProgram(program_ ? program_->program : 0);
+        uploadAllConstants_ = true;
+        clipFixProgram_ = nullptr;
+        dirty_.transforms = true;
+        if (program_ && program_->textureFactor >= 0) {
+            float rgba[4];
+            gl::ColorToFloats(state_.renderStates[D3DRS_TEXTUREFACTOR], rgba);
+            GL_CALL(glUniform4fv(program_->textureFactor, 1, rgba));
+        }
+        programKnown_ = true;
+    }
+    return true;
+}
+
+void GlDevice::FlushTransforms() {
+    if (!dirty_.transforms) return;
+    dirty_.transforms = false;
+    float clipFix[16];
+    gl::ClipFix(state_.viewport.Width, state_.viewport.Height, clipFix);
+    const bool clipChanged = std::memcmp(clipFix, appliedClipFix_, sizeof clipFix) != 0;
+    if (state_.vertexShader) {
+        if (program_ && program_->clipFix >= 0 && (clipChanged || clipFixProgram_ != program_)) {
+            GL_CALL(glUniformMatrix4fv(program_->clipFix, 1, GL_FALSE, clipFix));
+            clipFixProgram_ = program_;
+            std::memcpy(appliedClipFix_, clipFix, sizeof clipFix);
+            matricesKnown_ = false;  // the fixed-function projection no longer matches appliedClipFix_
+        }
+        return;
+    }
+    const D3DMATRIX& world = state_.world[0];
+    if (!matricesKnown_ || std::memcmp(&appliedView_, &state_.view, sizeof world) != 0 ||
+        std::memcmp(&appliedWorld_, &world, sizeof world) != 0) {
+        GL_CALL(glMatrixMode(GL_MODELVIEW));
+        GL_CALL(glLoadMatrixf(&state_.view.m[0][0]));
+        GL_CALL(glMultMatrixf(&world.m[0][0]));
+        appliedView_ = state_.view;
+        appliedWorld_ = world;
+    }
+    if (!matricesKnown_ || clipChanged ||
+        std::memcmp(&appliedProjection_, &state_.projection, sizeof world) != 0) {
+        GL_CALL(glMatrixMode(GL_PROJECTION));
+        GL_CALL(glLoadMatrixf(clipFix));
+        GL_CALL(glMultMatrixf(&state_.projection.m[0][0]));
+        appliedProjection_ = state_.projection;
+        std::memcpy(appliedClipFix_, clipFix, sizeof clipFix);
+        clipFixProgram_ = nullptr;
+    }
+    matricesKnown_ = true;
+    for (UINT unit = 0; unit < kMaxTextureStages; ++unit) {
+        const DWORD flags = state_.stageStates[unit][D3DTSS_TEXTURETRANSFORMFLAGS];
+        if (flags == D3DTTFF_DISABLE && !textureMatrixSet_[unit]) continue;
+        cache_.ActiveTexture(unit);
+        GL_CALL(glMatrixMode(GL_TEXTURE));
+        if (flags == D3DTTFF_DISABLE) {
+            GL_CALL(glLoadIdentity());
+            textureMatrixSet_[unit] = false;
+        } else {
+            float matrix[16];
+            gl::TextureMatrix(state_.textureMatrices[unit], flags, matrix);
+            GL_CALL(glLoadMatrixf(matrix));
+            textureMatrixSet_[unit] = true;
+        }
+    }
+}
+
+void GlDevice::FlushConstants() {
+    const bool anyChanged = dirty_.constantsLow < dirty_.constantsHigh;
+    auto* vertexShader = static_cast<VertexShaderObject*>(state_.vertexShader);
+    if (!program_ || !vertexShader || (!anyChanged && !uploadAllConstants_)) {
+        if (!vertexShader || !program_) {
+            dirty_.constantsLow = dirty_.constantsHigh = 0;
+            uploadAllConstants_ = true;
+        }
+        return;
+    }
+    const std::vector<ShaderUniform>& uniforms = vertexShader->Uniforms();
+    for (size_t i = 0; i < uniforms.size() && i < program_->uniforms.size(); ++i) {
+        const ShaderUniform& uniform = uniforms[i];
+        const GLint location = program_->uniforms[i];
+        const UINT first = uniform.firstRegister, end = first + uniform.RegisterCount();
+        if (location < 0) continue;
+        if (!uploadAllConstants_ && (end <= dirty_.constantsLow || first >= dirty_.constantsHigh)) continue;
+        const float* registers = state_.constants[first];
+        const GLsizei count = static_cast<GLsizei>(uniform.elements);
+        if (uniform.kind == UniformKind::Int) {
+            std::vector<GLint> values(uniform.elements);
+            for (UINT e = 0; e < uniform.elements; ++e) values[e] = static_cast<GLint>(registers[e * 4]);
+            GL_CALL(glUniform1iv(location, count, values.data()));
+        } else if (uniform.kind == UniformKind::Matrix && uniform.rows == 4) {
+            // Registers hold whole columns of four: exactly the column-major layout OpenGL reads.
+            if (uniform.columns == 4) GL_CALL(glUniformMatrix4fv(location, count, GL_FALSE, registers));
+            if (uniform.columns == 3) GL_CALL(glUniformMatrix3x4fv(location, count, GL_FALSE, registers));
+        } else {
+            std::vector<float> packed;
+            packed.reserve(size_t(uniform.RegisterCount()) * uniform.rows);
+            for (UINT r = 0; r < uniform.RegisterCount(); ++r)
+                packed.insert(packed.end(), registers + r * 4, registers + r * 4 + uniform.rows);
+            if (uniform.kind == UniformKind::Matrix) {
+                if (uniform.columns == 4 && uniform.rows == 3)
+                    GL_CALL(glUniformMatrix4x3fv(location, count, GL_FALSE, packed.data()));
+                if (uniform.columns == 3 && uniform.rows == 3)
+                    GL_CALL(glUniformMatrix3fv(location, count, GL_FALSE, packed.data()));
+                if (uniform.columns == 2)
+                    GL_CALL(glUniformMatrix2fv(location, count, GL_FALSE, packed.data()));
+            } else if (uniform.rows == 1) {
+                GL_CALL(glUniform1fv(location, count, packed.data()));
+            } else if (uniform.rows == 2) {
+                GL_CALL(glUniform2fv(location, count, packed.data()));
+            } else if (uniform.rows == 3) {
+                GL_CALL(glUniform3fv(location, count, packed.data()));
+            } else {
+                GL_CALL(glUniform4fv(location, count, packed.data()));
+            }
+        }
+    }
+    uploadAllConstants_ = false;
+    dirty_.constantsLow = dirty_.constantsHigh = 0;
+}
+
+void GlDevice::UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size,
+                            UINT& dirtyBegin, UINT& dirtyEnd) {
+    if (target == GL_ARRAY_BUFFER)
+        cache_.BindArrayBuffer(buffer.backendName);
+    else
+        cache_.BindElementBuffer(buffer.backendName);
+    if (buffer.uploadedVersion == 0) {
+        GL_CALL(glBufferData(target, size, data, GL_DYNAMIC_DRAW));
+    } else if (dirtyBegin < dirtyEnd) {
+        GL_CALL(glBufferSubData(target, dirtyBegin, dirtyEnd - dirtyBegin, data + dirtyBegin));
+    }
+    dirtyBegin = dirtyEnd = 0;
+    buffer.uploadedVersion = buffer.contentVersion;
+}
+
+void GlDevice::SetClientArray(unsigned slot, bool on) {
+    const uint32_t bit = 1u << slot;
+    if (((clientArrays_ & bit) != 0) == on) return;
+    clientArrays_ ^= bit;
+    auto toggle = [&](GLenum array) {
+        if (on)
+            GL_CALL(glEnableClientState(array));
+        else
+            GL_CALL(glDisableClientState(array));
+    };
+    if (slot == kPositionArray) {
+        toggle(GL_VERTEX_ARRAY);
+    } else if (slot == kNormalArray) {
+        toggle(GL_NORMAL_ARRAY);
+    } else if (slot == kColorArray) {
+        toggle(GL_COLOR_ARRAY);
+        // Without colours a vertex is opaque white; the current colour is undefined after an array.
+        if (!on) GL_CALL(glColor4f(1.0f, 1.0f, 1.0f, 1.0f));
+    } else if (slot == kSecondaryColorArray) {
+        toggle(GL_SECONDARY_COLOR_ARRAY);
+        if (!on) GL_CALL(glSecondaryColor3f(0.0f, 0.0f, 0.0f));
+    } else if (slot < kBlendWeightArray) {
+        cache_.ClientActiveTexture(slot - kTexCoordArray0);
+        toggle(GL_TEXTURE_COORD_ARRAY);
+    } else {
+        const GLuint location =
+            slot == kBlendWeightArray ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation;
+        if (on)
+            GL_CALL(glEnableVertexAttribArray(location));
+        else
+            GL_CALL(glDisableVertexAttribArray(location));
+    }
+}
+
+bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
+    auto* declaration = static_cast<VertexDeclarationObject*>(state_.declaration);
+    if (!draw.userData) {
+        for (UINT stream = 0; stream < kMaxStreams; ++stream) {
+            auto* buffer = static_cast<VertexBufferObject*>(state_.streams[stream].buffer);
+            if (!buffer || buffer->uploadedVersion == buffer->contentVersion) continue;
+            if (buffer->backendName == 0) GL_CALL(glGenBuffers(1, &buffer->backendName));
+            BufferStorage& storage = buffer->Storage();
+            UploadBuffer(*buffer, GL_ARRAY_BUFFER, storage.Data(), storage.Size(), storage.dirtyBegin,
+                         storage.dirtyEnd);
+        }
+    }
+    if (draw.indexed) {
+        auto* indices = static_cast<IndexBufferObject*>(state_.indices);
+        if (indices->backendName == 0) GL_CALL(glGenBuffers(1, &indices->backendName));
+        BufferStorage& storage = indices->Storage();
+        if (indices->uploadedVersion != indices->contentVersion)
+            UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, storage.Data(), storage.Size(),
+                         storage.dirtyBegin, storage.dirtyEnd);
+        cache_.BindElementBuffer(indices->backendName);
+    }
+    const INT baseVertex = draw.indexed ? draw.baseVertex : 0;
+    if (vertexInputValid_ && !dirty_.vertexInput && !draw.userData && baseVertex == appliedBaseVertex_)
+        return true;
+
+    struct Pointer {
+        GLuint buffer;
+        const uint8_t* address;
+        GLsizei stride;
+        gl::VertexFormat format;
+    };
+    const D3DVERTEXELEMENT9* texCoords[8] = {};
+    Pointer texPointers[8];
+    uint32_t wanted = 0;
+    for (const D3DVERTEXELEMENT9& element : declaration->Elements()) {
+        gl::VertexFormat format;
+        if (!gl::VertexFormatFor(element.Type, &format)) continue;
+        const StreamBinding& stream = state_.streams[element.Stream];
+        Pointer pointer;
+        if (draw.userData) {
+            if (element.Stream != 0) continue;
+            pointer = {0, static_cast<const uint8_t*>(draw.userData) + element.Offset,
+                       static_cast<GLsizei>(draw.userStride), format};
+        } else {
+            const uintptr_t offset = stream.offset + uintptr_t(baseVertex) * stream.stride + element.Offset;
+            pointer = {static_cast<VertexBufferObject*>(stream.buffer)->backendName,
+                       reinterpret_cast<const uint8_t*>(offset), static_cast<GLsizei>(stream.stride), format};
+        }
+        const bool floats = format.type == GL_FLOAT;
+        switch (element.Usage) {
+            case D3DDECLUSAGE_POSITION:
+                if (element.UsageIndex != 0 || format.size == GL_BGRA) break;
+                cache_.BindArrayBuffer(pointer.buffer);
+                GL_CALL(glVertexPointer(format.size, format.type, pointer.stride, pointer.address));
+                wanted |= 1u << kPositionArray;
+                break;
+            case D3DDECLUSAGE_NORMAL:
+                if (element.UsageIndex != 0 || !floats || format.size != 3) break;
+                cache_.BindArrayBuffer(pointer.buffer);
+                GL_CALL(glNormalPointer(format.type, pointer.stride, pointer.address));
+                wanted |= 1u << kNormalArray;
+                break;
+            case D3DDECLUSAGE_COLOR:
+                if (element.UsageIndex > 1) break;
+                cache_.BindArrayBuffer(pointer.buffer);
+                if (element.UsageIndex == 0) {
+                    GL_CALL(glColorPointer(format.size, format.type, pointer.stride, pointer.address));
+                    wanted |= 1u << kColorArray;
+                } else {
+                    GL_CALL(glSecondaryColorPointer(format.size == 4 ? 3 : format.size, format.type,
+                                                    pointer.stride, pointer.address));
+                    wanted |= 1u << kSecondaryColorArray;
+                }
+                break;
+            case D3DDECLUSAGE_TEXCOORD:
+                if (element.UsageIndex < 8 && format.size != GL_BGRA) {
+                    texCoords[element.UsageIndex] = &element;
+                    texPointers[element.UsageIndex] = pointer;
+                }
+                break;
+            case D3DDECLUSAGE_BLENDWEIGHT:
+            case D3DDECLUSAGE_BLENDINDICES: {
+                if (element.UsageIndex != 0) break;
+                const bool weights = element.Usage == D3DDECLUSAGE_BLENDWEIGHT;
+                cache_.BindArrayBuffer(pointer.buffer);
+                GL_CALL(glVertexAttribPointer(
+                    weights ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation, format.size, format.type,
+                    format.normalized ? GL_TRUE : GL_FALSE, pointer.stride, pointer.address));
+                wanted |= 1u << (weights ? kBlendWeightArray : kBlendIndicesArray);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // A stage reads the coordinate set its index names; a vertex shader reads set i as unit i.
+    for (UINT unit = 0; unit < 8; ++unit) {
+        const UINT set =
+            state_.vertexShader ? unit : (state_.stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
+        if (set >= 8 || !texCoords[set]) continue;
+        const Pointer& pointer = texPointers[set];
+        cache_.BindArrayBuffer(pointer.buffer);
+        cache_.ClientActiveTexture(unit);
+        GL_CALL(glTexCoordPointer(pointer.format.size, pointer.format.type, pointer.stride, pointer.address));
+        wanted |= 1u << (kTexCoordArray0 + unit);
+    }
+    for (unsigned slot = 0; slot < kClientArraySlots; ++slot) SetClientArray(slot, (wanted >> slot) & 1);
+    vertexInputValid_ = !draw.userData;
+    appliedBaseVertex_ = baseVertex;
+    dirty_.vertexInput = false;
+    return (wanted & 1u) != 0;
+}
+
+HRESULT GlDevice::DoDraw(const DrawRequest& draw) {
+    MakeCurrent();
+    if (!FlushTargets()) return D3DERR_INVALIDCALL;
+    if (dirty_.viewport) FlushViewport();
+    if (dirty_.scissor) FlushScissor();
+    if (dirty_.allRenderStates || !dirty_.renderStates.empty()) FlushRenderStates();
+    FlushStages();
+    if (!FlushProgram()) return D3DERR_INVALIDCALL;
+    FlushTransforms();
+    FlushConstants();
+    if (!FlushVertexInput(draw)) return D3DERR_INVALIDCALL;
+    const GLenum mode = gl::PrimitiveMode(draw.type);
+    if (draw.indexed) {
+        const UINT size = static_cast<IndexBufferObject*>(state_.indices)->IndexSize();
+        GL_CALL(glDrawElements(mode, static_cast<GLsizei>(draw.vertexCount),
+                               size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                               reinterpret_cast<const void*>(uintptr_t(draw.start) * size)));
+    } else {
+        GL_CALL(glDrawArrays(mode, draw.userData ? 0 : static_cast<GLint>(draw.start),
+                             static_cast<GLsizei>(draw.vertexCount)));
+    }
+    return D3D_OK;
+}
+
+}  // namespace platform::d3d9
