@@ -4,4 +4,5 @@
 #include "platform/d3dx9/constant_table.h"
 #include "platform/d3dx9/math_types.h"
 #include "platform/d3dx9/sprite.h"
+#include "platform/d3dx9/texture_file.h"
 #include "platform/d3dx9/texture_helpers.h"

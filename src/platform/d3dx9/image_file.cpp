@@ -1,0 +1,121 @@
+#include "platform/d3dx9/image_file.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3dx9/dds_reader.h"
+#include "platform/d3dx9/pixel_codec.h"
+#include "platform/d3dx9/texture_errors.h"
+
+namespace platform::d3dx9 {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+// A TGA file has no signature: its header must at least describe an image we could read.
+bool LooksLikeTga(const uint8_t* bytes, size_t size) {
+    if (size < 18) return false;
+    const uint8_t colour_map = bytes[1], type = bytes[2], depth = bytes[16];
+    const uint16_t width = static_cast<uint16_t>(bytes[12] | bytes[13] << 8);
+    const uint16_t height = static_cast<uint16_t>(bytes[14] | bytes[15] << 8);
+    const bool known_type = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+    const bool known_depth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    return colour_map <= 1 && known_type && known_depth && width > 0 && height > 0;
+}
+
+// stb reads through these callbacks so that a file ending inside its image is noticed: stb
+// itself would go on with zeros.
+struct BoundedReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t position = 0;
+    bool read_past_end = false;
+
+    static int Read(void* user, char* data, int wanted) {
+        auto* self = static_cast<BoundedReader*>(user);
+        if (self->position >= self->size) {
+            self->read_past_end = true;
+            return 0;
+        }
+        const size_t count = std::min(static_cast<size_t>(wanted), self->size - self->position);
+        std::memcpy(data, self->bytes + self->position, count);
+        self->position += count;
+        return static_cast<int>(count);
+    }
+    static void Skip(void* user, int count) {
+        auto* self = static_cast<BoundedReader*>(user);
+        if (count < 0) {
+            self->position -= std::min(self->position, static_cast<size_t>(-static_cast<int64_t>(count)));
+        } else if (static_cast<size_t>(count) > self->size - self->position) {
+            self->read_past_end = true;
+            self->position = self->size;
+        } else {
+            self->position += static_cast<size_t>(count);
+        }
+    }
+    static int Eof(void* user) {
+        auto* self = static_cast<BoundedReader*>(user);
+        return self->position >= self->size;
+    }
+};
+
+HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, ImageLevels* image) {
+    if (size > static_cast<size_t>(INT32_MAX)) return D3DXERR_INVALIDDATA;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) || width <= 0 ||
+        height <= 0 || width > kMaxSide || height > kMaxSide)
+        return D3DXERR_INVALIDDATA;
+    BoundedReader reader{bytes, size};
+    const stbi_io_callbacks callbacks{&BoundedReader::Read, &BoundedReader::Skip, &BoundedReader::Eof};
+    int components = 0;
+    stbi_uc* rgba = stbi_load_from_callbacks(&callbacks, &reader, &width, &height, &components, 4);
+    if (!rgba) return D3DXERR_INVALIDDATA;
+    if (reader.read_past_end) {
+        stbi_image_free(rgba);
+        return D3DXERR_INVALIDDATA;
+    }
+    const bool alpha = components == 2 || components == 4;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const stbi_uc* p = rgba + i * 4;
+        pixels[i] = static_cast<uint32_t>(alpha ? p[3] : 0xFF) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+    }
+    stbi_image_free(rgba);
+    image->format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    image->levels.clear();
+    image->levels.push_back(EncodeFromArgb(pixels, static_cast<UINT>(width), static_cast<UINT>(height), image->format));
+    return D3D_OK;
+}
+
+}  // namespace
+
+bool SniffImageFormat(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT* format) {
+    static const uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!bytes) return false;
+    if (LooksLikeDds(bytes, size)) {
+        *format = D3DXIFF_DDS;
+    } else if (size >= sizeof kPng && std::memcmp(bytes, kPng, sizeof kPng) == 0) {
+        *format = D3DXIFF_PNG;
+    } else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        *format = D3DXIFF_JPG;
+    } else if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        *format = D3DXIFF_BMP;
+    } else if (LooksLikeTga(bytes, size)) {
+        *format = D3DXIFF_TGA;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+HRESULT DecodeImageFile(const uint8_t* bytes, size_t size, ImageLevels* image, D3DXIMAGE_FILEFORMAT* format) {
+    D3DXIMAGE_FILEFORMAT kind;
+    if (!SniffImageFormat(bytes, size, &kind)) return D3DXERR_INVALIDDATA;
+    if (format) *format = kind;
+    return kind == D3DXIFF_DDS ? ReadDds(bytes, size, image) : DecodeWithStb(bytes, size, image);
+}
+
+}  // namespace platform::d3dx9
