@@ -5,6 +5,7 @@
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_base_buffer_manager.h"
 #include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/d3d9_texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 
 namespace v3d {
@@ -15,10 +16,13 @@ vela3DLib* g_root = nullptr;
 // The resource managers made by the graphics factory; each also registers itself as its
 // class's singleton.
 BaseBufferManager* g_buffer_manager = nullptr;
+TextureManager* g_texture_manager = nullptr;
 
 void DeleteResourceManagers() {
     delete g_buffer_manager;
     g_buffer_manager = nullptr;
+    delete g_texture_manager;
+    g_texture_manager = nullptr;
 }
 
 }  // namespace
@@ -39,6 +43,7 @@ RenderSystem* _new_render_system(void* instance, HWND window, uint32_t, uint8_t 
         return nullptr;
     }
     g_buffer_manager = new D3D9BaseBufferManager(render_system->get_device());
+    g_texture_manager = new D3D9TextureManager(render_system->get_device());
     return render_system;
 }
 

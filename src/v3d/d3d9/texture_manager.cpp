@@ -9,13 +9,17 @@ TextureManager* TextureManager::singleton_ = nullptr;
 TextureManager::TextureManager() { singleton_ = this; }
 
 TextureManager::~TextureManager() {
+    remove_all();
+    if (singleton_ == this) {
+        singleton_ = nullptr;
+    }
+}
+
+void TextureManager::remove_all() {
     for (auto& entry : textures_) {
         delete entry.second;
     }
     textures_.clear();
-    if (singleton_ == this) {
-        singleton_ = nullptr;
-    }
 }
 
 Texture* TextureManager::get_texture(const std::string& name) {

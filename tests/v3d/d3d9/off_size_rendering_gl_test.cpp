@@ -11,34 +11,20 @@
 #include "v3d/core/viewport.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/overlay_entry.h"
-#include "v3d/d3d9/texture.h"
+#include "v3d/d3d9/d3d9_texture.h"
 
 namespace {
 
 // A texture of one opaque colour.
-class SolidTexture : public v3d::Texture {
+class SolidTexture : public v3d::D3D9Texture {
 public:
-    SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour) {
-        width_ = height_ = 2;
-        if (FAILED(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_, nullptr))) {
-            texture_ = nullptr;
-            return;
-        }
-        D3DLOCKED_RECT locked{};
-        texture_->LockRect(0, &locked, nullptr, 0);
-        for (int y = 0; y < 2; ++y) {
-            auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-            row[0] = row[1] = colour;
-        }
-        texture_->UnlockRect(0);
+    SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour) : v3d::D3D9Texture(device) {
+        IDirect3DTexture9* texture = nullptr;
+        if (FAILED(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return;
+        attach(texture, 0, 0);
+        const uint32_t pixels[4] = {colour, colour, colour, colour};
+        blt_from(pixels, 0, 0, 2, 2);
     }
-    ~SolidTexture() override {
-        if (texture_ != nullptr) texture_->Release();
-    }
-    IDirect3DTexture9* get_d3d_texture() const override { return texture_; }
-
-private:
-    IDirect3DTexture9* texture_ = nullptr;
 };
 
 // The scene is laid out on the 1024 x 768 design screen and the window is a quarter of that:

@@ -13,7 +13,7 @@ using namespace v3d;
 
 class RenderStatesTest : public ::testing::Test, public v3dtest::RenderSystemFixture {
 protected:
-    RenderStatesTest() {
+    RenderStatesTest() : textures(device()) {
         textures.add("stone", new v3dtest::DeviceTexture(device()));
         textures.add("grass", new v3dtest::DeviceTexture(device()));
     }

@@ -6,17 +6,14 @@
 
 namespace v3dtest {
 
-DeviceTexture::DeviceTexture(IDirect3DDevice9* device, int32_t kind) {
-    kind_ = kind;
-    if (FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_, nullptr))) {
+DeviceTexture::DeviceTexture(IDirect3DDevice9* device, int32_t kind) : v3d::D3D9Texture(device) {
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) {
         ADD_FAILURE() << "no device texture";
-        texture_ = nullptr;
+        return;
     }
-    loaded_ = 1;
-}
-
-DeviceTexture::~DeviceTexture() {
-    if (texture_ != nullptr) texture_->Release();
+    attach(texture, 0, 0);
+    kind_ = kind;
 }
 
 RenderSystemFixture::RenderSystemFixture(bool make_window) {

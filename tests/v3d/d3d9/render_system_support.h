@@ -9,24 +9,20 @@
 #include "support/temp_dir.h"
 #include "v3d/core/viewport.h"
 #include "v3d/d3d9/d3d9_render_system.h"
-#include "v3d/d3d9/texture.h"
-#include "v3d/d3d9/texture_manager.h"
+#include "v3d/d3d9/d3d9_texture.h"
+#include "v3d/d3d9/d3d9_texture_manager.h"
 
 namespace v3dtest {
 
-// A texture around a device texture of its own.
-class DeviceTexture : public v3d::Texture {
+// A texture around a 4 x 4 device texture of its own, of any kind.
+class DeviceTexture : public v3d::D3D9Texture {
 public:
     DeviceTexture(IDirect3DDevice9* device, int32_t kind = 1);
-    ~DeviceTexture() override;
-    IDirect3DTexture9* get_d3d_texture() const override { return texture_; }
-
-private:
-    IDirect3DTexture9* texture_ = nullptr;
 };
 
-class TestTextureManager : public v3d::TextureManager {
+class TestTextureManager : public v3d::D3D9TextureManager {
 public:
+    using v3d::D3D9TextureManager::D3D9TextureManager;
     void add(const std::string& name, v3d::Texture* texture) { textures_[name] = texture; }
 };
 
