@@ -59,6 +59,8 @@ public:
     int32_t end_render() override;
     int32_t render(RenderParameter* parameter) override;
     int32_t draw_overlay(const OverlayEntry& entry) override;
+    int32_t draw_text(const TextEntry& entry) override;
+    void draw_screen_blur(uint32_t colour) override;
     int32_t clear_frame_buffer(uint32_t flags, const Color& colour, float depth, uint32_t stencil) override;
     int32_t reset() override;
     void set_render_size(bool enable, int32_t width, int32_t height) override;
@@ -79,7 +81,6 @@ public:
     int32_t render_overlay();
     int32_t end_overlay();
     void present_scaled();
-    void draw_screen_blur(uint32_t colour);
 
     // The skinning shader. An unchanged enable request does nothing; the constant setters answer
     // false while there is no shader constant table.

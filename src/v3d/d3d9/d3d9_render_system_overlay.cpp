@@ -2,12 +2,14 @@
 // (the scaled presentation of off-size rendering and the screen blur).
 #include <cmath>
 
+#include "platform/d3dx9/font.h"
 #include "platform/d3dx9/texture_helpers.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/core/render_target.h"
 #include "v3d/core/viewport.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/overlay_entry.h"
+#include "v3d/d3d9/text_entry.h"
 #include "v3d/d3d9/texture.h"
 
 namespace v3d {
@@ -86,7 +88,10 @@ int32_t D3D9RenderSystem::end_overlay() {
 
 int32_t D3D9RenderSystem::draw_overlay(const OverlayEntry& entry) {
     last_result_ = 0;
-    if (entry.texture == nullptr || sprite_ == nullptr || device_ == nullptr) {
+    // An overlay whose texture was never found has nothing to show: it is skipped and leaves
+    // the batch as it was.
+    if (entry.texture == nullptr || entry.texture->get_d3d_texture() == nullptr || sprite_ == nullptr ||
+        device_ == nullptr) {
         return -1;
     }
     bool wants_clip = entry.clip_left != -1;
@@ -152,6 +157,29 @@ void D3D9RenderSystem::present_scaled() {
     end_overlay();
 }
 
+int32_t D3D9RenderSystem::draw_text(const TextEntry& entry) {
+    last_result_ = 0;
+    if (entry.font == nullptr || entry.text == nullptr || sprite_ == nullptr || device_ == nullptr) {
+        return -1;
+    }
+    // Texts are not clipped: a clipping batch before them ends, and the next overlay starts a
+    // batch of its own whatever its texture.
+    if (first_overlay_) {
+        first_overlay_ = false;
+    } else if (scissor_enabled_) {
+        end_overlay();
+        set_render_state(D3DRS_SCISSORTESTENABLE, FALSE);
+    }
+    scissor_enabled_ = false;
+    last_overlay_texture_ = nullptr;
+    render_overlay();
+    D3DXMATRIX identity = Transformation2D(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    sprite_->SetTransform(&identity);
+    RECT rect{entry.rect.left, entry.rect.top, entry.rect.right, entry.rect.bottom};
+    return entry.font->DrawTextW(sprite_, entry.text, static_cast<INT>(entry.length), &rect, entry.format,
+                                 entry.colour);
+}
+
 void D3D9RenderSystem::draw_screen_blur(uint32_t colour) {
     if (device_ == nullptr || sprite_ == nullptr) {
         return;
@@ -162,22 +190,23 @@ void D3D9RenderSystem::draw_screen_blur(uint32_t colour) {
         blur_texture_ = nullptr;
         return;
     }
-    if (screen_pass_window_ == nullptr && viewport_ != nullptr) {
-        screen_pass_window_ = viewport_->get_target();
-    }
-    IDirect3DSurface9* back_buffer = nullptr;
-    if (screen_pass_window_ != nullptr) {
-        screen_pass_window_->get_custom_attribute("DDBACKBUFFER", &back_buffer);
-    }
+    // What is being drawn into is blurred: the off-size image while off-size rendering is on,
+    // the back buffer otherwise.
+    IDirect3DSurface9* current = nullptr;
     D3DSURFACE_DESC desc{};
-    if (back_buffer == nullptr || FAILED(back_buffer->GetDesc(&desc))) {
+    if (FAILED(device_->GetRenderTarget(0, &current))) {
+        return;
+    }
+    if (FAILED(current->GetDesc(&desc))) {
+        current->Release();
         return;
     }
     IDirect3DSurface9* blur_surface = nullptr;
     if (SUCCEEDED(blur_texture_->GetSurfaceLevel(0, &blur_surface))) {
-        device_->StretchRect(back_buffer, nullptr, blur_surface, nullptr, D3DTEXF_LINEAR);
+        device_->StretchRect(current, nullptr, blur_surface, nullptr, D3DTEXF_LINEAR);
         blur_surface->Release();
     }
+    current->Release();
     render_overlay();
     device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     D3DXMATRIX transform = Transformation2D(static_cast<float>(desc.Width) / kBlurSize,

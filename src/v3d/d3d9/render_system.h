@@ -10,6 +10,7 @@ namespace v3d {
 struct Color;
 struct Matrix4;
 struct OverlayEntry;
+struct TextEntry;
 struct TextureBlend;
 class RenderParameter;
 class RenderSystemCapability;
@@ -87,6 +88,10 @@ public:
     // 1 when there is nothing to draw.
     virtual int32_t render(RenderParameter* parameter) = 0;
     virtual int32_t draw_overlay(const OverlayEntry& entry) = 0;
+    // Draws a queued text with its font, unclipped, over what was drawn before it.
+    virtual int32_t draw_text(const TextEntry& entry) = 0;
+    // Covers the screen with a blurred copy of itself in the packed ARGB colour.
+    virtual void draw_screen_blur(uint32_t colour) = 0;
     // Flags FBT_COLOUR, FBT_DEPTH, FBT_STENCIL.
     virtual int32_t clear_frame_buffer(uint32_t flags, const Color& colour, float depth,
                                        uint32_t stencil) = 0;

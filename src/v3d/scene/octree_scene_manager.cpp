@@ -44,7 +44,10 @@ void OctreeSceneManager::set_viewport(Viewport* viewport) {
 int32_t OctreeSceneManager::render(Camera* camera, Viewport* viewport) {
     current_camera_ = camera;
     set_viewport(viewport);
-    if (!render_system_) return 1;
+    if (!render_system_) {
+        draw_overlay_queue();
+        return 1;
+    }
     render_system_->set_polygon_mode(camera->get_polygon_mode());
     if (render_callback_) render_callback_();
     render_system_->begin_render();
@@ -53,6 +56,8 @@ int32_t OctreeSceneManager::render(Camera* camera, Viewport* viewport) {
     render_system_->set_view_matrix(matrix);
     camera->get_projection_matrix(matrix);
     render_system_->set_projection_matrix(matrix);
+    if (screen_blur_) render_system_->draw_screen_blur(screen_blur_colour_);
+    draw_overlay_queue();
     render_system_->end_render();
     return 1;
 }

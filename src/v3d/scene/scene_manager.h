@@ -1,13 +1,18 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "v3d/core/color.h"
+#include "v3d/d3d9/overlay_entry.h"
+#include "v3d/d3d9/text_entry.h"
 
 namespace v3d {
 
 class Camera;
+class Overlay;
 class RenderSystem;
 class Viewport;
 
@@ -41,7 +46,23 @@ public:
     virtual void destroy_all_cameras() = 0;
     virtual void set_frame_time(float seconds) = 0;
 
+    // Copies what drawing the overlay needs into this frame's overlay queue: 1 queued, 2 not
+    // visible, -1 for null. Overlays are drawn in the order they were queued.
+    virtual int32_t queue_overlay(Overlay* overlay);
+    // Copies a text into this frame's text pool and queues it; answers its index, or -1 when the
+    // text is empty, the pool would fill up or the queue is full (reported once).
+    int32_t queue_text(const wchar_t* text, const Rect& rect, uint32_t format, uint32_t colour, ID3DXFont* font);
+
+    uint32_t get_overlay_count() const { return overlay_count_; }
+    const OverlayEntry& get_overlay_entry(uint32_t index) const { return overlay_queue_[index]; }
+    uint32_t get_text_count() const { return text_count_; }
+    const TextEntry& get_text_entry(uint32_t index) const { return text_queue_[index]; }
+
     RenderSystem* get_render_system() const { return render_system_; }
+
+    static constexpr uint32_t kOverlayQueueCapacity = 1024;
+    static constexpr uint32_t kTextQueueSize = 512;
+    static constexpr size_t kTextPoolSize = 8192;
     const Color& get_ambient_light() const { return ambient_light_; }
 
 protected:
@@ -54,6 +75,19 @@ protected:
     float fog_density_ = 0.0f;
     Viewport* current_viewport_ = nullptr;
     RenderCallback render_callback_ = nullptr;
+
+    // Draws the overlay queue, then the queued texts, through the render system, and empties
+    // both queues and the text pool for the next frame.
+    void draw_overlay_queue();
+
+private:
+    std::vector<OverlayEntry> overlay_queue_ = std::vector<OverlayEntry>(kOverlayQueueCapacity);
+    uint32_t overlay_count_ = 0;
+    std::array<TextEntry, kTextQueueSize> text_queue_{};
+    uint32_t text_count_ = 0;
+    std::array<wchar_t, kTextPoolSize> text_pool_{};
+    size_t text_pool_used_ = 0;
+    bool text_queue_full_reported_ = false;
 };
 
 }  // namespace v3d
