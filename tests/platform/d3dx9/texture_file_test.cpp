@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/d3d9/format_info.h"
+#include "platform/d3d9/null_device_fixture.h"
+#include "platform/d3dx9/d3dx9.h"
+#include "platform/d3dx9/pixel_codec.h"
+#include "support/temp_dir.h"
+#include "texture_images.h"
+
+namespace {
+
+using texturetest::DdsFile;
+
+std::filesystem::path TestdataDir() {
+    return testsupport::TestSourceDir().parent_path().parent_path() / "shared" / "testdata" / "textures";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int value : values) out.push_back(static_cast<char>(value));
+    return out;
+}
+
+class TextureFileTest : public NullDeviceTest {
+protected:
+    HRESULT Load(const std::string& bytes, IDirect3DTexture9** texture, UINT size = D3DX_DEFAULT_NONPOW2,
+                 UINT levels = D3DX_FROM_FILE, D3DFORMAT format = D3DFMT_FROM_FILE, D3DXIMAGE_INFO* info = nullptr) {
+        return D3DXCreateTextureFromFileInMemoryEx(device_, bytes.data(), static_cast<UINT>(bytes.size()), size, size,
+                                                   levels, 0, format, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                   info, nullptr, texture);
+    }
+    // A level of the texture as ARGB words.
+    static std::vector<uint32_t> Pixels(IDirect3DTexture9* texture, UINT level = 0) {
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(level, &desc);
+        D3DLOCKED_RECT locked{};
+        if (FAILED(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY))) return {};
+        platform::d3dx9::ImageLevel copy{desc.Width, desc.Height, {}};
+        const UINT row = platform::d3d9::FormatRowPitch(desc.Format, desc.Width);
+        for (UINT y = 0; y < platform::d3d9::FormatRowCount(desc.Format, desc.Height); ++y) {
+            const auto* from = static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch;
+            copy.bits.insert(copy.bits.end(), from, from + row);
+        }
+        texture->UnlockRect(level);
+        return platform::d3dx9::DecodeToArgb(copy, desc.Format);
+    }
+};
+
+// The files another encoder wrote from the PNG sources beside them: each loads with the levels
+// it holds, and its level 0 decodes to the source (exactly, or within a mean error of 2% of
+// full scale per channel for the lossy formats). The two Targa files store their top row first
+// while their descriptor says the first row is the bottom one; read by the format's rule they
+// come out upside down (which, for this source, is also red and blue exchanged).
+TEST_F(TextureFileTest, FilesOfAnotherEncoderDecodeToTheirSources) {
+    struct Case {
+        const char* file;
+        const char* source;
+        D3DXIMAGE_FILEFORMAT kind;
+        UINT levels;
+        bool exact;
+        bool upside_down = false;
+    } const cases[] = {
+        {"dxt1_64.dds", "source_rgb_64.png", D3DXIFF_DDS, 1, false},
+        {"dxt1_64_mips.dds", "source_rgb_64.png", D3DXIFF_DDS, 7, false},
+        {"dxt5_64.dds", "source_rgba_64.png", D3DXIFF_DDS, 1, false},
+        {"dxt5_64_mips.dds", "source_rgba_64.png", D3DXIFF_DDS, 7, false},
+        {"none_64.dds", "source_rgba_64.png", D3DXIFF_DDS, 1, true},
+        {"none_64_mips.dds", "source_rgba_64.png", D3DXIFF_DDS, 7, true},
+        {"none_100x60.dds", "source_rgb_100x60.png", D3DXIFF_DDS, 1, true},
+        {"rgba_64.tga", "source_rgba_64.png", D3DXIFF_TGA, 1, true, true},
+        {"rgba_64_rle.tga", "source_rgba_64.png", D3DXIFF_TGA, 1, true, true},
+        {"rgba_64.bmp", "source_rgba_64.png", D3DXIFF_BMP, 1, true},
+        {"rgb_100x60.bmp", "source_rgb_100x60.png", D3DXIFF_BMP, 1, true},
+        {"rgb_100x60.jpg", "source_rgb_100x60.png", D3DXIFF_JPG, 1, false},
+    };
+    ASSERT_TRUE(std::filesystem::is_directory(TestdataDir())) << TestdataDir();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.file);
+        int width = 0, height = 0;
+        std::vector<uint32_t> source =
+            texturetest::DecodeWithStb(ReadFile(TestdataDir() / row.source), &width, &height);
+        ASSERT_FALSE(source.empty());
+        if (row.upside_down) {
+            for (int y = 0; y < height / 2; ++y)
+                std::swap_ranges(source.begin() + y * width, source.begin() + (y + 1) * width,
+                                 source.begin() + (height - 1 - y) * width);
+        }
+        const bool opaque = std::string(row.source).find("rgba") == std::string::npos;
+        IDirect3DTexture9* texture = nullptr;
+        D3DXIMAGE_INFO info{};
+        const std::string path = (TestdataDir() / row.file).string();
+        ASSERT_EQ(D3DXCreateTextureFromFileExA(device_, path.c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
+                                               D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                               D3DX_DEFAULT, 0, &info, nullptr, &texture),
+                  D3D_OK);
+        EXPECT_EQ(info.ImageFileFormat, row.kind);
+        EXPECT_EQ(texture->GetLevelCount(), row.levels);
+        EXPECT_EQ(info.Width, static_cast<UINT>(width));
+        EXPECT_EQ(info.Height, static_cast<UINT>(height));
+        const std::vector<uint32_t> decoded = Pixels(texture);
+        texture->Release();
+        ASSERT_EQ(decoded.size(), source.size());
+        double error[4] = {0, 0, 0, 0};
+        int differing = 0;
+        for (size_t i = 0; i < source.size(); ++i) {
+            for (int c = 0; c < 4; ++c) {
+                if (c == 3 && opaque) continue;
+                const int a = (decoded[i] >> (8 * c)) & 0xFF, b = (source[i] >> (8 * c)) & 0xFF;
+                error[c] += std::abs(a - b);
+                differing += a != b;
+            }
+        }
+        if (row.exact) {
+            EXPECT_EQ(differing, 0);
+        } else {
+            for (double channel : error) EXPECT_LE(channel / source.size(), 0.02 * 255);
+        }
+    }
+}
+
+// Hand-made blocks decode as the block formulas say: DXT1 in its four- and three-colour modes,
+// DXT5 with eight interpolated alphas.
+TEST_F(TextureFileTest, CompressedBlocksDecodeByTheirFormulas) {
+    // Red then blue (four colours), every row indexing 0, 1, 2, 3; then blue, red (three colours
+    // and transparent black).
+    const std::string four = Bytes({0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4});
+    const std::string three = Bytes({0x1F, 0x00, 0x00, 0xF8, 0xE4, 0xE4, 0xE4, 0xE4});
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(DdsFile(8, 4, 1, D3DFMT_DXT1, four + three), &texture), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Format, D3DFMT_DXT1) << "kept compressed";
+    texture->Release();
+    ASSERT_EQ(Load(DdsFile(8, 4, 1, D3DFMT_DXT1, four + three), &texture, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE,
+                   D3DFMT_A8R8G8B8),
+              D3D_OK);
+    std::vector<uint32_t> pixels = Pixels(texture);
+    texture->Release();
+    const uint32_t first_row[8] = {0xFFFF0000, 0xFF0000FF, 0xFFAA0055, 0xFF5500AA,
+                                   0xFF0000FF, 0xFFFF0000, 0xFF7F007F, 0x00000000};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(pixels[y * 8 + x], first_row[x]) << x << "," << y;
+
+    // Alphas 255 and 0, texel i takes alpha index i % 8; colour white.
+    std::string alpha = Bytes({0xFF, 0x00});
+    uint64_t indexes = 0;
+    for (int i = 0; i < 16; ++i) indexes |= static_cast<uint64_t>(i % 8) << (3 * i);
+    for (int i = 0; i < 6; ++i) alpha.push_back(static_cast<char>((indexes >> (8 * i)) & 0xFF));
+    const std::string white = Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    ASSERT_EQ(Load(DdsFile(4, 4, 1, D3DFMT_DXT5, alpha + white), &texture, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE,
+                   D3DFMT_A8R8G8B8),
+              D3D_OK);
+    pixels = Pixels(texture);
+    texture->Release();
+    const uint32_t alphas[8] = {255, 0, 218, 182, 145, 109, 72, 36};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(pixels[i], alphas[i % 8] << 24 | 0xFFFFFF) << i;
+}
+
+// Sizes: D3DX_DEFAULT rounds each side up to a power of two (resampling), the other two keep
+// the file's. Levels: D3DX_FROM_FILE keeps the file's, D3DX_DEFAULT makes a full chain, each
+// made level the mean of the four texels above it.
+TEST_F(TextureFileTest, SizesAndLevels) {
+    std::vector<uint32_t> argb(100 * 60);
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    const std::string png = texturetest::PngFile(100, 60, argb);
+    struct {
+        UINT size;
+        UINT levels;
+        UINT width, height, level_count;
+    } const cases[] = {
+        {D3DX_DEFAULT, D3DX_FROM_FILE, 128, 64, 1},
+        {0, D3DX_FROM_FILE, 128, 64, 1},
+        {D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, 100, 60, 1},
+        {D3DX_FROM_FILE, D3DX_DEFAULT, 100, 60, 7},
+        {32, 2, 32, 32, 2},
+    };
+    for (const auto& row : cases) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(Load(png, &texture, row.size, row.levels), D3D_OK);
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, row.width);
+        EXPECT_EQ(desc.Height, row.height);
+        EXPECT_EQ(texture->GetLevelCount(), row.level_count);
+        EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8) << "an opaque PNG";
+        if (row.width == 100) {
+            EXPECT_EQ(Pixels(texture), argb) << "kept as it is";
+        }
+        if (row.level_count == 7) {
+            const std::vector<uint32_t> top = Pixels(texture, 0), next = Pixels(texture, 1);
+            for (int c = 0; c < 32; c += 8) {
+                const uint32_t sum = ((top[0] >> c) & 0xFF) + ((top[1] >> c) & 0xFF) + ((top[100] >> c) & 0xFF) +
+                                     ((top[101] >> c) & 0xFF);
+                EXPECT_EQ((next[0] >> c) & 0xFF, (sum + 2) / 4);
+            }
+        }
+        texture->Release();
+    }
+}
+
+// A DDS of uncompressed masks keeps a format of the same masks; masks no format has, and
+// formats the device can't sample, become ARGB.
+TEST_F(TextureFileTest, UncompressedDdsFormats) {
+    struct {
+        uint32_t bits, red, green, blue, alpha;
+        std::string pixel;
+        D3DFORMAT format;
+        uint32_t argb;
+    } const cases[] = {
+        {16, 0xF800, 0x7E0, 0x1F, 0, Bytes({0x1F, 0xF8}), D3DFMT_R5G6B5, 0xFFFF00FF},
+        {32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u, Bytes({0x10, 0x20, 0x30, 0x40}), D3DFMT_A8B8G8R8, 0x40102030},
+        {24, 0xFF0000, 0xFF00, 0xFF, 0, Bytes({0x30, 0x20, 0x10}), D3DFMT_R8G8B8, 0xFF102030},
+        {16, 0xF, 0xF0, 0xF00, 0xF000, Bytes({0x21, 0x43}), D3DFMT_A8R8G8B8, 0x44112233},
+    };
+    for (const auto& row : cases) {
+        std::string pixels;
+        for (int i = 0; i < 4; ++i) pixels += row.pixel;
+        const std::string file =
+            texturetest::MaskedDdsFile(2, 2, row.bits, row.red, row.green, row.blue, row.alpha, pixels);
+        IDirect3DTexture9* texture = nullptr;
+        D3DXIMAGE_INFO info{};
+        ASSERT_EQ(Load(file, &texture, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, D3DFMT_FROM_FILE, &info), D3D_OK);
+        EXPECT_EQ(info.Format, row.format);
+        EXPECT_EQ(Pixels(texture)[3], row.argb) << std::hex << row.argb;
+        texture->Release();
+    }
+}
+
+// Damaged files fail with D3DXERR_INVALIDDATA: nothing is read outside the bytes given (the
+// sanitizers watch) and no texture is made.
+TEST_F(TextureFileTest, DamagedFilesFailTheirLoad) {
+    std::vector<uint32_t> argb(16 * 16, 0xFF336699);
+    const std::string png = texturetest::PngFile(16, 16, argb);
+    const std::string dxt1 = DdsFile(8, 8, 4, D3DFMT_DXT1, std::string(4 * 8 + 8 + 8 + 8, '\x55'));
+    const std::string tga = ReadFile(TestdataDir() / "rgba_64.tga");
+    const std::string rle = ReadFile(TestdataDir() / "rgba_64_rle.tga");
+    const std::string bmp = ReadFile(TestdataDir() / "rgb_100x60.bmp");
+    const std::string jpeg = ReadFile(TestdataDir() / "rgb_100x60.jpg");
+    ASSERT_FALSE(tga.empty() || bmp.empty() || jpeg.empty() || rle.empty());
+    std::string bad_header = dxt1;
+    bad_header[4] = 100;
+    struct {
+        const char* what;
+        std::string bytes;
+    } const cases[] = {
+        {"a PNG cut in half", png.substr(0, png.size() / 2)},
+        {"a DDS one byte short of its levels", dxt1.substr(0, dxt1.size() - 1)},
+        {"a DDS cut inside its header", dxt1.substr(0, 100)},
+        {"a DDS claiming 16384 x 16384", DdsFile(16384, 16384, 1, D3DFMT_DXT5, std::string(64, '\0'))},
+        {"a DDS with a wrong header size", bad_header},
+        {"a DDS of an unknown code", DdsFile(4, 4, 1, 0x31495441, std::string(16, '\0'))},
+        {"a TGA cut short", tga.substr(0, tga.size() / 2)},
+        {"a run-length TGA cut short", rle.substr(0, rle.size() - 40)},
+        {"a BMP cut short", bmp.substr(0, bmp.size() - 100)},
+        {"a JPEG cut short", jpeg.substr(0, jpeg.size() / 3)},
+        {"text", "this is not an image at all"},
+        {"one byte", "B"},
+    };
+    for (const auto& row : cases) {
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(Load(row.bytes, &texture), D3DXERR_INVALIDDATA) << row.what;
+        EXPECT_EQ(texture, nullptr) << row.what;
+    }
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(device_, "no/such/file.rvo", D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                           D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                           nullptr, &texture),
+              D3DXERR_INVALIDDATA);
+}
+
+// The engine's .rvo files are images of any kind: the bytes tell which. A texture saved as a
+// Targa file loads back with the same pixels.
+TEST_F(TextureFileTest, ContentDecidesTheKindAndSavedTexturesLoadBack) {
+    testsupport::ScopedTempDir directory;
+    std::vector<uint32_t> argb(4 * 2);
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0x80000000u | static_cast<uint32_t>(i * 0x1F2F3F);
+    directory.Write("icon.rvo", texturetest::PngFile(4, 2, argb));
+    IDirect3DTexture9* texture = nullptr;
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3DXCreateTextureFromFileExA(device_, "icon.rvo", D3DX_FROM_FILE, D3DX_FROM_FILE, D3DX_FROM_FILE, 0,
+                                           D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, &info,
+                                           nullptr, &texture),
+              D3D_OK);
+    EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
+    ASSERT_EQ(D3DXSaveTextureToFileA("saved.tga", D3DXIFF_TGA, texture, nullptr), D3D_OK);
+    EXPECT_EQ(D3DXSaveTextureToFileA("saved.png", D3DXIFF_PNG, texture, nullptr), D3DERR_INVALIDCALL);
+    texture->Release();
+    const std::string saved = directory.Read("saved.tga");
+    ASSERT_EQ(saved.size(), 18u + 4 * 2 * 4);
+    ASSERT_EQ(Load(saved, &texture, D3DX_FROM_FILE), D3D_OK);
+    EXPECT_EQ(Pixels(texture), argb);
+    texture->Release();
+}
+
+}  // namespace
