@@ -113,6 +113,12 @@ std::vector<FontFace::Line> FontFace::layout(const wchar_t* text, size_t count, 
         }
         if (IsLineControl(character)) continue;
         const int advance = glyph(character).advance;
+        // A line may end before a space (the first of a run) or before a Chinese character.
+        if (wrap && i > line.begin && (character == L' ' || BreaksAround(character)) &&
+            !(character == L' ' && break_at > line.begin && text[i - 1] == L' ')) {
+            break_at = i;
+            width_at_break = line.width;
+        }
         if (wrap && character != L' ' && line.width + advance > width && break_at > line.begin) {
             // The words up to the last opportunity stay; the spaces there are dropped.
             lines.push_back(Line{line.begin, break_at, width_at_break});
@@ -120,11 +126,6 @@ std::vector<FontFace::Line> FontFace::layout(const wchar_t* text, size_t count, 
             while (next < i && text[next] == L' ') ++next;
             line = Line{next, next, width_of(next, i)};
             break_at = 0;
-        }
-        if (wrap && i > line.begin && (character == L' ' || BreaksAround(character)) &&
-            !(character == L' ' && break_at > line.begin && text[i - 1] == L' ')) {
-            break_at = i;
-            width_at_break = line.width;
         }
         line.width += advance;
     }
