@@ -91,18 +91,20 @@ void BM_OverlayFrame(benchmark::State& state) {
             const std::vector<v3d::OverlayEntry> frame = MakeFrame(textures, &changes);
             v3d::Viewport viewport(nullptr, window, 0, 0, 1024, 768);
             system.set_viewport(&viewport);
-            uint64_t draws = 0;
+            uint64_t draws = 0, gl_calls = 0;
             for (auto _ : state) {
                 platform::d3d9::ResetDeviceStats(system.get_device());
                 system.begin_render();
                 for (const v3d::OverlayEntry& entry : frame) system.draw_overlay(entry);
                 system.end_render();
                 draws += platform::d3d9::GetDeviceStats(system.get_device())->drawCalls;
+                gl_calls += platform::d3d9::GetDeviceStats(system.get_device())->glCalls;
                 window->swap_buffer();
             }
             const double frames = static_cast<double>(state.iterations());
             state.counters["draw_calls_per_frame"] = static_cast<double>(draws) / frames;
             state.counters["changes_per_frame"] = changes;
+            state.counters["gl_calls_per_frame"] = static_cast<double>(gl_calls) / frames;
             state.counters["draw_calls_per_change"] = static_cast<double>(draws) / frames / changes;
             state.counters["overlays_per_ms"] =
                 benchmark::Counter(frames * kOverlaysPerFrame / 1000.0, benchmark::Counter::kIsRate);
