@@ -44,7 +44,8 @@ std::vector<v3d::OverlayEntry> MakeFrame(const std::vector<v3d::Texture*>& textu
             entry.clip_right = 600;
             entry.clip_bottom = 500;
         }
-        for (uint32_t run = 1 + next(40); run > 0 && static_cast<int>(frame.size()) < kOverlaysPerFrame; --run) {
+        for (uint32_t run = 1 + next(40); run > 0 && static_cast<int>(frame.size()) < kOverlaysPerFrame;
+             --run) {
             entry.position_x = static_cast<float>(next(990));
             entry.position_y = static_cast<float>(next(740));
             frame.push_back(entry);
@@ -53,16 +54,18 @@ std::vector<v3d::OverlayEntry> MakeFrame(const std::vector<v3d::Texture*>& textu
     *changes = 1;
     for (size_t i = 1; i < frame.size(); ++i) {
         const v3d::OverlayEntry &a = frame[i - 1], &b = frame[i];
-        const bool clip_changed = a.clip_left != b.clip_left || (b.clip_left != -1 && (a.clip_top != b.clip_top ||
-                                                                                       a.clip_right != b.clip_right ||
-                                                                                       a.clip_bottom != b.clip_bottom));
+        const bool clip_changed =
+            a.clip_left != b.clip_left ||
+            (b.clip_left != -1 &&
+             (a.clip_top != b.clip_top || a.clip_right != b.clip_right || a.clip_bottom != b.clip_bottom));
         *changes += a.texture != b.texture || clip_changed;
     }
     return frame;
 }
 
 void BM_OverlayFrame(benchmark::State& state) {
-    const auto backend = state.range(0) ? platform::d3d9::GraphicsBackend::Gl : platform::d3d9::GraphicsBackend::Null;
+    const auto backend =
+        state.range(0) ? platform::d3d9::GraphicsBackend::Gl : platform::d3d9::GraphicsBackend::Null;
     platform::MessageBoxRecorder boxes;
     platform::SetMessageBoxService(&boxes);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -71,10 +74,12 @@ void BM_OverlayFrame(benchmark::State& state) {
         state.SkipWithError("run from the content folder with a video driver");
         return;
     }
-    SDL_Window* sdl_window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* sdl_window =
+        SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     {
         v3d::D3D9RenderSystem system(nullptr, 0);
-        v3d::RenderWindow* window = system.create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
+        v3d::RenderWindow* window =
+            system.create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
         if (window == nullptr) {
             state.SkipWithError("no render window");
         } else {

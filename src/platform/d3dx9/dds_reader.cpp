@@ -34,12 +34,15 @@ uint32_t Read32(const uint8_t* bytes, size_t offset) {
 
 }  // namespace
 
-bool LooksLikeDds(const uint8_t* bytes, size_t size) { return size >= 4 && std::memcmp(bytes, "DDS ", 4) == 0; }
+bool LooksLikeDds(const uint8_t* bytes, size_t size) {
+    return size >= 4 && std::memcmp(bytes, "DDS ", 4) == 0;
+}
 
 HRESULT ReadDds(const uint8_t* bytes, size_t size, ImageLevels* image) {
     if (!bytes || !LooksLikeDds(bytes, size) || size < kHeaderEnd) return D3DXERR_INVALIDDATA;
     const uint8_t* header = bytes + 4;
-    if (Read32(header, 0) != kHeaderSize || Read32(header, 72) != kPixelFormatSize) return D3DXERR_INVALIDDATA;
+    if (Read32(header, 0) != kHeaderSize || Read32(header, 72) != kPixelFormatSize)
+        return D3DXERR_INVALIDDATA;
     const uint32_t flags = Read32(header, 4);
     const uint32_t height = Read32(header, 8);
     const uint32_t width = Read32(header, 12);
@@ -62,7 +65,8 @@ HRESULT ReadDds(const uint8_t* bytes, size_t size, ImageLevels* image) {
         format = static_cast<D3DFORMAT>(four_cc);
         if (!d3d9::IsCompressedFormat(format)) return D3DXERR_INVALIDDATA;
     } else if (pixel_flags & (kPixelRgb | kPixelLuminance | kPixelAlphaOnly)) {
-        if (masks.bits != 8 && masks.bits != 16 && masks.bits != 24 && masks.bits != 32) return D3DXERR_INVALIDDATA;
+        if (masks.bits != 8 && masks.bits != 16 && masks.bits != 24 && masks.bits != 32)
+            return D3DXERR_INVALIDDATA;
         masks.luminance = (pixel_flags & kPixelLuminance) != 0;
         if (pixel_flags & kPixelAlphaOnly) masks.red = masks.green = masks.blue = 0;
         if (masks.luminance) masks.green = masks.blue = 0;
@@ -80,13 +84,14 @@ HRESULT ReadDds(const uint8_t* bytes, size_t size, ImageLevels* image) {
     size_t offset = kHeaderEnd;
     UINT w = width, h = height;
     for (UINT level = 0; level < levels; ++level) {
-        const size_t level_size = convert ? static_cast<size_t>(w) * h * (masks.bits / 8)
-                                          : static_cast<size_t>(d3d9::FormatRowPitch(format, w)) *
-                                                d3d9::FormatRowCount(format, h);
+        const size_t level_size =
+            convert ? static_cast<size_t>(w) * h * (masks.bits / 8)
+                    : static_cast<size_t>(d3d9::FormatRowPitch(format, w)) * d3d9::FormatRowCount(format, h);
         if (size - offset < level_size) return D3DXERR_INVALIDDATA;
         ImageLevel out{w, h, {}};
         if (convert) {
-            out = EncodeFromArgb(DecodeMaskedToArgb(bytes + offset, level_size, w, h, masks), w, h, D3DFMT_A8R8G8B8);
+            out = EncodeFromArgb(DecodeMaskedToArgb(bytes + offset, level_size, w, h, masks), w, h,
+                                 D3DFMT_A8R8G8B8);
         } else {
             out.bits.assign(bytes + offset, bytes + offset + level_size);
         }

@@ -108,8 +108,8 @@ private:
         }
         if (pages_.empty() || shelf_y_ + glyph.height + kPadding > static_cast<int>(kPageSize)) {
             IDirect3DTexture9* page = nullptr;
-            if (FAILED(device_->CreateTexture(kPageSize, kPageSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &page,
-                                              nullptr)))
+            if (FAILED(device_->CreateTexture(kPageSize, kPageSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                              &page, nullptr)))
                 return nullptr;
             pages_.push_back(page);
             shelf_x_ = shelf_y_ = shelf_height_ = 0;
@@ -122,7 +122,8 @@ private:
         for (int y = 0; y < glyph.height; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
             for (int x = 0; x < glyph.width; ++x)
-                row[x] = static_cast<uint32_t>(glyph.coverage[static_cast<size_t>(y) * glyph.width + x]) << 24 |
+                row[x] = static_cast<uint32_t>(glyph.coverage[static_cast<size_t>(y) * glyph.width + x])
+                             << 24 |
                          0xFFFFFF;
         }
         pages_.back()->UnlockRect(0);

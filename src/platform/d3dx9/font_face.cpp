@@ -67,7 +67,8 @@ const FontFace::Glyph& FontFace::glyph(wchar_t character) {
     if (found != glyphs_.end()) return found->second;
     Glyph& out = glyphs_[character];
     auto face = static_cast<FT_Face>(face_);
-    if (face == nullptr || FT_Load_Char(face, static_cast<FT_ULong>(character), FT_LOAD_NO_BITMAP) != 0) return out;
+    if (face == nullptr || FT_Load_Char(face, static_cast<FT_ULong>(character), FT_LOAD_NO_BITMAP) != 0)
+        return out;
     FT_GlyphSlot slot = face->glyph;
     FT_Pos extra = 0;
     if (bold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {

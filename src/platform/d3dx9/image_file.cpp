@@ -86,7 +86,8 @@ HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, ImageLevels* image) {
     stbi_image_free(rgba);
     image->format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     image->levels.clear();
-    image->levels.push_back(EncodeFromArgb(pixels, static_cast<UINT>(width), static_cast<UINT>(height), image->format));
+    image->levels.push_back(
+        EncodeFromArgb(pixels, static_cast<UINT>(width), static_cast<UINT>(height), image->format));
     return D3D_OK;
 }
 

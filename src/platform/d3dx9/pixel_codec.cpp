@@ -78,7 +78,8 @@ void DecodeColourBlock(const uint8_t* block, bool punch, std::array<uint32_t, 16
         palette[2] = Mix(palette[0], palette[1], 1, 1) | 0xFF000000u;
         palette[3] = 0;  // transparent black
     }
-    const uint32_t indexes = block[4] | block[5] << 8 | block[6] << 16 | static_cast<uint32_t>(block[7]) << 24;
+    const uint32_t indexes =
+        block[4] | block[5] << 8 | block[6] << 16 | static_cast<uint32_t>(block[7]) << 24;
     for (int i = 0; i < 16; ++i) out[i] = palette[(indexes >> (2 * i)) & 3];
 }
 
@@ -153,8 +154,8 @@ std::vector<uint32_t> DecodeMaskedToArgb(const uint8_t* bits, size_t size, UINT 
 }
 
 std::vector<uint32_t> DecodeToArgb(const ImageLevel& level, D3DFORMAT format) {
-    const size_t needed =
-        static_cast<size_t>(d3d9::FormatRowPitch(format, level.width)) * d3d9::FormatRowCount(format, level.height);
+    const size_t needed = static_cast<size_t>(d3d9::FormatRowPitch(format, level.width)) *
+                          d3d9::FormatRowCount(format, level.height);
     if (needed == 0 || level.bits.size() < needed) return {};
     if (!d3d9::IsCompressedFormat(format)) {
         PixelMasks masks;
@@ -167,7 +168,8 @@ std::vector<uint32_t> DecodeToArgb(const ImageLevel& level, D3DFORMAT format) {
     std::array<uint32_t, 16> texels;
     for (UINT by = 0; by < rows; ++by) {
         for (UINT bx = 0; bx < columns; ++bx) {
-            DecodeDxtBlock(level.bits.data() + (static_cast<size_t>(by) * columns + bx) * block_bytes, format, texels);
+            DecodeDxtBlock(level.bits.data() + (static_cast<size_t>(by) * columns + bx) * block_bytes, format,
+                           texels);
             for (UINT y = 0; y < 4 && by * 4 + y < level.height; ++y)
                 for (UINT x = 0; x < 4 && bx * 4 + x < level.width; ++x)
                     out[static_cast<size_t>(by * 4 + y) * level.width + bx * 4 + x] = texels[y * 4 + x];

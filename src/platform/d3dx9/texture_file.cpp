@@ -85,15 +85,16 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     if (FAILED(hr)) return hr;
     const ImageLevel& top = image.levels.front();
     if (source_info)
-        *source_info = {top.width, top.height, 1, static_cast<UINT>(image.levels.size()), image.format,
-                        D3DRTYPE_TEXTURE, kind};
+        *source_info = {top.width,    top.height,       1,   static_cast<UINT>(image.levels.size()),
+                        image.format, D3DRTYPE_TEXTURE, kind};
 
     UINT w = TargetSide(width, top.width), h = TargetSide(height, top.height);
     UINT count = levels == D3DX_FROM_FILE ? static_cast<UINT>(image.levels.size()) : levels;
     D3DFORMAT wanted = format == D3DFMT_FROM_FILE || format == D3DFMT_UNKNOWN ? image.format : format;
     hr = D3DXCheckTextureRequirements(device, &w, &h, &count, usage, &wanted, pool);
     if (FAILED(hr)) return hr;
-    const bool as_stored = wanted == image.format && w == top.width && h == top.height && count <= image.levels.size();
+    const bool as_stored =
+        wanted == image.format && w == top.width && h == top.height && count <= image.levels.size();
     if (!as_stored && !platform::d3dx9::EncodesFromArgb(wanted)) wanted = D3DFMT_A8R8G8B8;
 
     const std::vector<ImageLevel> built = BuildLevels(image, w, h, count, wanted);
@@ -115,7 +116,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
     if (!device || !file || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     std::vector<unsigned char> bytes;
-    if (!platform::ReadDataFile(file, bytes) || bytes.empty() || bytes.size() > UINT32_MAX) return D3DXERR_INVALIDDATA;
+    if (!platform::ReadDataFile(file, bytes) || bytes.empty() || bytes.size() > UINT32_MAX)
+        return D3DXERR_INVALIDDATA;
     return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), static_cast<UINT>(bytes.size()), width,
                                                height, levels, usage, format, pool, filter, mip_filter,
                                                colour_key, source_info, palette, texture);
@@ -123,7 +125,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
 
 HRESULT D3DXSaveTextureToFileA(const char* file, D3DXIMAGE_FILEFORMAT format, IDirect3DBaseTexture9* base,
                                const PALETTEENTRY*) {
-    if (!file || !base || format != D3DXIFF_TGA || base->GetType() != D3DRTYPE_TEXTURE) return D3DERR_INVALIDCALL;
+    if (!file || !base || format != D3DXIFF_TGA || base->GetType() != D3DRTYPE_TEXTURE)
+        return D3DERR_INVALIDCALL;
     auto* texture = static_cast<IDirect3DTexture9*>(base);
     D3DSURFACE_DESC desc;
     HRESULT hr = texture->GetLevelDesc(0, &desc);

@@ -17,14 +17,15 @@ bool D3D9Overlay::set_texture(Texture* texture) {
     if (is_font_overlay()) return false;
     texture_ = texture;
     if (texture_ != nullptr) {
-        set_source_rect(0, 0, static_cast<int32_t>(texture_->get_width()), static_cast<int32_t>(texture_->get_height()));
+        set_source_rect(0, 0, static_cast<int32_t>(texture_->get_width()),
+                        static_cast<int32_t>(texture_->get_height()));
     }
     return true;
 }
 
 int32_t D3D9Overlay::set_render_target(Overlay* overlay) {
-    if (overlay != nullptr &&
-        (overlay->get_texture() == nullptr || overlay->get_texture()->get_usage() != kTextureUsageRenderTarget))
+    if (overlay != nullptr && (overlay->get_texture() == nullptr ||
+                               overlay->get_texture()->get_usage() != kTextureUsageRenderTarget))
         return -1;
     render_target_ = overlay;
     return 1;

@@ -54,8 +54,8 @@ int32_t D3D9OverlayManager::destroy_overlay(Overlay* overlay) {
 int32_t D3D9OverlayManager::delete_overlay(const std::string& name) {
     auto found = overlays_.find(name);
     if (found == overlays_.end()) {
-        Exceptor(0, "Can not destroy the specify overlay [" + name + "]", "D3D9OverlayManager::delete_overlay",
-                 __FILE__, __LINE__, true);
+        Exceptor(0, "Can not destroy the specify overlay [" + name + "]",
+                 "D3D9OverlayManager::delete_overlay", __FILE__, __LINE__, true);
         return -1;
     }
     delete found->second;

@@ -11,8 +11,10 @@ public:
     // Releases every cached font, then deletes the overlays.
     ~D3D9OverlayManager() override;
 
-    Overlay* create_overlay(const std::string& name, const std::string& texture_name, SceneManager* owner) override;
-    Overlay* create_font_overlay(const std::string& name, const FontDescription& font, SceneManager* owner) override;
+    Overlay* create_overlay(const std::string& name, const std::string& texture_name,
+                            SceneManager* owner) override;
+    Overlay* create_font_overlay(const std::string& name, const FontDescription& font,
+                                 SceneManager* owner) override;
     int32_t destroy_overlay(Overlay* overlay) override;
     int32_t delete_overlay(const std::string& name) override;
 

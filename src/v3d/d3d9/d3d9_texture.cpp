@@ -90,10 +90,9 @@ int32_t D3D9Texture::load(const std::string& path, int32_t usage, bool full_mip_
         return -1;
     }
     IDirect3DTexture9* texture = nullptr;
-    HRESULT hr = D3DXCreateTextureFromFileExA(device_, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
-                                              full_mip_chain ? D3DX_DEFAULT : D3DX_FROM_FILE, d3d_usage,
-                                              D3DFMT_FROM_FILE, pool, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                                              nullptr, &texture);
+    HRESULT hr = D3DXCreateTextureFromFileExA(
+        device_, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, full_mip_chain ? D3DX_DEFAULT : D3DX_FROM_FILE,
+        d3d_usage, D3DFMT_FROM_FILE, pool, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     return finish_load(hr, texture, usage);
 }
 
@@ -106,10 +105,9 @@ int32_t D3D9Texture::load(const void* bytes, uint32_t size, int32_t usage, bool 
         return -1;
     }
     IDirect3DTexture9* texture = nullptr;
-    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(device_, bytes, size, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                     full_mip_chain ? D3DX_DEFAULT : D3DX_FROM_FILE, d3d_usage,
-                                                     D3DFMT_FROM_FILE, pool, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                     nullptr, nullptr, &texture);
+    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
+        device_, bytes, size, D3DX_DEFAULT, D3DX_DEFAULT, full_mip_chain ? D3DX_DEFAULT : D3DX_FROM_FILE,
+        d3d_usage, D3DFMT_FROM_FILE, pool, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     return finish_load(hr, texture, usage);
 }
 
@@ -158,8 +156,9 @@ int32_t D3D9Texture::blt_from(const Rect* source_rect, Texture* source, const Re
                             static_cast<int32_t>(source->get_height()));
     const Rect from_rect = source_rect != nullptr ? *source_rect : whole_source;
     if (!inside(from_rect, source->get_width(), source->get_height())) return -3;
-    const Rect to_rect = dest_rect != nullptr ? *dest_rect : Rect(0, 0, static_cast<int32_t>(width_),
-                                                                  static_cast<int32_t>(height_));
+    const Rect to_rect = dest_rect != nullptr
+                             ? *dest_rect
+                             : Rect(0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_));
     const int32_t width = from_rect.right - from_rect.left, height = from_rect.bottom - from_rect.top;
     // The source's rows are written into the destination rectangle: it must be large enough.
     if (!inside(to_rect, width_, height_) || to_rect.right - to_rect.left < width ||
@@ -183,9 +182,10 @@ int32_t D3D9Texture::blt_from(const Rect* source_rect, Texture* source, const Re
     }
     const size_t row_bytes = static_cast<size_t>(width) * platform::d3d9::FormatUnitBytes(format);
     for (int32_t row = 0; row < height; ++row) {
-        std::memcpy(static_cast<uint8_t*>(locked_to.pBits) + static_cast<size_t>(row) * locked_to.Pitch,
-                    static_cast<const uint8_t*>(locked_from.pBits) + static_cast<size_t>(row) * locked_from.Pitch,
-                    row_bytes);
+        std::memcpy(
+            static_cast<uint8_t*>(locked_to.pBits) + static_cast<size_t>(row) * locked_to.Pitch,
+            static_cast<const uint8_t*>(locked_from.pBits) + static_cast<size_t>(row) * locked_from.Pitch,
+            row_bytes);
     }
     from->UnlockRect(0);
     texture_->UnlockRect(0);

@@ -11,15 +11,23 @@ namespace {
 // Engine pixel-format codes 0 to 33 and their Direct3D formats; D3DFMT_UNKNOWN where a code
 // has none of its own.
 constexpr D3DFORMAT kPixelFormats[] = {
-    D3DFMT_UNKNOWN,       D3DFMT_L8,           D3DFMT_L16,           D3DFMT_A8,
-    D3DFMT_A4L4,          D3DFMT_A8L8,         D3DFMT_R5G6B5,        D3DFMT_UNKNOWN,
-    D3DFMT_A4R4G4B4,      D3DFMT_A1R5G5B5,     D3DFMT_R8G8B8,        D3DFMT_UNKNOWN,
-    D3DFMT_A8R8G8B8,      D3DFMT_A8B8G8R8,     D3DFMT_UNKNOWN,       D3DFMT_A2R10G10B10,
-    D3DFMT_A2B10G10R10,   D3DFMT_DXT1,         D3DFMT_DXT2,          D3DFMT_DXT3,
-    D3DFMT_DXT4,          D3DFMT_DXT5,         D3DFMT_UNKNOWN,       D3DFMT_A16B16G16R16F,
-    D3DFMT_UNKNOWN,       D3DFMT_A32B32G32R32F, D3DFMT_X8R8G8B8,     D3DFMT_X8B8G8R8,
-    D3DFMT_UNKNOWN,       D3DFMT_UNKNOWN,      D3DFMT_A16B16G16R16,  D3DFMT_R3G3B2,
-    D3DFMT_R16F,          D3DFMT_R32F,
+    D3DFMT_UNKNOWN,      D3DFMT_L8,
+    D3DFMT_L16,          D3DFMT_A8,
+    D3DFMT_A4L4,         D3DFMT_A8L8,
+    D3DFMT_R5G6B5,       D3DFMT_UNKNOWN,
+    D3DFMT_A4R4G4B4,     D3DFMT_A1R5G5B5,
+    D3DFMT_R8G8B8,       D3DFMT_UNKNOWN,
+    D3DFMT_A8R8G8B8,     D3DFMT_A8B8G8R8,
+    D3DFMT_UNKNOWN,      D3DFMT_A2R10G10B10,
+    D3DFMT_A2B10G10R10,  D3DFMT_DXT1,
+    D3DFMT_DXT2,         D3DFMT_DXT3,
+    D3DFMT_DXT4,         D3DFMT_DXT5,
+    D3DFMT_UNKNOWN,      D3DFMT_A16B16G16R16F,
+    D3DFMT_UNKNOWN,      D3DFMT_A32B32G32R32F,
+    D3DFMT_X8R8G8B8,     D3DFMT_X8B8G8R8,
+    D3DFMT_UNKNOWN,      D3DFMT_UNKNOWN,
+    D3DFMT_A16B16G16R16, D3DFMT_R3G3B2,
+    D3DFMT_R16F,         D3DFMT_R32F,
 };
 constexpr int32_t kPixelFormatCount = static_cast<int32_t>(sizeof kPixelFormats / sizeof kPixelFormats[0]);
 
@@ -64,8 +72,8 @@ D3D9TextureManager::D3D9TextureManager(IDirect3DDevice9* device) : device_(devic
     if (SUCCEEDED(device_->GetDirect3D(&direct3d_))) direct3d_->Release();
     HRESULT hr = device_->GetCreationParameters(&creation_parameters_);
     if (FAILED(hr)) {
-        Exceptor(hr, "Failed to get D3D9 device creation parameters", "D3D9Texture::_setDevice", __FILE__, __LINE__,
-                 true);
+        Exceptor(hr, "Failed to get D3D9 device creation parameters", "D3D9Texture::_setDevice", __FILE__,
+                 __LINE__, true);
     }
     IDirect3DSurface9* back_buffer = nullptr;
     hr = device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back_buffer);
@@ -75,7 +83,8 @@ D3D9TextureManager::D3D9TextureManager(IDirect3DDevice9* device) : device_(devic
         back_buffer->Release();
     }
     if (FAILED(hr)) {
-        Exceptor(hr, "Failed to get D3D9 device pixel format", "D3D9Texture::D3D9Texture", __FILE__, __LINE__, true);
+        Exceptor(hr, "Failed to get D3D9 device pixel format", "D3D9Texture::D3D9Texture", __FILE__, __LINE__,
+                 true);
         return;
     }
     back_buffer_format_ = desc.Format;
@@ -94,8 +103,8 @@ Texture* D3D9TextureManager::load_texture(const std::string& name, const std::st
     return texture;
 }
 
-Texture* D3D9TextureManager::load_texture_from_memory(const std::string& name, const void* bytes, uint32_t size,
-                                                      int32_t usage, bool full_mip_chain) {
+Texture* D3D9TextureManager::load_texture_from_memory(const std::string& name, const void* bytes,
+                                                      uint32_t size, int32_t usage, bool full_mip_chain) {
     if (Texture* existing = get_texture(name)) return existing;
     if (device_ == nullptr) return nullptr;
     auto* texture = new D3D9Texture(device_);
@@ -107,20 +116,22 @@ Texture* D3D9TextureManager::load_texture_from_memory(const std::string& name, c
     return texture;
 }
 
-Texture* D3D9TextureManager::create_texture(const std::string& name, int32_t kind, uint32_t width, uint32_t height,
-                                            int32_t reserved, int32_t extra_levels, int32_t pixel_format,
-                                            int32_t usage) {
+Texture* D3D9TextureManager::create_texture(const std::string& name, int32_t kind, uint32_t width,
+                                            uint32_t height, int32_t reserved, int32_t extra_levels,
+                                            int32_t pixel_format, int32_t usage) {
     if (width == 0 || height == 0) return nullptr;
     if (Texture* existing = get_texture(name)) return existing;
     if (kind != 0 && kind != 1) return nullptr;
     // A failed creation stores nothing, so the name stays free for the next attempt.
-    D3D9Texture* texture = _create_1d2d_texture(kind, width, height, reserved, extra_levels, pixel_format, usage);
+    D3D9Texture* texture =
+        _create_1d2d_texture(kind, width, height, reserved, extra_levels, pixel_format, usage);
     if (texture != nullptr) textures_[name] = texture;
     return texture;
 }
 
 D3D9Texture* D3D9TextureManager::_create_1d2d_texture(int32_t, uint32_t width, uint32_t height, int32_t,
-                                                      int32_t extra_levels, int32_t pixel_format, int32_t usage) {
+                                                      int32_t extra_levels, int32_t pixel_format,
+                                                      int32_t usage) {
     if (device_ == nullptr) return nullptr;
     D3DFORMAT format = closest_format(pixel_format);
     DWORD d3d_usage = 0;
@@ -134,9 +145,9 @@ D3D9Texture* D3D9TextureManager::_create_1d2d_texture(int32_t, uint32_t width, u
     UINT levels = static_cast<UINT>(extra_levels) + 1;
     if (usage == kTextureUsageDynamic &&
         (direct3d_ == nullptr ||
-         FAILED(direct3d_->CheckDeviceFormat(creation_parameters_.AdapterOrdinal, creation_parameters_.DeviceType,
-                                             back_buffer_format_, d3d_usage | D3DUSAGE_DYNAMIC, D3DRTYPE_TEXTURE,
-                                             format)))) {
+         FAILED(direct3d_->CheckDeviceFormat(creation_parameters_.AdapterOrdinal,
+                                             creation_parameters_.DeviceType, back_buffer_format_,
+                                             d3d_usage | D3DUSAGE_DYNAMIC, D3DRTYPE_TEXTURE, format)))) {
         Exceptor(0, "Can not create dynamic texture.", "", __FILE__, __LINE__, true);
         return nullptr;
     }
@@ -177,8 +188,8 @@ D3D9Texture* D3D9TextureManager::_create_1d2d_texture(int32_t, uint32_t width, u
 bool D3D9TextureManager::remove_2d_texture(const std::string& name) {
     auto found = textures_.find(name);
     if (found == textures_.end()) {
-        Exceptor(0, "Can not destroy the specify texture [" + name + "]", "D3D9TextureManager::remove_2d_texture",
-                 __FILE__, __LINE__, true);
+        Exceptor(0, "Can not destroy the specify texture [" + name + "]",
+                 "D3D9TextureManager::remove_2d_texture", __FILE__, __LINE__, true);
         return false;
     }
     delete found->second;

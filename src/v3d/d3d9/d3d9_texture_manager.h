@@ -13,10 +13,11 @@ public:
     // device is reported and every later creation answers null.
     explicit D3D9TextureManager(IDirect3DDevice9* device);
 
-    Texture* create_texture(const std::string& name, int32_t kind, uint32_t width, uint32_t height, int32_t reserved,
-                            int32_t extra_levels, int32_t pixel_format, int32_t usage) override;
-    Texture* load_texture_from_memory(const std::string& name, const void* bytes, uint32_t size, int32_t usage,
-                                      bool full_mip_chain) override;
+    Texture* create_texture(const std::string& name, int32_t kind, uint32_t width, uint32_t height,
+                            int32_t reserved, int32_t extra_levels, int32_t pixel_format,
+                            int32_t usage) override;
+    Texture* load_texture_from_memory(const std::string& name, const void* bytes, uint32_t size,
+                                      int32_t usage, bool full_mip_chain) override;
     Texture* load_texture(const std::string& name, const std::string& path, int32_t usage,
                           bool full_mip_chain) override;
     bool remove_2d_texture(const std::string& name) override;

@@ -21,7 +21,8 @@ public:
     virtual uint32_t get_width() const { return width_; }
     virtual uint32_t get_height() const { return height_; }
     // Copies a block of 32-bit pixels, rows without gaps, to (x, y) of level 0; 1 on success.
-    virtual int32_t blt_from(const uint32_t* pixels, int32_t x, int32_t y, uint32_t width, uint32_t height) = 0;
+    virtual int32_t blt_from(const uint32_t* pixels, int32_t x, int32_t y, uint32_t width,
+                             uint32_t height) = 0;
     // Copies a rectangle of another texture of the same kind, usage and format; a null rectangle
     // is the whole texture. 1 on success.
     virtual int32_t blt_from(const Rect* source_rect, Texture* source, const Rect* dest_rect) = 0;

@@ -56,8 +56,8 @@ int32_t SceneManager::queue_text(const wchar_t* text, const Rect& rect, uint32_t
     if (text_count_ == kTextQueueSize) {
         if (!text_queue_full_reported_) {
             text_queue_full_reported_ = true;
-            Exceptor(0, "More than 512 texts queued in one frame; the rest are not drawn.", "SceneManager::queue_text",
-                     __FILE__, __LINE__, false);
+            Exceptor(0, "More than 512 texts queued in one frame; the rest are not drawn.",
+                     "SceneManager::queue_text", __FILE__, __LINE__, false);
         }
         return -1;
     }

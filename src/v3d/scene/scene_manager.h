@@ -51,7 +51,8 @@ public:
     virtual int32_t queue_overlay(Overlay* overlay);
     // Copies a text into this frame's text pool and queues it; answers its index, or -1 when the
     // text is empty, the pool would fill up or the queue is full (reported once).
-    int32_t queue_text(const wchar_t* text, const Rect& rect, uint32_t format, uint32_t colour, ID3DXFont* font);
+    int32_t queue_text(const wchar_t* text, const Rect& rect, uint32_t format, uint32_t colour,
+                       ID3DXFont* font);
 
     uint32_t get_overlay_count() const { return overlay_count_; }
     const OverlayEntry& get_overlay_entry(uint32_t index) const { return overlay_queue_[index]; }

@@ -65,7 +65,8 @@ TEST_F(FontMeasureTest, LatinAndChineseLinesAndBreaks) {
         {L"a\nbb", DT_SINGLELINE, 0, 1, Advances(face, L"abb")},
         // Chinese text breaks between any two characters.
         {L"你好世界", DT_WORDBREAK, Advances(face, L"你好"), 2, Advances(face, L"你好")},
-        {L"你好 world", DT_WORDBREAK, Advances(face, L"你好 wor"), 2, std::max(Advances(face, L"你好"), Advances(face, L"world"))},
+        {L"你好 world", DT_WORDBREAK, Advances(face, L"你好 wor"), 2,
+         std::max(Advances(face, L"你好"), Advances(face, L"world"))},
     };
     for (const auto& row : cases) {
         const RECT rect = measure(row.text, row.format, row.width);
@@ -73,7 +74,8 @@ TEST_F(FontMeasureTest, LatinAndChineseLinesAndBreaks) {
         EXPECT_EQ(rect.right, row.widest) << static_cast<int>(row.text[0]) << " " << row.format;
     }
     RECT untouched{0, 0, 0, 0};
-    EXPECT_EQ(DrawTextW(dc, L"drawn", -1, &untouched, DT_SINGLELINE), 0) << "nothing is drawn through a context";
+    EXPECT_EQ(DrawTextW(dc, L"drawn", -1, &untouched, DT_SINGLELINE), 0)
+        << "nothing is drawn through a context";
 }
 
 // The D3DX font measures as the GDI font does, and draws its glyphs from one page through the

@@ -35,10 +35,11 @@ std::string Bytes(std::initializer_list<int> values) {
 class TextureFileTest : public NullDeviceTest {
 protected:
     HRESULT Load(const std::string& bytes, IDirect3DTexture9** texture, UINT size = D3DX_DEFAULT_NONPOW2,
-                 UINT levels = D3DX_FROM_FILE, D3DFORMAT format = D3DFMT_FROM_FILE, D3DXIMAGE_INFO* info = nullptr) {
-        return D3DXCreateTextureFromFileInMemoryEx(device_, bytes.data(), static_cast<UINT>(bytes.size()), size, size,
-                                                   levels, 0, format, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                   info, nullptr, texture);
+                 UINT levels = D3DX_FROM_FILE, D3DFORMAT format = D3DFMT_FROM_FILE,
+                 D3DXIMAGE_INFO* info = nullptr) {
+        return D3DXCreateTextureFromFileInMemoryEx(device_, bytes.data(), static_cast<UINT>(bytes.size()),
+                                                   size, size, levels, 0, format, D3DPOOL_MANAGED,
+                                                   D3DX_DEFAULT, D3DX_DEFAULT, 0, info, nullptr, texture);
     }
     // A level of the texture as ARGB words.
     static std::vector<uint32_t> Pixels(IDirect3DTexture9* texture, UINT level = 0) {
@@ -100,10 +101,11 @@ TEST_F(TextureFileTest, FilesOfAnotherEncoderDecodeToTheirSources) {
         IDirect3DTexture9* texture = nullptr;
         D3DXIMAGE_INFO info{};
         const std::string path = (TestdataDir() / row.file).string();
-        ASSERT_EQ(D3DXCreateTextureFromFileExA(device_, path.c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
-                                               D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                               D3DX_DEFAULT, 0, &info, nullptr, &texture),
-                  D3D_OK);
+        ASSERT_EQ(
+            D3DXCreateTextureFromFileExA(device_, path.c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
+                                         D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                         D3DX_DEFAULT, 0, &info, nullptr, &texture),
+            D3D_OK);
         EXPECT_EQ(info.ImageFileFormat, row.kind);
         EXPECT_EQ(texture->GetLevelCount(), row.levels);
         EXPECT_EQ(info.Width, static_cast<UINT>(width));
@@ -142,8 +144,8 @@ TEST_F(TextureFileTest, CompressedBlocksDecodeByTheirFormulas) {
     texture->GetLevelDesc(0, &desc);
     EXPECT_EQ(desc.Format, D3DFMT_DXT1) << "kept compressed";
     texture->Release();
-    ASSERT_EQ(Load(DdsFile(8, 4, 1, D3DFMT_DXT1, four + three), &texture, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE,
-                   D3DFMT_A8R8G8B8),
+    ASSERT_EQ(Load(DdsFile(8, 4, 1, D3DFMT_DXT1, four + three), &texture, D3DX_DEFAULT_NONPOW2,
+                   D3DX_FROM_FILE, D3DFMT_A8R8G8B8),
               D3D_OK);
     std::vector<uint32_t> pixels = Pixels(texture);
     texture->Release();
@@ -158,8 +160,8 @@ TEST_F(TextureFileTest, CompressedBlocksDecodeByTheirFormulas) {
     for (int i = 0; i < 16; ++i) indexes |= static_cast<uint64_t>(i % 8) << (3 * i);
     for (int i = 0; i < 6; ++i) alpha.push_back(static_cast<char>((indexes >> (8 * i)) & 0xFF));
     const std::string white = Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
-    ASSERT_EQ(Load(DdsFile(4, 4, 1, D3DFMT_DXT5, alpha + white), &texture, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE,
-                   D3DFMT_A8R8G8B8),
+    ASSERT_EQ(Load(DdsFile(4, 4, 1, D3DFMT_DXT5, alpha + white), &texture, D3DX_DEFAULT_NONPOW2,
+                   D3DX_FROM_FILE, D3DFMT_A8R8G8B8),
               D3D_OK);
     pixels = Pixels(texture);
     texture->Release();
@@ -172,7 +174,8 @@ TEST_F(TextureFileTest, CompressedBlocksDecodeByTheirFormulas) {
 // made level the mean of the four texels above it.
 TEST_F(TextureFileTest, SizesAndLevels) {
     std::vector<uint32_t> argb(100 * 60);
-    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     const std::string png = texturetest::PngFile(100, 60, argb);
     struct {
         UINT size;
@@ -200,8 +203,8 @@ TEST_F(TextureFileTest, SizesAndLevels) {
         if (row.level_count == 7) {
             const std::vector<uint32_t> top = Pixels(texture, 0), next = Pixels(texture, 1);
             for (int c = 0; c < 32; c += 8) {
-                const uint32_t sum = ((top[0] >> c) & 0xFF) + ((top[1] >> c) & 0xFF) + ((top[100] >> c) & 0xFF) +
-                                     ((top[101] >> c) & 0xFF);
+                const uint32_t sum = ((top[0] >> c) & 0xFF) + ((top[1] >> c) & 0xFF) +
+                                     ((top[100] >> c) & 0xFF) + ((top[101] >> c) & 0xFF);
                 EXPECT_EQ((next[0] >> c) & 0xFF, (sum + 2) / 4);
             }
         }
@@ -219,7 +222,8 @@ TEST_F(TextureFileTest, UncompressedDdsFormats) {
         uint32_t argb;
     } const cases[] = {
         {16, 0xF800, 0x7E0, 0x1F, 0, Bytes({0x1F, 0xF8}), D3DFMT_R5G6B5, 0xFFFF00FF},
-        {32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u, Bytes({0x10, 0x20, 0x30, 0x40}), D3DFMT_A8B8G8R8, 0x40102030},
+        {32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u, Bytes({0x10, 0x20, 0x30, 0x40}), D3DFMT_A8B8G8R8,
+         0x40102030},
         {24, 0xFF0000, 0xFF00, 0xFF, 0, Bytes({0x30, 0x20, 0x10}), D3DFMT_R8G8B8, 0xFF102030},
         {16, 0xF, 0xF0, 0xF00, 0xF000, Bytes({0x21, 0x43}), D3DFMT_A8R8G8B8, 0x44112233},
     };
@@ -230,7 +234,8 @@ TEST_F(TextureFileTest, UncompressedDdsFormats) {
             texturetest::MaskedDdsFile(2, 2, row.bits, row.red, row.green, row.blue, row.alpha, pixels);
         IDirect3DTexture9* texture = nullptr;
         D3DXIMAGE_INFO info{};
-        ASSERT_EQ(Load(file, &texture, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, D3DFMT_FROM_FILE, &info), D3D_OK);
+        ASSERT_EQ(Load(file, &texture, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE, D3DFMT_FROM_FILE, &info),
+                  D3D_OK);
         EXPECT_EQ(info.Format, row.format);
         EXPECT_EQ(Pixels(texture)[3], row.argb) << std::hex << row.argb;
         texture->Release();
@@ -273,9 +278,9 @@ TEST_F(TextureFileTest, DamagedFilesFailTheirLoad) {
         EXPECT_EQ(texture, nullptr) << row.what;
     }
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(D3DXCreateTextureFromFileExA(device_, "no/such/file.rvo", D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                           D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                                           nullptr, &texture),
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(device_, "no/such/file.rvo", D3DX_DEFAULT, D3DX_DEFAULT,
+                                           D3DX_DEFAULT, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                           D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
               D3DXERR_INVALIDDATA);
 }
 
@@ -288,9 +293,9 @@ TEST_F(TextureFileTest, ContentDecidesTheKindAndSavedTexturesLoadBack) {
     directory.Write("icon.rvo", texturetest::PngFile(4, 2, argb));
     IDirect3DTexture9* texture = nullptr;
     D3DXIMAGE_INFO info{};
-    ASSERT_EQ(D3DXCreateTextureFromFileExA(device_, "icon.rvo", D3DX_FROM_FILE, D3DX_FROM_FILE, D3DX_FROM_FILE, 0,
-                                           D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, &info,
-                                           nullptr, &texture),
+    ASSERT_EQ(D3DXCreateTextureFromFileExA(device_, "icon.rvo", D3DX_FROM_FILE, D3DX_FROM_FILE,
+                                           D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                           D3DX_DEFAULT, 0, &info, nullptr, &texture),
               D3D_OK);
     EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
     ASSERT_EQ(D3DXSaveTextureToFileA("saved.tga", D3DXIFF_TGA, texture, nullptr), D3D_OK);

@@ -1,9 +1,9 @@
-#include "texture_images.h"
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+
+#include "texture_images.h"
 
 namespace texturetest {
 
@@ -28,7 +28,8 @@ std::string Header(uint32_t width, uint32_t height, uint32_t levels) {
 
 }  // namespace
 
-std::string DdsFile(uint32_t width, uint32_t height, uint32_t levels, uint32_t four_cc, const std::string& pixels) {
+std::string DdsFile(uint32_t width, uint32_t height, uint32_t levels, uint32_t four_cc,
+                    const std::string& pixels) {
     std::string out = Header(width, height, levels);
     Put32(out, 80, 0x4);
     Put32(out, 84, four_cc);
@@ -61,7 +62,8 @@ std::string PngFile(uint32_t width, uint32_t height, const std::vector<uint32_t>
     std::string out;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<size_t>(size));
         },
         &out, static_cast<int>(width), static_cast<int>(height), channels, rgba.data(),
         static_cast<int>(width) * channels);

@@ -10,8 +10,8 @@
 #include "v3d/core/render_window.h"
 #include "v3d/core/viewport.h"
 #include "v3d/d3d9/d3d9_render_system.h"
-#include "v3d/d3d9/overlay_entry.h"
 #include "v3d/d3d9/d3d9_texture.h"
+#include "v3d/d3d9/overlay_entry.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ class SolidTexture : public v3d::D3D9Texture {
 public:
     SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour) : v3d::D3D9Texture(device) {
         IDirect3DTexture9* texture = nullptr;
-        if (FAILED(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return;
+        if (FAILED(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+            return;
         attach(texture, 0, 0);
         const uint32_t pixels[4] = {colour, colour, colour, colour};
         blt_from(pixels, 0, 0, 2, 2);

@@ -185,7 +185,8 @@ TEST_F(OverlayTest, TextPoolAndQueueLimits) {
 
     const std::wstring thousand(999, L'x');
     for (int frame = 0; frame < 3; ++frame) {
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(text->draw_unicode(thousand.c_str(), &rect, 0), 1) << frame << i;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(text->draw_unicode(thousand.c_str(), &rect, 0), 1) << frame << i;
         EXPECT_EQ(text->draw_unicode(thousand.c_str(), &rect, 0), 0) << "the pool holds 8,192 characters";
         EXPECT_EQ(scene.get_text_count(), 8u);
         EXPECT_EQ(scene.get_text_entry(3).length, 999u);

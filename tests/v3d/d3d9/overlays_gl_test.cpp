@@ -49,12 +49,14 @@ std::string TargaFile(uint16_t width, uint16_t height, const std::vector<uint32_
 }
 
 std::filesystem::path TestdataTexture(const char* name) {
-    return testsupport::TestSourceDir().parent_path().parent_path() / "shared" / "testdata" / "textures" / name;
+    return testsupport::TestSourceDir().parent_path().parent_path() / "shared" / "testdata" / "textures" /
+           name;
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance = 3) {
     for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
             return false;
     return true;
 }
@@ -80,13 +82,14 @@ protected:
         scene = std::make_unique<OctreeSceneManager>();
         scene->set_render_system(system.get());
         camera = scene->create_camera("camera");
-        viewport = std::make_unique<Viewport>(camera, window, 0, 0, scaled ? 1024 : width, scaled ? 768 : height);
+        viewport =
+            std::make_unique<Viewport>(camera, window, 0, 0, scaled ? 1024 : width, scaled ? 768 : height);
         const float r = ((kBackground >> 16) & 0xFF) / 255.0f, g = ((kBackground >> 8) & 0xFF) / 255.0f,
                     b = (kBackground & 0xFF) / 255.0f;
         viewport->set_background_colour(Color(r, g, b, 1.0f));
         const std::string checker = TargaFile(16, 16, Checker());
-        ASSERT_NE(textures->load_texture_from_memory("checker", checker.data(), static_cast<uint32_t>(checker.size()),
-                                                     0, false),
+        ASSERT_NE(textures->load_texture_from_memory("checker", checker.data(),
+                                                     static_cast<uint32_t>(checker.size()), 0, false),
                   nullptr);
     }
     void TearDown() override {

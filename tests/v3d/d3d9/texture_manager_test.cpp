@@ -34,7 +34,8 @@ std::vector<uint32_t> Level(Texture* texture, UINT level = 0) {
     if (FAILED(native->LockRect(level, &locked, nullptr, D3DLOCK_READONLY))) return {};
     std::vector<uint32_t> out;
     for (UINT y = 0; y < desc.Height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
         out.insert(out.end(), row, row + desc.Width);
     }
     native->UnlockRect(level);
@@ -75,8 +76,8 @@ TEST_F(TextureManagerTest, NamesAndLoading) {
     EXPECT_EQ(green->get_d3d_texture()->GetLevelCount(), 3u) << "a full chain";
 
     const std::string bytes = directory.Read("red.tga");
-    Texture* in_memory = manager.load_texture_from_memory("memory", bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                                          1, false);
+    Texture* in_memory = manager.load_texture_from_memory("memory", bytes.data(),
+                                                          static_cast<uint32_t>(bytes.size()), 1, false);
     ASSERT_NE(in_memory, nullptr);
     EXPECT_EQ(in_memory->get_usage(), 1);
 
@@ -84,7 +85,8 @@ TEST_F(TextureManagerTest, NamesAndLoading) {
     EXPECT_EQ(manager.load_texture("cut", "red.tga", 3, false), nullptr) << "usage 3 is refused";
     EXPECT_EQ(manager.load_texture_from_memory("truncated", bytes.data(), 30, 0, false), nullptr);
     EXPECT_EQ(manager.load_texture_from_memory("none", nullptr, 10, 0, false), nullptr);
-    for (const char* name : {"missing", "cut", "truncated", "none"}) EXPECT_EQ(manager.get_texture(name), nullptr);
+    for (const char* name : {"missing", "cut", "truncated", "none"})
+        EXPECT_EQ(manager.get_texture(name), nullptr);
     EXPECT_TRUE(boxes.any_contains("Unknown texture usage"));
 
     boxes.clear();
@@ -150,13 +152,17 @@ TEST(TextureTables, UsageCodesAndClosestFormats) {
     struct {
         int32_t code;
         D3DFORMAT format;
-    } const formats[] = {{0, D3DFMT_A8R8G8B8},       {1, D3DFMT_L8},          {6, D3DFMT_R5G6B5},
-                         {7, D3DFMT_R5G6B5},         {10, D3DFMT_R8G8B8},     {11, D3DFMT_R8G8B8},
-                         {12, D3DFMT_A8R8G8B8},      {14, D3DFMT_A8R8G8B8},   {17, D3DFMT_DXT1},
-                         {22, D3DFMT_A16B16G16R16F}, {24, D3DFMT_A32B32G32R32F}, {26, D3DFMT_X8R8G8B8},
-                         {28, D3DFMT_A8R8G8B8},      {29, D3DFMT_A8R8G8B8},   {33, D3DFMT_R32F},
-                         {34, D3DFMT_A8R8G8B8},      {-5, D3DFMT_A8R8G8B8}};
-    for (const auto& row : formats) EXPECT_EQ(D3D9TextureManager::closest_format(row.code), row.format) << row.code;
+    } const formats[] = {{0, D3DFMT_A8R8G8B8},       {1, D3DFMT_L8},
+                         {6, D3DFMT_R5G6B5},         {7, D3DFMT_R5G6B5},
+                         {10, D3DFMT_R8G8B8},        {11, D3DFMT_R8G8B8},
+                         {12, D3DFMT_A8R8G8B8},      {14, D3DFMT_A8R8G8B8},
+                         {17, D3DFMT_DXT1},          {22, D3DFMT_A16B16G16R16F},
+                         {24, D3DFMT_A32B32G32R32F}, {26, D3DFMT_X8R8G8B8},
+                         {28, D3DFMT_A8R8G8B8},      {29, D3DFMT_A8R8G8B8},
+                         {33, D3DFMT_R32F},          {34, D3DFMT_A8R8G8B8},
+                         {-5, D3DFMT_A8R8G8B8}};
+    for (const auto& row : formats)
+        EXPECT_EQ(D3D9TextureManager::closest_format(row.code), row.format) << row.code;
 }
 
 // Copies from memory: a block the size of the texture replaces level 0 and the smaller levels
@@ -209,7 +215,8 @@ TEST_F(TextureManagerTest, CopiesBetweenTextures) {
     };
     for (const auto& row : refusals)
         EXPECT_EQ(dest->blt_from(row.source_rect, row.from, row.dest_rect), row.result) << row.what;
-    const Rect wide(0, 0, 5, 4), outside(3, 3, 5, 5), negative(-1, 0, 1, 2), empty(1, 1, 1, 3), small(0, 0, 1, 1);
+    const Rect wide(0, 0, 5, 4), outside(3, 3, 5, 5), negative(-1, 0, 1, 2), empty(1, 1, 1, 3),
+        small(0, 0, 1, 1);
     EXPECT_EQ(dest->blt_from(&wide, source, nullptr), -3) << "one pixel wider than the source";
     EXPECT_EQ(dest->blt_from(&negative, source, nullptr), -3);
     EXPECT_EQ(dest->blt_from(&empty, source, nullptr), -3);
