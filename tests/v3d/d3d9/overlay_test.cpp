@@ -172,6 +172,34 @@ TEST_F(OverlayTest, FontCacheAndMeasuring) {
     EXPECT_EQ(scene.get_text_count(), 0u) << "measuring queues nothing";
 }
 
+// Queued texts are drawn after the overlays, from the font's glyph page in a batch of their own,
+// unclipped: the batch before them ends and the scissor test goes off.
+TEST_F(OverlayTest, TextsFollowTheOverlaysInABatchOfTheirOwn) {
+    auto* text = static_cast<D3D9Overlay*>(overlays.create_overlay("text", "", &scene));
+    FontDescription description;
+    description.height = -12;
+    text->set_font(overlays.get_font(description));
+    Overlay* panel = overlays.create_overlay("panel", "wide", &scene);
+    const Rect clip(0, 0, 50, 50);
+    panel->set_clip_rect(&clip);
+    panel->render();
+    panel->render();
+    Rect rect(0, 0, 200, 20);
+    EXPECT_EQ(text->draw_unicode(L"Score 你好", &rect, DT_SINGLELINE), 1);
+    EXPECT_EQ(text->draw_unicode(L"Level", &rect, DT_SINGLELINE), 1);
+    platform::d3d9::ResetDeviceStats(device());
+    system->set_viewport(viewport.get());
+    system->begin_render();
+    for (uint32_t i = 0; i < scene.get_overlay_count(); ++i) system->draw_overlay(scene.get_overlay_entry(i));
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(device())->drawCalls, 0u) << "one open batch of the panel";
+    system->draw_text(scene.get_text_entry(0));
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(device())->drawCalls, 1u) << "the panel's batch ended";
+    EXPECT_EQ(render_state(D3DRS_SCISSORTESTENABLE), static_cast<DWORD>(FALSE));
+    system->draw_text(scene.get_text_entry(1));
+    system->end_render();
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(device())->drawCalls, 2u) << "both texts from one glyph page";
+}
+
 // Texts go into the scene's pool and queue; both are emptied by every render, so texts keep
 // being drawn frame after frame. A full pool or queue refuses texts without queuing the overlay.
 TEST_F(OverlayTest, TextPoolAndQueueLimits) {
