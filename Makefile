@@ -1,9 +1,10 @@
-# The two everyday commands: `make run` and `make test` (plus `make bench`).
+# The two everyday commands: `make run` and `make test` (plus `make bench`); `make check`
+# runs the tree checks CI runs besides the builds and tests.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 
-.PHONY: run test bench deps release debug clean
+.PHONY: run test bench deps release debug check format format-check content-check clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +27,17 @@ bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF -DCLIENT_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench
+
+check: format-check content-check
+
+format-check: deps
+	@scripts/check-format
+
+format: deps
+	@scripts/check-format --fix
+
+content-check: deps
+	@scripts/check-content
 
 clean:
 	rm -rf build

@@ -1,3 +1,9 @@
+# The project's own code builds with warnings as errors; headers of installed libraries come
+# in as system headers, so their warnings never stop it.
+function(client_strict target)
+  target_compile_options(${target} PRIVATE -Werror)
+endfunction()
+
 # Each layer is one static library built from every source below its folders, so that
 # adding a file needs no edit here.
 # client_layer(name DIRS dir... DEPS target...)
@@ -10,6 +16,7 @@ function(client_layer name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    client_strict(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()

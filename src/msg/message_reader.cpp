@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/net/net_packet.h"
+#include "platform/win/code_page.h"
 
 MessageReader::MessageReader(const NetPacket& packet) : data_(packet.GetData()), size_(packet.GetSize()) {}
 
@@ -41,8 +43,9 @@ size_t MessageReader::Text(size_t offset, size_t width, char* out, size_t capaci
     size_t available = offset < size_ ? size_ - offset : 0;
     size_t span = width == 0 ? available : std::min(width, available);
     const unsigned char* from = data_ + std::min(offset, size_);
-    size_t length = 0;
-    while (length < span && length + 1 < capacity && from[length] != 0) ++length;
+    // A double-byte character that does not fit whole is left out, not cut in half.
+    size_t length =
+        platform::AnsiPrefixLength(std::string_view(reinterpret_cast<const char*>(from), span), capacity - 1);
     std::memcpy(out, from, length);
     out[length] = '\0';
     return length;

@@ -27,7 +27,8 @@ public:
     bool Bytes(size_t offset, size_t length, void* out) const;
 
     // The multibyte text of the field at offset, `width` bytes wide (0: up to the end of the
-    // message), up to its first zero, cut to fit `capacity` bytes with the terminator. Answers
+    // message), up to its first zero, cut on a whole character of the system code page to fit
+    // `capacity` bytes with the terminator. Answers
     // the length copied; out is always terminated when capacity is above 0.
     size_t Text(size_t offset, size_t width, char* out, size_t capacity) const;
     // The same for a UTF-16 field: at most width bytes (0: to the end), up to its first zero.

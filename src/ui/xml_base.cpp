@@ -1,5 +1,6 @@
 #include "ui/xml_base.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +24,40 @@ std::string ResolveTarget(const std::string& fileName) {
     return (folder / path.filename()).string();
 }
 
+// The file a chain of symbolic links finally names (a dangling link names the file to
+// create), so that saving replaces that file and every link stays a link. False for a chain
+// that never ends.
+bool FollowLinks(std::filesystem::path& path) {
+    constexpr int kMaxLinks = 40;  // as the kernel counts before ELOOP
+    std::error_code ec;
+    for (int hops = 0; std::filesystem::is_symlink(path, ec); ++hops) {
+        if (hops == kMaxLinks) return false;
+        std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) return false;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return true;
+}
+
+// Opens the temporary file with the mode the replaced file has (or the usual one for a new
+// file), so that a private file is never readable by others, not even for a moment.
+FILE* OpenTemporary(const std::string& temporary, const struct stat* old) {
+    mode_t mode = old ? (old->st_mode & 07777) : 0666;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return nullptr;
+    // The creation mode passes through the umask and does not apply to a file left over from
+    // an earlier attempt; only a plain file is ours to change.
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && old && S_ISREG(info.st_mode)) ok = ::fchmod(fd, mode) == 0;
+    FILE* file = ok ? ::fdopen(fd, "w") : nullptr;
+    if (!file) ::close(fd);
+    return file;
+}
+
 }  // namespace
 
-XMLBase::XMLBase() = default;
+XMLBase::XMLBase(AccessCheck accessCheck) : accessCheck_(accessCheck) {}
 
 XMLBase::~XMLBase() = default;
 
@@ -57,11 +89,15 @@ bool XMLBase::Save() {
         sbase::LogMsg("XML Save Failed: no file name");
         return false;
     }
-    std::string target = ResolveTarget(fileName_);
+    std::filesystem::path path(ResolveTarget(fileName_));
+    bool followed = FollowLinks(path);
+    std::string target = path.string();
     std::string temporary = target + ".tmp";
+    struct stat old {};
+    bool exists = ::stat(target.c_str(), &old) == 0;
     // The rename would replace a file its owner made read-only; writing it in place would not.
-    bool readOnly = ::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0;
-    FILE* file = readOnly ? nullptr : std::fopen(temporary.c_str(), "w");
+    bool readOnly = exists && accessCheck_(target.c_str(), W_OK) != 0;
+    FILE* file = followed && !readOnly ? OpenTemporary(temporary, exists ? &old : nullptr) : nullptr;
     if (!file) {
         sbase::LogMsg("XML Save Failed %s", fileName_.c_str());
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -9,7 +10,11 @@
 // quest databases derive from it; settings windows create it on the stack.
 class XMLBase {
 public:
-    XMLBase();
+    // Asks whether the calling user may touch a path, as ::access does; a test hands in its
+    // own, because the superuser passes every write check whatever a file's mode says.
+    using AccessCheck = int (*)(const char* path, int mode);
+
+    explicit XMLBase(AccessCheck accessCheck = &::access);
     virtual ~XMLBase();
     XMLBase(const XMLBase&) = delete;
     XMLBase& operator=(const XMLBase&) = delete;
@@ -25,8 +30,10 @@ public:
 
     // Writes the document to the name given to Load, through a temporary file beside it that
     // replaces the old file only once it is complete, so that a crash or a full disk never
-    // leaves a half-written file. False (and a log line) when it could not be written; the
-    // old file then stays as it was.
+    // leaves a half-written file. The new file keeps the old one's mode, and a symbolic link
+    // stays a link: the file it points to is the one replaced. A file the user may not write
+    // is left alone. False (and a log line) when it could not be written; the old file then
+    // stays as it was.
     bool Save();
 
     TiXmlDocument& GetDocument() { return document_; }
@@ -34,6 +41,7 @@ public:
     const std::string& GetFileName() const { return fileName_; }
 
 protected:
+    AccessCheck accessCheck_;
     TiXmlDocument document_;
     bool loaded_ = false;
     std::string fileName_;

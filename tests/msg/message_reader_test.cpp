@@ -54,6 +54,32 @@ TEST(MessageReaderTest, TextsStopAtTheirFieldTheMessageAndTheCapacityAndAreTermi
     }
 }
 
+TEST(MessageReaderTest, TheCapacityCutsGbkTextOnAWholeCharacter) {
+    // "A" then two double-byte characters, 中 (D6 D0) and 文 (CE C4), then "B".
+    std::vector<unsigned char> b = {0, 0, 0, 0, 'A', 0xD6, 0xD0, 0xCE, 0xC4, 'B'};
+    NetPacket p = MakePacket(b);
+    MessageReader r(p);
+    struct Case {
+        size_t capacity;
+        const char* expected;
+    } cases[] = {
+        {2, "A"},
+        {3, "A"},  // room for half of 中 only
+        {4, "A\xD6\xD0"},
+        {5, "A\xD6\xD0"},  // room for half of 文 only
+        {6, "A\xD6\xD0\xCE\xC4"},
+        {7,
+         "A\xD6\xD0\xCE\xC4"
+         "B"},
+    };
+    for (const Case& c : cases) {
+        char out[8];
+        std::memset(out, 'x', sizeof out);
+        EXPECT_EQ(r.Text(4, 0, out, c.capacity), std::strlen(c.expected)) << c.capacity;
+        EXPECT_STREQ(out, c.expected) << c.capacity;
+    }
+}
+
 TEST(MessageReaderTest, Utf16TextsStopAtTheirTerminatorOrField) {
     std::vector<unsigned char> b(4, 0);
     for (char16_t c : std::u16string(u"\u4F60\u597D!")) {

@@ -1,9 +1,13 @@
 #include "ui/xml_base.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -115,17 +119,66 @@ TEST(XMLBaseTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
     EXPECT_EQ(dir.Read("keep.xml"), "<Old />");
 }
 
+// Answers as ::access does for a user who is not the owner's superuser: writing needs the
+// owner's write bit, whoever runs the test.
+int OwnerAccess(const char* path, int mode) {
+    struct stat info {};
+    if (::stat(path, &info) != 0) return -1;
+    return (mode & W_OK) && !(info.st_mode & S_IWUSR) ? -1 : 0;
+}
+
 TEST(XMLBaseTest, AReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
+    std::vector<XMLBase::AccessCheck> checks = {&OwnerAccess};
+    // The real check says yes to everything for the superuser.
+    if (::geteuid() != 0) checks.push_back(&::access);
+    for (XMLBase::AccessCheck check : checks) {
+        ScopedTempDir dir;
+        dir.Write("frozen.xml", "<Old />");
+        std::filesystem::permissions(dir.path() / "frozen.xml", std::filesystem::perms::owner_read);
+        XMLBase xml(check);
+        ASSERT_TRUE(xml.Load("frozen.xml"));
+        xml.RootElement()->SetAttribute("changed", 1);
+        EXPECT_FALSE(xml.Save());
+        EXPECT_EQ(dir.Read("frozen.xml"), "<Old />");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "frozen.xml.tmp"));
+    }
+}
+
+TEST(XMLBaseTest, SavingKeepsTheModeAndWritesThroughSymbolicLinks) {
+    namespace fs = std::filesystem;
     ScopedTempDir dir;
-    dir.Write("frozen.xml", "<Old />");
-    std::filesystem::permissions(dir.path() / "frozen.xml", std::filesystem::perms::owner_read);
-    XMLBase xml;
-    ASSERT_TRUE(xml.Load("frozen.xml"));
-    xml.RootElement()->SetAttribute("changed", 1);
-    EXPECT_FALSE(xml.Save());
-    EXPECT_EQ(dir.Read("frozen.xml"), "<Old />");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "frozen.xml.tmp"));
+    dir.Write("real/private.xml", "<Old />");
+    fs::permissions(dir.path() / "real/private.xml", fs::perms::owner_read | fs::perms::owner_write);
+    // A relative link to a relative link, and an absolute one.
+    fs::create_symlink("real/private.xml", dir.path() / "near.xml");
+    fs::create_symlink("near.xml", dir.path() / "chain.xml");
+    fs::create_symlink(dir.path() / "real/private.xml", dir.path() / "far.xml");
+    int n = 0;
+    for (const char* name : {"real/private.xml", "chain.xml", "far.xml"}) {
+        XMLBase xml(&OwnerAccess);
+        ASSERT_TRUE(xml.Load(name));
+        xml.RootElement()->SetAttribute("n", ++n);
+        ASSERT_TRUE(xml.Save()) << name;
+        EXPECT_EQ(dir.Read("real/private.xml"), "<Old n=\"" + std::to_string(n) + "\" />\n") << name;
+        EXPECT_EQ(fs::status(dir.path() / "real/private.xml").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "near.xml"));
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "chain.xml"));
+        EXPECT_TRUE(fs::is_symlink(dir.path() / "far.xml"));
+        EXPECT_FALSE(fs::exists(dir.path() / "real/private.xml.tmp"));
+    }
+    // A dangling link creates the file it names; a loop of links is refused.
+    fs::create_symlink("made.xml", dir.path() / "dangling.xml");
+    fs::create_symlink("loop.xml", dir.path() / "loop.xml");
+    for (auto [name, saved] : {std::pair{"dangling.xml", true}, std::pair{"loop.xml", false}}) {
+        XMLBase xml(&OwnerAccess);
+        xml.Load(name);
+        xml.GetDocument().LinkEndChild(new TiXmlElement("New"));
+        EXPECT_EQ(xml.Save(), saved) << name;
+        EXPECT_TRUE(fs::is_symlink(dir.path() / name));
+    }
+    EXPECT_EQ(dir.Read("made.xml"), "<New />\n");
 }
 
 TEST(XMLBaseTest, SavingIntoAMissingFolderIsReported) {

@@ -230,6 +230,13 @@ bool WireClient::Send(const void* record, int length) {
         return false;
     }
     if (outbox_.size() - outboxStart_ + static_cast<size_t>(length) > kMaxPendingSendBytes) return false;
+    // While a backlog lasts the buffer is never emptied whole, so the sent prefix goes once it
+    // is as large as what is left: the bytes moved never exceed the bytes dropped, and the
+    // buffer stays within twice the backlog.
+    if (outboxStart_ > 0 && outboxStart_ >= outbox_.size() - outboxStart_) {
+        outbox_.erase(outbox_.begin(), outbox_.begin() + static_cast<std::ptrdiff_t>(outboxStart_));
+        outboxStart_ = 0;
+    }
     const auto* bytes = static_cast<const unsigned char*>(record);
     outbox_.insert(outbox_.end(), bytes, bytes + length);
     Flush();

@@ -30,6 +30,8 @@ public:
     static constexpr size_t kMaxPendingSendBytes = 4u << 20;
     // Bytes taken in by one Update, so a flooding server cannot hold the frame.
     static constexpr size_t kMaxReceiveBytesPerUpdate = 1u << 20;
+    // Memory the send buffer holds, sent prefix included; tests bound it under a backlog.
+    size_t SendBufferCapacity() const { return outbox_.capacity(); }
 
 private:
     ~WireClient() override;

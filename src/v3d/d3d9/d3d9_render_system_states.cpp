@@ -2,7 +2,9 @@
 // turned into device values here, and every state goes through the read-compare-write caches.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "v3d/core/color.h"
 #include "v3d/core/exceptor.h"
@@ -114,6 +116,13 @@ DWORD FloatBits(float value) {
     std::memcpy(&bits, &value, sizeof(bits));
     return bits;
 }
+
+// The device reads the engine's matrices as its own: the two must be the same sixteen floats,
+// laid out alike, with nothing a byte copy would miss.
+static_assert(sizeof(Matrix4) == sizeof(D3DMATRIX) && alignof(Matrix4) == alignof(D3DMATRIX));
+static_assert(std::is_standard_layout_v<Matrix4> && std::is_standard_layout_v<D3DMATRIX>);
+static_assert(std::is_trivially_copyable_v<Matrix4> && std::is_trivially_copyable_v<D3DMATRIX>);
+static_assert(offsetof(Matrix4, m) == offsetof(D3DMATRIX, m));
 
 const D3DMATRIX* AsD3D(const Matrix4& matrix) { return reinterpret_cast<const D3DMATRIX*>(&matrix); }
 

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "gl_device_fixture.h"
 
 namespace {
@@ -84,8 +86,8 @@ TEST_F(GlDeviceTest, LinearFogByDepth) {
     device_->SetRenderState(D3DRS_FOGCOLOR, 0xFFFF0000);
     device_->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
     const float start = 0.0f, end = 1.0f;
-    device_->SetRenderState(D3DRS_FOGSTART, *reinterpret_cast<const DWORD*>(&start));
-    device_->SetRenderState(D3DRS_FOGEND, *reinterpret_cast<const DWORD*>(&end));
+    device_->SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(start));
+    device_->SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(end));
     const float depths[4] = {0.1f, 0.4f, 0.7f, 1.0f};
     for (int i = 0; i < 4; ++i) {
         ColorVertex quad[6];

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -85,6 +86,15 @@ public:
             if (r <= 0) break;
             got.insert(got.end(), chunk, chunk + r);
         }
+        return got;
+    }
+    // Reads at most `most` bytes of what has arrived, waiting a little for the first of them.
+    Bytes ReadSome(size_t most) {
+        pollfd p{client_, POLLIN, 0};
+        if (poll(&p, 1, 50) != 1) return {};
+        Bytes got(most);
+        ssize_t r = ::recv(client_, got.data(), most, 0);
+        got.resize(r > 0 ? static_cast<size_t>(r) : 0);
         return got;
     }
     void CloseClient() {
@@ -368,6 +378,48 @@ TEST_F(WireClientTest, RequestsTheSocketCannotTakeYetAreSentInOrderByLaterUpdate
     }
     reader.join();
     EXPECT_EQ(got, all);
+}
+
+TEST_F(WireClientTest, ALastingBacklogKeepsTheSendBufferBoundedAndTheBytesInOrder) {
+    ConnectToServer();
+    constexpr uint16_t kSize = 1000;
+    // Ten times what may be waiting at once, so that a buffer which only ever grows while
+    // requests keep backing up shows.
+    constexpr uint32_t kCount = 10 * WireClient::kMaxPendingSendBytes / kSize;
+    constexpr size_t kLag = 512 * 1024;
+    auto* wire = static_cast<WireClient*>(client.get());
+    Bytes got;
+    auto take = [&](size_t most) {
+        Bytes some = server.ReadSome(most);
+        got.insert(got.end(), some.begin(), some.end());
+        return !some.empty();
+    };
+    size_t largest = 0;
+    uint32_t sent = 0;
+    // The peer reads a little each time the client's backlog is full, so the backlog never
+    // empties until the end.
+    while (sent < kCount) {
+        Bytes m = Message(10029, kSize);
+        std::memcpy(m.data() + 4, &sent, sizeof sent);
+        if (client->Send(m.data(), kSize)) {
+            ++sent;
+            largest = std::max(largest, wire->SendBufferCapacity());
+            continue;
+        }
+        ASSERT_EQ(client->GetState(), INetClient::kStateConnected);
+        for (size_t before = got.size(); got.size() - before < kLag;) ASSERT_TRUE(take(kLag));
+        client->Update();
+    }
+    for (client->Update(); got.size() < size_t{kCount} * kSize; client->Update()) ASSERT_TRUE(take(1 << 20));
+    // Twice the backlog and one request, and the growth of the vector that holds them.
+    EXPECT_LE(largest, 2 * (2 * WireClient::kMaxPendingSendBytes + kMaxMessageSize));
+    ASSERT_EQ(got.size(), size_t{kCount} * kSize);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        uint32_t number = 0;
+        std::memcpy(&number, got.data() + size_t{i} * kSize + 4, sizeof number);
+        ASSERT_EQ(number, i);
+        ASSERT_EQ(got[size_t{i} * kSize + 8], 0xAB);
+    }
 }
 
 }  // namespace
