@@ -52,7 +52,7 @@ TEST(CodePage, ByteLimitsNeverSplitADoubleByteCharacter) {
     char field[5];
     std::memset(field, '#', sizeof field);
     platform::CopyAnsiField(field, sizeof field, text);
-    EXPECT_EQ(std::string(field), "a" + kGbk.substr(0, 2));
+    EXPECT_EQ(std::string(field), std::string("a").append(kGbk, 0, 2));
     EXPECT_EQ(field[3], '\0');
     EXPECT_EQ(field[4], '\0');
 }
@@ -64,7 +64,7 @@ namespace {
 TEST(CodePage, Utf8AndWideFieldsAreCutOnWholeCharactersAndTerminated) {
     char utf8[5];
     platform::CopyUtf8Field(utf8, sizeof utf8, "a" + kUtf8);  // a, then two 3-byte characters
-    EXPECT_EQ(std::string(utf8), "a" + kUtf8.substr(0, 3));
+    EXPECT_EQ(std::string(utf8), std::string("a").append(kUtf8, 0, 3));
     platform::CopyUtf8Field(utf8, sizeof utf8, "ab");
     EXPECT_STREQ(utf8, "ab");
     wchar_t wide[3];
