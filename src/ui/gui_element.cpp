@@ -1,0 +1,494 @@
+#include "ui/gui_element.h"
+
+#include <algorithm>
+
+#include "ui/gui_font.h"
+#include "ui/gui_manager.h"
+#include "ui/gui_overlay.h"
+#include "ui/gui_render_manager.h"
+#include "ui/gui_texture.h"
+#include "ui/ilua_system.h"
+
+namespace UI {
+
+namespace {
+
+bool IsRoot(const IGUIElement* element) { return element && element->type == TypeUIManager; }
+
+// The element below the root that e belongs to (e itself when it is top-level); null when e
+// is not in the manager's tree.
+IGUIElement* TopLevelOf(IGUIElement* e) {
+    while (e && e->parent && !IsRoot(e->parent)) e = e->parent;
+    return e && IsRoot(e->parent) ? e : nullptr;
+}
+
+// Puts the element into the first list that is empty or holds its texture; nowhere when
+// every list holds another texture.
+void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element) {
+    for (auto& list : lists) {
+        if (list.empty() || list.front()->texture == element->texture) {
+            if (std::find(list.begin(), list.end(), element) == list.end()) list.push_back(element);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* parentElement, const GUIRect& rect)
+    : relativeRect(rect), absoluteRect(rect), clipRect(rect), baseRect(rect), id(elementId), type(elementType) {
+    if (parentElement) parentElement->AddChild(this);
+    if (parent) {
+        absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
+        clipRect = absoluteRect;
+    }
+}
+
+IGUIElement::~IGUIElement() = default;
+
+bool IGUIElement::OnEvent(GUIEvent* event) { return parent ? parent->OnEvent(event) : true; }
+
+void IGUIElement::Release() { GUIManager::Instance()->ReleaseElement(this); }
+
+void IGUIElement::Reset() {
+    std::vector<IGUIElement*> released = children;
+    children.clear();
+    for (IGUIElement* child : released) child->Release();
+    if (texture) texture->Release();
+    if (imageOverlay) imageOverlay->Release();
+    if (font) font->Release();
+    for (auto& list : renderLists) list.clear();
+
+    scale = GUIScale{};
+    onScale = GUIScale{};
+    textScale = 1.0f;
+    offScreen = isAuto = loadRelease = reserved = tabHidden = ignoreMouse = hasClip = false;
+    visible = enabled = responseMouse = true;
+    id = -1;
+    textFormat = 0;
+    textWeight = 0;
+    defaultHandler.clear();
+    text.clear();
+    name.clear();
+    texture = nullptr;
+    imageOverlay = nullptr;
+    font = nullptr;
+    parent = nullptr;
+    eventReceiver = nullptr;
+    scriptHandlers.clear();
+    userValue = -1;
+    userInt = 0;
+    userText.clear();
+    textOffset = textRect = relativeRect = absoluteRect = clipRect = baseRect = centreRect = textureRect =
+        moveRect = GUIRect{};
+    layer = 0;
+    group = -1;
+    hotKey = -1;
+}
+
+void IGUIElement::Init(IGUIElement* parentElement, const GUIRect& rect) {
+    scale = GUIScale{};
+    onScale = GUIScale{};
+    relativeRect = absoluteRect = clipRect = baseRect = rect;
+    if (parentElement) {
+        parentElement->AddChild(this);
+        absoluteRect.Offset(parentElement->absoluteRect.left, parentElement->absoluteRect.top);
+        clipRect.Offset(parentElement->absoluteRect.left, parentElement->absoluteRect.top);
+    }
+}
+
+void IGUIElement::Scale(float x, float y) {
+    relativeRect.left *= x;
+    relativeRect.right *= x;
+    relativeRect.top *= y;
+    relativeRect.bottom *= y;
+    absoluteRect = relativeRect;
+    float baseWidth = baseRect.Width();
+    float baseHeight = baseRect.Height();
+    scale.x = (baseWidth == 0.0f || onScale.x == 0.0f) ? 1.0f : relativeRect.Width() / baseWidth / onScale.x;
+    scale.y = (baseHeight == 0.0f || onScale.y == 0.0f) ? 1.0f : relativeRect.Height() / baseHeight / onScale.y;
+    for (float* factor : {&scale.x, &scale.y}) {
+        // Rounding of repeated resizes must not leave a design-size element off by a hair.
+        if ((*factor > 0.99999f && *factor < 1.00001f) || *factor == 0.0f) *factor = 1.0f;
+    }
+    if (parent) absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->Scale(x, y);
+}
+
+void IGUIElement::OnScale(float x, float y) {
+    onScale = GUIScale{x, y};
+    if (imageOverlay) imageOverlay->SetScale(x, y);
+    if (font) font->SetScale(x, y);
+    float w = baseRect.Width();
+    float h = baseRect.Height();
+    GUIRect& r = relativeRect;
+    switch (anchorMode) {
+        case 0:
+            r.right = r.left + x * w;
+            r.bottom = r.top + y * h;
+            break;
+        case 1:
+            r.left = r.right - x * w;
+            r.bottom = r.top + y * h;
+            break;
+        case 2:
+            r.right = r.left + x * w;
+            r.top = r.bottom - y * h;
+            break;
+        case 3:
+            r.left = r.right - x * w;
+            r.top = r.bottom - y * h;
+            break;
+        case 4: {
+            float cx = static_cast<float>(static_cast<int32_t>(centreRect.left + centreRect.Width() / 2));
+            float cy = static_cast<float>(static_cast<int32_t>(centreRect.top + centreRect.Height() / 2));
+            r.left = cx - x * centreRect.Width() / 2;
+            r.right = cx + x * centreRect.Width() / 2;
+            r.top = cy - y * centreRect.Height() / 2;
+            r.bottom = cy + y * centreRect.Height() / 2;
+            break;
+        }
+        default: {
+            if (!parent) break;
+            auto parentWidth = static_cast<int32_t>(parent->baseRect.Width());
+            auto parentHeight = static_cast<int32_t>(parent->baseRect.Height());
+            if (parentWidth == 0 || parentHeight == 0) break;
+            r.left = parent->relativeRect.Width() * (baseRect.left / static_cast<float>(parentWidth));
+            r.top = (baseRect.top / static_cast<float>(parentHeight)) * parent->relativeRect.Height();
+            r.right = r.left + x * w;
+            r.bottom = r.top + y * h;
+            break;
+        }
+    }
+    UpdateAbsoluteRect();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->OnScale(x, y);
+}
+
+void IGUIElement::ApplyFontClip() {
+    if (!font) return;
+    if (hasClip) {
+        font->SetClipRect(clipRect);
+    } else {
+        font->ClearClipRect();
+    }
+}
+
+void IGUIElement::Render() {
+    if (!visible || IsRenderSuppressed()) return;
+    if (font) {
+        font->SetColor(fontColor.fr, fontColor.fg, fontColor.fb, fontColor.fa);
+        ApplyFontClip();
+        font->DrawText(text.c_str(), textRect, textFormat, textWeight, textScale);
+    }
+    for (size_t i = 0; i < children.size(); ++i) children[i]->Render();
+}
+
+int32_t IGUIElement::GetHeight() { return static_cast<int32_t>(absoluteRect.Height()); }
+
+void IGUIElement::SetTextOffset(const GUIRect& offset) {
+    textOffset = offset;
+    textRect.top += offset.top;
+    textRect.bottom += offset.bottom;
+    textRect.left += offset.left;
+    textRect.right += offset.right;
+    UpdateAbsoluteRect();
+}
+
+void IGUIElement::SetTextPos(int32_t x, int32_t y) {
+    auto width = static_cast<int32_t>(textRect.Width());
+    auto height = static_cast<int32_t>(textRect.Height());
+    textRect.left = textOffset.left + static_cast<float>(x);
+    textRect.top = textOffset.top + static_cast<float>(y);
+    textRect.right = textRect.left + static_cast<float>(width);
+    textRect.bottom = textRect.top + static_cast<float>(height);
+}
+
+void IGUIElement::UpdateAbsoluteRect() {
+    absoluteRect = relativeRect;
+    if (parent) absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
+    auto x = static_cast<int32_t>(absoluteRect.left / scale.x);
+    auto y = static_cast<int32_t>(absoluteRect.top / scale.y);
+    if (imageOverlay) imageOverlay->SetPosition(x, y);
+    if (font) SetTextPos(x, y);
+    SetTexturePos(textureRect.left, textureRect.top);
+    UpdateOffScreen();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAbsoluteRect();
+}
+
+void IGUIElement::UpdateOffScreen() {
+    if (absoluteRect.Height() == 0.0f && absoluteRect.Width() == 0.0f) return;
+    offScreen = GUIManager::Instance()->GetRect().Intersect(absoluteRect).IsZero();
+}
+
+IGUIElement* IGUIElement::GetChildById(int32_t wanted, bool recursive) {
+    for (IGUIElement* child : children) {
+        if (child->id == wanted) return child;
+        if (recursive)
+            if (IGUIElement* found = child->GetChildById(wanted, true)) return found;
+    }
+    return nullptr;
+}
+
+IGUIElement* IGUIElement::GetChildByName(const std::string& wanted, bool recursive) {
+    for (IGUIElement* child : children) {
+        if (child->name == wanted) return child;
+        if (recursive)
+            if (IGUIElement* found = child->GetChildByName(wanted, true)) return found;
+    }
+    return nullptr;
+}
+
+IGUIElement* IGUIElement::FindChildByName(const std::string& wanted) const {
+    for (IGUIElement* child : children)
+        if (child->name == wanted) return child;
+    return nullptr;
+}
+
+void IGUIElement::AddChild(IGUIElement* child) {
+    if (std::find(children.begin(), children.end(), child) != children.end()) return;
+    child->parent = this;
+    children.push_back(child);
+    AddToRenderBuffer(this, child);
+}
+
+void IGUIElement::Remove() {
+    RemoveFromRenderBuffer(this);
+    if (parent) parent->RemoveChild(this);
+}
+
+void IGUIElement::RemoveChild(IGUIElement* child) {
+    auto found = std::find(children.begin(), children.end(), child);
+    if (found == children.end()) return;
+    RemoveFromRenderBuffer(child);
+    child->parent = nullptr;
+    children.erase(std::find(children.begin(), children.end(), child));
+}
+
+void IGUIElement::Move(float dx, float dy) {
+    auto ix = static_cast<float>(static_cast<int32_t>(dx));
+    auto iy = static_cast<float>(static_cast<int32_t>(dy));
+    GUIRect candidate = relativeRect;
+    candidate.Offset(ix, iy);
+    bool inside = moveRect.left < candidate.left && moveRect.top < candidate.top &&
+                  moveRect.right > candidate.right && moveRect.bottom > candidate.bottom;
+    if (moveRect.IsZero() || inside) SetPosition(candidate.left, candidate.top);
+}
+
+void IGUIElement::SetVisible(bool show) {
+    if (show && group != -1) GUIManager::Instance()->HideGroup(group, this);
+    visible = show;
+}
+
+void IGUIElement::Update() {
+    if (visible && enabled) FireScriptEvent(ScriptOnUpdate);
+}
+
+void IGUIElement::SetText(const wchar_t* value) {
+    if (value) text = value;
+}
+
+void IGUIElement::SetPosition(float x, float y) {
+    float width = relativeRect.Width();
+    float height = relativeRect.Height();
+    relativeRect = GUIRect{y, y + height, x, x + width};
+    UpdateAbsoluteRect();
+}
+
+void IGUIElement::SetRect(const GUIRect& rect) {
+    relativeRect = rect;
+    UpdateAbsoluteRect();
+}
+
+void IGUIElement::SetClipRect(const GUIRect& rect) {
+    clipRect = rect;
+    clipRect.left = std::max(clipRect.left, 0.0f);
+    clipRect.top = std::max(clipRect.top, 0.0f);
+    hasClip = true;
+    // The font is shared by many texts; each text sets its clip on it when it draws.
+    if (imageOverlay) imageOverlay->SetClipRect(clipRect);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->SetClipRect(rect);
+}
+
+void IGUIElement::SetTextureRect(const GUIRect& rect) {
+    textureRect = rect;
+    if (imageOverlay) imageOverlay->SetSourceRect(textureRect);
+}
+
+void IGUIElement::SetTexturePos(float x, float y) {
+    textureRect.left = x;
+    textureRect.top = y;
+    textureRect.right = x + absoluteRect.Width() / scale.x / onScale.x;
+    textureRect.bottom = y + absoluteRect.Height() / scale.y / onScale.y;
+    if (textureRect.bottom - textureRect.top < 1.0f) textureRect.bottom = textureRect.top + 1.0f;
+    if (textureRect.right - textureRect.left <= 1.0f) textureRect.right = textureRect.left + 1.0f;
+    if (anchorMode == 0) {
+        // The design size is shown unscaled.
+        textureRect.right = textureRect.left + baseRect.Width();
+        textureRect.bottom = textureRect.top + baseRect.Height();
+    }
+    if (imageOverlay) imageOverlay->SetSourceRect(textureRect);
+}
+
+void IGUIElement::SetTexture(GUITexture* value) {
+    if (value == texture) return;
+    if (imageOverlay) imageOverlay->SetTexture(value);
+    if (texture) texture->Release();
+    texture = value;
+    if (texture) {
+        RemoveFromRenderBuffer(this);
+        if (imageOverlay) imageOverlay->Release();
+        imageOverlay = GUIRenderManager::Instance()->CreateOverlay(texture->name);
+        imageOverlay->SetColor(imageColor.fr, imageColor.fg, imageColor.fb, imageColor.fa);
+        AddToRenderBuffer(this, this);
+        ++texture->refCount;
+        UpdateAbsoluteRect();
+    } else {
+        if (imageOverlay) imageOverlay->Release();
+        imageOverlay = nullptr;
+        RemoveFromRenderBuffer(this);
+    }
+}
+
+void IGUIElement::SetImageColor(const Color& color) {
+    imageColor = color;
+    if (imageOverlay) imageOverlay->SetColor(color.fr, color.fg, color.fb, color.fa);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->SetImageColor(color);
+}
+
+GUIFont* IGUIElement::SetFont(GUIFont* value) {
+    if (font) font->Release();
+    font = value;
+    if (font) ++font->refCount;
+    return font;
+}
+
+void IGUIElement::SetFontColor(const Color& color) {
+    fontColor = color;
+    if (font) font->SetColor(color.fr, color.fg, color.fb, color.fa);
+}
+
+void IGUIElement::FireOnLoad() {
+    FireScriptEvent(ScriptOnLoad);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->FireOnLoad();
+}
+
+bool IGUIElement::MarkInUse() {
+    if (inUse) return false;
+    inUse = true;
+    released = false;
+    return true;
+}
+
+bool IGUIElement::MarkReleased() {
+    if (released) return false;
+    inUse = false;
+    released = true;
+    return true;
+}
+
+void IGUIElement::OnHotKey(int32_t code) {
+    if (code == hotKey) FireScriptEvent(ScriptOnHotKey);
+    // By index: a handler may release or add elements while the walk goes on.
+    for (size_t i = 0; i < children.size(); ++i) children[i]->OnHotKey(code);
+}
+
+int32_t IGUIElement::FireScriptEvent(int32_t eventId) {
+    auto found = scriptHandlers.find(eventId);
+    if (found == scriptHandlers.end()) return 0;
+    GUIManager* manager = GUIManager::Instance();
+    manager->SetEventElement(this);
+    ILUASystem* scripts = manager->GetScriptSystem();
+    if (!scripts) return 0;
+    // The handler may release this element; run a copy of its text.
+    std::string handler = found->second;
+    return scripts->DoString(handler.c_str());
+}
+
+void IGUIElement::BindScriptEvent(int32_t eventId, const char* handler) {
+    scriptHandlers[eventId] = handler ? handler : defaultHandler;
+}
+
+IGUIElement* IGUIElement::GetTopLevel() {
+    IGUIElement* e = this;
+    while (e->parent && !IsRoot(e->parent)) e = e->parent;
+    return e;
+}
+
+void IGUIElement::ApplyScale(float x, float y) {
+    relativeRect.left *= x;
+    relativeRect.right *= x;
+    relativeRect.top *= y;
+    relativeRect.bottom *= y;
+    scale = GUIScale{x, y};
+    absoluteRect = relativeRect;
+    if (parent) absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->ApplyScale(x, y);
+}
+
+void IGUIElement::UpdateRenderBuffer() {
+    if (IGUIElement* top = TopLevelOf(this)) top->BuildRenderBuffer(top, top->renderLists);
+}
+
+void IGUIElement::BuildRenderBuffer(IGUIElement* element, RenderLists& target) {
+    for (auto& list : element->renderLists) list.clear();
+    if (element->texture && &target == &element->renderLists) PutIntoLists(target, element);
+    for (size_t i = 0; i < element->children.size(); ++i) {
+        IGUIElement* child = element->children[i];
+        if (child->texture) PutIntoLists(target, child);
+        BuildRenderBuffer(child, target);
+    }
+}
+
+void IGUIElement::AddToRenderBuffer(IGUIElement* owner, IGUIElement* element) {
+    for (size_t i = 0; i < element->children.size(); ++i) AddToRenderBuffer(owner, element->children[i]);
+    if (!element->texture) return;
+    if (IGUIElement* top = TopLevelOf(owner)) PutIntoLists(top->renderLists, element);
+}
+
+void IGUIElement::RemoveFromRenderBuffer(IGUIElement* element) {
+    for (size_t i = 0; i < element->children.size(); ++i) RemoveFromRenderBuffer(element->children[i]);
+    IGUIElement* top = TopLevelOf(this);
+    if (!top) return;
+    for (auto& list : top->renderLists) {
+        auto found = std::find(list.begin(), list.end(), element);
+        if (found != list.end()) {
+            list.erase(found);
+            return;
+        }
+    }
+}
+
+void IGUIElement::RenderImages() {
+    for (auto& list : renderLists) {
+        for (IGUIElement* element : list) {
+            if (!element->visible || (element->parent && !element->parent->visible) ||
+                element->IsRenderSuppressed())
+                continue;
+            if (element->imageOverlay) element->imageOverlay->Render();
+        }
+    }
+}
+
+bool IGUIElement::Notify(GUIEvent* event) {
+    if (eventReceiver) return eventReceiver->OnEvent(event);
+    if (parent) return parent->OnEvent(event);
+    return false;
+}
+
+bool IGUIElement::NotifyFresh(int32_t kind) {
+    GUIEvent event;
+    event.type = GUIEventGUI;
+    event.caller = this;
+    event.guiKind = kind;
+    return Notify(&event);
+}
+
+bool IGUIElement::NotifyCopy(const GUIEvent* received, int32_t kind) {
+    GUIEvent event = *received;
+    event.type = GUIEventGUI;
+    event.caller = this;
+    event.guiKind = kind;
+    return Notify(&event);
+}
+
+}  // namespace UI
