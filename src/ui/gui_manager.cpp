@@ -446,6 +446,8 @@ IGUIElement* GUIManager::TakeFromPool(int32_t elementType) {
     if (pool.empty()) return nullptr;
     IGUIElement* element = pool.front();
     pool.pop_front();
+    // Back in use: it can be released again, and its widget's Create still runs once.
+    element->released = false;
     return element;
 }
 
