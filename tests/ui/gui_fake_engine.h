@@ -169,6 +169,13 @@ public:
             if (e.type == UI::GUIEventGUI) kinds.push_back(e.guiKind);
         return kinds;
     }
+    // The kinds of the widgets' own notifications, without the hover and capture bookkeeping.
+    std::vector<int32_t> WidgetKinds() const {
+        std::vector<int32_t> kinds;
+        for (int32_t kind : Kinds())
+            if (kind > UI::Left) kinds.push_back(kind);
+        return kinds;
+    }
     std::vector<UI::GUIEvent> events;
     bool answer = true;
 };
