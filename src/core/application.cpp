@@ -35,6 +35,7 @@ v3d::RenderWindow* g_pRenderWindow = nullptr;
 v3d::SceneManager* g_pSceneManager = nullptr;
 v3d::Camera* g_pCamera = nullptr;
 HWND g_hMainWnd = nullptr;
+UI::IGUIManager* g_pGUIManager = nullptr;
 
 namespace {
 

@@ -1,6 +1,13 @@
 #pragma once
 
+namespace UI {
+class IGUIManager;
+}
+
 // The process frame: start-up, the message loop and shutdown.
+
+// The user interface, from start-up to shutdown.
+extern UI::IGUIManager* g_pGUIManager;
 
 // Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
 int wWinMain();
