@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Writes the widget atlas Localization/zh_cn/UI/Texture/main.rvo: PNG data of a 256 x 256
+RGBA image holding flat drawings of the GUI's widget cells.
+
+Every cell is placed from CELLS below, the one table of positions that layouts and tests
+name. A strip of several image states stacks its cells downwards, each as high as the first
+(buttons: normal, hovered, pressed, disabled; check boxes: unchecked, checked, disabled).
+The output is deterministic: the same table always gives the same bytes.
+
+Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
+"""
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 256
+
+# name: (left, top, width, height, states stacked downwards)
+CELLS = {
+    "button": (0, 0, 80, 24, 4),
+    "close": (80, 0, 16, 16, 4),
+    "check": (96, 0, 16, 16, 3),
+    "thumb": (112, 0, 16, 16, 4),
+    "scroll_track": (128, 0, 16, 128, 1),
+    # The frame block: 7-pixel corners around one-pixel edges and a one-pixel body.
+    "frame_top_left": (144, 0, 7, 7, 1),
+    "frame_top": (151, 0, 1, 7, 1),
+    "frame_top_right": (152, 0, 7, 7, 1),
+    "frame_left": (144, 7, 7, 1, 1),
+    "frame_body": (151, 7, 1, 1, 1),
+    "frame_right": (152, 7, 7, 1, 1),
+    "frame_bottom_left": (144, 8, 7, 7, 1),
+    "frame_bottom": (151, 8, 1, 7, 1),
+    "frame_bottom_right": (152, 8, 7, 7, 1),
+    "list_item": (0, 96, 128, 18, 2),
+    "edit": (0, 136, 128, 20, 1),
+}
+
+BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
+BORDER_LIGHT = (200, 210, 230)
+BORDER_DARK = (15, 20, 35)
+GOLD = (184, 155, 94)
+BODY = (26, 26, 36, 230)
+
+
+class Image:
+    def __init__(self, size):
+        self.size = size
+        self.pixels = bytearray(size * size * 4)
+
+    def put(self, x, y, colour):
+        r, g, b = colour[:3]
+        a = colour[3] if len(colour) > 3 else 255
+        i = (y * self.size + x) * 4
+        self.pixels[i:i + 4] = bytes((r, g, b, a))
+
+    def fill(self, left, top, width, height, colour):
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                self.put(x, y, colour)
+
+    def frame(self, left, top, width, height, light, dark):
+        for x in range(left, left + width):
+            self.put(x, top, light)
+            self.put(x, top + height - 1, dark)
+        for y in range(top, top + height):
+            self.put(left, y, light)
+            self.put(left + width - 1, y, dark)
+
+    def png(self):
+        rows = b"".join(b"\x00" + bytes(self.pixels[y * self.size * 4:(y + 1) * self.size * 4])
+                        for y in range(self.size))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+                chunk(b"IEND", b""))
+
+
+def states(name):
+    left, top, width, height, count = CELLS[name]
+    return [(left, top + k * height, width, height) for k in range(count)]
+
+
+def draw_buttons(image):
+    for k, (x, y, w, h) in enumerate(states("button")):
+        image.fill(x, y, w, h, BUTTON_FILL[k])
+        pressed = k == 2
+        image.frame(x, y, w, h, BORDER_DARK if pressed else BORDER_LIGHT, BORDER_LIGHT if pressed else BORDER_DARK)
+
+
+def draw_cross(image, x, y, size, colour):
+    for i in range(4, size - 4):
+        image.put(x + i, y + i, colour)
+        image.put(x + size - 1 - i, y + i, colour)
+
+
+def draw_close(image):
+    for k, (x, y, w, h) in enumerate(states("close")):
+        image.fill(x, y, w, h, BUTTON_FILL[k])
+        image.frame(x, y, w, h, BORDER_LIGHT, BORDER_DARK)
+        draw_cross(image, x, y, w, (230, 230, 230) if k != 3 else (150, 150, 150))
+
+
+def draw_check(image):
+    for k, (x, y, w, h) in enumerate(states("check")):
+        image.fill(x, y, w, h, (20, 24, 32) if k != 2 else (60, 60, 60))
+        image.frame(x, y, w, h, GOLD if k != 2 else (120, 120, 120), GOLD if k != 2 else (120, 120, 120))
+        if k == 1:
+            image.fill(x + 4, y + 4, w - 8, h - 8, (90, 200, 90))
+
+
+def draw_scroll(image):
+    x, y, w, h = states("scroll_track")[0]
+    image.fill(x, y, w, h, (35, 38, 48))
+    image.frame(x, y, w, h, BORDER_DARK, BORDER_DARK)
+    for k, (tx, ty, tw, th) in enumerate(states("thumb")):
+        image.fill(tx, ty, tw, th, (150, 160, 180) if k == 3 else BUTTON_FILL[k])
+        image.frame(tx, ty, tw, th, BORDER_LIGHT, BORDER_DARK)
+
+
+def draw_frame(image):
+    for name in ("frame_top_left", "frame_top_right", "frame_bottom_left", "frame_bottom_right", "frame_top",
+                 "frame_bottom", "frame_left", "frame_right"):
+        x, y, w, h, _ = CELLS[name]
+        image.fill(x, y, w, h, BODY)
+    x0, y0 = CELLS["frame_top_left"][:2]
+    # A gold line two pixels in from the outer edge of the 15 x 15 block, so edges line up.
+    for i in range(15):
+        for edge in (2, 12):
+            image.put(x0 + i, y0 + edge, GOLD)
+            image.put(x0 + edge, y0 + i, GOLD)
+    for x, y in ((0, 0), (0, 1), (1, 0), (14, 0), (13, 0), (14, 1), (0, 14), (0, 13), (1, 14), (14, 14), (13, 14),
+                 (14, 13)):
+        image.put(x0 + x, y0 + y, (0, 0, 0, 0))
+    x, y, w, h, _ = CELLS["frame_body"]
+    image.fill(x, y, w, h, BODY)
+
+
+def draw_list_and_edit(image):
+    hover, active = states("list_item")
+    image.fill(*hover, (60, 80, 120, 160))
+    image.fill(*active, (180, 140, 60, 200))
+    x, y, w, h, _ = CELLS["edit"]
+    image.fill(x, y, w, h, (10, 12, 18, 230))
+    image.frame(x, y, w, h, BORDER_DARK, BORDER_LIGHT)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
+    image = Image(SIZE)
+    draw_buttons(image)
+    draw_close(image)
+    draw_check(image)
+    draw_scroll(image)
+    draw_frame(image)
+    draw_list_and_edit(image)
+    folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "main.rvo"), "wb") as out:
+        out.write(image.png())
+
+
+if __name__ == "__main__":
+    main()
