@@ -123,7 +123,8 @@ int32_t V3dFreeTypeFont::GetTextHeight(const wchar_t* text, int32_t width) {
         int32_t advance = Advance(static_cast<uint32_t>(text[i]));
         x = x + advance;
         if (x > width || text[i] == L'\n') {
-            height = static_cast<int32_t>(static_cast<float>(height) + static_cast<float>(lineHeight) * lineScale_);
+            height = static_cast<int32_t>(static_cast<float>(height) +
+                                          static_cast<float>(lineHeight) * lineScale_);
             x = advance;
         }
     }
@@ -142,12 +143,15 @@ void V3dFreeTypeFont::DrawText(const wchar_t* text, const GUIRect& rect, uint32_
     if (format & TextCentre) {
         int32_t textWidth = GetTextWidth(text);
         if (rect.Width() > static_cast<float>(textWidth))
-            penX = static_cast<int32_t>(static_cast<float>(penX) + (rect.Width() - static_cast<float>(textWidth)) / 2);
+            penX = static_cast<int32_t>(static_cast<float>(penX) +
+                                        (rect.Width() - static_cast<float>(textWidth)) / 2);
     }
     if (format & TextVCentre)
-        penY = static_cast<int32_t>(static_cast<float>(penY) + (rect.Height() - static_cast<float>(lineHeight)) / 2);
+        penY = static_cast<int32_t>(static_cast<float>(penY) +
+                                    (rect.Height() - static_cast<float>(lineHeight)) / 2);
     if (format & TextBottom)
-        penY = static_cast<int32_t>(static_cast<float>(penY) + rect.Height() - static_cast<float>(lineHeight));
+        penY =
+            static_cast<int32_t>(static_cast<float>(penY) + rect.Height() - static_cast<float>(lineHeight));
 
     auto draw = [this](int32_t x, int32_t y) {
         if (glyph_.drawWidth <= 0 || glyph_.drawHeight <= 0) return;
@@ -161,16 +165,16 @@ void V3dFreeTypeFont::DrawText(const wchar_t* text, const GUIRect& rect, uint32_
         if (IsColourCode(text, i, length)) {
             if (i + 9 >= length) return;
             uint32_t argb[4];
-            for (int k = 0; k < 4; ++k) argb[k] = HexDigit(text[i + 2 + 2 * k]) * 16 + HexDigit(text[i + 3 + 2 * k]);
+            for (int k = 0; k < 4; ++k)
+                argb[k] = HexDigit(text[i + 2 + 2 * k]) * 16 + HexDigit(text[i + 3 + 2 * k]);
             overlay_->SetColor(argb[1] / 255.0f, argb[2] / 255.0f, argb[3] / 255.0f, argb[0] / 255.0f);
             i += 9;
             continue;
         }
         if (!texture_->RenderGlyph(static_cast<uint32_t>(c), scale, weight, glyph_)) glyph_ = GlyphRecord{};
-        overlay_->SetSourceRect(GUIRect{static_cast<float>(glyph_.cellY),
-                                        static_cast<float>(glyph_.cellY + glyph_.drawHeight),
-                                        static_cast<float>(glyph_.cellX),
-                                        static_cast<float>(glyph_.cellX + glyph_.drawWidth)});
+        overlay_->SetSourceRect(
+            GUIRect{static_cast<float>(glyph_.cellY), static_cast<float>(glyph_.cellY + glyph_.drawHeight),
+                    static_cast<float>(glyph_.cellX), static_cast<float>(glyph_.cellX + glyph_.drawWidth)});
         auto offsetX = static_cast<int32_t>(glyph_.offsetX);
         auto offsetY = static_cast<int32_t>(glyph_.offsetY);
         auto advance = static_cast<int32_t>(static_cast<float>(glyph_.advance) * advanceScale_);

@@ -28,7 +28,8 @@ public:
     int32_t GetLineHeight(const wchar_t* text) override;
     int32_t GetTextHeight(const wchar_t* text, int32_t width) override;
     int32_t GetTextWidth(const wchar_t* text) override;
-    void DrawText(const wchar_t* text, const GUIRect& rect, uint32_t format, int32_t weight, float scale) override;
+    void DrawText(const wchar_t* text, const GUIRect& rect, uint32_t format, int32_t weight,
+                  float scale) override;
     void SetColor(float r, float g, float b, float a) override;
     void SetScale(float, float) override {}
     void SetRotation(float angle) override;

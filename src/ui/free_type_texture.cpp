@@ -260,7 +260,8 @@ bool V3dFreeTypeTexture::RenderGlyph(uint32_t code, float scale, int32_t weight,
             if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP) == 0 &&
                 FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
                 BlitBitmap(slot->bitmap, (outlineWidth - static_cast<int>(slot->bitmap.width)) / 2,
-                           (outlineRows - static_cast<int>(slot->bitmap.rows)) / 2, cellSize_, Layer::OverOutline);
+                           (outlineRows - static_cast<int>(slot->bitmap.rows)) / 2, cellSize_,
+                           Layer::OverOutline);
             }
         }
         if (image_) image_->BlitFromMemory(g_scratch, glyph.cellX, glyph.cellY, cellSize_, cellSize_);

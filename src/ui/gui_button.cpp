@@ -10,8 +10,8 @@ void ShowStateCell(IGUIElement* element, int32_t cell) {
     if (!element->imageOverlay) return;
     float height = element->textureRect.Height();
     GUIRect source{element->textureRect.top + static_cast<float>(cell) * height,
-                   element->textureRect.top + static_cast<float>(cell + 1) * height, element->textureRect.left,
-                   element->textureRect.right};
+                   element->textureRect.top + static_cast<float>(cell + 1) * height,
+                   element->textureRect.left, element->textureRect.right};
     element->imageOverlay->SetSourceRect(source);
 }
 
@@ -157,8 +157,8 @@ bool GUIButton::OnEvent(GUIEvent* event) {
         case MouseRightDown:
             return OnPress(event, false);
         case MouseMove:
-            if (dragArmed_ &&
-                !absoluteRect.Contains(static_cast<float>(event->mouseX), static_cast<float>(event->mouseY))) {
+            if (dragArmed_ && !absoluteRect.Contains(static_cast<float>(event->mouseX),
+                                                     static_cast<float>(event->mouseY))) {
                 dragging_ = true;
                 dragArmed_ = false;
                 NotifyFresh(DragBegin);

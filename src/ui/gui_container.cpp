@@ -49,7 +49,8 @@ GUIScrollBar* GUIContainer::GetScrollBar() {
 }
 
 bool GUIContainer::OnEvent(GUIEvent* event) {
-    if (event->type == GUIEventGUI && event->guiKind == ScrollChanged && scrollBar_ && event->caller == scrollBar_) {
+    if (event->type == GUIEventGUI && event->guiKind == ScrollChanged && scrollBar_ &&
+        event->caller == scrollBar_) {
         Arrange();
         return true;
     }
@@ -119,7 +120,8 @@ void GUIContainer::Arrange() {
         for (size_t i = 1; i < children.size(); ++i) {
             IGUIElement* child = children[i];
             child->SetIgnoreMouse(false);
-            child->SetPosition(child->relativeRect.left, child->relativeRect.top - static_cast<float>(offset));
+            child->SetPosition(child->relativeRect.left,
+                               child->relativeRect.top - static_cast<float>(offset));
             child->SetClipRect(absoluteRect);
             ApplyVisibilityRule(child, true);
         }
@@ -141,7 +143,8 @@ void GUIContainer::Arrange() {
     for (size_t i = 1; i < children.size(); ++i) {
         IGUIElement* child = children[i];
         child->SetIgnoreMouse(false);
-        child->SetPosition(scale.x * child->baseRect.left, scale.y * (child->baseRect.top - static_cast<float>(offset)));
+        child->SetPosition(scale.x * child->baseRect.left,
+                           scale.y * (child->baseRect.top - static_cast<float>(offset)));
         child->SetClipRect(clip);
         ApplyVisibilityRule(child, false);
     }

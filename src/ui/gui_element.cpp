@@ -35,8 +35,14 @@ void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element) {
 
 }  // namespace
 
-IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* parentElement, const GUIRect& rect)
-    : relativeRect(rect), absoluteRect(rect), clipRect(rect), baseRect(rect), id(elementId), type(elementType) {
+IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* parentElement,
+                         const GUIRect& rect)
+    : relativeRect(rect),
+      absoluteRect(rect),
+      clipRect(rect),
+      baseRect(rect),
+      id(elementId),
+      type(elementType) {
     if (parentElement) parentElement->AddChild(this);
     if (parent) {
         absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
@@ -106,7 +112,8 @@ void IGUIElement::Scale(float x, float y) {
     float baseWidth = baseRect.Width();
     float baseHeight = baseRect.Height();
     scale.x = (baseWidth == 0.0f || onScale.x == 0.0f) ? 1.0f : relativeRect.Width() / baseWidth / onScale.x;
-    scale.y = (baseHeight == 0.0f || onScale.y == 0.0f) ? 1.0f : relativeRect.Height() / baseHeight / onScale.y;
+    scale.y =
+        (baseHeight == 0.0f || onScale.y == 0.0f) ? 1.0f : relativeRect.Height() / baseHeight / onScale.y;
     for (float* factor : {&scale.x, &scale.y}) {
         // Rounding of repeated resizes must not leave a design-size element off by a hair.
         if ((*factor > 0.99999f && *factor < 1.00001f) || *factor == 0.0f) *factor = 1.0f;

@@ -20,7 +20,9 @@ GUIManager* GUIManager::instance_ = nullptr;
 
 namespace {
 
-int32_t LayerIndex(const IGUIElement* element) { return std::clamp(element->layer, 0, GUIManager::kLayers - 1); }
+int32_t LayerIndex(const IGUIElement* element) {
+    return std::clamp(element->layer, 0, GUIManager::kLayers - 1);
+}
 
 void FireOnSubtree(IGUIElement* element, int32_t scriptEvent) {
     element->FireScriptEvent(scriptEvent);
@@ -139,7 +141,8 @@ bool GUIManager::PostEvent(GUIEvent* event) {
                 } else if (event->keyCode == 13) {
                     if (OfferKey(false)) return true;
                 } else {
-                    int32_t code = HotKeyCode(event->keyCode, event->alt != 0, event->shift != 0, event->ctrl != 0);
+                    int32_t code =
+                        HotKeyCode(event->keyCode, event->alt != 0, event->shift != 0, event->ctrl != 0);
                     for (size_t i = 0; i < children.size(); ++i) children[i]->OnHotKey(code);
                 }
             }
@@ -186,7 +189,8 @@ IGUIElement* GUIManager::HitTest(IGUIElement* e, float x, float y) {
         }
     }
     if (!e->absoluteRect.Contains(x, y) || !e->visible || e->ignoreMouse || !e->responseMouse) return nullptr;
-    if (e->parent && e->parent->type == TypeContainer && !e->parent->absoluteRect.Contains(x, y)) return nullptr;
+    if (e->parent && e->parent->type == TypeContainer && !e->parent->absoluteRect.Contains(x, y))
+        return nullptr;
     return e;
 }
 
@@ -218,7 +222,9 @@ IGUIElement* GUIManager::GetElementByName(const std::string& wanted, bool recurs
     return IGUIElement::GetChildByName(wanted, recursive);
 }
 
-IGUIElement* GUIManager::GetChildById(int32_t wanted, bool recursive) { return GetElementById(wanted, recursive); }
+IGUIElement* GUIManager::GetChildById(int32_t wanted, bool recursive) {
+    return GetElementById(wanted, recursive);
+}
 
 IGUIElement* GUIManager::GetChildByName(const std::string& wanted, bool recursive) {
     return GetElementByName(wanted, recursive);
@@ -255,7 +261,8 @@ void GUIManager::BroadcastScriptEvent(GUIEvent* event) {
 }
 
 template <class T>
-T* GUIManager::MakeElement(int32_t elementType, const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {
+T* GUIManager::MakeElement(int32_t elementType, const GUIRect& rect, IGUIElement* parentElement,
+                           int32_t newId) {
     IGUIElement* owner = parentElement ? parentElement : this;
     T* element = static_cast<T*>(TakeFromPool(elementType));
     if (element) {
@@ -304,8 +311,8 @@ IGUIElement* GUIManager::MakeModalScreen(IGUIElement* owner) {
     return screen;
 }
 
-GUIWindow* GUIManager::AddWindow(const GUIRect& rect, bool modal, int32_t newLayer, IGUIElement* parentElement,
-                                 int32_t newId) {
+GUIWindow* GUIManager::AddWindow(const GUIRect& rect, bool modal, int32_t newLayer,
+                                 IGUIElement* parentElement, int32_t newId) {
     IGUIElement* owner = parentElement ? parentElement : this;
     IGUIElement* screen = nullptr;
     if (modal) {
@@ -360,7 +367,8 @@ GUIMessageBox* GUIManager::AddMessageBox(const GUIRect& rect, bool modal, int32_
 }
 
 void GUIManager::Rebuild() {
-    for (size_t i = 0; i < children.size(); ++i) children[i]->BuildRenderBuffer(children[i], children[i]->renderLists);
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->BuildRenderBuffer(children[i], children[i]->renderLists);
     rebuildFlag_ = 0;
     IGUIElement::FireOnLoad();
 }

@@ -57,7 +57,8 @@ public:
     GUIScrollBar* AddScrollBar(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUICheckBox* AddCheckBox(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUIContainer* AddContainer(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
-    GUIWindow* AddWindow(const GUIRect& rect, bool modal, int32_t layer, IGUIElement* parent, int32_t id) override;
+    GUIWindow* AddWindow(const GUIRect& rect, bool modal, int32_t layer, IGUIElement* parent,
+                         int32_t id) override;
     GUIMessageBox* AddMessageBox(const GUIRect& rect, bool modal, int32_t layer, IGUIElement* parent,
                                  int32_t id) override;
     void SetRebuild() override { rebuildFlag_ = 1; }

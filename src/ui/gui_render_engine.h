@@ -29,7 +29,8 @@ public:
     // The texture's engine texture loaded from the file under the name; none when it fails.
     virtual void LoadTexture(GUITexture* texture, const std::string& name, const std::string& file) = 0;
     // A visible engine overlay of that name on the texture stored under textureName.
-    virtual void CreateOverlay(GUIOverlay* overlay, const std::string& name, const std::string& textureName) = 0;
+    virtual void CreateOverlay(GUIOverlay* overlay, const std::string& name,
+                               const std::string& textureName) = 0;
     virtual void CreateFontOverlay(GUIFont* font, const std::string& name, const std::string& face,
                                    int32_t height, int32_t weight) = 0;
     // A 512 x 512 texture of 32-bit pixels under the key; null when it can't be made. The

@@ -123,9 +123,12 @@ GUIFont* GUIRenderManager::FindFont(const std::string& name, int32_t size, uint3
     return nullptr;
 }
 
-void GUIRenderManager::RemoveFont(GUIFont* font) { std::replace(fonts_.begin(), fonts_.end(), font, static_cast<GUIFont*>(nullptr)); }
+void GUIRenderManager::RemoveFont(GUIFont* font) {
+    std::replace(fonts_.begin(), fonts_.end(), font, static_cast<GUIFont*>(nullptr));
+}
 
-GUIFont* GUIRenderManager::LoadFont(const std::wstring& face, int32_t height, int32_t weight, uint32_t flags) {
+GUIFont* GUIRenderManager::LoadFont(const std::wstring& face, int32_t height, int32_t weight,
+                                    uint32_t flags) {
     std::string faceName = platform::WideToAnsiText(face);
     faceName.resize(platform::AnsiPrefixLength(faceName, 32));
     CompactFonts();

@@ -102,7 +102,8 @@ bool GUIScrollBar::OnEvent(GUIEvent* event) {
             case MouseWheel: {
                 float length = Length();
                 if (length == 0.0f) return true;
-                SetScrollPos(position_ - static_cast<float>(step_) * static_cast<float>(event->wheel) / length);
+                SetScrollPos(position_ -
+                             static_cast<float>(step_) * static_cast<float>(event->wheel) / length);
                 NotifyChanged();
                 return true;
             }

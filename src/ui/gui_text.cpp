@@ -138,7 +138,8 @@ void GUIText::BuildLines() {
 
 void GUIText::Auto() {
     if (!font || !isAuto) return;
-    relativeRect.bottom = relativeRect.top + static_cast<float>(lines_.size()) * static_cast<float>(lineHeight_);
+    relativeRect.bottom =
+        relativeRect.top + static_cast<float>(lines_.size()) * static_cast<float>(lineHeight_);
     int32_t widest = 0;
     for (const std::wstring& line : lines_) widest = std::max(widest, font->GetTextWidth(line.c_str()));
     relativeRect.right = relativeRect.left + static_cast<float>(widest);
@@ -231,8 +232,8 @@ bool GUIText::OnEvent(GUIEvent* event) {
         NotifyCopy(event, TextLinkLeft);
         return true;
     }
-    if (hoveredKey_ != -1 && (previousKey == -1 || selectRect_.left != previousRect.left ||
-                              selectRect_.top != previousRect.top)) {
+    if (hoveredKey_ != -1 &&
+        (previousKey == -1 || selectRect_.left != previousRect.left || selectRect_.top != previousRect.top)) {
         FireScriptEvent(ScriptOnTextHovered);
         NotifyCopy(event, TextLinkHovered);
     }

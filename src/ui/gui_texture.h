@@ -18,8 +18,9 @@ public:
     virtual uint16_t GetHeight() { return 0; }
     virtual uint16_t GetTextureWidth() { return 0; }
     virtual uint16_t GetTextureHeight() { return 0; }
-    float GetTexelWidth() { return 1.0f / GetTextureWidth(); }
-    float GetTexelHeight() { return 1.0f / GetTextureHeight(); }
+    // 0 for a texture of no size.
+    float GetTexelWidth() { return GetTextureWidth() ? 1.0f / GetTextureWidth() : 0.0f; }
+    float GetTexelHeight() { return GetTextureHeight() ? 1.0f / GetTextureHeight() : 0.0f; }
     // Copies a block of 32-bit pixels into the engine texture.
     virtual int32_t BlitFromMemory(const uint32_t* pixels, int32_t x, int32_t y, int32_t width,
                                    int32_t height) = 0;

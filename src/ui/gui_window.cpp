@@ -90,7 +90,8 @@ void IGUIWindow::BuildFrame(const char* textureName, int32_t corner, int32_t edg
         frame_[static_cast<size_t>(piece)] = text;
     }
     baseRect = relativeRect;
-    for (int32_t piece : {FrameTop, FrameBottom, FrameLeft, FrameRight}) frame_[static_cast<size_t>(piece)]->anchorMode = 0;
+    for (int32_t piece : {FrameTop, FrameBottom, FrameLeft, FrameRight})
+        frame_[static_cast<size_t>(piece)]->anchorMode = 0;
     PlaceFrame();
 }
 

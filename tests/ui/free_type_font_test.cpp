@@ -19,7 +19,8 @@ protected:
     }
     ~FreeTypeFontTest() override { font->Release(); }
 
-    std::vector<uitest::QueuedQuad> Draw(const wchar_t* text, GUIRect rect, uint32_t format, int32_t weight = 0) {
+    std::vector<uitest::QueuedQuad> Draw(const wchar_t* text, GUIRect rect, uint32_t format,
+                                         int32_t weight = 0) {
         engine.queue.clear();
         font->DrawText(text, rect, format, weight, 1.0f);
         return engine.queue;
@@ -122,9 +123,10 @@ TEST_F(FreeTypeFontTest, FormatFlagsPlaceThePen) {
         int32_t x;
         int32_t y;
     };
-    for (Case c : {Case{0, 50, 100}, Case{UI::TextCentre, 50 + (200 - w) / 2, 100}, Case{UI::TextRight, 250 - w, 100},
-                   Case{UI::TextVCentre, 50, 100 + (40 - lh) / 2}, Case{UI::TextBottom, 50, 100 + 40 - lh},
-                   Case{UI::TextMultiLine, 50, 100}, Case{UI::TextSingleLine, 50, 100}}) {
+    for (Case c :
+         {Case{0, 50, 100}, Case{UI::TextCentre, 50 + (200 - w) / 2, 100}, Case{UI::TextRight, 250 - w, 100},
+          Case{UI::TextVCentre, 50, 100 + (40 - lh) / 2}, Case{UI::TextBottom, 50, 100 + 40 - lh},
+          Case{UI::TextMultiLine, 50, 100}, Case{UI::TextSingleLine, 50, 100}}) {
         auto quads = Draw(L"Ab", rect, c.format);
         ASSERT_EQ(quads.size(), 2u) << c.format;
         EXPECT_EQ(quads[0].x, c.x + ox) << c.format;
@@ -172,7 +174,8 @@ TEST_F(FreeTypeFontTest, BadTextsCodesAndWeightsDrawSafely) {
 }
 
 TEST_F(FreeTypeFontTest, AFaceThatFailsToOpenIsReportedOnceAndDrawsNothing) {
-    UI::GUIFont* missing = UI::GUIRenderManager::Instance()->LoadFreeTypeFont("Missing", "/no/such/font.ttf", 12, 0);
+    UI::GUIFont* missing =
+        UI::GUIRenderManager::Instance()->LoadFreeTypeFont("Missing", "/no/such/font.ttf", 12, 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "create face error");
     EXPECT_EQ(boxes.boxes[0].caption, "freetype error");

@@ -13,7 +13,8 @@ using UI::GUIRect;
 // An element that keeps what reaches it and answers Esc and Enter as told.
 class Probe : public UI::IGUIElement {
 public:
-    Probe(int32_t id, IGUIElement* parent, const GUIRect& rect) : IGUIElement(UI::TypeElement, id, parent, rect) {}
+    Probe(int32_t id, IGUIElement* parent, const GUIRect& rect)
+        : IGUIElement(UI::TypeElement, id, parent, rect) {}
     bool OnEvent(UI::GUIEvent* event) override {
         events.push_back(*event);
         return true;

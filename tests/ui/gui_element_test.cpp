@@ -74,7 +74,8 @@ TEST_F(ElementTest, AWindowDrawsTenTexturesAndTheTextsOfTheRest) {
     UI::GUIFont* font = gui->LoadFreeTypeFont("Main", uitest::kFontFile, 12, 0);
     UI::GUIWindow* window = gui->AddWindow(GUIRect{0, 300, 0, 300}, false, 0, nullptr, 1);
     for (int i = 0; i < 11; ++i) {
-        UI::GUIText* text = Text(GUIRect{0, 20, static_cast<float>(i * 20), static_cast<float>(i * 20 + 20)}, window);
+        UI::GUIText* text =
+            Text(GUIRect{0, 20, static_cast<float>(i * 20), static_cast<float>(i * 20 + 20)}, window);
         std::string name = "t" + std::to_string(i) + ".rvo";
         text->Create(name.c_str(), font, Color(1, 1, 1, 1));
         text->SetText(L"x");

@@ -114,7 +114,8 @@ public:
 class FakeImage : public UI::GUIEngineImage {
 public:
     FakeImage() : pixels(512 * 512, 0u) {}
-    int32_t BlitFromMemory(const uint32_t* source, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    int32_t BlitFromMemory(const uint32_t* source, int32_t x, int32_t y, int32_t width,
+                           int32_t height) override;
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * 512 + x]; }
     std::vector<uint32_t> pixels;
     int uploads = 0;
@@ -128,7 +129,8 @@ public:
     UI::GUIOverlay* NewOverlay() override { return new FakeOverlay(this); }
     UI::GUIFont* NewFont(const std::string&, int32_t, uint32_t) override { return new FakeFont(); }
     void LoadTexture(UI::GUITexture* texture, const std::string& name, const std::string& file) override;
-    void CreateOverlay(UI::GUIOverlay* overlay, const std::string& name, const std::string& textureName) override;
+    void CreateOverlay(UI::GUIOverlay* overlay, const std::string& name,
+                       const std::string& textureName) override;
     void CreateFontOverlay(UI::GUIFont* font, const std::string& name, const std::string&, int32_t,
                            int32_t) override;
     UI::GUIEngineImage* CreateImage(const std::string& key) override;

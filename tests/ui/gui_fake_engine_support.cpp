@@ -25,11 +25,12 @@ void FakeFont::Release() {
     UI::GUIRenderManager::Instance()->GiveBack(this);
 }
 
-int32_t FakeImage::BlitFromMemory(const uint32_t* source, int32_t x, int32_t y, int32_t width, int32_t height) {
+int32_t FakeImage::BlitFromMemory(const uint32_t* source, int32_t x, int32_t y, int32_t width,
+                                  int32_t height) {
     if (!source || x < 0 || y < 0 || x + width > 512 || y + height > 512) return -5;
     for (int32_t row = 0; row < height; ++row)
-        std::memcpy(&pixels[static_cast<size_t>(y + row) * 512 + x], source + static_cast<size_t>(row) * width,
-                    static_cast<size_t>(width) * 4);
+        std::memcpy(&pixels[static_cast<size_t>(y + row) * 512 + x],
+                    source + static_cast<size_t>(row) * width, static_cast<size_t>(width) * 4);
     ++uploads;
     return 1;
 }
@@ -40,10 +41,12 @@ FakeEngine::~FakeEngine() {
 
 void FakeEngine::LoadTexture(UI::GUITexture* texture, const std::string& name, const std::string& file) {
     loads.push_back(name + "|" + file);
-    static_cast<FakeTexture*>(texture)->loaded = std::find(missing.begin(), missing.end(), name) == missing.end();
+    static_cast<FakeTexture*>(texture)->loaded =
+        std::find(missing.begin(), missing.end(), name) == missing.end();
 }
 
-void FakeEngine::CreateOverlay(UI::GUIOverlay* overlay, const std::string& name, const std::string& textureName) {
+void FakeEngine::CreateOverlay(UI::GUIOverlay* overlay, const std::string& name,
+                               const std::string& textureName) {
     engineNames.push_back(name);
     auto* fake = static_cast<FakeOverlay*>(overlay);
     fake->engineName = name;

@@ -96,7 +96,7 @@ TEST_F(TextTest, ATextWithoutBlanksIsNotWrappedButSplitIntoLines) {
     text->SetText(long_word.c_str());
     EXPECT_EQ(text->text, long_word);
     EXPECT_EQ(text->GetLines(), (std::vector<std::wstring>{std::wstring(10, L'x'), std::wstring(10, L'x'),
-                                                          std::wstring(5, L'x')}));
+                                                           std::wstring(5, L'x')}));
 }
 
 TEST_F(TextTest, GetLineAtAnswersRowsWithinTheRectangle) {

@@ -90,7 +90,8 @@ TEST_F(WindowTest, AFrameIsNinePiecesStretchedToTheWindow) {
     }
     EXPECT_EQ(window->GetFramePiece(9), nullptr);
     window->SetRect(GUIRect{0, 50, 0, 100});
-    EXPECT_EQ(window->GetFramePiece(UI::IGUIWindow::FrameBottomRight)->relativeRect, (GUIRect{43, 50, 93, 100}));
+    EXPECT_EQ(window->GetFramePiece(UI::IGUIWindow::FrameBottomRight)->relativeRect,
+              (GUIRect{43, 50, 93, 100}));
 }
 
 TEST_F(WindowTest, AModalMessageBoxAnswersEnterEscAndItsButtons) {
@@ -108,7 +109,8 @@ TEST_F(WindowTest, AModalMessageBoxAnswersEnterEscAndItsButtons) {
         box->Create("main.rvo", nullptr, Color(1, 1, 1, 1));
         UI::GUIButton* buttons[] = {box->GetOKButton(), box->GetCancelButton(), box->GetCloseButton()};
         for (int i = 0; i < 3; ++i)
-            buttons[i]->SetRect(GUIRect{70, 90, static_cast<float>(20 + 100 * i), static_cast<float>(90 + 100 * i)});
+            buttons[i]->SetRect(
+                GUIRect{70, 90, static_cast<float>(20 + 100 * i), static_cast<float>(90 + 100 * i)});
         uitest::RecordingReceiver answer;
         box->SetEventReceiver(&answer);
         UI::IGUIElement* screen = box->parent;
