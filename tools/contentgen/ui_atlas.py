@@ -23,6 +23,7 @@ CELLS = {
     "check": (96, 0, 16, 16, 3),
     "thumb": (112, 0, 16, 16, 4),
     "scroll_track": (128, 0, 16, 128, 1),
+    "scroll_track_horizontal": (0, 160, 128, 16, 1),
     # The frame block: 7-pixel corners around one-pixel edges and a one-pixel body.
     "frame_top_left": (144, 0, 7, 7, 1),
     "frame_top": (151, 0, 1, 7, 1),
@@ -41,7 +42,7 @@ BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
 BORDER_LIGHT = (200, 210, 230)
 BORDER_DARK = (15, 20, 35)
 GOLD = (184, 155, 94)
-BODY = (26, 26, 36, 230)
+BODY = (26, 26, 36, 255)
 
 
 class Image:
@@ -115,9 +116,10 @@ def draw_check(image):
 
 
 def draw_scroll(image):
-    x, y, w, h = states("scroll_track")[0]
-    image.fill(x, y, w, h, (35, 38, 48))
-    image.frame(x, y, w, h, BORDER_DARK, BORDER_DARK)
+    for track in ("scroll_track", "scroll_track_horizontal"):
+        x, y, w, h = states(track)[0]
+        image.fill(x, y, w, h, (35, 38, 48))
+        image.frame(x, y, w, h, BORDER_DARK, BORDER_DARK)
     for k, (tx, ty, tw, th) in enumerate(states("thumb")):
         image.fill(tx, ty, tw, th, (150, 160, 180) if k == 3 else BUTTON_FILL[k])
         image.frame(tx, ty, tw, th, BORDER_LIGHT, BORDER_DARK)
