@@ -8,6 +8,7 @@
 #include "core/client_config.h"
 #include "core/frame_tick.h"
 #include "core/main_window_procedure.h"
+#include "data/constant_tables.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
@@ -20,12 +21,17 @@
 #include "platform/win/message_loop.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
+#include "ui/gui_manager.h"
+#include "ui/gui_text.h"
 #include "ui/lua_system.h"
+#include "ui/v3d_gui_render_engine.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/core/viewport.h"
+#include "v3d/d3d9/overlay_manager.h"
 #include "v3d/d3d9/render_system.h"
+#include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/scene_manager.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
@@ -36,10 +42,14 @@ v3d::SceneManager* g_pSceneManager = nullptr;
 v3d::Camera* g_pCamera = nullptr;
 HWND g_hMainWnd = nullptr;
 UI::IGUIManager* g_pGUIManager = nullptr;
+UI::GUIText* g_pMainText = nullptr;
+UI::GUIFont* g_pMainFont = nullptr;
 
 namespace {
 
 std::unique_ptr<platform::GameWindow> g_mainWindow;
+// The engine side of the GUI: the engine's texture and overlay managers and the scene "main".
+std::unique_ptr<UI::V3DGUIRenderEngine> g_guiEngine;
 
 bool CreateMainWindow(MainWindowPlacement& placement) {
     RECT desktop{0, 0, 1024, 768};
@@ -104,6 +114,21 @@ bool StartGraphics(const MainWindowPlacement& placement) {
     return true;
 }
 
+void StartGUI() {
+    g_guiEngine = std::make_unique<UI::V3DGUIRenderEngine>(
+        g_pSceneManager, v3d::TextureManager::get_singleton(), v3d::OverlayManager::get_singleton());
+    g_pGUIManager = UI::GUIManager::Instance();
+    g_pGUIManager->Init(g_guiEngine.get(), UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
+    g_pGUIManager->SetScriptSystem(LuaSystem::Instance());
+}
+
+void LoadMainFont() {
+    g_pMainText = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
+    g_pMainFont = g_pGUIManager->LoadFreeTypeFont("g_pMainText", "./Fonts/MainFont.ttf", 12, 0);
+    g_pMainText->Create(nullptr, g_pMainFont, ColorWhite);
+    LogPrint("create and initialize font module ...");
+}
+
 }  // namespace
 
 int OnLuaError(const char* text) {
@@ -126,6 +151,7 @@ bool InitApplication() {
     MainWindowPlacement placement;
     if (!CreateMainWindow(placement)) return false;
     if (!StartGraphics(placement)) return false;
+    StartGUI();
 
     LuaSystem::Instance()->Open();
     LuaSystem::Instance()->SetErrorCallback(OnLuaError);
@@ -135,6 +161,7 @@ bool InitApplication() {
     LogPrint("create and initialize item module ...");
     QuestManager::Instance();
     LogPrint("create and initialize quest module ...");
+    LoadMainFont();
     return true;
 }
 
@@ -149,6 +176,13 @@ void ReleaseApplication() {
     }
     ItemManager::Release();
     QuestManager::Release();
+    if (g_pGUIManager) {
+        g_pGUIManager->Release();
+        g_pGUIManager = nullptr;
+        g_pMainText = nullptr;
+        g_pMainFont = nullptr;
+    }
+    g_guiEngine.reset();
     LogPrint("uninstall sound module.");
     LogPrint("uninstall graphics module.");
     v3d::shutdown_engine();

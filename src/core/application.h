@@ -1,13 +1,18 @@
 #pragma once
 
 namespace UI {
+class GUIFont;
+class GUIText;
 class IGUIManager;
-}
+}  // namespace UI
 
 // The process frame: start-up, the message loop and shutdown.
 
 // The user interface, from start-up to shutdown.
 extern UI::IGUIManager* g_pGUIManager;
+// The text element on the main font, and the font, kept for the debug text.
+extern UI::GUIText* g_pMainText;
+extern UI::GUIFont* g_pMainFont;
 
 // Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
 int wWinMain();

@@ -9,6 +9,8 @@
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "support/temp_dir.h"
+#include "ui/gui_font.h"
+#include "ui/igui_manager.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
@@ -30,6 +32,11 @@ protected:
         // The skinning shader is read from beside the executable at start-up.
         std::filesystem::copy_file(testsupport::ContentDir() / "gpu_vs_sm.code",
                                    dir.path() / "gpu_vs_sm.code");
+        // The main font as the build links it.
+        std::filesystem::create_directory(dir.path() / "Fonts");
+        std::filesystem::create_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / "Fonts" / "MainFont.ttf"),
+            dir.path() / "Fonts" / "MainFont.ttf");
     }
     void TearDown() override {
         ReleaseApplication();
@@ -52,6 +59,12 @@ TEST_F(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     EXPECT_FLOAT_EQ(camera->get_position().x, 3.771f);
     v3d::Viewport* viewport = root->get_render_system()->get_render_window()->get_viewport(0);
     ASSERT_NE(viewport, nullptr);
+
+    // The GUI draws its main-font text into the scene's overlay queue.
+    ASSERT_NE(g_pGUIManager, nullptr);
+    ASSERT_NE(g_pMainFont, nullptr);
+    EXPECT_GT(g_pMainFont->GetTextWidth(L"\u4e2d\u6587"), 0);
+    EXPECT_TRUE(boxes.boxes.empty());
 
     for (int i = 0; i < 3; ++i) RunFrame();
 
