@@ -1,0 +1,209 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gui_fake_engine.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/win/message_box.h"
+#include "support/golden_image.h"
+#include "support/temp_dir.h"
+#include "ui/gui_button.h"
+#include "ui/gui_check_box.h"
+#include "ui/gui_manager.h"
+#include "ui/gui_message_box.h"
+#include "ui/gui_scroll_bar.h"
+#include "ui/gui_text.h"
+#include "ui/gui_window.h"
+#include "ui/v3d_gui_render_engine.h"
+#include "v3d/core/camera.h"
+#include "v3d/core/render_window.h"
+#include "v3d/core/viewport.h"
+#include "v3d/d3d9/d3d9_overlay_manager.h"
+#include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/d3d9_texture_manager.h"
+#include "v3d/scene/octree_scene_manager.h"
+
+namespace {
+
+using UI::GUIRect;
+
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The GUI on the engine on the OpenGL device in a hidden 480 x 320 window, over a dark blue
+// scene, with the widget atlas of the content tree and the main font.
+class GUIScreenGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetMessageBoxService(&boxes);
+        std::filesystem::copy_file(std::filesystem::absolute(testsupport::ContentDir() / "gpu_vs_sm.code"),
+                                   directory.path() / "gpu_vs_sm.code");
+        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        sdl_window = SDL_CreateWindow("gui", 0, 0, 480, 320, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(sdl_window, nullptr) << SDL_GetError();
+        system = std::make_unique<v3d::D3D9RenderSystem>(nullptr, 0);
+        window = system->create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
+        ASSERT_NE(window, nullptr);
+        textures = std::make_unique<v3d::D3D9TextureManager>(system->get_device());
+        overlays = std::make_unique<v3d::D3D9OverlayManager>(system->get_device());
+        scene = std::make_unique<v3d::OctreeSceneManager>();
+        scene->set_render_system(system.get());
+        camera = scene->create_camera("camera");
+        viewport = std::make_unique<v3d::Viewport>(camera, window, 0, 0, 480, 320);
+        viewport->set_background_colour(v3d::Color(0.10f, 0.14f, 0.24f, 1.0f));
+        engine = std::make_unique<UI::V3DGUIRenderEngine>(scene.get(), textures.get(), overlays.get());
+        gui = UI::GUIManager::Instance();
+        gui->Init(engine.get(), GUIRect{0, 768, 0, 1024});
+        atlas = std::filesystem::absolute(testsupport::ContentDir() / "Localization" / "zh_cn" / "UI" /
+                                          "Texture" / "main.rvo")
+                    .string();
+        font = gui->LoadFreeTypeFont("Main", uitest::kFontFile, 12, 0);
+    }
+    void TearDown() override {
+        if (gui) gui->Release();
+        engine.reset();
+        scene.reset();
+        viewport.reset();
+        overlays.reset();
+        textures.reset();
+        system.reset();
+        if (sdl_window) SDL_DestroyWindow(sdl_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        platform::SetMessageBoxService(nullptr);
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    }
+    testsupport::Image Frame() {
+        gui->Render();
+        scene->render(camera, viewport.get());
+        return testsupport::ReadRenderTarget(system->get_device());
+    }
+    UI::GUIText* Text(const GUIRect& rect, const wchar_t* text, uint32_t format = 0,
+                      UI::IGUIElement* parent = nullptr, const Color& colour = kWhite) {
+        UI::GUIText* element = gui->AddText(rect, parent, -1);
+        element->Create(nullptr, font, colour);
+        element->textFormat = format;
+        element->SetText(text);
+        return element;
+    }
+    UI::GUIButton* Button(UI::IGUIElement* parent, float x, float y, const wchar_t* label) {
+        UI::GUIButton* button = gui->AddButton(GUIRect{y, y + 24, x, x + 80}, parent, -1);
+        button->Create(atlas.c_str(), font, kWhite);
+        button->SetTexturePos(0, 0);
+        button->textFormat = UI::TextCentre | UI::TextVCentre;
+        button->SetText(label);
+        return button;
+    }
+    void Frame(UI::IGUIWindow* window) {
+        const float cells[][2] = {{144, 0}, {152, 0}, {144, 8}, {152, 8}, {151, 7},
+                                  {151, 0}, {144, 7}, {152, 7}, {151, 8}};
+        for (int piece = 0; piece < UI::IGUIWindow::kFramePieces; ++piece)
+            window->GetFramePiece(piece)->SetTexturePos(cells[piece][0], cells[piece][1]);
+    }
+
+    testsupport::ScopedTempDir directory;
+    platform::MessageBoxRecorder boxes;
+    SDL_Window* sdl_window = nullptr;
+    std::unique_ptr<v3d::D3D9RenderSystem> system;
+    v3d::RenderWindow* window = nullptr;
+    std::unique_ptr<v3d::D3D9TextureManager> textures;
+    std::unique_ptr<v3d::D3D9OverlayManager> overlays;
+    std::unique_ptr<v3d::OctreeSceneManager> scene;
+    v3d::Camera* camera = nullptr;
+    std::unique_ptr<v3d::Viewport> viewport;
+    std::unique_ptr<UI::V3DGUIRenderEngine> engine;
+    UI::GUIManager* gui = nullptr;
+    UI::GUIFont* font = nullptr;
+    std::string atlas;
+};
+
+TEST_F(GUIScreenGl, Texts) {
+    Text(GUIRect{10, 90, 10, 230},
+         L"The quick brown fox \u8df3\u8fc7\u4e86\u61d2\u72d7 and keeps running across the field",
+         UI::TextMultiLine);
+    Text(GUIRect{100, 120, 10, 300}, L"Plain |cFFFF4040red run|cFFFFFFFF and back");
+    Text(GUIRect{10, 30, 250, 470}, L"Weight 0 \u4e2d\u6587");
+    UI::GUIText* heavy =
+        Text(GUIRect{40, 60, 250, 470}, L"Weight 2 \u4e2d\u6587", 0, nullptr, Color(1, 0.9f, 0.4f, 1));
+    heavy->textWeight = 2;
+    Text(GUIRect{70, 90, 250, 470}, L"centred", UI::TextCentre);
+    Text(GUIRect{95, 115, 250, 470}, L"right", UI::TextRight);
+    UI::GUIText* clipped = Text(GUIRect{140, 170, 250, 470}, L"Clipped \u88c1\u526a line");
+    clipped->SetClipRect(GUIRect{140, 149, 250, 470});
+    Text(GUIRect{180, 200, 250, 470}, L"Unclipped on the same font");
+    EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_texts.png", Frame(), 8));
+}
+
+TEST_F(GUIScreenGl, ButtonsCheckBoxesAndScrollBars) {
+    UI::GUIButton* normal = Button(nullptr, 10, 10, L"Normal");
+    UI::GUIButton* hovered = Button(nullptr, 100, 10, L"Hover");
+    UI::GUIButton* pressed = Button(nullptr, 190, 10, L"Press");
+    UI::GUIButton* disabled = Button(nullptr, 280, 10, L"Off");
+    UI::GUIButton* pushed = Button(nullptr, 370, 10, L"Pushed");
+    hovered->SetHovered();
+    pressed->SetState(UI::ButtonPressed);
+    disabled->SetEnable(false);
+    pushed->SetPushed(true);
+    EXPECT_EQ(normal->GetState(), UI::ButtonNormal);
+    for (int k = 0; k < 3; ++k) {
+        UI::GUICheckBox* box = gui->AddCheckBox(GUIRect{50, 66, 10.0f + 30 * k, 26.0f + 30 * k}, nullptr, -1);
+        box->Create(atlas.c_str(), nullptr, kWhite);
+        box->SetTexturePos(96, 0);
+        if (k == 1) box->SetChecked(true);
+        if (k == 2) box->SetEnable(false);
+    }
+    UI::GUIScrollBar* vertical = gui->AddScrollBar(GUIRect{90, 218, 10, 26}, nullptr, -1);
+    vertical->Create(atlas.c_str(), false);
+    vertical->SetTexturePos(128, 0);
+    // The thumb's image is its design size, as layouts give it.
+    vertical->GetThumb()->SetBaseRect(GUIRect{0, 16, 0, 16});
+    vertical->GetThumb()->SetTexturePos(112, 0);
+    vertical->SetScrollPos(0.3f);
+    UI::GUIScrollBar* horizontal = gui->AddScrollBar(GUIRect{90, 106, 50, 178}, nullptr, -1);
+    horizontal->Create(atlas.c_str(), true);
+    horizontal->SetTexturePos(0, 160);
+    horizontal->GetThumb()->SetBaseRect(GUIRect{0, 16, 0, 16});
+    horizontal->GetThumb()->SetTexturePos(112, 0);
+    horizontal->SetScrollPos(0.7f);
+    EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_widgets.png", Frame(), 8));
+}
+
+TEST_F(GUIScreenGl, AFramedWindowUnderAModalMessageBox) {
+    UI::GUIWindow* window = gui->AddWindow(GUIRect{20, 300, 20, 460}, false, 0, nullptr, 1);
+    window->CreateFrame(atlas.c_str(), 7, 7, font, kWhite);
+    Frame(window);
+    window->textFormat = UI::TextCentre;
+    window->SetTextOffset(GUIRect{10, 0, 0, 0});
+    window->SetText(L"\u7a97\u53e3 Window");
+    UI::GUIButton* close = window->GetCloseButton();
+    // Layouts give the close button its design size, place and cell.
+    close->SetBaseRect(GUIRect{0, 16, 0, 16});
+    close->SetRect(GUIRect{6, 22, 418, 434});
+    close->SetTexturePos(80, 0);
+    Button(window, 30, 60, L"\u786e\u5b9a");
+    Text(GUIRect{100, 140, 30, 420}, L"A framed window with a button and this text.", UI::TextMultiLine,
+         window);
+
+    UI::GUIMessageBox* box = gui->AddMessageBox(GUIRect{110, 230, 120, 360}, true, 3, nullptr, 2);
+    box->CreateFrame(atlas.c_str(), 7, 7, font, Color(1, 1, 0.6f, 1));
+    Frame(box);
+    box->SetTextOffset(GUIRect{20, 0, 0, 0});
+    box->SetText(L"\u786e\u8ba4\u9000\u51fa\uff1f Quit?");
+    UI::GUIButton* buttons[] = {box->GetOKButton(), box->GetCancelButton()};
+    const wchar_t* labels[] = {L"OK", L"Cancel"};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i]->SetBaseRect(GUIRect{0, 24, 0, 80});
+        buttons[i]->SetRect(GUIRect{80, 104, 30.0f + 100 * i, 110.0f + 100 * i});
+        buttons[i]->SetTexturePos(0, 0);
+        buttons[i]->SetFont(font);
+        buttons[i]->textFormat = UI::TextCentre | UI::TextVCentre;
+        buttons[i]->SetText(labels[i]);
+        buttons[i]->SetTextRect(buttons[i]->absoluteRect);
+    }
+    box->GetCloseButton()->SetVisible(false);
+    EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_modal.png", Frame(), 8));
+}
+
+}  // namespace
