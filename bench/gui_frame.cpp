@@ -1,0 +1,222 @@
+// The GUI on the engine's null device: a screen of 20 windows of 10 widgets over three
+// textures and one font. Counters: draw calls per frame against the texture or clip changes in
+// the overlay queue (1 when a batch ends only at a change), changes per window, one mouse-move
+// dispatch, and cold Chinese glyphs (rasterised and uploaded) against warm ones (drawn from
+// the cache).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/win/message_box.h"
+#include "ui/free_type_font.h"
+#include "ui/gui_button.h"
+#include "ui/gui_check_box.h"
+#include "ui/gui_manager.h"
+#include "ui/gui_scroll_bar.h"
+#include "ui/gui_text.h"
+#include "ui/gui_window.h"
+#include "ui/v3d_gui_render_engine.h"
+#include "v3d/core/camera.h"
+#include "v3d/core/render_window.h"
+#include "v3d/core/viewport.h"
+#include "v3d/d3d9/d3d9_overlay_manager.h"
+#include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/d3d9_texture_manager.h"
+#include "v3d/d3d9/overlay_entry.h"
+#include "v3d/scene/octree_scene_manager.h"
+
+namespace {
+
+constexpr int kWindows = 20;
+const char* kAtlas = "Localization/zh_cn/UI/Texture/main.rvo";
+const char* kFont = "Fonts/MainFont.ttf";
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The engine on the null device with the GUI on it; run from the content folder.
+class Screen {
+public:
+    bool Start() {
+        platform::SetMessageBoxService(&boxes_);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
+        if (!std::filesystem::exists("gpu_vs_sm.code") || !std::filesystem::exists(kAtlas) ||
+            SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        sdlWindow_ = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        system = std::make_unique<v3d::D3D9RenderSystem>(nullptr, 0);
+        window_ = system->create_render_window("__RenderWindow__", 0, 0, false, sdlWindow_, 0);
+        if (!window_) return false;
+        textures_ = std::make_unique<v3d::D3D9TextureManager>(system->get_device());
+        overlays_ = std::make_unique<v3d::D3D9OverlayManager>(system->get_device());
+        scene = std::make_unique<v3d::OctreeSceneManager>();
+        scene->set_render_system(system.get());
+        camera = scene->create_camera("camera");
+        viewport = std::make_unique<v3d::Viewport>(camera, window_, 0, 0, 1024, 768);
+        engine_ = std::make_unique<UI::V3DGUIRenderEngine>(scene.get(), textures_.get(), overlays_.get());
+        gui = UI::GUIManager::Instance();
+        gui->Init(engine_.get(), UI::GUIRect{0, 768, 0, 1024});
+        font = gui->LoadFreeTypeFont("Main", kFont, 12, 0);
+        return true;
+    }
+    ~Screen() {
+        if (gui) gui->Release();
+        engine_.reset();
+        scene.reset();
+        viewport.reset();
+        overlays_.reset();
+        textures_.reset();
+        system.reset();
+        if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        platform::SetMessageBoxService(nullptr);
+    }
+
+    // 20 windows in a 5 x 4 grid: a background ("back"), four buttons ("buttons"), two check
+    // boxes and a scroll bar ("controls"), three texts on the font.
+    void Build() {
+        gui->LoadTexture("back", kAtlas);
+        gui->LoadTexture("buttons", kAtlas);
+        gui->LoadTexture("controls", kAtlas);
+        for (int w = 0; w < kWindows; ++w) {
+            float left = static_cast<float>((w % 5) * 200);
+            float top = static_cast<float>((w / 5) * 190);
+            UI::GUIWindow* window =
+                gui->AddWindow(UI::GUIRect{top, top + 180, left, left + 190}, false, 0, nullptr, w);
+            window->Create("back", font, kWhite);
+            window->SetTexturePos(151, 7);
+            for (int b = 0; b < 4; ++b) {
+                float x = static_cast<float>(5 + (b % 2) * 90);
+                float y = static_cast<float>(5 + (b / 2) * 30);
+                UI::GUIButton* button = gui->AddButton(UI::GUIRect{y, y + 24, x, x + 80}, window, -1);
+                button->Create("buttons", font, kWhite);
+                button->SetTexturePos(0, 0);
+                button->SetText(L"\u786e\u5b9a");
+            }
+            for (int c = 0; c < 2; ++c) {
+                float x = static_cast<float>(5 + c * 30);
+                UI::GUICheckBox* box = gui->AddCheckBox(UI::GUIRect{70, 86, x, x + 16}, window, -1);
+                box->Create("controls", nullptr, kWhite);
+                box->SetTexturePos(96, 0);
+            }
+            UI::GUIScrollBar* bar = gui->AddScrollBar(UI::GUIRect{40, 168, 170, 186}, window, -1);
+            bar->Create("controls", false);
+            bar->SetTexturePos(128, 0);
+            for (int t = 0; t < 3; ++t) {
+                float y = static_cast<float>(95 + t * 25);
+                UI::GUIText* text = gui->AddText(UI::GUIRect{y, y + 20, 5, 160}, window, -1);
+                text->Create(nullptr, font, kWhite);
+                text->SetText(L"Text \u6587\u5b57");
+            }
+        }
+    }
+
+    // Texture or clip changes between consecutive entries of this frame's overlay queue.
+    int QueueChanges() const {
+        int changes = scene->get_overlay_count() > 0 ? 1 : 0;
+        for (uint32_t i = 1; i < scene->get_overlay_count(); ++i) {
+            const v3d::OverlayEntry& a = scene->get_overlay_entry(i - 1);
+            const v3d::OverlayEntry& b = scene->get_overlay_entry(i);
+            bool clip = a.clip_left != b.clip_left ||
+                        (b.clip_left != -1 && (a.clip_top != b.clip_top || a.clip_right != b.clip_right ||
+                                               a.clip_bottom != b.clip_bottom));
+            changes += a.texture != b.texture || clip;
+        }
+        return changes;
+    }
+
+    std::unique_ptr<v3d::D3D9RenderSystem> system;
+    std::unique_ptr<v3d::OctreeSceneManager> scene;
+    v3d::Camera* camera = nullptr;
+    std::unique_ptr<v3d::Viewport> viewport;
+    UI::GUIManager* gui = nullptr;
+    UI::GUIFont* font = nullptr;
+
+private:
+    platform::MessageBoxRecorder boxes_;
+    SDL_Window* sdlWindow_ = nullptr;
+    v3d::RenderWindow* window_ = nullptr;
+    std::unique_ptr<v3d::D3D9TextureManager> textures_;
+    std::unique_ptr<v3d::D3D9OverlayManager> overlays_;
+    std::unique_ptr<UI::V3DGUIRenderEngine> engine_;
+};
+
+void BM_GUIFrame(benchmark::State& state) {
+    Screen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    screen.Build();
+    uint64_t draws = 0;
+    uint64_t changes = 0;
+    uint64_t quads = 0;
+    for (auto _ : state) {
+        platform::d3d9::ResetDeviceStats(screen.system->get_device());
+        screen.gui->Render();
+        changes += static_cast<uint64_t>(screen.QueueChanges());
+        quads += screen.scene->get_overlay_count();
+        screen.scene->render(screen.camera, screen.viewport.get());
+        draws += platform::d3d9::GetDeviceStats(screen.system->get_device())->drawCalls;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["quads_per_frame"] = static_cast<double>(quads) / frames;
+    state.counters["draw_calls_per_frame"] = static_cast<double>(draws) / frames;
+    state.counters["changes_per_frame"] = static_cast<double>(changes) / frames;
+    state.counters["changes_per_window"] = static_cast<double>(changes) / frames / kWindows;
+    state.counters["draw_calls_per_change"] = static_cast<double>(draws) / static_cast<double>(changes);
+}
+BENCHMARK(BM_GUIFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MouseMoveDispatch(benchmark::State& state) {
+    Screen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    screen.Build();
+    UI::GUIEvent move;
+    move.type = UI::GUIEventMouse;
+    move.mouseKind = UI::MouseMove;
+    int32_t step = 0;
+    for (auto _ : state) {
+        // Across the grid, so that the hovered element changes now and then.
+        move.mouseX = (step * 37) % 1000;
+        move.mouseY = (step * 23) % 760;
+        ++step;
+        benchmark::DoNotOptimize(screen.gui->PostEvent(&move));
+    }
+}
+BENCHMARK(BM_MouseMoveDispatch)->Unit(benchmark::kNanosecond);
+
+// 64 glyphs a round: cold ones are new Chinese characters (the cache is dropped every 900, so
+// every one is rasterised and uploaded), warm ones the same 64 again.
+void BM_Glyphs(benchmark::State& state) {
+    const bool cold = state.range(0) != 0;
+    Screen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    std::wstring text(64, L' ');
+    uint32_t next = 0;
+    const UI::GUIRect rect{0, 768, 0, 100000};
+    for (auto _ : state) {
+        if (cold || next == 0) {
+            for (wchar_t& c : text) c = static_cast<wchar_t>(0x4E00 + (next++ % 20000));
+        }
+        screen.font->DrawText(text.c_str(), rect, 0, 0, 1.0f);
+        state.PauseTiming();
+        screen.scene->render(screen.camera, screen.viewport.get());
+        state.ResumeTiming();
+    }
+    state.counters["glyphs_per_ms"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 64 / 1000.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Glyphs)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
