@@ -68,8 +68,8 @@ bool GUIMessageBox::OnEscapeKey() { return visible ? Answer(MessageBoxCancel) : 
 
 void GUIMessageBox::SetVisible(bool show) {
     IGUIElement::SetVisible(show);
-    // A modal screen shows and hides with its box.
-    if (parent && parent->type != TypeUIManager) parent->SetVisible(show);
+    // A modal screen shows and hides with its box; a window that merely holds the box stays.
+    if (parent && parent->type == TypeModalScreen) parent->SetVisible(show);
 }
 
 }  // namespace UI

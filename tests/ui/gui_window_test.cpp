@@ -130,6 +130,15 @@ TEST_F(WindowTest, AModalMessageBoxAnswersEnterEscAndItsButtons) {
     }
 }
 
+TEST_F(WindowTest, ABoxInsideAWindowHidesAloneWhenAnswered) {
+    UI::GUIWindow* window = Window();
+    UI::GUIMessageBox* box = gui->AddMessageBox(GUIRect{20, 120, 20, 220}, false, 0, window, 7);
+    box->Create(nullptr, nullptr, Color(1, 1, 1, 1));
+    EXPECT_TRUE(box->OnEnterKey());
+    EXPECT_FALSE(box->visible);
+    EXPECT_TRUE(window->visible);
+}
+
 TEST_F(WindowTest, AModalScreenSwallowsTheMouseOutsideItsBox) {
     UI::GUIWindow* behind = Window();
     UI::GUIMessageBox* box = gui->AddMessageBox(GUIRect{200, 300, 200, 500}, true, 3, nullptr, 7);
