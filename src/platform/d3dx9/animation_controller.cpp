@@ -50,7 +50,8 @@ public:
 
     HRESULT RegisterAnimationOutput(const char* name, D3DXMATRIX* matrix, D3DXVECTOR3*, D3DXQUATERNION*,
                                     D3DXVECTOR3*) override {
-        if (name == nullptr || matrix == nullptr || outputs_.size() >= max_outputs_) return D3DERR_INVALIDCALL;
+        if (name == nullptr || matrix == nullptr || outputs_.size() >= max_outputs_)
+            return D3DERR_INVALIDCALL;
         outputs_.push_back({name, matrix});
         for (auto& registered : sets_) map_outputs(registered);
         return D3D_OK;
@@ -156,7 +157,8 @@ public:
             if (blend.weight <= 0.0f) continue;
             const float k = 1.0f / blend.weight;
             const D3DXVECTOR3 scale{blend.scale.x * k, blend.scale.y * k, blend.scale.z * k};
-            const D3DXVECTOR3 translation{blend.translation.x * k, blend.translation.y * k, blend.translation.z * k};
+            const D3DXVECTOR3 translation{blend.translation.x * k, blend.translation.y * k,
+                                          blend.translation.z * k};
             D3DXMatrixScaleRotateTranslate(outputs_[o].matrix, &scale, &blend.rotation, &translation);
         }
         return D3D_OK;
@@ -170,7 +172,8 @@ public:
 
     HRESULT CloneAnimationController(UINT max_outputs, UINT max_sets, UINT max_tracks, UINT max_events,
                                      ID3DXAnimationController** clone) override {
-        if (clone == nullptr || max_outputs < outputs_.size() || max_sets < sets_.size()) return D3DERR_INVALIDCALL;
+        if (clone == nullptr || max_outputs < outputs_.size() || max_sets < sets_.size())
+            return D3DERR_INVALIDCALL;
         auto* copy = new (std::nothrow) Controller(max_outputs, max_sets, max_tracks, max_events);
         if (copy == nullptr) return E_OUTOFMEMORY;
         copy->outputs_ = outputs_;

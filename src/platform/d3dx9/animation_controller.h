@@ -42,8 +42,8 @@ public:
     virtual double GetTime() = 0;
     virtual HRESULT ResetTime() = 0;
     // A controller of its own time and tracks over the same outputs and (shared) sets.
-    virtual HRESULT CloneAnimationController(UINT max_outputs, UINT max_sets, UINT max_tracks, UINT max_events,
-                                             ID3DXAnimationController** clone) = 0;
+    virtual HRESULT CloneAnimationController(UINT max_outputs, UINT max_sets, UINT max_tracks,
+                                             UINT max_events, ID3DXAnimationController** clone) = 0;
 };
 
 // Tracks start disabled, without a set, with weight 1 and speed 1.

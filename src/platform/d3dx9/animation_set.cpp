@@ -93,7 +93,8 @@ public:
     }
     HRESULT GetSRT(double periodic_position, UINT animation, D3DXVECTOR3* scale, D3DXQUATERNION* rotation,
                    D3DXVECTOR3* translation) override {
-        if (animation >= animations_.size() || scale == nullptr || rotation == nullptr || translation == nullptr) {
+        if (animation >= animations_.size() || scale == nullptr || rotation == nullptr ||
+            translation == nullptr) {
             return D3DERR_INVALIDCALL;
         }
         const Animation& a = animations_[animation];
@@ -106,8 +107,8 @@ public:
     double GetSourceTicksPerSecond() override { return ticks_; }
     HRESULT RegisterAnimationSRTKeys(const char* name, UINT scale_count, UINT rotation_count,
                                      UINT translation_count, const D3DXKEY_VECTOR3* scale_keys,
-                                     const D3DXKEY_QUATERNION* rotation_keys, const D3DXKEY_VECTOR3* translation_keys,
-                                     DWORD* index) override {
+                                     const D3DXKEY_QUATERNION* rotation_keys,
+                                     const D3DXKEY_VECTOR3* translation_keys, DWORD* index) override {
         if (name == nullptr || scale_count == 0 || rotation_count == 0 || translation_count == 0 ||
             scale_keys == nullptr || rotation_keys == nullptr || translation_keys == nullptr) {
             return D3DERR_INVALIDCALL;

@@ -28,8 +28,8 @@ public:
     // The pose of one animation at a periodic position: keys interpolated linearly (scale and
     // translation) and spherically (rotation); before the first key the first holds, after the
     // last the last.
-    virtual HRESULT GetSRT(double periodic_position, UINT animation, D3DXVECTOR3* scale, D3DXQUATERNION* rotation,
-                           D3DXVECTOR3* translation) = 0;
+    virtual HRESULT GetSRT(double periodic_position, UINT animation, D3DXVECTOR3* scale,
+                           D3DXQUATERNION* rotation, D3DXVECTOR3* translation) = 0;
 };
 
 class ID3DXKeyframedAnimationSet : public ID3DXAnimationSet {

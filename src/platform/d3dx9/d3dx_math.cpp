@@ -13,8 +13,8 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXM
     D3DXMATRIX result;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            result.m[r][c] =
-                a->m[r][0] * b->m[0][c] + a->m[r][1] * b->m[1][c] + a->m[r][2] * b->m[2][c] + a->m[r][3] * b->m[3][c];
+            result.m[r][c] = a->m[r][0] * b->m[0][c] + a->m[r][1] * b->m[1][c] + a->m[r][2] * b->m[2][c] +
+                             a->m[r][3] * b->m[3][c];
         }
     }
     *out = result;
@@ -36,8 +36,8 @@ D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* 
     return out;
 }
 
-D3DXMATRIX* D3DXMatrixScaleRotateTranslate(D3DXMATRIX* out, const D3DXVECTOR3* scale, const D3DXQUATERNION* rotation,
-                                           const D3DXVECTOR3* translation) {
+D3DXMATRIX* D3DXMatrixScaleRotateTranslate(D3DXMATRIX* out, const D3DXVECTOR3* scale,
+                                           const D3DXQUATERNION* rotation, const D3DXVECTOR3* translation) {
     D3DXMATRIX result;
     D3DXMatrixRotationQuaternion(&result, rotation);
     const float s[3] = {scale->x, scale->y, scale->z};
@@ -142,19 +142,21 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
 
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
     const float x = v->x, y = v->y, z = v->z;
-    *out = {x * m->m[0][0] + y * m->m[1][0] + z * m->m[2][0], x * m->m[0][1] + y * m->m[1][1] + z * m->m[2][1],
+    *out = {x * m->m[0][0] + y * m->m[1][0] + z * m->m[2][0],
+            x * m->m[0][1] + y * m->m[1][1] + z * m->m[2][1],
             x * m->m[0][2] + y * m->m[1][2] + z * m->m[2][2]};
     return out;
 }
 
-D3DXVECTOR3* D3DXVec3TransformCoordArray(D3DXVECTOR3* out, UINT out_stride, const D3DXVECTOR3* v, UINT v_stride,
-                                         const D3DXMATRIX* m, UINT count) {
+D3DXVECTOR3* D3DXVec3TransformCoordArray(D3DXVECTOR3* out, UINT out_stride, const D3DXVECTOR3* v,
+                                         UINT v_stride, const D3DXMATRIX* m, UINT count) {
     for (UINT i = 0; i < count; ++i) {
         D3DXVECTOR3 in;
         std::memcpy(&in, reinterpret_cast<const char*>(v) + static_cast<size_t>(i) * v_stride, sizeof in);
         D3DXVECTOR3 result;
         D3DXVec3TransformCoord(&result, &in, m);
-        std::memcpy(reinterpret_cast<char*>(out) + static_cast<size_t>(i) * out_stride, &result, sizeof result);
+        std::memcpy(reinterpret_cast<char*>(out) + static_cast<size_t>(i) * out_stride, &result,
+                    sizeof result);
     }
     return out;
 }

@@ -13,8 +13,8 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXM
 // The rotation of a unit quaternion, for row vectors.
 D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* q);
 // Scaling, then rotation, then translation.
-D3DXMATRIX* D3DXMatrixScaleRotateTranslate(D3DXMATRIX* out, const D3DXVECTOR3* scale, const D3DXQUATERNION* rotation,
-                                           const D3DXVECTOR3* translation);
+D3DXMATRIX* D3DXMatrixScaleRotateTranslate(D3DXMATRIX* out, const D3DXVECTOR3* scale,
+                                           const D3DXQUATERNION* rotation, const D3DXVECTOR3* translation);
 // The inverse of D3DXMatrixScaleRotateTranslate for a matrix without shear; false when a scale
 // is zero (the rotation is then the identity).
 bool D3DXMatrixDecompose(D3DXVECTOR3* scale, D3DXQUATERNION* rotation, D3DXVECTOR3* translation,
@@ -29,8 +29,8 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
 // (v, 0) times m: rotation and scale only.
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // D3DXVec3TransformCoord over strided arrays.
-D3DXVECTOR3* D3DXVec3TransformCoordArray(D3DXVECTOR3* out, UINT out_stride, const D3DXVECTOR3* v, UINT v_stride,
-                                         const D3DXMATRIX* m, UINT count);
+D3DXVECTOR3* D3DXVec3TransformCoordArray(D3DXVECTOR3* out, UINT out_stride, const D3DXVECTOR3* v,
+                                         UINT v_stride, const D3DXMATRIX* m, UINT count);
 // The smallest box around `count` positions found every `stride` bytes from `first`.
 // D3DERR_INVALIDCALL for null pointers or a stride below 12.
 HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, DWORD count, DWORD stride, D3DXVECTOR3* minimum,

@@ -89,9 +89,13 @@ public:
         *buffer = index_buffer_;
         return D3D_OK;
     }
-    HRESULT LockVertexBuffer(DWORD flags, void** data) override { return vertex_buffer_->Lock(0, 0, data, flags); }
+    HRESULT LockVertexBuffer(DWORD flags, void** data) override {
+        return vertex_buffer_->Lock(0, 0, data, flags);
+    }
     HRESULT UnlockVertexBuffer() override { return vertex_buffer_->Unlock(); }
-    HRESULT LockIndexBuffer(DWORD flags, void** data) override { return index_buffer_->Lock(0, 0, data, flags); }
+    HRESULT LockIndexBuffer(DWORD flags, void** data) override {
+        return index_buffer_->Lock(0, 0, data, flags);
+    }
     HRESULT UnlockIndexBuffer() override { return index_buffer_->Unlock(); }
     HRESULT LockAttributeBuffer(DWORD, DWORD** data) override {
         if (data == nullptr) return D3DERR_INVALIDCALL;
@@ -226,7 +230,8 @@ HRESULT D3DXFVFFromDeclarator(const D3DVERTEXELEMENT9* declaration, DWORD* fvf) 
                 break;
             case D3DDECLUSAGE_BLENDINDICES:
                 ++betas;
-                last_beta = e.Type == D3DDECLTYPE_D3DCOLOR ? D3DFVF_LASTBETA_D3DCOLOR : D3DFVF_LASTBETA_UBYTE4;
+                last_beta =
+                    e.Type == D3DDECLTYPE_D3DCOLOR ? D3DFVF_LASTBETA_D3DCOLOR : D3DFVF_LASTBETA_UBYTE4;
                 break;
             case D3DDECLUSAGE_NORMAL:
                 candidate |= D3DFVF_NORMAL;

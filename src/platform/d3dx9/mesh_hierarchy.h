@@ -27,7 +27,11 @@ struct D3DXEFFECTINSTANCE {
     void* pDefaults;
 };
 
-enum D3DXMESHDATATYPE : uint32_t { D3DXMESHTYPE_MESH = 1, D3DXMESHTYPE_PMESH = 2, D3DXMESHTYPE_PATCHMESH = 3 };
+enum D3DXMESHDATATYPE : uint32_t {
+    D3DXMESHTYPE_MESH = 1,
+    D3DXMESHTYPE_PMESH = 2,
+    D3DXMESHTYPE_PATCHMESH = 3
+};
 
 struct D3DXMESHDATA {
     D3DXMESHDATATYPE Type;
@@ -85,9 +89,10 @@ class ID3DXLoadUserData;
 HRESULT D3DXLoadMeshHierarchyFromXA(const char* file_name, DWORD options, IDirect3DDevice9* device,
                                     ID3DXAllocateHierarchy* allocator, ID3DXLoadUserData* user_data,
                                     D3DXFRAME** root, ID3DXAnimationController** controller);
-HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD options, IDirect3DDevice9* device,
-                                           ID3DXAllocateHierarchy* allocator, ID3DXLoadUserData* user_data,
-                                           D3DXFRAME** root, ID3DXAnimationController** controller);
+HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD options,
+                                           IDirect3DDevice9* device, ID3DXAllocateHierarchy* allocator,
+                                           ID3DXLoadUserData* user_data, D3DXFRAME** root,
+                                           ID3DXAnimationController** controller);
 // Depth first from the root (a frame, its children, then its siblings); null when none matches.
 D3DXFRAME* D3DXFrameFind(const D3DXFRAME* root, const char* name);
 // Gives every frame and mesh container below and beside the root back to the allocator.

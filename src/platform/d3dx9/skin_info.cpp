@@ -132,7 +132,8 @@ public:
         std::vector<ElementCopy> copies{{position->Offset, 0, 12}};
         for (UINT i = 0, n = D3DXGetDeclLength(source_declaration); i < n; ++i) {
             const D3DVERTEXELEMENT9& e = source_declaration[i];
-            if (&e == position || e.Usage == D3DDECLUSAGE_BLENDWEIGHT || e.Usage == D3DDECLUSAGE_BLENDINDICES) {
+            if (&e == position || e.Usage == D3DDECLUSAGE_BLENDWEIGHT ||
+                e.Usage == D3DDECLUSAGE_BLENDINDICES) {
                 continue;
             }
             if (count + 1 >= MAX_FVF_DECL_SIZE) return D3DERR_INVALIDCALL;
@@ -147,7 +148,8 @@ public:
         release_device();
         if (FAILED(hr)) return hr;
         hr = fill(mesh, converted, influences, most, copies, weights_offset, indices_offset);
-        if (SUCCEEDED(hr)) hr = combinations(converted, palette_size, bone_combination_count, bone_combinations);
+        if (SUCCEEDED(hr))
+            hr = combinations(converted, palette_size, bone_combination_count, bone_combinations);
         if (FAILED(hr)) {
             converted->Release();
             return hr;
@@ -201,7 +203,8 @@ private:
     }
 
     HRESULT fill(ID3DXMesh* source, ID3DXMesh* target, const std::vector<std::vector<Influence>>& influences,
-                 DWORD most, const std::vector<ElementCopy>& copies, WORD weights_offset, WORD indices_offset) {
+                 DWORD most, const std::vector<ElementCopy>& copies, WORD weights_offset,
+                 WORD indices_offset) {
         const DWORD source_size = source->GetNumBytesPerVertex();
         const DWORD target_size = target->GetNumBytesPerVertex();
         void* from = nullptr;
@@ -332,9 +335,11 @@ HRESULT SkinBlendedVertices(const D3DVERTEXELEMENT9* declaration, const D3DXMATR
             if (bone[i] >= bone_count || w[i] == 0.0f) continue;
             D3DXVECTOR3 moved;
             D3DXVec3TransformCoord(&moved, &p, &palette[bone[i]]);
-            skinned_p = {skinned_p.x + moved.x * w[i], skinned_p.y + moved.y * w[i], skinned_p.z + moved.z * w[i]};
+            skinned_p = {skinned_p.x + moved.x * w[i], skinned_p.y + moved.y * w[i],
+                         skinned_p.z + moved.z * w[i]};
             D3DXVec3TransformNormal(&moved, &n, &palette[bone[i]]);
-            skinned_n = {skinned_n.x + moved.x * w[i], skinned_n.y + moved.y * w[i], skinned_n.z + moved.z * w[i]};
+            skinned_n = {skinned_n.x + moved.x * w[i], skinned_n.y + moved.y * w[i],
+                         skinned_n.z + moved.z * w[i]};
         }
         std::memcpy(out + position->Offset, &skinned_p, sizeof skinned_p);
         if (normal != nullptr) std::memcpy(out + normal->Offset, &skinned_n, sizeof skinned_n);

@@ -25,7 +25,8 @@ public:
     virtual HRESULT SetBoneOffsetMatrix(DWORD bone, const D3DXMATRIX* offset) = 0;
     virtual DWORD GetNumBoneInfluences(DWORD bone) = 0;
     // Vertex numbers must lie below the vertex count.
-    virtual HRESULT SetBoneInfluence(DWORD bone, DWORD count, const DWORD* vertices, const float* weights) = 0;
+    virtual HRESULT SetBoneInfluence(DWORD bone, DWORD count, const DWORD* vertices,
+                                     const float* weights) = 0;
     virtual HRESULT GetBoneInfluence(DWORD bone, DWORD* vertices, float* weights) = 0;
     // The most bones any one vertex depends on (at most four count after conversion).
     virtual HRESULT GetMaxVertexInfluences(DWORD* max) = 0;
@@ -37,10 +38,10 @@ public:
     // vertex no bone names follows bone 0. Skins of more than 256 bones cannot be indexed in
     // four bytes and are refused.
     virtual HRESULT ConvertToIndexedBlendedMesh(ID3DXMesh* mesh, DWORD options, DWORD palette_size,
-                                                const DWORD* adjacency_in, DWORD* adjacency_out, DWORD* face_remap,
-                                                ID3DXBuffer** vertex_remap, DWORD* max_vertex_influences,
-                                                DWORD* bone_combination_count, ID3DXBuffer** bone_combinations,
-                                                ID3DXMesh** out) = 0;
+                                                const DWORD* adjacency_in, DWORD* adjacency_out,
+                                                DWORD* face_remap, ID3DXBuffer** vertex_remap,
+                                                DWORD* max_vertex_influences, DWORD* bone_combination_count,
+                                                ID3DXBuffer** bone_combinations, ID3DXMesh** out) = 0;
 };
 
 HRESULT D3DXCreateSkinInfo(DWORD vertices, const D3DVERTEXELEMENT9* declaration, DWORD bones,

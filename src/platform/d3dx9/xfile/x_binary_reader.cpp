@@ -34,7 +34,8 @@ public:
             }
             if (token != kName) return fail(error, "unexpected token at the top level");
             auto object = std::make_unique<XObject>();
-            if (!name(object->type) || !read_object(*object, 0, error)) return fail(error, "a bad data object");
+            if (!name(object->type) || !read_object(*object, 0, error))
+                return fail(error, "a bad data object");
             document.objects.push_back(std::move(object));
         }
         return true;
@@ -82,7 +83,8 @@ private:
             case kGuid:
                 return has(16) && (p_ += 16, true);
             case kIntegerList:
-                return dword(count) && has(static_cast<size_t>(count) * 4) && (p_ += static_cast<size_t>(count) * 4, true);
+                return dword(count) && has(static_cast<size_t>(count) * 4) &&
+                       (p_ += static_cast<size_t>(count) * 4, true);
             case kFloatList:
                 return dword(count) && has(static_cast<size_t>(count) * float_size_) &&
                        (p_ += static_cast<size_t>(count) * float_size_, true);

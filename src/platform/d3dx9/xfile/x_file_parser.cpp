@@ -56,8 +56,8 @@ bool ParseXFile(const uint8_t* data, size_t size, XDocument& document, std::stri
     }
     bool ok = false;
     if (format == "txt " || format == "tzip") {
-        ok = ReadTextObjects(reinterpret_cast<const char*>(body), reinterpret_cast<const char*>(end), document,
-                             error);
+        ok = ReadTextObjects(reinterpret_cast<const char*>(body), reinterpret_cast<const char*>(end),
+                             document, error);
     } else if (format == "bin " || format == "bzip") {
         ok = ReadBinaryObjects(body, end, float_size, document, error);
     } else {

@@ -155,9 +155,9 @@ private:
             }
             const std::vector<DWORD> adjacency = Adjacency(built.indices);
             const D3DXMESHDATA data{D3DXMESHTYPE_MESH, mesh};
-            hr = allocator_->CreateMeshContainer(built.name.empty() ? nullptr : built.name.c_str(), &data,
-                                                 materials.data(), nullptr, static_cast<DWORD>(materials.size()),
-                                                 adjacency.data(), skin, &container);
+            hr = allocator_->CreateMeshContainer(
+                built.name.empty() ? nullptr : built.name.c_str(), &data, materials.data(), nullptr,
+                static_cast<DWORD>(materials.size()), adjacency.data(), skin, &container);
         }
         if (skin != nullptr) skin->Release();
         if (mesh != nullptr) mesh->Release();
@@ -175,7 +175,8 @@ private:
         const bool wide = built.vertex_count > 0xFFFF;
         DWORD options = options_ & ~D3DXMESH_32BIT;
         if (wide) options |= D3DXMESH_32BIT;
-        HRESULT hr = D3DXCreateMesh(faces, built.vertex_count, options, built.declaration.data(), device_, out);
+        HRESULT hr =
+            D3DXCreateMesh(faces, built.vertex_count, options, built.declaration.data(), device_, out);
         if (FAILED(hr)) return hr;
         ID3DXMesh* mesh = *out;
         void* data = nullptr;
@@ -188,7 +189,8 @@ private:
                 std::memcpy(data, built.indices.data(), built.indices.size() * 4);
             } else {
                 auto* indices = static_cast<uint16_t*>(data);
-                for (size_t i = 0; i < built.indices.size(); ++i) indices[i] = static_cast<uint16_t>(built.indices[i]);
+                for (size_t i = 0; i < built.indices.size(); ++i)
+                    indices[i] = static_cast<uint16_t>(built.indices[i]);
             }
             mesh->UnlockIndexBuffer();
         }
@@ -212,8 +214,8 @@ private:
             hr = (*out)->SetBoneName(b, bone.name.c_str());
             if (SUCCEEDED(hr)) hr = (*out)->SetBoneOffsetMatrix(b, &bone.offset);
             if (SUCCEEDED(hr)) {
-                hr = (*out)->SetBoneInfluence(b, static_cast<DWORD>(bone.vertices.size()), bone.vertices.data(),
-                                              bone.weights.data());
+                hr = (*out)->SetBoneInfluence(b, static_cast<DWORD>(bone.vertices.size()),
+                                              bone.vertices.data(), bone.weights.data());
             }
         }
         if (FAILED(hr) && *out != nullptr) {
@@ -239,14 +241,14 @@ private:
             }
         }
         if (sets.empty()) return D3D_OK;
-        HRESULT hr = D3DXCreateAnimationController(static_cast<UINT>(frames_.size()), static_cast<UINT>(sets.size()),
-                                                   kTracks, kEvents, out);
+        HRESULT hr = D3DXCreateAnimationController(static_cast<UINT>(frames_.size()),
+                                                   static_cast<UINT>(sets.size()), kTracks, kEvents, out);
         if (FAILED(hr)) return hr;
         ID3DXAnimationController* controller = *out;
         for (D3DXFRAME* frame : frames_) {
             if (frame->Name != nullptr && *frame->Name != '\0') {
-                controller->RegisterAnimationOutput(frame->Name, &frame->TransformationMatrix, nullptr, nullptr,
-                                                    nullptr);
+                controller->RegisterAnimationOutput(frame->Name, &frame->TransformationMatrix, nullptr,
+                                                    nullptr, nullptr);
             }
         }
         for (const XObject* object : sets) {
@@ -299,21 +301,24 @@ private:
             D3DXQUATERNION bind_rotation{0, 0, 0, 1};
             D3DXVECTOR3 bind_translation{0, 0, 0};
             if (const D3DXFRAME* frame = D3DXFrameFind(root, target.c_str())) {
-                D3DXMatrixDecompose(&bind_scale, &bind_rotation, &bind_translation, &frame->TransformationMatrix);
+                D3DXMatrixDecompose(&bind_scale, &bind_rotation, &bind_translation,
+                                    &frame->TransformationMatrix);
             }
             if (scale.empty()) scale.push_back({0.0f, bind_scale});
             if (rotation.empty()) rotation.push_back({0.0f, bind_rotation});
             if (translation.empty()) translation.push_back({0.0f, bind_translation});
-            HRESULT hr = set->RegisterAnimationSRTKeys(
-                target.c_str(), static_cast<UINT>(scale.size()), static_cast<UINT>(rotation.size()),
-                static_cast<UINT>(translation.size()), scale.data(), rotation.data(), translation.data(), nullptr);
+            HRESULT hr = set->RegisterAnimationSRTKeys(target.c_str(), static_cast<UINT>(scale.size()),
+                                                       static_cast<UINT>(rotation.size()),
+                                                       static_cast<UINT>(translation.size()), scale.data(),
+                                                       rotation.data(), translation.data(), nullptr);
             if (FAILED(hr)) return hr;
         }
         return D3D_OK;
     }
 
     static bool read_keys(const XObject& object, std::vector<D3DXKEY_VECTOR3>& scale,
-                          std::vector<D3DXKEY_QUATERNION>& rotation, std::vector<D3DXKEY_VECTOR3>& translation) {
+                          std::vector<D3DXKEY_QUATERNION>& rotation,
+                          std::vector<D3DXKEY_VECTOR3>& translation) {
         XValueReader reader(object);
         uint32_t type = 0;
         uint32_t count = 0;
@@ -324,7 +329,8 @@ private:
             uint32_t tick = 0;
             uint32_t values = 0;
             float v[16];
-            if (!reader.count(tick) || !reader.count(values) || values != kValues[type] || !reader.floats(v, values)) {
+            if (!reader.count(tick) || !reader.count(values) || values != kValues[type] ||
+                !reader.floats(v, values)) {
                 return false;
             }
             const float time = static_cast<float>(tick);
@@ -365,10 +371,12 @@ private:
 
 }  // namespace
 
-HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD options, IDirect3DDevice9* device,
-                                           ID3DXAllocateHierarchy* allocator, ID3DXLoadUserData*, D3DXFRAME** root,
+HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD options,
+                                           IDirect3DDevice9* device, ID3DXAllocateHierarchy* allocator,
+                                           ID3DXLoadUserData*, D3DXFRAME** root,
                                            ID3DXAnimationController** controller) {
-    if (data == nullptr || device == nullptr || allocator == nullptr || root == nullptr) return D3DERR_INVALIDCALL;
+    if (data == nullptr || device == nullptr || allocator == nullptr || root == nullptr)
+        return D3DERR_INVALIDCALL;
     *root = nullptr;
     if (controller != nullptr) *controller = nullptr;
     XDocument document;

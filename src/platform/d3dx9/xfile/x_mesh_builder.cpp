@@ -16,8 +16,8 @@ struct Polygon {
 };
 
 // Polygons as a list of corners: count, then that many indices, for each face.
-bool ReadFaces(XValueReader& reader, uint32_t limit, std::vector<uint32_t>& corners, std::vector<Polygon>& faces,
-               std::string& error) {
+bool ReadFaces(XValueReader& reader, uint32_t limit, std::vector<uint32_t>& corners,
+               std::vector<Polygon>& faces, std::string& error) {
     uint32_t face_count = 0;
     if (!reader.count(face_count) || face_count > reader.numbers_left()) {
         error = "a face count beyond the data";
@@ -71,8 +71,9 @@ bool ReadDeclData(const XObject& object, uint32_t vertex_count, ExtraData& out, 
     WORD offset = 0;
     for (uint32_t i = 0; i < element_count; ++i) {
         uint32_t type = 0, method = 0, usage = 0, usage_index = 0;
-        if (!reader.count(type) || !reader.count(method) || !reader.count(usage) || !reader.count(usage_index) ||
-            D3DXGetDeclTypeSize(static_cast<BYTE>(type)) == 0 || type > 255 || usage > 13 || usage_index > 255) {
+        if (!reader.count(type) || !reader.count(method) || !reader.count(usage) ||
+            !reader.count(usage_index) || D3DXGetDeclTypeSize(static_cast<BYTE>(type)) == 0 || type > 255 ||
+            usage > 13 || usage_index > 255) {
             error = "declaration data with a bad element";
             return false;
         }
@@ -82,7 +83,8 @@ bool ReadDeclData(const XObject& object, uint32_t vertex_count, ExtraData& out, 
     }
     out.stride = offset;
     uint32_t word_count = 0;
-    if (!reader.count(word_count) || static_cast<uint64_t>(word_count) * 4 != static_cast<uint64_t>(out.stride) * vertex_count ||
+    if (!reader.count(word_count) ||
+        static_cast<uint64_t>(word_count) * 4 != static_cast<uint64_t>(out.stride) * vertex_count ||
         word_count > reader.numbers_left()) {
         error = "declaration data whose size does not match the vertices";
         return false;
@@ -101,7 +103,8 @@ bool ReadFvfData(const XObject& object, uint32_t vertex_count, ExtraData& out, s
         error = "vertex-format data with a bad format";
         return false;
     }
-    for (UINT i = 0; i < MAX_FVF_DECL_SIZE && elements[i].Stream != 0xFF; ++i) out.elements.push_back(elements[i]);
+    for (UINT i = 0; i < MAX_FVF_DECL_SIZE && elements[i].Stream != 0xFF; ++i)
+        out.elements.push_back(elements[i]);
     out.stride = D3DXGetFVFVertexSize(fvf);
     if (static_cast<uint64_t>(word_count) * 4 != static_cast<uint64_t>(out.stride) * vertex_count ||
         word_count > reader.numbers_left()) {
@@ -156,7 +159,8 @@ bool ReadMaterialList(const XObject& object, size_t face_count, std::vector<uint
         face_materials[i] = index;
     }
     // Exporters that write fewer indices than faces mean the last one for the rest.
-    for (size_t i = index_count; i < face_count && index_count > 0; ++i) face_materials[i] = face_materials[index_count - 1];
+    for (size_t i = index_count; i < face_count && index_count > 0; ++i)
+        face_materials[i] = face_materials[index_count - 1];
     for (const auto& child : object.children) {
         const XObject* material = child->resolved();
         if (material == nullptr || material->type != "Material") continue;
@@ -176,7 +180,8 @@ bool ReadSkinWeights(const XObject& object, uint32_t position_count, BuiltBone& 
                      std::vector<uint32_t>& positions, std::string& error) {
     XValueReader reader(object);
     uint32_t count = 0;
-    if (!reader.string(bone.name) || !reader.count(count) || static_cast<uint64_t>(count) * 2 + 16 > reader.numbers_left()) {
+    if (!reader.string(bone.name) || !reader.count(count) ||
+        static_cast<uint64_t>(count) * 2 + 16 > reader.numbers_left()) {
         error = "skin weights whose count disagrees with their data";
         return false;
     }
@@ -242,14 +247,16 @@ bool BuildMesh(const XObject& mesh, BuiltMesh& out, std::string& error) {
             std::vector<Polygon> normal_faces;
             if (!ReadFaces(data, count, normal_corners, normal_faces, error)) return false;
             bool matches = normal_faces.size() == faces.size();
-            for (size_t f = 0; matches && f < faces.size(); ++f) matches = normal_faces[f].count == faces[f].count;
+            for (size_t f = 0; matches && f < faces.size(); ++f)
+                matches = normal_faces[f].count == faces[f].count;
             if (!matches) {
                 error = "normal faces that do not match the mesh faces";
                 return false;
             }
         } else if (object->type == "MeshTextureCoords") {
             uint32_t count = 0;
-            if (!data.count(count) || count != position_count || static_cast<uint64_t>(count) * 2 > data.numbers_left()) {
+            if (!data.count(count) || count != position_count ||
+                static_cast<uint64_t>(count) * 2 > data.numbers_left()) {
                 error = "texture coordinates that do not match the vertices";
                 return false;
             }
@@ -318,8 +325,9 @@ bool BuildMesh(const XObject& mesh, BuiltMesh& out, std::string& error) {
         return static_cast<WORD>(offset - D3DXGetDeclTypeSize(type));
     };
     auto has = [&](BYTE usage, BYTE index) {
-        return std::any_of(out.declaration.begin(), out.declaration.end(),
-                           [&](const D3DVERTEXELEMENT9& e) { return e.Usage == usage && e.UsageIndex == index; });
+        return std::any_of(out.declaration.begin(), out.declaration.end(), [&](const D3DVERTEXELEMENT9& e) {
+            return e.Usage == usage && e.UsageIndex == index;
+        });
     };
     add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
     const WORD normal_offset = normals.empty() ? 0 : add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0);
@@ -348,9 +356,10 @@ bool BuildMesh(const XObject& mesh, BuiltMesh& out, std::string& error) {
         }
         if (!colours.empty()) std::memcpy(vertex + colour_offset, &colours[p], 4);
         if (!uvs.empty()) std::memcpy(vertex + uv_offset, &uvs[static_cast<size_t>(p) * 2], 8);
-        const unsigned char* extra_vertex =
-            reinterpret_cast<const unsigned char*>(extra.words.data()) + static_cast<size_t>(p) * extra.stride;
-        for (const auto& copy : extra_copies) std::memcpy(vertex + copy.to, extra_vertex + copy.from, copy.size);
+        const unsigned char* extra_vertex = reinterpret_cast<const unsigned char*>(extra.words.data()) +
+                                            static_cast<size_t>(p) * extra.stride;
+        for (const auto& copy : extra_copies)
+            std::memcpy(vertex + copy.to, extra_vertex + copy.from, copy.size);
     }
 
     // Fans of triangles; faces of fewer than three corners draw nothing and are left out.
@@ -381,7 +390,8 @@ bool BuildMesh(const XObject& mesh, BuiltMesh& out, std::string& error) {
     for (const XObject* object : skin_objects) {
         BuiltBone bone;
         std::vector<uint32_t> weighted;
-        if (!ReadSkinWeights(*object, position_count, bone, out.dropped_weights, weighted, error)) return false;
+        if (!ReadSkinWeights(*object, position_count, bone, out.dropped_weights, weighted, error))
+            return false;
         std::vector<float> weights = std::move(bone.weights);
         bone.weights.clear();
         for (size_t i = 0; i < weighted.size(); ++i) {

@@ -157,33 +157,25 @@ private:
         return true;
     }
 
+    // A word that reads as a number is a value; any other word opens a nested object.
     bool read_value_or_object(XObject& object, int depth, std::string& error) {
-        std::string_view word = text_;
-        Token following = peek();
-        bool header = following == Token::OpenBrace;
-        if (following == Token::Word) {
-            // "Type name {" opens a named object; two numbers in a row do not.
-            const char* saved = p_;
-            int saved_line = line_;
-            next();
-            header = peek() == Token::OpenBrace;
-            p_ = saved;
-            line_ = saved_line;
-        }
-        if (header) {
-            text_ = word;
-            auto child = std::make_unique<XObject>();
-            if (!read_object(*child, depth + 1, error)) return false;
-            object.children.push_back(std::move(child));
-            return true;
-        }
+        const std::string_view word = text_;
         double value = 0;
         const char* first = word.data();
         const char* last = first + word.size();
         if (first < last && *first == '+') ++first;
         auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || ptr != last) return fail(error, "a value that is not a number");
-        object.numbers.push_back(value);
+        if (ec == std::errc() && ptr == last) {
+            object.numbers.push_back(value);
+            return true;
+        }
+        const Token following = peek();
+        if (following != Token::OpenBrace && following != Token::Word) {
+            return fail(error, "a value that is not a number");
+        }
+        auto child = std::make_unique<XObject>();
+        if (!read_object(*child, depth + 1, error)) return false;
+        object.children.push_back(std::move(child));
         return true;
     }
 
