@@ -4,6 +4,7 @@
 
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_base_buffer_manager.h"
+#include "v3d/d3d9/d3d9_mesh_manager.h"
 #include "v3d/d3d9/d3d9_overlay_manager.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/d3d9_texture_manager.h"
@@ -18,6 +19,7 @@ vela3DLib* g_root = nullptr;
 // class's singleton.
 BaseBufferManager* g_buffer_manager = nullptr;
 TextureManager* g_texture_manager = nullptr;
+MeshManager* g_mesh_manager = nullptr;
 OverlayManager* g_overlay_manager = nullptr;
 
 void DeleteResourceManagers() {
@@ -25,6 +27,8 @@ void DeleteResourceManagers() {
     g_buffer_manager = nullptr;
     delete g_texture_manager;
     g_texture_manager = nullptr;
+    delete g_mesh_manager;
+    g_mesh_manager = nullptr;
     delete g_overlay_manager;
     g_overlay_manager = nullptr;
 }
@@ -48,6 +52,7 @@ RenderSystem* _new_render_system(void* instance, HWND window, uint32_t, uint8_t 
     }
     g_buffer_manager = new D3D9BaseBufferManager(render_system->get_device());
     g_texture_manager = new D3D9TextureManager(render_system->get_device());
+    g_mesh_manager = new D3D9MeshManager(render_system->get_device());
     g_overlay_manager = new D3D9OverlayManager(render_system->get_device());
     return render_system;
 }

@@ -3,6 +3,7 @@
 #include "platform/d3d9/vertex_format.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_tools.h"
+#include "v3d/d3d9/vertex_declaration.h"
 
 namespace v3d {
 
@@ -78,7 +79,8 @@ D3D9VertexBuffer::D3D9VertexBuffer(IDirect3DVertexBuffer9* buffer, VertexDeclara
         usage_ |= BBUSAGE_DISCARDABLE;
     }
     system_memory_ = desc.Pool == D3DPOOL_SYSTEMMEM || desc.Pool == D3DPOOL_SCRATCH ? 1 : 0;
-    vertex_size_ = D3DXGetFVFVertexSize(desc.FVF);
+    // A mesh with declaration data beyond any vertex format has none: its declaration tells.
+    vertex_size_ = desc.FVF != 0 ? D3DXGetFVFVertexSize(desc.FVF) : declaration->get_vertex_size();
     size_ = desc.Size;
     vertex_count_ = vertex_size_ != 0 ? size_ / vertex_size_ : 0;
 }
