@@ -52,9 +52,12 @@ void D3D9Skeleton::compute_bone_palette(size_t index, Matrix4* out, uint32_t& co
     if (skin == nullptr || out == nullptr) return;
     count = static_cast<uint32_t>(skin->offsets.size());
     for (uint32_t i = 0; i < count; ++i) {
-        // A bone whose frame was never found moves nothing rather than reading nowhere.
-        const Matrix4& frame = skin->bone_frames[i] != nullptr ? *skin->bone_frames[i] : Matrix4::identity();
-        Matrix4::multiply(out[i], skin->offsets[i], frame);
+        // A bone without a frame leaves its vertices where they were modelled.
+        if (skin->bone_frames[i] == nullptr) {
+            out[i] = Matrix4::identity();
+        } else {
+            Matrix4::multiply(out[i], skin->offsets[i], *skin->bone_frames[i]);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "sbase/log.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/allocate_hierarchy.h"
 #include "v3d/d3d9/d3d9_mesh.h"
@@ -95,7 +96,13 @@ int32_t DotXMeshSerializer::finish(HRESULT loaded, const std::string& source, CA
         for (DWORD j = 0; j < skin->bone_frames.size(); ++j) {
             const char* name = skin->skin->GetBoneName(j);
             auto* frame = static_cast<MeshFrame*>(name != nullptr ? D3DXFrameFind(root, name) : nullptr);
-            if (frame == nullptr) return fail(std::string("no frame for the bone ") + (name ? name : "?"));
+            // A bone the hierarchy lacks cannot move: its vertices keep the pose they were
+            // modelled in, rather than the whole model being refused.
+            if (frame == nullptr) {
+                sbase::LogMsg("Mesh \"%s\": no frame for the bone \"%s\"; its vertices stay in place.",
+                              source.c_str(), name != nullptr ? name : "");
+                continue;
+            }
             skin->bone_frames[j] = &frame->combined;
         }
     }

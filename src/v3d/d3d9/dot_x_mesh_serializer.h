@@ -17,8 +17,8 @@ public:
     int32_t import_mesh_from_memory(const void* bytes, uint32_t size, Mesh** mesh) override;
 
 private:
-    // Turns a loaded hierarchy into the mesh; -1 (everything freed) when a bone or a piece has
-    // no frame.
+    // Turns a loaded hierarchy into the mesh; -1 (everything freed) when the load failed or a
+    // piece has no frame.
     int32_t finish(HRESULT loaded, const std::string& source, CAllocateHierarchy& allocator, D3D9Mesh* mesh,
                    D3DXFRAME* root, ID3DXAnimationController* controller, Mesh** out);
 
