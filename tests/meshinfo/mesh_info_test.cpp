@@ -1,8 +1,9 @@
+#include "meshinfo/mesh_info.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "meshinfo/mesh_info.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,7 +20,9 @@ TEST(MeshInfo, SummarisesTheCharacter) {
 
 TEST(MeshInfo, SummarisesStaticAndRigidProps) {
     std::ostringstream out, err;
-    EXPECT_EQ(meshinfo::Describe((testsupport::ContentDir() / "Map" / "props" / "rigid.tms").string(), out, err), 0);
+    EXPECT_EQ(
+        meshinfo::Describe((testsupport::ContentDir() / "Map" / "props" / "rigid.tms").string(), out, err),
+        0);
     EXPECT_EQ(out.str(),
               "frames 2\nmeshes 2\ntriangles 24\nvertices 16\nbones 0\nanimation_sets 1\n"
               "animation_set Open period 1\n");
