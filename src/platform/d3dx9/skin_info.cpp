@@ -30,6 +30,22 @@ struct Influence {
     float weight;
 };
 
+// The strongest influences of one vertex so far, strongest first.
+struct VertexInfluences {
+    Influence slots[kMaxInfluences];
+    DWORD count = 0;
+
+    void add(const Influence& influence) {
+        DWORD at = count;
+        while (at > 0 && slots[at - 1].weight < influence.weight) --at;
+        if (at >= kMaxInfluences) return;
+        const DWORD last = count < kMaxInfluences ? count : kMaxInfluences - 1;
+        for (DWORD i = last; i > at; --i) slots[i] = slots[i - 1];
+        slots[at] = influence;
+        if (count < kMaxInfluences) ++count;
+    }
+};
+
 const D3DVERTEXELEMENT9* FindElement(const D3DVERTEXELEMENT9* declaration, BYTE usage) {
     for (UINT i = 0, n = D3DXGetDeclLength(declaration); i < n; ++i) {
         if (declaration[i].Usage == usage && declaration[i].UsageIndex == 0) return &declaration[i];
@@ -106,9 +122,9 @@ public:
         if (mesh == nullptr || out == nullptr || palette_size == 0) return D3DERR_INVALIDCALL;
         *out = nullptr;
         if (mesh->GetNumVertices() != vertices_ || bones_.size() > 256) return D3DERR_INVALIDCALL;
-        const std::vector<std::vector<Influence>> influences = strongest_influences();
+        const std::vector<VertexInfluences> influences = strongest_influences();
         DWORD most = 1;
-        for (const auto& list : influences) most = std::max<DWORD>(most, static_cast<DWORD>(list.size()));
+        for (const auto& list : influences) most = std::max(most, list.count);
 
         D3DVERTEXELEMENT9 source_declaration[MAX_FVF_DECL_SIZE];
         HRESULT hr = mesh->GetDeclaration(source_declaration);
@@ -183,26 +199,25 @@ private:
         device_ = nullptr;
     }
 
-    std::vector<std::vector<Influence>> strongest_influences() const {
-        std::vector<std::vector<Influence>> influences(vertices_);
+    // Each vertex's strongest influences, strongest first (earlier bones first among equals),
+    // their weights scaled to sum to one.
+    std::vector<VertexInfluences> strongest_influences() const {
+        std::vector<VertexInfluences> influences(vertices_);
         for (DWORD b = 0; b < bones_.size(); ++b) {
             const Bone& bone = bones_[b];
             for (size_t i = 0; i < bone.vertices.size(); ++i) {
-                if (bone.weights[i] > 0.0f) influences[bone.vertices[i]].push_back({b, bone.weights[i]});
+                if (bone.weights[i] > 0.0f) influences[bone.vertices[i]].add({b, bone.weights[i]});
             }
         }
         for (auto& list : influences) {
-            std::stable_sort(list.begin(), list.end(),
-                             [](const Influence& a, const Influence& b) { return a.weight > b.weight; });
-            if (list.size() > kMaxInfluences) list.resize(kMaxInfluences);
             float sum = 0.0f;
-            for (const auto& influence : list) sum += influence.weight;
-            for (auto& influence : list) influence.weight /= sum;
+            for (DWORD i = 0; i < list.count; ++i) sum += list.slots[i].weight;
+            for (DWORD i = 0; i < list.count; ++i) list.slots[i].weight /= sum;
         }
         return influences;
     }
 
-    HRESULT fill(ID3DXMesh* source, ID3DXMesh* target, const std::vector<std::vector<Influence>>& influences,
+    HRESULT fill(ID3DXMesh* source, ID3DXMesh* target, const std::vector<VertexInfluences>& influences,
                  DWORD most, const std::vector<ElementCopy>& copies, WORD weights_offset,
                  WORD indices_offset) {
         const DWORD source_size = source->GetNumBytesPerVertex();
@@ -223,11 +238,11 @@ private:
             float weights[kMaxInfluences - 1] = {};
             unsigned char indices[kMaxInfluences] = {};
             const auto& list = influences[v];
-            for (size_t i = 0; i < list.size(); ++i) {
-                indices[i] = static_cast<unsigned char>(list[i].bone);
-                if (i + 1 < most) weights[i] = list[i].weight;
+            for (DWORD i = 0; i < list.count; ++i) {
+                indices[i] = static_cast<unsigned char>(list.slots[i].bone);
+                if (i + 1 < most) weights[i] = list.slots[i].weight;
             }
-            if (list.empty() && most > 1) weights[0] = 1.0f;
+            if (list.count == 0 && most > 1) weights[0] = 1.0f;
             if (most > 1) std::memcpy(out + weights_offset, weights, sizeof(float) * (most - 1));
             std::memcpy(out + indices_offset, indices, sizeof indices);
         }

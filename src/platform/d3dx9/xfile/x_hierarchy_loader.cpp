@@ -1,6 +1,6 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/d3dx9/mesh_hierarchy.h"
@@ -25,23 +25,36 @@ constexpr UINT kEvents = 30;
 void Report(const std::string& text) { platform::OutputDebugText(("X file: " + text + "\n").c_str()); }
 
 // Each triangle's neighbours across its three edges (UINT32_MAX where none): faces that share
-// an edge's two vertices.
-std::vector<DWORD> Adjacency(const std::vector<DWORD>& indices) {
-    const size_t faces = indices.size() / 3;
+// an edge's two vertices. Edges are bucketed by their lower vertex, so that matching them is a
+// scan of a few entries each.
+std::vector<DWORD> Adjacency(const std::vector<DWORD>& indices, DWORD vertex_count) {
     std::vector<DWORD> adjacency(indices.size(), UINT32_MAX);
-    std::unordered_map<uint64_t, DWORD> open_edges;
-    open_edges.reserve(indices.size());
-    for (size_t f = 0; f < faces; ++f) {
-        for (int e = 0; e < 3; ++e) {
-            const DWORD a = indices[f * 3 + e];
-            const DWORD b = indices[f * 3 + (e + 1) % 3];
-            const uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
-            auto [it, added] = open_edges.emplace(key, static_cast<DWORD>(f * 3 + e));
-            if (added) continue;
-            const DWORD other = it->second;
-            adjacency[f * 3 + e] = other / 3;
-            adjacency[other] = static_cast<DWORD>(f);
-            open_edges.erase(it);
+    std::vector<DWORD> starts(static_cast<size_t>(vertex_count) + 1, 0);
+    auto low = [&](size_t corner) {
+        const size_t face = corner / 3;
+        return std::min(indices[corner], indices[face * 3 + (corner + 1) % 3]);
+    };
+    auto high = [&](size_t corner) {
+        const size_t face = corner / 3;
+        return std::max(indices[corner], indices[face * 3 + (corner + 1) % 3]);
+    };
+    for (size_t c = 0; c < indices.size(); ++c) ++starts[low(c) + 1];
+    for (size_t v = 0; v < vertex_count; ++v) starts[v + 1] += starts[v];
+    std::vector<DWORD> edges(indices.size());
+    std::vector<DWORD> fill(starts.begin(), starts.end() - 1);
+    for (size_t c = 0; c < indices.size(); ++c) edges[fill[low(c)]++] = static_cast<DWORD>(c);
+    for (size_t v = 0; v < vertex_count; ++v) {
+        for (DWORD i = starts[v]; i < starts[v + 1]; ++i) {
+            const DWORD a = edges[i];
+            if (adjacency[a] != UINT32_MAX) continue;
+            for (DWORD j = i + 1; j < starts[v + 1]; ++j) {
+                const DWORD b = edges[j];
+                if (adjacency[b] == UINT32_MAX && high(a) == high(b) && a / 3 != b / 3) {
+                    adjacency[a] = b / 3;
+                    adjacency[b] = a / 3;
+                    break;
+                }
+            }
         }
     }
     return adjacency;
@@ -153,7 +166,7 @@ private:
                 materials[i].pTextureFilename =
                     built.materials[i].has_texture ? built.materials[i].texture.data() : nullptr;
             }
-            const std::vector<DWORD> adjacency = Adjacency(built.indices);
+            const std::vector<DWORD> adjacency = Adjacency(built.indices, built.vertex_count);
             const D3DXMESHDATA data{D3DXMESHTYPE_MESH, mesh};
             hr = allocator_->CreateMeshContainer(
                 built.name.empty() ? nullptr : built.name.c_str(), &data, materials.data(), nullptr,

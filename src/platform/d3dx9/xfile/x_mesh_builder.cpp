@@ -363,6 +363,8 @@ bool BuildMesh(const XObject& mesh, BuiltMesh& out, std::string& error) {
     }
 
     // Fans of triangles; faces of fewer than three corners draw nothing and are left out.
+    out.indices.reserve(corners.size() * 3);
+    out.attributes.reserve(corners.size());
     for (size_t f = 0; f < faces.size(); ++f) {
         const Polygon& face = faces[f];
         for (uint32_t i = 1; i + 1 < face.count; ++i) {
@@ -385,7 +387,7 @@ bool BuildMesh(const XObject& mesh, BuiltMesh& out, std::string& error) {
     }
 
     // Weights follow their position into every copy of it.
-    std::vector<std::vector<uint32_t>> copies_of(position_count);
+    std::vector<std::vector<uint32_t>> copies_of(source.size() > position_count ? position_count : 0);
     for (uint32_t v = position_count; v < source.size(); ++v) copies_of[source[v]].push_back(v);
     for (const XObject* object : skin_objects) {
         BuiltBone bone;
@@ -394,9 +396,12 @@ bool BuildMesh(const XObject& mesh, BuiltMesh& out, std::string& error) {
             return false;
         std::vector<float> weights = std::move(bone.weights);
         bone.weights.clear();
+        bone.vertices.reserve(weighted.size());
+        bone.weights.reserve(weighted.size());
         for (size_t i = 0; i < weighted.size(); ++i) {
             bone.vertices.push_back(weighted[i]);
             bone.weights.push_back(weights[i]);
+            if (copies_of.empty()) continue;
             for (uint32_t copy : copies_of[weighted[i]]) {
                 bone.vertices.push_back(copy);
                 bone.weights.push_back(weights[i]);
