@@ -2,6 +2,7 @@
 #include "platform/d3dx9/animation_controller.h"
 #include "platform/d3dx9/d3dx_mesh.h"
 #include "platform/d3dx9/skin_info.h"
+#include "platform/d3dx9/texture_errors.h"
 
 struct D3DCOLORVALUE {
     float r, g, b, a;
@@ -97,5 +98,3 @@ HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD o
 D3DXFRAME* D3DXFrameFind(const D3DXFRAME* root, const char* name);
 // Gives every frame and mesh container below and beside the root back to the allocator.
 HRESULT D3DXFrameDestroy(D3DXFRAME* root, ID3DXAllocateHierarchy* allocator);
-
-constexpr HRESULT D3DXERR_INVALIDDATA = MakeD3DResult(2905);

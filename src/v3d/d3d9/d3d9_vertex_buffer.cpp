@@ -3,7 +3,7 @@
 #include "platform/d3d9/vertex_format.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_tools.h"
-#include "v3d/d3d9/vertex_declaration.h"
+#include "v3d/d3d9/d3d9_vertex_declaration.h"
 
 namespace v3d {
 
@@ -29,6 +29,18 @@ const char* CreationFailureText(HRESULT hr) {
 const BufferLockReports kReports{"D3D9VertexBuffer::lock", "vertex_buffer is NULL!",
                                  "IDirect3DVertexBuffer9::Lock() is failed!", "D3D9VertexBuffer::unlock()",
                                  "IDirect3DVertexBuffer9::Unlock() is failed!"};
+
+// A mesh with declaration data beyond any vertex format (tangents and the like) has none: the
+// size of its vertex is read from the device declaration it was wrapped with.
+uint32_t StreamZeroSize(VertexDeclaration* declaration) {
+    auto* device_declaration = dynamic_cast<D3D9VertexDeclaration*>(declaration);
+    IDirect3DVertexDeclaration9* native =
+        device_declaration != nullptr ? device_declaration->get_d3d_declaration() : nullptr;
+    D3DVERTEXELEMENT9 elements[MAXD3DDECLLENGTH + 1];
+    UINT count = MAXD3DDECLLENGTH + 1;
+    if (native == nullptr || FAILED(native->GetDeclaration(elements, &count))) return 0;
+    return D3DXGetDeclVertexSize(elements, 0);
+}
 
 }  // namespace
 
@@ -79,8 +91,7 @@ D3D9VertexBuffer::D3D9VertexBuffer(IDirect3DVertexBuffer9* buffer, VertexDeclara
         usage_ |= BBUSAGE_DISCARDABLE;
     }
     system_memory_ = desc.Pool == D3DPOOL_SYSTEMMEM || desc.Pool == D3DPOOL_SCRATCH ? 1 : 0;
-    // A mesh with declaration data beyond any vertex format has none: its declaration tells.
-    vertex_size_ = desc.FVF != 0 ? D3DXGetFVFVertexSize(desc.FVF) : declaration->get_vertex_size();
+    vertex_size_ = desc.FVF != 0 ? D3DXGetFVFVertexSize(desc.FVF) : StreamZeroSize(declaration);
     size_ = desc.Size;
     vertex_count_ = vertex_size_ != 0 ? size_ / vertex_size_ : 0;
 }

@@ -1,7 +1,5 @@
 #include "v3d/d3d9/d3d9_vertex_declaration.h"
 
-#include <algorithm>
-
 #include "platform/d3d9/vertex_format.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_tools.h"
@@ -103,12 +101,8 @@ uint32_t D3D9VertexDeclaration::get_vertex_size() {
     if (FAILED(declaration->GetDeclaration(array, &count))) {
         return VertexDeclaration::get_vertex_size();
     }
-    // Every stream the device declaration names, also for a wrapped one without own elements.
-    uint32_t streams = 0;
-    for (UINT i = 0; i < count && array[i].Stream != 0xFF; ++i)
-        streams = std::max<uint32_t>(streams, array[i].Stream + 1u);
     uint32_t size = 0;
-    for (uint32_t stream = 0; stream < streams; ++stream) {
+    for (uint32_t stream = 0; stream < get_element_count(); ++stream) {
         size += D3DXGetDeclVertexSize(array, stream);
     }
     return size;
