@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "mesh_test_support.h"
 #include "null_device_support.h"
@@ -387,6 +388,27 @@ TEST_F(MeshTest, FilesThatCannotBeImportedStoreNothing) {
     EXPECT_EQ(meshes.load_mesh("missing", Sample("Characters/sample/none.tms"), 0, 0), nullptr);
     EXPECT_EQ(meshes.get_mesh("missing"), nullptr);
     EXPECT_GE(boxes.count(), 3u);
+}
+
+// The real files through the whole importer: every piece has vertices to draw (files with
+// declaration data have no vertex format), and only the two broken files are refused.
+TEST_F(MeshTest, RealFilesImportThroughTheEngine) {
+    const auto folder = testsupport::TestSourceDir() / ".." / ".." / "shared" / "testdata" / "x";
+    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no " << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "README.md") continue;
+        Mesh* mesh = meshes.load_mesh(name, entry.path().string(), 0, 0);
+        const bool broken = name == "empty.x" || name == "OV_GetNextToken";
+        ASSERT_EQ(mesh == nullptr, broken) << name;
+        if (broken) continue;
+        for (SubMesh* submesh : mesh->get_submeshes()) {
+            EXPECT_GT(submesh->get_vertex_count(), 0u) << name;
+            EXPECT_GT(submesh->get_primitive_count(), 0u) << name;
+        }
+        AxisBox box;
+        mesh->get_bounding_box(box, true, nullptr);
+    }
 }
 
 }  // namespace
