@@ -134,7 +134,6 @@ public:
     }
 
     HRESULT AdvanceTime(double time, void*) override {
-        time_ += time;
         std::vector<Blend> blends(outputs_.size());
         for (auto& track : tracks_) {
             if (!track.desc.Enable || track.set == nullptr) continue;
@@ -164,12 +163,6 @@ public:
         return D3D_OK;
     }
 
-    double GetTime() override { return time_; }
-    HRESULT ResetTime() override {
-        time_ = 0.0;
-        return D3D_OK;
-    }
-
     HRESULT CloneAnimationController(UINT max_outputs, UINT max_sets, UINT max_tracks, UINT max_events,
                                      ID3DXAnimationController** clone) override {
         if (clone == nullptr || max_outputs < outputs_.size() || max_sets < sets_.size())
@@ -185,7 +178,6 @@ public:
             copy->tracks_[t] = tracks_[t];
             if (copy->tracks_[t].set != nullptr) copy->tracks_[t].set->AddRef();
         }
-        copy->time_ = time_;
         *clone = copy;
         return D3D_OK;
     }
@@ -245,7 +237,6 @@ private:
     std::vector<Track> tracks_;
     std::vector<Output> outputs_;
     std::vector<RegisteredSet> sets_;
-    double time_ = 0.0;
 };
 
 }  // namespace

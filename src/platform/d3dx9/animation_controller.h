@@ -39,9 +39,7 @@ public:
     virtual HRESULT GetTrackDesc(UINT track, D3DXTRACK_DESC* desc) = 0;
     // The handler of callback keys is not used: sets here carry none.
     virtual HRESULT AdvanceTime(double time, void* callback_handler) = 0;
-    virtual double GetTime() = 0;
-    virtual HRESULT ResetTime() = 0;
-    // A controller of its own time and tracks over the same outputs and (shared) sets.
+    // A controller of its own tracks over the same outputs and (shared) sets.
     virtual HRESULT CloneAnimationController(UINT max_outputs, UINT max_sets, UINT max_tracks,
                                              UINT max_events, ID3DXAnimationController** clone) = 0;
 };

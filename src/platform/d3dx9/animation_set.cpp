@@ -81,16 +81,6 @@ public:
         *name = animations_[index].name.c_str();
         return D3D_OK;
     }
-    HRESULT GetAnimationIndexByName(const char* name, UINT* index) override {
-        if (name == nullptr || index == nullptr) return D3DERR_INVALIDCALL;
-        for (size_t i = 0; i < animations_.size(); ++i) {
-            if (animations_[i].name == name) {
-                *index = static_cast<UINT>(i);
-                return D3D_OK;
-            }
-        }
-        return D3DERR_NOTFOUND;
-    }
     HRESULT GetSRT(double periodic_position, UINT animation, D3DXVECTOR3* scale, D3DXQUATERNION* rotation,
                    D3DXVECTOR3* translation) override {
         if (animation >= animations_.size() || scale == nullptr || rotation == nullptr ||
@@ -104,7 +94,6 @@ public:
         *translation = Sample(a.translation, tick);
         return D3D_OK;
     }
-    double GetSourceTicksPerSecond() override { return ticks_; }
     HRESULT RegisterAnimationSRTKeys(const char* name, UINT scale_count, UINT rotation_count,
                                      UINT translation_count, const D3DXKEY_VECTOR3* scale_keys,
                                      const D3DXKEY_QUATERNION* rotation_keys,

@@ -24,7 +24,6 @@ public:
     virtual double GetPeriodicPosition(double position) = 0;
     virtual UINT GetNumAnimations() = 0;
     virtual HRESULT GetAnimationNameByIndex(UINT index, const char** name) = 0;
-    virtual HRESULT GetAnimationIndexByName(const char* name, UINT* index) = 0;
     // The pose of one animation at a periodic position: keys interpolated linearly (scale and
     // translation) and spherically (rotation); before the first key the first holds, after the
     // last the last.
@@ -34,7 +33,6 @@ public:
 
 class ID3DXKeyframedAnimationSet : public ID3DXAnimationSet {
 public:
-    virtual double GetSourceTicksPerSecond() = 0;
     // Adds an animation of the named output. Every kind needs at least one key; keys are kept
     // sorted by time. `index` may be null.
     virtual HRESULT RegisterAnimationSRTKeys(const char* name, UINT scale_count, UINT rotation_count,

@@ -148,19 +148,6 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, con
     return out;
 }
 
-D3DXVECTOR3* D3DXVec3TransformCoordArray(D3DXVECTOR3* out, UINT out_stride, const D3DXVECTOR3* v,
-                                         UINT v_stride, const D3DXMATRIX* m, UINT count) {
-    for (UINT i = 0; i < count; ++i) {
-        D3DXVECTOR3 in;
-        std::memcpy(&in, reinterpret_cast<const char*>(v) + static_cast<size_t>(i) * v_stride, sizeof in);
-        D3DXVECTOR3 result;
-        D3DXVec3TransformCoord(&result, &in, m);
-        std::memcpy(reinterpret_cast<char*>(out) + static_cast<size_t>(i) * out_stride, &result,
-                    sizeof result);
-    }
-    return out;
-}
-
 HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, DWORD count, DWORD stride, D3DXVECTOR3* minimum,
                                D3DXVECTOR3* maximum) {
     if (first == nullptr || minimum == nullptr || maximum == nullptr || stride < sizeof(D3DXVECTOR3)) {

@@ -28,9 +28,6 @@ D3DXVECTOR3* D3DXVec3Lerp(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECT
 D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // (v, 0) times m: rotation and scale only.
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
-// D3DXVec3TransformCoord over strided arrays.
-D3DXVECTOR3* D3DXVec3TransformCoordArray(D3DXVECTOR3* out, UINT out_stride, const D3DXVECTOR3* v,
-                                         UINT v_stride, const D3DXMATRIX* m, UINT count);
 // The smallest box around `count` positions found every `stride` bytes from `first`.
 // D3DERR_INVALIDCALL for null pointers or a stride below 12.
 HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, DWORD count, DWORD stride, D3DXVECTOR3* minimum,

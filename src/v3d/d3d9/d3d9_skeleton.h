@@ -60,14 +60,12 @@ public:
     void set_controller(ID3DXAnimationController* controller);
     ID3DXAnimationController* get_controller() const { return controller_; }
     void set_root_frame(MeshFrame* root) { root_frame_ = root; }
-    MeshFrame* get_root_frame() const { return root_frame_; }
     void set_frames(std::vector<MeshFrame*> frames) { frames_ = std::move(frames); }
     const std::vector<MeshFrame*>& get_frames() const { return frames_; }
     // Adds a skin (taking one reference) and answers its number.
     size_t add_skin(ID3DXSkinInfo* skin);
     SkinBinding* get_skin(size_t index);
     void set_current_set(ID3DXAnimationSet* set) { current_set_ = set; }
-    bool is_shared() const { return shared_ != 0; }
 
 private:
     // Combined matrices, each frame after its parent.
