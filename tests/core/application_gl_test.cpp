@@ -22,13 +22,16 @@ extern HWND g_hMainWnd;
 
 namespace {
 
-class ApplicationTest : public ::testing::Test {
+// The whole start, frames and close, on both graphics backends: under OpenGL the device must be
+// released while its window still exists (the GL checks of this program report a device call
+// made after its window went).
+class ApplicationTest : public ::testing::TestWithParam<platform::d3d9::GraphicsBackend> {
 protected:
     testsupport::ScopedTempDir dir;
     platform::MessageBoxRecorder boxes;
     void SetUp() override {
         platform::SetMessageBoxService(&boxes);
-        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
+        platform::d3d9::SetGraphicsBackend(GetParam());
         // The skinning shader is read from beside the executable at start-up.
         std::filesystem::copy_file(testsupport::ContentDir() / "gpu_vs_sm.code",
                                    dir.path() / "gpu_vs_sm.code");
@@ -44,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
+TEST_P(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=800\nSCREENHEIGHT=600\nISWINDOWS=1\nLocals=zh_cn\n");
     ASSERT_TRUE(InitApplication());
     EXPECT_TRUE(std::filesystem::is_directory("Log"));
@@ -83,15 +86,23 @@ TEST_F(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
 
     ReleaseApplication();
     EXPECT_EQ(v3d::get_root(), nullptr);
+    EXPECT_EQ(platform::d3d9::GlChecks().errors, 0u) << platform::d3d9::GlChecks().last;
 }
 
-TEST_F(ApplicationTest, AStartCanFollowAShutdown) {
+TEST_P(ApplicationTest, AStartCanFollowAShutdown) {
     dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n");
     ASSERT_TRUE(InitApplication());
     ReleaseApplication();
     ASSERT_TRUE(InitApplication());
     EXPECT_NE(v3d::get_root(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ApplicationTest,
+                         ::testing::Values(platform::d3d9::GraphicsBackend::Null,
+                                           platform::d3d9::GraphicsBackend::Gl),
+                         [](const auto& info) {
+                             return info.param == platform::d3d9::GraphicsBackend::Gl ? "OpenGl" : "Null";
+                         });
 
 TEST(LuaErrors, AreShownCaptionedLuaError) {
     platform::MessageBoxRecorder boxes;

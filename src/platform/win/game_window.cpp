@@ -95,29 +95,28 @@ GameWindow::~GameWindow() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
-    // Video (and the event queue with it) stays up until the object goes, not merely the
-    // window: the quit message posted while closing must still be read, and the graphics
-    // device releases its context on the closed window afterwards.
+    // Video (and the event queue with it) stays up until the object goes: the quit message
+    // posted while closing must still be read after the close.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     auto& windows = Windows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
 
 void GameWindow::Show() {
-    if (window_ != nullptr) {
+    if (window_ != nullptr && !destroyed_) {
         SDL_ShowWindow(window_);
     }
 }
 
 void GameWindow::SetTitle(const std::string& utf8) {
-    if (window_ != nullptr) {
+    if (window_ != nullptr && !destroyed_) {
         SDL_SetWindowTitle(window_, utf8.c_str());
     }
 }
 
 RECT GameWindow::GetClientRect() const {
     RECT rect{};
-    if (window_ != nullptr) {
+    if (window_ != nullptr && !destroyed_) {
         SDL_GetWindowSize(window_, &rect.right, &rect.bottom);
     }
     return rect;
@@ -129,25 +128,25 @@ POINT GameWindow::ClientToScreen(POINT point) const {
 }
 
 void GameWindow::Destroy() {
-    if (window_ == nullptr) {
+    if (window_ == nullptr || destroyed_) {
         return;
     }
     CallProcedure(WM_DESTROY, 0, 0);
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    SDL_HideWindow(window_);
+    destroyed_ = true;
 }
 
 LRESULT GameWindow::CallProcedure(UINT message, WPARAM w, LPARAM l) {
     if (procedure_) {
-        return procedure_(window_, message, w, l);
+        return procedure_(GetHandle(), message, w, l);
     }
-    return DefWindowProc(window_, message, w, l);
+    return DefWindowProc(GetHandle(), message, w, l);
 }
 
 GameWindow* GameWindow::FromSdlWindowId(uint32_t id) {
     GameWindow* first = nullptr;
     for (GameWindow* window : Windows()) {
-        if (window->window_ == nullptr) {
+        if (window->GetHandle() == nullptr) {
             continue;
         }
         if (window->window_id_ == id) {
@@ -162,7 +161,7 @@ GameWindow* GameWindow::FromSdlWindowId(uint32_t id) {
 
 GameWindow* GameWindow::FromHandle(HWND hwnd) {
     for (GameWindow* window : Windows()) {
-        if (hwnd != nullptr && window->window_ == hwnd) {
+        if (hwnd != nullptr && window->GetHandle() == hwnd) {
             return window;
         }
     }

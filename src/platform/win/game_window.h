@@ -40,7 +40,7 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // The window handle: null once the window has been destroyed.
-    HWND GetHandle() const { return window_; }
+    HWND GetHandle() const { return destroyed_ ? nullptr : window_; }
     uint32_t GetSdlWindowId() const { return window_id_; }
     void Show();
     void SetTitle(const std::string& utf8);
@@ -50,7 +50,9 @@ public:
     // The mouse position in client pixels as of the last message taken.
     POINT GetCursorClientPos() const { return translator_.GetMousePosition(); }
 
-    // Sends WM_DESTROY to the window procedure and closes the SDL window.
+    // Sends WM_DESTROY to the window procedure and closes the window: it disappears and its
+    // handle stops naming it. The SDL window itself stays until this object goes, because the
+    // graphics device keeps drawing into (and finally releases its context on) it after the close.
     void Destroy();
     LRESULT CallProcedure(UINT message, WPARAM w, LPARAM l);
 
@@ -65,6 +67,7 @@ private:
     explicit GameWindow(const WindowOptions& options);
 
     SDL_Window* window_ = nullptr;
+    bool destroyed_ = false;
     uint32_t window_id_ = 0;
     WindowProc procedure_;
     SdlMessageTranslator translator_;

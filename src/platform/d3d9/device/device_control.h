@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/d3d9/direct3d9.h"
 
@@ -59,6 +60,20 @@ struct NullAdapterConfig {
 };
 NullAdapterConfig& NullAdapter();
 void ResetNullAdapter();
+// Checks of the gl backend for tests; they cost a round trip to the driver per call, so they
+// start off. With them on, every device call that reached OpenGL ends by taking the pending GL
+// errors, and every draw compares the backend's state cache with what OpenGL reports. A call
+// that cannot reach its context (its window is gone) is a finding whether the checks are on or
+// not. Each finding is logged and counted here.
+struct GlCheckResults {
+    uint64_t errors = 0;           // GL errors, and calls that could not reach their context
+    uint64_t cacheMismatches = 0;  // cached states that differ from OpenGL's
+    std::string last;              // the latest finding
+};
+void SetGlChecks(bool on);
+bool GlChecksOn();
+GlCheckResults& GlChecks();
+
 // The capabilities both backends start from: a shader model 2 device with 256 vertex-shader
 // constants, 8 texture stages, table fog and dot-product-3.
 D3DCAPS9 DefaultCaps();

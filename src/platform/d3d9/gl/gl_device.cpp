@@ -9,6 +9,7 @@
 #include "platform/d3d9/device/texture_object.h"
 #include "platform/d3d9/device/vertex_shader_object.h"
 #include "platform/d3d9/format_info.h"
+#include "platform/d3d9/gl/gl_checks.h"
 #include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/win/debug_output.h"
 
@@ -36,6 +37,7 @@ GlDevice::GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_C
 HRESULT GlDevice::Initialize() {
     window_ = PresentParameters().hDeviceWindow;
     if (!window_) return D3DERR_NOTAVAILABLE;
+    windowId_ = SDL_GetWindowID(window_);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -45,6 +47,10 @@ HRESULT GlDevice::Initialize() {
         return D3DERR_NOTAVAILABLE;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // SDL asks a new context for GL_MAJOR_VERSION, which a 2.1 context refuses: that error is
+    // SDL's, not ours to report.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     SDL_GL_SetSwapInterval(PresentParameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -69,26 +75,49 @@ HRESULT GlDevice::Initialize() {
         cache_.ActiveTexture(unit);
         GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE));
     }
+    gl::TakeErrors("device creation");
     return DeviceBase::Initialize();
 }
 
-void GlDevice::MakeCurrent() {
-    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+GlDevice::ContextScope::~ContextScope() {
+    if (current_) gl::TakeErrors(where_);
+}
+
+bool GlDevice::WindowAlive() const { return SDL_GetWindowFromID(windowId_) == window_; }
+
+bool GlDevice::MakeCurrent(const char* where) {
+    if (!context_) return false;
+    if (SDL_GL_GetCurrentContext() == context_ && SDL_GL_GetCurrentWindow() == window_) return true;
+    // The window is looked up by its id: a destroyed one must not be touched through its pointer.
+    if (!WindowAlive()) {
+        gl::ReportError(std::string(where) + ": the device's window was destroyed before the device");
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        gl::ReportError(std::string(where) + ": context not made current: " + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void GlDevice::Shutdown() {
-    if (context_) MakeCurrent();
-    DeviceBase::Shutdown();
-    if (context_) {
-        programs_.Clear();
-        for (const Framebuffer& framebuffer : framebuffers_)
-            GL_CALL(glDeleteFramebuffers(1, &framebuffer.name));
-        framebuffers_.clear();
-        if (whiteTexture_) GL_CALL(glDeleteTextures(1, &whiteTexture_));
-        SDL_GL_MakeCurrent(window_, nullptr);
+    if (context_ && !MakeCurrent("device release")) {
+        // Nothing can be deleted without the context; its objects go with it.
+        SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
     }
+    // Objects still held are detached here, their GL objects deleted while the context lives.
+    DeviceBase::Shutdown();
+    if (!context_) return;
+    programs_.Clear();
+    for (const Framebuffer& framebuffer : framebuffers_) GL_CALL(glDeleteFramebuffers(1, &framebuffer.name));
+    framebuffers_.clear();
+    if (whiteTexture_) GL_CALL(glDeleteTextures(1, &whiteTexture_));
+    gl::TakeErrors("device release");
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
 }
 
 bool GlDevice::KeepsMemory(const D3DSURFACE_DESC& desc) const {
@@ -105,7 +134,8 @@ void GlDevice::OnChildDestroyed(DeviceChild* child) {
     if (!context_) return;
     if (auto* shader = dynamic_cast<VertexShaderObject*>(child)) {
         // Its programs go with it; a shader made later at the same address must not find them.
-        MakeCurrent();
+        const ContextScope scope(*this, "shader release");
+        if (!scope) return;
         programs_.ForgetVertexShader(shader);
         program_ = nullptr;
         programKnown_ = false;
@@ -113,7 +143,8 @@ void GlDevice::OnChildDestroyed(DeviceChild* child) {
         return;
     }
     if (child->backendName == 0) return;
-    MakeCurrent();
+    const ContextScope scope(*this, "resource release");
+    if (!scope) return;
     if (auto* texture = dynamic_cast<TextureObject*>(child)) {
         DeleteFramebuffersUsing(texture->backendName, 0);
         cache_.ForgetTexture(texture->backendName);
@@ -171,7 +202,8 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
 
 void GlDevice::GenerateMips(TextureObject& texture) {
     if (texture.IsRenderTarget() && texture.backendName && context_) {
-        MakeCurrent();
+        const ContextScope scope(*this, "GenerateMipSubLevels");
+        if (!scope) return;
         cache_.BindTexture(0, texture.backendName);
         GL_CALL(glGenerateMipmap(GL_TEXTURE_2D));
         return;
@@ -265,7 +297,8 @@ bool GlDevice::FlushTargets() {
 
 HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) {
-    MakeCurrent();
+    const ContextScope scope(*this, "Clear");
+    if (!scope) return D3DERR_INVALIDCALL;
     if (!FlushTargets()) return D3DERR_INVALIDCALL;
     FlushViewport();
     GLbitfield bits = 0;
@@ -322,7 +355,8 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
 }
 
 HRESULT GlDevice::DoPresent() {
-    MakeCurrent();
+    const ContextScope scope(*this, "Present");
+    if (!scope) return D3DERR_DEVICELOST;
     SurfaceObject* back = BackBuffer();
     const GLuint source = FramebufferFor(back, nullptr);
     if (!source) return D3DERR_DRIVERINTERNALERROR;
@@ -356,7 +390,8 @@ HRESULT GlDevice::DoReset() {
 
 HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObject& dest, const RECT& b,
                                 D3DTEXTUREFILTERTYPE filter) {
-    MakeCurrent();
+    const ContextScope scope(*this, "StretchRect");
+    if (!scope) return D3DERR_INVALIDCALL;
     const GLuint from = FramebufferFor(&source, nullptr);
     const GLuint to = FramebufferFor(&dest, nullptr);
     if (!from || !to) return D3DERR_INVALIDCALL;
@@ -373,7 +408,8 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
 }
 
 HRESULT GlDevice::DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) {
-    MakeCurrent();
+    const ContextScope scope(*this, "GetRenderTargetData");
+    if (!scope) return D3DERR_INVALIDCALL;
     const GLuint from = FramebufferFor(&source, nullptr);
     if (!from || FormatUnitBytes(source.Desc().Format) != 4) return D3DERR_INVALIDCALL;
     cache_.BindFramebuffer(from);

@@ -50,8 +50,26 @@ private:
         GLuint name;
     };
 
+    // One device call that reaches OpenGL: the context made current for it and, with the checks
+    // on, the GL errors it left taken when it ends.
+    class ContextScope {
+    public:
+        ContextScope(GlDevice& device, const char* where)
+            : where_(where), current_(device.MakeCurrent(where)) {}
+        ~ContextScope();
+        ContextScope(const ContextScope&) = delete;
+        ContextScope& operator=(const ContextScope&) = delete;
+        explicit operator bool() const { return current_; }
+
+    private:
+        const char* where_;
+        bool current_;
+    };
+
     // Another device's context may have become current since (tests make several devices).
-    void MakeCurrent();
+    // False, as a finding, when the window is gone or the context cannot be made current.
+    bool MakeCurrent(const char* where);
+    bool WindowAlive() const;
 
     // ---- Objects (gl_device.cpp).
     GLuint ColorTextureOf(SurfaceObject& surface);
@@ -77,6 +95,7 @@ private:
     void SetClientArray(unsigned slot, bool on);
 
     SDL_Window* window_ = nullptr;
+    uint32_t windowId_ = 0;
     SDL_GLContext context_ = nullptr;
     uint64_t* glCalls_;
     gl::StateCache cache_;

@@ -534,7 +534,8 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
 }
 
 HRESULT GlDevice::DoDraw(const DrawRequest& draw) {
-    MakeCurrent();
+    const ContextScope scope(*this, "draw");
+    if (!scope) return D3DERR_INVALIDCALL;
     if (!FlushTargets()) return D3DERR_INVALIDCALL;
     if (dirty_.viewport) FlushViewport();
     if (dirty_.scissor) FlushScissor();
