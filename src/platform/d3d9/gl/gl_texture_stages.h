@@ -19,7 +19,9 @@ struct UnitSetup {
     GLenum rgbMode = GL_MODULATE;
     GLenum alphaMode = GL_MODULATE;
     CombinerArgument rgb[3];
-    CombinerArgument alpha[3];
+    // An alpha operand takes alpha only (GL_SRC_COLOR there is an invalid enum), unused ones too.
+    CombinerArgument alpha[3] = {
+        {GL_PREVIOUS, GL_SRC_ALPHA}, {GL_PREVIOUS, GL_SRC_ALPHA}, {GL_PREVIOUS, GL_SRC_ALPHA}};
     float rgbScale = 1.0f;
     float alphaScale = 1.0f;
     bool operator==(const UnitSetup&) const = default;
