@@ -16,12 +16,15 @@ protected:
     void TearDown() override;
     // Identity transforms, lighting off, culling off: positions are clip coordinates.
     void UseClipSpace();
+    // Creates device_ on the window; SetUp does unless a test clears makeDevice_ first.
+    HRESULT MakeDevice();
     IDirect3DTexture9* MakeTexture(int width, int height, const uint32_t* argb);
     testsupport::Image Frame() { return testsupport::ReadRenderTarget(device_); }
 
     SDL_Window* window_ = nullptr;
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
+    bool makeDevice_ = true;
 };
 
 // Vertex with position, colour and one set of texture coordinates.

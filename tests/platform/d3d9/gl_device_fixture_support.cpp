@@ -9,6 +9,12 @@ void GlDeviceTest::SetUp() {
     platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d_, nullptr);
+    if (makeDevice_) {
+        ASSERT_EQ(MakeDevice(), D3D_OK);
+    }
+}
+
+HRESULT GlDeviceTest::MakeDevice() {
     D3DPRESENT_PARAMETERS parameters{};
     parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
     parameters.BackBufferCount = 1;
@@ -18,10 +24,12 @@ void GlDeviceTest::SetUp() {
     parameters.EnableAutoDepthStencil = TRUE;
     parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                 &device_),
-              D3D_OK);
-    EXPECT_EQ(parameters.BackBufferWidth, static_cast<UINT>(kWidth));
+    const HRESULT hr = d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                          &parameters, &device_);
+    if (SUCCEEDED(hr)) {
+        EXPECT_EQ(parameters.BackBufferWidth, static_cast<UINT>(kWidth));
+    }
+    return hr;
 }
 
 void GlDeviceTest::TearDown() {

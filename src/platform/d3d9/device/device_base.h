@@ -177,6 +177,9 @@ protected:
     virtual void OnChildDestroyed(DeviceChild* child);
 
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return parameters_; }
+    const D3DCAPS9& Caps() const { return caps_; }
+    // What the backend found its driver can do, once it can ask.
+    void SetCaps(const D3DCAPS9& caps) { caps_ = caps; }
     SurfaceObject* CurrentRenderTarget() const { return renderTarget_; }
     SurfaceObject* CurrentDepthStencil() const { return depthStencil_; }
     SurfaceObject* BackBuffer() const { return backBuffer_; }

@@ -11,6 +11,7 @@
 #include "platform/d3d9/format_info.h"
 #include "platform/d3d9/gl/gl_checks.h"
 #include "platform/d3d9/gl/gl_conventions.h"
+#include "platform/d3d9/gl/gl_driver.h"
 #include "platform/win/debug_output.h"
 
 namespace platform::d3d9 {
@@ -52,14 +53,15 @@ HRESULT GlDevice::Initialize() {
     while (glGetError() != GL_NO_ERROR) {
     }
     SDL_GL_SetSwapInterval(PresentParameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!version || version[0] < '2' || !extensions ||
-        !std::strstr(extensions, "GL_ARB_framebuffer_object") ||
+    const char* extensions = gl::QueryString(GL_EXTENSIONS);
+    int major = 0, minor = 0;
+    if (!gl::ParseVersion(gl::QueryString(GL_VERSION), &major, &minor) || major < 2 ||
+        (major == 2 && minor < 1) || !extensions || !std::strstr(extensions, "GL_ARB_framebuffer_object") ||
         !std::strstr(extensions, "_vertex_array_bgra")) {
-        platform::OutputDebugText("GL 2.1 with framebuffer objects and BGRA vertex colours is needed");
+        platform::OutputDebugText("GL 2.1 with framebuffer objects and BGRA vertex colours is needed\n");
         return D3DERR_NOTAVAILABLE;
     }
+    ReadDriverLimits();
     anisotropy_ = std::strstr(extensions, "_texture_filter_anisotropic") != nullptr;
     compressedTextures_ = std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
     GL_CALL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
@@ -71,7 +73,7 @@ HRESULT GlDevice::Initialize() {
     GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white));
     GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
-    for (unsigned unit = 0; unit < kMaxTextureStages; ++unit) {
+    for (unsigned unit = 0; unit < units_; ++unit) {
         cache_.ActiveTexture(unit);
         GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE));
     }
@@ -81,6 +83,20 @@ HRESULT GlDevice::Initialize() {
 
 GlDevice::ContextScope::~ContextScope() {
     if (current_) gl::TakeErrors(where_);
+}
+
+void GlDevice::ReadDriverLimits() {
+    // A stage is a fixed-function unit with its own set of coordinates: both limits bound it.
+    const GLint units =
+        std::min(gl::QueryInteger(GL_MAX_TEXTURE_UNITS), gl::QueryInteger(GL_MAX_TEXTURE_COORDS));
+    units_ = static_cast<UINT>(std::clamp<GLint>(units, 1, kMaxTextureStages));
+    const UINT size = static_cast<UINT>(std::max<GLint>(gl::QueryInteger(GL_MAX_TEXTURE_SIZE), 64));
+    D3DCAPS9 caps = Caps();
+    caps.MaxTextureBlendStages = units_;
+    caps.MaxSimultaneousTextures = units_;
+    caps.MaxTextureWidth = size;
+    caps.MaxTextureHeight = size;
+    SetCaps(caps);
 }
 
 bool GlDevice::WindowAlive() const { return SDL_GetWindowFromID(windowId_) == window_; }

@@ -70,6 +70,8 @@ private:
     // False, as a finding, when the window is gone or the context cannot be made current.
     bool MakeCurrent(const char* where);
     bool WindowAlive() const;
+    // The texture units and largest texture of the driver, into the caps.
+    void ReadDriverLimits();
 
     // ---- Objects (gl_device.cpp).
     GLuint ColorTextureOf(SurfaceObject& surface);
@@ -96,6 +98,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     uint32_t windowId_ = 0;
+    UINT units_ = kMaxTextureStages;  // texture stages the driver's fixed function has
     SDL_GLContext context_ = nullptr;
     uint64_t* glCalls_;
     gl::StateCache cache_;

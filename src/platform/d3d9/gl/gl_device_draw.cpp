@@ -155,14 +155,14 @@ void GlDevice::FlushStages() {
     const bool changed = dirty_.stages || !unitsKnown_;
     if (changed) {
         const bool neededProgram = stages_.needsProgram;
-        stages_ = gl::BuildStageSetup(state_);
+        stages_ = gl::BuildStageSetup(state_, units_);
         if (stages_.needsProgram || neededProgram) programDirty_ = true;
     }
     const DWORD factor = state_.renderStates[D3DRS_TEXTUREFACTOR];
     const bool factorChanged = !textureFactorKnown_ || appliedTextureFactor_ != factor;
     appliedTextureFactor_ = factor;
     textureFactorKnown_ = true;
-    for (UINT unit = 0; unit < kMaxTextureStages; ++unit) {
+    for (UINT unit = 0; unit < units_; ++unit) {
         const bool enabled = unit < stages_.activeStages;
         if (!enabled && !changed) break;
         if (enabled) {
@@ -300,7 +300,7 @@ void GlDevice::FlushTransforms() {
         clipFixProgram_ = nullptr;
     }
     matricesKnown_ = true;
-    for (UINT unit = 0; unit < kMaxTextureStages; ++unit) {
+    for (UINT unit = 0; unit < units_; ++unit) {
         const DWORD flags = state_.stageStates[unit][D3DTSS_TEXTURETRANSFORMFLAGS];
         if (flags == D3DTTFF_DISABLE && !textureMatrixSet_[unit]) continue;
         cache_.ActiveTexture(unit);
@@ -516,7 +516,7 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
         }
     }
     // A stage reads the coordinate set its index names; a vertex shader reads set i as unit i.
-    for (UINT unit = 0; unit < 8; ++unit) {
+    for (UINT unit = 0; unit < units_; ++unit) {
         const UINT set =
             state_.vertexShader ? unit : (state_.stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
         if (set >= 8 || !texCoords[set]) continue;

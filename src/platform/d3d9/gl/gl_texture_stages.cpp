@@ -101,9 +101,9 @@ bool CombinerFor(DWORD op, DWORD arg1, DWORD arg2, UINT stage, bool forAlpha, GL
 
 }  // namespace
 
-StageSetup BuildStageSetup(const DeviceState& state) {
+StageSetup BuildStageSetup(const DeviceState& state, UINT units) {
     StageSetup setup;
-    for (UINT stage = 0; stage < kMaxTextureStages; ++stage) {
+    for (UINT stage = 0; stage < units && stage < kMaxTextureStages; ++stage) {
         const DWORD* ts = state.stageStates[stage];
         if (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
         setup.activeStages = stage + 1;

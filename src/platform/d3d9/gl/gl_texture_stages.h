@@ -33,8 +33,9 @@ struct StageSetup {
     bool needsProgram = false;  // some stage has no combiner equivalent
 };
 
-// Combiners for the current stage states; needsProgram when they cannot express them.
-StageSetup BuildStageSetup(const DeviceState& state);
+// Combiners for the current stage states, at most `units` of them (the driver's texture units);
+// needsProgram when they cannot express them.
+StageSetup BuildStageSetup(const DeviceState& state, UINT units);
 
 // GLSL 1.20 fragment program for the stage states, the specular sum and the fog, reading the
 // samplers "d3d_Sampler0".."7" and the uniform "d3d_TextureFactor". The text is also its cache key.
