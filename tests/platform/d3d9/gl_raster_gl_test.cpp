@@ -243,4 +243,47 @@ TEST_F(GlDeviceTest, ScissorRectangleCutsDrawsAndClears) {
     EXPECT_EQ(frame.At(70, 5) & 0xFFFFFF, 0x00FF00u) << "test off again";
 }
 
+// Screen-space vertices land on the pixels they name, wherever the viewport sits.
+TEST_F(GlDeviceTest, PreTransformedQuadCoversItsPixels) {
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+    };
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000080, 1.0f, 0);
+    const D3DVIEWPORT9 viewport{16, 8, 48, 32, 0.0f, 1.0f};
+    ASSERT_EQ(device_->SetViewport(&viewport), D3D_OK);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    DiffuseOnly(device_);
+    ASSERT_EQ(device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE), D3D_OK);
+    // Pixels [20, 30) x [10, 20): centres sit on whole numbers, edges half a pixel before them.
+    const ScreenVertex quad[4] = {{19.5f, 9.5f, 0.5f, 1.0f, 0xFFFF0000},
+                                  {29.5f, 9.5f, 0.5f, 1.0f, 0xFFFF0000},
+                                  {19.5f, 19.5f, 0.5f, 1.0f, 0xFFFF0000},
+                                  {29.5f, 19.5f, 0.5f, 1.0f, 0xFFFF0000}};
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    EXPECT_EQ(frame.At(20, 10) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(frame.At(29, 19) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(frame.At(19, 10) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(frame.At(20, 9) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(frame.At(30, 19) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(frame.At(29, 20) & 0xFFFFFF, 0x000080u);
+
+    // A transformed draw after it takes its own matrices again.
+    UseClipSpace();
+    device_->SetViewport(&viewport);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    DrawQuad(device_, 40, 30, 44, 34, 0xFF00FF00);
+    device_->EndScene();
+    const D3DVIEWPORT9 whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+    device_->SetViewport(&whole);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    DrawQuad(device_, 40, 30, 44, 34, 0xFF00FF00);
+    device_->EndScene();
+    EXPECT_EQ(Frame().At(40, 30) & 0xFFFFFF, 0x00FF00u);
+}
+
 }  // namespace

@@ -16,6 +16,22 @@ void ClipFix(UINT viewportWidth, UINT viewportHeight, float out[16]) {
     out[15] = 1.0f;
 }
 
+void PretransformedProjection(const D3DVIEWPORT9& viewport, float out[16]) {
+    std::memset(out, 0, sizeof(float) * 16);
+    const float width = static_cast<float>(viewport.Width), height = static_cast<float>(viewport.Height);
+    // OpenGL's window y runs the way Direct3D's rows do here (row 0 is the image's top).
+    out[0] = 2.0f / width;
+    out[12] = 2.0f * (0.5f - static_cast<float>(viewport.X)) / width - 1.0f;
+    out[5] = 2.0f / height;
+    out[13] = 2.0f * (0.5f - static_cast<float>(viewport.Y)) / height - 1.0f;
+    const float range = viewport.MaxZ - viewport.MinZ;
+    if (range != 0.0f) {
+        out[10] = 2.0f / range;
+        out[14] = -2.0f * viewport.MinZ / range - 1.0f;
+    }
+    out[15] = 1.0f;
+}
+
 void TextureMatrix(const D3DMATRIX& m, DWORD transformFlags, float out[16]) {
     std::memcpy(out, m.m, sizeof(float) * 16);
     const DWORD count = transformFlags & 0xFF;

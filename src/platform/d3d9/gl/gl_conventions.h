@@ -17,6 +17,10 @@ namespace platform::d3d9::gl {
 
 // Column-major matrix taking Direct3D clip coordinates to OpenGL's for a viewport of this size.
 void ClipFix(UINT viewportWidth, UINT viewportHeight, float out[16]);
+// The projection of pre-transformed (POSITIONT) vertices: their x and y are render-target pixels
+// with centres on whole numbers and their z the depth itself, whatever the viewport; OpenGL's
+// viewport and depth range, which are the viewport's, are undone so that they land there.
+void PretransformedProjection(const D3DVIEWPORT9& viewport, float out[16]);
 // OpenGL texture matrix for a stage's Direct3D texture transform and its coordinate count flags.
 void TextureMatrix(const D3DMATRIX& matrix, DWORD transformFlags, float out[16]);
 

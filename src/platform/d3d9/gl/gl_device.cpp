@@ -232,13 +232,24 @@ GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
         EnsureTexture(*container, 0);
         return container->backendName;
     }
-    if (surface.backendName == 0) {
+    // A plain surface keeps its pixels in memory: they reach its texture when they changed.
+    gl::TextureFormat format{GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
+    const bool fromMemory = surface.HasMemory();
+    if (fromMemory && (!gl::TextureFormatFor(surface.Desc().Format, &format) || format.compressed)) return 0;
+    const bool fresh = surface.backendName == 0;
+    if (fresh) {
         GL_CALL(glGenTextures(1, &surface.backendName));
         cache_.BindTexture(0, surface.backendName);
         GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
         GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
-        GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface.Desc().Width, surface.Desc().Height, 0,
-                             GL_BGRA, GL_UNSIGNED_BYTE, nullptr));
+        GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, surface.Desc().Width,
+                             surface.Desc().Height, 0, format.format, format.type, nullptr));
+    }
+    if (fromMemory && surface.uploadedVersion != surface.contentVersion) {
+        cache_.BindTexture(0, surface.backendName);
+        GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface.Desc().Width, surface.Desc().Height,
+                                format.format, format.type, surface.Bits().data()));
+        surface.uploadedVersion = surface.contentVersion;
     }
     return surface.backendName;
 }

@@ -89,7 +89,9 @@ private:
     void FlushStages();
     void FlushSamplers(UINT unit, TextureObject& texture);
     bool FlushProgram();
-    void FlushTransforms();
+    // Pre-transformed vertices take the orthographic projection of their screen positions.
+    void FlushTransforms(bool pretransformed);
+    bool Pretransformed() const;
     void FlushConstants();
     bool FlushVertexInput(const DrawRequest& draw);
     void UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size, UINT& dirtyBegin,
@@ -124,6 +126,7 @@ private:
     float appliedClipFix_[16] = {};
     D3DMATRIX appliedView_{}, appliedWorld_{}, appliedProjection_{};
     bool matricesKnown_ = false;
+    bool appliedPretransformed_ = false;
     bool textureMatrixSet_[kMaxTextureStages] = {};
     uint32_t clientArrays_ = 0;  // enabled arrays, one bit per slot; OpenGL starts with none
     bool vertexInputValid_ = false;

@@ -266,12 +266,13 @@ bool GlDevice::FlushProgram() {
     return true;
 }
 
-void GlDevice::FlushTransforms() {
-    if (!dirty_.transforms) return;
+void GlDevice::FlushTransforms(bool pretransformed) {
+    if (!dirty_.transforms && pretransformed == appliedPretransformed_) return;
     dirty_.transforms = false;
     float clipFix[16];
     gl::ClipFix(state_.viewport.Width, state_.viewport.Height, clipFix);
     const bool clipChanged = std::memcmp(clipFix, appliedClipFix_, sizeof clipFix) != 0;
+    appliedPretransformed_ = pretransformed;
     if (state_.vertexShader) {
         if (program_ && program_->clipFix >= 0 && (clipChanged || clipFixProgram_ != program_)) {
             GL_CALL(glUniformMatrix4fv(program_->clipFix, 1, GL_FALSE, clipFix));
@@ -281,25 +282,35 @@ void GlDevice::FlushTransforms() {
         }
         return;
     }
-    const D3DMATRIX& world = state_.world[0];
-    if (!matricesKnown_ || std::memcmp(&appliedView_, &state_.view, sizeof world) != 0 ||
-        std::memcmp(&appliedWorld_, &world, sizeof world) != 0) {
+    if (pretransformed) {
+        float projection[16];
+        gl::PretransformedProjection(state_.viewport, projection);
         GL_CALL(glMatrixMode(GL_MODELVIEW));
-        GL_CALL(glLoadMatrixf(&state_.view.m[0][0]));
-        GL_CALL(glMultMatrixf(&world.m[0][0]));
-        appliedView_ = state_.view;
-        appliedWorld_ = world;
-    }
-    if (!matricesKnown_ || clipChanged ||
-        std::memcmp(&appliedProjection_, &state_.projection, sizeof world) != 0) {
+        GL_CALL(glLoadIdentity());
         GL_CALL(glMatrixMode(GL_PROJECTION));
-        GL_CALL(glLoadMatrixf(clipFix));
-        GL_CALL(glMultMatrixf(&state_.projection.m[0][0]));
-        appliedProjection_ = state_.projection;
-        std::memcpy(appliedClipFix_, clipFix, sizeof clipFix);
-        clipFixProgram_ = nullptr;
+        GL_CALL(glLoadMatrixf(projection));
+        matricesKnown_ = false;  // the next transformed draw loads its matrices again
+    } else {
+        const D3DMATRIX& world = state_.world[0];
+        if (!matricesKnown_ || std::memcmp(&appliedView_, &state_.view, sizeof world) != 0 ||
+            std::memcmp(&appliedWorld_, &world, sizeof world) != 0) {
+            GL_CALL(glMatrixMode(GL_MODELVIEW));
+            GL_CALL(glLoadMatrixf(&state_.view.m[0][0]));
+            GL_CALL(glMultMatrixf(&world.m[0][0]));
+            appliedView_ = state_.view;
+            appliedWorld_ = world;
+        }
+        if (!matricesKnown_ || clipChanged ||
+            std::memcmp(&appliedProjection_, &state_.projection, sizeof world) != 0) {
+            GL_CALL(glMatrixMode(GL_PROJECTION));
+            GL_CALL(glLoadMatrixf(clipFix));
+            GL_CALL(glMultMatrixf(&state_.projection.m[0][0]));
+            appliedProjection_ = state_.projection;
+            std::memcpy(appliedClipFix_, clipFix, sizeof clipFix);
+            clipFixProgram_ = nullptr;
+        }
+        matricesKnown_ = true;
     }
-    matricesKnown_ = true;
     for (UINT unit = 0; unit < units_; ++unit) {
         const DWORD flags = state_.stageStates[unit][D3DTSS_TEXTURETRANSFORMFLAGS];
         if (flags == D3DTTFF_DISABLE && !textureMatrixSet_[unit]) continue;
@@ -476,6 +487,13 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
                 GL_CALL(glVertexPointer(format.size, format.type, pointer.stride, pointer.address));
                 wanted |= 1u << kPositionArray;
                 break;
+            case D3DDECLUSAGE_POSITIONT:
+                // x, y and z through the pre-transformed projection; the reciprocal w stays unread.
+                if (element.UsageIndex != 0 || !floats || format.size != 4) break;
+                cache_.BindArrayBuffer(pointer.buffer);
+                GL_CALL(glVertexPointer(3, GL_FLOAT, pointer.stride, pointer.address));
+                wanted |= 1u << kPositionArray;
+                break;
             case D3DDECLUSAGE_NORMAL:
                 if (element.UsageIndex != 0 || !floats || format.size != 3) break;
                 cache_.BindArrayBuffer(pointer.buffer);
@@ -533,6 +551,13 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
     return (wanted & 1u) != 0;
 }
 
+bool GlDevice::Pretransformed() const {
+    const auto* declaration = static_cast<const VertexDeclarationObject*>(state_.declaration);
+    for (const D3DVERTEXELEMENT9& element : declaration->Elements())
+        if (element.Usage == D3DDECLUSAGE_POSITIONT) return true;
+    return false;
+}
+
 HRESULT GlDevice::DoDraw(const DrawRequest& draw) {
     const ContextScope scope(*this, "draw");
     if (!scope) return D3DERR_INVALIDCALL;
@@ -542,7 +567,7 @@ HRESULT GlDevice::DoDraw(const DrawRequest& draw) {
     if (dirty_.allRenderStates || !dirty_.renderStates.empty()) FlushRenderStates();
     FlushStages();
     if (!FlushProgram()) return D3DERR_INVALIDCALL;
-    FlushTransforms();
+    FlushTransforms(!state_.vertexShader && Pretransformed());
     FlushConstants();
     if (!FlushVertexInput(draw)) return D3DERR_INVALIDCALL;
     const GLenum mode = gl::PrimitiveMode(draw.type);
