@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "gl_device_fixture.h"
+#include "platform/d3d9/gl/gl_headers.h"
 
 namespace {
 
@@ -284,6 +285,55 @@ TEST_F(GlDeviceTest, PreTransformedQuadCoversItsPixels) {
     DrawQuad(device_, 40, 30, 44, 34, 0xFF00FF00);
     device_->EndScene();
     EXPECT_EQ(Frame().At(40, 30) & 0xFFFFFF, 0x00FF00u);
+}
+
+// The checks compare the state cache with OpenGL after each draw: a state changed behind the
+// cache's back is found at the next draw.
+TEST_F(GlDeviceTest, StateChangedBehindTheCacheIsFound) {
+    const struct {
+        const char* name;
+        void (*change)();
+    } changes[] = {
+        {"blend function", [] { glBlendFunc(GL_ONE, GL_ONE); }},
+        {"combiner",
+         [] {
+             GLint active = 0;
+             glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+             glActiveTexture(GL_TEXTURE0);
+             glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
+             glActiveTexture(static_cast<GLenum>(active));
+         }},
+        {"model-view matrix",
+         [] {
+             glMatrixMode(GL_MODELVIEW);
+             glTranslatef(1.0f, 0.0f, 0.0f);
+         }},
+        {"draw framebuffer", [] { glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0); }},
+        {"client array", [] { glEnableClientState(GL_NORMAL_ARRAY); }},
+        {"clear colour", [] { glClearColor(0.5f, 0.5f, 0.5f, 0.5f); }},
+    };
+    UseClipSpace();
+    DiffuseOnly(device_);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    for (const auto& change : changes) {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        DrawQuad(device_, 0, 0, 8, 8, 0xFFFFFFFF);
+        ASSERT_EQ(platform::d3d9::GlChecks().cacheMismatches, 0u) << change.name;
+        change.change();
+        DrawQuad(device_, 0, 0, 8, 8, 0xFFFFFFFF);
+        device_->EndScene();
+        EXPECT_GT(platform::d3d9::GlChecks().cacheMismatches, 0u) << change.name;
+        // Put back what this test broke on purpose: a new device starts from what OpenGL has.
+        device_->Release();
+        device_ = nullptr;
+        platform::d3d9::GlChecks() = {};
+        ASSERT_EQ(MakeDevice(), D3D_OK);
+        UseClipSpace();
+        DiffuseOnly(device_);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    }
 }
 
 }  // namespace

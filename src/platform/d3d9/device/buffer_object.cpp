@@ -50,7 +50,7 @@ HRESULT OwnerDevice(DeviceBase* owner, IDirect3DDevice9** device) {
 }  // namespace
 
 VertexBufferObject::VertexBufferObject(DeviceBase* device, const D3DVERTEXBUFFER_DESC& desc)
-    : DeviceChild(device), desc_(desc), storage_(desc.Size) {}
+    : DeviceChild(device, ChildKind::VertexBuffer), desc_(desc), storage_(desc.Size) {}
 
 VertexBufferObject::~VertexBufferObject() { LeaveOwner(); }
 
@@ -71,7 +71,7 @@ HRESULT VertexBufferObject::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 }
 
 IndexBufferObject::IndexBufferObject(DeviceBase* device, const D3DINDEXBUFFER_DESC& desc)
-    : DeviceChild(device), desc_(desc), storage_(desc.Size) {}
+    : DeviceChild(device, ChildKind::IndexBuffer), desc_(desc), storage_(desc.Size) {}
 
 IndexBufferObject::~IndexBufferObject() { LeaveOwner(); }
 

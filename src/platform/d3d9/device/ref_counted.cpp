@@ -4,7 +4,7 @@
 
 namespace platform::d3d9 {
 
-DeviceChild::DeviceChild(DeviceBase* device) : owner_(device) {
+DeviceChild::DeviceChild(DeviceBase* device, ChildKind kind) : owner_(device), kind_(kind) {
     if (owner_) owner_->RegisterChild(this);
 }
 

@@ -23,28 +23,40 @@ private:
     ULONG references_ = 1;
 };
 
+// What a device's object is, for a backend that handles each kind its own way.
+enum class ChildKind {
+    Texture,
+    Surface,
+    VertexBuffer,
+    IndexBuffer,
+    VertexDeclaration,
+    VertexShader,
+    StateBlock
+};
+
 // What every object made by a device keeps of it. The device outlives none of its objects'
 // references by force: when it goes first, it detaches them and they stop reaching it.
 class DeviceChild {
 public:
-    explicit DeviceChild(DeviceBase* device);
+    DeviceChild(DeviceBase* device, ChildKind kind);
     virtual ~DeviceChild();
     DeviceChild(const DeviceChild&) = delete;
     DeviceChild& operator=(const DeviceChild&) = delete;
 
     DeviceBase* Owner() const { return owner_; }
+    // Known in every destructor, unlike the object's dynamic type.
+    ChildKind Kind() const { return kind_; }
     void Detach() { owner_ = nullptr; }
     // Tells the device that this object goes. Destructors of the objects a backend keeps names
-    // for call it first, while the object's own type can still be told from its base.
+    // for call it first, while the object's own parts (a texture's levels) still exist.
     void LeaveOwner();
 
-    // Names and bookkeeping of the backend (GL objects); unused by the null backend.
-    uint32_t backendName = 0;
-    uint64_t contentVersion = 1;  // bumped whenever the memory copy changes
-    uint64_t uploadedVersion = 0;
+    // Bumped whenever the memory copy changes, so that a backend knows what to upload again.
+    uint64_t contentVersion = 1;
 
 private:
     DeviceBase* owner_;
+    ChildKind kind_;
 };
 
 }  // namespace platform::d3d9

@@ -5,7 +5,7 @@
 namespace platform::d3d9 {
 
 StateBlockObject::StateBlockObject(DeviceBase* device)
-    : DeviceChild(device), captured_(std::make_unique<DeviceState>()) {
+    : DeviceChild(device, ChildKind::StateBlock), captured_(std::make_unique<DeviceState>()) {
     *captured_ = device->State();
     AddStateReferences(*captured_);
 }

@@ -8,7 +8,10 @@ namespace platform::d3d9 {
 
 SurfaceObject::SurfaceObject(DeviceBase* device, const D3DSURFACE_DESC& desc, bool withMemory,
                              TextureObject* container, UINT level)
-    : DeviceChild(container ? nullptr : device), desc_(desc), container_(container), level_(level) {
+    : DeviceChild(container ? nullptr : device, ChildKind::Surface),
+      desc_(desc),
+      container_(container),
+      level_(level) {
     pitch_ = FormatRowPitch(desc.Format, desc.Width);
     if (withMemory) bits_.assign(static_cast<size_t>(pitch_) * FormatRowCount(desc.Format, desc.Height), 0);
 }

@@ -18,7 +18,7 @@ UINT FullMipLevelCount(UINT width, UINT height) {
 
 TextureObject::TextureObject(DeviceBase* device, UINT width, UINT height, UINT levels, DWORD usage,
                              D3DFORMAT format, D3DPOOL pool, bool withMemory)
-    : DeviceChild(device), usage_(usage), format_(format) {
+    : DeviceChild(device, ChildKind::Texture), usage_(usage), format_(format) {
     UINT w = width;
     UINT h = height;
     for (UINT level = 0; level < levels; ++level) {

@@ -27,9 +27,6 @@ public:
     D3DFORMAT Format() const { return format_; }
     bool IsRenderTarget() const { return (usage_ & D3DUSAGE_RENDERTARGET) != 0; }
 
-    // Sampler states last given to the backend's texture object, so unchanged ones cost nothing.
-    DWORD appliedSampler[6] = {0, 0, 0, 0, 0, 0};
-
 private:
     ~TextureObject() override;
 

@@ -5,7 +5,7 @@
 namespace platform::d3d9 {
 
 VertexDeclarationObject::VertexDeclarationObject(DeviceBase* device, std::vector<D3DVERTEXELEMENT9> elements)
-    : DeviceChild(device), elements_(std::move(elements)) {}
+    : DeviceChild(device, ChildKind::VertexDeclaration), elements_(std::move(elements)) {}
 
 HRESULT VertexDeclarationObject::GetDevice(IDirect3DDevice9** device) {
     if (!device || !Owner()) return D3DERR_INVALIDCALL;

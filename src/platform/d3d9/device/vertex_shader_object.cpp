@@ -8,7 +8,7 @@ namespace platform::d3d9 {
 
 VertexShaderObject::VertexShaderObject(DeviceBase* device, std::string text,
                                        std::vector<ShaderUniform> uniforms)
-    : DeviceChild(device), text_(std::move(text)), uniforms_(std::move(uniforms)) {}
+    : DeviceChild(device, ChildKind::VertexShader), text_(std::move(text)), uniforms_(std::move(uniforms)) {}
 
 VertexShaderObject::~VertexShaderObject() { LeaveOwner(); }
 

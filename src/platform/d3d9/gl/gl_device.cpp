@@ -33,7 +33,7 @@ GlDevice::GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_C
     : DeviceBase(direct3d, caps, creation, parameters),
       glCalls_(&stats_.glCalls),
       cache_(&stats_.glCalls),
-      programs_(&stats_.glCalls) {}
+      programs_(&stats_.glCalls, &cache_) {}
 
 HRESULT GlDevice::Initialize() {
     window_ = PresentParameters().hDeviceWindow;
@@ -64,8 +64,8 @@ HRESULT GlDevice::Initialize() {
     ReadDriverLimits();
     anisotropy_ = std::strstr(extensions, "_texture_filter_anisotropic") != nullptr;
     compressedTextures_ = std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
-    GL_CALL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-    GL_CALL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    cache_.PixelStore(GL_UNPACK_ALIGNMENT, 1);
+    cache_.PixelStore(GL_PACK_ALIGNMENT, 1);
     GL_CALL(glHint(GL_FOG_HINT, GL_NICEST));
     GL_CALL(glGenTextures(1, &whiteTexture_));
     cache_.BindTexture(0, whiteTexture_);
@@ -73,10 +73,6 @@ HRESULT GlDevice::Initialize() {
     GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white));
     GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
-    for (unsigned unit = 0; unit < units_; ++unit) {
-        cache_.ActiveTexture(unit);
-        GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE));
-    }
     gl::TakeErrors("device creation");
     return DeviceBase::Initialize();
 }
@@ -97,6 +93,11 @@ void GlDevice::ReadDriverLimits() {
     caps.MaxTextureWidth = size;
     caps.MaxTextureHeight = size;
     SetCaps(caps);
+}
+
+GLuint GlDevice::NameOf(const DeviceChild& child) const {
+    const auto found = records_.find(&child);
+    return found == records_.end() ? 0 : found->second.name;
 }
 
 bool GlDevice::WindowAlive() const { return SDL_GetWindowFromID(windowId_) == window_; }
@@ -148,38 +149,46 @@ bool GlDevice::SamplesFormat(D3DFORMAT format) const {
 
 void GlDevice::OnChildDestroyed(DeviceChild* child) {
     if (!context_) return;
-    if (auto* shader = dynamic_cast<VertexShaderObject*>(child)) {
+    if (child->Kind() == ChildKind::VertexShader) {
         // Its programs go with it; a shader made later at the same address must not find them.
         const ContextScope scope(*this, "shader release");
         if (!scope) return;
-        programs_.ForgetVertexShader(shader);
+        programs_.ForgetVertexShader(static_cast<VertexShaderObject*>(child));
         program_ = nullptr;
         programKnown_ = false;
         programDirty_ = true;
         return;
     }
-    if (child->backendName == 0) return;
+    const auto found = records_.find(child);
+    if (found == records_.end()) return;
+    GLuint name = found->second.name;
+    records_.erase(found);
+    if (name == 0) return;
     const ContextScope scope(*this, "resource release");
     if (!scope) return;
-    if (auto* texture = dynamic_cast<TextureObject*>(child)) {
-        DeleteFramebuffersUsing(texture->backendName, 0);
-        cache_.ForgetTexture(texture->backendName);
-        GL_CALL(glDeleteTextures(1, &texture->backendName));
-    } else if (auto* surface = dynamic_cast<SurfaceObject*>(child)) {
-        if (IsDepthFormat(surface->Desc().Format)) {
-            DeleteFramebuffersUsing(0, surface->backendName);
-            GL_CALL(glDeleteRenderbuffers(1, &surface->backendName));
-        } else {
-            DeleteFramebuffersUsing(surface->backendName, 0);
-            cache_.ForgetTexture(surface->backendName);
-            GL_CALL(glDeleteTextures(1, &surface->backendName));
-        }
-    } else if (dynamic_cast<VertexBufferObject*>(child) || dynamic_cast<IndexBufferObject*>(child)) {
-        cache_.ForgetBuffer(child->backendName);
-        GL_CALL(glDeleteBuffers(1, &child->backendName));
-        vertexInputValid_ = false;
+    switch (child->Kind()) {
+        case ChildKind::Surface:
+            if (IsDepthFormat(static_cast<SurfaceObject*>(child)->Desc().Format)) {
+                DeleteFramebuffersUsing(0, name);
+                cache_.ForgetRenderbuffer(name);
+                GL_CALL(glDeleteRenderbuffers(1, &name));
+                break;
+            }
+            [[fallthrough]];
+        case ChildKind::Texture:
+            DeleteFramebuffersUsing(name, 0);
+            cache_.ForgetTexture(name);
+            GL_CALL(glDeleteTextures(1, &name));
+            break;
+        case ChildKind::VertexBuffer:
+        case ChildKind::IndexBuffer:
+            cache_.ForgetBuffer(name);
+            GL_CALL(glDeleteBuffers(1, &name));
+            vertexInputValid_ = false;
+            break;
+        default:
+            break;
     }
-    child->backendName = 0;
 }
 
 // ---- Textures and surfaces.
@@ -187,13 +196,11 @@ void GlDevice::OnChildDestroyed(DeviceChild* child) {
 void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
     gl::TextureFormat format;
     if (!gl::TextureFormatFor(texture.Format(), &format)) return;
-    const bool fresh = texture.backendName == 0;
-    if (fresh) {
-        GL_CALL(glGenTextures(1, &texture.backendName));
-        std::fill(std::begin(texture.appliedSampler), std::end(texture.appliedSampler), ~0u);
-    }
-    if (!fresh && texture.uploadedVersion == texture.contentVersion) return;
-    cache_.BindTexture(unit, texture.backendName);
+    Record& record = RecordOf(texture);
+    const bool fresh = record.name == 0;
+    if (fresh) GL_CALL(glGenTextures(1, &record.name));
+    if (!fresh && record.uploadedVersion == texture.contentVersion) return;
+    cache_.BindTexture(unit, record.name);
     if (fresh) GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.GetLevelCount() - 1));
     for (UINT level = 0; level < texture.GetLevelCount(); ++level) {
         SurfaceObject& surface = *texture.Level(level);
@@ -213,14 +220,14 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
                                     format.type, pixels));
         }
     }
-    texture.uploadedVersion = texture.contentVersion;
+    record.uploadedVersion = texture.contentVersion;
 }
 
 void GlDevice::GenerateMips(TextureObject& texture) {
-    if (texture.IsRenderTarget() && texture.backendName && context_) {
+    if (texture.IsRenderTarget() && NameOf(texture) && context_) {
         const ContextScope scope(*this, "GenerateMipSubLevels");
         if (!scope) return;
-        cache_.BindTexture(0, texture.backendName);
+        cache_.BindTexture(0, NameOf(texture));
         GL_CALL(glGenerateMipmap(GL_TEXTURE_2D));
         return;
     }
@@ -230,38 +237,40 @@ void GlDevice::GenerateMips(TextureObject& texture) {
 GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
     if (TextureObject* container = surface.Container()) {
         EnsureTexture(*container, 0);
-        return container->backendName;
+        return NameOf(*container);
     }
     // A plain surface keeps its pixels in memory: they reach its texture when they changed.
     gl::TextureFormat format{GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
     const bool fromMemory = surface.HasMemory();
     if (fromMemory && (!gl::TextureFormatFor(surface.Desc().Format, &format) || format.compressed)) return 0;
-    const bool fresh = surface.backendName == 0;
+    Record& record = RecordOf(surface);
+    const bool fresh = record.name == 0;
     if (fresh) {
-        GL_CALL(glGenTextures(1, &surface.backendName));
-        cache_.BindTexture(0, surface.backendName);
+        GL_CALL(glGenTextures(1, &record.name));
+        cache_.BindTexture(0, record.name);
         GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
         GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
         GL_CALL(glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, surface.Desc().Width,
                              surface.Desc().Height, 0, format.format, format.type, nullptr));
     }
-    if (fromMemory && surface.uploadedVersion != surface.contentVersion) {
-        cache_.BindTexture(0, surface.backendName);
+    if (fromMemory && record.uploadedVersion != surface.contentVersion) {
+        cache_.BindTexture(0, record.name);
         GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface.Desc().Width, surface.Desc().Height,
                                 format.format, format.type, surface.Bits().data()));
-        surface.uploadedVersion = surface.contentVersion;
+        record.uploadedVersion = surface.contentVersion;
     }
-    return surface.backendName;
+    return record.name;
 }
 
 GLuint GlDevice::DepthBufferOf(SurfaceObject& surface) {
-    if (surface.backendName == 0) {
-        GL_CALL(glGenRenderbuffers(1, &surface.backendName));
-        GL_CALL(glBindRenderbuffer(GL_RENDERBUFFER, surface.backendName));
+    Record& record = RecordOf(surface);
+    if (record.name == 0) {
+        GL_CALL(glGenRenderbuffers(1, &record.name));
+        cache_.BindRenderbuffer(record.name);
         GL_CALL(glRenderbufferStorage(GL_RENDERBUFFER, gl::DepthFormatFor(surface.Desc().Format),
                                       surface.Desc().Width, surface.Desc().Height));
     }
-    return surface.backendName;
+    return record.name;
 }
 
 GLuint GlDevice::FramebufferFor(SurfaceObject* color, SurfaceObject* depth) {
@@ -333,23 +342,17 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
         bits |= GL_COLOR_BUFFER_BIT;
         cache_.ColorMask(0xF);
         QueueRenderState(D3DRS_COLORWRITEENABLE);
-        if (!clearColorKnown_ || appliedClearColor_ != color) {
-            float rgba[4];
-            gl::ColorToFloats(color, rgba);
-            GL_CALL(glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]));
-            appliedClearColor_ = color;
-            clearColorKnown_ = true;
-        }
+        cache_.ClearColor(color);
     }
     if (flags & D3DCLEAR_ZBUFFER) {
         bits |= GL_DEPTH_BUFFER_BIT;
         cache_.DepthMask(true);
         QueueRenderState(D3DRS_ZWRITEENABLE);
-        GL_CALL(glClearDepth(z));
+        cache_.ClearDepth(z);
     }
     if (flags & D3DCLEAR_STENCIL) {
         bits |= GL_STENCIL_BUFFER_BIT;
-        GL_CALL(glClearStencil(static_cast<GLint>(stencil & 0xFF)));
+        cache_.ClearStencil(static_cast<int>(stencil & 0xFF));
     }
     // The clear covers the viewport, cut by the scissor rectangle when that test is on.
     const D3DVIEWPORT9& vp = state_.viewport;
@@ -392,26 +395,24 @@ HRESULT GlDevice::DoPresent() {
     const int bw = static_cast<int>(back->Desc().Width), bh = static_cast<int>(back->Desc().Height);
     cache_.Enable(GL_SCISSOR_TEST, false);
     QueueRenderState(D3DRS_SCISSORTESTENABLE);
-    GL_CALL(glBindFramebuffer(GL_READ_FRAMEBUFFER, source));
-    GL_CALL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+    cache_.BindReadFramebuffer(source);
+    cache_.BindDrawFramebuffer(0);
     // The back buffer's row 0 is the top of the image: flip it onto the window, stretched to it.
     GL_CALL(glBlitFramebuffer(0, 0, bw, bh, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                               bw == width && bh == height ? GL_NEAREST : GL_LINEAR));
-    cache_.ForgetFramebuffer(cache_.BoundFramebuffer());
     dirty_.targets = true;
     SDL_GL_SwapWindow(window_);
     return D3D_OK;
 }
 
 HRESULT GlDevice::DoReset() {
-    unitsKnown_ = false;
+    // OpenGL keeps its state over a reset and the cache knows it; the device's state went back to
+    // its defaults, so everything is translated again at the next draw.
+    stagesBuilt_ = false;
     textureFactorKnown_ = false;
-    std::fill(std::begin(unitFactorKnown_), std::end(unitFactorKnown_), false);
     programDirty_ = true;
     programKnown_ = false;
-    matricesKnown_ = false;
     vertexInputValid_ = false;
-    std::fill(std::begin(textureMatrixSet_), std::end(textureMatrixSet_), true);
     return D3D_OK;
 }
 
@@ -424,12 +425,11 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
     if (!from || !to) return D3DERR_INVALIDCALL;
     cache_.Enable(GL_SCISSOR_TEST, false);
     QueueRenderState(D3DRS_SCISSORTESTENABLE);
-    GL_CALL(glBindFramebuffer(GL_READ_FRAMEBUFFER, from));
-    GL_CALL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to));
+    cache_.BindReadFramebuffer(from);
+    cache_.BindDrawFramebuffer(to);
     GL_CALL(glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom,
                               GL_COLOR_BUFFER_BIT,
                               filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR));
-    cache_.ForgetFramebuffer(cache_.BoundFramebuffer());
     dirty_.targets = true;
     return D3D_OK;
 }

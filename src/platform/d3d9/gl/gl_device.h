@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d9/device/device_base.h"
@@ -73,6 +74,16 @@ private:
     // The texture units and largest texture of the driver, into the caps.
     void ReadDriverLimits();
 
+    // What the backend keeps of one of the device's objects that has a GL object.
+    struct Record {
+        GLuint name = 0;
+        uint64_t uploadedVersion = 0;  // the object's content version the GL object holds
+        DWORD appliedSampler[6] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u};  // textures: the sampler states it has
+    };
+    Record& RecordOf(const DeviceChild& child) { return records_[&child]; }
+    // The GL object of a device object; 0 before it has one.
+    GLuint NameOf(const DeviceChild& child) const;
+
     // ---- Objects (gl_device.cpp).
     GLuint ColorTextureOf(SurfaceObject& surface);
     GLuint DepthBufferOf(SurfaceObject& surface);
@@ -96,7 +107,6 @@ private:
     bool FlushVertexInput(const DrawRequest& draw);
     void UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size, UINT& dirtyBegin,
                       UINT& dirtyEnd);
-    void SetClientArray(unsigned slot, bool on);
 
     SDL_Window* window_ = nullptr;
     uint32_t windowId_ = 0;
@@ -109,30 +119,21 @@ private:
     bool anisotropy_ = false;
     bool compressedTextures_ = false;
     std::vector<Framebuffer> framebuffers_;
+    std::unordered_map<const DeviceChild*, Record> records_;
 
-    // What was last handed to OpenGL of the translated state.
+    // The translated state: OpenGL's own copy is in cache_, program uniforms excepted.
     gl::StageSetup stages_;
-    gl::UnitSetup appliedUnits_[kMaxTextureStages];
-    bool appliedUnitEnabled_[kMaxTextureStages] = {};
-    bool unitsKnown_ = false;
+    bool stagesBuilt_ = false;
     DWORD appliedTextureFactor_ = 0;
     bool textureFactorKnown_ = false;
-    DWORD unitFactor_[kMaxTextureStages] = {};
-    bool unitFactorKnown_[kMaxTextureStages] = {};
     std::string fragmentText_;
     bool programDirty_ = true;
     const gl::LinkedProgram* program_ = nullptr;
     bool programKnown_ = false;
     float appliedClipFix_[16] = {};
-    D3DMATRIX appliedView_{}, appliedWorld_{}, appliedProjection_{};
-    bool matricesKnown_ = false;
     bool appliedPretransformed_ = false;
-    bool textureMatrixSet_[kMaxTextureStages] = {};
-    uint32_t clientArrays_ = 0;  // enabled arrays, one bit per slot; OpenGL starts with none
     bool vertexInputValid_ = false;
     INT appliedBaseVertex_ = 0;
-    D3DCOLOR appliedClearColor_ = 0;
-    bool clearColorKnown_ = false;
     GLuint boundFramebuffer_ = 0;
     const gl::LinkedProgram* clipFixProgram_ = nullptr;  // the program whose clip fix was last set
     bool uploadAllConstants_ = true;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/d3d9/device/buffer_object.h"
+#include "platform/d3d9/device/device_control.h"
 #include "platform/d3d9/device/texture_object.h"
 #include "platform/d3d9/device/vertex_declaration_object.h"
 #include "platform/d3d9/device/vertex_shader_object.h"
@@ -13,17 +14,6 @@
 namespace platform::d3d9 {
 
 namespace {
-
-enum ClientArraySlot : unsigned {
-    kPositionArray = 0,
-    kNormalArray = 1,
-    kColorArray = 2,
-    kSecondaryColorArray = 3,
-    kTexCoordArray0 = 4,  // units 0-7
-    kBlendWeightArray = 12,
-    kBlendIndicesArray = 13,
-    kClientArraySlots = 14,
-};
 
 GLenum FogMode(DWORD d3dFog) {
     switch (d3dFog) {
@@ -127,7 +117,7 @@ void GlDevice::FlushSamplers(UINT unit, TextureObject& texture) {
     const DWORD* ss = state_.samplerStates[unit];
     const DWORD wanted[6] = {ss[D3DSAMP_ADDRESSU],  ss[D3DSAMP_ADDRESSV],  ss[D3DSAMP_MINFILTER],
                              ss[D3DSAMP_MAGFILTER], ss[D3DSAMP_MIPFILTER], ss[D3DSAMP_MAXANISOTROPY]};
-    DWORD* applied = texture.appliedSampler;
+    DWORD* applied = RecordOf(texture).appliedSampler;
     if (std::equal(wanted, wanted + 6, applied)) return;
     cache_.ActiveTexture(unit);
     if (applied[0] != wanted[0])
@@ -152,10 +142,11 @@ void GlDevice::FlushSamplers(UINT unit, TextureObject& texture) {
 }
 
 void GlDevice::FlushStages() {
-    const bool changed = dirty_.stages || !unitsKnown_;
+    const bool changed = dirty_.stages || !stagesBuilt_;
     if (changed) {
         const bool neededProgram = stages_.needsProgram;
         stages_ = gl::BuildStageSetup(state_, units_);
+        stagesBuilt_ = true;
         if (stages_.needsProgram || neededProgram) programDirty_ = true;
     }
     const DWORD factor = state_.renderStates[D3DRS_TEXTUREFACTOR];
@@ -170,64 +161,18 @@ void GlDevice::FlushStages() {
             GLuint name = whiteTexture_;
             if (texture) {
                 EnsureTexture(*texture, unit);
-                if (texture->backendName) name = texture->backendName;
+                if (const GLuint made = NameOf(*texture)) name = made;
             }
             cache_.BindTexture(unit, name);
-            if (texture && texture->backendName) FlushSamplers(unit, *texture);
+            if (texture && NameOf(*texture)) FlushSamplers(unit, *texture);
         }
         if (!changed && !factorChanged) continue;
-        if (!unitsKnown_ || appliedUnitEnabled_[unit] != enabled) {
-            cache_.ActiveTexture(unit);
-            if (enabled)
-                GL_CALL(glEnable(GL_TEXTURE_2D));
-            else
-                GL_CALL(glDisable(GL_TEXTURE_2D));
-            appliedUnitEnabled_[unit] = enabled;
-        }
+        cache_.EnableTexture(unit, enabled);
         if (!enabled || stages_.needsProgram) continue;
         const gl::UnitSetup& want = stages_.units[unit];
-        gl::UnitSetup& have = appliedUnits_[unit];
-        if (!unitsKnown_ || !(have == want)) {
-            cache_.ActiveTexture(unit);
-            static constexpr GLenum kRgbSource[3] = {GL_SRC0_RGB, GL_SRC1_RGB, GL_SRC2_RGB};
-            static constexpr GLenum kRgbOperand[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
-            static constexpr GLenum kAlphaSource[3] = {GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_SRC2_ALPHA};
-            static constexpr GLenum kAlphaOperand[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA,
-                                                        GL_OPERAND2_ALPHA};
-            const bool known = unitsKnown_;
-            if (!known || have.rgbMode != want.rgbMode)
-                GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, static_cast<GLint>(want.rgbMode)));
-            if (!known || have.alphaMode != want.alphaMode)
-                GL_CALL(glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, static_cast<GLint>(want.alphaMode)));
-            for (int i = 0; i < 3; ++i) {
-                if (!known || have.rgb[i].source != want.rgb[i].source)
-                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kRgbSource[i], static_cast<GLint>(want.rgb[i].source)));
-                if (!known || have.rgb[i].operand != want.rgb[i].operand)
-                    GL_CALL(
-                        glTexEnvi(GL_TEXTURE_ENV, kRgbOperand[i], static_cast<GLint>(want.rgb[i].operand)));
-                if (!known || have.alpha[i].source != want.alpha[i].source)
-                    GL_CALL(
-                        glTexEnvi(GL_TEXTURE_ENV, kAlphaSource[i], static_cast<GLint>(want.alpha[i].source)));
-                if (!known || have.alpha[i].operand != want.alpha[i].operand)
-                    GL_CALL(glTexEnvi(GL_TEXTURE_ENV, kAlphaOperand[i],
-                                      static_cast<GLint>(want.alpha[i].operand)));
-            }
-            if (!known || have.rgbScale != want.rgbScale)
-                GL_CALL(glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, want.rgbScale));
-            if (!known || have.alphaScale != want.alphaScale)
-                GL_CALL(glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, want.alphaScale));
-            have = want;
-        }
-        if (UsesConstantColor(want) && (!unitFactorKnown_[unit] || unitFactor_[unit] != factor)) {
-            float rgba[4];
-            gl::ColorToFloats(factor, rgba);
-            cache_.ActiveTexture(unit);
-            GL_CALL(glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, rgba));
-            unitFactor_[unit] = factor;
-            unitFactorKnown_[unit] = true;
-        }
+        cache_.Combine(unit, want);
+        if (UsesConstantColor(want)) cache_.TextureEnvColor(unit, factor);
     }
-    if (changed) unitsKnown_ = true;
     if (factorChanged && program_ && program_->textureFactor >= 0) programKnown_ = false;
     dirty_.stages = false;
     dirty_.samplers = false;
@@ -269,61 +214,39 @@ bool GlDevice::FlushProgram() {
 void GlDevice::FlushTransforms(bool pretransformed) {
     if (!dirty_.transforms && pretransformed == appliedPretransformed_) return;
     dirty_.transforms = false;
+    appliedPretransformed_ = pretransformed;
     float clipFix[16];
     gl::ClipFix(state_.viewport.Width, state_.viewport.Height, clipFix);
-    const bool clipChanged = std::memcmp(clipFix, appliedClipFix_, sizeof clipFix) != 0;
-    appliedPretransformed_ = pretransformed;
     if (state_.vertexShader) {
+        const bool clipChanged = std::memcmp(clipFix, appliedClipFix_, sizeof clipFix) != 0;
         if (program_ && program_->clipFix >= 0 && (clipChanged || clipFixProgram_ != program_)) {
             GL_CALL(glUniformMatrix4fv(program_->clipFix, 1, GL_FALSE, clipFix));
             clipFixProgram_ = program_;
             std::memcpy(appliedClipFix_, clipFix, sizeof clipFix);
-            matricesKnown_ = false;  // the fixed-function projection no longer matches appliedClipFix_
         }
         return;
     }
+    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     if (pretransformed) {
         float projection[16];
         gl::PretransformedProjection(state_.viewport, projection);
-        GL_CALL(glMatrixMode(GL_MODELVIEW));
-        GL_CALL(glLoadIdentity());
-        GL_CALL(glMatrixMode(GL_PROJECTION));
-        GL_CALL(glLoadMatrixf(projection));
-        matricesKnown_ = false;  // the next transformed draw loads its matrices again
+        cache_.LoadMatrix(GL_MODELVIEW, kIdentity);
+        cache_.LoadMatrix(GL_PROJECTION, projection);
     } else {
-        const D3DMATRIX& world = state_.world[0];
-        if (!matricesKnown_ || std::memcmp(&appliedView_, &state_.view, sizeof world) != 0 ||
-            std::memcmp(&appliedWorld_, &world, sizeof world) != 0) {
-            GL_CALL(glMatrixMode(GL_MODELVIEW));
-            GL_CALL(glLoadMatrixf(&state_.view.m[0][0]));
-            GL_CALL(glMultMatrixf(&world.m[0][0]));
-            appliedView_ = state_.view;
-            appliedWorld_ = world;
-        }
-        if (!matricesKnown_ || clipChanged ||
-            std::memcmp(&appliedProjection_, &state_.projection, sizeof world) != 0) {
-            GL_CALL(glMatrixMode(GL_PROJECTION));
-            GL_CALL(glLoadMatrixf(clipFix));
-            GL_CALL(glMultMatrixf(&state_.projection.m[0][0]));
-            appliedProjection_ = state_.projection;
-            std::memcpy(appliedClipFix_, clipFix, sizeof clipFix);
-            clipFixProgram_ = nullptr;
-        }
-        matricesKnown_ = true;
+        float modelView[16], projection[16];
+        gl::MultiplyMatrices(&state_.view.m[0][0], &state_.world[0].m[0][0], modelView);
+        gl::MultiplyMatrices(clipFix, &state_.projection.m[0][0], projection);
+        cache_.LoadMatrix(GL_MODELVIEW, modelView);
+        cache_.LoadMatrix(GL_PROJECTION, projection);
     }
     for (UINT unit = 0; unit < units_; ++unit) {
         const DWORD flags = state_.stageStates[unit][D3DTSS_TEXTURETRANSFORMFLAGS];
-        if (flags == D3DTTFF_DISABLE && !textureMatrixSet_[unit]) continue;
-        cache_.ActiveTexture(unit);
-        GL_CALL(glMatrixMode(GL_TEXTURE));
         if (flags == D3DTTFF_DISABLE) {
-            GL_CALL(glLoadIdentity());
-            textureMatrixSet_[unit] = false;
+            cache_.LoadTextureMatrix(unit, kIdentity);
         } else {
             float matrix[16];
             gl::TextureMatrix(state_.textureMatrices[unit], flags, matrix);
-            GL_CALL(glLoadMatrixf(matrix));
-            textureMatrixSet_[unit] = true;
+            cache_.LoadTextureMatrix(unit, matrix);
         }
     }
 }
@@ -384,51 +307,21 @@ void GlDevice::FlushConstants() {
 
 void GlDevice::UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size,
                             UINT& dirtyBegin, UINT& dirtyEnd) {
+    Record& record = RecordOf(buffer);
+    const bool fresh = record.name == 0;
+    if (fresh) GL_CALL(glGenBuffers(1, &record.name));
+    if (record.uploadedVersion == buffer.contentVersion) return;
     if (target == GL_ARRAY_BUFFER)
-        cache_.BindArrayBuffer(buffer.backendName);
+        cache_.BindArrayBuffer(record.name);
     else
-        cache_.BindElementBuffer(buffer.backendName);
-    if (buffer.uploadedVersion == 0) {
+        cache_.BindElementBuffer(record.name);
+    if (fresh) {
         GL_CALL(glBufferData(target, size, data, GL_DYNAMIC_DRAW));
     } else if (dirtyBegin < dirtyEnd) {
         GL_CALL(glBufferSubData(target, dirtyBegin, dirtyEnd - dirtyBegin, data + dirtyBegin));
     }
     dirtyBegin = dirtyEnd = 0;
-    buffer.uploadedVersion = buffer.contentVersion;
-}
-
-void GlDevice::SetClientArray(unsigned slot, bool on) {
-    const uint32_t bit = 1u << slot;
-    if (((clientArrays_ & bit) != 0) == on) return;
-    clientArrays_ ^= bit;
-    auto toggle = [&](GLenum array) {
-        if (on)
-            GL_CALL(glEnableClientState(array));
-        else
-            GL_CALL(glDisableClientState(array));
-    };
-    if (slot == kPositionArray) {
-        toggle(GL_VERTEX_ARRAY);
-    } else if (slot == kNormalArray) {
-        toggle(GL_NORMAL_ARRAY);
-    } else if (slot == kColorArray) {
-        toggle(GL_COLOR_ARRAY);
-        // Without colours a vertex is opaque white; the current colour is undefined after an array.
-        if (!on) GL_CALL(glColor4f(1.0f, 1.0f, 1.0f, 1.0f));
-    } else if (slot == kSecondaryColorArray) {
-        toggle(GL_SECONDARY_COLOR_ARRAY);
-        if (!on) GL_CALL(glSecondaryColor3f(0.0f, 0.0f, 0.0f));
-    } else if (slot < kBlendWeightArray) {
-        cache_.ClientActiveTexture(slot - kTexCoordArray0);
-        toggle(GL_TEXTURE_COORD_ARRAY);
-    } else {
-        const GLuint location =
-            slot == kBlendWeightArray ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation;
-        if (on)
-            GL_CALL(glEnableVertexAttribArray(location));
-        else
-            GL_CALL(glDisableVertexAttribArray(location));
-    }
+    record.uploadedVersion = buffer.contentVersion;
 }
 
 bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
@@ -436,8 +329,7 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
     if (!draw.userData) {
         for (UINT stream = 0; stream < kMaxStreams; ++stream) {
             auto* buffer = static_cast<VertexBufferObject*>(state_.streams[stream].buffer);
-            if (!buffer || buffer->uploadedVersion == buffer->contentVersion) continue;
-            if (buffer->backendName == 0) GL_CALL(glGenBuffers(1, &buffer->backendName));
+            if (!buffer) continue;
             BufferStorage& storage = buffer->Storage();
             UploadBuffer(*buffer, GL_ARRAY_BUFFER, storage.Data(), storage.Size(), storage.dirtyBegin,
                          storage.dirtyEnd);
@@ -445,12 +337,10 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
     }
     if (draw.indexed) {
         auto* indices = static_cast<IndexBufferObject*>(state_.indices);
-        if (indices->backendName == 0) GL_CALL(glGenBuffers(1, &indices->backendName));
         BufferStorage& storage = indices->Storage();
-        if (indices->uploadedVersion != indices->contentVersion)
-            UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, storage.Data(), storage.Size(),
-                         storage.dirtyBegin, storage.dirtyEnd);
-        cache_.BindElementBuffer(indices->backendName);
+        UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, storage.Data(), storage.Size(), storage.dirtyBegin,
+                     storage.dirtyEnd);
+        cache_.BindElementBuffer(NameOf(*indices));
     }
     const INT baseVertex = draw.indexed ? draw.baseVertex : 0;
     if (vertexInputValid_ && !dirty_.vertexInput && !draw.userData && baseVertex == appliedBaseVertex_)
@@ -476,7 +366,7 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
                        static_cast<GLsizei>(draw.userStride), format};
         } else {
             const uintptr_t offset = stream.offset + uintptr_t(baseVertex) * stream.stride + element.Offset;
-            pointer = {static_cast<VertexBufferObject*>(stream.buffer)->backendName,
+            pointer = {NameOf(*static_cast<VertexBufferObject*>(stream.buffer)),
                        reinterpret_cast<const uint8_t*>(offset), static_cast<GLsizei>(stream.stride), format};
         }
         const bool floats = format.type == GL_FLOAT;
@@ -485,31 +375,31 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
                 if (element.UsageIndex != 0 || format.size == GL_BGRA) break;
                 cache_.BindArrayBuffer(pointer.buffer);
                 GL_CALL(glVertexPointer(format.size, format.type, pointer.stride, pointer.address));
-                wanted |= 1u << kPositionArray;
+                wanted |= 1u << gl::kPositionArray;
                 break;
             case D3DDECLUSAGE_POSITIONT:
                 // x, y and z through the pre-transformed projection; the reciprocal w stays unread.
                 if (element.UsageIndex != 0 || !floats || format.size != 4) break;
                 cache_.BindArrayBuffer(pointer.buffer);
                 GL_CALL(glVertexPointer(3, GL_FLOAT, pointer.stride, pointer.address));
-                wanted |= 1u << kPositionArray;
+                wanted |= 1u << gl::kPositionArray;
                 break;
             case D3DDECLUSAGE_NORMAL:
                 if (element.UsageIndex != 0 || !floats || format.size != 3) break;
                 cache_.BindArrayBuffer(pointer.buffer);
                 GL_CALL(glNormalPointer(format.type, pointer.stride, pointer.address));
-                wanted |= 1u << kNormalArray;
+                wanted |= 1u << gl::kNormalArray;
                 break;
             case D3DDECLUSAGE_COLOR:
                 if (element.UsageIndex > 1) break;
                 cache_.BindArrayBuffer(pointer.buffer);
                 if (element.UsageIndex == 0) {
                     GL_CALL(glColorPointer(format.size, format.type, pointer.stride, pointer.address));
-                    wanted |= 1u << kColorArray;
+                    wanted |= 1u << gl::kColorArray;
                 } else {
                     GL_CALL(glSecondaryColorPointer(format.size == 4 ? 3 : format.size, format.type,
                                                     pointer.stride, pointer.address));
-                    wanted |= 1u << kSecondaryColorArray;
+                    wanted |= 1u << gl::kSecondaryColorArray;
                 }
                 break;
             case D3DDECLUSAGE_TEXCOORD:
@@ -526,7 +416,7 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
                 GL_CALL(glVertexAttribPointer(
                     weights ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation, format.size, format.type,
                     format.normalized ? GL_TRUE : GL_FALSE, pointer.stride, pointer.address));
-                wanted |= 1u << (weights ? kBlendWeightArray : kBlendIndicesArray);
+                wanted |= 1u << (weights ? gl::kBlendWeightArray : gl::kBlendIndicesArray);
                 break;
             }
             default:
@@ -542,9 +432,10 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
         cache_.BindArrayBuffer(pointer.buffer);
         cache_.ClientActiveTexture(unit);
         GL_CALL(glTexCoordPointer(pointer.format.size, pointer.format.type, pointer.stride, pointer.address));
-        wanted |= 1u << (kTexCoordArray0 + unit);
+        wanted |= 1u << (gl::kTexCoordArray0 + unit);
     }
-    for (unsigned slot = 0; slot < kClientArraySlots; ++slot) SetClientArray(slot, (wanted >> slot) & 1);
+    for (unsigned slot = 0; slot < gl::kClientArraySlots; ++slot)
+        cache_.ClientArray(slot, (wanted >> slot) & 1);
     vertexInputValid_ = !draw.userData;
     appliedBaseVertex_ = baseVertex;
     dirty_.vertexInput = false;
@@ -580,6 +471,8 @@ HRESULT GlDevice::DoDraw(const DrawRequest& draw) {
         GL_CALL(glDrawArrays(mode, draw.userData ? 0 : static_cast<GLint>(draw.start),
                              static_cast<GLsizei>(draw.vertexCount)));
     }
+    // The tests' check: what the cache holds is what OpenGL has.
+    if (GlChecksOn()) cache_.Validate(units_);
     return D3D_OK;
 }
 

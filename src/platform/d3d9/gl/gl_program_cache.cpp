@@ -81,15 +81,12 @@ const LinkedProgram* ProgramCache::Get(const VertexShaderObject* vertexShader,
         for (const ShaderUniform& uniform : vertexShader->Uniforms())
             linked.uniforms.push_back(GL_CALL(glGetUniformLocation(program, uniform.name.c_str())));
     // Samplers never move: unit i for stage i.
-    GLint previous = 0;
-    GL_CALL(glGetIntegerv(GL_CURRENT_PROGRAM, &previous));
-    GL_CALL(glUseProgram(program));
+    cache_->UseProgram(program);
     for (int stage = 0; stage < 8; ++stage) {
         const std::string name = "d3d_Sampler" + std::to_string(stage);
         const GLint location = GL_CALL(glGetUniformLocation(program, name.c_str()));
         if (location >= 0) GL_CALL(glUniform1i(location, stage));
     }
-    GL_CALL(glUseProgram(static_cast<GLuint>(previous)));
     return &linked;
 }
 

@@ -10,10 +10,6 @@
 
 namespace platform::d3d9::gl {
 
-// Attribute locations of the vertex-shader inputs that have no fixed-function array.
-constexpr GLuint kBlendWeightLocation = 6;
-constexpr GLuint kBlendIndicesLocation = 7;
-
 struct LinkedProgram {
     GLuint program = 0;
     GLint clipFix = -1;           // the wrapper's clip-space conversion (vertex shader only)
@@ -26,7 +22,7 @@ struct LinkedProgram {
 // so that the one conversion of gl_conventions applies to it as well.
 class ProgramCache {
 public:
-    explicit ProgramCache(uint64_t* glCalls) : glCalls_(glCalls) {}
+    ProgramCache(uint64_t* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
     // Null when compiling or linking failed (the log goes to the debug output once).
     const LinkedProgram* Get(const VertexShaderObject* vertexShader, const std::string& fragmentText);
     // Deletes every program made with this vertex shader.
@@ -37,6 +33,7 @@ private:
     GLuint Compile(GLenum kind, const std::string& text);
 
     uint64_t* glCalls_;
+    StateCache* cache_;
     std::map<std::pair<const VertexShaderObject*, std::string>, LinkedProgram> programs_;
 };
 

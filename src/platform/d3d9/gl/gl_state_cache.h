@@ -2,16 +2,39 @@
 #include <cstdint>
 
 #include "platform/d3d9/gl/gl_headers.h"
+#include "platform/d3d9/gl/gl_texture_stages.h"
 
 // Counts a GL call and makes it: GL_CALL(glEnable(GL_BLEND)).
 #define GL_CALL(...) (++*glCalls_, __VA_ARGS__)
 
 namespace platform::d3d9::gl {
 
-// What was last handed to OpenGL, so that a state that stays the same costs no call. Every
-// state change of the backend passes here; "unknown" entries force the next call through.
+// The vertex arrays the backend feeds, one bit each in the enabled set.
+enum ClientArraySlot : unsigned {
+    kPositionArray = 0,
+    kNormalArray = 1,
+    kColorArray = 2,
+    kSecondaryColorArray = 3,
+    kTexCoordArray0 = 4,  // units 0-7
+    kBlendWeightArray = 12,
+    kBlendIndicesArray = 13,
+    kClientArraySlots = 14,
+};
+
+// Attribute locations of the vertex-shader inputs that have no fixed-function array.
+constexpr GLuint kBlendWeightLocation = 6;
+constexpr GLuint kBlendIndicesLocation = 7;
+
+// out = a b, all column-major (a applied last to a column vector).
+void MultiplyMatrices(const float a[16], const float b[16], float out[16]);
+
+// Every OpenGL state the backend sets, as last handed to OpenGL, so that a state that stays the
+// same costs no call. All of the backend's state changes pass here; "unknown" entries force the
+// next call through. Validate compares what is known with what OpenGL reports.
 class StateCache {
 public:
+    static constexpr unsigned kUnits = 8;
+
     // Every cached value starts as one OpenGL never has (some enums are 0, GL_ZERO).
     explicit StateCache(uint64_t* glCalls) : glCalls_(glCalls) {}
 
@@ -30,22 +53,51 @@ public:
     void Viewport(int x, int y, int width, int height);
     void DepthRange(float nearZ, float farZ);
     void Scissor(int x, int y, int width, int height);
+    void ClearColor(uint32_t argb);
+    void ClearDepth(float depth);
+    void ClearStencil(int stencil);
+
+    // ---- Texture units.
     void ActiveTexture(unsigned unit);
     void ClientActiveTexture(unsigned unit);
     void BindTexture(unsigned unit, GLuint texture);
+    void EnableTexture(unsigned unit, bool on);
+    // The unit's combiner functions, arguments and scales.
+    void Combine(unsigned unit, const UnitSetup& setup);
+    void TextureEnvColor(unsigned unit, uint32_t argb);
+
+    // ---- Matrices (column-major): the model-view and projection, and each unit's texture matrix.
+    void LoadMatrix(GLenum mode, const float matrix[16]);
+    void LoadTextureMatrix(unsigned unit, const float matrix[16]);
+
+    // ---- Vertex input.
+    void ClientArray(unsigned slot, bool on);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
-    void BindFramebuffer(GLuint framebuffer);
+
+    // ---- Framebuffers and programs.
+    void BindFramebuffer(GLuint framebuffer);  // both read and draw
+    void BindReadFramebuffer(GLuint framebuffer);
+    void BindDrawFramebuffer(GLuint framebuffer);
+    GLuint BoundFramebuffer() const { return readFramebuffer_ == drawFramebuffer_ ? drawFramebuffer_ : ~0u; }
+    void BindRenderbuffer(GLuint renderbuffer);
     void UseProgram(GLuint program);
-    GLuint BoundFramebuffer() const { return framebuffer_; }
+    void PixelStore(GLenum name, GLint value);
+
     // Objects deleted elsewhere: a cached binding of them is forgotten.
     void ForgetTexture(GLuint texture);
     void ForgetBuffer(GLuint buffer);
     void ForgetFramebuffer(GLuint framebuffer);
+    void ForgetRenderbuffer(GLuint renderbuffer);
+
+    // Compares every known entry with OpenGL's own answer; each difference is reported as a
+    // mismatch. The selectors it moves (active unit, matrix mode) are put back.
+    void Validate(unsigned units) const;
 
 private:
     static constexpr int kCapabilities = 12;
     int CapabilityIndex(GLenum capability) const;
+    void MatrixMode(GLenum mode);
 
     uint64_t* glCalls_;
     int8_t enabled_[kCapabilities] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -66,14 +118,34 @@ private:
     int viewport_[4] = {-1, -1, -1, -1};
     float depthRange_[2] = {-1, -1};
     int scissor_[4] = {-1, -1, -1, -1};
+    uint64_t clearColor_ = ~0ull;
+    float clearDepth_ = -1.0f;
+    int clearStencil_ = -1;
+
     unsigned activeTexture_ = ~0u;
     unsigned clientActiveTexture_ = ~0u;
-    GLuint textures_[16] = {};
-    bool textureKnown_[16] = {};
+    GLuint textures_[kUnits] = {};
+    bool textureKnown_[kUnits] = {};
+    int8_t textureEnabled_[kUnits] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    UnitSetup combine_[kUnits];
+    bool combineKnown_[kUnits] = {};
+    uint64_t envColor_[kUnits] = {~0ull, ~0ull, ~0ull, ~0ull, ~0ull, ~0ull, ~0ull, ~0ull};
+
+    GLenum matrixMode_ = ~0u;
+    float modelView_[16] = {};
+    float projection_[16] = {};
+    bool modelViewKnown_ = false, projectionKnown_ = false;
+    float textureMatrices_[kUnits][16] = {};
+    bool textureMatrixKnown_[kUnits] = {};
+
+    uint32_t clientArrays_ = 0;  // enabled arrays, one bit per slot; OpenGL starts with none
     GLuint arrayBuffer_ = ~0u;
     GLuint elementBuffer_ = ~0u;
-    GLuint framebuffer_ = ~0u;
+    GLuint readFramebuffer_ = ~0u;
+    GLuint drawFramebuffer_ = ~0u;
+    GLuint renderbuffer_ = ~0u;
     GLuint program_ = ~0u;
+    GLint packAlignment_ = -1, unpackAlignment_ = -1;
 };
 
 }  // namespace platform::d3d9::gl
