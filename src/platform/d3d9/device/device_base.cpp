@@ -101,12 +101,6 @@ void DeviceBase::ForgetChild(DeviceChild* child) {
     if (children_.erase(child)) OnChildDestroyed(child);
 }
 
-void DeviceBase::OnChildDestroyed(DeviceChild*) {}
-
-bool DeviceBase::KeepsMemory(const D3DSURFACE_DESC& desc) const { return !IsDepthFormat(desc.Format); }
-
-bool DeviceBase::SamplesFormat(D3DFORMAT) const { return true; }
-
 HRESULT DeviceBase::CreateSwapChainSurfaces() {
     const D3DSURFACE_DESC color{parameters_.BackBufferFormat, D3DRTYPE_SURFACE,
                                 D3DUSAGE_RENDERTARGET,        D3DPOOL_DEFAULT,
@@ -805,102 +799,6 @@ HRESULT DeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, 
     // As in the original, drawing from user memory leaves stream 0 unbound.
     SetStreamSource(0, nullptr, 0, 0);
     return hr;
-}
-
-// ---- Hooks: what the null backend does.
-
-HRESULT DeviceBase::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float, DWORD) {
-    if (!(flags & D3DCLEAR_TARGET) || !renderTarget_ || !renderTarget_->HasMemory()) return D3D_OK;
-    const D3DSURFACE_DESC& desc = renderTarget_->Desc();
-    if (FormatUnitBytes(desc.Format) != 4) return D3D_OK;
-    // A state block may bring back a viewport made for a larger target: the target bounds it.
-    const D3DVIEWPORT9& vp = state_.viewport;
-    RECT area{static_cast<int32_t>(std::min<UINT>(vp.X, desc.Width)),
-              static_cast<int32_t>(std::min<UINT>(vp.Y, desc.Height)),
-              static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.X) + vp.Width, desc.Width)),
-              static_cast<int32_t>(std::min<uint64_t>(uint64_t(vp.Y) + vp.Height, desc.Height))};
-    if (state_.renderStates[D3DRS_SCISSORTESTENABLE]) {
-        area.left = std::max(area.left, state_.scissor.left);
-        area.top = std::max(area.top, state_.scissor.top);
-        area.right = std::min(area.right, state_.scissor.right);
-        area.bottom = std::min(area.bottom, state_.scissor.bottom);
-    }
-    auto fill = [&](RECT r) {
-        r.left = std::max(r.left, area.left);
-        r.top = std::max(r.top, area.top);
-        r.right = std::min(r.right, area.right);
-        r.bottom = std::min(r.bottom, area.bottom);
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(renderTarget_->Bits().data() +
-                                                    size_t(y) * renderTarget_->Pitch());
-            for (int32_t x = r.left; x < r.right; ++x) row[x] = color;
-        }
-    };
-    if (count == 0) {
-        fill(area);
-    } else {
-        for (DWORD i = 0; i < count; ++i) fill({rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
-    }
-    renderTarget_->MarkChanged();
-    return D3D_OK;
-}
-
-HRESULT DeviceBase::DoDraw(const DrawRequest&) { return D3D_OK; }
-
-HRESULT DeviceBase::DoPresent() { return D3D_OK; }
-
-HRESULT DeviceBase::DoReset() { return D3D_OK; }
-
-HRESULT DeviceBase::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObject& dest, const RECT& b,
-                                  D3DTEXTUREFILTERTYPE) {
-    if (!source.HasMemory() || !dest.HasMemory() || source.Desc().Format != dest.Desc().Format ||
-        FormatUnitBytes(source.Desc().Format) != 4)
-        return D3D_OK;
-    const int32_t w = b.right - b.left;
-    const int32_t h = b.bottom - b.top;
-    for (int32_t y = 0; y < h; ++y) {
-        const int32_t sy = a.top + static_cast<int32_t>(int64_t(y) * (a.bottom - a.top) / h);
-        const auto* from =
-            reinterpret_cast<const uint32_t*>(source.Bits().data() + size_t(sy) * source.Pitch());
-        auto* to = reinterpret_cast<uint32_t*>(dest.Bits().data() + size_t(b.top + y) * dest.Pitch());
-        for (int32_t x = 0; x < w; ++x) to[b.left + x] = from[a.left + int64_t(x) * (a.right - a.left) / w];
-    }
-    dest.MarkChanged();
-    return D3D_OK;
-}
-
-HRESULT DeviceBase::DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) {
-    if (source.HasMemory()) dest.Bits() = source.Bits();
-    dest.MarkChanged();
-    return D3D_OK;
-}
-
-void DeviceBase::GenerateMips(TextureObject& texture) {
-    if (FormatUnitBytes(texture.Format()) != 4 || IsCompressedFormat(texture.Format())) return;
-    for (UINT level = 1; level < texture.GetLevelCount(); ++level) {
-        SurfaceObject& big = *texture.Level(level - 1);
-        SurfaceObject& small = *texture.Level(level);
-        if (!big.HasMemory() || !small.HasMemory()) return;
-        const UINT bw = big.Desc().Width, bh = big.Desc().Height;
-        for (UINT y = 0; y < small.Desc().Height; ++y) {
-            for (UINT x = 0; x < small.Desc().Width; ++x) {
-                // Box filter over the (up to) four texels below this one.
-                UINT sum[4] = {0, 0, 0, 0};
-                UINT taken = 0;
-                for (UINT dy = 0; dy < 2; ++dy) {
-                    for (UINT dx = 0; dx < 2; ++dx) {
-                        const UINT sx = std::min(bw - 1, x * 2 + dx), sy = std::min(bh - 1, y * 2 + dy);
-                        const uint8_t* texel = big.Bits().data() + size_t(sy) * big.Pitch() + sx * 4;
-                        for (int c = 0; c < 4; ++c) sum[c] += texel[c];
-                        ++taken;
-                    }
-                }
-                uint8_t* out = small.Bits().data() + size_t(y) * small.Pitch() + x * 4;
-                for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((sum[c] + taken / 2) / taken);
-            }
-        }
-    }
-    ++texture.contentVersion;
 }
 
 }  // namespace platform::d3d9

@@ -45,8 +45,8 @@ struct DirtyState {
 };
 
 // The device logic both backends share: argument checks, the state with its queries and
-// defaults, resources, state blocks, the lost-device cycle and the counters. A backend adds
-// what reaches the screen through the protected hooks.
+// defaults, resources, state blocks, the lost-device cycle and the counters. What reaches the
+// pixels is the backend's alone, through the hooks every backend must give.
 class DeviceBase : public IDirect3DDevice9 {
 public:
     DeviceBase(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_CREATION_PARAMETERS& creation,
@@ -146,13 +146,13 @@ public:
     // Writes a captured state back without counting it as calls (state blocks).
     void ApplyState(const DeviceState& captured);
     // Whether surfaces of this description keep a memory image (lockable, or the null backend).
-    virtual bool KeepsMemory(const D3DSURFACE_DESC& desc) const;
+    virtual bool KeepsMemory(const D3DSURFACE_DESC& desc) const = 0;
     // Whether textures of this format can be made (the null backend stores any it knows the size of).
-    virtual bool SamplesFormat(D3DFORMAT format) const;
+    virtual bool SamplesFormat(D3DFORMAT format) const = 0;
     // True for the null backend, whose creation failures NullAdapter() can force.
-    virtual bool ImitatesAdapter() const { return true; }
-    // Called by a texture when its levels must be regenerated; memory textures are filtered here.
-    virtual void GenerateMips(TextureObject& texture);
+    virtual bool ImitatesAdapter() const = 0;
+    // Called by a texture when its levels must be regenerated.
+    virtual void GenerateMips(TextureObject& texture) = 0;
     static DeviceBase* FromInterface(IDirect3DDevice9* device);
 
 protected:
@@ -164,17 +164,17 @@ protected:
 
     // ---- Backend hooks.
     virtual HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
-                            DWORD stencil);
-    virtual HRESULT DoDraw(const DrawRequest& draw);
-    virtual HRESULT DoPresent();
+                            DWORD stencil) = 0;
+    virtual HRESULT DoDraw(const DrawRequest& draw) = 0;
+    virtual HRESULT DoPresent() = 0;
     // The back buffer and depth surface were made again (Reset); the state is at its defaults.
-    virtual HRESULT DoReset();
+    virtual HRESULT DoReset() = 0;
     virtual HRESULT DoStretchRect(SurfaceObject& source, const RECT& sourceRect, SurfaceObject& dest,
-                                  const RECT& destRect, D3DTEXTUREFILTERTYPE filter);
+                                  const RECT& destRect, D3DTEXTUREFILTERTYPE filter) = 0;
     // Copies a render target's pixels into a memory surface of the same size and format.
-    virtual HRESULT DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest);
+    virtual HRESULT DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) = 0;
     // An object of this device is being destroyed.
-    virtual void OnChildDestroyed(DeviceChild* child);
+    virtual void OnChildDestroyed(DeviceChild* child) = 0;
 
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return parameters_; }
     const D3DCAPS9& Caps() const { return caps_; }

@@ -35,6 +35,10 @@ private:
     std::vector<std::unique_ptr<SurfaceObject>> levels_;
 };
 
+// Fills each level below the first from the one above (a box filter) in the memory images of a
+// texture of four-byte texels; any other texture is left as it is.
+void FilterMipLevels(TextureObject& texture);
+
 // Number of levels of a full mip chain down to 1 x 1.
 UINT FullMipLevelCount(UINT width, UINT height);
 

@@ -231,7 +231,7 @@ void GlDevice::GenerateMips(TextureObject& texture) {
         GL_CALL(glGenerateMipmap(GL_TEXTURE_2D));
         return;
     }
-    DeviceBase::GenerateMips(texture);
+    FilterMipLevels(texture);
 }
 
 GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
