@@ -3,8 +3,9 @@
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
+VALGRIND_DIR := build/valgrind
 
-.PHONY: run test bench deps release debug check format format-check content-check clean
+.PHONY: run test bench valgrind deps release debug check format format-check content-check clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +23,18 @@ run: release
 
 test: debug
 	@ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+# The programs that open GL contexts under memcheck, without sanitizers (the two cannot share a
+# process). Any error fails; tests/support/valgrind.supp names the library internals it skips.
+valgrind: deps
+	@cmake -S . -B $(VALGRIND_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=OFF >/dev/null
+	@cmake --build $(VALGRIND_DIR) -j $(JOBS)
+	@status=0; for program in $(VALGRIND_DIR)/tests/test_*_gl; do \
+		echo "memcheck: $$program"; \
+		LP_NUM_THREADS=2 valgrind -q --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
+			--show-leak-kinds=definite --num-callers=40 --suppressions=tests/support/valgrind.supp \
+			$$program --gtest_brief=1 || status=1; \
+	done; exit $$status
 
 bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF -DCLIENT_BENCH=ON >/dev/null
