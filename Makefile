@@ -31,7 +31,7 @@ valgrind: deps
 	@cmake --build $(VALGRIND_DIR) -j $(JOBS)
 	@status=0; for program in $(VALGRIND_DIR)/tests/test_*_gl; do \
 		echo "memcheck: $$program"; \
-		LP_NUM_THREADS=2 valgrind -q --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
+		LP_NUM_THREADS=2 valgrind -q --keep-debuginfo=yes --error-exitcode=9 --leak-check=full --errors-for-leak-kinds=definite \
 			--show-leak-kinds=definite --num-callers=40 --suppressions=tests/support/valgrind.supp \
 			$$program --gtest_brief=1 || status=1; \
 	done; exit $$status
