@@ -66,7 +66,7 @@ HRESULT GlDevice::Initialize() {
     compressedTextures_ = std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
     cache_.PixelStore(GL_UNPACK_ALIGNMENT, 1);
     cache_.PixelStore(GL_PACK_ALIGNMENT, 1);
-    GL_CALL(glHint(GL_FOG_HINT, GL_NICEST));
+    cache_.FogHint(GL_NICEST);
     GL_CALL(glGenTextures(1, &whiteTexture_));
     cache_.BindTexture(0, whiteTexture_);
     const uint32_t white = 0xFFFFFFFF;

@@ -172,6 +172,12 @@ void StateCache::Fog(GLenum mode, uint32_t color, float start, float end, float 
     if (fogDensity_ != density) GL_CALL(glFogf(GL_FOG_DENSITY, density)), fogDensity_ = density;
 }
 
+void StateCache::FogHint(GLenum hint) {
+    if (fogHint_ == hint) return;
+    GL_CALL(glHint(GL_FOG_HINT, hint));
+    fogHint_ = hint;
+}
+
 void StateCache::Viewport(int x, int y, int width, int height) {
     if (viewport_[0] == x && viewport_[1] == y && viewport_[2] == width && viewport_[3] == height) return;
     GL_CALL(glViewport(x, y, width, height));
@@ -456,6 +462,7 @@ void StateCache::Validate(unsigned units) const {
     if (fogStart_ != -1e30f) check.FloatState("fog start", GL_FOG_START, &fogStart_, 1);
     if (fogEnd_ != -1e30f) check.FloatState("fog end", GL_FOG_END, &fogEnd_, 1);
     if (fogDensity_ != -1e30f) check.FloatState("fog density", GL_FOG_DENSITY, &fogDensity_, 1);
+    if (fogHint_ != ~0u) check.Integer("fog hint", GL_FOG_HINT, GLint(fogHint_));
     if (viewport_[2] >= 0) {
         GLint have[4];
         glGetIntegerv(GL_VIEWPORT, have);

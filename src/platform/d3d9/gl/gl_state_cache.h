@@ -50,6 +50,7 @@ public:
     void PolygonMode(GLenum mode);
     void ShadeModel(GLenum model);
     void Fog(GLenum mode, uint32_t color, float start, float end, float density);
+    void FogHint(GLenum hint);
     void Viewport(int x, int y, int width, int height);
     void DepthRange(float nearZ, float farZ);
     void Scissor(int x, int y, int width, int height);
@@ -115,6 +116,7 @@ private:
     GLenum fogMode_ = ~0u;
     uint64_t fogColor_ = ~0ull;
     float fogStart_ = -1e30f, fogEnd_ = -1e30f, fogDensity_ = -1e30f;
+    GLenum fogHint_ = ~0u;
     int viewport_[4] = {-1, -1, -1, -1};
     float depthRange_[2] = {-1, -1};
     int scissor_[4] = {-1, -1, -1, -1};
