@@ -4,8 +4,12 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 VALGRIND_DIR := build/valgrind
+FUZZ_DIR := build/fuzz
+# Seconds of `make fuzz` per target; FUZZ_TARGETS picks some by name (default: all).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
-.PHONY: run test bench valgrind deps release debug check format format-check content-check clean
+.PHONY: run test bench valgrind deps release debug fuzzers fuzz check format format-check content-check clean
 
 deps:
 	@scripts/install-deps
@@ -21,8 +25,18 @@ debug: deps
 run: release
 	@scripts/run-client $(RELEASE_DIR)
 
-test: debug
+test: debug fuzzers
 	@ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)
+
+# The fuzz targets build with clang in a tree of their own; the client itself stays with g++.
+fuzzers: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCLIENT_TESTS=OFF -DCLIENT_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
+
+fuzz: fuzzers
+	@scripts/run-fuzzers $(FUZZ_DIR) fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The programs that open GL contexts under memcheck, without sanitizers (the two cannot share a
 # process). Any error fails; tests/support/valgrind.supp names the library internals it skips.

@@ -17,6 +17,14 @@ T ValueAt(const std::vector<T>& list, int32_t index) {
     return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : T{};
 }
 
+// Whole-number totals wrap around as 32-bit sums always did, so that an absurd value in a data
+// file comes off again exactly as it went on instead of overflowing.
+void AddToTotal(int32_t& total, int sign, int32_t value) {
+    auto bits = static_cast<uint32_t>(value);
+    auto sum = static_cast<uint32_t>(total);
+    total = static_cast<int32_t>(sign < 0 ? sum - bits : sum + bits);
+}
+
 int32_t* IntegerTotal(AttributeTotals& t, AttributeKind kind) {
     switch (kind) {
         case AttributeAttackA:
@@ -131,29 +139,29 @@ void ItemRecord::AccumulateAttributes(AttributeTotals& t, int sign) {
     if (level < 1) level = 1;
     const ItemBase& b = *base;
     const int32_t i = level - 1;
-    t.MaxHP += sign * ValueAt(b.maxHP, i);
-    t.MaxMP += sign * ValueAt(b.maxMP, i);
-    t.AttackA += sign * ValueAt(b.attack, i);
-    t.DefenceA += sign * ValueAt(b.defence, i);
-    t.AddMagicAk += sign * ValueAt(b.magicAk, i);
-    t.AddMagicRec += sign * ValueAt(b.magicRec, i);
-    t.Hit += sign * ValueAt(b.hit, i);
-    t.Miss += sign * ValueAt(b.miss, i);
-    t.FuryAkAdd += sign * ValueAt(b.furyAddAk, i);
-    t.FuryAkRec += sign * ValueAt(b.furyAddRec, i);
+    AddToTotal(t.MaxHP, sign, ValueAt(b.maxHP, i));
+    AddToTotal(t.MaxMP, sign, ValueAt(b.maxMP, i));
+    AddToTotal(t.AttackA, sign, ValueAt(b.attack, i));
+    AddToTotal(t.DefenceA, sign, ValueAt(b.defence, i));
+    AddToTotal(t.AddMagicAk, sign, ValueAt(b.magicAk, i));
+    AddToTotal(t.AddMagicRec, sign, ValueAt(b.magicRec, i));
+    AddToTotal(t.Hit, sign, ValueAt(b.hit, i));
+    AddToTotal(t.Miss, sign, ValueAt(b.miss, i));
+    AddToTotal(t.FuryAkAdd, sign, ValueAt(b.furyAddAk, i));
+    AddToTotal(t.FuryAkRec, sign, ValueAt(b.furyAddRec, i));
     t.PhysicalDamage += sign * ValueAt(b.physicalDamage, i);
     t.MagicDamage += sign * ValueAt(b.magicDamage, i);
-    t.InjureImbibe += sign * ValueAt(b.injureImbibe, i);
+    AddToTotal(t.InjureImbibe, sign, ValueAt(b.injureImbibe, i));
     t.AcceptCure += sign * ValueAt(b.acceptCure, i);
     t.Cure += sign * ValueAt(b.cure, i);
-    t.State += sign * ValueAt(b.state, i);
-    t.StateImmunity += sign * ValueAt(b.stateImmunity, i);
+    AddToTotal(t.State, sign, ValueAt(b.state, i));
+    AddToTotal(t.StateImmunity, sign, ValueAt(b.stateImmunity, i));
 
     for (const ItemAppend* append : appends) {
         if (!append) continue;
         const float v = sign * ValueAt(append->values, appendLevel - 1);
         if (int32_t* total = IntegerTotal(t, append->kind)) {
-            *total += itemtext::TruncateToInt(v);
+            AddToTotal(*total, sign, itemtext::TruncateToInt(ValueAt(append->values, appendLevel - 1)));
             continue;
         }
         switch (append->kind) {

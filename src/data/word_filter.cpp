@@ -46,6 +46,12 @@ bool WordFilter::ReadWords(const char* path) {
             sbase::LogMsg("Filter word of %zu bytes cut to %zu in %s", word.size(), kMaxWordBytes, path);
             word = word.substr(0, platform::AnsiPrefixLength(word, kMaxWordBytes));
         }
+        if (word.empty()) {
+            // A long word that opens with a zero byte cuts to nothing, and an empty word would
+            // match everywhere without ever moving on.
+            sbase::LogMsg("Filter word at byte %zu of %s is empty once cut; skipped", start, path);
+            continue;
+        }
         AddWord(word, index++);
     }
     return !plainWords_.empty();

@@ -301,4 +301,25 @@ TEST_F(ItemRecordTest, AppendLevelsOutsideTheValuesCountAsZero) {
     EXPECT_EQ(totals.AttackA, -3);
 }
 
+TEST_F(ItemRecordTest, ExtremeValuesFromTheDataComeOffExactlyAsTheyWentOn) {
+    dir.Write("extreme.xml", R"(<ItemBaseAttribute><Rings>
+      <Ring ID="9" Type="ring" MaxHP="2147483647" Attack="-2147483648" State="2147483647" />
+    </Rings></ItemBaseAttribute>)");
+    dir.Write("extreme_appends.xml", R"(<ItemAppendAttribute><Huge ID="201" Type="13" L1="3e38" /></ItemAppendAttribute>)");
+    ASSERT_TRUE(items->LoadItemBases("extreme.xml"));
+    ASSERT_TRUE(items->LoadItemAppends("extreme_appends.xml"));
+    AttributeTotals totals;
+    totals.MaxHP = 10;
+    totals.AttackA = -10;
+    totals.State = 5;
+    ItemRecord ring = Make(9, 1, 1, 1, 201);
+    ring.ApplyAttributes(totals);
+    ring.ApplyAttributes(totals);
+    ring.RemoveAttributes(totals);
+    ring.RemoveAttributes(totals);
+    EXPECT_EQ(totals.MaxHP, 10);
+    EXPECT_EQ(totals.AttackA, -10);
+    EXPECT_EQ(totals.State, 5);
+}
+
 }  // namespace

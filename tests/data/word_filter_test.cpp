@@ -122,6 +122,13 @@ TEST_F(WordFilterTest, OverlongWordIsCutOnACharacterBoundary) {
     EXPECT_EQ(filter.Filter("ok"), "**");
 }
 
+TEST_F(WordFilterTest, OverlongWordThatCutsToNothingIsSkipped) {
+    // A zero byte ends the text the cut measures, so this word would become empty and match
+    // everywhere without moving on.
+    EXPECT_TRUE(LoadList(std::string(40, '\0') + " ok"));
+    EXPECT_EQ(filter.Filter("look ok"), "look **");
+}
+
 TEST_F(WordFilterTest, LoadingAgainAddsWords) {
     LoadList("one");
     LoadList("two");
