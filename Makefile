@@ -31,8 +31,7 @@ test: debug fuzzers
 
 # The fuzz targets build with clang in a tree of their own; the client itself stays with g++.
 fuzzers: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCLIENT_TESTS=OFF -DCLIENT_FUZZ=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCLIENT_TESTS=OFF -DCLIENT_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzzers -j $(JOBS)
 
 fuzz: fuzzers

@@ -19,8 +19,8 @@ constexpr std::string_view kItems =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string items = fuzzsupport::WriteScratchFile("/Settings/Sys/ItemBaseAttribute.xml", kItems);
-    std::string path = fuzzsupport::WriteScratchFile("/Settings/Sys/ItemAppendAttribute.xml",
-                                                     std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string path = fuzzsupport::WriteScratchFile(
+        "/Settings/Sys/ItemAppendAttribute.xml", std::string_view(reinterpret_cast<const char*>(data), size));
     ItemManager* manager = ItemManager::Instance();
     manager->LoadItemBases(items.c_str());
     manager->LoadItemAppends(path.c_str());

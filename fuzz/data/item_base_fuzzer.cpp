@@ -8,8 +8,8 @@
 #include "support/scratch_data_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path = fuzzsupport::WriteScratchFile("/Settings/Sys/ItemBaseAttribute.xml",
-                                                     std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string path = fuzzsupport::WriteScratchFile(
+        "/Settings/Sys/ItemBaseAttribute.xml", std::string_view(reinterpret_cast<const char*>(data), size));
     ItemManager* manager = ItemManager::Instance();
     manager->LoadItemBases(path.c_str());
     fuzzsupport::ExerciseItems(*manager);

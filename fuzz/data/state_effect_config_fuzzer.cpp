@@ -8,8 +8,8 @@
 #include "support/scratch_data_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path = fuzzsupport::WriteScratchFile("/Settings/Sys/Status.ini",
-                                                     std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string path = fuzzsupport::WriteScratchFile(
+        "/Settings/Sys/Status.ini", std::string_view(reinterpret_cast<const char*>(data), size));
     CStateEffectManager manager;
     manager.Load(path.c_str());
     size_t found = 0;
@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++found;
         for (int slot = 0; slot < StateEffectConfig::kSlots; ++slot) {
             // Each path is cut inside its field and terminated.
-            if (strnlen(config->effectFiles[slot], StateEffectConfig::kPathBytes) == StateEffectConfig::kPathBytes ||
-                strnlen(config->textureFiles[slot], StateEffectConfig::kPathBytes) == StateEffectConfig::kPathBytes)
+            if (strnlen(config->effectFiles[slot], StateEffectConfig::kPathBytes) ==
+                    StateEffectConfig::kPathBytes ||
+                strnlen(config->textureFiles[slot], StateEffectConfig::kPathBytes) ==
+                    StateEffectConfig::kPathBytes)
                 __builtin_trap();
         }
     }

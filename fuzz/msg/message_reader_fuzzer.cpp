@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 size_t capacity = reads.ConsumeIntegralInRange<size_t>(0, 300);
                 std::vector<char> out(capacity + 1, 'x');
                 size_t length = reader.Text(offset, width, capacity ? out.data() : nullptr, capacity);
-                if (capacity > 0 && (length >= capacity || std::strlen(out.data()) != length)) __builtin_trap();
+                if (capacity > 0 && (length >= capacity || std::strlen(out.data()) != length))
+                    __builtin_trap();
                 if (out[capacity] != 'x') __builtin_trap();
                 break;
             }
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 size_t recordSize = reads.ConsumeIntegralInRange<size_t>(0, 2000);
                 size_t capacity = reads.ConsumeIntegralInRange<size_t>(0, 100);
                 size_t bound = reader.BoundCount(count, offset, recordSize, capacity);
-                if (bound > capacity || (bound > 0 && !reader.Has(offset, bound * recordSize))) __builtin_trap();
+                if (bound > capacity || (bound > 0 && !reader.Has(offset, bound * recordSize)))
+                    __builtin_trap();
                 break;
             }
         }

@@ -8,8 +8,8 @@
 #include "ui/xml_base.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string path =
-        fuzzsupport::WriteScratchFile("/fuzz.xml", std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string path = fuzzsupport::WriteScratchFile(
+        "/fuzz.xml", std::string_view(reinterpret_cast<const char*>(data), size));
     XMLBase xml;
     bool loaded = xml.Load(path.c_str());
     // A failed load keeps nothing half-parsed.

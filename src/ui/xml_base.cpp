@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +12,9 @@
 #include "sbase/log.h"
 
 namespace {
+
+// The most bytes TinyXML may step past the end of the text: a UTF-8 character's length less one.
+constexpr size_t kUtf8Padding = 3;
 
 // The path to write: the existing file in whatever case it is spelt, else the name in the
 // existing folder found the same way.
@@ -55,6 +59,31 @@ FILE* OpenTemporary(const std::string& temporary, const struct stat* old) {
     return file;
 }
 
+// The file as TinyXML's own file loading prepares it: up to its first zero byte, CR LF and a
+// lone CR read as LF. TinyXML takes a UTF-8 lead byte's word for the length of its character,
+// so a file that ends inside a character would have it step over the terminating zero; the
+// text carries zero padding for such a step to land in. False for an empty or unreadable file.
+bool ReadText(FILE* file, std::string& text) {
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    if (std::ferror(file)) return false;
+    text.resize(std::min(text.size(), text.find('\0')));
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in) {
+        if (text[in] != '\r') {
+            text[out++] = text[in];
+            continue;
+        }
+        text[out++] = '\n';
+        if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+    }
+    text.resize(out);
+    if (text.empty()) return false;
+    text.append(kUtf8Padding, '\0');
+    return true;
+}
+
 }  // namespace
 
 XMLBase::XMLBase(AccessCheck accessCheck) : accessCheck_(accessCheck) {}
@@ -67,10 +96,14 @@ bool XMLBase::Load(const char* fileName) {
     // A fresh document also forgets whether the previous file began with a byte-order mark.
     document_ = TiXmlDocument();
     if (FILE* file = platform::OpenDataFile(fileName_, "rb")) {
-        // TinyXML sizes its buffer from the end position, which a folder reports as the
-        // largest offset there is; only a plain file is handed to it.
+        // Only a plain file is read: a folder opens too, and reports the largest offset there
+        // is as its size.
         struct stat info {};
-        if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) loaded_ = document_.LoadFile(file);
+        std::string text;
+        if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && ReadText(file, text)) {
+            document_.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+            loaded_ = !document_.Error();
+        }
         std::fclose(file);
     }
     if (!loaded_) {

@@ -126,7 +126,7 @@ TEST_F(WordFilterTest, OverlongWordThatCutsToNothingIsSkipped) {
     // A zero byte ends the text the cut measures, so this word would become empty and match
     // everywhere without moving on.
     EXPECT_TRUE(LoadList(std::string(40, '\0') + " ok"));
-    EXPECT_EQ(filter.Filter("look ok"), "look **");
+    EXPECT_EQ(filter.Filter("fine ok"), "fine **");
 }
 
 TEST_F(WordFilterTest, LoadingAgainAddsWords) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -51,6 +52,57 @@ TEST(XMLBaseTest, AFileThatDoesNotParseOrIsMissingLeavesAnEmptyDocumentAndReport
         EXPECT_FALSE(xml.IsLoaded());
         EXPECT_EQ(xml.RootElement(), nullptr);
         EXPECT_EQ(xml.GetFileName(), name);
+    }
+}
+
+// Loading reads the file itself rather than through TinyXML's file loading (see the next test);
+// the document must come out as that loading makes it: up to the first zero byte, CR LF and a
+// lone CR read as LF, a byte-order mark noted, an empty file refused.
+TEST(XMLBaseTest, LoadsAFileAsTinyXmlsOwnFileLoadingDoes) {
+    const std::string cases[] = {
+        std::string("<a x=\"1\">one\r\ntwo\rthree\r\r\n</a>\r"),
+        std::string("<a y=\"line\r\nbreak\rhere\"/>"),
+        std::string("<a>kept</a>\0<b>after a zero byte</b>", 36),
+        std::string("\xEF\xBB\xBF<?xml version=\"1.0\"?><a>\xE4\xB8\xAD</a>"),
+        std::string("<a>\xC9\xC9</a>"),
+        std::string(""),
+        std::string("\r\n"),
+        std::string("\0<a/>", 5),
+    };
+    ScopedTempDir dir;
+    for (const std::string& bytes : cases) {
+        dir.Write("odd.xml", bytes);
+        TiXmlDocument expected;
+        FILE* file = std::fopen((dir.path() / "odd.xml").c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        bool expectedLoaded = expected.LoadFile(file);
+        std::fclose(file);
+
+        XMLBase xml;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(xml.Load("odd.xml"), expectedLoaded) << bytes;
+        testing::internal::GetCapturedStdout();
+        TiXmlPrinter printed, expectedPrinted;
+        xml.GetDocument().Accept(&printed);
+        if (expectedLoaded) expected.Accept(&expectedPrinted);
+        EXPECT_EQ(printed.Str(), expectedPrinted.Str()) << bytes;
+    }
+}
+
+// TinyXML takes a UTF-8 lead byte's word for the length of its character, so a file that ends
+// inside one had it read past the end of its buffer (seen by AddressSanitizer only where the
+// bytes beyond happened to reach a string comparison, so the fuzz corpora keep the inputs that
+// showed it). Such a file is refused like any other broken one.
+TEST(XMLBaseTest, AFileEndingInsideACharacterIsRefused) {
+    ScopedTempDir dir;
+    for (const char* bytes : {"<?xml version=\"1.0\"?>\n<a>e\xC9", "<?xml version=\"1.0\"?><a><!-- x\xE4\xE4",
+                              "\xEF\xBB\xBF<a b=\"\xF0", "<?xml ?><a>&\xF0"}) {
+        dir.Write("cut.xml", bytes);
+        XMLBase xml;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(xml.Load("cut.xml")) << bytes;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(xml.RootElement(), nullptr);
     }
 }
 

@@ -23,7 +23,8 @@ namespace {
 std::deque<std::string_view> ExpectedMessages(std::string_view stream) {
     std::deque<std::string_view> messages;
     while (stream.size() >= sizeof(MessageHeader)) {
-        uint16_t length = static_cast<uint16_t>(static_cast<uint8_t>(stream[0]) | static_cast<uint8_t>(stream[1]) << 8);
+        uint16_t length =
+            static_cast<uint16_t>(static_cast<uint8_t>(stream[0]) | static_cast<uint8_t>(stream[1]) << 8);
         if (length < sizeof(MessageHeader) || length > kMaxMessageSize || length > stream.size()) break;
         messages.push_back(stream.substr(0, length));
         stream.remove_prefix(length);

@@ -24,15 +24,18 @@ void CutAtEveryLimit(std::string_view text, const std::wstring& wide) {
         if (limit == 0) continue;
         std::memset(field.data(), 'x', field.size());
         platform::CopyAnsiField(field.data(), limit, text);
-        if (strnlen(field.data(), limit) == limit || (limit < field.size() && field[limit] != 'x')) __builtin_trap();
+        if (strnlen(field.data(), limit) == limit || (limit < field.size() && field[limit] != 'x'))
+            __builtin_trap();
         std::memset(field.data(), 'x', field.size());
         platform::CopyUtf8Field(field.data(), limit, text);
-        if (strnlen(field.data(), limit) == limit || (limit < field.size() && field[limit] != 'x')) __builtin_trap();
+        if (strnlen(field.data(), limit) == limit || (limit < field.size() && field[limit] != 'x'))
+            __builtin_trap();
     }
     for (size_t limit = 1; limit <= wide.size() + 1; ++limit) {
         std::wmemset(wideField.data(), L'x', wideField.size());
         platform::CopyWideField(wideField.data(), limit, wide);
-        if (wcsnlen(wideField.data(), limit) == limit || (limit < wideField.size() && wideField[limit] != L'x'))
+        if (wcsnlen(wideField.data(), limit) == limit ||
+            (limit < wideField.size() && wideField[limit] != L'x'))
             __builtin_trap();
     }
 }
