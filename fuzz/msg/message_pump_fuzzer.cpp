@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzsupport::LoopbackPeer peer;
     std::string_view stream(reinterpret_cast<const char*>(data), size);
-    g_pNetClient = CreateWireClient();
+    // One client for the process, as the game keeps one: each Connect starts it afresh.
+    if (!g_pNetClient) g_pNetClient = CreateWireClient();
     peer.Connect(g_pNetClient);
     size_t half = stream.size() / 2;
     peer.Deliver(stream.substr(0, half));
@@ -27,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A lost connection answers -1 only once every queued message has been handled.
     if (ProcessNetMessages() != -1 || g_pNetClient->FrontPacket()) __builtin_trap();
     peer.Reset();
-    g_pNetClient->Release();
-    g_pNetClient = nullptr;
+    g_pNetClient->Close();
     return 0;
 }

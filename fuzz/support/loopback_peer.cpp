@@ -54,16 +54,17 @@ void LoopbackPeer::Deliver(std::string_view bytes) {
         if (sent <= 0) return;  // the client has gone; nothing more reaches it
         bytes.remove_prefix(static_cast<size_t>(sent));
     }
-    // Loopback delivers within the send; the wait only covers a busy machine, and is bounded
-    // so that a client that stopped reading cannot stall the fuzzer. A client that closed its
-    // end answers with a reset, after which nothing is ever acknowledged.
+    // Loopback hands bytes to the receiving socket as it transmits them; waiting for their
+    // acknowledgement instead would wait out delayed acknowledgements. The wait only covers a
+    // busy machine, and is bounded so that a client that stopped reading cannot stall the
+    // fuzzer; a client that closed its end answers with a reset, after which nothing goes out.
     for (int tries = 0; tries < 10000; ++tries) {
         tcp_info info{};
         socklen_t length = sizeof info;
         if (::getsockopt(connection_, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return;
         if (info.tcpi_state != TCP_ESTABLISHED && info.tcpi_state != TCP_CLOSE_WAIT) return;
-        int unacknowledged = 0;
-        if (::ioctl(connection_, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return;
+        int unsent = 0;
+        if (::ioctl(connection_, SIOCOUTQNSD, &unsent) != 0 || unsent == 0) return;
         ::usleep(10);
     }
 }

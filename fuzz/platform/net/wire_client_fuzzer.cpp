@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view stream(reinterpret_cast<const char*>(data) + 1 + pieces, size - 1 - pieces);
     std::deque<std::string_view> expected = ExpectedMessages(stream);
 
-    INetClient* client = CreateWireClient();
+    // One client for the process, as the game keeps one: each Connect starts it afresh.
+    static INetClient* client = CreateWireClient();
     peer.Connect(client);
     std::string_view rest = stream;
     for (size_t piece = 0; piece <= pieces; ++piece) {
@@ -85,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Everything delivered was taken in: every complete message came out.
     if (!expected.empty()) __builtin_trap();
     peer.Reset();
-    client->Release();
+    client->Close();
     return 0;
 }
