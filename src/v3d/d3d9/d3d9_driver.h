@@ -20,10 +20,11 @@ public:
     void set_device(IDirect3DDevice9* device) { device_ = device; }
 
 private:
-    IDirect3D9* direct3d_;
+    // The adapter's description, kept with it although nothing asks for it yet.
+    [[maybe_unused]] IDirect3D9* direct3d_;
     IDirect3DDevice9* device_ = nullptr;
-    D3DADAPTER_IDENTIFIER9 identifier_;
-    D3DDISPLAYMODE display_mode_;
+    [[maybe_unused]] D3DADAPTER_IDENTIFIER9 identifier_;
+    [[maybe_unused]] D3DDISPLAYMODE display_mode_;
     UINT adapter_number_;
 };
 
