@@ -62,12 +62,35 @@ struct BoundedReader {
     }
 };
 
-HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, ImageLevels* image) {
+// The fewest bytes a TGA or BMP file of this size can have: stb would decode a huge image from a
+// few bytes, going on with zeros, before the end of the file could be noticed. Other kinds
+// answer 0.
+size_t LeastFileSize(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT kind, int width, int height) {
+    const auto pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (kind == D3DXIFF_TGA && size >= 18) {
+        const uint64_t pixel_bytes = (bytes[16] + 7u) / 8u;
+        const uint64_t map_bytes = static_cast<uint64_t>(bytes[5] | bytes[6] << 8) * ((bytes[7] + 7u) / 8u);
+        const uint64_t header = 18u + bytes[0] + (bytes[1] == 1 ? map_bytes : 0u);
+        // A run-length packet is a count byte and one pixel, and stands for at most 128 pixels.
+        const bool packed = bytes[2] >= 9;
+        return static_cast<size_t>(
+            header + (packed ? (pixels + 127u) / 128u * (1u + pixel_bytes) : pixels * pixel_bytes));
+    }
+    if (kind == D3DXIFF_BMP && size >= 30) {
+        const uint64_t bits = static_cast<uint64_t>(bytes[28] | bytes[29] << 8);
+        const uint64_t row = (static_cast<uint64_t>(width) * bits + 31u) / 32u * 4u;
+        return static_cast<size_t>(14u + static_cast<uint64_t>(height) * row);
+    }
+    return 0;
+}
+
+HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT kind, ImageLevels* image) {
     if (size > static_cast<size_t>(INT32_MAX)) return D3DXERR_INVALIDDATA;
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) || width <= 0 ||
         height <= 0 || width > kMaxSide || height > kMaxSide)
         return D3DXERR_INVALIDDATA;
+    if (size < LeastFileSize(bytes, size, kind, width, height)) return D3DXERR_INVALIDDATA;
     BoundedReader reader{bytes, size};
     const stbi_io_callbacks callbacks{&BoundedReader::Read, &BoundedReader::Skip, &BoundedReader::Eof};
     int components = 0;
@@ -116,7 +139,7 @@ HRESULT DecodeImageFile(const uint8_t* bytes, size_t size, ImageLevels* image, D
     D3DXIMAGE_FILEFORMAT kind;
     if (!SniffImageFormat(bytes, size, &kind)) return D3DXERR_INVALIDDATA;
     if (format) *format = kind;
-    return kind == D3DXIFF_DDS ? ReadDds(bytes, size, image) : DecodeWithStb(bytes, size, image);
+    return kind == D3DXIFF_DDS ? ReadDds(bytes, size, image) : DecodeWithStb(bytes, size, kind, image);
 }
 
 }  // namespace platform::d3dx9

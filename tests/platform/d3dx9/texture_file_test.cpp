@@ -284,6 +284,24 @@ TEST_F(TextureFileTest, DamagedFilesFailTheirLoad) {
               D3DXERR_INVALIDDATA);
 }
 
+// A TGA or BMP header can claim a huge image in a few bytes, and stb decodes all of it, going on
+// with zeros, before the missing bytes are noticed: hundreds of megabytes from a 40-byte file.
+// Such a file is refused from its header.
+TEST_F(TextureFileTest, HeadersClaimingMoreThanTheFileCanHoldAreRefused) {
+    // 12800 x 8192, 32 bits, run-length: at least 409,600 bytes of packets.
+    const std::string tga = Bytes({0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x32, 0x00, 0x20, 32, 0x08}) +
+                            Bytes({0xFF, 1, 2, 3, 4});
+    // 16000 x 16000, 24 bits, uncompressed.
+    const std::string bmp = Bytes({'B', 'M',  0,    0, 0, 0,    0,    0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                                   0,   0x80, 0x3E, 0, 0, 0x80, 0x3E, 0, 0, 1, 0,  24, 0, 0, 0,  0, 0}) +
+                            std::string(20 + 64, '\x7F');
+    for (const std::string& bytes : {tga, bmp}) {
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(Load(bytes, &texture), D3DXERR_INVALIDDATA);
+        EXPECT_EQ(texture, nullptr);
+    }
+}
+
 // The engine's .rvo files are images of any kind: the bytes tell which. A texture saved as a
 // Targa file loads back with the same pixels.
 TEST_F(TextureFileTest, ContentDecidesTheKindAndSavedTexturesLoadBack) {
