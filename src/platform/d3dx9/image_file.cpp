@@ -62,9 +62,9 @@ struct BoundedReader {
     }
 };
 
-// The fewest bytes a TGA or BMP file of this size can have: stb would decode a huge image from a
-// few bytes, going on with zeros, before the end of the file could be noticed. Other kinds
-// answer 0.
+// The fewest bytes a TGA, BMP or JPEG file of this size can have: stb would decode a huge image
+// from a few bytes, going on with zeros, before the end of the file could be noticed. PNG answers
+// 0: its compression has no such floor worth checking.
 size_t LeastFileSize(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT kind, int width, int height) {
     const auto pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (kind == D3DXIFF_TGA && size >= 18) {
@@ -80,6 +80,12 @@ size_t LeastFileSize(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT kin
         const uint64_t bits = static_cast<uint64_t>(bytes[28] | bytes[29] << 8);
         const uint64_t row = (static_cast<uint64_t>(width) * bits + 31u) / 32u * 4u;
         return static_cast<size_t>(14u + static_cast<uint64_t>(height) * row);
+    }
+    if (kind == D3DXIFF_JPG) {
+        // Every 8 x 8 block of the fullest component costs at least one bit of its first scan.
+        const uint64_t blocks =
+            (static_cast<uint64_t>(width) + 7u) / 8u * ((static_cast<uint64_t>(height) + 7u) / 8u);
+        return static_cast<size_t>(blocks / 8u);
     }
     return 0;
 }

@@ -284,8 +284,9 @@ TEST_F(TextureFileTest, DamagedFilesFailTheirLoad) {
               D3DXERR_INVALIDDATA);
 }
 
-// A TGA or BMP header can claim a huge image in a few bytes, and stb decodes all of it, going on
-// with zeros, before the missing bytes are noticed: hundreds of megabytes from a 40-byte file.
+// A TGA, BMP or JPEG header can claim a huge image in a few bytes, and stb decodes all of it,
+// going on with zeros, before the missing bytes are noticed: hundreds of megabytes from a 40-byte
+// file.
 // Such a file is refused from its header.
 TEST_F(TextureFileTest, HeadersClaimingMoreThanTheFileCanHoldAreRefused) {
     // 12800 x 8192, 32 bits, run-length: at least 409,600 bytes of packets.
@@ -295,7 +296,10 @@ TEST_F(TextureFileTest, HeadersClaimingMoreThanTheFileCanHoldAreRefused) {
     const std::string bmp = Bytes({'B', 'M',  0,    0, 0, 0,    0,    0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
                                    0,   0x80, 0x3E, 0, 0, 0x80, 0x3E, 0, 0, 1, 0,  24, 0, 0, 0,  0, 0}) +
                             std::string(20 + 64, '\x7F');
-    for (const std::string& bytes : {tga, bmp}) {
+    // 10754 x 1027: at least 21,688 bytes, one bit for each 8 x 8 block.
+    const std::string jpeg = Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x04, 0x03, 0x2A, 0x02, 0x03,
+                                    0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9});
+    for (const std::string& bytes : {tga, bmp, jpeg}) {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ(Load(bytes, &texture), D3DXERR_INVALIDDATA);
         EXPECT_EQ(texture, nullptr);
