@@ -305,7 +305,8 @@ TEST_F(ItemRecordTest, ExtremeValuesFromTheDataComeOffExactlyAsTheyWentOn) {
     dir.Write("extreme.xml", R"(<ItemBaseAttribute><Rings>
       <Ring ID="9" Type="ring" MaxHP="2147483647" Attack="-2147483648" State="2147483647" />
     </Rings></ItemBaseAttribute>)");
-    dir.Write("extreme_appends.xml", R"(<ItemAppendAttribute><Huge ID="201" Type="13" L1="3e38" /></ItemAppendAttribute>)");
+    dir.Write("extreme_appends.xml",
+              R"(<ItemAppendAttribute><Huge ID="201" Type="13" L1="3e38" /></ItemAppendAttribute>)");
     ASSERT_TRUE(items->LoadItemBases("extreme.xml"));
     ASSERT_TRUE(items->LoadItemAppends("extreme_appends.xml"));
     AttributeTotals totals;
