@@ -1,9 +1,11 @@
 #include "platform/d3dx9/image_file.h"
 
 #include <stb/stb_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/d3dx9/dds_reader.h"
 #include "platform/d3dx9/pixel_codec.h"
@@ -90,6 +92,58 @@ size_t LeastFileSize(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT kin
     return 0;
 }
 
+uint32_t BigEndian32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+}
+
+// stb inflates a PNG's image data into a buffer that it doubles as needed, and reads zero bits
+// past the end of a cut stream: a few damaged bytes make it fill gigabytes. The data is checked
+// with zlib first: it must end inside the file and inflate to no more than the image needs.
+bool PngDataFits(const uint8_t* bytes, size_t size) {
+    uint64_t width = 0, height = 0, channels = 0, depth = 0;
+    bool interlaced = false;
+    std::vector<uint8_t> data;
+    for (size_t at = 8; at + 12 <= size;) {
+        const uint32_t length = BigEndian32(bytes + at);
+        if (length > size - at - 12) return false;
+        const uint8_t* type = bytes + at + 4;
+        const uint8_t* body = bytes + at + 8;
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+            static const uint8_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+            width = BigEndian32(body);
+            height = BigEndian32(body + 4);
+            depth = body[8];
+            channels = body[9] < 7 ? kChannels[body[9]] : 0;
+            interlaced = body[12] != 0;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            data.insert(data.end(), body, body + length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
+    // Each row is a filter byte and its pixels; the passes of an interlaced image add at most as
+    // many filter bytes again and a byte of rounding for each pass.
+    const uint64_t rows = height * (1 + (width * channels * depth + 7) / 8);
+    const uint64_t limit = interlaced ? 2 * rows + 7 * height : rows;
+    if (data.empty() || limit == 0) return false;
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    stream.next_in = data.data();
+    stream.avail_in = static_cast<uInt>(std::min<size_t>(data.size(), UINT32_MAX));
+    uint8_t out[16384];
+    int result = Z_OK;
+    while (result == Z_OK && stream.total_out <= limit) {
+        stream.next_out = out;
+        stream.avail_out = sizeof out;
+        result = inflate(&stream, Z_NO_FLUSH);
+    }
+    const bool fits = result == Z_STREAM_END && stream.total_out <= limit;
+    inflateEnd(&stream);
+    return fits;
+}
+
 HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT kind, ImageLevels* image) {
     if (size > static_cast<size_t>(INT32_MAX)) return D3DXERR_INVALIDDATA;
     int width = 0, height = 0, channels = 0;
@@ -97,6 +151,7 @@ HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT ki
         height <= 0 || width > kMaxSide || height > kMaxSide)
         return D3DXERR_INVALIDDATA;
     if (size < LeastFileSize(bytes, size, kind, width, height)) return D3DXERR_INVALIDDATA;
+    if (kind == D3DXIFF_PNG && !PngDataFits(bytes, size)) return D3DXERR_INVALIDDATA;
     BoundedReader reader{bytes, size};
     const stbi_io_callbacks callbacks{&BoundedReader::Read, &BoundedReader::Skip, &BoundedReader::Eof};
     int components = 0;

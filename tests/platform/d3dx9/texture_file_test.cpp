@@ -286,7 +286,7 @@ TEST_F(TextureFileTest, DamagedFilesFailTheirLoad) {
 
 // A TGA, BMP or JPEG header can claim a huge image in a few bytes, and stb decodes all of it,
 // going on with zeros, before the missing bytes are noticed: hundreds of megabytes from a 40-byte
-// file.
+// file. PNG image data is inflated by zlib first, bounded by what the image needs.
 // Such a file is refused from its header.
 TEST_F(TextureFileTest, HeadersClaimingMoreThanTheFileCanHoldAreRefused) {
     // 12800 x 8192, 32 bits, run-length: at least 409,600 bytes of packets.
@@ -299,7 +299,17 @@ TEST_F(TextureFileTest, HeadersClaimingMoreThanTheFileCanHoldAreRefused) {
     // 10754 x 1027: at least 21,688 bytes, one bit for each 8 x 8 block.
     const std::string jpeg = Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x04, 0x03, 0x2A, 0x02, 0x03,
                                     0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9});
-    for (const std::string& bytes : {tga, bmp, jpeg}) {
+    // A 4 x 4 PNG whose damaged image data stb went on inflating, from zero bits past its end,
+    // into gigabytes.
+    const std::string png(
+        "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x04"
+        "\x08\x06\x00\x00\x00\xA9\xF1\x9E\x00\x7E\x00\x00\x58\x49\x44\x41\x54\x78\x5E\x63\x60\x50\xCA\x9F"
+        "\xB2\xF3\x1E\xB3\x86\x6F\xD1\xF4\x3D\x00\xA0\xB4\x19\x02\x4A\x67\xED\x7F\xC2\xA9\x17\x5C\x31\x95"
+        "\x95\x95\x95\x95\x95\x95\x95\x40\x95\x00\x00\x00\x00\x00\x00\x00\x00\x00\x28\x28\x28\x00\x28\x28"
+        "\x28\x28\x28\x56\x08\x00\x0A\x5C\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x31\x95\x95\x95\x95\x95\x00"
+        "\x00\x00\x00\x00\x00\x00\xAE\x42\x60",
+        129);
+    for (const std::string& bytes : {tga, bmp, jpeg, png}) {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ(Load(bytes, &texture), D3DXERR_INVALIDDATA);
         EXPECT_EQ(texture, nullptr);
