@@ -1,7 +1,11 @@
 # The project's own code builds with warnings as errors; headers of installed libraries come
 # in as system headers, so their warnings never stop it.
+# The fuzz build alone uses clang, whose warnings differ from g++'s: there they are shown but
+# do not stop the build, so that a clang-only warning cannot stop every test run.
 function(client_strict target)
-  target_compile_options(${target} PRIVATE -Werror)
+  if(NOT CLIENT_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Each layer is one static library built from every source below its folders, so that
