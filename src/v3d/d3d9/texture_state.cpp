@@ -44,22 +44,6 @@ int32_t TextureState::get_filter(int32_t kind) const {
     }
 }
 
-void TextureState::set_addressing_mode(int32_t axis, int32_t mode) {
-    switch (axis) {
-        case 0:
-            address_u = mode;
-            break;
-        case 1:
-            address_v = mode;
-            break;
-        case 2:
-            address_w = mode;
-            break;
-        default:
-            break;
-    }
-}
-
 void TextureState::set_colour_blend(int32_t operation, int32_t source1, int32_t source2, const Color& arg1,
                                     const Color& arg2, float factor) {
     colour_blend.operation = operation;

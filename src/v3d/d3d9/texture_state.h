@@ -34,7 +34,6 @@ public:
     // Kind 0 minification, 1 magnification, 2 mip; other kinds change nothing.
     void set_filter(int32_t kind, int32_t value);
     int32_t get_filter(int32_t kind) const;
-    void set_addressing_mode(int32_t axis, int32_t mode);
     void set_colour_blend(int32_t operation, int32_t source1, int32_t source2, const Color& arg1,
                           const Color& arg2, float factor);
     void set_alpha_blend(int32_t operation, int32_t source1, int32_t source2, float arg1, float arg2,

@@ -1,12 +1,94 @@
 #include "v3d/scene/scene_manager.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "v3d/core/exceptor.h"
+#include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/overlay.h"
 #include "v3d/d3d9/render_system.h"
+#include "v3d/d3d9/render_system_capability.h"
+#include "v3d/scene/entity.h"
+#include "v3d/scene/octree_scene_node.h"
+#include "v3d/scene/render_pass.h"
 
 namespace v3d {
+
+SceneManager::~SceneManager() {
+    for (auto& [name, entity] : entities_) delete entity;
+}
+
+void SceneManager::set_render_system(RenderSystem* render_system) {
+    render_system_ = render_system;
+    d3d9_render_system_ = dynamic_cast<D3D9RenderSystem*>(render_system);
+}
+
+Entity* SceneManager::get_entity(const std::string& name) {
+    auto it = entities_.find(name);
+    return it == entities_.end() ? nullptr : it->second;
+}
+
+void SceneManager::detach_from_tree(OctreeSceneNode* node, const Entity* entity) {
+    auto& attached = node->get_attached_objects();
+    auto it = attached.find(entity->get_name());
+    if (it != attached.end() && it->second == entity) node->detach_object(entity->get_name());
+    for (auto& [name, child] : node->get_children()) detach_from_tree(child, entity);
+}
+
+bool SceneManager::destroy_entity(const std::string& name) {
+    auto it = entities_.find(name);
+    if (it == entities_.end()) return false;
+    // Nodes do not own their entities and would otherwise keep drawing a deleted one.
+    if (OctreeSceneNode* root = get_root_node()) detach_from_tree(root, it->second);
+    delete it->second;
+    entities_.erase(it);
+    return true;
+}
+
+void SceneManager::destroy_all_entities() {
+    OctreeSceneNode* root = get_root_node();
+    for (auto& [name, entity] : entities_) {
+        if (root != nullptr) detach_from_tree(root, entity);
+        delete entity;
+    }
+    entities_.clear();
+}
+
+int32_t SceneManager::set_render_pass(RenderPass* pass) {
+    if (pass == nullptr) return -1;
+    if (render_system_ != nullptr) {
+        render_system_->set_scene_blending(pass->source_blend, pass->destination_blend);
+        const Color& colour = pass->blend_colour;
+        render_system_->set_blend_factor(colour.a, colour.r, colour.g, colour.b);
+        // Read from this scene's render system each time: a limit cached for the program's
+        // lifetime would outlive the device it came from.
+        const uint32_t limit = render_system_->get_capabilities()->get_max_simultaneous_textures();
+        const uint32_t used = std::min(static_cast<uint32_t>(pass->texture_states.size()), limit);
+        for (uint32_t unit = 0; unit < used; ++unit) {
+            TextureState* state = pass->texture_states[unit];
+            if (state != nullptr) {
+                render_system_->set_texture_unit_state(unit, state);
+                continue;
+            }
+            if (!null_texture_state_reported_) {
+                null_texture_state_reported_ = true;
+                Exceptor(0, "Can not specify texture state setting!", "SimpleSceneManager::set_render_pass",
+                         __FILE__, __LINE__, true);
+            }
+            render_system_->disable_texture_unit(unit);
+        }
+        for (uint32_t unit = used; unit < limit; ++unit) render_system_->disable_texture_unit(unit);
+        render_system_->set_zbuffer_enabled(pass->depth_test != 0);
+        render_system_->set_zwrite_enalbed(pass->depth_write != 0);
+        render_system_->set_zcompare_func(pass->depth_function);
+        render_system_->set_culling_mode(pass->culling_mode);
+        render_system_->set_alpha_test(pass->alpha_function, pass->alpha_reference);
+        render_system_->set_fog(fog_mode_, fog_colour_, fog_density_, fog_start_, fog_end_);
+        if (d3d9_render_system_ != nullptr) d3d9_render_system_->enable_vertex_shader(pass->vertex_shader != 0);
+    }
+    current_pass_ = pass;
+    return 0;
+}
 
 void SceneManager::set_ambient_light(float r, float g, float b) {
     ambient_light_ = Color(r, g, b);

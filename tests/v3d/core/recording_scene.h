@@ -33,6 +33,7 @@ public:
     bool destroy_camera(const std::string& name) override { return cameras_.erase(name) > 0; }
     void destroy_all_cameras() override { cameras_.clear(); }
     void set_frame_time(float) override {}
+    v3d::OctreeSceneNode* get_root_node() override { return nullptr; }
 
 private:
     std::vector<std::string>* log_;

@@ -143,9 +143,9 @@ TEST_F(RenderStatesTest, TextureStatesBindFiltersAddressesAndBlendUnits) {
     state.set_filter(0, 3);
     state.set_filter(1, 1);
     state.set_filter(2, 7);
-    state.set_addressing_mode(0, 2);
-    state.set_addressing_mode(1, 1);
-    state.set_addressing_mode(2, 3);
+    state.address_u = 2;
+    state.address_v = 1;
+    state.address_w = 3;
     state.max_anisotropy = 1000;
     state.set_colour_blend(4, 1, 2, Color(), Color(), 0.0f);
     state.set_alpha_blend(1, 0, 4, 0.0f, 0.5f, 0.0f);

@@ -1,0 +1,204 @@
+#include "v3d/scene/octree_scene_node.h"
+
+#include "v3d/core/camera.h"
+#include "v3d/scene/entity.h"
+#include "v3d/scene/octree_space_partition.h"
+#include "v3d/scene/render_para_queue.h"
+
+namespace v3d {
+
+OctreeSceneNode::OctreeSceneNode(const std::string& name, OctreeSceneNode* parent, SceneManager* scene_manager)
+    : SceneNode(name), scene_manager_(scene_manager), parent_(parent) {}
+
+OctreeSceneNode::~OctreeSceneNode() {
+    leave_grid();
+    destroy_all();
+}
+
+bool OctreeSceneNode::fill_render_parameters(RenderParaQueue&) { return true; }
+
+bool OctreeSceneNode::set_pre_matrix(const Matrix4* matrix) {
+    pre_matrix_ = matrix != nullptr ? std::make_unique<Matrix4>(*matrix) : nullptr;
+    dirty_ = 1;
+    return true;
+}
+
+bool OctreeSceneNode::get_pre_matrix(Matrix4& out) const {
+    if (!pre_matrix_) return false;
+    out = *pre_matrix_;
+    return true;
+}
+
+bool OctreeSceneNode::set_post_matrix(const Matrix4* matrix) {
+    post_matrix_ = matrix != nullptr ? std::make_unique<Matrix4>(*matrix) : nullptr;
+    dirty_ = 1;
+    return true;
+}
+
+bool OctreeSceneNode::get_post_matrix(Matrix4& out) const {
+    if (!post_matrix_) return false;
+    out = *post_matrix_;
+    return true;
+}
+
+bool OctreeSceneNode::get_local_transform(Matrix4& out) {
+    if (attached_.empty()) {
+        out = Matrix4::identity();
+        return true;
+    }
+    Matrix4 result = pre_matrix_ ? *pre_matrix_ : Matrix4::identity();
+    Matrix4::multiply(result, result, Matrix4::make_scaling(scale_.x, scale_.y, scale_.z));
+    Matrix4 rotation;
+    orientation_.to_rotation_matrix(rotation);
+    Matrix4::multiply(result, result, rotation);
+    result.m[3][0] = position_.x;
+    result.m[3][1] = position_.y;
+    result.m[3][2] = position_.z;
+    if (post_matrix_) Matrix4::multiply(result, result, *post_matrix_);
+    local_matrix_ = result;
+    dirty_ = 0;
+    out = result;
+    return true;
+}
+
+bool OctreeSceneNode::get_world_transform(Matrix4& out) {
+    if (attached_.empty()) {
+        out = Matrix4::identity();
+        return true;
+    }
+    get_local_transform(out);
+    if (parent_ != nullptr) {
+        Matrix4 parent_world;
+        parent_->get_world_transform(parent_world);
+        Matrix4::multiply(out, out, parent_world);
+    }
+    return true;
+}
+
+bool OctreeSceneNode::get_own_position(Vector3& out) const {
+    out = position_;
+    return true;
+}
+
+bool OctreeSceneNode::get_world_position(Vector3& out) const {
+    if (parent_ == nullptr) {
+        out = position_;
+        return true;
+    }
+    parent_->get_world_position(out);
+    out.add_assign(position_);
+    return true;
+}
+
+float OctreeSceneNode::get_camera_distance(const Camera& camera) const {
+    const Vector3 d = position_.subtract(camera.get_position());
+    return d.dot(d);
+}
+
+RenderPass* OctreeSceneNode::get_render_pass() const {
+    const Entity* entity = get_first_entity();
+    return entity != nullptr ? entity->get_render_pass() : nullptr;
+}
+
+OctreeSceneNode* OctreeSceneNode::create_child(const std::string& name) {
+    auto [it, inserted] = children_.try_emplace(name, nullptr);
+    if (!inserted) return nullptr;
+    it->second = new OctreeSceneNode(name, this, scene_manager_);
+    return it->second;
+}
+
+OctreeSceneNode* OctreeSceneNode::get_child(const std::string& name) const {
+    auto it = children_.find(name);
+    return it == children_.end() ? nullptr : it->second;
+}
+
+bool OctreeSceneNode::destroy_child(const std::string& name) {
+    auto it = children_.find(name);
+    if (it == children_.end()) return false;
+    OctreeSceneNode* child = it->second;
+    children_.erase(it);
+    delete child;
+    return true;
+}
+
+void OctreeSceneNode::destroy_all() {
+    attached_.clear();
+    attached_count_ = 0;
+    // The map is emptied before the children go, so that nothing on this live node still
+    // names a deleted child.
+    std::map<std::string, OctreeSceneNode*> children;
+    children.swap(children_);
+    for (auto& [name, child] : children) delete child;
+}
+
+void OctreeSceneNode::set_position(const Vector3& position) {
+    position_ = position;
+    mark_moved();
+}
+
+void OctreeSceneNode::set_orientation(const Quaternion& orientation) {
+    orientation_ = orientation;
+    mark_moved();
+}
+
+void OctreeSceneNode::rotate(const Quaternion& q) {
+    orientation_ = Quaternion::multiply(q, orientation_);
+    mark_moved();
+}
+
+void OctreeSceneNode::set_scale(const Vector3& scale) {
+    scale_ = scale;
+    mark_moved();
+}
+
+Entity* OctreeSceneNode::get_attached_object(const std::string& name) const {
+    auto it = attached_.find(name);
+    return it == attached_.end() ? nullptr : it->second;
+}
+
+int32_t OctreeSceneNode::attach_object(Entity* entity) {
+    if (entity == nullptr) return -1;
+    attached_[entity->get_name()] = entity;
+    // The grid places a node by its first entity's box: a node that gained or lost one is
+    // placed again, or a node attached after its first update would never be drawn.
+    moved_ = 1;
+    return ++attached_count_;
+}
+
+bool OctreeSceneNode::detach_object(const std::string& name) {
+    if (attached_.erase(name) == 0) return false;
+    --attached_count_;
+    moved_ = 1;
+    return true;
+}
+
+Entity* OctreeSceneNode::get_first_entity() const {
+    return attached_.empty() ? nullptr : attached_.begin()->second;
+}
+
+void OctreeSceneNode::add_membership(OctreeSpacePartition* cell, uint32_t index) {
+    if (membership_count_ < memberships_.size()) {
+        memberships_[membership_count_] = {index, cell};
+    } else {
+        memberships_.emplace_back(index, cell);
+    }
+    ++membership_count_;
+}
+
+void OctreeSceneNode::update_membership(const OctreeSpacePartition* cell, uint32_t index) {
+    for (uint32_t i = 0; i < membership_count_; ++i) {
+        if (memberships_[i].second == cell) {
+            memberships_[i].first = index;
+            return;
+        }
+    }
+}
+
+void OctreeSceneNode::leave_grid() {
+    for (uint32_t i = 0; i < membership_count_; ++i) {
+        memberships_[i].second->remove_node(memberships_[i].first);
+    }
+    membership_count_ = 0;
+}
+
+}  // namespace v3d
