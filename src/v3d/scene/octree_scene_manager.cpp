@@ -77,7 +77,7 @@ int32_t OctreeSceneManager::build_partitions(const AxisBox& bounds, int32_t rows
         !(row_depth >= 1.0f) || !std::isfinite(column_width) || !std::isfinite(row_depth)) {
         Exceptor(0,
                  "Can not build " + std::to_string(rows) + " x " + std::to_string(columns) +
-                     " space partitions over these bounds.",
+                     " space partitions over these bounds",
                  "OctreeSceneManager::build_partitions", __FILE__, __LINE__, true);
         return -1;
     }
@@ -187,8 +187,8 @@ void OctreeSceneManager::find_visible_objects(const Frustum& frustum) {
             if (entity->get_render_pass() == nullptr) {
                 if (!missing_pass_reported_) {
                     missing_pass_reported_ = true;
-                    Exceptor(0, "Entity " + entity->get_name() + " has no render pass and is not drawn.",
-                             "OctreeSceneManager::find_visible_objects", __FILE__, __LINE__, false);
+                    Exceptor(0, "Entity " + entity->get_name() + " has no render pass and is not drawn",
+                             "OctreeSceneManager::find_visible_objects", __FILE__, __LINE__, true);
                 }
                 continue;
             }
