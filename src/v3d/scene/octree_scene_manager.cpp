@@ -149,14 +149,16 @@ void OctreeSceneManager::repos_partition(OctreeSceneNode* node) {
 }
 
 void OctreeSceneManager::update_nodes() {
-    for (auto& [name, node] : root_->get_children()) {
-        if (node->is_moved()) {
-            node->leave_grid();
-            repos_partition(node);
-            node->clear_moved();
-        }
-        node->set_queued(0);
+    root_->take_moved_children(moved_buffer_);
+    for (OctreeSceneNode* node : moved_buffer_) {
+        if (!node->is_moved()) continue;
+        node->leave_grid();
+        repos_partition(node);
+        node->clear_moved();
+        const Entity* entity = node->get_first_entity();
+        root_->set_animated_child(node, entity != nullptr && entity->get_skeleton() != nullptr);
     }
+    moved_buffer_.clear();
 }
 
 void OctreeSceneManager::set_viewport(Viewport* viewport) {
@@ -178,7 +180,7 @@ void OctreeSceneManager::find_visible_objects(const Frustum& frustum) {
         for (uint32_t i = 0; i < cell->get_count(); ++i) {
             OctreeSceneNode* node = cell->get_node(i);
             const Entity* entity = node->get_first_entity();
-            if (!node->is_visible() || entity == nullptr || node->is_queued()) continue;
+            if (!node->is_visible() || entity == nullptr || node->is_queued(frame_)) continue;
             box.set(entity->get_local_box());
             node->get_world_position(position);
             box.set_offset(position);
@@ -193,12 +195,13 @@ void OctreeSceneManager::find_visible_objects(const Frustum& frustum) {
                 continue;
             }
             render_queue_.add(node);
-            node->set_queued(1);
+            node->set_queued(frame_);
         }
     }
 }
 
 void OctreeSceneManager::cull(Camera* camera) {
+    if (++frame_ == 0) frame_ = 1;
     render_queue_.clear();
     const Frustum& frustum = camera->get_frustum();
     visible_cell_count_ = 0;

@@ -69,8 +69,7 @@ public:
 
 private:
     void delete_cells();
-    // Steps 2 of a render: moved nodes are placed again, queued flags cleared, animations
-    // advanced.
+    // Moved root children are placed again and the animations of the visible ones advance.
     void update_nodes();
     void cull(Camera* camera);
     void draw_queue();
@@ -94,6 +93,9 @@ private:
     uint8_t screen_blur_ = 0;
     uint32_t screen_blur_colour_ = 0x5FFFFFFF;
     bool missing_pass_reported_ = false;
+    // Numbers the renders, so that a node's queued mark needs no clearing.
+    uint32_t frame_ = 0;
+    std::vector<OctreeSceneNode*> moved_buffer_;
 };
 
 }  // namespace v3d

@@ -13,6 +13,30 @@ OctreeSceneNode::OctreeSceneNode(const std::string& name, OctreeSceneNode* paren
 OctreeSceneNode::~OctreeSceneNode() {
     leave_grid();
     destroy_all();
+    if (is_root_child()) {
+        std::erase(parent_->moved_children_, this);
+        std::erase(parent_->animated_children_, this);
+    }
+}
+
+void OctreeSceneNode::raise_moved() {
+    if (!moved_ && is_root_child()) parent_->moved_children_.push_back(this);
+    moved_ = 1;
+}
+
+void OctreeSceneNode::take_moved_children(std::vector<OctreeSceneNode*>& buffer) {
+    buffer.clear();
+    buffer.swap(moved_children_);
+}
+
+void OctreeSceneNode::set_animated_child(OctreeSceneNode* child, bool animated) {
+    if (static_cast<bool>(child->animated_) == animated) return;
+    child->animated_ = animated ? 1 : 0;
+    if (animated) {
+        animated_children_.push_back(child);
+    } else {
+        std::erase(animated_children_, child);
+    }
 }
 
 bool OctreeSceneNode::fill_render_parameters(RenderParaQueue&) { return true; }
@@ -104,6 +128,8 @@ OctreeSceneNode* OctreeSceneNode::create_child(const std::string& name) {
     auto [it, inserted] = children_.try_emplace(name, nullptr);
     if (!inserted) return nullptr;
     it->second = new OctreeSceneNode(name, this, scene_manager_);
+    // New nodes start moved, so that the first update places them.
+    if (parent_ == nullptr) moved_children_.push_back(it->second);
     return it->second;
 }
 
@@ -161,14 +187,14 @@ int32_t OctreeSceneNode::attach_object(Entity* entity) {
     attached_[entity->get_name()] = entity;
     // The grid places a node by its first entity's box: a node that gained or lost one is
     // placed again, or a node attached after its first update would never be drawn.
-    moved_ = 1;
+    raise_moved();
     return ++attached_count_;
 }
 
 bool OctreeSceneNode::detach_object(const std::string& name) {
     if (attached_.erase(name) == 0) return false;
     --attached_count_;
-    moved_ = 1;
+    raise_moved();
     return true;
 }
 

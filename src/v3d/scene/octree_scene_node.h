@@ -68,11 +68,14 @@ public:
     const std::map<std::string, Entity*>& get_attached_objects() const { return attached_; }
     SceneManager* get_scene_manager() const { return scene_manager_; }
 
-    // Grid bookkeeping of the scene manager.
+    // Grid bookkeeping of the scene manager. The root keeps the lists of its children that moved
+    // and of those that animate, so that a frame touches only those and the visible cells, not
+    // every node.
     uint8_t is_moved() const { return moved_; }
     void clear_moved() { moved_ = 0; }
-    uint8_t is_queued() const { return queued_; }
-    void set_queued(uint8_t queued) { queued_ = queued; }
+    // Queued in the scene manager's frame of that number (frames count from 1).
+    bool is_queued(uint32_t frame) const { return queued_frame_ == frame; }
+    void set_queued(uint32_t frame) { queued_frame_ = frame; }
     void add_membership(OctreeSpacePartition* cell, uint32_t index);
     // A cell moved this node to another entry.
     void update_membership(const OctreeSpacePartition* cell, uint32_t index);
@@ -80,20 +83,27 @@ public:
     void leave_grid();
     uint32_t get_membership_count() const { return membership_count_; }
     OctreeSpacePartition* get_membership_cell(uint32_t i) const { return memberships_[i].second; }
-
     // Has the scene manager place the node again at its next update.
     void mark_moved() {
-        moved_ = 1;
+        raise_moved();
         dirty_ = 1;
     }
+    // The children marked moved since the last call, handed over in the buffer (emptied first).
+    void take_moved_children(std::vector<OctreeSceneNode*>& buffer);
+    // Whether the child is in the list of children whose first entity has a skeleton.
+    void set_animated_child(OctreeSceneNode* child, bool animated);
+    const std::vector<OctreeSceneNode*>& get_animated_children() const { return animated_children_; }
 
 private:
+    bool is_root_child() const { return parent_ != nullptr && parent_->parent_ == nullptr; }
+    void raise_moved();
 
     std::vector<std::pair<uint32_t, OctreeSpacePartition*>> memberships_;
     uint32_t membership_count_ = 0;
     SceneManager* scene_manager_;
-    uint8_t queued_ = 0;
+    uint32_t queued_frame_ = 0;
     uint8_t moved_ = 1;
+    uint8_t animated_ = 0;
     OctreeSceneNode* parent_;
     std::map<std::string, OctreeSceneNode*> children_;
     std::map<std::string, Entity*> attached_;
@@ -102,6 +112,8 @@ private:
     Matrix4 local_matrix_ = Matrix4::identity();
     std::unique_ptr<Matrix4> pre_matrix_;
     std::unique_ptr<Matrix4> post_matrix_;
+    std::vector<OctreeSceneNode*> moved_children_;
+    std::vector<OctreeSceneNode*> animated_children_;
 };
 
 }  // namespace v3d
