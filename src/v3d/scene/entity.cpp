@@ -1,13 +1,20 @@
 #include "v3d/scene/entity.h"
 
+#include "v3d/d3d9/mesh.h"
+#include "v3d/d3d9/mesh_manager.h"
+
 namespace v3d {
 
 Entity::Entity(const std::string& name, Mesh* mesh, SceneManager* scene_manager)
     : name_(name), mesh_(mesh), scene_manager_(scene_manager) {}
 
-Entity::~Entity() = default;
+Entity::~Entity() {
+    MeshManager* meshes = MeshManager::get_singleton();
+    if (mesh_ != nullptr && mesh_->is_instance() && meshes != nullptr) meshes->destroy_mesh(mesh_->get_name(), &mesh_);
+}
 
-int32_t Entity::get_bounding_box(AxisBox& out, bool) {
+int32_t Entity::get_bounding_box(AxisBox& out, bool recompute) {
+    if (recompute && mesh_ != nullptr) mesh_->get_bounding_box(bounding_box_, true, nullptr);
     out.set_minimum(bounding_box_.minimum());
     out.set_maximum(bounding_box_.maximum());
     return 1;
@@ -19,7 +26,8 @@ int32_t Entity::set_bounding_box(const AxisBox& box) {
     return 1;
 }
 
-int32_t Entity::get_oriented_box(OrientedBox& out, bool) {
+int32_t Entity::get_oriented_box(OrientedBox& out, bool recompute) {
+    if (recompute && mesh_ != nullptr) mesh_->get_oriented_box(oriented_box_, true, nullptr);
     out = oriented_box_;
     return 1;
 }

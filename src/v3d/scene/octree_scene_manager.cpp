@@ -8,6 +8,8 @@
 #include "v3d/core/frustum.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/mesh.h"
+#include "v3d/d3d9/skeleton.h"
 #include "v3d/d3d9/render_system.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
@@ -159,6 +161,11 @@ void OctreeSceneManager::update_nodes() {
         root_->set_animated_child(node, entity != nullptr && entity->get_skeleton() != nullptr);
     }
     moved_buffer_.clear();
+    for (OctreeSceneNode* node : root_->get_animated_children()) {
+        const Entity* entity = node->get_first_entity();
+        if (node->is_visible() && entity != nullptr && entity->get_skeleton() != nullptr)
+            entity->get_skeleton()->add_time(frame_time_);
+    }
 }
 
 void OctreeSceneManager::set_viewport(Viewport* viewport) {
@@ -194,6 +201,7 @@ void OctreeSceneManager::find_visible_objects(const Frustum& frustum) {
                 }
                 continue;
             }
+            if (entity->get_mesh() != nullptr) entity->get_mesh()->set_frame_time(frame_time_);
             render_queue_.add(node);
             node->set_queued(frame_);
         }
@@ -213,12 +221,16 @@ void OctreeSceneManager::draw_entry(Renderable* node) {
     Matrix4 world;
     node->get_world_transform(world);
     RenderParaQueue& parameters = RenderParaQueue::get_shared();
-    const bool skinning = current_pass_ != nullptr && current_pass_->vertex_shader != 0;
-    parameters.set_skinning(skinning ? 1 : 0);
+    const bool pass_skins = current_pass_ != nullptr && current_pass_->vertex_shader != 0;
+    parameters.set_skinning(pass_skins ? 1 : 0);
     node->fill_render_parameters(parameters);
     for (uint32_t i = 0; i < parameters.get_count(); ++i) {
         RenderParameter& parameter = parameters.get(i);
-        if (skinning && d3d9_render_system_ != nullptr) {
+        // A sub-mesh whose bones exceed the shader's palette skins itself on the CPU and clears
+        // the flag: it is drawn by the fixed pipeline, with the shader off for its draw.
+        const bool skinning = pass_skins && parameter.skinned_in_shader != 0 && d3d9_render_system_ != nullptr;
+        if (pass_skins && d3d9_render_system_ != nullptr) d3d9_render_system_->enable_vertex_shader(skinning);
+        if (skinning) {
             Matrix4 view_projection;
             current_camera_->get_view_projection_matrix(view_projection);
             Matrix4::multiply(view_projection, world, view_projection);

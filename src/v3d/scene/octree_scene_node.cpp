@@ -1,6 +1,9 @@
 #include "v3d/scene/octree_scene_node.h"
 
 #include "v3d/core/camera.h"
+#include "v3d/d3d9/mesh.h"
+#include "v3d/d3d9/skeleton.h"
+#include "v3d/d3d9/sub_mesh.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_space_partition.h"
 #include "v3d/scene/render_para_queue.h"
@@ -39,7 +42,21 @@ void OctreeSceneNode::set_animated_child(OctreeSceneNode* child, bool animated) 
     }
 }
 
-bool OctreeSceneNode::fill_render_parameters(RenderParaQueue&) { return true; }
+bool OctreeSceneNode::fill_render_parameters(RenderParaQueue& queue) {
+    const Entity* entity = get_first_entity();
+    Mesh* mesh = entity != nullptr ? entity->get_mesh() : nullptr;
+    if (mesh == nullptr) return true;
+    // Poses the frames and bones at the animation's current time without advancing it.
+    if (Skeleton* skeleton = mesh->get_skeleton()) skeleton->update(0.0f, &Matrix4::identity());
+    for (SubMesh* submesh : mesh->get_submeshes()) {
+        if (submesh == nullptr) continue;
+        RenderParameter* parameter = queue.next();
+        if (parameter == nullptr) break;
+        parameter->vertex_declaration = submesh->get_vertex_declaration();
+        submesh->fill_render_parameter(*parameter);
+    }
+    return true;
+}
 
 bool OctreeSceneNode::set_pre_matrix(const Matrix4* matrix) {
     pre_matrix_ = matrix != nullptr ? std::make_unique<Matrix4>(*matrix) : nullptr;

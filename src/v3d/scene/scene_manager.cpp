@@ -5,6 +5,8 @@
 
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/mesh.h"
+#include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/overlay.h"
 #include "v3d/d3d9/render_system.h"
 #include "v3d/d3d9/render_system_capability.h"
@@ -26,6 +28,55 @@ void SceneManager::set_render_system(RenderSystem* render_system) {
 Entity* SceneManager::get_entity(const std::string& name) {
     auto it = entities_.find(name);
     return it == entities_.end() ? nullptr : it->second;
+}
+
+bool SceneManager::check_name_free(const std::string& name, const char* function) {
+    if (entities_.count(name) == 0) return true;
+    Exceptor(0, "Can not create many entities with same name[" + name + "]", function, __FILE__, __LINE__, true);
+    return false;
+}
+
+Entity* SceneManager::add_entity(const std::string& name, Mesh* mesh) {
+    AxisBox scratch;
+    mesh->get_bounding_box(scratch, true, nullptr);
+    auto* entity = new Entity(name, mesh, this);
+    entities_[name] = entity;
+    entity->set_skeleton(mesh->get_skeleton());
+    return entity;
+}
+
+Entity* SceneManager::create_entity(const std::string& name, const std::string& path) {
+    if (!check_name_free(name, "SceneManager::create_entity")) return nullptr;
+    MeshManager* meshes = MeshManager::get_singleton();
+    Mesh* mesh = meshes != nullptr ? meshes->load_mesh(path, path, 0, 0) : nullptr;
+    if (mesh == nullptr) {
+        Exceptor(0, "Create mesh object failed with name " + name + ".", "SceneManager::create_entity", __FILE__,
+                 __LINE__, true);
+        return nullptr;
+    }
+    return add_entity(name, mesh);
+}
+
+Entity* SceneManager::create_entity_from_memory(const std::string& name, const void* data, uint32_t size) {
+    if (!check_name_free(name, "SceneManager::create_entity")) return nullptr;
+    MeshManager* meshes = MeshManager::get_singleton();
+    Mesh* mesh = meshes != nullptr ? meshes->load_mesh_from_memory(name, data, size, 0, 0) : nullptr;
+    if (mesh == nullptr) {
+        Exceptor(0, "Create mesh object failed with name " + name + ".", "SceneManager::create_entity", __FILE__,
+                 __LINE__, true);
+        return nullptr;
+    }
+    return add_entity(name, mesh);
+}
+
+Entity* SceneManager::create_entity_from_mesh(const std::string& name, Mesh* mesh) {
+    if (!check_name_free(name, "SceneManager::create_entity_from_mesh")) return nullptr;
+    if (mesh == nullptr) {
+        Exceptor(0, "No mesh for the entity " + name, "SceneManager::create_entity_from_mesh", __FILE__, __LINE__,
+                 true);
+        return nullptr;
+    }
+    return add_entity(name, mesh);
 }
 
 void SceneManager::detach_from_tree(OctreeSceneNode* node, const Entity* entity) {

@@ -60,6 +60,13 @@ public:
     virtual bool destroy_entity(const std::string& name);
     virtual void destroy_all_entities();
     virtual Entity* get_entity(const std::string& name);
+    // The mesh is loaded through the mesh manager with the path as its name; null, reported,
+    // when the name is taken or the mesh cannot be loaded.
+    virtual Entity* create_entity(const std::string& name, const std::string& path);
+    virtual Entity* create_entity_from_memory(const std::string& name, const void* data, uint32_t size);
+    // Null, reported, for a taken name or a null mesh: a second entity under one name would
+    // leave the first one unreachable.
+    virtual Entity* create_entity_from_mesh(const std::string& name, Mesh* mesh);
 
     // Copies what drawing the overlay needs into this frame's overlay queue: 1 queued, 2 not
     // visible, -1 for null. Overlays are drawn in the order they were queued.
@@ -108,6 +115,10 @@ protected:
 
 private:
     static void detach_from_tree(OctreeSceneNode* node, const Entity* entity);
+    // False, reported, when the name is taken.
+    bool check_name_free(const std::string& name, const char* function);
+    // Stores a new entity for the mesh under the name, with the mesh's skeleton and its box.
+    Entity* add_entity(const std::string& name, Mesh* mesh);
 
     std::map<std::string, Entity*> entities_;
     bool null_texture_state_reported_ = false;
