@@ -34,8 +34,8 @@ struct Scene {
     Scene(int grid, bool fitted) {
         const float low = fitted ? -16.0f : -512.0f;
         const float high = fitted ? 64.0f : 512.0f;
-        manager.build_partitions(v3d::AxisBox(v3d::Vector3(-512, low, -512), v3d::Vector3(512, high, 512)), grid,
-                                 grid);
+        manager.build_partitions(v3d::AxisBox(v3d::Vector3(-512, low, -512), v3d::Vector3(512, high, 512)),
+                                 grid, grid);
         std::mt19937 random(7);
         std::uniform_real_distribution<float> across(-510, 510);
         std::uniform_real_distribution<float> size(0.5f, 4);

@@ -44,7 +44,8 @@ void BM_SkinnedCharactersFrame(benchmark::State& state) {
         state.SkipWithError("run from the content folder with a video driver");
         return;
     }
-    SDL_Window* sdl_window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* sdl_window =
+        SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     v3d::EngineInitParams params;
     params.window = sdl_window;
     if (!v3d::initialise_engine(&params)) {
@@ -56,14 +57,17 @@ void BM_SkinnedCharactersFrame(benchmark::State& state) {
         scene->set_ambient_light(1, 1, 1);
         scene->set_render_system(system);
         v3d::Camera* camera = scene->create_camera("mcamera");
-        scene->build_partitions(v3d::AxisBox(v3d::Vector3(-512, -512, -512), v3d::Vector3(512, 512, 512)), 8, 8);
+        scene->build_partitions(v3d::AxisBox(v3d::Vector3(-512, -512, -512), v3d::Vector3(512, 512, 512)), 8,
+                                8);
         camera->set_position(0, 20, -40);
         camera->look_at(0, 0, 8);
         system->get_render_window()->add_viewport(camera, 0, 0, 1024, 768, 0);
 
-        v3d::Texture* texture = v3d::TextureManager::get_singleton()->create_texture("skin", 1, 32, 32, 0, 0, 12, 0);
+        v3d::Texture* texture =
+            v3d::TextureManager::get_singleton()->create_texture("skin", 1, 32, 32, 0, 0, 12, 0);
         std::vector<uint32_t> pixels(32 * 32);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010307);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010307);
         texture->blt_from(pixels.data(), 0, 0, 32, 32);
         v3d::TextureState skin;
         skin.set_texture_name("skin");
@@ -96,7 +100,8 @@ void BM_SkinnedCharactersFrame(benchmark::State& state) {
         state.counters["characters_drawn"] = static_cast<double>(queued) / frames;
         state.counters["submeshes_per_frame"] = static_cast<double>(draws) / frames;
         state.counters["gl_calls_per_frame"] = static_cast<double>(gl_calls) / frames;
-        state.counters["gl_calls_per_submesh"] = draws ? static_cast<double>(gl_calls) / static_cast<double>(draws) : 0;
+        state.counters["gl_calls_per_submesh"] =
+            draws ? static_cast<double>(gl_calls) / static_cast<double>(draws) : 0;
         state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         if (!boxes.boxes.empty()) state.SkipWithError(boxes.boxes.front().text.c_str());
     }
@@ -105,6 +110,11 @@ void BM_SkinnedCharactersFrame(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     platform::SetMessageBoxService(nullptr);
 }
-BENCHMARK(BM_SkinnedCharactersFrame)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SkinnedCharactersFrame)
+    ->ArgName("gl")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

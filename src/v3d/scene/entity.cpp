@@ -10,7 +10,8 @@ Entity::Entity(const std::string& name, Mesh* mesh, SceneManager* scene_manager)
 
 Entity::~Entity() {
     MeshManager* meshes = MeshManager::get_singleton();
-    if (mesh_ != nullptr && mesh_->is_instance() && meshes != nullptr) meshes->destroy_mesh(mesh_->get_name(), &mesh_);
+    if (mesh_ != nullptr && mesh_->is_instance() && meshes != nullptr)
+        meshes->destroy_mesh(mesh_->get_name(), &mesh_);
 }
 
 int32_t Entity::get_bounding_box(AxisBox& out, bool recompute) {

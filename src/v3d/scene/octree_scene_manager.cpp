@@ -9,8 +9,8 @@
 #include "v3d/core/matrix4.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/mesh.h"
-#include "v3d/d3d9/skeleton.h"
 #include "v3d/d3d9/render_system.h"
+#include "v3d/d3d9/skeleton.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/octree_space_partition.h"
@@ -57,7 +57,9 @@ void OctreeSceneManager::destroy_all_cameras() {
     current_camera_ = nullptr;
 }
 
-OctreeSceneNode* OctreeSceneManager::get_scene_node(const std::string& name) { return root_->get_child(name); }
+OctreeSceneNode* OctreeSceneManager::get_scene_node(const std::string& name) {
+    return root_->get_child(name);
+}
 
 bool OctreeSceneManager::has_scene_node(const std::string& name) { return root_->get_child(name) != nullptr; }
 
@@ -75,8 +77,9 @@ int32_t OctreeSceneManager::build_partitions(const AxisBox& bounds, int32_t rows
     const float row_depth = (high.z - low.z) / static_cast<float>(rows);
     // The cell look-up divides by the sizes truncated to whole units and the visible-cell list
     // holds kMaxCells: other shapes would divide by zero or overflow it.
-    if (rows <= 0 || columns <= 0 || static_cast<int64_t>(rows) * columns > kMaxCells || !(column_width >= 1.0f) ||
-        !(row_depth >= 1.0f) || !std::isfinite(column_width) || !std::isfinite(row_depth)) {
+    if (rows <= 0 || columns <= 0 || static_cast<int64_t>(rows) * columns > kMaxCells ||
+        !(column_width >= 1.0f) || !(row_depth >= 1.0f) || !std::isfinite(column_width) ||
+        !std::isfinite(row_depth)) {
         Exceptor(0,
                  "Can not build " + std::to_string(rows) + " x " + std::to_string(columns) +
                      " space partitions over these bounds",
@@ -127,7 +130,8 @@ void OctreeSceneManager::repos_partition(OctreeSceneNode* node) {
     if (entity == nullptr) return;
     if (index < 0 || index >= cell_count_) {
         Exceptor(0, node->get_name() + ", Out of bounding of space partition!",
-                 "void OctreeSceneManager::repos_partition( OctreeSceneNode *node )", __FILE__, __LINE__, false);
+                 "void OctreeSceneManager::repos_partition( OctreeSceneNode *node )", __FILE__, __LINE__,
+                 false);
         return;
     }
     const AxisBox& local = entity->get_local_box();
@@ -175,7 +179,8 @@ void OctreeSceneManager::set_viewport(Viewport* viewport) {
 
 void OctreeSceneManager::find_visible_cells(const Frustum& frustum) {
     for (uint32_t i = 0; i < cell_count_; ++i) {
-        if (frustum.test_box(cells_[i]->get_box()) != Frustum::OUTSIDE) visible_cells_[visible_cell_count_++] = cells_[i];
+        if (frustum.test_box(cells_[i]->get_box()) != Frustum::OUTSIDE)
+            visible_cells_[visible_cell_count_++] = cells_[i];
     }
 }
 
@@ -228,7 +233,8 @@ void OctreeSceneManager::draw_entry(Renderable* node) {
         RenderParameter& parameter = parameters.get(i);
         // A sub-mesh whose bones exceed the shader's palette skins itself on the CPU and clears
         // the flag: it is drawn by the fixed pipeline, with the shader off for its draw.
-        const bool skinning = pass_skins && parameter.skinned_in_shader != 0 && d3d9_render_system_ != nullptr;
+        const bool skinning =
+            pass_skins && parameter.skinned_in_shader != 0 && d3d9_render_system_ != nullptr;
         if (pass_skins && d3d9_render_system_ != nullptr) d3d9_render_system_->enable_vertex_shader(skinning);
         if (skinning) {
             Matrix4 view_projection;

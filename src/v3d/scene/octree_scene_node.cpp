@@ -10,7 +10,8 @@
 
 namespace v3d {
 
-OctreeSceneNode::OctreeSceneNode(const std::string& name, OctreeSceneNode* parent, SceneManager* scene_manager)
+OctreeSceneNode::OctreeSceneNode(const std::string& name, OctreeSceneNode* parent,
+                                 SceneManager* scene_manager)
     : SceneNode(name), scene_manager_(scene_manager), parent_(parent) {}
 
 OctreeSceneNode::~OctreeSceneNode() {

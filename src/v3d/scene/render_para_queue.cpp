@@ -8,8 +8,8 @@ RenderParameter* RenderParaQueue::next() {
     if (count_ == kCapacity) {
         if (!full_reported_) {
             full_reported_ = true;
-            Exceptor(0, "A mesh has more than 128 sub-meshes; the rest are not drawn", "RenderParaQueue::next",
-                     __FILE__, __LINE__, true);
+            Exceptor(0, "A mesh has more than 128 sub-meshes; the rest are not drawn",
+                     "RenderParaQueue::next", __FILE__, __LINE__, true);
         }
         return nullptr;
     }

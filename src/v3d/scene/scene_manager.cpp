@@ -32,7 +32,8 @@ Entity* SceneManager::get_entity(const std::string& name) {
 
 bool SceneManager::check_name_free(const std::string& name, const char* function) {
     if (entities_.count(name) == 0) return true;
-    Exceptor(0, "Can not create many entities with same name[" + name + "]", function, __FILE__, __LINE__, true);
+    Exceptor(0, "Can not create many entities with same name[" + name + "]", function, __FILE__, __LINE__,
+             true);
     return false;
 }
 
@@ -50,8 +51,8 @@ Entity* SceneManager::create_entity(const std::string& name, const std::string& 
     MeshManager* meshes = MeshManager::get_singleton();
     Mesh* mesh = meshes != nullptr ? meshes->load_mesh(path, path, 0, 0) : nullptr;
     if (mesh == nullptr) {
-        Exceptor(0, "Create mesh object failed with name " + name + ".", "SceneManager::create_entity", __FILE__,
-                 __LINE__, true);
+        Exceptor(0, "Create mesh object failed with name " + name + ".", "SceneManager::create_entity",
+                 __FILE__, __LINE__, true);
         return nullptr;
     }
     return add_entity(name, mesh);
@@ -62,8 +63,8 @@ Entity* SceneManager::create_entity_from_memory(const std::string& name, const v
     MeshManager* meshes = MeshManager::get_singleton();
     Mesh* mesh = meshes != nullptr ? meshes->load_mesh_from_memory(name, data, size, 0, 0) : nullptr;
     if (mesh == nullptr) {
-        Exceptor(0, "Create mesh object failed with name " + name + ".", "SceneManager::create_entity", __FILE__,
-                 __LINE__, true);
+        Exceptor(0, "Create mesh object failed with name " + name + ".", "SceneManager::create_entity",
+                 __FILE__, __LINE__, true);
         return nullptr;
     }
     return add_entity(name, mesh);
@@ -72,8 +73,8 @@ Entity* SceneManager::create_entity_from_memory(const std::string& name, const v
 Entity* SceneManager::create_entity_from_mesh(const std::string& name, Mesh* mesh) {
     if (!check_name_free(name, "SceneManager::create_entity_from_mesh")) return nullptr;
     if (mesh == nullptr) {
-        Exceptor(0, "No mesh for the entity " + name, "SceneManager::create_entity_from_mesh", __FILE__, __LINE__,
-                 true);
+        Exceptor(0, "No mesh for the entity " + name, "SceneManager::create_entity_from_mesh", __FILE__,
+                 __LINE__, true);
         return nullptr;
     }
     return add_entity(name, mesh);
@@ -135,7 +136,8 @@ int32_t SceneManager::set_render_pass(RenderPass* pass) {
         render_system_->set_culling_mode(pass->culling_mode);
         render_system_->set_alpha_test(pass->alpha_function, pass->alpha_reference);
         render_system_->set_fog(fog_mode_, fog_colour_, fog_density_, fog_start_, fog_end_);
-        if (d3d9_render_system_ != nullptr) d3d9_render_system_->enable_vertex_shader(pass->vertex_shader != 0);
+        if (d3d9_render_system_ != nullptr)
+            d3d9_render_system_->enable_vertex_shader(pass->vertex_shader != 0);
     }
     current_pass_ = pass;
     return 0;

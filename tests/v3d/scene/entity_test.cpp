@@ -8,6 +8,7 @@
 #include <string>
 
 #include "v3d/core/camera.h"
+#include "v3d/core/null_engine.h"
 #include "v3d/core/render_window.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"
@@ -16,7 +17,6 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_para_queue.h"
 #include "v3d/scene/render_pass.h"
-#include "v3d/core/null_engine.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ using v3d::Entity;
 using v3d::Vector3;
 
 std::string Prop(const char* name) { return (testsupport::ContentDir() / "Map" / "props" / name).string(); }
-std::string Character() { return (testsupport::ContentDir() / "Characters" / "sample" / "character.tms").string(); }
+std::string Character() {
+    return (testsupport::ContentDir() / "Characters" / "sample" / "character.tms").string();
+}
 
 class EntityTest : public enginetest::NullEngineTest {
 protected:
@@ -97,7 +99,8 @@ TEST_F(EntityTest, EntitiesFromFilesMemoryAndMeshesUnderFreeNames) {
 
     std::ifstream file(Character(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Entity* from_memory = scene->create_entity_from_memory("walker", bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Entity* from_memory =
+        scene->create_entity_from_memory("walker", bytes.data(), static_cast<uint32_t>(bytes.size()));
     ASSERT_NE(from_memory, nullptr);
     EXPECT_NE(from_memory->get_skeleton(), nullptr);
     EXPECT_EQ(from_memory->get_skeleton(), from_memory->get_mesh()->get_skeleton());
@@ -187,7 +190,8 @@ TEST_F(EntityTest, AMeshOfMoreThan128SubMeshesDrawsTheFirst128AndIsReportedOnce)
     scene->render(camera, viewport);
     EXPECT_EQ(GetDeviceStats(Device())->drawCalls, 2u * 128u);
     int reports = 0;
-    for (const auto& box : boxes_.boxes) reports += box.text.find("more than 128 sub-meshes") != std::string::npos;
+    for (const auto& box : boxes_.boxes)
+        reports += box.text.find("more than 128 sub-meshes") != std::string::npos;
     EXPECT_EQ(reports, 1);
     // The borrowed pieces belong to the rock's mesh.
     for (uint32_t i = 0; i < 130; ++i) many->set_submesh(i, nullptr);

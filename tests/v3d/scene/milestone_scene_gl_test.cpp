@@ -47,7 +47,8 @@ protected:
                                    directory.path() / "gpu_vs_sm.code");
         platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sdl_window = SDL_CreateWindow("milestone", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        sdl_window =
+            SDL_CreateWindow("milestone", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(sdl_window, nullptr) << SDL_GetError();
         v3d::EngineInitParams params;
         params.window = sdl_window;
@@ -75,9 +76,11 @@ protected:
 
     void build_scene() {
         v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
-        ASSERT_NE(textures->load_texture("skin", (SharedTestdata() / "textures" / "rgba_64.tga").string(), 0, false),
+        ASSERT_NE(textures->load_texture("skin", (SharedTestdata() / "textures" / "rgba_64.tga").string(), 0,
+                                         false),
                   nullptr);
-        ASSERT_NE(textures->load_texture("crate", (SharedTestdata() / "textures" / "dxt1_64.dds").string(), 0, false),
+        ASSERT_NE(textures->load_texture("crate", (SharedTestdata() / "textures" / "dxt1_64.dds").string(), 0,
+                                         false),
                   nullptr);
         skin.set_texture_name("skin");
         crate.set_texture_name("crate");
@@ -87,7 +90,8 @@ protected:
         still.culling_mode = 3;
         still.texture_states = {&crate};
 
-        const std::string character = (testsupport::ContentDir() / "Characters" / "sample" / "character.tms").string();
+        const std::string character =
+            (testsupport::ContentDir() / "Characters" / "sample" / "character.tms").string();
         const float times[3] = {0.0f, 0.25f, 0.5f};
         for (int i = 0; i < 3; ++i) {
             const std::string name = "hero" + std::to_string(i);
@@ -98,17 +102,18 @@ protected:
             hero->set_render_pass(&skinned);
             place(hero, Vector3(-3.0f + 3.0f * i, 0, 0), Vector3(1, 1, 1));
         }
-        v3d::Entity* cube =
-            scene->create_entity("cube", (SharedTestdata() / "x" / "test.x").string());
+        v3d::Entity* cube = scene->create_entity("cube", (SharedTestdata() / "x" / "test.x").string());
         ASSERT_NE(cube, nullptr) << boxes.last();
         cube->set_render_pass(&still);
         place(cube, Vector3(-1.6f, 0.6f, -3), Vector3(0.5f, 0.5f, 0.5f), 0.6f);
-        v3d::Entity* slab = scene->create_entity("slab", (testsupport::ContentDir() / "Map" / "props" / "static.tms").string());
+        v3d::Entity* slab = scene->create_entity(
+            "slab", (testsupport::ContentDir() / "Map" / "props" / "static.tms").string());
         ASSERT_NE(slab, nullptr) << boxes.last();
         slab->set_render_pass(&still);
         place(slab, Vector3(1.8f, 0, -2), Vector3(0.4f, 0.4f, 0.4f));
         // Behind the camera: culled, never drawn.
-        v3d::Entity* behind = scene->create_entity("behind", (testsupport::ContentDir() / "Map" / "props" / "static.tms").string());
+        v3d::Entity* behind = scene->create_entity(
+            "behind", (testsupport::ContentDir() / "Map" / "props" / "static.tms").string());
         behind->set_render_pass(&still);
         place(behind, Vector3(0, 0, -20), Vector3(1, 1, 1));
 
@@ -142,7 +147,8 @@ protected:
         return testsupport::ReadRenderTarget(system->get_device());
     }
     void set_times(float first) {
-        for (int i = 0; i < 3; ++i) scene->get_entity("hero" + std::to_string(i))->get_skeleton()->set_time(first + 0.25f * i);
+        for (int i = 0; i < 3; ++i)
+            scene->get_entity("hero" + std::to_string(i))->get_skeleton()->set_time(first + 0.25f * i);
     }
 
     testsupport::ScopedTempDir directory;

@@ -35,8 +35,10 @@ TEST(OctreeGrid, CellIndexOfAPosition) {
     };
     // The quotient truncates toward zero, so x = -600 still lands in column 0, and column -1
     // of row 4 reads as the last cell of row 3.
-    const Case cases[] = {{0, 0, 36}, {-600, 0, 32}, {-700, -500, -1}, {-700, 0, 31}, {600, 500, 64}, {511, 511, 63}};
-    for (const Case& c : cases) EXPECT_EQ(scene.get_cell_index(Vector3(c.x, 0, c.z)), c.index) << c.x << "," << c.z;
+    const Case cases[] = {{0, 0, 36},    {-600, 0, 32},  {-700, -500, -1},
+                          {-700, 0, 31}, {600, 500, 64}, {511, 511, 63}};
+    for (const Case& c : cases)
+        EXPECT_EQ(scene.get_cell_index(Vector3(c.x, 0, c.z)), c.index) << c.x << "," << c.z;
 }
 
 TEST(OctreeGrid, CellsSpanTheirShareOfTheBoundsAndTheFullHeight) {
@@ -61,11 +63,11 @@ TEST(OctreeGrid, ShapesThatWouldOverflowOrDivideByZeroAreRefused) {
     const Case refused[] = {
         {kClientBounds, 0, 8},
         {kClientBounds, 8, -1},
-        {kClientBounds, 32, 33},                   // 1056 cells
-        {kClientBounds, 65536, 65536},             // the product overflows 32 bits
+        {kClientBounds, 32, 33},                                 // 1056 cells
+        {kClientBounds, 65536, 65536},                           // the product overflows 32 bits
         {AxisBox(Vector3(0, 0, 0), Vector3(10, 1, 10)), 4, 20},  // half a unit wide
-        {AxisBox(Vector3(0, 0, 0), Vector3(0, 1, 10)), 1, 1},   // no width at all
-        {AxisBox(Vector3(10, 0, 0), Vector3(0, 1, 10)), 1, 1},  // reversed bounds
+        {AxisBox(Vector3(0, 0, 0), Vector3(0, 1, 10)), 1, 1},    // no width at all
+        {AxisBox(Vector3(10, 0, 0), Vector3(0, 1, 10)), 1, 1},   // reversed bounds
     };
     for (const Case& c : refused) {
         EXPECT_EQ(scene.build_partitions(c.bounds, c.rows, c.columns), -1) << c.rows << " x " << c.columns;
@@ -187,7 +189,8 @@ std::multiset<const Renderable*> BruteForceVisible(OctreeSceneManager& scene, v3
         if (!node->is_visible() || entity == nullptr) continue;
         Vector3 position;
         node->get_world_position(position);
-        if (scene.get_cell_index(position) < 0 || scene.get_cell_index(position) >= scene.get_cell_count()) continue;
+        if (scene.get_cell_index(position) < 0 || scene.get_cell_index(position) >= scene.get_cell_count())
+            continue;
         AxisBox box(entity->get_local_box().minimum(), entity->get_local_box().maximum());
         box.set_offset(position);
         if (frustum.test_box(box) != v3d::Frustum::OUTSIDE) out.insert(node);
@@ -212,7 +215,7 @@ TEST(OctreeCulling, TheVisibleSetEqualsABruteForceFrustumTestOverAFixedSeedCloud
     struct View {
         Vector3 eye, target;
     };
-    const View views[] = {{{0, 30, 0}, {100, 0, 100}},     {{-500, 200, -500}, {0, 0, 0}},
+    const View views[] = {{{0, 30, 0}, {100, 0, 100}},      {{-500, 200, -500}, {0, 0, 0}},
                           {{300, 10, -200}, {300, 0, 400}}, {{0, 500, 0}, {1, 0, 1}},
                           {{450, 5, 450}, {-450, 0, 400}},  {{0, 20, -900}, {0, 20, 900}}};
     for (const View& view : views) {

@@ -42,10 +42,11 @@ TEST(RenderPass, DefaultsAlphaFunctionAndBlending) {
         int32_t source, destination;
         bool blended;
     };
-    const Case cases[] = {{1, 0, false}, {6, 0, true},  {11, 0, true}, {5, 0, false},
+    const Case cases[] = {{1, 0, false},  {6, 0, true}, {11, 0, true}, {5, 0, false},
                           {12, 0, false}, {1, 5, true}, {0, 1, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(RenderPass::is_blended(c.source, c.destination), c.blended) << c.source << "/" << c.destination;
+        EXPECT_EQ(RenderPass::is_blended(c.source, c.destination), c.blended)
+            << c.source << "/" << c.destination;
 }
 
 // Nodes with entities on given passes, each node owning its entity through the fixture.
@@ -77,7 +78,8 @@ TEST_F(QueueFixture, BlendedByTagThenNearestFirst) {
     OctreeSceneNode* far_minus_two = node(&blended, Vector3(500, 0, 0), -2);
     OctreeSceneNode* far_minus_one = node(&blended, Vector3(0, 300, 0), -1);
     OctreeSceneNode* mid_zero = node(&blended, Vector3(20, 0, 20));
-    for (OctreeSceneNode* n : {far_zero, near_zero, far_minus_one, mid_zero, far_minus_two}) EXPECT_EQ(queue.add(n), 1);
+    for (OctreeSceneNode* n : {far_zero, near_zero, far_minus_one, mid_zero, far_minus_two})
+        EXPECT_EQ(queue.add(n), 1);
     ASSERT_EQ(queue.get_opaque_count(), 0u);
     ASSERT_EQ(queue.get_blended_count(), 5u);
     queue.sort(camera);

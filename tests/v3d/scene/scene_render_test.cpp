@@ -114,7 +114,8 @@ TEST_F(SceneRenderTest, EachRunOfOnePassIsAppliedOnceOpaqueBeforeBlended) {
     RenderPass blended;
     blended.source_blend = 5;
     blended.destination_blend = 6;
-    for (int i = 0; i < 6; ++i) add("opaque" + std::to_string(i), i % 2 ? &first : &second, Vector3(i * 3.0f, 0, 0));
+    for (int i = 0; i < 6; ++i)
+        add("opaque" + std::to_string(i), i % 2 ? &first : &second, Vector3(i * 3.0f, 0, 0));
     add("glass", &blended, Vector3(0, 0, 5));
     add("window", &blended, Vector3(0, 0, -5));
     add("unfinished", nullptr, Vector3(0, 0, 0));
