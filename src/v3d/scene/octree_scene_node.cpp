@@ -168,6 +168,7 @@ bool OctreeSceneNode::destroy_child(const std::string& name) {
 void OctreeSceneNode::destroy_all() {
     attached_.clear();
     attached_count_ = 0;
+    first_entity_ = nullptr;
     // The map is emptied before the children go, so that nothing on this live node still
     // names a deleted child.
     std::map<std::string, OctreeSceneNode*> children;
@@ -203,6 +204,7 @@ Entity* OctreeSceneNode::get_attached_object(const std::string& name) const {
 int32_t OctreeSceneNode::attach_object(Entity* entity) {
     if (entity == nullptr) return -1;
     attached_[entity->get_name()] = entity;
+    first_entity_ = attached_.begin()->second;
     // The grid places a node by its first entity's box: a node that gained or lost one is
     // placed again, or a node attached after its first update would never be drawn.
     raise_moved();
@@ -211,13 +213,10 @@ int32_t OctreeSceneNode::attach_object(Entity* entity) {
 
 bool OctreeSceneNode::detach_object(const std::string& name) {
     if (attached_.erase(name) == 0) return false;
+    first_entity_ = attached_.empty() ? nullptr : attached_.begin()->second;
     --attached_count_;
     raise_moved();
     return true;
-}
-
-Entity* OctreeSceneNode::get_first_entity() const {
-    return attached_.empty() ? nullptr : attached_.begin()->second;
 }
 
 void OctreeSceneNode::add_membership(OctreeSpacePartition* cell, uint32_t index) {

@@ -62,7 +62,7 @@ public:
     virtual bool detach_object(const std::string& name);
 
     // The first attached entity in name order, or null.
-    Entity* get_first_entity() const;
+    Entity* get_first_entity() const { return first_entity_; }
     int32_t get_attached_count() const { return attached_count_; }
     const std::map<std::string, OctreeSceneNode*>& get_children() const { return children_; }
     const std::map<std::string, Entity*>& get_attached_objects() const { return attached_; }
@@ -107,6 +107,8 @@ private:
     OctreeSceneNode* parent_;
     std::map<std::string, OctreeSceneNode*> children_;
     std::map<std::string, Entity*> attached_;
+    // Kept with the map: culling asks for it for every node in a visible cell.
+    Entity* first_entity_ = nullptr;
     int32_t attached_count_ = 0;
     uint8_t dirty_ = 1;
     Matrix4 local_matrix_ = Matrix4::identity();
