@@ -7,10 +7,14 @@
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_container.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_modal_screen.h"
 #include "ui/gui_render_manager.h"
 #include "ui/gui_scroll_bar.h"
+#include "ui/gui_tab.h"
+#include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 
@@ -261,9 +265,7 @@ void GUIManager::BroadcastScriptEvent(GUIEvent* event) {
 }
 
 template <class T>
-T* GUIManager::MakeElement(int32_t elementType, const GUIRect& rect, IGUIElement* parentElement,
-                           int32_t newId) {
-    IGUIElement* owner = parentElement ? parentElement : this;
+T* GUIManager::TakeOrMake(int32_t elementType, const GUIRect& rect, IGUIElement* owner, int32_t newId) {
     T* element = static_cast<T*>(TakeFromPool(elementType));
     if (element) {
         element->SetID(newId);
@@ -271,6 +273,14 @@ T* GUIManager::MakeElement(int32_t elementType, const GUIRect& rect, IGUIElement
     } else {
         element = new T(newId, owner, rect);
     }
+    return element;
+}
+
+template <class T>
+T* GUIManager::MakeElement(int32_t elementType, const GUIRect& rect, IGUIElement* parentElement,
+                           int32_t newId) {
+    IGUIElement* owner = parentElement ? parentElement : this;
+    T* element = TakeOrMake<T>(elementType, rect, owner, newId);
     GUIScale factors = owner->GetScale();
     element->ApplyScale(factors.x, factors.y);
     return element;
@@ -294,6 +304,26 @@ GUICheckBox* GUIManager::AddCheckBox(const GUIRect& rect, IGUIElement* parentEle
 
 GUIContainer* GUIManager::AddContainer(const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {
     return MakeElement<GUIContainer>(TypeContainer, rect, parentElement, newId);
+}
+
+GUITabBar* GUIManager::AddTabBar(const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {
+    return MakeElement<GUITabBar>(TypeTabBar, rect, parentElement, newId);
+}
+
+GUIListBox* GUIManager::AddListBox(const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {
+    return MakeElement<GUIListBox>(TypeListBox, rect, parentElement, newId);
+}
+
+GUIListItem* GUIManager::AddListItem(const GUIRect& rect, IGUIElement* listBox, int32_t newId) {
+    return MakeElement<GUIListItem>(TypeListItem, rect, listBox, newId);
+}
+
+GUITab* GUIManager::AddTab(const GUIRect& rect, IGUIElement* tabBar, int32_t newId) {
+    IGUIElement* owner = tabBar ? tabBar : this;
+    GUITab* tab = TakeOrMake<GUITab>(TypeTab, rect, owner, newId);
+    GUIScale factors = owner->GetScale();
+    tab->Scale(factors.x, factors.y);
+    return tab;
 }
 
 IGUIElement* GUIManager::MakeModalScreen(IGUIElement* owner) {

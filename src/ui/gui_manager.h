@@ -57,6 +57,10 @@ public:
     GUIScrollBar* AddScrollBar(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUICheckBox* AddCheckBox(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUIContainer* AddContainer(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
+    GUITabBar* AddTabBar(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
+    GUIListBox* AddListBox(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
+    GUIListItem* AddListItem(const GUIRect& rect, IGUIElement* listBox, int32_t id) override;
+    GUITab* AddTab(const GUIRect& rect, IGUIElement* tabBar, int32_t id) override;
     GUIWindow* AddWindow(const GUIRect& rect, bool modal, int32_t layer, IGUIElement* parent,
                          int32_t id) override;
     GUIMessageBox* AddMessageBox(const GUIRect& rect, bool modal, int32_t layer, IGUIElement* parent,
@@ -111,6 +115,8 @@ private:
     void PutIntoPool(IGUIElement* element);
     template <class T>
     T* MakeElement(int32_t elementType, const GUIRect& rect, IGUIElement* parent, int32_t id);
+    template <class T>
+    T* TakeOrMake(int32_t elementType, const GUIRect& rect, IGUIElement* owner, int32_t id);
     IGUIElement* MakeModalScreen(IGUIElement* owner);
     // The element of the tree below e that the point hits, or null.
     IGUIElement* HitTest(IGUIElement* e, float x, float y);

@@ -13,9 +13,13 @@ class GUIButton;
 class GUICheckBox;
 class GUIContainer;
 class GUIFont;
+class GUIListBox;
+class GUIListItem;
 class GUIMessageBox;
 class GUIRenderEngine;
 class GUIScrollBar;
+class GUITab;
+class GUITabBar;
 class GUIText;
 class GUITexture;
 class GUIWindow;
@@ -57,6 +61,12 @@ public:
     virtual GUIScrollBar* AddScrollBar(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUICheckBox* AddCheckBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUIContainer* AddContainer(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
+    virtual GUITabBar* AddTabBar(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
+    virtual GUIListBox* AddListBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
+    // A row of the list box, or of the root when there is none.
+    virtual GUIListItem* AddListItem(const GUIRect& rect, IGUIElement* listBox, int32_t id) = 0;
+    // A page of the tab bar; it takes the owner's scale into its rectangles and keeps its own at 1.
+    virtual GUITab* AddTab(const GUIRect& rect, IGUIElement* tabBar, int32_t id) = 0;
     virtual GUIWindow* AddWindow(const GUIRect& rect, bool modal, int32_t layer, IGUIElement* parent,
                                  int32_t id) = 0;
     virtual GUIMessageBox* AddMessageBox(const GUIRect& rect, bool modal, int32_t layer, IGUIElement* parent,

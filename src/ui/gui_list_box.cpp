@@ -1,0 +1,196 @@
+#include "ui/gui_list_box.h"
+
+#include <algorithm>
+
+#include "sbase/log.h"
+#include "ui/gui_list_item.h"
+#include "ui/gui_manager.h"
+#include "ui/gui_scroll_bar.h"
+
+namespace UI {
+
+GUIListBox::GUIListBox(int32_t elementId, IGUIElement* parentElement, const GUIRect& rect)
+    : IGUIElement(TypeListBox, elementId, parentElement, rect) {}
+
+void GUIListBox::Create(const char* textureName, const char* scrollBarTextureName, int32_t height) {
+    if (!MarkInUse()) return;
+    GUIManager* manager = GUIManager::Instance();
+    responseMouse = false;
+    scrollBar_ = manager->AddScrollBar(absoluteRect, this, -1);
+    scrollBar_->Create(scrollBarTextureName, false);
+    if (textureName) SetTexture(manager->LoadTexture(textureName, nullptr));
+    // A layout without a height would otherwise divide by zero here.
+    if (height < 1) {
+        sbase::LogMsg("GUIListBox %d: row height %d counts as 1", id, height);
+        height = 1;
+    }
+    rowHeight_ = height;
+    visibleRows_ = static_cast<int32_t>(absoluteRect.Height() / static_cast<float>(rowHeight_));
+    scrollBar_->SetScrollPos(0.0f);
+    UpdateAbsoluteRect();
+}
+
+void GUIListBox::Reset() {
+    IGUIElement::Reset();
+    rowSpacing_ = 0;
+    rows_.clear();
+    hoveredRow_ = activeRow_ = -1;
+    rowHeight_ = 1;
+    visibleRows_ = 0;
+    scrollBar_ = nullptr;
+}
+
+float GUIListBox::ScrollBarWidth() const { return scrollBar_ ? scrollBar_->absoluteRect.Width() : 0.0f; }
+
+GUIListItem* GUIListBox::AddItem() {
+    GUIRect rect{0.0f, static_cast<float>(rowHeight_), 0.0f,
+                 relativeRect.Width() / scale.x - ScrollBarWidth()};
+    GUIListItem* row = GUIManager::Instance()->AddListItem(rect, this, -1);
+    row->SetIndex(GetItemCount());
+    rows_.push_back(row);
+    ScrollToBar();
+    UpdateAbsoluteRect();
+    return row;
+}
+
+void GUIListBox::ScrollToBar() {
+    float position = scrollBar_ ? scrollBar_->GetScrollPos() : 0.0f;
+    ScrollTo(static_cast<int32_t>(position * static_cast<float>(GetItemCount())));
+}
+
+void GUIListBox::Clear() {
+    while (!rows_.empty()) RemoveChild(rows_.front());
+}
+
+GUIListItem* GUIListBox::GetItem(int32_t index) const {
+    if (index < 0 || index >= GetItemCount()) return nullptr;
+    return rows_[static_cast<size_t>(index)];
+}
+
+void GUIListBox::RemoveItem(int32_t index) {
+    if (GUIListItem* row = GetItem(index)) RemoveChild(row);
+}
+
+void GUIListBox::ShowHighlight(int32_t row, bool show) {
+    if (GUIListItem* item = GetItem(row)) item->SetSelected(show);
+}
+
+void GUIListBox::SetActive(int32_t index) {
+    if (GetItem(index)) {
+        ShowHighlight(activeRow_, false);
+        ShowHighlight(index, true);
+        activeRow_ = index;
+        return;
+    }
+    ShowHighlight(activeRow_, false);
+    ShowHighlight(hoveredRow_, false);
+    activeRow_ = hoveredRow_ = -1;
+}
+
+void GUIListBox::ScrollTo(int32_t first) {
+    if (rows_.empty() || first < 0) return;
+    first = std::min(first, GetItemCount() - 1);
+    for (GUIListItem* row : rows_) row->SetVisible(false);
+    int32_t shown = std::min(visibleRows_, GetItemCount() - first);
+    float pitch = static_cast<float>(rowSpacing_ + rowHeight_);
+    float right = absoluteRect.Width() - ScrollBarWidth();
+    for (int32_t k = 0; k < shown; ++k) {
+        GUIListItem* row = rows_[static_cast<size_t>(first + k)];
+        float top = pitch * static_cast<float>(k);
+        row->SetRect(GUIRect{top * scale.y, (top + static_cast<float>(rowHeight_)) * scale.y, 0.0f, right});
+        row->SetVisible(true);
+    }
+    if (activeRow_ >= first && activeRow_ < first + shown) ShowHighlight(activeRow_, true);
+}
+
+void GUIListBox::SetVisible(bool show) {
+    IGUIElement::SetVisible(show);
+    if (show) return;
+    ScrollTo(0);
+    if (scrollBar_) scrollBar_->SetScrollPos(0.0f);
+}
+
+void GUIListBox::SetIgnoreMouse(bool ignore) {
+    ignoreMouse = ignore;
+    if (!parent) return;
+    const GUIRect& area = parent->absoluteRect;
+    for (GUIListItem* row : rows_)
+        row->SetIgnoreMouse(row->absoluteRect.bottom < area.top || row->absoluteRect.top > area.bottom);
+}
+
+void GUIListBox::RemoveChild(IGUIElement* child) {
+    IGUIElement::RemoveChild(child);
+    auto found = std::find(rows_.begin(), rows_.end(), child);
+    if (found != rows_.end()) rows_.erase(found);
+    activeRow_ = -1;
+    ScrollToBar();
+    for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->SetIndex(static_cast<int32_t>(i));
+    UpdateAbsoluteRect();
+    child->Release();
+}
+
+void GUIListBox::ClearHover() {
+    if (hoveredRow_ == activeRow_ && hoveredRow_ != -1) return;
+    ShowHighlight(hoveredRow_, false);
+    hoveredRow_ = -1;
+}
+
+bool GUIListBox::OnEvent(GUIEvent* event) {
+    if (event->type == GUIEventGUI) {
+        auto row = std::find(rows_.begin(), rows_.end(), event->caller);
+        bool fromRow = row != rows_.end();
+        int32_t r = fromRow ? static_cast<int32_t>(row - rows_.begin()) : -1;
+        switch (event->guiKind) {
+            case ItemClicked:
+                if (!fromRow) break;
+                ShowHighlight(r, true);
+                if (r == activeRow_) {
+                    event->guiKind = ItemReselected;
+                } else {
+                    ShowHighlight(activeRow_, false);
+                    activeRow_ = r;
+                    FireScriptEvent(ScriptOnSelected);
+                }
+                Notify(event);
+                return true;
+            case ScrollChanged:
+                ScrollToBar();
+                ClearHover();
+                break;
+            case ModalReleased:
+            case Hovered:
+                ClearHover();
+                break;
+            case Left:
+                if (fromRow) ClearHover();
+                break;
+            default:
+                break;
+        }
+    } else if (event->type == GUIEventMouse && event->mouseKind == MouseWheel) {
+        if (scrollBar_) scrollBar_->OnEvent(event);
+        return true;
+    } else if (event->type == GUIEventMouse && event->mouseKind == MouseMove) {
+        auto x = static_cast<float>(event->mouseX);
+        auto y = static_cast<float>(event->mouseY);
+        auto under = std::find_if(rows_.begin(), rows_.end(), [&](GUIListItem* item) {
+            return item->visible && item->absoluteRect.Contains(x, y);
+        });
+        if (under != rows_.end()) {
+            auto r = static_cast<int32_t>(under - rows_.begin());
+            if (hoveredRow_ != r && hoveredRow_ != activeRow_) ShowHighlight(hoveredRow_, false);
+            if (r != hoveredRow_ && r != activeRow_) {
+                hoveredRow_ = r;
+                ShowHighlight(r, true);
+            }
+            return parent ? parent->OnEvent(event) : false;
+        }
+        if (hoveredRow_ != activeRow_) {
+            ShowHighlight(hoveredRow_, false);
+            hoveredRow_ = -1;
+        }
+    }
+    return Notify(event);
+}
+
+}  // namespace UI
