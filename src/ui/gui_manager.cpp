@@ -7,6 +7,7 @@
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_container.h"
+#include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_message_box.h"
@@ -304,6 +305,12 @@ GUICheckBox* GUIManager::AddCheckBox(const GUIRect& rect, IGUIElement* parentEle
 
 GUIContainer* GUIManager::AddContainer(const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {
     return MakeElement<GUIContainer>(TypeContainer, rect, parentElement, newId);
+}
+
+GUIEdit* GUIManager::AddEditBox(const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {
+    GUIEdit* box = MakeElement<GUIEdit>(TypeEditBox, rect, parentElement, newId);
+    liveElements_.push_back(box);
+    return box;
 }
 
 GUITabBar* GUIManager::AddTabBar(const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {

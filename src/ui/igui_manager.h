@@ -12,6 +12,7 @@ namespace UI {
 class GUIButton;
 class GUICheckBox;
 class GUIContainer;
+class GUIEdit;
 class GUIFont;
 class GUIListBox;
 class GUIListItem;
@@ -61,6 +62,8 @@ public:
     virtual GUIScrollBar* AddScrollBar(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUICheckBox* AddCheckBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUIContainer* AddContainer(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
+    // Edit boxes also join the elements updated on every tick, for their caret.
+    virtual GUIEdit* AddEditBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUITabBar* AddTabBar(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUIListBox* AddListBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     // A row of the list box, or of the root when there is none.

@@ -1,0 +1,347 @@
+#include "ui/gui_edit.h"
+
+#include <algorithm>
+
+#include "platform/win/clipboard.h"
+#include "platform/win/code_page.h"
+#include "ui/gui_font.h"
+#include "ui/gui_manager.h"
+
+namespace UI {
+
+namespace {
+
+constexpr wchar_t kBackspace = 8;
+constexpr wchar_t kCtrlC = 3;
+constexpr wchar_t kCtrlV = 22;
+constexpr int32_t kKeyTab = 9;
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyShift = 16;
+constexpr int32_t kKeyCtrl = 17;
+constexpr int32_t kKeyEnd = 35;
+constexpr int32_t kKeyHome = 36;
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyUp = 38;
+constexpr int32_t kKeyRight = 39;
+constexpr int32_t kKeyDown = 40;
+constexpr int32_t kKeyInsert = 45;
+constexpr int32_t kKeyDelete = 46;
+
+bool IsSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+}  // namespace
+
+GUIEdit::GUIEdit(int32_t elementId, IGUIElement* parentElement, const GUIRect& rect)
+    : IGUIElement(TypeEditBox, elementId, parentElement, rect) {}
+
+void GUIEdit::Create(const char* textureName, GUIFont* textFont, const Color& colour) {
+    if (!MarkInUse()) return;
+    font = textFont;
+    if (font) ++font->refCount;
+    fontColor = colour;
+    if (textureName) SetTexture(GUIManager::Instance()->LoadTexture(textureName, nullptr));
+    UpdateAbsoluteRect();
+    textRect = caretRect_ = absoluteRect;
+    caretX_ = anchorX_ = static_cast<int32_t>(absoluteRect.left);
+    caretGlyph_ = L"|";
+    SetInterval(kBlinkMs);
+}
+
+void GUIEdit::Reset() {
+    IGUIElement::Reset();
+    caret_ = firstVisible_ = maxText_ = 0;
+    numberOnly_ = password_ = focused_ = clickFocus_ = rightAlign_ = keepFocus_ = false;
+    clipboardWindow_ = nullptr;
+    selStart_ = selEnd_ = 0;
+    // A pooled box must not measure its caret over, or show, its last user's mask.
+    mask_.clear();
+}
+
+void GUIEdit::OnScale(float x, float y) {
+    IGUIElement::OnScale(x, y);
+    textRect = absoluteRect;
+    SetTextOffset(textOffset);
+}
+
+void GUIEdit::SetTextOffset(const GUIRect& offset) {
+    IGUIElement::SetTextOffset(offset);
+    caretRect_ = textRect;
+}
+
+void GUIEdit::SetTextPos(int32_t x, int32_t y) {
+    IGUIElement::SetTextPos(x, y);
+    caretRect_ = textRect;
+    if (text.empty()) return;
+    auto w = static_cast<float>(Width(DisplayText().substr(0, static_cast<size_t>(caret_))));
+    caretRect_.left = textRect.left + w - 3.0f;
+    caretRect_.right = textRect.right + w - 3.0f;
+}
+
+void GUIEdit::SetText(const wchar_t* value) {
+    Clear();
+    if (!value) return;
+    text = value;
+    mask_.assign(text.size(), L'*');
+}
+
+void GUIEdit::OnTimer() {
+    if (!visible || !focused_) return;
+    caretGlyph_ = caretGlyph_.empty() ? L"|" : L"";
+}
+
+void GUIEdit::SetFocus(bool focus) {
+    GUIManager* manager = GUIManager::Instance();
+    if (focus) {
+        manager->SetTop(this, false);
+        caretGlyph_ = L"|";
+    } else {
+        manager->ReleaseModal(this);
+    }
+    focused_ = focus;
+    Start(focus);
+}
+
+void GUIEdit::SetRightAlign(bool value) {
+    rightAlign_ = value;
+    if (value && !focused_) textFormat |= TextRight;
+}
+
+void GUIEdit::Clear() {
+    text.clear();
+    mask_.clear();
+    textRect = absoluteRect;
+    SetTextOffset(textOffset);
+    caretRect_ = textRect;
+    caretX_ = anchorX_ = static_cast<int32_t>(caretRect_.left);
+    caret_ = selStart_ = selEnd_ = firstVisible_ = 0;
+}
+
+void GUIEdit::GetSelectionRange(int32_t& from, int32_t& to) const {
+    if (caretX_ == anchorX_) return;
+    from = std::min(caretX_, anchorX_) + 2;
+    to = std::max(caretX_, anchorX_) + 2;
+}
+
+void GUIEdit::Copy(HWND window) {
+    if (selStart_ == selEnd_) return;
+    int32_t low = std::min(selStart_, selEnd_);
+    int32_t high = std::max(selStart_, selEnd_);
+    std::wstring selected = text.substr(static_cast<size_t>(low), static_cast<size_t>(high - low));
+    selStart_ = selEnd_;
+    // A password never leaves the box.
+    if (!window || password_) return;
+    std::string ansi = platform::WideToAnsiText(selected);
+    ansi.resize(platform::AnsiPrefixLength(ansi, kCopyBytes));
+    platform::GetClipboardService().SetText(ansi);
+}
+
+void GUIEdit::Paste(HWND window) {
+    if (!window) return;
+    std::optional<std::string> ansi = platform::GetClipboardService().GetText();
+    if (!ansi) return;
+    std::wstring wide = platform::AnsiToWideText(*ansi);
+    if (wide.size() > kPasteChars) wide.resize(kPasteChars);
+    for (wchar_t c : wide) InsertChar(c);
+}
+
+int32_t GUIEdit::Width(const std::wstring& value) const {
+    return font ? font->GetTextWidth(value.c_str()) : 0;
+}
+
+void GUIEdit::RestartBlink() {
+    Start(true);
+    caretGlyph_ = L"|";
+}
+
+void GUIEdit::PlaceCaret() {
+    const std::wstring& shown = DisplayText();
+    auto from = static_cast<size_t>(std::min<int32_t>(firstVisible_, static_cast<int32_t>(shown.size())));
+    auto count = static_cast<size_t>(std::max(0, caret_ - firstVisible_));
+    auto w = static_cast<float>(Width(shown.substr(from, count)));
+    caretRect_ = GUIRect{textRect.top, textRect.bottom, textRect.left + w - 2.0f, textRect.right + w - 2.0f};
+    caretX_ = static_cast<int32_t>(caretRect_.left);
+}
+
+void GUIEdit::MoveRight() {
+    ++caret_;
+    const std::wstring& shown = DisplayText();
+    auto count = static_cast<size_t>(caret_ - firstVisible_);
+    if (static_cast<float>(Width(shown.substr(static_cast<size_t>(firstVisible_), count))) >
+        textRect.Width() * onScale.x)
+        firstVisible_ += (caret_ - firstVisible_) / 3;
+    PlaceCaret();
+    selStart_ = caret_;
+}
+
+void GUIEdit::Erase(int32_t index) {
+    text.erase(static_cast<size_t>(index), 1);
+    if (static_cast<size_t>(index) < mask_.size()) mask_.erase(static_cast<size_t>(index), 1);
+}
+
+void GUIEdit::Collapse() {
+    selStart_ = selEnd_ = caret_;
+    anchorX_ = caretX_;
+}
+
+bool GUIEdit::NotifyEdited() {
+    bool answer = NotifyFresh(EditEnter);
+    FireScriptEvent(ScriptOnEnter);
+    return answer;
+}
+
+bool GUIEdit::InsertChar(wchar_t c) {
+    // "|" starts a colour code and "&" link markup; a lone surrogate has no glyph.
+    if (c == L'|' || c == L'&' || IsSurrogate(c) || Length() >= maxText_) return false;
+    RestartBlink();
+    if (numberOnly_ && (c < L'0' || c > L'9')) return false;
+    text.insert(static_cast<size_t>(caret_), 1, c);
+    mask_.insert(std::min(static_cast<size_t>(caret_), mask_.size()), 1, L'*');
+    MoveRight();
+    Collapse();
+    NotifyEdited();
+    FireScriptEvent(ScriptOnSound);
+    return true;
+}
+
+bool GUIEdit::HandleChar(GUIEvent* event) {
+    auto c = static_cast<wchar_t>(event->charCode);
+    if (c == kBackspace) {
+        RestartBlink();
+        if (event->keyDown) return false;
+        if (caret_ > 0) {
+            --caret_;
+            Erase(caret_);
+            if (firstVisible_ == caret_ && firstVisible_ > 0) --firstVisible_;
+            PlaceCaret();
+            Collapse();
+            NotifyEdited();
+        }
+        return true;
+    }
+    if (c == 9 || c == 13 || c == 27) return true;
+    if (event->ctrl) {
+        if (c == kCtrlC) Copy(clipboardWindow_);
+        if (c == kCtrlV) Paste(clipboardWindow_);
+        NotifyFresh(EditEnter);
+        return true;
+    }
+    InsertChar(c);
+    return true;
+}
+
+bool GUIEdit::HandleKey(GUIEvent* event) {
+    int32_t key = event->keyCode;
+    switch (key) {
+        case kKeyTab:
+        case kKeyEnter:
+        case kKeyShift:
+        case kKeyCtrl:
+        case kKeyInsert:
+            Notify(event);
+            return true;
+        case kKeyEnd:
+        case kKeyHome:
+        case kKeyLeft:
+        case kKeyRight:
+        case kKeyDelete:
+            if (!event->keyDown) return false;
+            break;
+        default:
+            break;
+    }
+    if (key >= kKeyEnd && key <= kKeyRight) RestartBlink();
+    switch (key) {
+        case kKeyEnd:
+            while (caret_ < Length()) MoveRight();
+            Collapse();
+            return true;
+        case kKeyHome:
+            if (caret_ > 0) {
+                caret_ = firstVisible_ = 0;
+                PlaceCaret();
+                Collapse();
+            }
+            return true;
+        case kKeyLeft:
+            if (caret_ > 0) {
+                if (caret_ == firstVisible_ + 1 && firstVisible_ > 0) --firstVisible_;
+                --caret_;
+                PlaceCaret();
+                if (event->shift) {
+                    selStart_ = caret_;
+                } else {
+                    Collapse();
+                }
+            }
+            return true;
+        case kKeyRight:
+            if (caret_ < Length()) {
+                MoveRight();
+                if (!event->shift) Collapse();
+            }
+            return true;
+        case kKeyUp:
+        case kKeyDown:
+            Collapse();
+            return Notify(event);
+        case kKeyDelete:
+            if (caret_ >= Length()) return true;
+            Erase(caret_);
+            Collapse();
+            return NotifyEdited();
+        default:
+            return true;
+    }
+}
+
+bool GUIEdit::OnEvent(GUIEvent* event) {
+    GUIManager* manager = GUIManager::Instance();
+    if (event->type == GUIEventMouse) {
+        bool inside =
+            absoluteRect.Contains(static_cast<float>(event->mouseX), static_cast<float>(event->mouseY));
+        if (event->mouseKind == MouseLeftUp && clickFocus_) {
+            if (!inside) return false;
+            SetFocus(true);
+            return parent ? parent->OnEvent(event) : false;
+        }
+        if (event->mouseKind == MouseLeftDown) {
+            if (manager->IsModalElement(this) && !inside) {
+                if (!keepFocus_) {
+                    manager->ReleaseModal(this);
+                    focused_ = false;
+                }
+                return false;
+            }
+            if (clickFocus_) {
+                SetFocus(true);
+                caretGlyph_ = L"|";
+                return true;
+            }
+        }
+    }
+    if (event->type == GUIEventKey && focused_) {
+        if (!enabled) return false;
+        return event->isChar ? HandleChar(event) : HandleKey(event);
+    }
+    if (event->type == GUIEventGUI && event->guiKind == ModalReleased) {
+        focused_ = false;
+        return true;
+    }
+    return parent ? parent->OnEvent(event) : false;
+}
+
+void GUIEdit::Render() {
+    if (!visible || IsRenderSuppressed() || !font) return;
+    font->SetColor(fontColor.fr, fontColor.fg, fontColor.fb, fontColor.fa);
+    ApplyFontClip();
+    uint32_t format = textFormat | TextSingleLine;
+    if (focused_) font->DrawText(caretGlyph_.c_str(), caretRect_, format, textWeight, textScale);
+    if (text.empty()) return;
+    GUIRect area = textRect;
+    area.right = area.left + textRect.Width() * onScale.x;
+    const std::wstring& shown = DisplayText();
+    size_t from = std::min(static_cast<size_t>(firstVisible_), shown.size());
+    font->DrawText(shown.c_str() + from, area, format, textWeight, textScale);
+}
+
+}  // namespace UI
