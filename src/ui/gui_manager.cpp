@@ -12,6 +12,7 @@
 #include "ui/gui_list_item.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_modal_screen.h"
+#include "ui/gui_multiline_edit.h"
 #include "ui/gui_render_manager.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_tab.h"
@@ -309,6 +310,13 @@ GUIContainer* GUIManager::AddContainer(const GUIRect& rect, IGUIElement* parentE
 
 GUIEdit* GUIManager::AddEditBox(const GUIRect& rect, IGUIElement* parentElement, int32_t newId) {
     GUIEdit* box = MakeElement<GUIEdit>(TypeEditBox, rect, parentElement, newId);
+    liveElements_.push_back(box);
+    return box;
+}
+
+GUIMultilineEdit* GUIManager::AddMultilineEditBox(const GUIRect& rect, IGUIElement* parentElement,
+                                                  int32_t newId) {
+    GUIMultilineEdit* box = MakeElement<GUIMultilineEdit>(TypeMultilineEditBox, rect, parentElement, newId);
     liveElements_.push_back(box);
     return box;
 }

@@ -58,6 +58,7 @@ public:
     GUICheckBox* AddCheckBox(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUIContainer* AddContainer(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUIEdit* AddEditBox(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
+    GUIMultilineEdit* AddMultilineEditBox(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUITabBar* AddTabBar(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUIListBox* AddListBox(const GUIRect& rect, IGUIElement* parent, int32_t id) override;
     GUIListItem* AddListItem(const GUIRect& rect, IGUIElement* listBox, int32_t id) override;

@@ -17,6 +17,7 @@ class GUIFont;
 class GUIListBox;
 class GUIListItem;
 class GUIMessageBox;
+class GUIMultilineEdit;
 class GUIRenderEngine;
 class GUIScrollBar;
 class GUITab;
@@ -64,6 +65,7 @@ public:
     virtual GUIContainer* AddContainer(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     // Edit boxes also join the elements updated on every tick, for their caret.
     virtual GUIEdit* AddEditBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
+    virtual GUIMultilineEdit* AddMultilineEditBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUITabBar* AddTabBar(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     virtual GUIListBox* AddListBox(const GUIRect& rect, IGUIElement* parent, int32_t id) = 0;
     // A row of the list box, or of the root when there is none.
