@@ -119,6 +119,7 @@ void GUIListBox::SetIgnoreMouse(bool ignore) {
 }
 
 void GUIListBox::RemoveChild(IGUIElement* child) {
+    if (std::find(children.begin(), children.end(), child) == children.end()) return;
     IGUIElement::RemoveChild(child);
     auto found = std::find(rows_.begin(), rows_.end(), child);
     if (found != rows_.end()) rows_.erase(found);
