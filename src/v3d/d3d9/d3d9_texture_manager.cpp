@@ -3,33 +3,11 @@
 #include "platform/d3dx9/texture_helpers.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_texture.h"
+#include "v3d/d3d9/d3d9_tools.h"
 
 namespace v3d {
 
 namespace {
-
-// Engine pixel-format codes 0 to 33 and their Direct3D formats; D3DFMT_UNKNOWN where a code
-// has none of its own.
-constexpr D3DFORMAT kPixelFormats[] = {
-    D3DFMT_UNKNOWN,      D3DFMT_L8,
-    D3DFMT_L16,          D3DFMT_A8,
-    D3DFMT_A4L4,         D3DFMT_A8L8,
-    D3DFMT_R5G6B5,       D3DFMT_UNKNOWN,
-    D3DFMT_A4R4G4B4,     D3DFMT_A1R5G5B5,
-    D3DFMT_R8G8B8,       D3DFMT_UNKNOWN,
-    D3DFMT_A8R8G8B8,     D3DFMT_A8B8G8R8,
-    D3DFMT_UNKNOWN,      D3DFMT_A2R10G10B10,
-    D3DFMT_A2B10G10R10,  D3DFMT_DXT1,
-    D3DFMT_DXT2,         D3DFMT_DXT3,
-    D3DFMT_DXT4,         D3DFMT_DXT5,
-    D3DFMT_UNKNOWN,      D3DFMT_A16B16G16R16F,
-    D3DFMT_UNKNOWN,      D3DFMT_A32B32G32R32F,
-    D3DFMT_X8R8G8B8,     D3DFMT_X8B8G8R8,
-    D3DFMT_UNKNOWN,      D3DFMT_UNKNOWN,
-    D3DFMT_A16B16G16R16, D3DFMT_R3G3B2,
-    D3DFMT_R16F,         D3DFMT_R32F,
-};
-constexpr int32_t kPixelFormatCount = static_cast<int32_t>(sizeof kPixelFormats / sizeof kPixelFormats[0]);
 
 // "Creating the texture failed, unknown error." and "... not enough video memory." in GBK.
 const char kCreateFailedUnknown[] =
@@ -40,27 +18,8 @@ const char kCreateFailedVideoMemory[] =
 }  // namespace
 
 D3DFORMAT D3D9TextureManager::closest_format(int32_t pixel_format) {
-    int32_t code = pixel_format;
-    if (code < 0 || code >= kPixelFormatCount || kPixelFormats[code] == D3DFMT_UNKNOWN) {
-        switch (code) {
-            case 7:
-                code = 6;
-                break;
-            case 11:
-                code = 10;
-                break;
-            case 22:
-                code = 23;
-                break;
-            case 24:
-                code = 25;
-                break;
-            default:
-                code = 12;
-                break;
-        }
-    }
-    return kPixelFormats[code];
+    // A negative code reads as a huge one, which has no format and so stands as the default.
+    return D3D9Tools::to_d3d_format(D3D9Tools::closest_supported_format(static_cast<uint32_t>(pixel_format)));
 }
 
 D3D9TextureManager::D3D9TextureManager(IDirect3DDevice9* device) : device_(device) {
