@@ -82,9 +82,7 @@ protected:
         peer::PeerSettings s;
         s.account = kAccount;
         s.password = kPassword;
-        s.server.id = 3;
-        s.server.key = 77;
-        s.server.name = "Alpha";
+        s.servers = {peer::ServerEntry{3, 77, "Alpha", 1}};
         s.mapIndex = 2;
         s.x = 10;
         s.z = 20;
@@ -400,7 +398,7 @@ TEST_F(LoginSequenceTest, KnownRolesAreListedAtTheirOffsetsAndCanBeDeleted) {
     PutText(create, 4, "First");
     Send(create);
     ASSERT_TRUE(Receive(1));
-    EXPECT_EQ(Get32(Next(), 8), 2u);
+    EXPECT_EQ(Get32(Next(), 8), 5u);
 }
 
 // Writes `bytes` in one piece on a raw connection to the port and answers whether the peer hung

@@ -21,9 +21,9 @@ TEST(PeerSettingsTest, PortsAndCredentialsComeFromTheCommandLineOrTheSettingsFil
     EXPECT_EQ(s.gamePort, 7001);
     EXPECT_EQ(s.account, "player");
     EXPECT_EQ(s.password, "from-line");  // a later option wins
-    EXPECT_EQ(s.server.name, "Local");
-    EXPECT_EQ(s.server.id, 4);
-    EXPECT_EQ(s.server.key, 9);
+    EXPECT_EQ(s.servers.front().name, "Local");
+    EXPECT_EQ(s.servers.front().id, 4);
+    EXPECT_EQ(s.servers.front().key, 9);
     EXPECT_EQ(s.mapIndex, 3);
     EXPECT_FLOAT_EQ(s.x, 1.5f);
     EXPECT_FLOAT_EQ(s.z, -2.0f);

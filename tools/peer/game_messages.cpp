@@ -4,6 +4,8 @@
 
 #include "peer/byte_writer.h"
 #include "peer/message_ids.h"
+#include "peer/record_io.h"
+#include "peer/wire_records.h"
 
 namespace peer {
 
@@ -13,45 +15,97 @@ bool Exactly(const ByteReader& request, size_t size) {
     return request.Size() == size && request.SizeField() == size;
 }
 
-void PutRole(ByteWriter& m, size_t at, size_t equipmentAt, const RoleRecord& role) {
-    m.Text(at, 32, role.name)
-        .U8(at + 32, role.camp)
-        .U8(at + 33, role.profession)
-        .U8(at + 34, role.level)
-        .U8(at + 35, role.sex)
-        .U8(at + 36, role.hair)
-        .U8(at + 37, role.face);
-    for (size_t i = 0; i < role.equipment.size(); ++i) m.I32(equipmentAt + 4 * i, role.equipment[i]);
+// The name of a role as the creation page sends it: trailing spaces removed, 4 to 16 bytes.
+bool CheckRoleName(const std::string& name, std::string* fault) {
+    if (!name.empty() && name.back() == ' ') {
+        *fault = "role name '" + name + "' keeps trailing spaces";
+        return false;
+    }
+    if (name.size() < 4 || name.size() > 16) {
+        *fault = "role name of " + std::to_string(name.size()) + " bytes, outside 4 to 16";
+        return false;
+    }
+    return true;
+}
+
+template <class Wire>
+void PutRole(Wire& wire, const RoleRecord& role) {
+    PutField(wire.name, sizeof wire.name, role.name);
+    wire.looks = RoleLooks{role.camp, role.profession, role.level, role.sex, role.hair, role.face};
+    for (size_t i = 0; i < role.equipment.size(); ++i) wire.equipment[i] = role.equipment[i];
 }
 
 }  // namespace
 
-std::optional<GameServerLoginRequest> ReadGameServerLogin(const ByteReader& request) {
-    if (!Exactly(request, 62)) return std::nullopt;
-    return GameServerLoginRequest{request.Text(4, 32), request.Text(36, 25)};
+std::optional<GameServerLoginRequest> ReadGameServerLogin(const ByteReader& request, std::string* fault) {
+    auto record = CopyExact<GameServerLoginRecord>(request, fault);
+    if (!record) return std::nullopt;
+    GameServerLoginRequest login;
+    if (!ReadField(record->account, sizeof record->account, "account", &login.account, fault) ||
+        !ReadField(record->ticket, sizeof record->ticket, "ticket", &login.ticket, fault))
+        return std::nullopt;
+    if (record->padding != 0) {
+        *fault = "byte 61 is not zero";
+        return std::nullopt;
+    }
+    return login;
 }
 
-std::optional<CreateRoleRequest> ReadCreateRole(const ByteReader& request) {
-    if (!Exactly(request, 42)) return std::nullopt;
+std::optional<CreateRoleRequest> ReadCreateRole(const ByteReader& request, std::string* fault) {
+    auto record = CopyExact<CreateRoleRecord>(request, fault);
+    if (!record) return std::nullopt;
     CreateRoleRequest r;
-    r.name = request.Text(4, 32);
-    r.sex = request.U8(36);
-    r.camp = request.U8(37);
-    r.profession = request.U8(38);
-    r.campAgain = request.U8(39);
-    r.hair = request.U8(40);
-    r.face = request.U8(41);
+    if (!ReadField(record->name, sizeof record->name, "role name", &r.name, fault) ||
+        !CheckRoleName(r.name, fault))
+        return std::nullopt;
+    if (record->campAgain != record->camp) {
+        *fault = "byte 39 (" + std::to_string(record->campAgain) + ") differs from the camp (" +
+                 std::to_string(record->camp) + ")";
+        return std::nullopt;
+    }
+    if (record->sex > 1 || record->camp > 1 || record->profession > 3 || record->hair > 74 ||
+        record->face > 4) {
+        *fault = "sex, camp, profession, hair or face out of range";
+        return std::nullopt;
+    }
+    r.sex = record->sex;
+    r.camp = record->camp;
+    r.profession = record->profession;
+    r.hair = record->hair;
+    r.face = record->face;
     return r;
 }
 
-std::optional<DeleteRoleRequest> ReadDeleteRole(const ByteReader& request) {
-    if (!Exactly(request, 68)) return std::nullopt;
-    return DeleteRoleRequest{request.Text(4, 32), request.Text(36, 32)};
+std::optional<DeleteRoleRequest> ReadDeleteRole(const ByteReader& request, std::string* fault) {
+    auto record = CopyExact<DeleteRoleRecord>(request, fault);
+    if (!record) return std::nullopt;
+    DeleteRoleRequest r;
+    if (!ReadField(record->account, sizeof record->account, "account", &r.account, fault) ||
+        !ReadField(record->role, sizeof record->role, "role name", &r.role, fault))
+        return std::nullopt;
+    if (r.role.empty()) {
+        *fault = "no role named";
+        return std::nullopt;
+    }
+    return r;
 }
 
-std::optional<EnterGameRequest> ReadEnterGame(const ByteReader& request) {
-    if (!Exactly(request, 62)) return std::nullopt;
-    return EnterGameRequest{request.Text(4, 32), request.Text(36, 25)};
+std::optional<EnterGameRequest> ReadEnterGame(const ByteReader& request, std::string* fault) {
+    auto record = CopyExact<EnterGameRecord>(request, fault);
+    if (!record) return std::nullopt;
+    EnterGameRequest r;
+    if (!ReadField(record->role, sizeof record->role, "role name", &r.role, fault) ||
+        !ReadField(record->ticket, sizeof record->ticket, "ticket", &r.ticket, fault))
+        return std::nullopt;
+    if (r.role.empty()) {
+        *fault = "no role named";
+        return std::nullopt;
+    }
+    if (record->padding != 0) {
+        *fault = "byte 61 is not zero";
+        return std::nullopt;
+    }
+    return r;
 }
 
 std::optional<EnterSceneRequest> ReadEnterScene(const ByteReader& request) {
@@ -78,19 +132,18 @@ std::optional<TalkRequest> ReadTalk(const ByteReader& request) {
 }
 
 std::vector<uint8_t> RoleInfo(const std::vector<RoleRecord>& roles) {
-    ByteWriter m(kRoleInfo, 404);
-    size_t count = std::min<size_t>(roles.size(), 4);
-    m.U8(4, static_cast<uint8_t>(count));
-    // The first role's equipment follows one spare byte, the others' two.
-    for (size_t i = 0; i < count; ++i) {
-        size_t at = i == 0 ? 5 : 104 + 100 * (i - 1);
-        PutRole(m, at, i == 0 ? 44 : at + 40, roles[i]);
-    }
-    return m.Take();
+    auto record = NewRecord<RoleInfoRecord>(kRoleInfo);
+    // The count tells every role of the account; the message holds the first four.
+    record.count = static_cast<uint8_t>(std::min<size_t>(roles.size(), 255));
+    if (!roles.empty()) PutRole(record.first, roles[0]);
+    for (size_t i = 1; i < std::min<size_t>(roles.size(), 4); ++i) PutRole(record.others[i - 1], roles[i]);
+    return ToBytes(record);
 }
 
 std::vector<uint8_t> ManageReturn(int32_t result) {
-    return ByteWriter(kManageReturn, 12).I32(8, result).Take();
+    auto record = NewRecord<ManageReturnRecord>(kManageReturn);
+    record.result = result;
+    return ToBytes(record);
 }
 
 std::vector<uint8_t> SelfInfo(const PlayerState& p) {

@@ -15,30 +15,34 @@ struct GameServerLoginRequest {
     std::string account;
     std::string ticket;
 };
-std::optional<GameServerLoginRequest> ReadGameServerLogin(const ByteReader& request);  // 62 bytes
+// Each reader answers null, with `fault` saying why, unless the request is exactly its record's
+// size with terminated, zero-padded texts and zero padding.
+std::optional<GameServerLoginRequest> ReadGameServerLogin(const ByteReader& request,
+                                                          std::string* fault);  // 62 bytes
 
 struct CreateRoleRequest {
     std::string name;
     uint8_t sex = 0;
     uint8_t camp = 0;
     uint8_t profession = 0;
-    uint8_t campAgain = 0;
     uint8_t hair = 0;
     uint8_t face = 0;
 };
-std::optional<CreateRoleRequest> ReadCreateRole(const ByteReader& request);  // 42 bytes
+// Also null for a name with trailing spaces or outside 4 to 16 bytes, byte 39 other than the
+// camp, or a choice out of range.
+std::optional<CreateRoleRequest> ReadCreateRole(const ByteReader& request, std::string* fault);  // 42 bytes
 
 struct DeleteRoleRequest {
     std::string account;
     std::string role;
 };
-std::optional<DeleteRoleRequest> ReadDeleteRole(const ByteReader& request);  // 68 bytes
+std::optional<DeleteRoleRequest> ReadDeleteRole(const ByteReader& request, std::string* fault);  // 68 bytes
 
 struct EnterGameRequest {
     std::string role;
     std::string ticket;
 };
-std::optional<EnterGameRequest> ReadEnterGame(const ByteReader& request);  // 62 bytes
+std::optional<EnterGameRequest> ReadEnterGame(const ByteReader& request, std::string* fault);  // 62 bytes
 
 struct EnterSceneRequest {
     uint16_t playerIdLow = 0;
@@ -91,6 +95,7 @@ struct SceneObject {
     uint8_t level = 1;
 };
 
+// The count byte is the number of roles (up to 255); records follow for the first four.
 std::vector<uint8_t> RoleInfo(const std::vector<RoleRecord>& roles);
 std::vector<uint8_t> ManageReturn(int32_t result);
 std::vector<uint8_t> SelfInfo(const PlayerState& player);

@@ -1,6 +1,7 @@
 #include "peer/login_sequence.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "peer/message_ids.h"
@@ -9,12 +10,16 @@ namespace peer {
 
 namespace {
 
-// Results of the role management answer.
-constexpr int32_t kRoleCreated = 1;
-constexpr int32_t kRoleNameTaken = 2;
-constexpr int32_t kRoleRefused = 3;
-constexpr int32_t kRoleDeleteFailed = 7;
-constexpr int32_t kRoleDeleted = 8;
+// Letters, digits, '_' and the bytes of double-byte characters; anything else makes a role name
+// illegal.
+bool IsLegalName(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 || std::isalnum(b) || b == '_';
+    });
+}
+
+bool Offline(uint8_t status) { return status == 0 || status > 2; }
 
 }  // namespace
 
@@ -51,43 +56,96 @@ std::string LoginSequence::NewTicket() const {
     return ticket;
 }
 
+void LoginSequence::LogFault(const char* request, const std::string& fault) const {
+    Log(std::string("bad request: ") + request + ": " + fault);
+}
+
 void LoginSequence::OnLogin(Link& link, const ByteReader& request) {
-    auto login = ReadLogin(request);
+    std::string fault;
+    auto login = ReadLogin(request, &fault);
     if (!login) {
-        Log("login: malformed login request of " + std::to_string(request.Size()) +
-            " bytes; connection ended");
+        LogFault("MSG_LOGIN", fault + "; connection ended");
         link.Close();
         return;
     }
-    if (settings_.account.empty() || login->account != settings_.account ||
-        login->password != settings_.password) {
-        Log("login: account '" + login->account + "' refused");
-        link.Send(LoginReturnInfo(0));
+    if (settings_.loginSilent) {
+        Log("login: account '" + login->account + "' left without an answer");
         return;
     }
-    Log("login: account '" + login->account + "' accepted");
-    loggedIn_[link.Id()] = login->account;
-    link.Send(LoginReturnInfo(1));
-    link.Send(GameServerInfo(settings_.server));
+    uint8_t result = 1;
+    if (settings_.version && login->version != *settings_.version) {
+        Log("login: client version " + std::to_string(login->version) + " refused");
+        result = 255;
+    } else if (settings_.loginResult) {
+        result = *settings_.loginResult;
+    } else if (settings_.account.empty() || login->account != settings_.account ||
+               login->password != settings_.password) {
+        result = 0;
+    }
+    Log("login: account '" + login->account + "' answered " + std::to_string(result));
+    link.Send(LoginReturnInfo(result));
+    if (result == 1) {
+        loggedIn_[link.Id()] = login->account;
+        for (const ServerEntry& server : settings_.servers) link.Send(GameServerInfo(server));
+    }
+    if (!settings_.note.empty()) link.Send(ServerNote(settings_.note));
 }
 
 void LoginSequence::OnSelectServer(Link& link, const ByteReader& request) {
-    auto select = ReadSelectServer(request);
+    std::string fault;
+    auto select = ReadSelectServer(request, &fault);
+    if (!select) {
+        LogFault("MSG_SELECT_SERVER", fault);
+        return;
+    }
     auto account = loggedIn_.find(link.Id());
-    if (!select || account == loggedIn_.end() || select->account != account->second) {
+    if (account == loggedIn_.end() || select->account != account->second) {
         Log("login: server choice without a login on this connection; ignored");
         return;
     }
-    if (select->serverId != settings_.server.id || select->key != settings_.server.key) {
+    const auto& servers = settings_.servers;
+    auto server = std::find_if(servers.begin(), servers.end(), [&](const ServerEntry& e) {
+        return e.id == select->serverId && e.key == select->key;
+    });
+    if (server == servers.end()) {
         Log("login: unknown server " + std::to_string(select->serverId) + " chosen; ignored");
         return;
     }
-    std::string ticket = NewTicket();
-    tickets_[account->second] = ticket;
-    Log("login: '" + account->second + "' handed over to " + settings_.announceAddress + ":" +
-        std::to_string(server_->GamePort()));
-    link.Send(
-        GameServerReady(settings_.server.id, settings_.announceAddress, server_->GamePort(), false, ticket));
+    if (Offline(server->status)) {
+        LogFault("MSG_SELECT_SERVER",
+                 "server " + std::to_string(server->id) + " is offline or full and cannot be chosen");
+        return;
+    }
+    SendHandOver(link, *server, account->second);
+}
+
+void LoginSequence::SendHandOver(Link& link, const ServerEntry& server, const std::string& account) {
+    const std::string& address = settings_.announceAddress;
+    switch (settings_.handOver) {
+        case HandOver::kBusy:
+            Log("login: server " + std::to_string(server.id) + " answered busy");
+            link.Send(GameServerReady(server.id, address, server_->GamePort(), true, ""));
+            return;
+        case HandOver::kUnlisted: {
+            uint8_t id = 0;
+            while (std::any_of(settings_.servers.begin(), settings_.servers.end(),
+                               [&](const ServerEntry& e) { return e.id == id; }))
+                ++id;
+            Log("login: hand-over names the unlisted server " + std::to_string(id));
+            link.Send(GameServerReady(id, address, server_->GamePort(), false, ""));
+            return;
+        }
+        case HandOver::kDeadPort:
+        case HandOver::kReady: {
+            uint16_t port =
+                settings_.handOver == HandOver::kReady ? server_->GamePort() : server_->DeadPort();
+            std::string ticket = NewTicket();
+            tickets_[account] = ticket;
+            Log("login: '" + account + "' handed over to " + address + ":" + std::to_string(port));
+            link.Send(GameServerReady(server.id, address, port, false, ticket));
+            return;
+        }
+    }
 }
 
 LoginSequence::Session* LoginSequence::GameSession(Link& link) {
@@ -101,74 +159,105 @@ bool LoginSequence::TicketMatches(const Session& session, const std::string& tic
 }
 
 void LoginSequence::OnGameServerLogin(Link& link, const ByteReader& request) {
-    auto login = ReadGameServerLogin(request);
+    std::string fault;
+    auto login = ReadGameServerLogin(request, &fault);
+    if (!login) {
+        LogFault("MSG_GAMESERVER_LOGIN", fault + "; connection ended");
+        link.Close();
+        return;
+    }
     Session session;
-    if (login) session.account = login->account;
-    if (!login || !TicketMatches(session, login->ticket)) {
+    session.account = login->account;
+    if (!TicketMatches(session, login->ticket)) {
         Log("game: login without a valid ticket; connection ended");
         link.Close();
         return;
     }
     Log("game: account '" + session.account + "' arrived");
     sessions_[link.Id()] = session;
-    link.Send(RoleInfo(settings_.roles));
+    if (settings_.queuePosition) link.Send(LoginQueue(*settings_.queuePosition));
+    if (settings_.sendRoleList) {
+        link.Send(RoleInfo(settings_.roles));
+    } else {
+        Log("game: the role list is withheld");
+    }
 }
 
 void LoginSequence::OnCreateRole(Link& link, const ByteReader& request) {
-    Session* session = GameSession(link);
-    auto create = ReadCreateRole(request);
-    if (!session || !create) {
-        Log("game: role creation outside a session or malformed; ignored");
+    std::string fault;
+    auto create = ReadCreateRole(request, &fault);
+    if (!create) {
+        LogFault("MSG_CREATE_ROLE", fault);
+        return;
+    }
+    if (!GameSession(link)) {
+        Log("game: role creation outside a session; ignored");
         return;
     }
     auto& roles = settings_.roles;
-    bool taken =
-        std::any_of(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == create->name; });
-    bool valid = !create->name.empty() && create->sex <= 1 && create->camp <= 1 && create->profession <= 3 &&
-                 create->campAgain == create->camp && create->hair <= 74 && create->face <= 4 &&
-                 roles.size() < 4;
-    if (taken || !valid) {
-        Log("game: role '" + create->name + "' refused");
-        link.Send(ManageReturn(taken ? kRoleNameTaken : kRoleRefused));
-        return;
+    int32_t result = kRoleCreated;
+    if (!IsLegalName(create->name)) {
+        result = kRoleNameIllegal;
+    } else if (std::any_of(roles.begin(), roles.end(),
+                           [&](const RoleRecord& r) { return r.name == create->name; })) {
+        result = kRoleNameTaken;
+    } else if (!roles.empty()) {
+        result = kRoleSecond;
     }
-    RoleRecord role;
-    role.name = create->name;
-    role.camp = create->camp;
-    role.profession = create->profession;
-    role.sex = create->sex;
-    role.hair = create->hair;
-    role.face = create->face;
-    roles.push_back(role);
-    Log("game: role '" + role.name + "' created");
-    link.Send(ManageReturn(kRoleCreated));
+    if (settings_.manageResult) result = *settings_.manageResult;
+    Log("game: role '" + create->name + "' answered " + std::to_string(result));
+    if (result == kRoleCreated) {
+        RoleRecord role;
+        role.name = create->name;
+        role.camp = create->camp;
+        role.profession = create->profession;
+        role.sex = create->sex;
+        role.hair = create->hair;
+        role.face = create->face;
+        roles.push_back(role);
+    }
+    link.Send(ManageReturn(result));
 }
 
 void LoginSequence::OnDeleteRole(Link& link, const ByteReader& request) {
+    std::string fault;
+    auto remove = ReadDeleteRole(request, &fault);
+    if (!remove) {
+        LogFault("MSG_DELETE_ROLE", fault);
+        return;
+    }
     Session* session = GameSession(link);
-    auto remove = ReadDeleteRole(request);
-    if (!session || !remove) {
-        Log("game: role deletion outside a session or malformed; ignored");
+    if (!session) {
+        Log("game: role deletion outside a session; ignored");
         return;
     }
     auto& roles = settings_.roles;
     auto found =
         std::find_if(roles.begin(), roles.end(), [&](const RoleRecord& r) { return r.name == remove->role; });
-    if (remove->account != session->account || found == roles.end()) {
-        link.Send(ManageReturn(kRoleDeleteFailed));
-        return;
-    }
-    roles.erase(found);
-    Log("game: role '" + remove->role + "' deleted");
-    link.Send(ManageReturn(kRoleDeleted));
+    int32_t result =
+        remove->account != session->account || found == roles.end() ? kRoleDeleteFailed : kRoleDeleted;
+    if (settings_.manageResult) result = *settings_.manageResult;
+    Log("game: deletion of role '" + remove->role + "' answered " + std::to_string(result));
+    if (result == kRoleDeleted && found != roles.end()) roles.erase(found);
+    link.Send(ManageReturn(result));
 }
 
 void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
+    std::string fault;
+    auto enter = ReadEnterGame(request, &fault);
+    if (!enter) {
+        LogFault("MSG_ENTER_GAME", fault);
+        return;
+    }
+    int entry = ++entries_;
     Session* session = GameSession(link);
-    auto enter = ReadEnterGame(request);
-    if (!session || !enter || !TicketMatches(*session, enter->ticket)) {
+    if (!session || !TicketMatches(*session, enter->ticket)) {
         Log("game: entering without a valid ticket; connection ended");
         link.Close();
+        return;
+    }
+    if (session->enterAsked) {
+        Log("game: entry request " + std::to_string(entry) + " repeats this connection's; not answered");
         return;
     }
     auto& roles = settings_.roles;
@@ -178,6 +267,7 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
         Log("game: unknown role '" + enter->role + "'; ignored");
         return;
     }
+    session->enterAsked = true;
     PlayerState player;
     player.role = *found;
     player.roleId = static_cast<uint32_t>(found - roles.begin()) + 1;
@@ -188,7 +278,7 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
     player.z = settings_.z;
     player.firstEntry = enteredBefore_.insert(found->name).second;
     session->player = player;
-    Log("game: role '" + player.role.name + "' entered the world");
+    Log("game: role '" + player.role.name + "' entered the world (entry " + std::to_string(entry) + ")");
     link.Send(SelfInfo(player));
     link.Send(SelfProperty(player));
     link.Send(Kitbag(1));

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,10 +13,12 @@
 namespace peer {
 
 // The scripted road from the login request into the world: the login server checks the one
-// account, lists its one game server and hands the client over with a fresh ticket; the game
-// server accepts that ticket, lists, creates and deletes roles, enters a role into the world with
-// its own data, shows one monster and one NPC once the scene is entered, and echoes chat and
-// pings. Everything runs on the server's thread.
+// account and the client version, lists its game servers and hands the client over with a fresh
+// ticket; the game server accepts that ticket, lists, creates and deletes roles, enters a role
+// into the world with its own data, shows one monster and one NPC once the scene is entered, and
+// echoes chat and pings. The settings' scenario bends each answer. A request that breaks its
+// layout is logged with the fault ("bad request") and not answered; a bad login or game-server
+// login also ends its connection. Everything runs on the server's thread.
 class LoginSequence {
 public:
     explicit LoginSequence(PeerSettings settings);
@@ -27,10 +30,23 @@ public:
     static constexpr uint32_t kNpcId = 5001;
     static constexpr uint32_t kMonsterId = 10001;
 
+    // Role management results the peer gives without a forced one.
+    static constexpr int32_t kRoleCreated = 1;
+    static constexpr int32_t kRoleNameIllegal = 3;
+    static constexpr int32_t kRoleSecond = 4;
+    static constexpr int32_t kRoleNameTaken = 5;
+    static constexpr int32_t kRoleDeleteFailed = 7;
+    static constexpr int32_t kRoleDeleted = 8;
+
+    // Well-formed requests to enter the game, counted from any thread; only a session's first
+    // is answered.
+    int Entries() const { return entries_.load(); }
+
 private:
     struct Session {
         std::string account;
         std::optional<PlayerState> player;  // after entering the game
+        bool enterAsked = false;
     };
 
     void OnLogin(Link& link, const ByteReader& request);
@@ -48,6 +64,8 @@ private:
     bool TicketMatches(const Session& session, const std::string& ticket) const;
     std::string NewTicket() const;
     void Log(const std::string& line) const;
+    void LogFault(const char* request, const std::string& fault) const;
+    void SendHandOver(Link& link, const ServerEntry& server, const std::string& account);
 
     PeerSettings settings_;
     PeerServer* server_ = nullptr;
@@ -56,6 +74,7 @@ private:
     std::map<int, Session> sessions_;             // game connection -> session
     std::set<std::string> enteredBefore_;         // roles that entered the world in this run
     uint32_t nextPlayerId_ = kFirstPlayerId;
+    std::atomic<int> entries_{0};
 };
 
 }  // namespace peer

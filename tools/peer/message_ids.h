@@ -24,6 +24,8 @@ enum MessageType : uint16_t {
     kTalk = 10029,
     kSelfProperty = 10036,
     kManageReturn = 10131,
+    kLoginQueue = 10135,
+    kServerNote = 10136,
 };
 
 }  // namespace peer

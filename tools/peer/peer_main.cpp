@@ -7,6 +7,7 @@
 #include "peer/login_sequence.h"
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
+#include "peer/request_recorder.h"
 
 // Runs the scripted login and game servers on 127.0.0.1 until SIGINT or SIGTERM, for playing
 // the client locally: point [SERVER] IP and PORT of its config.ini at the login port.
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "peer: %s\n"
-            "usage: peer --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]\n",
+            "usage: peer --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]\n"
+            "            [--login-result 0|2..255|silent] [--version N] [--queue POSITION] [--note TEXT]\n"
+            "            [--servers \"ID:KEY:STATUS:NAME;...\"] [--hand-over ready|busy|unlisted|dead-port]\n"
+            "            [--roles COUNT|none] [--manage-result N] [--record FILE]\n",
             error.c_str());
         return 2;
     }
@@ -32,6 +36,14 @@ int main(int argc, char** argv) {
     server.SetLog([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     peer::LoginSequence sequence(settings);
     sequence.Install(server);
+    peer::RequestRecorder recorder;
+    if (!settings.recordFile.empty()) {
+        if (!recorder.Open(settings.recordFile, &error)) {
+            std::fprintf(stderr, "peer: %s\n", error.c_str());
+            return 1;
+        }
+        recorder.Install(server);
+    }
     if (!server.Start(settings.loginPort, settings.gamePort)) {
         std::fprintf(stderr, "peer: cannot listen on 127.0.0.1 ports %u and %u\n", settings.loginPort,
                      settings.gamePort);

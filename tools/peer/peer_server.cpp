@@ -39,6 +39,24 @@ private:
 
 namespace {
 
+// Bound to a free loopback port without listening: connections to it are refused for as long as
+// the socket stays open, and no other program can take the port meanwhile.
+int BindOnly(uint16_t* bound) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *bound = ntohs(at.sin_port);
+    return fd;
+}
+
 int Listen(uint16_t port, uint16_t* bound) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
@@ -74,6 +92,8 @@ void PeerServer::SetHandler(Port port, uint16_t type, Handler handler) {
 
 void PeerServer::SetCloseHandler(CloseHandler handler) { onClose_ = std::move(handler); }
 
+void PeerServer::SetRequestHook(RequestHook hook) { onRequest_ = std::move(hook); }
+
 void PeerServer::Log(const std::string& line) const {
     if (log_) log_(line);
 }
@@ -82,8 +102,9 @@ bool PeerServer::Start(uint16_t loginPort, uint16_t gamePort) {
     if (thread_.joinable()) return false;
     loginListener_ = Listen(loginPort, &loginPort_);
     gameListener_ = Listen(gamePort, &gamePort_);
+    deadSocket_ = BindOnly(&deadPort_);
     wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (loginListener_ < 0 || gameListener_ < 0 || wake_ < 0) {
+    if (loginListener_ < 0 || gameListener_ < 0 || deadSocket_ < 0 || wake_ < 0) {
         CloseAll();
         return false;
     }
@@ -104,7 +125,7 @@ void PeerServer::Stop() {
 void PeerServer::CloseAll() {
     for (auto& c : connections_) ::close(c->fd);
     connections_.clear();
-    for (int* fd : {&loginListener_, &gameListener_, &wake_}) {
+    for (int* fd : {&loginListener_, &gameListener_, &deadSocket_, &wake_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
@@ -118,7 +139,8 @@ void PeerServer::Run() {
         std::vector<pollfd> fds = {
             {wake_, POLLIN, 0}, {loginListener_, POLLIN, 0}, {gameListener_, POLLIN, 0}};
         for (auto& c : connections_) {
-            short events = POLLIN;
+            // A closing connection reads nothing more; its end-of-stream would wake the loop forever.
+            short events = c->closing ? 0 : POLLIN;
             if (!c->outbox.empty()) events |= POLLOUT;
             fds.push_back({c->fd, events, 0});
         }
@@ -195,7 +217,9 @@ void PeerServer::Read(Connection& c) {
     }
     c.inbox.erase(c.inbox.begin(),
                   c.inbox.begin() + static_cast<std::ptrdiff_t>(std::min(at, c.inbox.size())));
-    if (ended) c.gone = true;
+    // A client that stopped sending may still be reading: what was answered goes out before the
+    // connection ends (a broken connection fails that write and ends at once).
+    if (ended) c.closing = true;
 }
 
 void PeerServer::Handle(Connection& c, std::vector<uint8_t> bytes) {
@@ -204,6 +228,7 @@ void PeerServer::Handle(Connection& c, std::vector<uint8_t> bytes) {
         requests_.push_back(Request{c.port, c.id, bytes});
         changed_.notify_all();
     }
+    if (onRequest_) onRequest_(c.port, c.port == Port::kLogin ? loginPort_ : gamePort_, bytes);
     ByteReader request(bytes);
     auto found = handlers_.find({c.port, request.Type()});
     if (found == handlers_.end()) {

@@ -36,6 +36,8 @@ public:
 using Handler = std::function<void(Link& link, const ByteReader& request)>;
 using CloseHandler = std::function<void(Port port, int connection)>;
 using LogSink = std::function<void(const std::string& line)>;
+// Sees every request as it arrives, before its handler, with the number of the port it came in on.
+using RequestHook = std::function<void(Port port, uint16_t portNumber, const std::vector<uint8_t>& bytes)>;
 
 // Listens on 127.0.0.1 on a login port and a game port, frames the requests of every connection
 // by their size field, records each, and hands it to the handler installed for its port and
@@ -51,12 +53,15 @@ public:
     void SetLog(LogSink sink);
     void SetHandler(Port port, uint16_t type, Handler handler);
     void SetCloseHandler(CloseHandler handler);
+    void SetRequestHook(RequestHook hook);
 
     // Port 0 takes any free port. False when a port cannot be bound.
     bool Start(uint16_t loginPort, uint16_t gamePort);
     void Stop();
     uint16_t LoginPort() const { return loginPort_; }
     uint16_t GamePort() const { return gamePort_; }
+    // A loopback port that refuses every connection while the server runs.
+    uint16_t DeadPort() const { return deadPort_; }
 
     std::vector<Request> Requests() const;
     // Waits until a request of this type has arrived on the port (counting earlier ones).
@@ -84,11 +89,14 @@ private:
     LogSink log_;
     std::map<std::pair<Port, uint16_t>, Handler> handlers_;
     CloseHandler onClose_;
+    RequestHook onRequest_;
     int loginListener_ = -1;
     int gameListener_ = -1;
+    int deadSocket_ = -1;
     int wake_ = -1;
     uint16_t loginPort_ = 0;
     uint16_t gamePort_ = 0;
+    uint16_t deadPort_ = 0;
     int nextId_ = 1;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::thread thread_;

@@ -1,5 +1,8 @@
 #include "peer/peer_settings.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,10 +12,20 @@ namespace peer {
 
 namespace {
 
-bool ReadPort(const std::string& text, uint16_t* port) {
+// The whole text as a decimal number within [lowest, highest].
+bool ReadNumber(const std::string& text, long long lowest, long long highest, long long* out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value <= 0 || value > 65535) return false;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < lowest || value > highest) return false;
+    *out = value;
+    return true;
+}
+
+bool ReadPort(const std::string& text, uint16_t* port) {
+    long long value = 0;
+    if (!ReadNumber(text, 1, 65535, &value)) return false;
     *port = static_cast<uint16_t>(value);
     return true;
 }
@@ -22,7 +35,114 @@ void ReadText(sbase::CIni& ini, const char* section, const char* key, std::strin
     if (value != "NULL") *out = value;
 }
 
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + 1;
+    }
+}
+
+// "ID:KEY:STATUS:NAME;..." with ids and statuses of a byte and a name that fits its 31 bytes.
+bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
+    std::vector<ServerEntry> list;
+    for (const std::string& item : Split(text, ';')) {
+        std::vector<std::string> fields = Split(item, ':');
+        long long id = 0, key = 0, status = 0;
+        if (fields.size() != 4 || !ReadNumber(fields[0], 0, 255, &id) ||
+            !ReadNumber(fields[1], INT32_MIN, INT32_MAX, &key) || !ReadNumber(fields[2], 0, 255, &status) ||
+            fields[3].empty() || fields[3].size() > 31)
+            return false;
+        list.push_back(ServerEntry{static_cast<uint8_t>(id), static_cast<int32_t>(key), fields[3],
+                                   static_cast<uint8_t>(status)});
+    }
+    *servers = std::move(list);
+    return true;
+}
+
+// The settings file's [SCENARIO] keys and the options they stand for.
+constexpr const char* kScenarioOptions[] = {"login-result", "version", "queue",         "note",  "servers",
+                                            "hand-over",    "roles",   "manage-result", "record"};
+
+std::string IniKey(std::string option) {
+    for (char& c : option)
+        c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return option;
+}
+
 }  // namespace
+
+std::vector<RoleRecord> SampleRoles(size_t count) {
+    std::vector<RoleRecord> roles(count);
+    for (size_t i = 0; i < count; ++i) {
+        RoleRecord& r = roles[i];
+        r.name = "Hero" + std::to_string(i + 1);
+        r.camp = static_cast<uint8_t>(i % 2);
+        r.profession = static_cast<uint8_t>(i % 4);
+        r.level = static_cast<uint8_t>(10 + i % 90);
+        r.sex = static_cast<uint8_t>((i + 1) % 2);
+        r.hair = static_cast<uint8_t>(10 * (i % 8) + i % 5);
+        r.face = static_cast<uint8_t>(i % 5);
+    }
+    if (count > 0) {
+        roles[0].equipment[0] = 2500;
+        roles[0].equipment[3] = 2190;
+    }
+    return roles;
+}
+
+bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* s,
+                         std::string* error) {
+    long long number = 0;
+    bool ok = true;
+    if (name == "login-result") {
+        if (value == "silent") {
+            s->loginSilent = true;
+            s->loginResult.reset();
+        } else if ((ok = ReadNumber(value, 0, 255, &number) && number != 1)) {
+            // 1 is the answer to the right account; forcing it would accept any password.
+            s->loginSilent = false;
+            s->loginResult = static_cast<uint8_t>(number);
+        }
+    } else if (name == "version") {
+        if ((ok = ReadNumber(value, 0, UINT32_MAX, &number))) s->version = static_cast<uint32_t>(number);
+    } else if (name == "queue") {
+        if ((ok = ReadNumber(value, 0, UINT32_MAX, &number)))
+            s->queuePosition = static_cast<uint32_t>(number);
+    } else if (name == "note") {
+        if ((ok = !value.empty() && value.size() <= 63)) s->note = value;
+    } else if (name == "servers") {
+        ok = ReadServers(value, &s->servers);
+    } else if (name == "hand-over") {
+        static const std::pair<const char*, HandOver> kModes[] = {{"ready", HandOver::kReady},
+                                                                  {"busy", HandOver::kBusy},
+                                                                  {"unlisted", HandOver::kUnlisted},
+                                                                  {"dead-port", HandOver::kDeadPort}};
+        auto mode =
+            std::find_if(std::begin(kModes), std::end(kModes), [&](auto& m) { return value == m.first; });
+        if ((ok = mode != std::end(kModes))) s->handOver = mode->second;
+    } else if (name == "roles") {
+        if (value == "none") {
+            s->sendRoleList = false;
+        } else if ((ok = ReadNumber(value, 0, 255, &number))) {
+            s->sendRoleList = true;
+            s->roles = SampleRoles(static_cast<size_t>(number));
+        }
+    } else if (name == "manage-result") {
+        if ((ok = ReadNumber(value, INT32_MIN, INT32_MAX, &number)))
+            s->manageResult = static_cast<int32_t>(number);
+    } else if (name == "record") {
+        if ((ok = !value.empty())) s->recordFile = value;
+    } else {
+        *error = "unknown option --" + name;
+        return false;
+    }
+    if (!ok) *error = "bad value for --" + name + ": " + value;
+    return ok;
+}
 
 bool LoadPeerSettings(const std::string& file, PeerSettings* s, std::string* error) {
     if (!std::filesystem::is_regular_file(file)) {
@@ -32,11 +152,12 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* s, std::string* err
     sbase::CIni ini(file.c_str(), false);
     ReadText(ini, "ACCOUNT", "NAME", &s->account);
     ReadText(ini, "ACCOUNT", "PASSWORD", &s->password);
-    ReadText(ini, "SERVER", "NAME", &s->server.name);
+    ServerEntry& first = s->servers.front();
+    ReadText(ini, "SERVER", "NAME", &first.name);
     if (ini.HasSection("SERVER")) {
         std::string id = ini.GetString("SERVER", "ID"), key = ini.GetString("SERVER", "KEY");
-        if (id != "NULL") s->server.id = static_cast<uint8_t>(ini.GetInt("SERVER", "ID"));
-        if (key != "NULL") s->server.key = ini.GetInt("SERVER", "KEY");
+        if (id != "NULL") first.id = static_cast<uint8_t>(ini.GetInt("SERVER", "ID"));
+        if (key != "NULL") first.key = ini.GetInt("SERVER", "KEY");
     }
     if (ini.HasSection("WORLD")) {
         std::string map = ini.GetString("WORLD", "MAP");
@@ -46,6 +167,13 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* s, std::string* err
         s->z = ini.GetFloat("WORLD", "Z");
         ReadText(ini, "WORLD", "MONSTER", &s->monsterName);
         ReadText(ini, "WORLD", "NPC", &s->npcName);
+    }
+    for (const char* option : kScenarioOptions) {
+        std::string value = ini.GetString("SCENARIO", IniKey(option).c_str());
+        if (value != "NULL" && !ApplyScenarioOption(option, value, s, error)) {
+            *error = file + ": " + *error;
+            return false;
+        }
     }
     return true;
 }
@@ -69,8 +197,8 @@ bool ParsePeerArguments(const std::vector<std::string>& args, PeerSettings* s, s
             s->account = value;
         } else if (option == "--password") {
             s->password = value;
-        } else {
-            *error = "unknown option " + option;
+        } else if (option.rfind("--", 0) != 0 || !ApplyScenarioOption(option.substr(2), value, s, error)) {
+            if (error->empty()) *error = "unknown option " + option;
             return false;
         }
     }

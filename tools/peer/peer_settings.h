@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,14 @@
 #include "peer/login_messages.h"
 
 namespace peer {
+
+// How the login server answers a server choice.
+enum class HandOver {
+    kReady,     // the game server's address, port and a fresh ticket
+    kBusy,      // the busy flag, no ticket
+    kUnlisted,  // an id that the server list does not hold, no ticket
+    kDeadPort,  // a port that refuses connections, with a ticket
+};
 
 // What the peer plays: its ports, the one account it accepts, the game server it lists and the
 // world it puts a role into.
@@ -18,20 +27,44 @@ struct PeerSettings {
     std::string password;
     // The address announced in the hand-over; the peer itself listens on loopback only.
     std::string announceAddress = "127.0.0.1";
-    ServerEntry server;
+    std::vector<ServerEntry> servers{ServerEntry{}};  // listed in this order, repeats included
     uint16_t mapIndex = 1;
     float x = 0, y = 0, z = 0;
     std::string monsterName = "Monster01";
     std::string npcName = "NPC01";
     std::vector<RoleRecord> roles;  // the account's roles at start
+
+    // The scenario: how the servers answer besides the plain road.
+    std::optional<uint8_t> loginResult;     // answered to every well-formed login instead of 0 or 1
+    bool loginSilent = false;               // no answer to a login at all
+    std::optional<uint32_t> version;        // a login with another version is answered 255
+    std::optional<uint32_t> queuePosition;  // sent by the game server before the role list
+    std::string note;                       // sent by the login server after its answer
+    HandOver handOver = HandOver::kReady;
+    bool sendRoleList = true;
+    std::optional<int32_t> manageResult;  // answered to every role creation and deletion
+    std::string recordFile;
 };
 
-// Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME; [WORLD] MAP, X, Y, Z,
-// MONSTER, NPC. Keys that are missing keep their values.
+// Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
+// server); [WORLD] MAP, X, Y, Z, MONSTER, NPC; [SCENARIO] the scenario options below in upper
+// case with '_' for '-' (LOGIN_RESULT, HAND_OVER, ...). Keys that are missing keep their values.
 bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::string* error);
 
-// --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]; the options
-// apply in order, so a later one overrides the settings file.
+// --login-port N --game-port M [--settings FILE] [--account NAME --password WORD] and the
+// scenario options:
+//   --login-result 0|2..255|silent   --version N      --queue POSITION   --note TEXT
+//   --servers "ID:KEY:STATUS:NAME;..."                --hand-over ready|busy|unlisted|dead-port
+//   --roles COUNT|none               --manage-result N                    --record FILE
+// The options apply in order, so a later one overrides the settings file.
+// Applies one scenario option, named as on the command line without its dashes.
+bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,
+                         std::string* error);
+
+// The sample roles of `--roles`: distinct names, both sexes and camps, the first wearing armour
+// 2190 and head gear 2500.
+std::vector<RoleRecord> SampleRoles(size_t count);
+
 bool ParsePeerArguments(const std::vector<std::string>& args, PeerSettings* settings, std::string* error);
 
 }  // namespace peer

@@ -1,0 +1,573 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "peer/login_sequence.h"
+#include "peer/peer_server.h"
+#include "peer/peer_settings.h"
+#include "peer/request_recorder.h"
+#include "support/temp_dir.h"
+
+// The peer's scenarios, driven over loopback by a bare socket: every request is written here at
+// the offsets of its layout and every answer read the same way, apart from both the client's and
+// the peer's own records.
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Record(uint16_t type, uint16_t size) {
+    Bytes m(size, 0);
+    m[0] = size & 0xFF;
+    m[1] = size >> 8;
+    m[2] = type & 0xFF;
+    m[3] = type >> 8;
+    return m;
+}
+void PutText(Bytes& m, size_t offset, const std::string& text) {
+    std::memcpy(m.data() + offset, text.data(), text.size());
+}
+void Put32(Bytes& m, size_t offset, uint32_t v) { std::memcpy(m.data() + offset, &v, 4); }
+uint16_t Get16(const Bytes& m, size_t offset) {
+    uint16_t v;
+    std::memcpy(&v, m.data() + offset, 2);
+    return v;
+}
+uint32_t Get32(const Bytes& m, size_t offset) {
+    uint32_t v;
+    std::memcpy(&v, m.data() + offset, 4);
+    return v;
+}
+uint16_t Type(const Bytes& m) { return Get16(m, 2); }
+std::string GetText(const Bytes& m, size_t offset, size_t width) {
+    const char* at = reinterpret_cast<const char*>(m.data() + offset);
+    return std::string(at, strnlen(at, width));
+}
+
+const std::string kAccount = "tester";
+const std::string kPassword = "open-sesame-42";
+
+Bytes Login(const std::string& password = kPassword, uint32_t version = 7,
+            const std::string& adapter = "00-1A-2B-3C-4D-5E") {
+    Bytes m = Record(1, 136);
+    PutText(m, 4, kAccount);
+    PutText(m, 36, password);
+    PutText(m, 68, adapter);
+    Put32(m, 132, version);
+    return m;
+}
+Bytes SelectServer(uint8_t id, uint32_t key) {
+    Bytes m = Record(3, 44);
+    PutText(m, 4, kAccount);
+    m[36] = id;
+    Put32(m, 40, key);
+    return m;
+}
+Bytes GameLogin(const std::string& ticket) {
+    Bytes m = Record(10000, 62);
+    PutText(m, 4, kAccount);
+    PutText(m, 36, ticket);
+    return m;
+}
+Bytes CreateRole(const std::string& name, uint8_t camp = 1, uint8_t campAgain = 1) {
+    Bytes m = Record(10003, 42);
+    PutText(m, 4, name);
+    m[36] = 0;  // female
+    m[37] = camp;
+    m[38] = 2;
+    m[39] = campAgain;
+    m[40] = 74;
+    m[41] = 4;
+    return m;
+}
+Bytes DeleteRole(const std::string& role) {
+    Bytes m = Record(10004, 68);
+    PutText(m, 4, kAccount);
+    PutText(m, 36, role);
+    return m;
+}
+Bytes EnterGame(const std::string& role, const std::string& ticket) {
+    Bytes m = Record(10006, 62);
+    PutText(m, 4, role);
+    PutText(m, 36, ticket);
+    return m;
+}
+
+// One TCP connection playing the client.
+class Connection {
+public:
+    ~Connection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // False when the connection is refused.
+    bool Open(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        at.sin_port = htons(port);
+        return ::connect(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    }
+    void Send(const Bytes& m) {
+        ASSERT_EQ(::send(fd_, m.data(), m.size(), MSG_NOSIGNAL), static_cast<ssize_t>(m.size()));
+    }
+    // The next message; null once the peer has ended the connection (or after 5 s of nothing,
+    // which fails the test that expected a message).
+    std::optional<Bytes> Next() {
+        while (buffer_.size() < 4 || buffer_.size() < Get16(buffer_, 0)) {
+            if (!Fill()) return std::nullopt;
+        }
+        size_t size = Get16(buffer_, 0);
+        Bytes m(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(size));
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(size));
+        return m;
+    }
+    std::vector<Bytes> Next(size_t count) {
+        std::vector<Bytes> messages;
+        for (size_t i = 0; i < count; ++i) {
+            auto m = Next();
+            if (!m) break;
+            messages.push_back(*m);
+        }
+        return messages;
+    }
+    // Stops sending and collects every answer the peer still gives before it ends the
+    // connection: whatever it answered to the requests already sent, and nothing more.
+    std::vector<Bytes> Rest() {
+        ::shutdown(fd_, SHUT_WR);
+        std::vector<Bytes> messages;
+        while (auto m = Next()) messages.push_back(*m);
+        EXPECT_TRUE(ended_) << "the peer did not end the connection";
+        EXPECT_TRUE(buffer_.empty()) << "a message was cut short";
+        return messages;
+    }
+
+private:
+    bool Fill() {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return false;
+        uint8_t chunk[4096];
+        ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (got <= 0) {
+            ended_ = true;
+            return false;
+        }
+        buffer_.insert(buffer_.end(), chunk, chunk + got);
+        return true;
+    }
+    int fd_ = -1;
+    Bytes buffer_;
+    bool ended_ = false;
+};
+
+class PeerScenarioTest : public ::testing::Test {
+protected:
+    // Starts the peer with the account above and the scenario options given.
+    void Start(const std::vector<std::string>& scenario) {
+        // A fresh peer each time: the old one stops before its sequence goes.
+        server = std::make_unique<peer::PeerServer>();
+        settings = peer::PeerSettings();
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.clear();
+        }
+        std::vector<std::string> args = {"--login-port", "1",      "--game-port", "1",
+                                         "--account",    kAccount, "--password",  kPassword};
+        args.insert(args.end(), scenario.begin(), scenario.end());
+        std::string error;
+        ASSERT_TRUE(peer::ParsePeerArguments(args, &settings, &error)) << error;
+        sequence = std::make_unique<peer::LoginSequence>(settings);
+        server->SetLog([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log += line + "\n";
+        });
+        sequence->Install(*server);
+        if (!settings.recordFile.empty()) {
+            ASSERT_TRUE(recorder.Open(settings.recordFile, &error)) << error;
+            recorder.Install(*server);
+        }
+        ASSERT_TRUE(server->Start(0, 0));
+    }
+    void TearDown() override { server.reset(); }
+
+    std::string Log() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return log;
+    }
+    // Logs in on `login`, chooses the server and answers the hand-over.
+    Bytes HandOver(Connection& login, uint8_t id = 1, uint32_t key = 1) {
+        EXPECT_TRUE(login.Open(server->LoginPort()));
+        login.Send(Login());
+        auto answers = login.Next(1 + settings.servers.size());
+        EXPECT_EQ(answers.size(), 1 + settings.servers.size());
+        login.Send(SelectServer(id, key));
+        return login.Next().value_or(Bytes(72, 0));
+    }
+    // Walks the road up to the game server's first answers; returns the ticket.
+    std::string ArriveAtGameServer(Connection& game) {
+        Connection login;
+        std::string ticket = GetText(HandOver(login), 45, 25);
+        EXPECT_TRUE(game.Open(server->GamePort()));
+        game.Send(GameLogin(ticket));
+        return ticket;
+    }
+
+    peer::PeerSettings settings;
+    std::unique_ptr<peer::PeerServer> server;
+    std::unique_ptr<peer::LoginSequence> sequence;
+    peer::RequestRecorder recorder;
+    std::mutex logMutex;
+    std::string log;
+};
+
+TEST_F(PeerScenarioTest, TheLoginAnswerFollowsTheScenario) {
+    struct Case {
+        std::vector<std::string> scenario;
+        Bytes request;
+        std::vector<int> results;  // the login result bytes answered, -1 for a server entry
+    };
+    const Case cases[] = {
+        {{}, Login(), {1, -1}},
+        {{}, Login("wrong"), {0}},
+        {{}, Login(kPassword, 7, ""), {1, -1}},  // no adapter: 64 zero bytes
+        {{"--login-result", "0"}, Login(), {0}},
+        {{"--login-result", "2"}, Login(), {2}},
+        {{"--login-result", "3"}, Login(), {3}},
+        {{"--login-result", "4"}, Login(), {4}},
+        {{"--login-result", "5"}, Login(), {5}},
+        {{"--login-result", "255"}, Login(), {255}},
+        {{"--login-result", "silent"}, Login(), {}},
+        {{"--version", "7"}, Login(), {1, -1}},
+        {{"--version", "8"}, Login(), {255}},
+        {{"--version", "8", "--login-result", "2"}, Login(), {255}},
+        {{"--version", "8", "--login-result", "silent"}, Login(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.scenario));
+        Start(c.scenario);
+        Connection login;
+        ASSERT_TRUE(login.Open(server->LoginPort()));
+        login.Send(c.request);
+        std::vector<int> results;
+        for (const Bytes& m : login.Rest()) {
+            if (Type(m) == 2) {
+                EXPECT_EQ(m.size(), 8u);
+                results.push_back(m[4]);
+            } else {
+                EXPECT_EQ(Type(m), 10008);
+                results.push_back(-1);
+            }
+        }
+        EXPECT_EQ(results, c.results);
+    }
+}
+
+TEST_F(PeerScenarioTest, MalformedLoginsAreLoggedAndEndTheConnection) {
+    Start({});
+    auto withByte = [](size_t at, uint8_t value) {
+        Bytes m = Login();
+        m[at] = value;
+        return m;
+    };
+    Bytes shortLogin = Record(1, 135);
+    Bytes unterminated = Login();
+    std::memset(unterminated.data() + 4, 'a', 32);
+    Bytes noAccount = Login();
+    std::memset(noAccount.data() + 4, 0, 32);
+    const Bytes cases[] = {
+        shortLogin,
+        unterminated,
+        withByte(4 + kAccount.size() + 1, 'x'),  // a byte after the account's end
+        withByte(36 + kPassword.size() + 5, 1),  // and after the password's
+        withByte(68 + 17 + 3, '0'),              // and after the adapter text
+        Login(kPassword, 7, "00-1a-2b-3c-4d-5e"),
+        Login(kPassword, 7, "00:1A:2B:3C:4D:5E"),
+        Login(kPassword, 7, "00-1A-2B-3C-4D"),
+        noAccount,
+    };
+    for (const Bytes& request : cases) {
+        Connection login;
+        ASSERT_TRUE(login.Open(server->LoginPort()));
+        login.Send(request);
+        EXPECT_TRUE(login.Rest().empty());
+    }
+    std::string text = Log();
+    size_t faults = 0;
+    for (size_t at = text.find("bad request: MSG_LOGIN"); at != std::string::npos;
+         at = text.find("bad request: MSG_LOGIN", at + 1))
+        ++faults;
+    EXPECT_EQ(faults, std::size(cases));
+    EXPECT_EQ(text.find(kPassword), std::string::npos);
+}
+
+TEST_F(PeerScenarioTest, TheServerListIsSentInOrderWithRepeats) {
+    Start({"--servers", "1:11:0:Zero;2:22:1:One;3:33:2:Two;4:44:3:Three;7:77:7:Seven;2:22:1:One", "--note",
+           "Maintenance at noon"});
+    Connection login;
+    ASSERT_TRUE(login.Open(server->LoginPort()));
+    login.Send(Login());
+    auto answers = login.Next(8);
+    ASSERT_EQ(answers.size(), 8u);
+    EXPECT_EQ(answers[0][4], 1);
+    const std::tuple<int, uint32_t, int, const char*> listed[] = {{1, 11, 0, "Zero"},  {2, 22, 1, "One"},
+                                                                  {3, 33, 2, "Two"},   {4, 44, 3, "Three"},
+                                                                  {7, 77, 7, "Seven"}, {2, 22, 1, "One"}};
+    for (size_t i = 0; i < std::size(listed); ++i) {
+        const Bytes& m = answers[1 + i];
+        auto [id, key, status, name] = listed[i];
+        ASSERT_EQ(m.size(), 84u);
+        EXPECT_EQ(Type(m), 10008);
+        EXPECT_EQ(m[40], id);
+        EXPECT_EQ(Get32(m, 44), key);
+        EXPECT_EQ(GetText(m, 48, 32), name);
+        EXPECT_EQ(m[80], status);
+    }
+    const Bytes& note = answers[7];
+    EXPECT_EQ(Type(note), 10136);
+    EXPECT_EQ(note.size(), 68u);
+    EXPECT_EQ(GetText(note, 4, 64), "Maintenance at noon");
+
+    // Offline, full and unknown servers are not handed over; a padded choice is a fault.
+    Bytes padded = SelectServer(2, 22);
+    padded[38] = 1;
+    for (const Bytes& choice :
+         {SelectServer(1, 11), SelectServer(4, 44), SelectServer(7, 77), SelectServer(2, 23), padded})
+        login.Send(choice);
+    EXPECT_TRUE(login.Rest().empty());
+    EXPECT_NE(Log().find("bad request: MSG_SELECT_SERVER: padding"), std::string::npos);
+    EXPECT_NE(Log().find("bad request: MSG_SELECT_SERVER: server 7 is offline"), std::string::npos);
+}
+
+TEST_F(PeerScenarioTest, TheHandOverFollowsTheScenario) {
+    for (const char* mode : {"ready", "busy", "unlisted", "dead-port"}) {
+        SCOPED_TRACE(mode);
+        Start({"--servers", "0:5:1:Zero;1:1:2:Busy", "--hand-over", mode});
+        Connection login;
+        Bytes ready = HandOver(login);
+        ASSERT_EQ(ready.size(), 72u);
+        EXPECT_EQ(Type(ready), 10001);
+        EXPECT_EQ(GetText(ready, 5, 35), "127.0.0.1");
+        std::string ticket = GetText(ready, 45, 25);
+        uint16_t port = Get16(ready, 40);
+        std::string m = mode;
+        EXPECT_EQ(ready[44], m == "busy" ? 1 : 0);
+        EXPECT_EQ(ready[4], m == "unlisted" ? 2 : 1);  // the first id the list does not hold
+        EXPECT_EQ(ticket.size(), m == "ready" || m == "dead-port" ? 24u : 0u);
+        EXPECT_EQ(port, m == "dead-port" ? server->DeadPort() : server->GamePort());
+        Connection game;
+        EXPECT_EQ(game.Open(port), m != "dead-port");
+    }
+}
+
+TEST_F(PeerScenarioTest, TheRoleListCarriesUpToFourRecordsAtTheirOffsets) {
+    for (int count : {0, 1, 4, 6}) {
+        SCOPED_TRACE(count);
+        Start({"--roles", std::to_string(count), "--queue", "3"});
+        Connection game;
+        ArriveAtGameServer(game);
+        auto answers = game.Rest();
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(Type(answers[0]), 10135);
+        EXPECT_EQ(answers[0].size(), 8u);
+        EXPECT_EQ(Get32(answers[0], 4), 3u);
+        const Bytes& roles = answers[1];
+        ASSERT_EQ(roles.size(), 404u);
+        EXPECT_EQ(Type(roles), 10002);
+        EXPECT_EQ(roles[4], count);
+        auto samples = peer::SampleRoles(static_cast<size_t>(count));
+        Bytes expected(404, 0);
+        std::memcpy(expected.data(), roles.data(), 5);
+        for (int k = 0; k < std::min(count, 4); ++k) {
+            // Role 0: name at 5, looks at 37, one spare byte, equipment at 44. Role k: name at
+            // 4 + 100k, looks after it, two spare bytes, equipment at 4 + 100k + 40.
+            size_t name = k == 0 ? 5 : 4 + 100 * k;
+            size_t equipment = k == 0 ? 44 : 4 + 100 * k + 40;
+            const peer::RoleRecord& r = samples[k];
+            PutText(expected, name, r.name);
+            Bytes looks = {r.camp, r.profession, r.level, r.sex, r.hair, r.face};
+            std::memcpy(expected.data() + name + 32, looks.data(), 6);
+            for (int slot = 0; slot < 15; ++slot) Put32(expected, equipment + 4 * slot, r.equipment[slot]);
+        }
+        EXPECT_EQ(roles, expected);
+        if (count > 0) {
+            EXPECT_EQ(Get32(roles, 44 + 3 * 4), 2190u);
+            EXPECT_EQ(Get32(roles, 44), 2500u);
+        }
+    }
+}
+
+TEST_F(PeerScenarioTest, WithoutARoleListTheGameServerStaysSilent) {
+    Start({"--roles", "none"});
+    Connection game;
+    ArriveAtGameServer(game);
+    EXPECT_TRUE(game.Rest().empty());
+}
+
+TEST_F(PeerScenarioTest, RoleManagementAnswersFollowTheAccountsRoles) {
+    Start({"--roles", "1"});
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    struct Step {
+        Bytes request;
+        int32_t result;
+    };
+    const Step steps[] = {
+        {CreateRole("Bad-Name"), 3},  // illegal
+        {CreateRole("Hero1"), 5},     // taken
+        {CreateRole("Second"), 4},    // the account has its role
+        {DeleteRole("Nobody"), 7},   {DeleteRole("Hero1"), 8},
+        {DeleteRole("Hero1"), 7},    {CreateRole("Sixteen_letters_"), 1},
+        {CreateRole("Again"), 4},
+    };
+    for (const Step& step : steps) {
+        game.Send(step.request);
+        auto answer = game.Next();
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->size(), 12u);
+        EXPECT_EQ(Type(*answer), 10131);
+        EXPECT_EQ(static_cast<int32_t>(Get32(*answer, 8)), step.result) << GetText(step.request, 36, 32);
+    }
+    // The created role enters with what it was made of.
+    game.Send(EnterGame("Sixteen_letters_", ticket));
+    auto self = game.Next();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(Type(*self), 10016);
+    EXPECT_EQ(GetText(*self, 8, 32), "Sixteen_letters_");
+    EXPECT_EQ((Bytes{(*self)[40], (*self)[41], (*self)[43], (*self)[44]}), (Bytes{0, 1, 2, 74}));
+}
+
+TEST_F(PeerScenarioTest, AForcedManageResultAnswersEveryRequestAndOnlySuccessesChangeTheRoles) {
+    for (int32_t forced : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 4660}) {
+        SCOPED_TRACE(forced);
+        Start({"--roles", "1", "--manage-result", std::to_string(forced)});
+        Connection game;
+        ArriveAtGameServer(game);
+        ASSERT_EQ(game.Next(1).size(), 1u);
+        game.Send(DeleteRole("Hero1"));
+        game.Send(CreateRole("Fresh"));
+        game.Send(GameLogin(""));  // ends the connection once the two are answered
+        auto answers = game.Rest();
+        ASSERT_EQ(answers.size(), 2u);
+        for (const Bytes& m : answers) EXPECT_EQ(static_cast<int32_t>(Get32(m, 8)), forced);
+        // The role list a second visit sees.
+        Connection again;
+        ArriveAtGameServer(again);
+        auto roles = again.Rest();
+        ASSERT_EQ(roles.size(), 1u);
+        std::string first = GetText(roles[0], 5, 32);
+        EXPECT_EQ(first, forced == 8 ? "" : "Hero1");
+        EXPECT_EQ(roles[0][4], (forced == 8 ? 0 : 1) + (forced == 1 ? 1 : 0));
+    }
+}
+
+TEST_F(PeerScenarioTest, RoleRequestsThatBreakTheirLayoutAreNotAnswered) {
+    Start({"--roles", "1"});
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    Bytes longCreate = CreateRole("abcd");
+    longCreate.push_back(0);
+    longCreate[0] = 43;
+    Bytes paddedDelete = DeleteRole("Hero1");
+    paddedDelete[36 + 10] = 'x';
+    Bytes paddedEnter = EnterGame("Hero1", ticket);
+    paddedEnter[61] = 1;
+    const std::pair<Bytes, const char*> cases[] = {
+        {CreateRole("Abc"), "MSG_CREATE_ROLE: role name of 3 bytes"},
+        {CreateRole("Seventeen_letters"), "MSG_CREATE_ROLE: role name of 17 bytes"},
+        {CreateRole("Abcd "), "MSG_CREATE_ROLE: role name 'Abcd ' keeps trailing spaces"},
+        {CreateRole("Abcd", 1, 0), "MSG_CREATE_ROLE: byte 39 (0) differs from the camp (1)"},
+        {CreateRole("Abcd", 2, 2), "MSG_CREATE_ROLE: sex, camp"},
+        {longCreate, "MSG_CREATE_ROLE: 43 bytes"},
+        {Record(10004, 67), "MSG_DELETE_ROLE: 67 bytes"},
+        {DeleteRole(""), "MSG_DELETE_ROLE: no role named"},
+        {paddedDelete, "MSG_DELETE_ROLE: role name is not zero-padded"},
+        {paddedEnter, "MSG_ENTER_GAME: byte 61 is not zero"},
+        {EnterGame("", ticket), "MSG_ENTER_GAME: no role named"},
+    };
+    for (const auto& [request, fault] : cases) game.Send(request);
+    EXPECT_TRUE(game.Rest().empty());
+    for (const auto& [request, fault] : cases)
+        EXPECT_NE(Log().find(std::string("bad request: ") + fault), std::string::npos) << fault;
+    EXPECT_EQ(sequence->Entries(), 0);
+}
+
+TEST_F(PeerScenarioTest, EntriesAreCountedAndOnlyTheFirstIsAnswered) {
+    Start({"--roles", "4"});
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    game.Send(EnterGame("Hero3", ticket));
+    game.Send(EnterGame("Hero3", ticket));
+    game.Send(EnterGame("Hero2", ticket));
+    auto answers = game.Rest();
+    std::vector<uint16_t> types;
+    for (const Bytes& m : answers) types.push_back(Type(m));
+    EXPECT_EQ(types, (std::vector<uint16_t>{10016, 10036, 10027}));
+    EXPECT_EQ(GetText(answers[0], 8, 32), "Hero3");
+    EXPECT_EQ(sequence->Entries(), 3);
+
+    // A wrong ticket is counted too, and ends the connection.
+    Connection other;
+    ASSERT_TRUE(other.Open(server->GamePort()));
+    other.Send(EnterGame("Hero3", "not-the-ticket"));
+    EXPECT_TRUE(other.Rest().empty());
+    EXPECT_EQ(sequence->Entries(), 4);
+}
+
+TEST_F(PeerScenarioTest, TheRecordHasEveryRequestWithThePasswordMasked) {
+    testsupport::ScopedTempDir dir;
+    std::string file = (dir.path() / "requests.txt").string();
+    Start({"--record", file, "--roles", "1"});
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    game.Send(EnterGame("Hero1", ticket));
+    ASSERT_EQ(game.Next(3).size(), 3u);
+
+    auto hex = [](const Bytes& m) {
+        std::string text;
+        char pair[3];
+        for (uint8_t b : m) {
+            std::snprintf(pair, sizeof pair, "%02x", b);
+            text += pair;
+        }
+        return text;
+    };
+    std::string login = hex(Login());
+    login.replace(2 * 36, 2 * 32, std::string(64, '*'));
+    std::string loginPort = std::to_string(server->LoginPort()) + " ";
+    std::string gamePort = std::to_string(server->GamePort()) + " ";
+    std::vector<std::string> expected = {
+        loginPort + "1 136 " + login,
+        loginPort + "3 44 " + hex(SelectServer(1, 1)),
+        gamePort + "10000 62 " + hex(GameLogin(ticket)),
+        gamePort + "10006 62 " + hex(EnterGame("Hero1", ticket)),
+    };
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(PeerRecordTest, ThePasswordFieldIsMaskedWhateverTheLoginsSize) {
+    Bytes shortLogin = Record(1, 40);
+    PutText(shortLogin, 36, "pw");
+    EXPECT_EQ(peer::RequestRecorder::Line(peer::Port::kLogin, 7000, shortLogin),
+              "7000 1 40 28000100" + std::string(64, '0') + "********");
+    // Type 1 on the game port is not a login.
+    EXPECT_EQ(peer::RequestRecorder::Line(peer::Port::kGame, 7001, shortLogin).find('*'), std::string::npos);
+}
+
+}  // namespace
