@@ -50,3 +50,84 @@ TEST(PeerSettingsTest, MissingPortsCredentialsOrValuesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> WithPorts(std::vector<std::string> scenario) {
+    std::vector<std::string> args = {"--login-port", "7000", "--game-port", "7001",
+                                     "--account",    "a",    "--password",  "b"};
+    args.insert(args.end(), scenario.begin(), scenario.end());
+    return args;
+}
+
+TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
+    testsupport::ScopedTempDir dir;
+    dir.Write("peer.ini",
+              "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
+              "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
+              "RECORD=requests.txt\n");
+    peer::PeerSettings s;
+    std::string error;
+    ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error)) << error;
+    EXPECT_TRUE(s.loginSilent);
+    EXPECT_EQ(s.version, 12003u);
+    EXPECT_EQ(s.queuePosition, 5u);
+    EXPECT_EQ(s.note, "Back at noon");
+    ASSERT_EQ(s.servers.size(), 2u);
+    EXPECT_EQ(s.servers[1].id, 7);
+    EXPECT_EQ(s.servers[1].key, 70);
+    EXPECT_EQ(s.servers[1].status, 7);
+    EXPECT_EQ(s.servers[1].name, "Gone");
+    EXPECT_EQ(s.handOver, peer::HandOver::kDeadPort);
+    EXPECT_FALSE(s.sendRoleList);
+    EXPECT_EQ(s.manageResult, -3);
+    EXPECT_EQ(s.recordFile, "requests.txt");
+
+    // Later options override the file.
+    ASSERT_TRUE(peer::ParsePeerArguments(
+        WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy"}), &s,
+        &error))
+        << error;
+    EXPECT_FALSE(s.loginSilent);
+    EXPECT_EQ(s.loginResult, 4);
+    EXPECT_TRUE(s.sendRoleList);
+    EXPECT_EQ(s.roles.size(), 6u);
+    EXPECT_EQ(s.handOver, peer::HandOver::kBusy);
+}
+
+TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--login-result", "1"},  // would accept any password
+        {"--login-result", "256"},
+        {"--login-result", "-1"},
+        {"--login-result", "quiet"},
+        {"--version", "4294967296"},
+        {"--version", " 7"},
+        {"--queue", "x"},
+        {"--note", ""},
+        {"--note", std::string(64, 'n')},
+        {"--servers", ""},
+        {"--servers", "1:1:1"},
+        {"--servers", "256:1:1:Big"},
+        {"--servers", "1:1:1:Alpha,"},
+        {"--servers", "1:1:1:" + std::string(32, 'n')},
+        {"--hand-over", "later"},
+        {"--roles", "256"},
+        {"--manage-result", "2147483648"},
+        {"--record", ""},
+    };
+    for (const auto& scenario : bad) {
+        peer::PeerSettings s;
+        std::string error;
+        EXPECT_FALSE(peer::ParsePeerArguments(WithPorts(scenario), &s, &error)) << scenario[0] << " " << scenario[1];
+        EXPECT_NE(error.find(scenario[0]), std::string::npos) << error;
+    }
+    testsupport::ScopedTempDir dir;
+    dir.Write("peer.ini", "[SCENARIO]\nHAND_OVER=never\n");
+    peer::PeerSettings s;
+    std::string error;
+    EXPECT_FALSE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error));
+    EXPECT_NE(error.find("peer.ini"), std::string::npos) << error;
+}
+
+}  // namespace

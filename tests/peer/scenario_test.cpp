@@ -311,7 +311,7 @@ TEST_F(PeerScenarioTest, MalformedLoginsAreLoggedAndEndTheConnection) {
 }
 
 TEST_F(PeerScenarioTest, TheServerListIsSentInOrderWithRepeats) {
-    Start({"--servers", "1:11:0:Zero;2:22:1:One;3:33:2:Two;4:44:3:Three;7:77:7:Seven;2:22:1:One", "--note",
+    Start({"--servers", "1:11:0:Zero,2:22:1:One,3:33:2:Two,4:44:3:Three,7:77:7:Seven,2:22:1:One", "--note",
            "Maintenance at noon"});
     Connection login;
     ASSERT_TRUE(login.Open(server->LoginPort()));
@@ -351,7 +351,7 @@ TEST_F(PeerScenarioTest, TheServerListIsSentInOrderWithRepeats) {
 TEST_F(PeerScenarioTest, TheHandOverFollowsTheScenario) {
     for (const char* mode : {"ready", "busy", "unlisted", "dead-port"}) {
         SCOPED_TRACE(mode);
-        Start({"--servers", "0:5:1:Zero;1:1:2:Busy", "--hand-over", mode});
+        Start({"--servers", "0:5:1:Zero,1:1:2:Busy", "--hand-over", mode});
         Connection login;
         Bytes ready = HandOver(login);
         ASSERT_EQ(ready.size(), 72u);

@@ -46,10 +46,10 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-// "ID:KEY:STATUS:NAME;..." with ids and statuses of a byte and a name that fits its 31 bytes.
+// "ID:KEY:STATUS:NAME,..." with ids and statuses of a byte and a name that fits its 31 bytes.
 bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
     std::vector<ServerEntry> list;
-    for (const std::string& item : Split(text, ';')) {
+    for (const std::string& item : Split(text, ',')) {
         std::vector<std::string> fields = Split(item, ':');
         long long id = 0, key = 0, status = 0;
         if (fields.size() != 4 || !ReadNumber(fields[0], 0, 255, &id) ||

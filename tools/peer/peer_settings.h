@@ -54,7 +54,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 // --login-port N --game-port M [--settings FILE] [--account NAME --password WORD] and the
 // scenario options:
 //   --login-result 0|2..255|silent   --version N      --queue POSITION   --note TEXT
-//   --servers "ID:KEY:STATUS:NAME;..."                --hand-over ready|busy|unlisted|dead-port
+//   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port
 //   --roles COUNT|none               --manage-result N                    --record FILE
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.

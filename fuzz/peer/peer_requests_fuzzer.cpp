@@ -1,0 +1,65 @@
+// The peer's readers of what a client sends it and of its scenario options: the input's first
+// part is one request (read as it came and again with its size field set to its length), its
+// second a value given to every scenario option.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "peer/byte_reader.h"
+#include "peer/game_messages.h"
+#include "peer/login_messages.h"
+#include "peer/peer_settings.h"
+#include "peer/request_recorder.h"
+#include "support/scratch_data_root.h"
+
+namespace {
+
+void ReadAll(const std::vector<uint8_t>& bytes) {
+    peer::ByteReader request(bytes);
+    std::string fault;
+    if (auto login = peer::ReadLogin(request, &fault)) {
+        if (login->account.empty() || login->account.size() > 31 || login->password.size() > 31) __builtin_trap();
+    }
+    peer::ReadSelectServer(request, &fault);
+    peer::ReadGameServerLogin(request, &fault);
+    if (auto create = peer::ReadCreateRole(request, &fault)) {
+        if (create->name.size() < 4 || create->name.size() > 16 || create->name.back() == ' ') __builtin_trap();
+    }
+    peer::ReadDeleteRole(request, &fault);
+    peer::ReadEnterGame(request, &fault);
+    peer::ReadEnterScene(request);
+    peer::ReadTalk(request);
+    for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
+        std::string line = peer::RequestRecorder::Line(port, 7000, bytes);
+        // The password's bytes never reach a record of a login.
+        if (port == peer::Port::kLogin && request.Type() == 1 && bytes.size() > 36 &&
+            line.find("**") == std::string::npos)
+            __builtin_trap();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto parts = fuzzsupport::SplitInput(data, size, 2);
+    std::vector<uint8_t> bytes(parts[0].begin(), parts[0].end());
+    ReadAll(bytes);
+    if (bytes.size() >= 4 && bytes.size() <= 0xFFFF) {
+        bytes[0] = static_cast<uint8_t>(bytes.size() & 0xFF);
+        bytes[1] = static_cast<uint8_t>(bytes.size() >> 8);
+        ReadAll(bytes);
+    }
+
+    std::string value(parts[1]);
+    for (const char* option : {"login-result", "version", "queue", "note", "servers", "hand-over", "roles",
+                               "manage-result", "record", "no-such-option"}) {
+        peer::PeerSettings settings;
+        std::string error;
+        if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();
+        for (const peer::ServerEntry& server : settings.servers)
+            if (server.name.empty() || server.name.size() > 31) __builtin_trap();
+        if (settings.note.size() > 63 || settings.roles.size() > 255) __builtin_trap();
+    }
+    return 0;
+}
