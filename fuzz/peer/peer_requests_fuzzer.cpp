@@ -19,12 +19,14 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
     peer::ByteReader request(bytes);
     std::string fault;
     if (auto login = peer::ReadLogin(request, &fault)) {
-        if (login->account.empty() || login->account.size() > 31 || login->password.size() > 31) __builtin_trap();
+        if (login->account.empty() || login->account.size() > 31 || login->password.size() > 31)
+            __builtin_trap();
     }
     peer::ReadSelectServer(request, &fault);
     peer::ReadGameServerLogin(request, &fault);
     if (auto create = peer::ReadCreateRole(request, &fault)) {
-        if (create->name.size() < 4 || create->name.size() > 16 || create->name.back() == ' ') __builtin_trap();
+        if (create->name.size() < 4 || create->name.size() > 16 || create->name.back() == ' ')
+            __builtin_trap();
     }
     peer::ReadDeleteRole(request, &fault);
     peer::ReadEnterGame(request, &fault);

@@ -85,8 +85,8 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
 
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
-        WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy"}), &s,
-        &error))
+        WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy"}),
+        &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
     EXPECT_EQ(s.loginResult, 4);
@@ -119,7 +119,8 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
     for (const auto& scenario : bad) {
         peer::PeerSettings s;
         std::string error;
-        EXPECT_FALSE(peer::ParsePeerArguments(WithPorts(scenario), &s, &error)) << scenario[0] << " " << scenario[1];
+        EXPECT_FALSE(peer::ParsePeerArguments(WithPorts(scenario), &s, &error))
+            << scenario[0] << " " << scenario[1];
         EXPECT_NE(error.find(scenario[0]), std::string::npos) << error;
     }
     testsupport::ScopedTempDir dir;
