@@ -5,6 +5,9 @@ class GUIFont;
 class GUIText;
 class IGUIManager;
 }  // namespace UI
+namespace v3d {
+class SceneManager;
+}  // namespace v3d
 
 // The process frame: start-up, the message loop and shutdown.
 
@@ -13,6 +16,8 @@ extern UI::IGUIManager* g_pGUIManager;
 // The text element on the main font, and the font, kept for the debug text.
 extern UI::GUIText* g_pMainText;
 extern UI::GUIFont* g_pMainFont;
+// The scene "main" that everything in the world is created in.
+extern v3d::SceneManager* g_pSceneManager;
 
 // Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
 int wWinMain();

@@ -75,6 +75,17 @@ CONSUMABLES = [
 ]
 
 
+AVATAR_ITEMS = [
+    # tag, id, extra keys
+    ("IronVisor", 2499, [("Type", "head"), ("Defence", per_level(7, 2))]),
+    ("SageCirclet", 2500, [("Type", "head"), ("Hair", 1), ("Defence", per_level(6, 2))]),
+    ("WarlordPlate", 2190, [("Type", "armor"), ("Defence", per_level(22, 3))]),
+    ("HunterBlade", 1101, [("Type", "weapon"), ("Hand", 2), ("SkillFlag", 20), ("Attack", per_level(33, 4))]),
+    ("GreatBlade", 1102, [("Type", "weapon"), ("Hand", 1), ("SkillFlag", 20), ("Attack", per_level(58, 5))]),
+    ("LongBow", 1103, [("Type", "weapon"), ("Hand", 1), ("SkillFlag", 6), ("Attack", per_level(35, 4))]),
+    ("TowerShield", 2201, [("Type", "shield"), ("Hand", 3), ("Defence", per_level(16, 2))]),
+]
+
 def item(tag, item_id, pairs):
     return "    <{} {} />".format(tag, attrs([("ID", item_id)] + pairs))
 
@@ -142,6 +153,12 @@ def item_base_xml():
                                          ("Overlap", 50), ("Money", 5 * (n + 1)), ("MaterialType", n + 1),
                                          ("MaterialCharacter", n)]))
     out.append("  </Materials>")
+
+    # Items whose ids name the sample avatar parts under Characters/.
+    out.append("  <Outfits>")
+    for tag, item_id, pairs in AVATAR_ITEMS:
+        out.append(item(tag, item_id, [("Texture", "Icon\\outfit.rvo"), ("Icon", "0,0"), ("Equip", 1)] + pairs))
+    out.append("  </Outfits>")
 
     out.append("  <Others>")
     out.append(item("RidingWolf", 7001, [("Type", "pet"), ("Equip", 1), ("MaxHP", per_level(100, 50)),

@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Writes the character models the avatars are assembled from:
+
+  Characters/base/male.tms, female.tms   17 skinned body pieces on one skeleton, in each sex's
+                                         slot order, with every animation set a player plays
+  Characters/<Sex>/<Sex>_<part>_<id>...  part meshes (.tms) and their textures (.rvo, PNG)
+  Characters/effect/<Sex>/...            the glows of id 0001
+  Characters/female_body_2103.rvo        the skin shown when the avatars are off
+
+Part meshes are rigid boxes placed in the model's space: they follow the bone of the body piece
+whose animation they share. Every texture is as large as the skin rectangle it is copied into,
+except Male/Female_head_0001.rvo, which is deliberately 32 x 64 for a 32 x 32 rectangle.
+Output is deterministic.
+
+Usage: avatars.py [content-dir]   (default: content/ beside tools/)
+"""
+import os
+import struct
+import sys
+import zlib
+
+from meshes import IDENTITY, Obj, animation, faces_members, frame, material, rotation_x, translation, write_binary
+
+SKIN = 128
+
+# Skin rectangles (left, top, right, bottom) by index, as the avatar code lays out the skin.
+RECTS = [
+    (0, 0, 64, 64), (64, 32, 96, 64), (64, 0, 96, 32), (48, 64, 64, 96), (32, 64, 48, 96),
+    (96, 64, 128, 128), (96, 64, 128, 96), (96, 96, 128, 128), (96, 0, 128, 32), (96, 32, 128, 64),
+    (96, 0, 128, 64), (16, 64, 32, 96), (0, 64, 16, 96), (64, 64, 96, 128), (0, 0, 64, 64),
+    (64, 0, 128, 128), (64, 0, 128, 64), (64, 64, 128, 128),
+]
+
+# Bones: name, parent, offset from the parent in the bind pose.
+BONES = [
+    ("Pelvis", None, (0.0, 1.0, 0.0)),
+    ("Chest", "Pelvis", (0.0, 0.5, 0.0)),
+    ("Head", "Chest", (0.0, 0.5, 0.0)),
+    ("LUpperArm", "Chest", (-0.3, 0.4, 0.0)),
+    ("LForearm", "LUpperArm", (0.0, -0.35, 0.0)),
+    ("LHand", "LForearm", (0.0, -0.35, 0.0)),
+    ("RUpperArm", "Chest", (0.3, 0.4, 0.0)),
+    ("RForearm", "RUpperArm", (0.0, -0.35, 0.0)),
+    ("RHand", "RForearm", (0.0, -0.35, 0.0)),
+    ("LThigh", "Pelvis", (-0.15, 0.0, 0.0)),
+    ("LCalf", "LThigh", (0.0, -0.45, 0.0)),
+    ("LFoot", "LCalf", (0.0, -0.45, 0.0)),
+    ("RThigh", "Pelvis", (0.15, 0.0, 0.0)),
+    ("RCalf", "RThigh", (0.0, -0.45, 0.0)),
+    ("RFoot", "RCalf", (0.0, -0.45, 0.0)),
+]
+
+
+def bone_positions():
+    where = {}
+    for name, parent, (x, y, z) in BONES:
+        px, py, pz = where[parent] if parent else (0.0, 0.0, 0.0)
+        where[name] = (px + x, py + y, pz + z)
+    return where
+
+
+# Body pieces: key, bone, box half sizes (x, y) below the bone, the sub-rectangle of the skin
+# its faces map to.
+PIECES = {
+    "lefthand": ("LHand", (0.06, 0.12), RECTS[3]),
+    "leftforearm": ("LForearm", (0.06, 0.35), (0, 0, 16, 32)),
+    "leftupperarm": ("LUpperArm", (0.07, 0.35), (16, 0, 32, 32)),
+    "righthand": ("RHand", (0.06, 0.12), RECTS[3]),
+    "rightforearm": ("RForearm", (0.06, 0.35), (32, 0, 48, 32)),
+    "rightupperarm": ("RUpperArm", (0.07, 0.35), (48, 0, 64, 32)),
+    "head": ("Head", (0.15, -0.3), RECTS[2]),
+    "leftfoot": ("LFoot", (0.07, 0.1), RECTS[4]),
+    "leftcalf": ("LCalf", (0.07, 0.45), (0, 32, 16, 64)),
+    "leftthigh": ("LThigh", (0.08, 0.45), (16, 32, 32, 64)),
+    "rightfoot": ("RFoot", (0.07, 0.1), RECTS[4]),
+    "rightcalf": ("RCalf", (0.07, 0.45), (32, 32, 48, 64)),
+    "rightthigh": ("RThigh", (0.08, 0.45), (48, 32, 64, 64)),
+    "chest": ("Chest", (0.25, 0.5), (16, 16, 48, 48)),
+    "skirtfront": ("Pelvis", (0.25, 0.25), (0, 48, 32, 64)),
+    "skirtback": ("Pelvis", (0.25, 0.25), (32, 48, 64, 64)),
+    "coxa": ("Pelvis", (0.2, 0.15), (16, 32, 48, 48)),
+}
+
+MALE_ORDER = ["lefthand", "leftforearm", "leftupperarm", "righthand", "rightforearm", "rightupperarm", "head",
+              "leftfoot", "leftcalf", "leftthigh", "rightfoot", "rightcalf", "rightthigh", "chest", "skirtfront",
+              "skirtback", "coxa"]
+FEMALE_ORDER = ["leftfoot", "leftcalf", "leftthigh", "rightfoot", "rightcalf", "rightthigh", "lefthand",
+                "leftforearm", "leftupperarm", "righthand", "rightforearm", "rightupperarm", "head", "chest",
+                "coxa", "skirtfront", "skirtback"]
+
+PREFIXES = ["normal", "onehand", "twohands", "spear", "javelin", "bow", "staff"]
+PREFIXED = ["stand_01", "run_00", "setout_00", "attack_01", "attack_02", "attack_03"]
+PLAIN = ["die_00", "cast_00", "perform_00"]
+
+
+def animation_names():
+    return ["%s_%s" % (prefix, name) for prefix in PREFIXES for name in PREFIXED] + PLAIN
+
+
+def piece_box(key, scale):
+    bone, (hx, hy), _ = PIECES[key]
+    bx, by, bz = bone_positions()[bone]
+    hx *= scale
+    depth = 0.1 * scale
+    # A positive height hangs below the bone; a negative one stands above it (the head).
+    y0, y1 = (by - hy, by) if hy > 0 else (by, by - hy)
+    if key == "skirtfront":
+        return (bx - hx, y0, bz - 0.2, bx + hx, y1, bz - 0.1)
+    if key == "skirtback":
+        return (bx - hx, y0, bz + 0.1, bx + hx, y1, bz + 0.2)
+    return (bx - hx, y0, bz - depth, bx + hx, y1, bz + depth)
+
+
+def box_mesh(name, bounds, rect, children=()):
+    """A box whose corners map onto the skin rectangle: x across, y down."""
+    x0, y0, z0, x1, y1, z1 = bounds
+    corners = [(x, y, z) for y in (y0, y1) for z in (z0, z1) for x in (x0, x1)]
+    quads = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+    left, top, right, bottom = rect
+    uvs = []
+    for x, y, _ in corners:
+        u = (left + (x - x0) / (x1 - x0) * (right - left)) / SKIN
+        v = (top + (y1 - y) / (y1 - y0) * (bottom - top)) / SKIN
+        uvs += [u, v]
+    return Obj("Mesh", name, [("i", [len(corners)]), ("f", [c for p in corners for c in p]), faces_members(quads)], [
+        Obj("MeshTextureCoords", None, [("i", [len(corners)]), ("f", uvs)]),
+        Obj("MeshMaterialList", None, [("i", [1, len(quads)]), ("i", [0] * len(quads))],
+            [material(None, [1.0, 1.0, 1.0, 1.0])]),
+    ] + list(children))
+
+
+def bone_frames(parent):
+    children = [b for b in BONES if b[1] == parent]
+    return [frame(name, translation(*offset), bone_frames(name)) for name, _, offset in children]
+
+
+def base_model(order, scale):
+    where = bone_positions()
+    meshes = []
+    for key in order:
+        bone, _, rect = PIECES[key]
+        bx, by, bz = where[bone]
+        weights = Obj("SkinWeights", None, [("s", bone), ("i", [8]), ("i", list(range(8))), ("f", [1.0] * 8),
+                                            ("f", translation(-bx, -by, -bz))])
+        meshes.append(box_mesh(key, piece_box(key, scale), rect,
+                               [Obj("XSkinMeshHeader", None, [("i", [1, 1, 1])]), weights]))
+    sets = []
+    for n, name in enumerate(animation_names()):
+        # Each set swings the upper arms against each other, by its own angle.
+        swing = 10.0 + 5.0 * (n % 7)
+        sets.append(Obj("AnimationSet", name, children=[
+            animation(None, "LUpperArm", rotation=[(0, rotation_x(0.0)), (40, rotation_x(swing)),
+                                                   (80, rotation_x(0.0))]),
+            animation(None, "RUpperArm", rotation=[(0, rotation_x(0.0)), (40, rotation_x(-swing)),
+                                                   (80, rotation_x(0.0))]),
+        ]))
+    return [Obj("Header", None, [("i", [1, 0, 1])]), Obj("AnimTicksPerSecond", None, [("i", [100])]),
+            frame("Body", IDENTITY, meshes + bone_frames(None))] + sets
+
+
+def part_mesh(name, bounds, rect):
+    return write_binary([Obj("Header", None, [("i", [1, 0, 1])]), frame("Part", IDENTITY, [box_mesh(name, bounds, rect)])])
+
+
+def grow(bounds, by):
+    x0, y0, z0, x1, y1, z1 = bounds
+    return (x0 - by, y0 - by, z0 - by, x1 + by, y1 + by, z1 + by)
+
+
+def png(width, height, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def part_texture(seed, width, height):
+    """Opaque stripes in a colour of the seed, so every part and every texel can be told apart."""
+    base = (seed * 71 % 200 + 40, seed * 37 % 200 + 40, seed * 113 % 200 + 40)
+
+    def pixel(x, y):
+        shade = 30 if (x // 4 + y // 4) % 2 else 0
+        return (min(255, base[0] + shade), min(255, base[1] + (x % 16)), min(255, base[2] + (y % 16)), 255)
+
+    return png(width, height, pixel)
+
+
+def size_of(index):
+    left, top, right, bottom = RECTS[index]
+    return right - left, bottom - top
+
+
+# Part files: name pattern, the pieces each mesh covers (body piece keys), its skin rectangle.
+BODY_FILES = [("upperarmleft", "leftupperarm"), ("upperarmright", "rightupperarm"), ("forearmleft", "leftforearm"),
+              ("forearmright", "rightforearm"), ("chest", "chest"), ("skirtedgefront", "skirtfront"),
+              ("skirtedgeback", "skirtback"), ("coxa", "coxa"), ("calfleft", "leftcalf"), ("calfright", "rightcalf"),
+              ("thighleft", "leftthigh"), ("thighright", "rightthigh")]
+
+
+def sex_parts(sex, scale):
+    """(relative path, bytes) of every part file of one sex."""
+    directory = "Characters/%s/" % sex
+    files = {}
+
+    def mesh(name, bounds, rect):
+        files[directory + name + ".tms"] = part_mesh(name, bounds, rect)
+
+    def texture(name, rect_index, seed, size=None):
+        width, height = size or size_of(rect_index)
+        files[directory + name + ".rvo"] = part_texture(seed, width, height)
+
+    def box(key, by=0.02):
+        return grow(piece_box(key, scale), by)
+
+    where = bone_positions()
+    seed = 1 if sex == "Male" else 2
+    for part_id in (0, 1):
+        stem = "%s_head_%04d" % (sex, part_id)
+        mesh(stem, box("head"), RECTS[2])
+        # Head 0001's texture is twice as high as its rectangle.
+        texture(stem, 2, seed + 10 * part_id, (32, 64) if part_id == 1 else None)
+    hx, hy, hz = where["Head"]
+    stem = "%s_hair_0000" % sex
+    mesh(stem + "_top", (hx - 0.17, hy + 0.2, hz - 0.17, hx + 0.17, hy + 0.36, hz + 0.17), RECTS[8])
+    mesh(stem + "_bottom", (hx - 0.17, hy, hz + 0.1, hx + 0.17, hy + 0.25, hz + 0.17), RECTS[9])
+    texture(stem, 10, seed + 20)
+    for kind, left, right, rect, seed_add in (("gloves", "lefthand", "righthand", 3, 30),
+                                              ("boots", "leftfoot", "rightfoot", 4, 40)):
+        stem = "%s_%s_0000" % (sex, kind)
+        mesh(stem + "_left", box(left), RECTS[rect])
+        mesh(stem + "_right", box(right), RECTS[rect])
+        texture(stem, rect, seed + seed_add)
+    for part_id, seed_add in ((0, 50), (2190, 60)):
+        stem = "%s_body_%04d" % (sex, part_id)
+        for suffix, key in BODY_FILES:
+            mesh(stem + "_" + suffix, box(key), PIECES[key][2])
+        texture(stem, 0, seed + seed_add)
+    stem = "%s_back_2190" % sex
+    cx, cy, cz = where["Chest"]
+    mesh(stem, (cx - 0.3, cy - 0.6, cz + 0.15, cx + 0.3, cy + 0.4, cz + 0.2), RECTS[13])
+    texture(stem, 13, seed + 70)
+    for kind, left, right, rect, seed_add in (("sleeves", "leftforearm", "rightforearm", 12, 80),
+                                              ("leggins", "leftcalf", "rightcalf", 11, 90)):
+        stem = "%s_%s_2190" % (sex, kind)
+        mesh(stem + "_left", box(left, 0.04), RECTS[rect])
+        mesh(stem + "_right", box(right, 0.04), RECTS[rect])
+        texture(stem, rect, seed + seed_add)
+    stem = "%s_cap_2500" % sex
+    mesh(stem, (hx - 0.2, hy + 0.25, hz - 0.2, hx + 0.2, hy + 0.4, hz + 0.2), RECTS[1])
+    texture(stem, 1, seed + 100)
+    rx, ry, rz = where["RHand"]
+    lx, ly, lz = where["LHand"]
+    stem = "%s_weapononehand_1101" % sex
+    mesh(stem + "_right", (rx - 0.03, ry - 0.1, rz - 0.6, rx + 0.03, ry - 0.05, rz + 0.1), RECTS[6])
+    mesh(stem + "_left", (lx - 0.03, ly - 0.1, lz - 0.6, lx + 0.03, ly - 0.05, lz + 0.1), RECTS[7])
+    texture(stem, 6, seed + 110)
+    for part_id, seed_add in ((1102, 120), (1103, 130)):
+        stem = "%s_weapontwohand_%04d" % (sex, part_id)
+        mesh(stem, (rx - 0.04, ry - 0.1, rz - 1.0, rx + 0.04, ry - 0.04, rz + 0.2), RECTS[5])
+        texture(stem, 5, seed + seed_add)
+    stem = "%s_shield_2201" % sex
+    mesh(stem, (lx - 0.12, ly - 0.2, lz - 0.25, lx - 0.08, ly + 0.3, lz + 0.25), RECTS[7])
+    texture(stem, 7, seed + 140)
+    return files
+
+
+def sex_glows(sex, scale):
+    directory = "Characters/effect/%s/" % sex
+    files = {}
+    cx, cy, cz = bone_positions()["Chest"]
+    rx, ry, rz = bone_positions()["RHand"]
+    glows = [
+        ("%s_body_effect_0001_%d", "%s_body_effect_0001", (cx - 0.3, cy - 0.5, cz - 0.2, cx + 0.3, cy + 0.4, cz + 0.2),
+         14),
+        ("%s_weapontwohand_effect_0001_%d", "%s_weapontwohand_effect_0001",
+         (rx - 0.06, ry - 0.12, rz - 1.05, rx + 0.06, ry - 0.02, rz + 0.25), 15),
+        ("%s_weapononehand_effect_0001_right_%d", "%s_weapononehand_effect_0001",
+         (rx - 0.05, ry - 0.12, rz - 0.65, rx + 0.05, ry - 0.03, rz + 0.15), 16),
+    ]
+    for n, (mesh_pattern, texture_pattern, bounds, rect) in enumerate(glows):
+        for i in range(3):
+            name = mesh_pattern % (sex, i)
+            files[directory + name + ".tms"] = part_mesh(name, grow(bounds, 0.02 * i * scale), RECTS[rect])
+        width, height = size_of(rect)
+        files[directory + texture_pattern % sex + ".rvo"] = part_texture(200 + 10 * n + len(sex), width, height)
+    return files
+
+
+def default_skin():
+    def pixel(x, y):
+        return (180 + (x % 32), 140 + (y % 32), 120, 255)
+
+    return png(SKIN, SKIN, pixel)
+
+
+def outputs():
+    files = {
+        "Characters/base/male.tms": write_binary(base_model(MALE_ORDER, 1.0)),
+        "Characters/base/female.tms": write_binary(base_model(FEMALE_ORDER, 0.9)),
+        "Characters/female_body_2103.rvo": default_skin(),
+    }
+    for sex, scale in (("Male", 1.0), ("Female", 0.9)):
+        files.update(sex_parts(sex, scale))
+        files.update(sex_glows(sex, scale))
+    return files
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                 "..", "..", "content")
+    for relative, data in sorted(outputs().items()):
+        path = os.path.join(content, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
