@@ -45,7 +45,9 @@ TEST_F(AvatarEffectModelTest, KeepsOnlyTheChestAndGlovesAndAddsTheGlowOnTop) {
         for (uint32_t slot = 0; slot < 32; ++slot) {
             const bool kept = slot == 13 || slot == left || slot == right;
             EXPECT_EQ(mesh->get_submesh(slot), kept ? model.base_pieces[slot] : nullptr) << "slot " << slot;
-            if (slot < 17) EXPECT_NE(model.base_pieces[slot], nullptr);
+            if (slot < 17) {
+                EXPECT_NE(model.base_pieces[slot], nullptr);
+            }
         }
         EXPECT_EQ(model.pass->source_blend, 2);
         EXPECT_EQ(model.pass->destination_blend, 1);

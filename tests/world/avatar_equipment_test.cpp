@@ -70,7 +70,9 @@ TEST_F(AvatarEquipmentTest, EachPositionShowsItsParts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "position " << c.position << " item " << c.item);
         const ItemBase* item = c.item != 0 ? Item(c.item) : nullptr;
-        if (c.item != 0) ASSERT_NE(item, nullptr);
+        if (c.item != 0) {
+            ASSERT_NE(item, nullptr);
+        }
         EXPECT_EQ(EquipAppearanceSteps(c.position, item, hair), c.steps);
     }
 }
