@@ -38,7 +38,7 @@ bool PartFileExists(const std::string& path) {
 
 bool CopyPartTexture(v3d::Texture* skin, const v3d::Rect& rect, const std::string& path) {
     v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
-    if (textures == nullptr || skin == nullptr || !PartFileExists(path)) return false;
+    if (textures == nullptr || skin == nullptr) return false;
     v3d::Texture* part = textures->load_texture(path, path, 0, false);
     if (part == nullptr) return false;
     const bool fits = static_cast<int64_t>(part->get_width()) == rect.right - rect.left &&

@@ -18,7 +18,7 @@ std::string AvatarPartPath(const char* pattern, uint8_t sex, int32_t id);
 std::string AvatarGlowPath(const char* pattern, uint8_t sex, int32_t id, int32_t index);
 
 // Whether a part file is there. Missing parts are common (an id without files of its own simply
-// shows nothing), so they are looked for before the engine would report a failed load.
+// shows nothing), so meshes are looked for before the engine would report a failed import.
 bool PartFileExists(const std::string& path);
 
 // Loads the part texture under its path, copies it whole into the rectangle of the composite

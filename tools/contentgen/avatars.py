@@ -3,7 +3,7 @@
 
   Characters/base/male.tms, female.tms   17 skinned body pieces on one skeleton, in each sex's
                                          slot order, with every animation set a player plays
-  Characters/<Sex>/<Sex>_<part>_<id>...  part meshes (.tms) and their textures (.rvo, PNG)
+  Characters/<Sex>/<Sex>_<part>_<id>...  part meshes (.tms) and their textures (.rvo, 32-bit Targa)
   Characters/effect/<Sex>/...            the glows of id 0001
   Characters/female_body_2103.rvo        the skin shown when the avatars are off
 
@@ -17,7 +17,6 @@ Usage: avatars.py [content-dir]   (default: content/ beside tools/)
 import os
 import struct
 import sys
-import zlib
 
 from meshes import IDENTITY, Obj, animation, faces_members, frame, material, rotation_x, translation, write_binary
 
@@ -167,15 +166,16 @@ def grow(bounds, by):
     return (x0 - by, y0 - by, z0 - by, x1 + by, y1 + by, z1 + by)
 
 
-def png(width, height, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+def tga(width, height, pixel):
+    """An uncompressed 32-bit Targa image, top row first: a part texture is read again every time a
+    model puts the part on, and this is the form the loader reads fastest."""
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x28)
+    texels = bytearray()
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            texels += bytes((b, g, r, a))
+    return header + bytes(texels)
 
 
 def part_texture(seed, width, height):
@@ -186,7 +186,7 @@ def part_texture(seed, width, height):
         shade = 30 if (x // 4 + y // 4) % 2 else 0
         return (min(255, base[0] + shade), min(255, base[1] + (x % 16)), min(255, base[2] + (y % 16)), 255)
 
-    return png(width, height, pixel)
+    return tga(width, height, pixel)
 
 
 def size_of(index):
@@ -294,7 +294,7 @@ def default_skin():
     def pixel(x, y):
         return (180 + (x % 32), 140 + (y % 32), 120, 255)
 
-    return png(SKIN, SKIN, pixel)
+    return tga(SKIN, SKIN, pixel)
 
 
 def outputs():
