@@ -60,7 +60,8 @@ v3d::Texture* CreateAvatarSkin(const std::string& name);
 bool BuildAvatarModel(const std::string& name, uint8_t sex, const AvatarSkinRects& rects, AvatarModel& model);
 
 // Undoes a build: puts the base pieces back, frees the parts and glows the model wears, and
-// destroys the entity, the node and the skin. Safe on a model that was never built.
+// destroys the entity, the node and the skin. Safe on a model that was never built. A built
+// model's entity is destroyed only this way: the parts it wears are freed here.
 void ReleaseAvatarModel(AvatarModel& model);
 
 // The steps shared with the glow model: pass, texture state, entity, node and skin, the skin

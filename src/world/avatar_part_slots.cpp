@@ -100,8 +100,3 @@ void AvatarPartSlots::Release(v3d::Mesh* model) {
     for (auto& [slot, held] : found->second) Drop(model, slot, held);
     Models().erase(found);
 }
-
-uint32_t AvatarPartSlots::HeldCount(const v3d::Mesh* model) {
-    auto found = Models().find(model);
-    return found == Models().end() ? 0 : static_cast<uint32_t>(found->second.size());
-}

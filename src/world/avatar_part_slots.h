@@ -28,8 +28,7 @@ public:
     static void Empty(v3d::Mesh* model, uint32_t slot);
     // Empties the slot holding the stored mesh of that name, if this model has one.
     static void EmptyStored(v3d::Mesh* model, const std::string& stored_name);
-    // Frees every part piece of the model; a slot that still shows a part is emptied.
+    // Frees every part piece of the model; a slot that still shows a part is emptied. Must run
+    // before the model's mesh is destroyed, which would otherwise free the pieces under us.
     static void Release(v3d::Mesh* model);
-    // How many part meshes the model holds (for checks of what a model keeps).
-    static uint32_t HeldCount(const v3d::Mesh* model);
 };
