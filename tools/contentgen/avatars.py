@@ -194,7 +194,7 @@ def size_of(index):
     return right - left, bottom - top
 
 
-# Part files: name pattern, the pieces each mesh covers (body piece keys), its skin rectangle.
+# The body's part meshes: the file name's suffix and the body piece each one covers.
 BODY_FILES = [("upperarmleft", "leftupperarm"), ("upperarmright", "rightupperarm"), ("forearmleft", "leftforearm"),
               ("forearmright", "rightforearm"), ("chest", "chest"), ("skirtedgefront", "skirtfront"),
               ("skirtedgeback", "skirtback"), ("coxa", "coxa"), ("calfleft", "leftcalf"), ("calfright", "rightcalf"),
