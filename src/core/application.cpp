@@ -8,6 +8,8 @@
 #include "core/client_config.h"
 #include "core/frame_tick.h"
 #include "core/main_window_procedure.h"
+#include "core/module_switch.h"
+#include "core/self_update.h"
 #include "data/constant_tables.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
@@ -29,10 +31,13 @@
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/core/viewport.h"
+#include "v3d/d3d9/overlay.h"
 #include "v3d/d3d9/overlay_manager.h"
 #include "v3d/d3d9/render_system.h"
 #include "v3d/d3d9/texture_manager.h"
+#include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/ui_helper.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
 sbase::CIni* g_pStatusIni = nullptr;
@@ -44,6 +49,8 @@ HWND g_hMainWnd = nullptr;
 UI::IGUIManager* g_pGUIManager = nullptr;
 UI::GUIText* g_pMainText = nullptr;
 UI::GUIFont* g_pMainFont = nullptr;
+v3d::Overlay* g_pLogoOverlay = nullptr;
+platform::POINT g_ptCursor{0, 0};
 
 namespace {
 
@@ -122,6 +129,34 @@ void StartGUI() {
     g_pGUIManager->SetScriptSystem(LuaSystem::Instance());
 }
 
+void CreateLogo() {
+    std::string path = sbase::GetLocalizationRoot() + "/UI/Texture/gamelogo.rvo";
+    v3d::TextureManager::get_singleton()->load_texture(path, path, 0, false);
+    g_pLogoOverlay =
+        v3d::OverlayManager::get_singleton()->create_overlay("runeval_logo", path, g_pSceneManager);
+    if (g_pLogoOverlay) g_pLogoOverlay->set_position(270.0f, 0.0f);
+}
+
+void PartitionScene() {
+    if (auto* octree = dynamic_cast<v3d::OctreeSceneManager*>(g_pSceneManager))
+        octree->build_partitions(
+            v3d::AxisBox(v3d::Vector3(-512.0f, -512.0f, -512.0f), v3d::Vector3(512.0f, 512.0f, 512.0f)), 8,
+            8);
+}
+
+void RunMessageLoop() {
+    platform::WindowMessage message{};
+    for (;;) {
+        if (platform::PeekMessage(message)) {
+            if (message.message == platform::WM_QUIT) return;
+            platform::DispatchMessage(message);
+        } else {
+            if (g_mainWindow) g_ptCursor = g_mainWindow->GetCursorClientPos();
+            RunFrame();
+        }
+    }
+}
+
 void LoadMainFont() {
     g_pMainText = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
     g_pMainFont = g_pGUIManager->LoadFreeTypeFont("g_pMainText", "./Fonts/MainFont.ttf", 12, 0);
@@ -152,6 +187,8 @@ bool InitApplication() {
     if (!CreateMainWindow(placement)) return false;
     if (!StartGraphics(placement)) return false;
     StartGUI();
+    CreateLogo();
+    PartitionScene();
 
     LuaSystem::Instance()->Open();
     LuaSystem::Instance()->SetErrorCallback(OnLuaError);
@@ -168,8 +205,10 @@ bool InitApplication() {
 void ReleaseApplication() {
     LuaSystem::Release();
     delete TextTable::Instance();
+    UIHelper::DestroyInstance();
     SDL_Delay(200);
     LogPrint("release system");
+    ReleaseModules();
     if (g_pNetClient) {
         g_pNetClient->Release();
         g_pNetClient = nullptr;
@@ -182,6 +221,7 @@ void ReleaseApplication() {
         g_pMainText = nullptr;
         g_pMainFont = nullptr;
     }
+    g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     LogPrint("uninstall sound module.");
     LogPrint("uninstall graphics module.");
@@ -203,15 +243,8 @@ void ShutdownApplication() {
 int wWinMain() {
     LogPrint("startup...");
     if (!InitApplication()) return 0;
-    ResetFrameClocks();
-    platform::WindowMessage message{};
-    for (;;) {
-        if (platform::PeekMessage(message)) {
-            if (message.message == platform::WM_QUIT) break;
-            platform::DispatchMessage(message);
-        } else {
-            RunFrame();
-        }
-    }
+    RequestModule(MODULE_LOGO);
+    HandOffSelfUpdates();
+    RunMessageLoop();
     ShutdownApplication();
 }

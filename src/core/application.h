@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/win/window_message.h"
+
 namespace UI {
 class GUIFont;
 class GUIText;
 class IGUIManager;
 }  // namespace UI
 namespace v3d {
+class Overlay;
 class SceneManager;
 }  // namespace v3d
 
@@ -18,6 +21,10 @@ extern UI::GUIText* g_pMainText;
 extern UI::GUIFont* g_pMainFont;
 // The scene "main" that everything in the world is created in.
 extern v3d::SceneManager* g_pSceneManager;
+// The game logo "runeval_logo" that the logo and login screens draw.
+extern v3d::Overlay* g_pLogoOverlay;
+// The mouse in client pixels, read before every frame tick.
+extern platform::POINT g_ptCursor;
 
 // Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
 int wWinMain();

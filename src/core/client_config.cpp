@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "msg/log_print.h"
 #include "sbase/data_root.h"
 
 int32_t g_nScreenWidth = 0;
@@ -28,6 +29,13 @@ void ReadClientConfig(sbase::CIni& ini) {
     g_nMapWater = ini.GetInt("DEBUG", "MAP_WATER");
     g_nSkillDisplay = ini.GetInt("DEBUG", "SKILL_DISPLAY");
     g_nAvatar = ini.GetInt("DEBUG", "AVATAR");
+    // A window needs an area: without one there is nothing to render into and the mouse scale
+    // divides by zero.
+    if (g_nScreenWidth <= 0 || g_nScreenHeight <= 0) {
+        LogPrint("SCREENWIDTH %d x SCREENHEIGHT %d has no area: 1024 x 768", g_nScreenWidth, g_nScreenHeight);
+        g_nScreenWidth = 1024;
+        g_nScreenHeight = 768;
+    }
     g_nRegion = ini.GetInt("SYSTEM", "Region");
     const char* locals = ini.GetString("SYSTEM", "Locals");
     sbase::SetLocalizationRoot(std::string("./Localization/") + locals);

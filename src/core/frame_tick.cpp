@@ -2,21 +2,37 @@
 
 #include <SDL_timer.h>
 
+#include "core/application.h"
+#include "core/module_switch.h"
 #include "msg/message_pump.h"
 #include "platform/net/net_client.h"
 #include "platform/win/clock.h"
+#include "ui/igui_manager.h"
 #include "v3d/core/vela3d_lib.h"
 
 bool g_bWindowRestored = true;
 bool g_bAppActive = true;
 
+// The step clocks start with the process, so the first tick catches up on all the steps since.
+uint32_t g_nUIClock = platform::timeGetTime();
+
 namespace {
 
-uint32_t g_clock20ms = platform::timeGetTime();
+uint32_t g_clock20ms = g_nUIClock;
+uint32_t g_clock40ms = g_nUIClock;
 float g_renderTime = 0.0f;
+// One tick of the Windows tick count: a frame rendered faster than that counted as taking no
+// time there, and an inactive window then slept.
+constexpr uint32_t kTickCountResolution = 16;
+
+IManageBase* ReadyModule() { return g_pCurModule && g_pCurModule->IsReady() ? g_pCurModule : nullptr; }
 
 void RenderFrame(float frameStep) {
     g_renderTime += frameStep;
+    if (IManageBase* module = ReadyModule()) {
+        module->Render();
+        if (g_pGUIManager) g_pGUIManager->Render();
+    }
     uint32_t before = platform::GetTickCount();
     if (v3d::vela3DLib* root = v3d::get_root()) root->update(g_renderTime);
     uint32_t after = platform::GetTickCount();
@@ -24,7 +40,7 @@ void RenderFrame(float frameStep) {
     g_renderTime = 0.0005f;
     if (!g_bWindowRestored) {
         SDL_Delay(16);
-    } else if (!g_bAppActive && after - before < 1) {
+    } else if (!g_bAppActive && after - before < kTickCountResolution) {
         SDL_Delay(16);
     }
 }
@@ -32,7 +48,9 @@ void RenderFrame(float frameStep) {
 }  // namespace
 
 void ResetFrameClocks() {
-    g_clock20ms = platform::timeGetTime();
+    g_nUIClock = platform::timeGetTime();
+    g_clock20ms = g_nUIClock;
+    g_clock40ms = g_nUIClock;
     g_renderTime = 0.0f;
 }
 
@@ -40,9 +58,28 @@ void RunFrame() {
     if (g_pNetClient) g_pNetClient->Update();
     uint32_t now = platform::timeGetTime();
     float frameStep = 0.0f;
+    // Steps that fell behind (a map load, a blocking box) are all caught up; the comparisons
+    // are strict, on the wrapping difference.
     while (now - g_clock20ms > 20) {
         g_clock20ms += 20;
         frameStep += 0.006f;
+        if (IManageBase* module = ReadyModule()) module->Update20ms();
+    }
+    while (now - g_clock40ms > 40) {
+        g_clock40ms += 40;
+        if (IManageBase* module = ReadyModule()) module->Update40ms();
+    }
+    // A late interface step is not repeated.
+    if (now - g_nUIClock > 40) {
+        g_nUIClock = now;
+        if (IManageBase* module = ReadyModule()) {
+            module->TickUI();
+            if (g_pGUIManager) g_pGUIManager->Update();
+        }
+    }
+    if (g_bSwitchModule) {
+        SwitchModule();
+        return;
     }
     RenderFrame(frameStep);
 }

@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "core/frame_tick.h"
+#include "core/module_switch.h"
 #include "platform/win/game_window.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/message_loop.h"
@@ -13,6 +14,7 @@
 #include "ui/igui_manager.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/render_system.h"
+#include "windows/system_setup_ui.h"
 
 using namespace platform;
 
@@ -113,10 +115,18 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             g_bAppActive = wParam != 0;
             break;
         case WM_CLOSE:
+            // In the game, closing asks the player first; the window stays.
+            if (g_nCurModuleID == MODULE_MAIN) {
+                CSystemSetupUI::GetInstance()->RequestExit();
+                return 1;
+            }
             PostQuitMessage(0);
             break;
         case WM_KEYDOWN:
             PostKey(wParam, true);
+            // The module hears every key press, whatever the GUI made of it.
+            if (g_pCurModule && g_pCurModule->IsReady())
+                g_pCurModule->OnKeyDown(static_cast<int32_t>(wParam));
             break;
         case WM_KEYUP:
             PostKey(wParam, false);

@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "core/frame_tick.h"
+#include "core/module_switch.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
@@ -15,7 +16,9 @@
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/core/viewport.h"
+#include "v3d/d3d9/overlay.h"
 #include "v3d/d3d9/render_system.h"
+#include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
 
 extern HWND g_hMainWnd;
@@ -40,6 +43,10 @@ protected:
         std::filesystem::create_symlink(
             std::filesystem::canonical(testsupport::ContentDir() / "Fonts" / "MainFont.ttf"),
             dir.path() / "Fonts" / "MainFont.ttf");
+        // The data tree: the logo, the NPC and pet tables.
+        std::filesystem::create_directory_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / "Localization"),
+            dir.path() / "Localization");
     }
     void TearDown() override {
         ReleaseApplication();
@@ -69,7 +76,22 @@ TEST_P(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     EXPECT_GT(g_pMainFont->GetTextWidth(L"\u4e2d\u6587"), 0);
     EXPECT_TRUE(boxes.boxes.empty());
 
+    // The logo over the top of the design screen and the scene in 8 x 8 partitions.
+    ASSERT_NE(g_pLogoOverlay, nullptr);
+    EXPECT_EQ(g_pLogoOverlay->get_name(), "runeval_logo");
+    EXPECT_NE(g_pLogoOverlay->get_texture(), nullptr);
+    EXPECT_EQ(g_pLogoOverlay->get_position().x, 270.0f);
+    EXPECT_EQ(g_pLogoOverlay->get_position().y, 0.0f);
+    EXPECT_EQ(static_cast<v3d::OctreeSceneManager*>(scene)->get_cell_count(), 64u);
+
+    // The first tick enters the logo module; the next ones draw it.
+    RequestModule(MODULE_LOGO);
     for (int i = 0; i < 3; ++i) RunFrame();
+    EXPECT_EQ(g_nCurModuleID, MODULE_LOGO);
+    ASSERT_NE(g_pCurModule, nullptr);
+    EXPECT_TRUE(g_pCurModule->IsReady());
+    EXPECT_EQ(g_pGUIManager->GetEventReceiver(), g_pCurModule);
+    EXPECT_TRUE(boxes.boxes.empty());
 
     // Closing the window ends the loop: the quit message follows the close.
     ASSERT_TRUE(platform::PostMessage(g_hMainWnd, platform::WM_CLOSE, 0, 0));

@@ -34,12 +34,32 @@ TEST(ClientConfig, OnlyTheExactLocaleNameCountsAndMissingValuesReadAsZero) {
         sbase::CIni ini("config.ini", false);
         ReadClientConfig(ini);
         EXPECT_FALSE(g_bLocaleZhCn) << locals;
-        EXPECT_EQ(g_nScreenWidth, 0);
+        EXPECT_EQ(g_nIsWindows, 0);
     }
     dir.Write("config.ini", "");
     sbase::CIni empty("config.ini", false);
     ReadClientConfig(empty);
     EXPECT_EQ(sbase::GetLocalizationRoot(), "./Localization/NULL");
+}
+
+TEST(ClientConfig, AScreenSizeWithoutAreaGivesTheDesignScreen) {
+    testsupport::ScopedTempDir dir;
+    struct Case {
+        const char* text;
+        int32_t width, height;
+    } cases[] = {
+        {"", 1024, 768},
+        {"SCREENWIDTH=800\nSCREENHEIGHT=0\n", 1024, 768},
+        {"SCREENWIDTH=-800\nSCREENHEIGHT=600\n", 1024, 768},
+        {"SCREENWIDTH=1\nSCREENHEIGHT=1\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        dir.Write("config.ini", std::string("[SYSTEM]\n") + c.text);
+        sbase::CIni ini("config.ini", false);
+        ReadClientConfig(ini);
+        EXPECT_EQ(g_nScreenWidth, c.width) << c.text;
+        EXPECT_EQ(g_nScreenHeight, c.height) << c.text;
+    }
 }
 
 TEST(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {

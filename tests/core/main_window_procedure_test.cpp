@@ -1,11 +1,15 @@
 #include "core/main_window_procedure.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "core/application.h"
 #include "core/client_config.h"
+#include "core/module_switch.h"
 #include "platform/win/keyboard_state.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/virtual_keys.h"
+#include "recording_module.h"
 #include "ui/gui_button.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_message_box.h"
@@ -134,6 +138,44 @@ TEST_F(MainWindowProcedureTest, CharactersBelow128AndInputMethodCharacters) {
     Send(WM_IME_CHAR, 0x4E2D);
     EXPECT_EQ(Last().charCode, 0x4E2D);
     EXPECT_EQ(Last().keyCode, 'x');  // unchanged
+}
+
+TEST_F(MainWindowProcedureTest, KeyPressesReachAReadyModuleWhateverTheGUIDid) {
+    RecordingModule current;
+    g_pCurModule = &current;
+    Send(WM_KEYDOWN, 'A');
+    Send(WM_KEYUP, 'A');
+    current.ready = true;
+    Send(WM_KEYDOWN, VK_ESCAPE);
+    Send(WM_KEYUP, VK_ESCAPE);
+    Send(WM_SYSKEYDOWN, 'H');
+    Send(WM_CHAR, 'x');
+    g_pCurModule = nullptr;
+    EXPECT_EQ(current.keys, std::vector<int32_t>{VK_ESCAPE});
+}
+
+TEST_F(MainWindowProcedureTest, ClosingQuitsOutsideTheGameAndAsksToLeaveInIt) {
+    // Leaves the messages waiting in the loop's queue.
+    auto takeQuit = [] {
+        WindowMessage message{};
+        bool quit = false;
+        while (PeekMessage(message)) quit = quit || message.message == WM_QUIT;
+        return quit;
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    takeQuit();
+    for (int32_t id : {MODULE_NULL, MODULE_LOGO, MODULE_LOGIN, MODULE_LOADING}) {
+        g_nCurModuleID = id;
+        EXPECT_EQ(MainWndProc(nullptr, WM_CLOSE, 0, 0), 0) << id;
+        EXPECT_TRUE(takeQuit()) << id;
+    }
+    // In the game the close is answered here and goes no further; for now the exit request
+    // quits as well.
+    g_nCurModuleID = MODULE_MAIN;
+    EXPECT_EQ(MainWndProc(nullptr, WM_CLOSE, 0, 0), 1);
+    EXPECT_TRUE(takeQuit());
+    g_nCurModuleID = MODULE_NULL;
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(MainWindowProcedureTest, AResizeScalesTheGUIOnceByTheRatio) {

@@ -1,6 +1,7 @@
 #include "platform/win/clock.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -31,6 +32,11 @@ uint32_t timeGetTime() { return static_cast<uint32_t>(g_source->NowMs()); }
 uint32_t GetTickCount() { return static_cast<uint32_t>(g_source->NowMs()); }
 
 int32_t WinClock() { return static_cast<int32_t>(g_source->NowMs() - g_startMs); }
+
+int64_t CalendarTime() {
+    if (g_source == &g_monotonic) return static_cast<int64_t>(std::time(nullptr));
+    return static_cast<int64_t>(g_source->NowMs() / 1000);
+}
 
 int64_t QueryPerformanceCounter() {
     using namespace std::chrono;

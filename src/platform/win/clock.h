@@ -33,6 +33,9 @@ uint32_t GetTickCount();
 // The Windows C library's clock(): wall milliseconds since the process started (glibc's
 // clock() is CPU time, which stands still while the game sleeps between frames).
 int32_t WinClock();
+// The C calendar clock, time(): seconds since the epoch. Under a test clock it counts the test
+// clock's whole seconds instead, since callers only compare it with times they stored from it.
+int64_t CalendarTime();
 // The high-resolution counter and its frequency (counts per second).
 int64_t QueryPerformanceCounter();
 int64_t QueryPerformanceFrequency();

@@ -1,0 +1,23 @@
+#include "core/adapter_module.h"
+
+#include "core/bill_board_page_ui.h"
+#include "core/login_module_manager.h"
+#include "core/module_switch.h"
+#include "msg/game_server_login.h"
+#include "msg/message_pump.h"
+
+bool CAdapterModule::OnEvent(UI::GUIEvent* event) {
+    CLoginModuleManager::GetInstance()->OnKey(event);
+    return false;
+}
+
+void CAdapterModule::Enter() {
+    SendGameServerLogin(CBillBoardPageUI::GetInstance()->account,
+                        CLoginModuleManager::GetInstance()->loginTicket);
+    ready = true;
+}
+
+void CAdapterModule::TickUI() {
+    ProcessNetMessages();
+    if (CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ENTER_GAME) RequestModule(MODULE_LOADING);
+}

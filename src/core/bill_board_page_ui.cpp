@@ -1,0 +1,6 @@
+#include "core/bill_board_page_ui.h"
+
+CBillBoardPageUI* CBillBoardPageUI::GetInstance() {
+    static CBillBoardPageUI instance;
+    return &instance;
+}

@@ -1,0 +1,35 @@
+#include "core/login_module.h"
+
+#include "core/application.h"
+#include "core/login_module_manager.h"
+#include "core/wait_login_page_ui.h"
+#include "msg/message_pump.h"
+#include "v3d/d3d9/overlay.h"
+#include "windows/quest_info_ui.h"
+#include "windows/quest_view_ui.h"
+
+bool CLoginModule::OnEvent(UI::GUIEvent* event) {
+    CLoginModuleManager::GetInstance()->OnKey(event);
+    return true;
+}
+
+void CLoginModule::Enter() {
+    ready = true;
+    QuestInfoUI::GetInstance()->Init();
+    QuestViewUI::GetInstance()->Init();
+}
+
+void CLoginModule::Render() {
+    if (g_pLogoOverlay) g_pLogoOverlay->render();
+}
+
+void CLoginModule::TickUI() {
+    ProcessNetMessages();
+    CWaitLoginPageUI::GetInstance()->Update();
+}
+
+void CLoginModule::Release() {
+    ready = false;
+    QuestInfoUI::DestroyInstance();
+    QuestViewUI::DestroyInstance();
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "core/manage_base.h"
+
+// The server list's screen, behind the logo: from the accepted account to the game server's
+// hand-over (and back to the login page when the player returns).
+class CLoginModule : public IManageBase {
+public:
+    // Hands the event to the login pages and counts it as handled.
+    bool OnEvent(UI::GUIEvent* event) override;
+    // Ready; the quest log and quest view windows made.
+    void Enter() override;
+    // The game logo.
+    void Render() override;
+    // The message pump, then the login wait's time-out.
+    void TickUI() override;
+    // Not ready; the quest windows deleted.
+    void Release() override;
+};

@@ -1,0 +1,72 @@
+#include "core/logo_module.h"
+
+#include <string>
+
+#include "core/application.h"
+#include "core/client_version.h"
+#include "core/debug_text.h"
+#include "core/login_module_manager.h"
+#include "core/module_switch.h"
+#include "core/wait_login_page_ui.h"
+#include "data/text_table.h"
+#include "msg/message_pump.h"
+#include "platform/win/clock.h"
+#include "platform/win/code_page.h"
+#include "sbase/data_root.h"
+#include "sbase/ini.h"
+#include "v3d/d3d9/overlay.h"
+
+sbase::CIni* g_pNpcIni = nullptr;
+sbase::CIni* g_pPetIni = nullptr;
+
+namespace {
+
+// A text of the text tables in the system code page, cut to 512 bytes on a whole character.
+std::string TextInCodePage(const char* key) {
+    std::string text = platform::WideToAnsiText(TextTable::Instance()->GetMessage(key));
+    text.resize(platform::AnsiPrefixLength(text, 511));
+    return text;
+}
+
+sbase::CIni* ReadCriticalTable(sbase::CIni* previous, const char* path) {
+    delete previous;
+    return new sbase::CIni((sbase::GetLocalizationRoot() + path).c_str(), true);
+}
+
+}  // namespace
+
+CLogoModule::CLogoModule() {
+    loginThrottle.seconds = 3;
+    loginThrottle.start = platform::CalendarTime();
+    g_nClientVersion = ReadClientVersion("patch.vn");
+}
+
+bool CLogoModule::OnEvent(UI::GUIEvent* event) {
+    CLoginModuleManager::GetInstance()->OnKey(event);
+    return false;
+}
+
+void CLogoModule::Enter() {
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    pages->Init();
+    pages->SetPage(LOGIN_PAGE_LOGIN);
+    ready = true;
+    g_pNpcIni = ReadCriticalTable(g_pNpcIni, "/Settings/Sys/NPC.ini");
+    g_pPetIni = ReadCriticalTable(g_pPetIni, "/Settings/Sys/Pet.ini");
+}
+
+void CLogoModule::Render() {
+    std::string logoText = TextInCodePage("LogoText");
+    for (auto [x, y] : {std::pair{319, 745}, {321, 745}, {320, 744}, {320, 746}})
+        DrawDebugText(x, y, 0.0f, 0.0f, 0.0f, 0.5f, "%s", logoText.c_str());
+    DrawDebugText(320, 745, 1.0f, 1.0f, 0.0f, 1.0f, "%s", logoText.c_str());
+    std::string version = FormatClientVersion(TextInCodePage("Vertion").c_str(), g_nClientVersion);
+    DrawDebugText(20, 750, 1.0f, 1.0f, 1.0f, 1.0f, "%s", version.c_str());
+    if (g_pLogoOverlay) g_pLogoOverlay->render();
+}
+
+void CLogoModule::TickUI() {
+    ProcessNetMessages();
+    CWaitLoginPageUI::GetInstance()->Update();
+    if (CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_SERVER) RequestModule(MODULE_LOGIN);
+}

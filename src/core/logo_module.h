@@ -1,0 +1,30 @@
+#pragma once
+#include "core/manage_base.h"
+#include "core/seconds_interval.h"
+
+namespace sbase {
+class CIni;
+}
+
+// The NPC definitions and the pet table, read when the logo screen is entered.
+extern sbase::CIni* g_pNpcIni;
+extern sbase::CIni* g_pPetIni;
+
+// The first screen: the game logo, the logo text and the client version over the login page.
+// It moves on to the login module once the login server has accepted the account.
+class CLogoModule : public IManageBase {
+public:
+    // Runs before the client starts: reads the client version from "patch.vn" in the working
+    // directory and starts the login throttle's count at the process start.
+    CLogoModule();
+
+    // Hands the event to the login pages; never counts it as handled.
+    bool OnEvent(UI::GUIEvent* event) override;
+    void Enter() override;
+    void Render() override;
+    void TickUI() override;
+
+    // Three seconds between login connections, from the last attempt (the process start
+    // before the first).
+    SecondsInterval loginThrottle;
+};

@@ -1,0 +1,3 @@
+#include "core/main_module.h"
+
+float g_fCameraDistance = 15.0f;

@@ -1,0 +1,123 @@
+#include "core/module_switch.h"
+
+#include <array>
+
+#include "core/adapter_module.h"
+#include "core/application.h"
+#include "core/frame_tick.h"
+#include "core/loading_module.h"
+#include "core/login_module.h"
+#include "core/logo_module.h"
+#include "core/main_module.h"
+#include "core/waitting_module.h"
+#include "msg/log_print.h"
+#include "platform/win/clock.h"
+#include "platform/win/message_box.h"
+#include "ui/igui_manager.h"
+
+int32_t g_nNextModuleID = MODULE_NULL;
+bool g_bSwitchModule = false;
+int32_t g_nCurModuleID = MODULE_NULL;
+IManageBase* g_pCurModule = nullptr;
+bool g_bSkipModuleEnter = false;
+
+namespace {
+
+// The module objects exist before the client starts, in this order, as process-wide statics:
+// the logo module's constructor reads the client version and starts the login throttle.
+CLogoModule g_logoModule;
+CLoginModule g_loginModule;
+CAdapterModule g_adapterModule;
+CMainModule g_mainModule;
+CLoadingModule g_loadingModule;
+CWaittingModule g_waittingModule;
+
+IManageBase* const kOwnModules[] = {nullptr,           &g_logoModule, &g_loginModule,
+                                    &g_adapterModule,  &g_mainModule, &g_loadingModule,
+                                    &g_waittingModule, nullptr,       nullptr};
+std::array<IManageBase*, 9> g_modules{};
+
+void ShowGUI() {
+    if (g_pGUIManager) g_pGUIManager->SetVisible(true);
+}
+
+void SetReceiver(IManageBase* module) {
+    if (g_pGUIManager) g_pGUIManager->SetEventReceiver(module);
+}
+
+}  // namespace
+
+IManageBase* GetModule(int32_t id) {
+    if (id < 0 || id >= static_cast<int32_t>(g_modules.size())) return nullptr;
+    return g_modules[static_cast<size_t>(id)] ? g_modules[static_cast<size_t>(id)]
+                                              : kOwnModules[static_cast<size_t>(id)];
+}
+
+void SetModule(int32_t id, IManageBase* module) {
+    if (id < 0 || id >= static_cast<int32_t>(g_modules.size())) return;
+    g_modules[static_cast<size_t>(id)] = module;
+}
+
+void RequestModule(int32_t id) {
+    g_nNextModuleID = id;
+    g_bSwitchModule = true;
+}
+
+void SwitchModule() {
+    int32_t id = g_nNextModuleID;
+    g_nCurModuleID = id;
+    g_nNextModuleID = MODULE_NULL;
+    IManageBase* module = GetModule(id);
+    switch (id) {
+        case MODULE_LOGO:
+            LogPrint("startup LOGO module ...");
+            SetReceiver(module);
+            ShowGUI();
+            break;
+        case MODULE_LOGIN:
+            LogPrint("startup LOGIN module ...");
+            SetReceiver(module);
+            break;
+        case MODULE_ADAPTER:
+            LogPrint("startup ADAPTER module ...");
+            SetReceiver(module);
+            break;
+        case MODULE_MAIN:
+            LogPrint("startup MAIN module ...");
+            ShowGUI();
+            SetReceiver(module);
+            break;
+        case MODULE_LOADING:
+            LogPrint("startup LOADING module ...");
+            SetReceiver(module);
+            break;
+        case MODULE_WAITTING:
+            LogPrint("startup WAITTING module ...");
+            break;
+        case MODULE_QUIT:
+            ShutdownApplication();
+        case MODULE_DISCONNECT:
+            LogPrint("startup DISCONNECT module ...");
+            platform::MessageBoxWide(L"\u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5", L"\u63d0\u793a",
+                                     platform::MB_OK);
+            ShutdownApplication();
+        default:
+            // Unknown ids make no module current, as id 0 does.
+            LogPrint("ERROR: startup NULL module ...");
+            module = nullptr;
+            break;
+    }
+    g_pCurModule = module;
+    if (g_pCurModule && !g_bSkipModuleEnter) g_pCurModule->Enter();
+    g_nUIClock = platform::timeGetTime();
+    // Cleared last: a switch asked for inside Enter is dropped.
+    g_bSwitchModule = false;
+}
+
+void ReleaseModules() {
+    GetModule(MODULE_LOGO)->ready = false;
+    GetModule(MODULE_LOGIN)->Release();
+    GetModule(MODULE_MAIN)->Release();
+    GetModule(MODULE_LOADING)->ready = false;
+    GetModule(MODULE_WAITTING)->ready = false;
+}

@@ -1,0 +1,8 @@
+#include "windows/auto_seek_way_ui.h"
+
+CAutoSeekWayUI* CAutoSeekWayUI::GetInstance() {
+    static CAutoSeekWayUI instance;
+    return &instance;
+}
+
+void CAutoSeekWayUI::Init() {}

@@ -1,0 +1,134 @@
+#include "core/logo_module.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/application.h"
+#include "core/client_version.h"
+#include "core/login_module_manager.h"
+#include "core/module_switch.h"
+#include "platform/win/message_box.h"
+#include "recording_font.h"
+#include "sbase/data_root.h"
+#include "sbase/ini.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string Scramble(const std::string& text) {
+    std::string bytes = text;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) ^ kVersionKey[i % 8]);
+    return bytes;
+}
+
+uint32_t Decode(const std::string& bytes) {
+    return DecodeClientVersion(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(ClientVersion, TheTextBeforeTheFirstZeroOfTheFirstSixteenBytesIsTheVersion) {
+    struct Case {
+        std::string bytes;
+        uint32_t version;
+    } cases[] = {
+        {Scramble("1002003"), 1002003},
+        {Scramble("15"), 15},
+        {Scramble("1002003") + std::string("\0", 1) + Scramble("999"), 1002003},
+        // Sixteen bytes without a zero still end inside the buffer.
+        {Scramble("0000000000001234"), 1234},
+        {Scramble("00000000000012345678"), 1234},
+        {"", 0},
+        {Scramble("v1.2"), 0},
+        {Scramble("99999999999"), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.version) << c.version;
+}
+
+TEST(ClientVersion, IsReadFromTheFileAsTheContentToolWroteIt) {
+    EXPECT_EQ(ReadClientVersion((testsupport::ContentDir() / "patch.vn").c_str()), 1002003u);
+    testsupport::ScopedTempDir dir;
+    EXPECT_EQ(ReadClientVersion("patch.vn"), 0u);
+    dir.Write("patch.vn", Scramble("15"));
+    EXPECT_EQ(ReadClientVersion("patch.vn"), 15u);
+}
+
+TEST(ClientVersion, ShowsMajorMinorAndThreeDigitBuild) {
+    EXPECT_EQ(FormatClientVersion("Version", 1002003), "Version 1.2.003");
+    EXPECT_EQ(FormatClientVersion("Version", 15), "Version 0.0.015");
+    EXPECT_EQ(FormatClientVersion("Version", 4294967295u), "Version 4294.967.295");
+}
+
+class LogoModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetMessageBoxService(&boxes);
+        sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization" / "zh_cn").string());
+        g_pMainFont = &font;
+    }
+    void TearDown() override {
+        g_pMainFont = nullptr;
+        g_bSwitchModule = false;
+        g_nNextModuleID = MODULE_NULL;
+        platform::SetMessageBoxService(nullptr);
+    }
+    CLogoModule logo;
+    RecordingFont font;
+    platform::MessageBoxRecorder boxes;
+};
+
+TEST_F(LogoModuleTest, DrawsTheLogoTextOverItsShadowAndTheVersion) {
+    g_nClientVersion = 1002003;
+    logo.Render();
+    ASSERT_EQ(font.drawn.size(), 6u);
+    struct Expected {
+        float left, top, r, g, b, a;
+    } expected[] = {
+        {319, 745, 0, 0, 0, 0.5f}, {321, 745, 0, 0, 0, 0.5f}, {320, 744, 0, 0, 0, 0.5f},
+        {320, 746, 0, 0, 0, 0.5f}, {320, 745, 1, 1, 0, 1},    {20, 750, 1, 1, 1, 1},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        const RecordingFont::Drawn& d = font.drawn[i];
+        EXPECT_EQ(d.rect.left, expected[i].left) << i;
+        EXPECT_EQ(d.rect.top, expected[i].top) << i;
+        EXPECT_EQ(d.rect.right - d.rect.left, 20.0f * static_cast<float>(d.text.size())) << i;
+        EXPECT_EQ((std::vector<float>{d.r, d.g, d.b, d.a}),
+                  (std::vector<float>{expected[i].r, expected[i].g, expected[i].b, expected[i].a}))
+            << i;
+    }
+    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(font.drawn[i].text, font.drawn[0].text);
+    const std::wstring& version = font.drawn[5].text;
+    EXPECT_EQ(version.substr(version.size() - 8), L" 1.2.003");
+    g_nClientVersion = 0;
+}
+
+TEST_F(LogoModuleTest, EnteringShowsTheLoginPageAndReadsTheNpcAndPetTables) {
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ROLE);
+    logo.Enter();
+    EXPECT_TRUE(logo.IsReady());
+    EXPECT_EQ(CLoginModuleManager::GetInstance()->GetPage(), LOGIN_PAGE_LOGIN);
+    ASSERT_NE(g_pNpcIni, nullptr);
+    ASSERT_NE(g_pPetIni, nullptr);
+    EXPECT_TRUE(g_pNpcIni->HasSection("npc_smith"));
+    EXPECT_TRUE(g_pPetIni->HasSection("parameter"));
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // Both tables are critical: a missing one is reported.
+    sbase::SetLocalizationRoot("./nowhere");
+    logo.Enter();
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST_F(LogoModuleTest, MovesOnToTheLoginModuleOnceTheAccountIsAccepted) {
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    pages->SetPage(LOGIN_PAGE_WAIT);
+    logo.TickUI();
+    EXPECT_FALSE(g_bSwitchModule);
+    pages->SetPage(LOGIN_PAGE_SERVER);
+    logo.TickUI();
+    EXPECT_TRUE(g_bSwitchModule);
+    EXPECT_EQ(g_nNextModuleID, MODULE_LOGIN);
+    pages->SetPage(LOGIN_PAGE_LOGIN);
+}
+
+}  // namespace
