@@ -178,6 +178,18 @@ TEST_F(MainWindowProcedureTest, ClosingQuitsOutsideTheGameAndAsksToLeaveInIt) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+TEST_F(MainWindowProcedureTest, TheWindowsFirstSizeBeforeTheGUIExistsIsOnlyRemembered) {
+    g_pGUIManager = nullptr;
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600));
+    g_pGUIManager = gui;
+    EXPECT_EQ(gui->GetRect(), (GUIRect{0, 768, 0, 1024}));
+    // The same size again gives factors of exactly 1.
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600));
+    EXPECT_EQ(gui->GetRect(), (GUIRect{0, 768, 0, 1024}));
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1600, 1200));
+    EXPECT_EQ(gui->GetRect(), (GUIRect{0, 1536, 0, 2048}));
+}
+
 TEST_F(MainWindowProcedureTest, AResizeScalesTheGUIOnceByTheRatio) {
     UI::GUIWindow* window = gui->AddWindow(GUIRect{100, 200, 100, 300}, false, 0, nullptr, 1);
     Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1280, 960));
