@@ -1,19 +1,17 @@
 #include "windows/quest_info_ui.h"
 
-namespace {
-QuestInfoUI* g_instance = nullptr;
-}
+QuestInfoUI* QuestInfoUI::instance_ = nullptr;
 
 QuestInfoUI* QuestInfoUI::GetInstance() {
-    if (!g_instance) g_instance = new QuestInfoUI();
-    return g_instance;
+    if (!instance_) instance_ = new QuestInfoUI();
+    return instance_;
 }
 
 void QuestInfoUI::DestroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete instance_;
+    instance_ = nullptr;
 }
 
-bool QuestInfoUI::HasInstance() { return g_instance != nullptr; }
+bool QuestInfoUI::HasInstance() { return instance_ != nullptr; }
 
 void QuestInfoUI::Init() {}

@@ -15,4 +15,5 @@ public:
 
 private:
     QuestInfoUI() = default;
+    static QuestInfoUI* instance_;
 };

@@ -1,19 +1,17 @@
 #include "windows/quest_view_ui.h"
 
-namespace {
-QuestViewUI* g_instance = nullptr;
-}
+QuestViewUI* QuestViewUI::instance_ = nullptr;
 
 QuestViewUI* QuestViewUI::GetInstance() {
-    if (!g_instance) g_instance = new QuestViewUI();
-    return g_instance;
+    if (!instance_) instance_ = new QuestViewUI();
+    return instance_;
 }
 
 void QuestViewUI::DestroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete instance_;
+    instance_ = nullptr;
 }
 
-bool QuestViewUI::HasInstance() { return g_instance != nullptr; }
+bool QuestViewUI::HasInstance() { return instance_ != nullptr; }
 
 void QuestViewUI::Init() {}

@@ -15,4 +15,5 @@ public:
 
 private:
     QuestViewUI() = default;
+    static QuestViewUI* instance_;
 };

@@ -1,15 +1,13 @@
 #include "windows/ui_helper.h"
 
-namespace {
-UIHelper* g_instance = nullptr;
-}
+UIHelper* UIHelper::instance_ = nullptr;
 
 UIHelper* UIHelper::GetInstance() {
-    if (!g_instance) g_instance = new UIHelper();
-    return g_instance;
+    if (!instance_) instance_ = new UIHelper();
+    return instance_;
 }
 
 void UIHelper::DestroyInstance() {
     delete GetInstance();
-    g_instance = nullptr;
+    instance_ = nullptr;
 }

@@ -12,4 +12,5 @@ public:
 
 private:
     UIHelper() = default;
+    static UIHelper* instance_;
 };
