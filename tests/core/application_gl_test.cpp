@@ -4,11 +4,13 @@
 
 #include "core/application.h"
 #include "core/client_config.h"
+#include "core/client_version.h"
 #include "core/frame_tick.h"
 #include "core/module_switch.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
+#include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
 #include "ui/igui_manager.h"
@@ -16,6 +18,7 @@
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/core/viewport.h"
+#include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/overlay.h"
 #include "v3d/d3d9/render_system.h"
 #include "v3d/scene/octree_scene_manager.h"
@@ -117,6 +120,25 @@ TEST_P(ApplicationTest, AStartCanFollowAShutdown) {
     ReleaseApplication();
     ASSERT_TRUE(InitApplication());
     EXPECT_NE(v3d::get_root(), nullptr);
+}
+
+// The first logo frame as the player sees it: the logo at the top, the logo text with its
+// shadow and the version at the bottom.
+TEST_P(ApplicationTest, TheLogoScreen) {
+    if (GetParam() != platform::d3d9::GraphicsBackend::Gl) GTEST_SKIP() << "a picture needs OpenGL";
+    dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n");
+    uint32_t version = g_nClientVersion;
+    g_nClientVersion = 1002003;
+    ASSERT_TRUE(InitApplication());
+    RequestModule(MODULE_LOGO);
+    RunFrame();
+    RunFrame();
+    g_nClientVersion = version;
+    // The back buffer holds the last frame's image, which the next frame would present.
+    testsupport::Image picture = testsupport::ReadRenderTarget(
+        static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(testsupport::MatchesGolden("core/golden/logo_screen.png", picture, 8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApplicationTest,
