@@ -35,7 +35,8 @@ CWaittingModule g_waittingModule;
 IManageBase* const kOwnModules[] = {nullptr,           &g_logoModule, &g_loginModule,
                                     &g_adapterModule,  &g_mainModule, &g_loadingModule,
                                     &g_waittingModule, nullptr,       nullptr};
-std::array<IManageBase*, 9> g_modules{};
+// What tests put in the modules' places.
+std::array<IManageBase*, 9> g_replacements{};
 
 void ShowGUI() {
     if (g_pGUIManager) g_pGUIManager->SetVisible(true);
@@ -48,14 +49,14 @@ void SetReceiver(IManageBase* module) {
 }  // namespace
 
 IManageBase* GetModule(int32_t id) {
-    if (id < 0 || id >= static_cast<int32_t>(g_modules.size())) return nullptr;
-    return g_modules[static_cast<size_t>(id)] ? g_modules[static_cast<size_t>(id)]
-                                              : kOwnModules[static_cast<size_t>(id)];
+    if (id < 0 || id >= static_cast<int32_t>(g_replacements.size())) return nullptr;
+    return g_replacements[static_cast<size_t>(id)] ? g_replacements[static_cast<size_t>(id)]
+                                                   : kOwnModules[static_cast<size_t>(id)];
 }
 
 void SetModule(int32_t id, IManageBase* module) {
-    if (id < 0 || id >= static_cast<int32_t>(g_modules.size())) return;
-    g_modules[static_cast<size_t>(id)] = module;
+    if (id < 0 || id >= static_cast<int32_t>(g_replacements.size())) return;
+    g_replacements[static_cast<size_t>(id)] = module;
 }
 
 void RequestModule(int32_t id) {
