@@ -21,6 +21,7 @@
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/text_input.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "ui/gui_manager.h"
@@ -51,6 +52,10 @@ UI::GUIText* g_pMainText = nullptr;
 UI::GUIFont* g_pMainFont = nullptr;
 v3d::Overlay* g_pLogoOverlay = nullptr;
 platform::POINT g_ptCursor{0, 0};
+platform::HCURSOR g_hCursorNormal = nullptr;
+platform::HCURSOR g_hCursorAttack = nullptr;
+platform::HCURSOR g_hCursorHand = nullptr;
+platform::HCURSOR g_hCursorUndo = nullptr;
 
 namespace {
 
@@ -66,6 +71,7 @@ bool CreateMainWindow(MainWindowPlacement& placement) {
     placement = PlaceMainWindow(g_nIsWindows, g_nFullWindows, g_nScreenWidth, g_nScreenHeight, desktop);
     g_fMouseScaleX = placement.mouseScaleX;
     g_fMouseScaleY = placement.mouseScaleY;
+    platform::SetTextInputScale(1.0f / g_fMouseScaleX, 1.0f / g_fMouseScaleY);
 
     platform::WindowOptions options;
     options.title = platform::WideToUtf8Text(
@@ -202,6 +208,14 @@ bool InitApplication() {
     return true;
 }
 
+void LoadMainCursors() {
+    std::string folder = sbase::GetLocalizationRoot() + "/UI/Texture/ico/";
+    g_hCursorNormal = platform::LoadCursorFromFile(folder + "Normal.ico");
+    g_hCursorAttack = platform::LoadCursorFromFile(folder + "Attack.ico");
+    g_hCursorHand = platform::LoadCursorFromFile(folder + "Hand.ico");
+    g_hCursorUndo = platform::LoadCursorFromFile(folder + "UnDo.ico");
+}
+
 void ReleaseApplication() {
     LuaSystem::Release();
     delete TextTable::Instance();
@@ -230,6 +244,10 @@ void ReleaseApplication() {
     g_pRenderWindow = nullptr;
     g_pSceneManager = nullptr;
     g_pCamera = nullptr;
+    for (platform::HCURSOR* cursor : {&g_hCursorNormal, &g_hCursorAttack, &g_hCursorHand, &g_hCursorUndo}) {
+        platform::DestroyCursor(*cursor);
+        *cursor = nullptr;
+    }
     g_mainWindow.reset();
     g_hMainWnd = nullptr;
     LogPrint("exit program.");
@@ -243,6 +261,7 @@ void ShutdownApplication() {
 int wWinMain() {
     LogPrint("startup...");
     if (!InitApplication()) return 0;
+    LoadMainCursors();
     RequestModule(MODULE_LOGO);
     HandOffSelfUpdates();
     RunMessageLoop();

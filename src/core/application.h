@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win/cursor.h"
 #include "platform/win/window_message.h"
 
 namespace UI {
@@ -25,11 +26,18 @@ extern v3d::SceneManager* g_pSceneManager;
 extern v3d::Overlay* g_pLogoOverlay;
 // The mouse in client pixels, read before every frame tick.
 extern platform::POINT g_ptCursor;
+// The four mouse cursors of the data root's /UI/Texture/ico/; null ones show the system arrow.
+extern platform::HCURSOR g_hCursorNormal;
+extern platform::HCURSOR g_hCursorAttack;
+extern platform::HCURSOR g_hCursorHand;
+extern platform::HCURSOR g_hCursorUndo;
 
 // Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
 int wWinMain();
 // The start-up sequence; false when the client can't run (no window or no graphics).
 bool InitApplication();
+// Loads the four cursors from the data root.
+void LoadMainCursors();
 // Releases everything start-up made, in reverse dependence.
 void ReleaseApplication();
 // ReleaseApplication, then ends the process with exit code 0.

@@ -6,6 +6,7 @@
 #include "core/client_config.h"
 #include "core/frame_tick.h"
 #include "core/module_switch.h"
+#include "platform/win/cursor.h"
 #include "platform/win/game_window.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/message_loop.h"
@@ -20,6 +21,7 @@ using namespace platform;
 
 bool g_bShiftDown = false;
 bool g_bCtrlDown = false;
+int32_t g_nCursorKind = 0;
 
 namespace {
 
@@ -79,6 +81,19 @@ void PostCharacter(WPARAM character) {
     Post();
 }
 
+HCURSOR CursorOfKind(int32_t kind) {
+    switch (kind) {
+        case 1:
+            return g_hCursorAttack;
+        case 2:
+            return g_hCursorUndo;
+        case 3:
+            return g_hCursorHand;
+        default:
+            return g_hCursorNormal;
+    }
+}
+
 void Rescale(LPARAM lParam) {
     auto width = static_cast<float>(LOWORD(static_cast<uintptr_t>(lParam)));
     auto height = static_cast<float>(HIWORD(static_cast<uintptr_t>(lParam)));
@@ -122,6 +137,9 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             PostQuitMessage(0);
             break;
+        case WM_SETCURSOR:
+            SetCursor(CursorOfKind(g_nCursorKind));
+            return TRUE;
         case WM_KEYDOWN:
             PostKey(wParam, true);
             // The module hears every key press, whatever the GUI made of it.

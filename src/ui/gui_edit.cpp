@@ -4,6 +4,7 @@
 
 #include "platform/win/clipboard.h"
 #include "platform/win/code_page.h"
+#include "platform/win/text_input.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
 
@@ -99,6 +100,14 @@ void GUIEdit::SetFocus(bool focus) {
     }
     focused_ = focus;
     Start(focus);
+    ShowCaretToInputMethod();
+}
+
+void GUIEdit::ShowCaretToInputMethod() const {
+    if (!focused_) return;
+    auto left = static_cast<int32_t>(caretRect_.left);
+    platform::SetTextInputCaret(
+        RECT{left, static_cast<int32_t>(caretRect_.top), left + 2, static_cast<int32_t>(caretRect_.bottom)});
 }
 
 void GUIEdit::SetRightAlign(bool value) {
@@ -160,6 +169,7 @@ void GUIEdit::PlaceCaret() {
     auto w = static_cast<float>(Width(shown.substr(from, count)));
     caretRect_ = GUIRect{textRect.top, textRect.bottom, textRect.left + w - 2.0f, textRect.right + w - 2.0f};
     caretX_ = static_cast<int32_t>(caretRect_.left);
+    ShowCaretToInputMethod();
 }
 
 void GUIEdit::MoveRight() {

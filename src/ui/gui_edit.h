@@ -66,6 +66,8 @@ private:
     void RestartBlink();
     void MoveRight();
     void PlaceCaret();
+    // The input method puts its candidate window at the caret of the focused box.
+    void ShowCaretToInputMethod() const;
     int32_t Width(const std::wstring& value) const;
     int32_t Length() const { return static_cast<int32_t>(text.size()); }
     void Erase(int32_t index);

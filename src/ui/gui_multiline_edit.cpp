@@ -5,6 +5,7 @@
 
 #include "platform/win/clipboard.h"
 #include "platform/win/code_page.h"
+#include "platform/win/text_input.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
@@ -93,6 +94,15 @@ void GUIMultilineEdit::SetFocus(bool focus) {
     }
     focused_ = focus;
     Start(focus);
+    ShowCaretToInputMethod();
+}
+
+void GUIMultilineEdit::ShowCaretToInputMethod() const {
+    if (!focused_) return;
+    // The caret's rectangle spans the box; the candidates go below its own row.
+    auto left = static_cast<int32_t>(caretRect_.left);
+    auto top = static_cast<int32_t>(caretRect_.top);
+    platform::SetTextInputCaret(RECT{left, top, left + 2, top + (font ? font->GetLineHeight(nullptr) : 0)});
 }
 
 void GUIMultilineEdit::Clear() {
@@ -166,6 +176,7 @@ void GUIMultilineEdit::PlaceCaret() {
     auto down = static_cast<float>((font ? font->GetLineHeight(nullptr) : 0) * caretRow_);
     caretRect_ = GUIRect{textRect.top + down, textRect.bottom + down, textRect.left + w - 2.0f,
                          textRect.right + w - 2.0f};
+    ShowCaretToInputMethod();
 }
 
 void GUIMultilineEdit::Advance() {

@@ -52,6 +52,8 @@ private:
     bool Refused() const;
     void BuildRows();
     void PlaceCaret();
+    // The input method puts its candidate window at the caret of the focused box.
+    void ShowCaretToInputMethod() const;
     void Advance();
     void RestartBlink();
     int32_t RowStart(int32_t row) const;

@@ -10,6 +10,7 @@
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
+#include "sbase/data_root.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
@@ -139,6 +140,27 @@ TEST_P(ApplicationTest, TheLogoScreen) {
         static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device());
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_TRUE(testsupport::MatchesGolden("core/golden/logo_screen.png", picture, 8));
+}
+
+TEST(MainCursors, LoadFromTheDataRootAndAMissingOneStaysNull) {
+    testsupport::ScopedTempDir dir;
+    std::filesystem::create_directories(dir.path() / "Localization" / "zh_cn" / "UI" / "Texture");
+    std::filesystem::create_directory_symlink(
+        std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn" / "UI" / "Texture" /
+                                   "ico"),
+        dir.path() / "Localization" / "zh_cn" / "UI" / "Texture" / "ico");
+    sbase::SetLocalizationRoot("./Localization/zh_cn");
+    LoadMainCursors();
+    for (platform::HCURSOR cursor : {g_hCursorNormal, g_hCursorAttack, g_hCursorHand, g_hCursorUndo}) {
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(cursor->image.width, 32);
+    }
+    ReleaseApplication();
+    EXPECT_EQ(g_hCursorNormal, nullptr);
+
+    sbase::SetLocalizationRoot("./Localization/NULL");
+    LoadMainCursors();
+    EXPECT_EQ(g_hCursorHand, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApplicationTest,

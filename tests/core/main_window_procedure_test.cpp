@@ -235,3 +235,24 @@ TEST_F(MainWindowProcedureTest, MessagesClickDragAndAnswerAScreenBuiltInCode) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowProcedureTest, SetCursorPicksTheCursorOfTheKindAndSkipsTheDefaultProcedure) {
+    CursorHandle normal, attack, hand, undo;
+    g_hCursorNormal = &normal;
+    g_hCursorAttack = &attack;
+    g_hCursorHand = &hand;
+    g_hCursorUndo = &undo;
+    struct Case {
+        int32_t kind;
+        HCURSOR cursor;
+    };
+    for (Case c : {Case{1, &attack}, Case{2, &undo}, Case{3, &hand}, Case{0, &normal}, Case{4, &normal},
+                   Case{-1, &normal}}) {
+        g_nCursorKind = c.kind;
+        EXPECT_EQ(MainWndProc(nullptr, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+        EXPECT_EQ(GetCursor(), c.cursor) << c.kind;
+    }
+    g_nCursorKind = 0;
+    SetCursor(nullptr);
+    g_hCursorNormal = g_hCursorAttack = g_hCursorHand = g_hCursorUndo = nullptr;
+}

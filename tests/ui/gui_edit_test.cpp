@@ -9,6 +9,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "platform/win/text_input.h"
 #include "ui/gui_window.h"
 
 namespace {
@@ -320,6 +321,28 @@ TEST_F(EditTest, FocusFollowsClicksUnlessKept) {
     EXPECT_EQ(owner.events[0].keyCode, 13);
     EXPECT_EQ(owner.events[1].keyCode, 9);
     EXPECT_TRUE(box->GetText().empty());
+}
+
+TEST_F(EditTest, TheInputMethodFollowsTheCaretOfTheFocusedBox) {
+    platform::SetTextInputScale(0.5f, 0.5f);
+    UI::GUIEdit* first = MakeBox();
+    Type(L"abc");
+    // Window pixels at half the design screen: the caret stands at 10 + 30 - 2.
+    EXPECT_EQ(platform::GetTextInputCaret().left, 19);
+    EXPECT_EQ(platform::GetTextInputCaret().top, 5);
+    EXPECT_EQ(platform::GetTextInputCaret().bottom, 15);
+    Send(Press(kHome));
+    EXPECT_EQ(platform::GetTextInputCaret().left, 4);
+    first->SetFocus(false);
+
+    UI::GUIEdit* second = MakeBox(40);
+    EXPECT_EQ(platform::GetTextInputCaret().top, 20);
+    // A box without the focus moves nothing.
+    second->SetFocus(false);
+    first->SetText(L"abcdef");
+    Send(Press(kEnd));
+    EXPECT_EQ(platform::GetTextInputCaret().top, 20);
+    platform::SetTextInputScale(1.0f, 1.0f);
 }
 
 }  // namespace
