@@ -234,8 +234,6 @@ TEST_F(MainWindowProcedureTest, MessagesClickDragAndAnswerAScreenBuiltInCode) {
     }
 }
 
-}  // namespace
-
 TEST_F(MainWindowProcedureTest, SetCursorPicksTheCursorOfTheKindAndSkipsTheDefaultProcedure) {
     CursorHandle normal, attack, hand, undo;
     g_hCursorNormal = &normal;
@@ -256,3 +254,5 @@ TEST_F(MainWindowProcedureTest, SetCursorPicksTheCursorOfTheKindAndSkipsTheDefau
     SetCursor(nullptr);
     g_hCursorNormal = g_hCursorAttack = g_hCursorHand = g_hCursorUndo = nullptr;
 }
+
+}  // namespace

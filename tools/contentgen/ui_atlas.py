@@ -36,6 +36,11 @@ CELLS = {
     "frame_bottom_right": (152, 8, 7, 7, 1),
     "list_item": (0, 96, 128, 18, 2),
     "edit": (0, 136, 128, 20, 1),
+    # Tab buttons: normal, hovered, active (pressed), disabled.
+    "tab": (160, 0, 64, 20, 4),
+    # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
+    "list": (0, 176, 144, 80, 1),
+    "edit_multiline": (160, 176, 96, 40, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -152,6 +157,32 @@ def draw_list_and_edit(image):
     image.frame(x, y, w, h, BORDER_DARK, BORDER_LIGHT)
 
 
+def draw_tabs(image):
+    fills = [(40, 46, 62), (58, 70, 96), (92, 78, 44), (60, 60, 60)]
+    for k, (x, y, w, h) in enumerate(states("tab")):
+        image.fill(x, y, w, h, (0, 0, 0, 0))
+        # Cut top corners; the active tab has no line along its bottom, so it joins its page.
+        image.fill(x + 2, y, w - 4, 1, GOLD if k == 2 else BORDER_LIGHT)
+        image.fill(x + 1, y + 1, w - 2, 1, fills[k])
+        image.fill(x, y + 2, w, h - 2, fills[k])
+        for yy in range(y + 2, y + h):
+            image.put(x, yy, BORDER_LIGHT if k != 2 else GOLD)
+            image.put(x + w - 1, yy, BORDER_DARK)
+        image.put(x + 1, y + 1, BORDER_LIGHT if k != 2 else GOLD)
+        image.put(x + w - 2, y + 1, BORDER_DARK)
+        if k != 2:
+            image.fill(x, y + h - 1, w, 1, BORDER_DARK)
+
+
+def draw_list_box(image):
+    x, y, w, h, _ = CELLS["list"]
+    image.fill(x, y, w, h, (18, 20, 28, 220))
+    image.frame(x, y, w, h, BORDER_DARK, (70, 76, 92))
+    x, y, w, h, _ = CELLS["edit_multiline"]
+    image.fill(x, y, w, h, (10, 12, 18, 230))
+    image.frame(x, y, w, h, BORDER_DARK, BORDER_LIGHT)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -162,6 +193,8 @@ def main():
     draw_scroll(image)
     draw_frame(image)
     draw_list_and_edit(image)
+    draw_tabs(image)
+    draw_list_box(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
