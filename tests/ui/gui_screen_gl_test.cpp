@@ -12,9 +12,15 @@
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
+#include "ui/gui_edit.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_message_box.h"
+#include "ui/gui_multiline_edit.h"
 #include "ui/gui_scroll_bar.h"
+#include "ui/gui_tab.h"
+#include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "ui/v3d_gui_render_engine.h"
@@ -101,6 +107,52 @@ protected:
                                   {151, 0}, {144, 7}, {152, 7}, {151, 8}};
         for (int piece = 0; piece < UI::IGUIWindow::kFramePieces; ++piece)
             window->GetFramePiece(piece)->SetTexturePos(cells[piece][0], cells[piece][1]);
+    }
+
+    void Type(const std::wstring& value) {
+        for (wchar_t c : value) {
+            UI::GUIEvent event;
+            event.type = UI::GUIEventKey;
+            event.isChar = 1;
+            event.charCode = static_cast<uint16_t>(c);
+            gui->PostEvent(&event);
+        }
+    }
+    void MoveMouse(int32_t x, int32_t y) {
+        UI::GUIEvent event;
+        event.type = UI::GUIEventMouse;
+        event.mouseKind = UI::MouseMove;
+        event.mouseX = x;
+        event.mouseY = y;
+        gui->PostEvent(&event);
+    }
+    // A list box of the atlas's cells: 128-pixel rows of 18 with 2 between them beside a
+    // 16-pixel scroll bar, four rows high, holding ten labelled rows.
+    UI::GUIListBox* List(float x, float y) {
+        // The box's own image would cover its scroll bar, which it makes first: the backdrop is
+        // an image under it, as layouts place one.
+        UI::GUIText* backdrop = gui->AddText(GUIRect{y, y + 80, x, x + 144}, nullptr, -1);
+        backdrop->Create(atlas.c_str(), nullptr, kWhite);
+        backdrop->SetTexturePos(0, 176);
+        UI::GUIListBox* list = gui->AddListBox(GUIRect{y, y + 80, x, x + 144}, nullptr, -1);
+        list->Create(nullptr, atlas.c_str(), 18);
+        list->SetRowSpacing(2);
+        UI::GUIScrollBar* bar = list->GetScrollBar();
+        bar->SetBaseRect(GUIRect{0, 80, 0, 16});
+        bar->SetRect(GUIRect{0, 80, 128, 144});
+        bar->SetThumbSize(GUIRect{0, 16, 0, 16});
+        bar->SetScrollPos(0.0f);
+        bar->SetTexturePos(128, 0);
+        bar->GetThumb()->SetBaseRect(GUIRect{0, 16, 0, 16});
+        bar->GetThumb()->SetTexturePos(112, 0);
+        for (int k = 0; k < 10; ++k) {
+            UI::GUIListItem* row = list->AddItem();
+            row->Create(nullptr, atlas.c_str());
+            row->SetHighlightPos(0, 96);
+            std::wstring label = L"Row " + std::to_wstring(k) + L" \u7b2c" + std::to_wstring(k) + L"\u884c";
+            Text(GUIRect{0, 18, 6, 128}, label.c_str(), UI::TextVCentre, row);
+        }
+        return list;
     }
 
     testsupport::ScopedTempDir directory;
@@ -204,6 +256,75 @@ TEST_F(GUIScreenGl, AFramedWindowUnderAModalMessageBox) {
     }
     box->GetCloseButton()->SetVisible(false);
     EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_modal.png", Frame(), 8));
+}
+
+TEST_F(GUIScreenGl, ListBoxesAtTheTopAndAtTheEndWithHoveredAndActiveRows) {
+    UI::GUIListBox* top = List(20, 20);
+    UI::GUIListBox* end = List(200, 20);
+    top->SetActive(1);
+    // The window that owns a list marks its chosen row with the atlas's second row cell.
+    top->GetItem(1)->SetHighlightPos(0, 114);
+    MoveMouse(60, 20 + 2 * 20 + 9);
+    end->GetScrollBar()->SetScrollPos(1.0f);
+    end->ScrollTo(10);
+    end->SetActive(9);
+    end->GetItem(9)->SetHighlightPos(0, 114);
+    EXPECT_TRUE(end->GetItem(9)->visible);
+    EXPECT_FALSE(end->GetItem(8)->visible);
+    EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_list_boxes.png", Frame(), 8));
+}
+
+TEST_F(GUIScreenGl, ATabBarOnItsThirdPage) {
+    UI::GUITabBar* bar = gui->AddTabBar(GUIRect{20, 140, 20, 260}, nullptr, -1);
+    bar->Create(nullptr);
+    const wchar_t* labels[] = {L"\u89d2\u8272", L"\u80cc\u5305", L"\u4efb\u52a1"};
+    for (int k = 0; k < 3; ++k) {
+        UI::GUITab* page = bar->AddTab(atlas.c_str(), 100 + k);
+        UI::GUIButton* button = bar->GetTabButton(k);
+        button->SetBaseRect(GUIRect{0, 20, 0, 64});
+        button->SetRect(GUIRect{0, 20, 66.0f * k, 66.0f * k + 64});
+        button->SetTexturePos(160, 0);
+        button->SetFont(font);
+        button->textFormat = UI::TextCentre | UI::TextVCentre;
+        button->SetText(labels[k]);
+        button->SetTextRect(button->absoluteRect);
+        std::wstring text = L"Page " + std::to_wstring(k + 1) + L" \u9875: " + labels[k];
+        Text(GUIRect{30, 50, 8, 240}, text.c_str(), 0, page);
+    }
+    ASSERT_TRUE(bar->SetActiveTab(2));
+    EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_tab_bar.png", Frame(), 8));
+}
+
+TEST_F(GUIScreenGl, EditBoxesFocusedPastTheRightEdgeMaskedAndOverTwoRows) {
+    UI::GUIEdit* focused = gui->AddEditBox(GUIRect{20, 40, 20, 148}, nullptr, -1);
+    focused->Create(atlas.c_str(), font, kWhite);
+    focused->SetTexturePos(0, 136);
+    focused->SetTextOffset(GUIRect{3, 3, 4, 4});
+    focused->SetMaxText(64);
+    UI::GUIEdit* password = gui->AddEditBox(GUIRect{50, 70, 20, 148}, nullptr, -1);
+    password->Create(atlas.c_str(), font, kWhite);
+    password->SetTexturePos(0, 136);
+    password->SetTextOffset(GUIRect{3, 3, 4, 4});
+    password->SetMaxText(16);
+    password->SetPassword(true);
+    password->SetFocus(true);
+    Type(L"s3cret\u5bc6");
+    password->SetFocus(false);
+    UI::GUIMultilineEdit* rows = gui->AddMultilineEditBox(GUIRect{80, 120, 20, 116}, nullptr, -1);
+    rows->Create(atlas.c_str(), font, kWhite);
+    rows->SetTexturePos(160, 176);
+    rows->SetTextOffset(GUIRect{3, 3, 4, 4});
+    rows->SetMaxText(64);
+    rows->SetFocus(true);
+    Type(L"\u591a\u884c\u6587\u5b57 wraps to row");
+    rows->SetFocus(false);
+    EXPECT_EQ(rows->GetCaretRow(), 1);
+
+    focused->SetFocus(true);
+    Type(L"Hello \u4f60\u597d\u4e16\u754c and \u4e2d\u6587 go");
+    EXPECT_GT(focused->GetFirstVisible(), 0);
+    EXPECT_EQ(password->DisplayText(), L"*******");
+    EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_text_entry.png", Frame(), 8));
 }
 
 }  // namespace
