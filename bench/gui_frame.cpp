@@ -3,79 +3,28 @@
 // the overlay queue (1 when a batch ends only at a change), changes per window, one mouse-move
 // dispatch, and cold Chinese glyphs (rasterised and uploaded) against warm ones (drawn from
 // the cache).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/d3d9/d3d9.h"
-#include "platform/win/message_box.h"
+#include "gui_screen.h"
 #include "ui/free_type_font.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
-#include "ui/gui_manager.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "ui/v3d_gui_render_engine.h"
-#include "v3d/core/camera.h"
-#include "v3d/core/render_window.h"
-#include "v3d/core/viewport.h"
-#include "v3d/d3d9/d3d9_overlay_manager.h"
-#include "v3d/d3d9/d3d9_render_system.h"
-#include "v3d/d3d9/d3d9_texture_manager.h"
 #include "v3d/d3d9/overlay_entry.h"
-#include "v3d/scene/octree_scene_manager.h"
 
 namespace {
 
 constexpr int kWindows = 20;
-const char* kAtlas = "Localization/zh_cn/UI/Texture/main.rvo";
-const char* kFont = "Fonts/MainFont.ttf";
+using benchsupport::kAtlas;
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-// The engine on the null device with the GUI on it; run from the content folder.
-class Screen {
+// The GUI screen with the window grid built on it.
+class Screen : public benchsupport::GuiScreen {
 public:
-    bool Start() {
-        platform::SetMessageBoxService(&boxes_);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-        if (!std::filesystem::exists("gpu_vs_sm.code") || !std::filesystem::exists(kAtlas) ||
-            SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        sdlWindow_ = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        system = std::make_unique<v3d::D3D9RenderSystem>(nullptr, 0);
-        window_ = system->create_render_window("__RenderWindow__", 0, 0, false, sdlWindow_, 0);
-        if (!window_) return false;
-        textures_ = std::make_unique<v3d::D3D9TextureManager>(system->get_device());
-        overlays_ = std::make_unique<v3d::D3D9OverlayManager>(system->get_device());
-        scene = std::make_unique<v3d::OctreeSceneManager>();
-        scene->set_render_system(system.get());
-        camera = scene->create_camera("camera");
-        viewport = std::make_unique<v3d::Viewport>(camera, window_, 0, 0, 1024, 768);
-        engine_ = std::make_unique<UI::V3DGUIRenderEngine>(scene.get(), textures_.get(), overlays_.get());
-        gui = UI::GUIManager::Instance();
-        gui->Init(engine_.get(), UI::GUIRect{0, 768, 0, 1024});
-        font = gui->LoadFreeTypeFont("Main", kFont, 12, 0);
-        return true;
-    }
-    ~Screen() {
-        if (gui) gui->Release();
-        engine_.reset();
-        scene.reset();
-        viewport.reset();
-        overlays_.reset();
-        textures_.reset();
-        system.reset();
-        if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        platform::SetMessageBoxService(nullptr);
-    }
-
     // 20 windows in a 5 x 4 grid: a background ("back"), four buttons ("buttons"), two check
     // boxes and a scroll bar ("controls"), three texts on the font.
     void Build() {
@@ -128,21 +77,6 @@ public:
         }
         return changes;
     }
-
-    std::unique_ptr<v3d::D3D9RenderSystem> system;
-    std::unique_ptr<v3d::OctreeSceneManager> scene;
-    v3d::Camera* camera = nullptr;
-    std::unique_ptr<v3d::Viewport> viewport;
-    UI::GUIManager* gui = nullptr;
-    UI::GUIFont* font = nullptr;
-
-private:
-    platform::MessageBoxRecorder boxes_;
-    SDL_Window* sdlWindow_ = nullptr;
-    v3d::RenderWindow* window_ = nullptr;
-    std::unique_ptr<v3d::D3D9TextureManager> textures_;
-    std::unique_ptr<v3d::D3D9OverlayManager> overlays_;
-    std::unique_ptr<UI::V3DGUIRenderEngine> engine_;
 };
 
 void BM_GUIFrame(benchmark::State& state) {

@@ -4,7 +4,6 @@
 
 #include "platform/win/clipboard.h"
 #include "platform/win/code_page.h"
-#include "platform/win/text_input.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
 
@@ -28,45 +27,21 @@ constexpr int32_t kKeyDown = 40;
 constexpr int32_t kKeyInsert = 45;
 constexpr int32_t kKeyDelete = 46;
 
-bool IsSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
 }  // namespace
 
 GUIEdit::GUIEdit(int32_t elementId, IGUIElement* parentElement, const GUIRect& rect)
-    : IGUIElement(TypeEditBox, elementId, parentElement, rect) {}
+    : GUITextEntry(TypeEditBox, elementId, parentElement, rect) {}
 
 void GUIEdit::Create(const char* textureName, GUIFont* textFont, const Color& colour) {
-    if (!MarkInUse()) return;
-    font = textFont;
-    if (font) ++font->refCount;
-    fontColor = colour;
-    if (textureName) SetTexture(GUIManager::Instance()->LoadTexture(textureName, nullptr));
-    UpdateAbsoluteRect();
-    textRect = caretRect_ = absoluteRect;
+    if (!CreateEntry(textureName, textFont, colour)) return;
     caretX_ = anchorX_ = static_cast<int32_t>(absoluteRect.left);
-    caretGlyph_ = L"|";
-    SetInterval(kBlinkMs);
 }
 
 void GUIEdit::Reset() {
-    IGUIElement::Reset();
-    caret_ = firstVisible_ = maxText_ = 0;
-    numberOnly_ = password_ = focused_ = clickFocus_ = rightAlign_ = keepFocus_ = false;
-    clipboardWindow_ = nullptr;
+    GUITextEntry::Reset();
+    caret_ = firstVisible_ = 0;
+    rightAlign_ = false;
     selStart_ = selEnd_ = 0;
-    // A pooled box must not measure its caret over, or show, its last user's mask.
-    mask_.clear();
-}
-
-void GUIEdit::OnScale(float x, float y) {
-    IGUIElement::OnScale(x, y);
-    textRect = absoluteRect;
-    SetTextOffset(textOffset);
-}
-
-void GUIEdit::SetTextOffset(const GUIRect& offset) {
-    IGUIElement::SetTextOffset(offset);
-    caretRect_ = textRect;
 }
 
 void GUIEdit::SetTextPos(int32_t x, int32_t y) {
@@ -83,31 +58,6 @@ void GUIEdit::SetText(const wchar_t* value) {
     if (!value) return;
     text = value;
     mask_.assign(text.size(), L'*');
-}
-
-void GUIEdit::OnTimer() {
-    if (!visible || !focused_) return;
-    caretGlyph_ = caretGlyph_.empty() ? L"|" : L"";
-}
-
-void GUIEdit::SetFocus(bool focus) {
-    GUIManager* manager = GUIManager::Instance();
-    if (focus) {
-        manager->SetTop(this, false);
-        caretGlyph_ = L"|";
-    } else {
-        manager->ReleaseModal(this);
-    }
-    focused_ = focus;
-    Start(focus);
-    ShowCaretToInputMethod();
-}
-
-void GUIEdit::ShowCaretToInputMethod() const {
-    if (!focused_) return;
-    auto left = static_cast<int32_t>(caretRect_.left);
-    platform::SetTextInputCaret(
-        RECT{left, static_cast<int32_t>(caretRect_.top), left + 2, static_cast<int32_t>(caretRect_.bottom)});
 }
 
 void GUIEdit::SetRightAlign(bool value) {
@@ -145,21 +95,7 @@ void GUIEdit::Copy(HWND window) {
 }
 
 void GUIEdit::Paste(HWND window) {
-    if (!window) return;
-    std::optional<std::string> ansi = platform::GetClipboardService().GetText();
-    if (!ansi) return;
-    std::wstring wide = platform::AnsiToWideText(*ansi);
-    if (wide.size() > kPasteChars) wide.resize(kPasteChars);
-    for (wchar_t c : wide) InsertChar(c);
-}
-
-int32_t GUIEdit::Width(const std::wstring& value) const {
-    return font ? font->GetTextWidth(value.c_str()) : 0;
-}
-
-void GUIEdit::RestartBlink() {
-    Start(true);
-    caretGlyph_ = L"|";
+    for (wchar_t c : ClipboardText(window)) InsertChar(c);
 }
 
 void GUIEdit::PlaceCaret() {
@@ -193,17 +129,10 @@ void GUIEdit::Collapse() {
     anchorX_ = caretX_;
 }
 
-bool GUIEdit::NotifyEdited() {
-    bool answer = NotifyFresh(EditEnter);
-    FireScriptEvent(ScriptOnEnter);
-    return answer;
-}
-
 bool GUIEdit::InsertChar(wchar_t c) {
-    // "|" starts a colour code and "&" link markup; a lone surrogate has no glyph.
-    if (c == L'|' || c == L'&' || IsSurrogate(c) || Length() >= maxText_) return false;
+    if (IsReserved(c) || Length() >= maxText_) return false;
     RestartBlink();
-    if (numberOnly_ && (c < L'0' || c > L'9')) return false;
+    if (RefusedByNumberFilter(c)) return false;
     text.insert(static_cast<size_t>(caret_), 1, c);
     mask_.insert(std::min(static_cast<size_t>(caret_), mask_.size()), 1, L'*');
     MoveRight();
@@ -302,42 +231,6 @@ bool GUIEdit::HandleKey(GUIEvent* event) {
         default:
             return true;
     }
-}
-
-bool GUIEdit::OnEvent(GUIEvent* event) {
-    GUIManager* manager = GUIManager::Instance();
-    if (event->type == GUIEventMouse) {
-        bool inside =
-            absoluteRect.Contains(static_cast<float>(event->mouseX), static_cast<float>(event->mouseY));
-        if (event->mouseKind == MouseLeftUp && clickFocus_) {
-            if (!inside) return false;
-            SetFocus(true);
-            return parent ? parent->OnEvent(event) : false;
-        }
-        if (event->mouseKind == MouseLeftDown) {
-            if (manager->IsModalElement(this) && !inside) {
-                if (!keepFocus_) {
-                    manager->ReleaseModal(this);
-                    focused_ = false;
-                }
-                return false;
-            }
-            if (clickFocus_) {
-                SetFocus(true);
-                caretGlyph_ = L"|";
-                return true;
-            }
-        }
-    }
-    if (event->type == GUIEventKey && focused_) {
-        if (!enabled) return false;
-        return event->isChar ? HandleChar(event) : HandleKey(event);
-    }
-    if (event->type == GUIEventGUI && event->guiKind == ModalReleased) {
-        focused_ = false;
-        return true;
-    }
-    return parent ? parent->OnEvent(event) : false;
 }
 
 void GUIEdit::Render() {

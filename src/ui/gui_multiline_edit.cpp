@@ -1,12 +1,7 @@
 #include "ui/gui_multiline_edit.h"
 
 #include <algorithm>
-#include <optional>
 
-#include "platform/win/clipboard.h"
-#include "platform/win/code_page.h"
-#include "platform/win/text_input.h"
-#include "ui/gui_edit.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
 
@@ -28,40 +23,17 @@ constexpr int32_t kKeyInsert = 45;
 }  // namespace
 
 GUIMultilineEdit::GUIMultilineEdit(int32_t elementId, IGUIElement* parentElement, const GUIRect& rect)
-    : IGUIElement(TypeMultilineEditBox, elementId, parentElement, rect) {}
+    : GUITextEntry(TypeMultilineEditBox, elementId, parentElement, rect) {}
 
 void GUIMultilineEdit::Create(const char* textureName, GUIFont* textFont, const Color& colour) {
-    if (!MarkInUse()) return;
-    font = textFont;
-    if (font) ++font->refCount;
-    fontColor = colour;
-    if (textureName) SetTexture(GUIManager::Instance()->LoadTexture(textureName, nullptr));
-    UpdateAbsoluteRect();
-    textRect = caretRect_ = absoluteRect;
-    caretGlyph_ = L"|";
-    SetInterval(GUIEdit::kBlinkMs);
+    CreateEntry(textureName, textFont, colour);
 }
 
 void GUIMultilineEdit::Reset() {
-    IGUIElement::Reset();
-    maxText_ = 0;
-    numberOnly_ = password_ = focused_ = clickFocus_ = keepFocus_ = false;
-    clipboardWindow_ = nullptr;
-    // The next user of a pooled box starts with no mask, rows or caret of the last one.
-    mask_.clear();
+    GUITextEntry::Reset();
+    // The next user of a pooled box starts with no rows or caret of the last one.
     rowLengths_.clear();
     caretRow_ = caretColumn_ = 0;
-}
-
-void GUIMultilineEdit::OnScale(float x, float y) {
-    IGUIElement::OnScale(x, y);
-    textRect = absoluteRect;
-    SetTextOffset(textOffset);
-}
-
-void GUIMultilineEdit::SetTextOffset(const GUIRect& offset) {
-    IGUIElement::SetTextOffset(offset);
-    caretRect_ = textRect;
 }
 
 void GUIMultilineEdit::SetTextPos(int32_t x, int32_t y) {
@@ -79,32 +51,6 @@ void GUIMultilineEdit::SetText(const wchar_t* value) {
     mask_.assign(text.size(), L'*');
 }
 
-void GUIMultilineEdit::OnTimer() {
-    if (!visible || !focused_) return;
-    caretGlyph_ = caretGlyph_.empty() ? L"|" : L"";
-}
-
-void GUIMultilineEdit::SetFocus(bool focus) {
-    GUIManager* manager = GUIManager::Instance();
-    if (focus) {
-        manager->SetTop(this, false);
-        caretGlyph_ = L"|";
-    } else {
-        manager->ReleaseModal(this);
-    }
-    focused_ = focus;
-    Start(focus);
-    ShowCaretToInputMethod();
-}
-
-void GUIMultilineEdit::ShowCaretToInputMethod() const {
-    if (!focused_) return;
-    // The caret's rectangle spans the box; the candidates go below its own row.
-    auto left = static_cast<int32_t>(caretRect_.left);
-    auto top = static_cast<int32_t>(caretRect_.top);
-    platform::SetTextInputCaret(RECT{left, top, left + 2, top + (font ? font->GetLineHeight(nullptr) : 0)});
-}
-
 void GUIMultilineEdit::Clear() {
     text.clear();
     mask_.clear();
@@ -116,12 +62,7 @@ void GUIMultilineEdit::Clear() {
 }
 
 void GUIMultilineEdit::Paste(HWND window) {
-    if (!window) return;
-    std::optional<std::string> ansi = platform::GetClipboardService().GetText();
-    if (!ansi) return;
-    std::wstring wide = platform::AnsiToWideText(*ansi);
-    if (wide.size() > GUIEdit::kPasteChars) wide.resize(GUIEdit::kPasteChars);
-    for (wchar_t c : wide) {
+    for (wchar_t c : ClipboardText(window)) {
         if (c == L'\n') {
             InsertNewline();
         } else {
@@ -130,9 +71,7 @@ void GUIMultilineEdit::Paste(HWND window) {
     }
 }
 
-int32_t GUIMultilineEdit::Width(const std::wstring& value) const {
-    return font ? font->GetTextWidth(value.c_str()) : 0;
-}
+int32_t GUIMultilineEdit::CaretHeight() const { return font ? font->GetLineHeight(nullptr) : 0; }
 
 int32_t GUIMultilineEdit::RowStart(int32_t row) const {
     if (row > CompletedRows()) return Length();
@@ -192,28 +131,16 @@ void GUIMultilineEdit::Advance() {
     PlaceCaret();
 }
 
-void GUIMultilineEdit::RestartBlink() {
-    Start(true);
-    caretGlyph_ = L"|";
-}
-
 bool GUIMultilineEdit::Refused() const {
     int32_t lineHeight = font ? font->GetLineHeight(nullptr) : 0;
     bool full = absoluteRect.Height() < static_cast<float>(lineHeight * (CompletedRows() + 1));
     return Length() >= maxText_ || full;
 }
 
-void GUIMultilineEdit::NotifyEdited() {
-    NotifyFresh(EditEnter);
-    FireScriptEvent(ScriptOnEnter);
-}
-
 bool GUIMultilineEdit::InsertChar(wchar_t c) {
-    // "|" starts a colour code and "&" link markup; a lone surrogate has no glyph.
-    bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    if (c == L'|' || c == L'&' || surrogate || Refused()) return false;
+    if (IsReserved(c) || Refused()) return false;
     RestartBlink();
-    if (numberOnly_ && (c < L'0' || c > L'9')) return false;
+    if (RefusedByNumberFilter(c)) return false;
     size_t at = CaretIndex();
     text.insert(at, 1, c);
     mask_.insert(std::min(at, mask_.size()), 1, L'*');
@@ -315,41 +242,6 @@ bool GUIMultilineEdit::HandleKey(GUIEvent* event) {
             PlaceCaret();
             return Notify(event);
     }
-}
-
-bool GUIMultilineEdit::OnEvent(GUIEvent* event) {
-    GUIManager* manager = GUIManager::Instance();
-    if (event->type == GUIEventMouse) {
-        bool inside =
-            absoluteRect.Contains(static_cast<float>(event->mouseX), static_cast<float>(event->mouseY));
-        if (event->mouseKind == MouseLeftUp && clickFocus_) {
-            if (!inside) return false;
-            SetFocus(true);
-            return parent ? parent->OnEvent(event) : false;
-        }
-        if (event->mouseKind == MouseLeftDown) {
-            if (manager->IsModalElement(this) && !inside) {
-                if (!keepFocus_) {
-                    manager->ReleaseModal(this);
-                    focused_ = false;
-                }
-                return false;
-            }
-            if (clickFocus_) {
-                SetFocus(true);
-                return true;
-            }
-        }
-    }
-    if (event->type == GUIEventKey && focused_) {
-        if (!enabled) return false;
-        return event->isChar ? HandleChar(event) : HandleKey(event);
-    }
-    if (event->type == GUIEventGUI && event->guiKind == ModalReleased) {
-        focused_ = false;
-        return true;
-    }
-    return parent ? parent->OnEvent(event) : false;
 }
 
 void GUIMultilineEdit::Render() {

@@ -83,7 +83,8 @@ protected:
         Key(sym, scancode, mod, false);
     }
     // A chord: the modifier goes down, the key is tapped with it held, the modifier comes up.
-    void Chord(SDL_Keycode modifier, SDL_Scancode modifierCode, Uint16 mod, SDL_Keycode sym, SDL_Scancode scancode) {
+    void Chord(SDL_Keycode modifier, SDL_Scancode modifierCode, Uint16 mod, SDL_Keycode sym,
+               SDL_Scancode scancode) {
         Key(modifier, modifierCode, mod);
         Tap(sym, scancode, mod);
         Key(modifier, modifierCode, KMOD_NONE, false);

@@ -19,8 +19,8 @@ void Report(const std::string& path, const std::string& reason) {
 }
 
 SDL_Cursor* MakeSdlCursor(CursorImage& image) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
-                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
     SDL_FreeSurface(surface);

@@ -22,8 +22,8 @@ constexpr uint32_t kBitmapUncompressed = 0;
 
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint32_t ReadBig32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
@@ -84,7 +84,8 @@ bool DecodeBitmap(const Entry& entry, CursorImage& out, std::string* error) {
     auto doubledHeight = static_cast<int32_t>(Read32(header + 8));
     uint16_t bitCount = Read16(header + 14);
     uint32_t compression = Read32(header + 16);
-    if (headerSize < kBitmapHeaderSize || headerSize > entry.size) return Fail(error, "bitmap header size is wrong");
+    if (headerSize < kBitmapHeaderSize || headerSize > entry.size)
+        return Fail(error, "bitmap header size is wrong");
     if (bitCount != 32 || compression != kBitmapUncompressed)
         return Fail(error, "only uncompressed 32-bit bitmaps are read");
     if (width <= 0 || width > kMaxSide || doubledHeight <= 0 || doubledHeight % 2 != 0 ||
@@ -119,8 +120,8 @@ bool DecodeBitmap(const Entry& entry, CursorImage& out, std::string* error) {
             const uint8_t* row = mask + maskRow * static_cast<size_t>(height - 1 - y);
             for (int x = 0; x < width; ++x) {
                 bool transparent = (row[x / 8] >> (7 - x % 8)) & 1;
-                uint32_t& pixel = out.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                             static_cast<size_t>(x)];
+                uint32_t& pixel =
+                    out.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
                 pixel = transparent ? 0 : (pixel | 0xFF000000u);
             }
         }

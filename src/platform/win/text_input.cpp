@@ -10,7 +10,9 @@ float g_scaleX = 1.0f;
 float g_scaleY = 1.0f;
 RECT g_caret{0, 0, 0, 0};
 
-int32_t Scaled(int32_t value, float factor) { return static_cast<int32_t>(static_cast<float>(value) * factor); }
+int32_t Scaled(int32_t value, float factor) {
+    return static_cast<int32_t>(static_cast<float>(value) * factor);
+}
 
 }  // namespace
 

@@ -77,7 +77,8 @@ Bytes Bitmap(int width, int height, const std::vector<uint32_t>& argb, const std
 Bytes ContentCursor(const char* name) {
     std::vector<unsigned char> bytes;
     platform::ReadDataFile(
-        (testsupport::ContentDir() / "Localization" / "zh_cn" / "UI" / "Texture" / "ico" / name).string(), bytes);
+        (testsupport::ContentDir() / "Localization" / "zh_cn" / "UI" / "Texture" / "ico" / name).string(),
+        bytes);
     return bytes;
 }
 
@@ -105,9 +106,8 @@ TEST(CursorFile, ReadsTheShippedCursorsOfBothImageKinds) {
 
 TEST(CursorFile, BitmapRowsRunBottomUpAndTheMaskGivesTransparencyWhenAlphaIsEmpty) {
     // Top row red, green; bottom row blue, white. No alpha: the mask decides.
-    Bytes noAlpha = Directory(2, {{2, 2, 1, 0,
-                                   Bitmap(2, 2, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF},
-                                          {0, 1, 1, 0})}});
+    Bytes noAlpha = Directory(
+        2, {{2, 2, 1, 0, Bitmap(2, 2, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}, {0, 1, 1, 0})}});
     CursorImage image;
     ASSERT_TRUE(DecodeCursorFile(noAlpha.data(), noAlpha.size(), image));
     EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFFFF0000, 0, 0, 0xFFFFFFFF}));
@@ -115,8 +115,8 @@ TEST(CursorFile, BitmapRowsRunBottomUpAndTheMaskGivesTransparencyWhenAlphaIsEmpt
     EXPECT_EQ(image.hotY, 0);
 
     // With alpha present the alpha holds, whatever the mask says; an icon points at its centre.
-    Bytes withAlpha =
-        Directory(1, {{2, 2, 0, 0, Bitmap(2, 2, {0x80FF0000, 0xFF00FF00, 0x00000000, 0x40FFFFFF}, {1, 1, 1, 1})}});
+    Bytes withAlpha = Directory(
+        1, {{2, 2, 0, 0, Bitmap(2, 2, {0x80FF0000, 0xFF00FF00, 0x00000000, 0x40FFFFFF}, {1, 1, 1, 1})}});
     ASSERT_TRUE(DecodeCursorFile(withAlpha.data(), withAlpha.size(), image));
     EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x80FF0000, 0xFF00FF00, 0x00000000, 0x40FFFFFF}));
     EXPECT_EQ(image.hotX, 1);
@@ -137,9 +137,10 @@ TEST(CursorFile, PicksTheImageNearestTheSystemCursorSizeAndSkipsOnesItCannotRead
     EXPECT_EQ(image.At(0, 0), 0xFF222222u);
 
     // The 32-pixel entry is a 24-bit bitmap: the next nearest readable one serves.
-    Bytes mixed = Directory(2, {{16, 16, 0, 0, solid(16, 0xFF111111)},
-                                {32, 32, 0, 0, Bitmap(32, 32, std::vector<uint32_t>(1024), std::vector<int>(1024), 24)},
-                                {64, 64, 0, 0, solid(64, 0xFF333333)}});
+    Bytes mixed =
+        Directory(2, {{16, 16, 0, 0, solid(16, 0xFF111111)},
+                      {32, 32, 0, 0, Bitmap(32, 32, std::vector<uint32_t>(1024), std::vector<int>(1024), 24)},
+                      {64, 64, 0, 0, solid(64, 0xFF333333)}});
     ASSERT_TRUE(DecodeCursorFile(mixed.data(), mixed.size(), image));
     EXPECT_EQ(image.width, 16);
 }

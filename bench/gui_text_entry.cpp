@@ -1,0 +1,104 @@
+// Typing into a focused edit box, through the GUI manager's event dispatch on the engine's
+// null device with the main font: the cost of one character typed at the end of a box that
+// already holds 20 or 200 characters (mixed Chinese and Latin, scrolled). And filling a list
+// box row by row, 100 or 1,000 rows: every AddItem scrolls the box, which walks all rows, so
+// the cost per row grows with the rows already there.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "gui_screen.h"
+#include "ui/gui_edit.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
+
+namespace {
+
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+// Typing stops this many characters past the starting length, and the box is set back.
+constexpr int kTypedPerRefill = 16;
+
+std::wstring MixedText(int length) {
+    const std::wstring pattern = L"abc\u4e2d\u6587de\u6c49\u5b57 ";
+    std::wstring text;
+    for (int i = 0; i < length; ++i) text += pattern[static_cast<size_t>(i) % pattern.size()];
+    return text;
+}
+
+UI::GUIEvent CharacterEvent(wchar_t c) {
+    UI::GUIEvent event;
+    event.type = UI::GUIEventKey;
+    event.isChar = 1;
+    event.charCode = static_cast<uint16_t>(c);
+    return event;
+}
+
+void BM_TypeCharacter(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    benchsupport::GuiScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    UI::GUIEdit* box = screen.gui->AddEditBox(UI::GUIRect{100, 120, 100, 228}, nullptr, 1);
+    box->Create(nullptr, screen.font, kWhite);
+    box->SetMaxText(length + kTypedPerRefill);
+    box->SetFocus(true);
+    const std::wstring start = MixedText(length);
+    auto refill = [&] {
+        box->SetText(start.c_str());
+        UI::GUIEvent end;
+        end.type = UI::GUIEventKey;
+        end.keyCode = 35;
+        end.keyDown = 1;
+        screen.gui->PostEvent(&end);
+    };
+    refill();
+    int typed = 0;
+    for (auto _ : state) {
+        if (typed == kTypedPerRefill) {
+            state.PauseTiming();
+            refill();
+            typed = 0;
+            state.ResumeTiming();
+        }
+        UI::GUIEvent event = CharacterEvent(typed % 2 ? L'\u5b57' : L'x');
+        benchmark::DoNotOptimize(screen.gui->PostEvent(&event));
+        ++typed;
+    }
+    if (static_cast<int>(box->GetText().size()) != length + typed)
+        state.SkipWithError("a character was refused");
+    state.counters["first_visible"] = static_cast<double>(box->GetFirstVisible());
+}
+BENCHMARK(BM_TypeCharacter)->ArgName("characters")->Arg(20)->Arg(200)->Unit(benchmark::kNanosecond);
+
+void BM_FillListBox(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    benchsupport::GuiScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    screen.gui->LoadTexture("list", benchsupport::kAtlas);
+    // A list window's size: 128-pixel rows of 18 beside a 16-pixel scroll bar, 200 high.
+    UI::GUIListBox* list = screen.gui->AddListBox(UI::GUIRect{100, 300, 100, 244}, nullptr, 1);
+    list->Create(nullptr, "list", 18);
+    list->SetRowSpacing(2);
+    list->GetScrollBar()->SetRect(UI::GUIRect{0, 200, 128, 144});
+    for (auto _ : state) {
+        for (int r = 0; r < rows; ++r) {
+            UI::GUIListItem* row = list->AddItem();
+            row->Create(nullptr, "list");
+            row->SetHighlightPos(0, 96);
+        }
+        state.PauseTiming();
+        list->Clear();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_row"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * rows * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FillListBox)->ArgName("rows")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
