@@ -11,6 +11,7 @@
 #include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
+#include "ui/gui_scroll_bar.h"
 
 namespace {
 
