@@ -3,6 +3,7 @@
 #include <SDL_mouse.h>
 #include <SDL_surface.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/win/data_file.h"
@@ -35,17 +36,16 @@ HCURSOR LoadCursorFromFile(const std::string& path) {
         Report(path, "can't be read");
         return nullptr;
     }
-    auto cursor = new CursorHandle;
+    auto cursor = std::make_unique<CursorHandle>();
     std::string error;
     if (!DecodeCursorFile(bytes.data(), bytes.size(), cursor->image, &error)) {
         Report(path, error);
-        delete cursor;
         return nullptr;
     }
     // A video driver that draws no cursor (the offscreen one) still gets the image, so that the
     // game's cursor choice stays the same whichever driver runs.
     cursor->sdl = MakeSdlCursor(cursor->image);
-    return cursor;
+    return cursor.release();
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
