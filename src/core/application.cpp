@@ -24,8 +24,10 @@
 #include "platform/win/text_input.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
+#include "sbase/log.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_text.h"
+#include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 #include "ui/v3d_gui_render_engine.h"
 #include "v3d/core/camera.h"
@@ -56,6 +58,16 @@ platform::HCURSOR g_hCursorNormal = nullptr;
 platform::HCURSOR g_hCursorAttack = nullptr;
 platform::HCURSOR g_hCursorHand = nullptr;
 platform::HCURSOR g_hCursorUndo = nullptr;
+TemplateFontText g_TemplateFonts[kTemplateFontCount] = {
+    {"T_ChatEdit", nullptr, nullptr},         {"T_friendlysellfont", nullptr, nullptr},
+    {"T_enemysellfont", nullptr, nullptr},    {"T_friendlytitlefont", nullptr, nullptr},
+    {"T_enemytitlefont", nullptr, nullptr},   {"T_friendlynamefont", nullptr, nullptr},
+    {"T_enemynamefont", nullptr, nullptr},    {"T_neutralnamefont", nullptr, nullptr},
+    {"T_normalattackfont", nullptr, nullptr}, {"T_criticalattackfont", nullptr, nullptr},
+    {"T_missattackfont", nullptr, nullptr},   {"T_healHPfont", nullptr, nullptr},
+    {"T_healMPfont", nullptr, nullptr},       {"T_normaldeffont", nullptr, nullptr},
+    {"T_crisdeffont", nullptr, nullptr},      {"T_missdeffont", nullptr, nullptr},
+};
 
 namespace {
 
@@ -163,11 +175,44 @@ void RunMessageLoop() {
     }
 }
 
-void LoadMainFont() {
+void LoadInterfaces() {
+    InterfaceMgr* loader = InterfaceMgr::GetInstance();
+    loader->SetMainWindowHandle(g_hMainWnd);
+    loader->ScanInterfaces();
+    loader->SetReplace(false);
+    LogPrint("create and initialize UI module ...");
+    std::string root = sbase::GetLocalizationRoot();
+    loader->LoadUI(root + "/UI/Base/base.xml", false);
+    loader->LoadUI(root + "/UI/Base/template.xml", false);
+}
+
+void LoadFonts() {
     g_pMainText = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
     g_pMainFont = g_pGUIManager->LoadFreeTypeFont("g_pMainText", "./Fonts/MainFont.ttf", 12, 0);
     g_pMainText->Create(nullptr, g_pMainFont, ColorWhite);
+    for (TemplateFontText& entry : g_TemplateFonts) {
+        const WidgetTemplate* found = InterfaceMgr::GetInstance()->GetTemplate(entry.templateName);
+        UI::GUIFont* font = found ? found->GetFont() : nullptr;
+        // The labels that draw with a missing font check for it; a text on no font is no use.
+        if (!font) {
+            sbase::LogMsg("font template %s is missing or names no font", entry.templateName);
+            LogPrint("font template %s is missing or names no font", entry.templateName);
+            continue;
+        }
+        entry.text = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
+        entry.text->Create(nullptr, font, ColorWhite);
+        entry.font = font;
+    }
     LogPrint("create and initialize font module ...");
+}
+
+void ClearFontTexts() {
+    g_pMainText = nullptr;
+    g_pMainFont = nullptr;
+    for (TemplateFontText& entry : g_TemplateFonts) {
+        entry.text = nullptr;
+        entry.font = nullptr;
+    }
 }
 
 }  // namespace
@@ -204,7 +249,8 @@ bool InitApplication() {
     LogPrint("create and initialize item module ...");
     QuestManager::Instance();
     LogPrint("create and initialize quest module ...");
-    LoadMainFont();
+    LoadInterfaces();
+    LoadFonts();
     return true;
 }
 
@@ -228,12 +274,12 @@ void ReleaseApplication() {
         g_pNetClient = nullptr;
     }
     ItemManager::Release();
+    InterfaceMgr::Release();
     QuestManager::Release();
     if (g_pGUIManager) {
         g_pGUIManager->Release();
         g_pGUIManager = nullptr;
-        g_pMainText = nullptr;
-        g_pMainFont = nullptr;
+        ClearFontTexts();
     }
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();

@@ -32,6 +32,16 @@ extern platform::HCURSOR g_hCursorAttack;
 extern platform::HCURSOR g_hCursorHand;
 extern platform::HCURSOR g_hCursorUndo;
 
+// A font template the world's labels and numbers draw with: the text element made on the
+// template's font at start-up, and the font; both null when template.xml lacks the template.
+struct TemplateFontText {
+    const char* templateName;
+    UI::GUIText* text;
+    UI::GUIFont* font;
+};
+constexpr int kTemplateFontCount = 16;
+extern TemplateFontText g_TemplateFonts[kTemplateFontCount];
+
 // Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
 int wWinMain();
 // The start-up sequence; false when the client can't run (no window or no graphics).
