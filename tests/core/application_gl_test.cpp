@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
 #include "ui/igui_manager.h"
+#include "ui/interface_mgr.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
@@ -121,6 +122,42 @@ TEST_P(ApplicationTest, AStartCanFollowAShutdown) {
     ReleaseApplication();
     ASSERT_TRUE(InitApplication());
     EXPECT_NE(v3d::get_root(), nullptr);
+}
+
+TEST_P(ApplicationTest, StartsOnTheShippedLayoutsTemplatesAndFonts) {
+    dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n");
+    for (const char* folder : {"Localization", "Interface"})
+        std::filesystem::create_directory_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / folder), dir.path() / folder);
+    testing::internal::CaptureStdout();
+    bool started = InitApplication();
+    InterfaceMgr* loader = InterfaceMgr::GetInstance();
+    bool login = loader->LoadUI(sbase::GetLocalizationRoot() + "/UI/XML/LoginUI.xml", false);
+    std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(login);
+    EXPECT_EQ(printed.find("Template is null"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Load UITemplate ./Localization/zh_cn/UI/Base/template.xml"), std::string::npos);
+    // A Lua error would have shown a box.
+    EXPECT_TRUE(boxes.boxes.empty());
+    for (const TemplateFontText& entry : g_TemplateFonts) {
+        EXPECT_NE(entry.font, nullptr) << entry.templateName;
+        EXPECT_NE(entry.text, nullptr) << entry.templateName;
+    }
+    for (const char* name :
+         {"LoginWin",   "BillboardWin", "Title",          "Container",     "UpButton",
+          "DownButton", "Title_Name",   "Title_Password", "Edit_Name",     "Edit_Password",
+          "CheckBox",   "OKBtn",        "EscapeBtn",      "Edit_NameText", "Edit_PasswordText",
+          "BscrollMid", "BLeftMid",     "ContentText",    "InterfaceWin",  "list"})
+        EXPECT_NE(g_pGUIManager->GetElementByName(name, true), nullptr) << name;
+    EXPECT_NE(g_pGUIManager->GetElementById(190003, true), nullptr);
+    EXPECT_NE(g_pGUIManager->GetElementById(190011, true), nullptr);
+    for (const char* name : {"InterfaceCheck", "InterfaceName", "InterfaceHelp", "T_Window", "T_Hovering"})
+        EXPECT_NE(loader->GetTemplate(name), nullptr) << name;
+    // The shipped skin is listed and off.
+    EXPECT_EQ(loader->GetInterfaces().count("./Interface/Classic"), 1u);
+    EXPECT_TRUE(loader->GetActiveInterfaces().empty());
 }
 
 // The first logo frame as the player sees it: the logo at the top, the logo text with its
