@@ -1,5 +1,6 @@
 #include "ui/layout_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -9,7 +10,10 @@
 
 namespace {
 
-// Reads the integers of a comma-separated list into out, from the left; the slots without a
+// Screen coordinates far beyond any screen would overflow the pixel arithmetic of the widgets.
+constexpr int32_t kMaxCoordinate = 32767;
+
+// Reads the coordinates of a comma-separated list into out, from the left; the slots without a
 // number keep 0.
 template <size_t N>
 void ReadIntList(const char* value, int32_t (&out)[N]) {
@@ -17,7 +21,7 @@ void ReadIntList(const char* value, int32_t (&out)[N]) {
     if (!value) return;
     const char* p = value;
     for (size_t i = 0; i < N; ++i) {
-        out[i] = ReadLayoutInt(p);
+        out[i] = std::clamp(ReadLayoutInt(p), -kMaxCoordinate, kMaxCoordinate);
         while (*p && *p != ',') ++p;
         if (!*p) return;
         ++p;

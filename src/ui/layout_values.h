@@ -15,9 +15,9 @@ int32_t ReadLayoutInt(const char* value);
 // True exactly when the integer reads 1.
 bool ReadLayoutFlag(const char* value);
 float ReadLayoutFloat(const char* value);
-// "left,top,right,bottom"; a missing number reads 0.
+// "left,top,right,bottom"; a missing number reads 0, and each is held within +-32767.
 UI::GUIRect ReadLayoutRect(const char* value);
-// "x,y"; a missing number reads 0.
+// "x,y"; a missing number reads 0, and each is held within +-32767.
 TemplatePoint ReadLayoutPoint(const char* value);
 // UTF-8 cut at 4095 units; a backslash before "n" gives a line feed, before "t" a tab, and
 // stays a backslash before anything else or at the end.
