@@ -137,6 +137,12 @@ TEST_F(InterfaceMgrTest, ReadsEveryValueFormAndCombinesTemplates) {
              EXPECT_EQ(r.maxText, 12);
              EXPECT_EQ(r.layer, 0);
          }},
+        // Coordinates far off any screen are held where the widgets' pixel arithmetic still works.
+        {"<E Rectangle='2147483647,-2147483648,99999999999,1' TexturePos='-40000,7'/>", true,
+         [](const WidgetTemplate& r) {
+             EXPECT_EQ(r.rect, (GUIRect{-32767, 1, 32767, 32767}));
+             EXPECT_EQ(r.texturePos, (TemplatePoint{-32767, 7}));
+         }},
         // Layouts read ids and rotations, templates the frame and a parent name.
         {"<E ID='9' CloseID='3' RotCenter='4,5' WinRect='7' WinTop='1,2' Parent='P'/>", true,
          [](const WidgetTemplate& r) {
