@@ -356,7 +356,8 @@ void InterfaceMgr::CreateFromRecord(TiXmlElement* element, const WidgetTemplate&
         if (old) {
             // The replaced element goes back to the pool instead of being lost with all its
             // children; nothing may be built under it any more.
-            if (old == parent) parent = nullptr;
+            for (IGUIElement* e = parent; e; e = e->parent)
+                if (e == old) parent = nullptr;
             gui->RemoveElement(old);
             old->Release();
         }

@@ -357,6 +357,12 @@ TEST_F(InterfaceMgrTest, TheReplaceFlagSwapsTopLevelElementsByIdOrName) {
     EXPECT_EQ(CountNamed("ById"), 1u);
     EXPECT_EQ(CountNamed("ByName"), 1u);
 
+    // An element named as the parent inside the replaced one is gone with it: the top level.
+    ASSERT_TRUE(Load("r3.xml", "<ById Type='Window' ID='7' Parent='Child'/>"));
+    EXPECT_EQ(CountNamed("ById"), 1u);
+    EXPECT_EQ(Named("ById")->parent, fixture.gui);
+    EXPECT_EQ(Named("Child"), nullptr);
+
     // Without the flag a second load adds a second copy.
     loader->SetReplace(false);
     ASSERT_TRUE(Load("r.xml", layout));
