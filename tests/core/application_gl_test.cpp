@@ -126,9 +126,8 @@ TEST_P(ApplicationTest, AStartCanFollowAShutdown) {
 
 TEST_P(ApplicationTest, StartsOnTheShippedLayoutsTemplatesAndFonts) {
     dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n");
-    for (const char* folder : {"Localization", "Interface"})
-        std::filesystem::create_directory_symlink(
-            std::filesystem::canonical(testsupport::ContentDir() / folder), dir.path() / folder);
+    std::filesystem::create_directory_symlink(
+        std::filesystem::canonical(testsupport::ContentDir() / "Interface"), dir.path() / "Interface");
     testing::internal::CaptureStdout();
     bool started = InitApplication();
     InterfaceMgr* loader = InterfaceMgr::GetInstance();
