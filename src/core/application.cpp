@@ -7,6 +7,8 @@
 
 #include "core/client_config.h"
 #include "core/frame_tick.h"
+#include "core/global_data.h"
+#include "core/global_sound.h"
 #include "core/main_window_procedure.h"
 #include "core/module_switch.h"
 #include "core/self_update.h"
@@ -16,6 +18,7 @@
 #include "data/text_table.h"
 #include "msg/log_print.h"
 #include "msg/message_pump.h"
+#include "platform/audio/sound_stream_manager.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
@@ -251,6 +254,9 @@ bool InitApplication() {
     LogPrint("create and initialize quest module ...");
     LoadInterfaces();
     LoadFonts();
+
+    g_bSoundEnabled = g_nSound == 1 && platform::SoundStreamManager::install(g_hMainWnd);
+    CreateGlobalData();
     return true;
 }
 
@@ -263,6 +269,7 @@ void LoadMainCursors() {
 }
 
 void ReleaseApplication() {
+    ReleaseGlobalData();
     LuaSystem::Release();
     delete TextTable::Instance();
     UIHelper::DestroyInstance();
@@ -284,6 +291,7 @@ void ReleaseApplication() {
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     LogPrint("uninstall sound module.");
+    UninstallSound();
     LogPrint("uninstall graphics module.");
     v3d::shutdown_engine();
     g_pRenderSystem = nullptr;

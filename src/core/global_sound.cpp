@@ -1,0 +1,62 @@
+#include "core/global_sound.h"
+
+#include <cstdio>
+
+#include "platform/audio/sound_object.h"
+#include "platform/audio/sound_stream.h"
+#include "platform/audio/sound_stream_manager.h"
+#include "windows/system_setup_ui.h"
+
+bool g_bSoundEnabled = false;
+std::array<platform::SoundObject*, kSoundTableSize> g_pSoundTable{};
+platform::SoundStream* g_pMusicStream = nullptr;
+
+void CreateSounds() {
+    platform::SoundStreamManager* audio = platform::SoundStreamManager::singleton();
+    if (!g_bSoundEnabled || !audio) return;
+    g_pMusicStream = audio->create_stream();
+    char path[32];
+    for (int i = 0; i < kSoundTableSize; ++i) {
+        std::snprintf(path, sizeof path, "./sound/%03d.wav", i);
+        platform::SoundObject* sound = audio->create_sound();
+        if (!sound->load(path)) {
+            audio->release_sound(sound);
+            sound = nullptr;
+        }
+        g_pSoundTable[i] = sound;
+    }
+}
+
+void PlayMusic(const char* fileName, int loop) {
+    if (!g_bSoundEnabled || !g_pMusicStream || !fileName) return;
+    g_pMusicStream->stop();
+    if (g_pMusicStream->open(fileName) != 1) return;
+    g_pMusicStream->set_volume(static_cast<float>(g_dMusicVolume));
+    g_pMusicStream->play(loop != 0);
+}
+
+void PlaySoundByIndex(int index) {
+    if (!g_bSoundEnabled || index < 0 || index >= kSoundTableSize || !g_pSoundTable[index]) return;
+    g_pSoundTable[index]->play();
+}
+
+void PlayTitleMusic() {
+    CSystemSetupUI* settings = CSystemSetupUI::GetInstance();
+    settings->LoadConfig();
+    if (g_bSoundEnabled) settings->ApplySoundVolume();
+    PlayMusic("./BGM/Nemea_2.ogg", 0);
+}
+
+void UninstallSound() {
+    if (!g_bSoundEnabled) return;
+    if (platform::SoundStreamManager* audio = platform::SoundStreamManager::singleton()) {
+        if (g_pMusicStream) {
+            g_pMusicStream->stop();
+            audio->release_stream(g_pMusicStream);
+        }
+        platform::SoundStreamManager::uninstall();
+    }
+    g_pMusicStream = nullptr;
+    g_pSoundTable.fill(nullptr);
+    g_bSoundEnabled = false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+
+namespace platform {
+class SoundObject;
+class SoundStream;
+}  // namespace platform
+
+// The numbered sound effects and the music stream, and the two ways everything plays them.
+
+constexpr int kSoundTableSize = 999;
+
+// True when the configuration asked for sound and the audio library was installed; every sound
+// and volume call tests it first.
+extern bool g_bSoundEnabled;
+// Entry i holds "./sound/%03d.wav" of i when that file loaded, else null.
+extern std::array<platform::SoundObject*, kSoundTableSize> g_pSoundTable;
+// The one music stream, or null.
+extern platform::SoundStream* g_pMusicStream;
+
+// With sound enabled: makes the music stream, then tries every entry of the sound table.
+void CreateSounds();
+// With sound enabled and a stream: stops it, opens the file and, when it opened, plays it at
+// the settings' music volume, looping when `loop` is non-zero.
+void PlayMusic(const char* fileName, int loop);
+// Plays entry `index` once when sound is enabled, the index is 0 to 998 and the entry loaded.
+void PlaySoundByIndex(int index);
+// The title screen's music: the user's volumes read, the sound volume given to every loaded
+// effect, then "./BGM/Nemea_2.ogg" played once.
+void PlayTitleMusic();
+// With sound enabled: stops the music, hands the stream back, uninstalls the audio library and
+// forgets the table (the library freed its entries).
+void UninstallSound();
