@@ -18,7 +18,6 @@
 #include "data/text_table.h"
 #include "msg/log_print.h"
 #include "msg/message_pump.h"
-#include "platform/audio/sound_stream_manager.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
@@ -255,7 +254,7 @@ bool InitApplication() {
     LoadInterfaces();
     LoadFonts();
 
-    g_bSoundEnabled = g_nSound == 1 && platform::SoundStreamManager::install(g_hMainWnd);
+    InstallSound(g_hMainWnd);
     CreateGlobalData();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/client_config.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
@@ -10,6 +11,11 @@
 bool g_bSoundEnabled = false;
 std::array<platform::SoundObject*, kSoundTableSize> g_pSoundTable{};
 platform::SoundStream* g_pMusicStream = nullptr;
+
+bool InstallSound(HWND window) {
+    g_bSoundEnabled = g_nSound == 1 && platform::SoundStreamManager::install(window);
+    return g_bSoundEnabled;
+}
 
 void CreateSounds() {
     platform::SoundStreamManager* audio = platform::SoundStreamManager::singleton();

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "platform/win/win_types.h"
+
 namespace platform {
 class SoundObject;
 class SoundStream;
@@ -18,6 +20,9 @@ extern std::array<platform::SoundObject*, kSoundTableSize> g_pSoundTable;
 // The one music stream, or null.
 extern platform::SoundStream* g_pMusicStream;
 
+// Start-up's audio step: installs the audio library on the window only when the configured
+// SOUND is exactly 1, and answers (and keeps in g_bSoundEnabled) whether sound is on.
+bool InstallSound(HWND window);
 // With sound enabled: makes the music stream, then tries every entry of the sound table.
 void CreateSounds();
 // With sound enabled and a stream: stops it, opens the file and, when it opened, plays it at

@@ -1,6 +1,9 @@
 #include "platform/audio/sound_object.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <cstdio>
 
 #include "platform/audio/mixer_volume.h"
 #include "platform/win/data_file.h"
@@ -16,7 +19,19 @@ bool SoundObject::load(const std::string& path) {
         Mix_FreeChunk(chunk_);
         chunk_ = nullptr;
     }
-    chunk_ = Mix_LoadWAV(ResolveDataPath(path).c_str());
+    // Most numbered sounds do not exist: a missing file is found out here, cheaply and without
+    // the mixer recording an error for it.
+    FILE* file = OpenDataFile(path, "rb");
+    if (!file) return false;
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) {
+        std::fclose(file);
+        return false;
+    }
+    // The mixer does not close its source on every failure (a file of no known format); closing
+    // it here covers them all.
+    chunk_ = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     return chunk_ != nullptr;
 }
 
