@@ -58,22 +58,52 @@ struct EffectMesh {
 };
 
 const EffectMesh kEffects[] = {
-    {"quests1_effect", "/UI/Mesh/QuestsState1.tms", "quests1_texture", "/UI/Mesh/QuestsState1.rvo",
-     kQuestMarkSource, kQuestMarkDestination, {}},
-    {"quests2_effect", "/UI/Mesh/QuestsState2.tms", "quests2_texture", "/UI/Mesh/QuestsState2.rvo",
-     kQuestMarkSource, kQuestMarkDestination, {}},
-    {"quests3_effect", "/UI/Mesh/QuestsState3.tms", "quests3_texture", "/UI/Mesh/QuestsState3.rvo",
-     kQuestMarkSource, kQuestMarkDestination, {}},
+    {"quests1_effect",
+     "/UI/Mesh/QuestsState1.tms",
+     "quests1_texture",
+     "/UI/Mesh/QuestsState1.rvo",
+     kQuestMarkSource,
+     kQuestMarkDestination,
+     {}},
+    {"quests2_effect",
+     "/UI/Mesh/QuestsState2.tms",
+     "quests2_texture",
+     "/UI/Mesh/QuestsState2.rvo",
+     kQuestMarkSource,
+     kQuestMarkDestination,
+     {}},
+    {"quests3_effect",
+     "/UI/Mesh/QuestsState3.tms",
+     "quests3_texture",
+     "/UI/Mesh/QuestsState3.rvo",
+     kQuestMarkSource,
+     kQuestMarkDestination,
+     {}},
     {"attack_effect", "/UI/Mesh/attack.tms", "attack_texture", "/UI/Mesh/attack.rvo", -1, -1, {}},
     {"corpse_effect", "/UI/Mesh/corpse.tms", "corpse_texture", "/UI/Mesh/corpse.rvo", -1, -1, {}},
     {"levelup_effect", "/UI/Mesh/levelup.tms", "levelup_texture", "/UI/Mesh/levelup.rvo", -1, -1, {}},
-    {"sale_effect", "/UI/Mesh/especially_Shop_001_all.tms", "sale_texture", "/UI/Mesh/especially_Shop_001_all.rvo",
-     -1, -1, {}},
+    {"sale_effect",
+     "/UI/Mesh/especially_Shop_001_all.tms",
+     "sale_texture",
+     "/UI/Mesh/especially_Shop_001_all.rvo",
+     -1,
+     -1,
+     {}},
     {"login_effect", "/UI/Mesh/scene_1.tms", "login_texture", "/UI/Mesh/scene_1.rvo", -1, -1, {}},
-    {"login_effect_butterfly", "/UI/Mesh/scene_3.tms", "login_texture_butterfly", "/UI/Mesh/scene_3.rvo", -1, -1,
+    {"login_effect_butterfly",
+     "/UI/Mesh/scene_3.tms",
+     "login_texture_butterfly",
+     "/UI/Mesh/scene_3.rvo",
+     -1,
+     -1,
      {6.0f, -1.0f, -7.0f}},
-    {"login_cloud_effect", "/UI/Mesh/scene_2.tms", "login_cloud_texture", "/UI/Mesh/scene_2.rvo", kSourceAlpha,
-     kInverseSourceAlpha, {}},
+    {"login_cloud_effect",
+     "/UI/Mesh/scene_2.tms",
+     "login_cloud_texture",
+     "/UI/Mesh/scene_2.rvo",
+     kSourceAlpha,
+     kInverseSourceAlpha,
+     {}},
 };
 
 struct SharedPass {
@@ -132,7 +162,8 @@ void CreateEffectMeshes() {
     v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
     for (const EffectMesh& effect : kEffects) {
         textures->load_texture(effect.textureName, root + effect.textureFile, 0, false);
-        v3d::RenderPass* pass = MakePass(effect.name, effect.textureName, effect.sourceBlend, effect.destinationBlend);
+        v3d::RenderPass* pass =
+            MakePass(effect.name, effect.textureName, effect.sourceBlend, effect.destinationBlend);
         // The scene manager reports a mesh that does not load.
         if (v3d::Entity* entity = g_pSceneManager->create_entity(effect.name, root + effect.meshFile))
             PlaceHidden(entity, pass, effect.position);
@@ -156,7 +187,8 @@ void CreateGlobalData() {
 void ReleaseGlobalData() {
     if (g_pSceneManager) {
         g_pSceneManager->destroy_entity("ui_shadow11a");
-        if (v3d::OctreeSceneNode* root = g_pSceneManager->get_root_node()) root->destroy_child("ui_shadow11a");
+        if (v3d::OctreeSceneNode* root = g_pSceneManager->get_root_node())
+            root->destroy_child("ui_shadow11a");
         // The other global entities live on with the scene until the engine closes: they must
         // not keep a pass that is freed here.
         for (const SharedPass& shared : g_sharedPasses)

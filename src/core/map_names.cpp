@@ -13,7 +13,8 @@ void LoadMapNames() {
     sbase::CIni list((sbase::GetLocalizationRoot() + "/Settings/Sys/MapIdToNameConfig.ini").c_str(), false);
     int count = list.GetInt("default", "count");
     if (count > kMapNameCapacity) {
-        sbase::LogMsg("MapIdToNameConfig.ini: count %d, only the first %d maps are kept", count, kMapNameCapacity);
+        sbase::LogMsg("MapIdToNameConfig.ini: count %d, only the first %d maps are kept", count,
+                      kMapNameCapacity);
         count = kMapNameCapacity;
     }
     char key[32];

@@ -41,8 +41,10 @@ void CSystemSetupUI::LoadConfig() {
     }
     UserSettingsFile file(kFileName, "SystemSetup", kEdition);
     TiXmlElement* settings = file.OpenForWriting("System");
-    settings->SetDoubleAttribute("MUSIC", 1.0);
-    settings->SetDoubleAttribute("SOUND", 1.0);
+    // Six decimals, as the file has always been written; this XML library's own double
+    // format would shorten them.
+    settings->SetAttribute("MUSIC", "1.000000");
+    settings->SetAttribute("SOUND", "1.000000");
     g_dMusicVolume = 1.0;
     g_dSoundVolume = 1.0;
     file.Save();

@@ -53,7 +53,8 @@ protected:
         const std::filesystem::path root = dir_.path() / "root";
         std::filesystem::create_directories(root / "Settings");
         std::filesystem::create_directory_symlink(ContentRoot() / "UI", root / "UI");
-        std::filesystem::create_directory_symlink(ContentRoot() / "Settings" / "Sys", root / "Settings" / "Sys");
+        std::filesystem::create_directory_symlink(ContentRoot() / "Settings" / "Sys",
+                                                  root / "Settings" / "Sys");
         std::filesystem::create_directory_symlink(testsupport::ContentDir() / "BGM", dir_.path() / "BGM");
         sbase::SetLocalizationRoot(root.string());
         dir_.Write("sound/005.wav", testsupport::ToneWav(5.0));
@@ -309,7 +310,8 @@ protected:
 
 TEST_F(GlobalListsTest, MonsterConfigurationsFollowTheirCountAndKeys) {
     WriteMonsterList(
-        "[default]\ncount=3\n[config]\nMonsterCon0=/Settings/Monster/a.ini\nMonsterCon1=/Settings/Monster/b.ini\n"
+        "[default]\ncount=3\n[config]\nMonsterCon0=/Settings/Monster/a.ini\nMonsterCon1=/Settings/Monster/"
+        "b.ini\n"
         "MonsterCon2=/Settings/Monster/a.ini\nMonsterCon3=/Settings/Monster/b.ini\n");
     LoadMonsterConfigs();
     ASSERT_EQ(LoadedMonsterConfigs(), 3);
@@ -362,7 +364,8 @@ TEST_F(GlobalListsTest, MapNamesFollowTheirCount) {
         const char* text;
         std::vector<std::string> names;
     } cases[] = {
-        {"[default]\ncount=2\n[config]\nMapID0=Athens\nMapID1=Harbour\nMapID2=Unused\n", {"Athens", "Harbour"}},
+        {"[default]\ncount=2\n[config]\nMapID0=Athens\nMapID1=Harbour\nMapID2=Unused\n",
+         {"Athens", "Harbour"}},
         {"[default]\ncount=2\n[config]\nMapID1=Harbour\n", {"NULL", "Harbour"}},
         {"[default]\ncount=-1\n[config]\nMapID0=Athens\n", {}},
         {"[config]\nMapID0=Athens\n", {}},

@@ -51,12 +51,14 @@ std::vector<float> Synthesise() {
             const double t = static_cast<double>(i) / kRate;
             // A soft attack and an exponential fall, a tone with one quiet octave above it.
             const double envelope = std::fmin(1.0, t / 0.02) * std::exp(-3.0 * t);
-            const double tone = std::sin(2.0 * kPi * frequency * t) + 0.25 * std::sin(4.0 * kPi * frequency * t);
+            const double tone =
+                std::sin(2.0 * kPi * frequency * t) + 0.25 * std::sin(4.0 * kPi * frequency * t);
             mix[first + i] += 0.18 * envelope * tone;
         }
     }
     std::vector<float> samples(total);
-    for (size_t i = 0; i < total; ++i) samples[i] = static_cast<float>(std::fmax(-1.0, std::fmin(1.0, mix[i])));
+    for (size_t i = 0; i < total; ++i)
+        samples[i] = static_cast<float>(std::fmax(-1.0, std::fmin(1.0, mix[i])));
     return samples;
 }
 

@@ -16,7 +16,8 @@ std::unique_ptr<SoundStreamManager> g_installed;
 
 template <class T>
 void Erase(std::vector<std::unique_ptr<T>>& owned, T* object) {
-    owned.erase(std::remove_if(owned.begin(), owned.end(), [object](const auto& held) { return held.get() == object; }),
+    owned.erase(std::remove_if(owned.begin(), owned.end(),
+                               [object](const auto& held) { return held.get() == object; }),
                 owned.end());
 }
 
@@ -57,7 +58,9 @@ void SoundStreamManager::uninstall() {
 
 SoundStreamManager::~SoundStreamManager() = default;
 
-SoundObject* SoundStreamManager::create_sound() { return sounds_.emplace_back(std::make_unique<SoundObject>()).get(); }
+SoundObject* SoundStreamManager::create_sound() {
+    return sounds_.emplace_back(std::make_unique<SoundObject>()).get();
+}
 
 void SoundStreamManager::release_sound(SoundObject* sound) { Erase(sounds_, sound); }
 

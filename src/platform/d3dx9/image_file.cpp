@@ -15,7 +15,7 @@ namespace platform::d3dx9 {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxImageSide = 16384;
 
 // A TGA file has no signature: its header must at least describe an image we could read.
 bool LooksLikeTga(const uint8_t* bytes, size_t size) {
@@ -148,7 +148,7 @@ HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT ki
     if (size > static_cast<size_t>(INT32_MAX)) return D3DXERR_INVALIDDATA;
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) || width <= 0 ||
-        height <= 0 || width > kMaxSide || height > kMaxSide)
+        height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
         return D3DXERR_INVALIDDATA;
     if (size < LeastFileSize(bytes, size, kind, width, height)) return D3DXERR_INVALIDDATA;
     if (kind == D3DXIFF_PNG && !PngDataFits(bytes, size)) return D3DXERR_INVALIDDATA;

@@ -45,8 +45,17 @@ TEST(MixerVolumeTest, GameVolumesBecomeMixerVolumesHeldToTheirRange) {
         double volume;
         int mixer;
     } cases[] = {
-        {0.0, 0}, {1.0, 128}, {0.5, 64}, {0.75, 96}, {0.25, 32}, {0.3, 38}, {0.001, 0}, {0.004, 1},
-        {-0.5, 0}, {1.5, 128}, {std::numeric_limits<double>::quiet_NaN(), 0},
+        {0.0, 0},
+        {1.0, 128},
+        {0.5, 64},
+        {0.75, 96},
+        {0.25, 32},
+        {0.3, 38},
+        {0.001, 0},
+        {0.004, 1},
+        {-0.5, 0},
+        {1.5, 128},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::MixerVolume(c.volume), c.mixer) << c.volume;
 }
