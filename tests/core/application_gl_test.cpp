@@ -48,7 +48,7 @@ protected:
         std::filesystem::create_symlink(
             std::filesystem::canonical(testsupport::ContentDir() / "Fonts" / "MainFont.ttf"),
             dir.path() / "Fonts" / "MainFont.ttf");
-        // The data tree: the logo, the NPC and pet tables.
+        // The data tree: the logo, the NPC and pet tables, the shared meshes and textures.
         std::filesystem::create_directory_symlink(
             std::filesystem::canonical(testsupport::ContentDir() / "Localization"),
             dir.path() / "Localization");
