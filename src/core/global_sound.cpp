@@ -1,12 +1,36 @@
 #include "core/global_sound.h"
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "core/client_config.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
+#include "platform/win/data_file.h"
 #include "windows/system_setup_ui.h"
+
+namespace {
+
+// The names in the sound folder, in lower case. Most of the 999 numbered sounds do not exist,
+// and asking the file system for each one by name (case-insensitively) would cost more than
+// everything else start-up makes here.
+std::set<std::string> SoundFolderNames() {
+    std::set<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(platform::ResolveDataPath("./sound"), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.insert(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
 
 bool g_bSoundEnabled = false;
 std::array<platform::SoundObject*, kSoundTableSize> g_pSoundTable{};
@@ -21,11 +45,14 @@ void CreateSounds() {
     platform::SoundStreamManager* audio = platform::SoundStreamManager::singleton();
     if (!g_bSoundEnabled || !audio) return;
     g_pMusicStream = audio->create_stream();
-    char path[32];
+    const std::set<std::string> present = SoundFolderNames();
+    char name[16];
     for (int i = 0; i < kSoundTableSize; ++i) {
-        std::snprintf(path, sizeof path, "./sound/%03d.wav", i);
+        std::snprintf(name, sizeof name, "%03d.wav", i);
+        g_pSoundTable[i] = nullptr;
+        if (present.count(name) == 0) continue;
         platform::SoundObject* sound = audio->create_sound();
-        if (!sound->load(path)) {
+        if (!sound->load(std::string("./sound/") + name)) {
             audio->release_sound(sound);
             sound = nullptr;
         }

@@ -59,6 +59,7 @@ protected:
         sbase::SetLocalizationRoot(root.string());
         dir_.Write("sound/005.wav", testsupport::ToneWav(5.0));
         dir_.Write("sound/007.wav", "not a sound");
+        dir_.Write("sound/010.WAV", testsupport::ToneWav(0.1));
         g_nSound = 1;
         g_dMusicVolume = 0.5;
     }
@@ -101,8 +102,9 @@ TEST_F(GlobalDataTest, SoundTablePlaysOnlyLoadedEntriesInRange) {
     ASSERT_NE(g_pMusicStream, nullptr);
     int loaded = 0;
     for (platform::SoundObject* sound : g_pSoundTable) loaded += sound != nullptr;
-    EXPECT_EQ(loaded, 1) << "only ./sound/005.wav decodes";
+    EXPECT_EQ(loaded, 2) << "only ./sound/005.wav and 010.WAV decode";
     ASSERT_NE(g_pSoundTable[5], nullptr);
+    EXPECT_NE(g_pSoundTable[10], nullptr) << "names are found in any letter case";
 
     for (int index : {-1, 999, 1000, 6, 7, -2147483647 - 1}) {
         PlaySoundByIndex(index);
