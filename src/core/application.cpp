@@ -31,6 +31,9 @@
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
+#include "ui/script_api.h"
+#include "ui/script_element_api.h"
+#include "ui/script_game.h"
 #include "ui/v3d_gui_render_engine.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
@@ -188,6 +191,35 @@ void LoadInterfaces() {
     loader->LoadUI(root + "/UI/Base/template.xml", false);
 }
 
+// Script requests go out through the game server's connection.
+class NetRequests : public UI::IScriptRequests {
+public:
+    bool Send(const void* record, int32_t length) override {
+        return g_pNetClient && g_pNetClient->Send(record, length);
+    }
+};
+
+NetRequests g_scriptRequests;
+
+// The script host and the function tables scripts call. The game state later subsystems own
+// joins the script side piece by piece as those subsystems install theirs; the data tables and
+// the connection are here already.
+void StartScripts() {
+    LuaSystem* lua = LuaSystem::Instance();
+    lua->Open();
+    lua->SetErrorCallback(OnLuaError);
+    LogPrint("create and initialize script module ...");
+    UI::ScriptGame& game = UI::GetScriptGame();
+    game.magicTable = g_pMagicIni;
+    game.statusTable = g_pStatusIni;
+    game.requests = &g_scriptRequests;
+    lua_State* L = lua->GetState();
+    UI::RegisterUIScriptAPI(L);
+    UI::RegisterThisScriptAPI(L);
+    UI::RegisterGameScriptAPI(L);
+    UI::RegisterSoundScriptAPI(L);
+}
+
 void LoadFonts() {
     g_pMainText = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
     g_pMainFont = g_pGUIManager->LoadFreeTypeFont("g_pMainText", "./Fonts/MainFont.ttf", 12, 0);
@@ -243,9 +275,7 @@ bool InitApplication() {
     CreateLogo();
     PartitionScene();
 
-    LuaSystem::Instance()->Open();
-    LuaSystem::Instance()->SetErrorCallback(OnLuaError);
-    LogPrint("create and initialize script module ...");
+    StartScripts();
 
     ItemManager::Instance()->Load();
     LogPrint("create and initialize item module ...");
@@ -270,6 +300,7 @@ void LoadMainCursors() {
 void ReleaseApplication() {
     ReleaseGlobalData();
     LuaSystem::Release();
+    UI::GetScriptGame() = UI::ScriptGame{};
     delete TextTable::Instance();
     UIHelper::DestroyInstance();
     SDL_Delay(200);

@@ -25,7 +25,8 @@ int32_t g_nCursorKind = 0;
 
 namespace {
 
-UI::GUIEvent g_event;
+// The GUI's one input record, which script event handles read too.
+UI::GUIEvent& g_event = UI::GetGUIEvent();
 // The GUI's size memory: the client size it was last scaled to.
 float g_previousWidth = 1024.0f;
 float g_previousHeight = 768.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/element_use.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_overlay.h"
@@ -50,7 +51,7 @@ IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* pa
     }
 }
 
-IGUIElement::~IGUIElement() = default;
+IGUIElement::~IGUIElement() { EndElementUse(this); }
 
 bool IGUIElement::OnEvent(GUIEvent* event) { return parent ? parent->OnEvent(event) : true; }
 
@@ -404,6 +405,7 @@ int32_t IGUIElement::FireScriptEvent(int32_t eventId) {
     if (found == scriptHandlers.end()) return 0;
     GUIManager* manager = GUIManager::Instance();
     manager->SetEventElement(this);
+    GetGUIEvent().scriptEvent = eventId;
     ILUASystem* scripts = manager->GetScriptSystem();
     if (!scripts) return 0;
     // The handler may release this element; run a copy of its text.

@@ -101,6 +101,10 @@ struct GUIEvent {
     int32_t scriptEvent = ScriptEventNone;
 };
 
+// The GUI's one input record: the window procedure fills it, and a script event handle reads
+// it (a handler being run records its script event id here).
+GUIEvent& GetGUIEvent();
+
 // Whatever takes events: elements, modules, game windows.
 class IEventReceiver {
 public:

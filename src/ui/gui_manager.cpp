@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/element_use.h"
 #include "ui/free_type_font.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
@@ -490,6 +491,7 @@ void GUIManager::ReleaseElement(IGUIElement* element) {
     // A script asking for the running handler's element must not reach a pooled one.
     if (element == eventElement_) eventElement_ = nullptr;
     if (!element->MarkReleased()) return;
+    EndElementUse(element);
     std::replace(liveElements_.begin(), liveElements_.end(), element, static_cast<IGUIElement*>(nullptr));
     PutIntoPool(element);
 }

@@ -1,0 +1,10 @@
+#include "ui/gui_event.h"
+
+namespace UI {
+
+GUIEvent& GetGUIEvent() {
+    static GUIEvent record;
+    return record;
+}
+
+}  // namespace UI
