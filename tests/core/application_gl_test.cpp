@@ -16,6 +16,7 @@
 #include "ui/gui_font.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
+#include "ui/lua_system.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
@@ -80,6 +81,16 @@ TEST_P(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     ASSERT_NE(g_pMainFont, nullptr);
     EXPECT_GT(g_pMainFont->GetTextWidth(L"\u4e2d\u6587"), 0);
     EXPECT_TRUE(boxes.boxes.empty());
+
+    // Scripts reach every table; with no player yet the game answers as without one, and the
+    // data tables are the core's.
+    EXPECT_EQ(LuaSystem::Instance()->DoString(
+                  "assert(UIAPI.GetElement and this.Instance and PlayerAPI.GetGameData and AutoFightAPI.UseRemedy "
+                  "and GameAPI.SetEventInfo and next(Sound) == nil) "
+                  "assert(PlayerAPI.GetGameData():GetSelfHP() == 0 and AutoFightAPI.IsRunAutoFight() == nil) "
+                  "assert(GameAPI.GetSkillMagic(1, 'Level') == 0 and this.GetText() == 'nil')"),
+              0)
+        << LuaSystem::Instance()->GetLastMessage();
 
     // The logo over the top of the design screen and the scene in 8 x 8 partitions.
     ASSERT_NE(g_pLogoOverlay, nullptr);
