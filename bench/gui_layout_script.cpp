@@ -34,8 +34,9 @@ public:
         gui->SetScriptSystem(lua);
         button = gui->AddButton(UI::GUIRect{0, 20, 0, 80}, nullptr, 1);
         text = gui->AddText(UI::GUIRect{30, 50, 0, 200}, nullptr, 2);
-        lua->DoString("clicks = 0 t = UIAPI.GetElement(2) "
-                      "function SetTexts(n) for i = 1, n do t:SetText('hello') end end");
+        lua->DoString(
+            "clicks = 0 t = UIAPI.GetElement(2) "
+            "function SetTexts(n) for i = 1, n do t:SetText('hello') end end");
     }
     ~ScriptScreen() {
         LuaSystem::Release();

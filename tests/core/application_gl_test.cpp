@@ -84,12 +84,13 @@ TEST_P(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
 
     // Scripts reach every table; with no player yet the game answers as without one, and the
     // data tables are the core's.
-    EXPECT_EQ(LuaSystem::Instance()->DoString(
-                  "assert(UIAPI.GetElement and this.Instance and PlayerAPI.GetGameData and AutoFightAPI.UseRemedy "
-                  "and GameAPI.SetEventInfo and next(Sound) == nil) "
-                  "assert(PlayerAPI.GetGameData():GetSelfHP() == 0 and AutoFightAPI.IsRunAutoFight() == nil) "
-                  "assert(GameAPI.GetSkillMagic(1, 'Level') == 0 and this.GetText() == 'nil')"),
-              0)
+    EXPECT_EQ(
+        LuaSystem::Instance()->DoString(
+            "assert(UIAPI.GetElement and this.Instance and PlayerAPI.GetGameData and AutoFightAPI.UseRemedy "
+            "and GameAPI.SetEventInfo and next(Sound) == nil) "
+            "assert(PlayerAPI.GetGameData():GetSelfHP() == 0 and AutoFightAPI.IsRunAutoFight() == nil) "
+            "assert(GameAPI.GetSkillMagic(1, 'Level') == 0 and this.GetText() == 'nil')"),
+        0)
         << LuaSystem::Instance()->GetLastMessage();
 
     // The logo over the top of the design screen and the scene in 8 x 8 partitions.
