@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -21,6 +22,12 @@ ClockSource* g_source = &g_monotonic;
 uint64_t g_startMs = g_monotonic.NowMs();
 
 }  // namespace
+
+void ClockSource::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void Sleep(uint32_t ms) { g_source->Sleep(ms); }
+
+uint64_t GetClockNowMs() { return g_source->NowMs(); }
 
 void SetClockSource(ClockSource* source) {
     g_source = source ? source : &g_monotonic;

@@ -10,6 +10,8 @@ public:
     virtual ~ClockSource() = default;
     // Milliseconds since an arbitrary fixed origin; never goes backwards.
     virtual uint64_t NowMs() = 0;
+    // Gives the processor away for about `ms` milliseconds.
+    virtual void Sleep(uint32_t ms);
 };
 
 // Installs a clock for tests; null restores the monotonic system clock.
@@ -19,12 +21,24 @@ void SetClockSource(ClockSource* source);
 class ManualClock : public ClockSource {
 public:
     uint64_t NowMs() override { return now_; }
+    // Sleeping takes no real time: the clock moves on by the time slept.
+    void Sleep(uint32_t ms) override {
+        now_ += ms;
+        ++sleeps_;
+    }
     void Set(uint64_t ms) { now_ = ms; }
     void Advance(uint64_t ms) { now_ += ms; }
+    uint64_t Sleeps() const { return sleeps_; }
 
 private:
     uint64_t now_ = 0;
+    uint64_t sleeps_ = 0;
 };
+
+// The current clock source's milliseconds, unwrapped.
+uint64_t GetClockNowMs();
+// Sleeps on the current clock source.
+void Sleep(uint32_t ms);
 
 // The multimedia timer: 32-bit milliseconds that wrap after about 49.7 days.
 uint32_t timeGetTime();

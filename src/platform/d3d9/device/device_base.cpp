@@ -186,7 +186,16 @@ HRESULT DeviceBase::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT DeviceBase::Present(const RECT*, const RECT*, HWND, const void*) {
     if (cooperation_ != Cooperation::Ok) return D3DERR_DEVICELOST;
     ++stats_.presents;
-    return DoPresent();
+    const HRESULT hr = DoPresent();
+    if (SUCCEEDED(hr) && pacer_.AfterSwap()) ++stats_.presentSleeps;
+    return hr;
+}
+
+void DeviceBase::StartPacing(int refreshHz, bool swapIntervalAccepted) {
+    if (parameters_.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE)
+        pacer_.Stop();
+    else
+        pacer_.Start(refreshHz, swapIntervalAccepted);
 }
 
 // ---- Device information.

@@ -5,6 +5,7 @@
 
 #include "platform/d3d9/device/device_control.h"
 #include "platform/d3d9/device/device_state.h"
+#include "platform/d3d9/device/present_pacer.h"
 #include "platform/d3d9/device/ref_counted.h"
 #include "platform/d3d9/direct3d9.h"
 
@@ -186,6 +187,9 @@ protected:
     bool IsLost() const { return cooperation_ != Cooperation::Ok; }
     // Makes the next draw look at this render state again.
     void QueueRenderState(UINT state);
+    // Paces Present to the display's refresh when the swap does not wait for it (see
+    // PresentPacer); nothing is paced when presentation is immediate.
+    void StartPacing(int refreshHz, bool swapIntervalAccepted);
 
     DeviceState state_;
     DirtyState dirty_;
@@ -213,6 +217,7 @@ private:
     SurfaceObject* renderTarget_ = nullptr;  // referenced
     SurfaceObject* depthStencil_ = nullptr;  // referenced
     std::set<DeviceChild*> children_;
+    PresentPacer pacer_;
 };
 
 // Counts the primitive type's vertices for a primitive count (0 for an unknown type).

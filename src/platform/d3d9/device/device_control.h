@@ -31,7 +31,8 @@ struct DeviceStats {
     uint64_t clears = 0;
     uint64_t presents = 0;
     uint64_t resets = 0;
-    uint64_t glCalls = 0;  // GL functions called (gl backend only)
+    uint64_t presentSleeps = 0;  // presents after which the device slept to keep the refresh rate
+    uint64_t glCalls = 0;        // GL functions called (gl backend only)
 };
 
 // The counters of one of our devices (null for a null device pointer).
@@ -43,6 +44,16 @@ void ResetDeviceStats(IDirect3DDevice9* device);
 // RegainDevices) the device answers D3DERR_DEVICENOTRESET until a Reset succeeds.
 void LoseDevices(uint32_t lostChecks = 0);
 void RegainDevices();
+
+// How the null backend's swap behaves. Headless (the default) neither waits nor is paced, so
+// that tests and benchmarks run at full speed; the others imitate a display of the adapter's
+// refresh rate, for tests of frame pacing on the platform clock.
+enum class NullSwap {
+    Headless,
+    WaitsForRefresh,  // the swap sleeps until the next refresh
+    ReturnsAtOnce,    // the swap interval is accepted but the swap does not wait
+    IntervalRefused,  // the swap interval cannot be set
+};
 
 // The adapter that the null backend reports. Tests change it before Direct3DCreate9 or
 // CreateDevice to imitate other hardware; ResetNullAdapter restores the defaults.
@@ -57,6 +68,7 @@ struct NullAdapterConfig {
     HRESULT createTextureResult = D3D_OK;      // forced failure of CreateTexture when not D3D_OK
     HRESULT createBufferResult = D3D_OK;       // forced failure of CreateVertexBuffer/CreateIndexBuffer
     HRESULT createDeclarationResult = D3D_OK;  // forced failure of CreateVertexDeclaration
+    NullSwap swap = NullSwap::Headless;
 };
 NullAdapterConfig& NullAdapter();
 void ResetNullAdapter();

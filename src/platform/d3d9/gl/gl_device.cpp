@@ -52,7 +52,18 @@ HRESULT GlDevice::Initialize() {
     // SDL's, not ours to report.
     while (glGetError() != GL_NO_ERROR) {
     }
-    SDL_GL_SetSwapInterval(PresentParameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    if (PresentParameters().PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE) {
+        SDL_GL_SetSwapInterval(0);
+    } else {
+        // Interval one on every driver: where the driver refuses it, or its swap turns out not to
+        // wait, Present paces itself to the display's refresh.
+        const bool accepted = SDL_GL_SetSwapInterval(1) == 0;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        const int refresh =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        StartPacing(refresh, accepted);
+    }
     const char* extensions = gl::QueryString(GL_EXTENSIONS);
     int major = 0, minor = 0;
     if (!gl::ParseVersion(gl::QueryString(GL_VERSION), &major, &minor) || major < 2 ||

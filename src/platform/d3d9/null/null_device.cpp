@@ -5,8 +5,17 @@
 #include "platform/d3d9/device/surface_object.h"
 #include "platform/d3d9/device/texture_object.h"
 #include "platform/d3d9/format_info.h"
+#include "platform/win/clock.h"
 
 namespace platform::d3d9 {
+
+HRESULT NullDevice::Initialize() {
+    const NullSwap swap = NullAdapter().swap;
+    if (swap != NullSwap::Headless)
+        StartPacing(static_cast<int>(NullAdapter().displayMode.RefreshRate),
+                    swap != NullSwap::IntervalRefused);
+    return DeviceBase::Initialize();
+}
 
 bool NullDevice::KeepsMemory(const D3DSURFACE_DESC& desc) const { return !IsDepthFormat(desc.Format); }
 
@@ -54,7 +63,17 @@ HRESULT NullDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DC
 
 HRESULT NullDevice::DoDraw(const DrawRequest&) { return D3D_OK; }
 
-HRESULT NullDevice::DoPresent() { return D3D_OK; }
+HRESULT NullDevice::DoPresent() {
+    if (NullAdapter().swap == NullSwap::WaitsForRefresh) {
+        // The display refreshes at whole multiples of its period from the clock's origin.
+        const uint64_t hz =
+            NullAdapter().displayMode.RefreshRate > 0 ? NullAdapter().displayMode.RefreshRate : 60;
+        const uint64_t now = platform::GetClockNowMs();
+        const uint64_t refresh = ((now * hz / 1000 + 1) * 1000 + hz - 1) / hz;
+        platform::Sleep(static_cast<uint32_t>(refresh - now));
+    }
+    return D3D_OK;
+}
 
 HRESULT NullDevice::DoReset() { return D3D_OK; }
 

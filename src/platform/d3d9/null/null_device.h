@@ -9,6 +9,8 @@ class NullDevice : public DeviceBase {
 public:
     using DeviceBase::DeviceBase;
 
+    HRESULT Initialize() override;
+
     bool KeepsMemory(const D3DSURFACE_DESC& desc) const override;
     bool SamplesFormat(D3DFORMAT format) const override;
     bool ImitatesAdapter() const override { return true; }
