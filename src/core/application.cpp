@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "core/client_config.h"
+#include "core/crash_report.h"
 #include "core/frame_tick.h"
 #include "core/global_data.h"
 #include "core/global_sound.h"
 #include "core/main_window_procedure.h"
 #include "core/module_switch.h"
 #include "core/self_update.h"
+#include "core/startup.h"
 #include "data/constant_tables.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
@@ -21,6 +23,7 @@
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
+#include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/text_input.h"
@@ -103,7 +106,8 @@ bool CreateMainWindow(MainWindowPlacement& placement) {
     g_mainWindow = platform::GameWindow::Create(options, &error);
     if (!g_mainWindow) {
         LogPrint("main window could not be made: %s", error.c_str());
-        return false;
+        return FailStartup("start-up failed: the window could not be made (" + error +
+                           "): check the display and the window size and mode in config.ini");
     }
     g_hMainWnd = g_mainWindow->GetHandle();
     g_mainWindow->Show();
@@ -270,7 +274,11 @@ bool InitApplication() {
 
     MainWindowPlacement placement;
     if (!CreateMainWindow(placement)) return false;
-    if (!StartGraphics(placement)) return false;
+    if (!StartGraphics(placement))
+        return FailStartup(
+            "start-up failed: the graphics engine could not start: it needs OpenGL 2.1 with framebuffer "
+            "objects "
+            "and a valid ./gpu_vs_sm.code (the engine's records are in the log under ./Log)");
     StartGUI();
     CreateLogo();
     PartitionScene();
@@ -344,7 +352,10 @@ void ShutdownApplication() {
 
 int wWinMain() {
     LogPrint("startup...");
-    if (!InitApplication()) return 0;
+    InstallCrashFilter();
+    platform::SetDebugOutputEnabled(false);
+    int failure = 0;
+    if (!StartApplication(&failure)) return failure;
     LoadMainCursors();
     RequestModule(MODULE_LOGO);
     HandOffSelfUpdates();

@@ -42,7 +42,8 @@ struct TemplateFontText {
 constexpr int kTemplateFontCount = 16;
 extern TemplateFontText g_TemplateFonts[kTemplateFontCount];
 
-// Runs the client; answers 0 when start-up failed, otherwise ends the process at shutdown.
+// Runs the client; answers the exit status when start-up failed (see core/startup.h),
+// otherwise ends the process at shutdown.
 int wWinMain();
 // The start-up sequence; false when the client can't run (no window or no graphics).
 bool InitApplication();

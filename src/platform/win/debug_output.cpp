@@ -4,8 +4,16 @@
 
 namespace platform {
 
+namespace {
+
+bool g_enabled = true;
+
+}  // namespace
+
 void OutputDebugText(const char* text) {
-    if (text) std::fputs(text, stderr);
+    if (text && g_enabled) std::fputs(text, stderr);
 }
+
+void SetDebugOutputEnabled(bool enabled) { g_enabled = enabled; }
 
 }  // namespace platform

@@ -13,8 +13,10 @@ namespace platform {
 namespace {
 
 std::vector<GameWindow*>& Windows() {
-    static std::vector<GameWindow*> windows;
-    return windows;
+    // Never destroyed: a window whose owner is itself a static may go after every function's
+    // statics, and its destructor still takes itself off the list.
+    static auto* windows = new std::vector<GameWindow*>;
+    return *windows;
 }
 
 // The context the graphics device makes on this window: the pixel format is chosen when the

@@ -67,6 +67,8 @@ void SetMessageBoxService(MessageBoxService* service) { g_service = service ? se
 
 MessageBoxService& GetMessageBoxService() { return *g_service; }
 
+bool CanShowMessageBox() { return g_service != &g_default || HasDisplay(); }
+
 int MessageBoxAnsi(const char* text, const char* caption, unsigned type) {
     return g_service->Show(AnsiToUtf8Text(caption ? caption : ""), AnsiToUtf8Text(text ? text : ""), type);
 }

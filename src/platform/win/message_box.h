@@ -46,6 +46,8 @@ private:
 // exists, otherwise a line on standard error answered with OK or YES).
 void SetMessageBoxService(MessageBoxService* service);
 MessageBoxService& GetMessageBoxService();
+// Whether a box would reach a person (or a test's recorder) rather than standard error.
+bool CanShowMessageBox();
 
 // Shows a box whose texts are in the system code page.
 int MessageBoxAnsi(const char* text, const char* caption, unsigned type);

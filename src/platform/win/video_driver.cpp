@@ -1,0 +1,53 @@
+#include "platform/win/video_driver.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool TryVideo(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+std::string Describe(const char* variable) {
+    const char* value = std::getenv(variable);
+    return std::string(variable) + (value && *value ? "=" + std::string(value) : " is not set");
+}
+
+}  // namespace
+
+bool ChooseVideoDriver(std::string* reason) {
+    std::string error;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') {
+        if (TryVideo(&error)) return true;
+        *reason =
+            std::string("the video driver SDL_VIDEODRIVER asks for (") + asked + ") cannot start: " + error;
+        return false;
+    }
+    std::string tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (std::strcmp(name, "x11") != 0 && std::strcmp(name, "wayland") != 0) continue;
+        // The hint stays, so that the window is made on the driver that answered.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+        if (TryVideo(&error)) return true;
+        tried += std::string(tried.empty() ? "" : "; ") + name + ": " + error;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    *reason = "neither an X11 nor a Wayland display could be opened (" + Describe("DISPLAY") + ", " +
+              Describe("WAYLAND_DISPLAY") + (tried.empty() ? "" : "; " + tried) +
+              "): start the client in a graphical session";
+    return false;
+}
+
+}  // namespace platform
