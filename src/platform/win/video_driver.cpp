@@ -19,8 +19,15 @@ bool TryVideo(std::string* error) {
 }
 
 std::string Describe(const char* variable) {
+    std::string text = variable;
     const char* value = std::getenv(variable);
-    return std::string(variable) + (value && *value ? "=" + std::string(value) : " is not set");
+    if (value != nullptr && *value != '\0') {
+        text += '=';
+        text += value;
+    } else {
+        text += " is not set";
+    }
+    return text;
 }
 
 }  // namespace
@@ -30,8 +37,10 @@ bool ChooseVideoDriver(std::string* reason) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != '\0') {
         if (TryVideo(&error)) return true;
-        *reason =
-            std::string("the video driver SDL_VIDEODRIVER asks for (") + asked + ") cannot start: " + error;
+        *reason = "the video driver SDL_VIDEODRIVER asks for (";
+        *reason += asked;
+        *reason += ") cannot start: ";
+        *reason += error;
         return false;
     }
     std::string tried;
@@ -41,12 +50,18 @@ bool ChooseVideoDriver(std::string* reason) {
         // The hint stays, so that the window is made on the driver that answered.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
         if (TryVideo(&error)) return true;
-        tried += std::string(tried.empty() ? "" : "; ") + name + ": " + error;
+        tried += "; ";
+        tried += name;
+        tried += ": ";
+        tried += error;
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    *reason = "neither an X11 nor a Wayland display could be opened (" + Describe("DISPLAY") + ", " +
-              Describe("WAYLAND_DISPLAY") + (tried.empty() ? "" : "; " + tried) +
-              "): start the client in a graphical session";
+    *reason = "neither an X11 nor a Wayland display could be opened (";
+    *reason += Describe("DISPLAY");
+    *reason += ", ";
+    *reason += Describe("WAYLAND_DISPLAY");
+    *reason += tried;
+    *reason += "): start the client in a graphical session";
     return false;
 }
 
