@@ -277,8 +277,7 @@ bool InitApplication() {
     if (!StartGraphics(placement))
         return FailStartup(
             "start-up failed: the graphics engine could not start: it needs OpenGL 2.1 with framebuffer "
-            "objects "
-            "and a valid ./gpu_vs_sm.code (the engine's records are in the log under ./Log)");
+            "objects and a valid ./gpu_vs_sm.code (the engine's records are in the log under ./Log)");
     StartGUI();
     CreateLogo();
     PartitionScene();
