@@ -30,6 +30,8 @@ public:
     // The interface.
     void SetRect(const GUIRect& rect) override;
     void Init(GUIRenderEngine* engine, const GUIRect& rect) override;
+    // The root is an element too; its element Init stays callable beside the manager's.
+    using IGUIElement::Init;
     void SetScriptSystem(ILUASystem* scripts) override { scriptSystem_ = scripts; }
     GUITexture* LoadTexture(const char* name, const char* file) override;
     GUIFont* LoadFont(const std::wstring& face, int32_t height, int32_t weight, uint32_t flags) override;

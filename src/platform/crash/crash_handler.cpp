@@ -25,7 +25,7 @@ constexpr size_t kSignalStackBytes = 256 * 1024;
 
 ExceptionFilter g_filter = nullptr;
 struct sigaction g_previous[NSIG];
-bool g_installed = false;
+bool g_handlersInstalled = false;
 std::terminate_handler g_previousTerminate = nullptr;
 long g_utcOffsetSeconds = 0;
 // Set by the first fault: whatever follows (a fault in the report, abort from a terminate
@@ -163,11 +163,11 @@ bool InstallCrashHandler(const CrashHandlerOptions& options) {
             ok = false;
             continue;
         }
-        if (!g_installed && !IsOurs(found)) g_previous[signal] = found;
+        if (!g_handlersInstalled && !IsOurs(found)) g_previous[signal] = found;
     }
     const std::terminate_handler replaced = std::set_terminate(OnTerminate);
-    if (!g_installed) g_previousTerminate = replaced;
-    g_installed = true;
+    if (!g_handlersInstalled) g_previousTerminate = replaced;
+    g_handlersInstalled = true;
     return ok;
 }
 
