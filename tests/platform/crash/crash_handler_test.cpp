@@ -79,21 +79,21 @@ TEST(CrashHandler, FindsTheModuleOfAnAddress) {
 
 TEST(CrashHandler, LocalTimeMatchesTheCLibrary) {
     platform::InstallCrashHandler();
-    std::tm expected{};
-    platform::CivilTime t{};
-    // Taken within one second, so that both read the same time.
-    for (int tries = 0; tries < 3; ++tries) {
-        const std::time_t before = std::time(nullptr);
-        t = platform::CrashLocalTime();
-        localtime_r(&before, &expected);
-        if (std::time(nullptr) == before) break;
-    }
-    EXPECT_EQ(t.year, expected.tm_year + 1900);
-    EXPECT_EQ(t.month, expected.tm_mon + 1);
-    EXPECT_EQ(t.day, expected.tm_mday);
-    EXPECT_EQ(t.hour, expected.tm_hour);
-    EXPECT_EQ(t.minute, expected.tm_min);
-    EXPECT_EQ(t.second, expected.tm_sec);
+    const std::time_t before = std::time(nullptr);
+    const platform::CivilTime t = platform::CrashLocalTime();
+    const std::time_t after = std::time(nullptr);
+    std::tm civil{};
+    civil.tm_year = t.year - 1900;
+    civil.tm_mon = t.month - 1;
+    civil.tm_mday = t.day;
+    civil.tm_hour = t.hour;
+    civil.tm_min = t.minute;
+    civil.tm_sec = t.second;
+    civil.tm_isdst = -1;
+    const std::time_t read = std::mktime(&civil);
+    // time() reads a coarse clock that may trail the precise one by a tick across a second.
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, after + 1);
 }
 
 }  // namespace
