@@ -5,6 +5,7 @@
 
 #include "platform/win/web_page.h"
 #include "ui/chat_macro_table.h"
+#include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"
@@ -14,10 +15,12 @@
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
+#include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 #include "ui/script_args.h"
 #include "ui/script_game.h"
 #include "ui/utf8_text.h"
+#include "ui/widget_template.h"
 
 namespace UI {
 
@@ -116,6 +119,91 @@ int Release(lua_State* L) {
         element->Release();
     }
     return 0;
+}
+
+// The template name and the parent element of AddText, AddButton and AddItem: (name, element)
+// or (name). False when the arguments are neither.
+bool TemplateArgs(lua_State* L, std::string& name, IGUIElement*& parent) {
+    int top = lua_gettop(L);
+    parent = nullptr;
+    if (top >= 2 && IsString(L, top - 1) && lua_type(L, top) == LUA_TUSERDATA) {
+        name = StringAt(L, top - 1);
+        ElementAt(L, top, &parent);
+        return true;
+    }
+    if (top < 1 || !IsString(L, top)) return false;
+    name = StringAt(L, top);
+    return true;
+}
+
+// The named template; its "Parent", when it names one, replaces the given parent (and may
+// leave none).
+const WidgetTemplate* TemplateFor(const std::string& name, IGUIElement*& parent) {
+    GUIManager* manager = Manager();
+    const WidgetTemplate* record = InterfaceMgr::GetInstance()->GetTemplate(name);
+    if (!record || !manager) return nullptr;
+    if (!record->parentName.empty()) parent = manager->GetElementByName(record->parentName, true);
+    // The root is the parent of every window already; building into it is building without one.
+    if (parent && parent->type == TypeUIManager) parent = nullptr;
+    return record;
+}
+
+// Runs make with the window the element goes into (the whole GUI without a parent) back at its
+// design size, so that the element is built at the template's size and then scaled with its
+// window.
+template <class Make>
+void AtDesignSize(IGUIElement* parent, Make make) {
+    IGUIElement* scaled = parent ? parent->GetTopLevel() : Manager();
+    GUIScale s = scaled->GetScale();
+    if (s.x == 0.0f || s.y == 0.0f) s = GUIScale{};
+    scaled->Scale(1.0f / s.x, 1.0f / s.y);
+    make();
+    scaled->Scale(s.x, s.y);
+}
+
+const char* OrNone(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+template <class Widget>
+int AddWidget(lua_State* L, Widget* (GUIManager::*add)(const GUIRect&, IGUIElement*, int32_t)) {
+    std::string name;
+    IGUIElement* parent = nullptr;
+    if (!TemplateArgs(L, name, parent)) return 0;
+    const WidgetTemplate* record = TemplateFor(name, parent);
+    if (!record) return 0;
+    Widget* widget = nullptr;
+    AtDesignSize(parent, [&] {
+        widget = (Manager()->*add)(record->rect, parent, record->id);
+        widget->Create(OrNone(record->texture), record->GetFont(), record->fontColor);
+        widget->textFormat = record->textFormat;
+        widget->SetText(record->text.c_str());
+    });
+    if (parent) parent->UpdateRenderBuffer();
+    PushElement(L, widget);
+    return 1;
+}
+
+int AddText(lua_State* L) { return AddWidget<GUIText>(L, &GUIManager::AddText); }
+
+int AddButton(lua_State* L) { return AddWidget<GUIButton>(L, &GUIManager::AddButton); }
+
+int AddItem(lua_State* L) {
+    std::string name;
+    IGUIElement* list = nullptr;
+    if (!TemplateArgs(L, name, list)) return 0;
+    const WidgetTemplate* record = TemplateFor(name, list);
+    if (!record) return 0;
+    if (!list || list->type != TypeListBox) {
+        lua_pushstring(L, "nil");
+        return 1;
+    }
+    GUIListItem* row = nullptr;
+    AtDesignSize(nullptr, [&] {
+        row = static_cast<GUIListBox*>(list)->AddItem();
+        row->Create(OrNone(record->texture), OrNone(record->maskTexture));
+        row->SetHighlightPos(record->maskPos.x, record->maskPos.y);
+    });
+    PushElement(L, row);
+    return 1;
 }
 
 int RmoveItem(lua_State* L) {
@@ -284,6 +372,9 @@ const luaL_Reg kUIAPI[] = {
     {"ChatMacro", ChatMacro},
     {"Remove", Remove},
     {"Release", Release},
+    {"AddText", AddText},
+    {"AddButton", AddButton},
+    {"AddItem", AddItem},
     {"RmoveItem", RmoveItem},
     {"ClearItem", ClearItem},
     {"GetListCount", GetListCount},

@@ -18,6 +18,8 @@
 #include "ui/gui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
+#include "ui/script_api.h"
+#include "ui/script_element_api.h"
 #include "ui/v3d_gui_render_engine.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
@@ -67,6 +69,8 @@ protected:
                     .string();
         LuaSystem::Instance()->Open();
         LuaSystem::Instance()->SetErrorCallback(RecordLuaError);
+        UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
+        UI::RegisterThisScriptAPI(LuaSystem::Instance()->GetState());
         gui->SetScriptSystem(LuaSystem::Instance());
     }
     void TearDown() override {
@@ -154,12 +158,14 @@ TEST_F(LayoutScreenGl, AScreenFromTemplatesAndALayoutAnswersClicksAndTyping) {
         " BtnRect='418,6,434,22'>"
         "<Label Template='T_Text' Rectangle='20,40,420,60' Text='\u4e2d\u6587\u8bf4\u660e: click, type, "
         "pick'/>"
-        "<OkBtn Template='T_Btn' Rectangle='20,70,100,94' Text='\u786e\u5b9a' OnClick='clicks = 1'/>"
+        "<OkBtn Template='T_Btn' Rectangle='20,70,100,94' Text='\u786e\u5b9a'"
+        " OnClick='clicks = (clicks or 0) + 1 this.SetText(\"\u5df2\u786e\u5b9a\")'/>"
         "<CancelBtn Template='T_Btn' Rectangle='110,70,190,94' Text='\u53d6\u6d88'/>"
         "<Entry Type='EditBox' Texture='" +
             atlas +
             "' TexturePos='0,136' Font='Main' FontColor='White' Rectangle='20,110,148,130'"
-            " TextOffset='3,2,4,0' ResponseMouse='1' MaxText='16' OnEnter='typed = (typed or 0) + 1'/>"
+            " TextOffset='3,2,4,0' ResponseMouse='1' MaxText='16' OnEnter='typed = (typed or 0) + 1"
+            " UIAPI.GetElement(\"Label\"):SetText(\"\u8f93\u5165: \" .. this.GetText())'/>"
             "<Rows Type='ListBox' Rectangle='20,150,220,240' Height='18' ScrollTexture='" +
             atlas +
             "' ScrollPos='128,0' ScrollRect='184,0,200,90' BtnRect='0,0,16,16' BtnPos='112,0'"
@@ -185,6 +191,9 @@ TEST_F(LayoutScreenGl, AScreenFromTemplatesAndALayoutAnswersClicksAndTyping) {
     Click(100, 190);
     Mouse(UI::MouseMove, 300, 280);
     ASSERT_EQ(LuaSystem::Instance()->DoString("assert(clicks == 1 and typed == 4 and picked == 1)"), 0);
+    // The handlers changed what the screen shows through the script tables.
+    EXPECT_EQ(gui->GetElementByName("OkBtn", true)->text, L"\u5df2\u786e\u5b9a");
+    EXPECT_EQ(gui->GetElementByName("Label", true)->text, L"\u8f93\u5165: ok\u4e2d\u6587");
     EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/layout_screen_used.png", Frame(), 8));
 }
 

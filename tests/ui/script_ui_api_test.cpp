@@ -5,8 +5,10 @@
 
 #include "platform/win/web_page.h"
 #include "script_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
+#include "ui/gui_container.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
@@ -14,6 +16,8 @@
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
+#include "ui/interface_mgr.h"
+#include "ui/script_args.h"
 
 namespace uitest {
 namespace {
@@ -152,6 +156,129 @@ TEST_F(UIAPITest, RemoveAndReleaseTakeElementsButNeverTheRoot) {
     EXPECT_EQ(Eval("UIAPI.GetElement(8)"), "");
     ASSERT_EQ(Do("root = UIAPI.GetElement(1):GetParent() UIAPI.Release(root) UIAPI.Remove(root)"), "");
     EXPECT_EQ(Eval("UIAPI.GetElement(7)"), "E7");
+}
+
+// Templates for the run-time builders, in a temporary working folder. "T_InPanel" names a
+// panel inside the window, "T_Lost" names nothing.
+class UIAPITemplateTest : public UIAPITest {
+protected:
+    UIAPITemplateTest() {
+        panel = gui->AddContainer(GUIRect{100, 200, 100, 300}, window, 9);
+        panel->name = "Panel";
+        dir.Write("t.xml",
+                  "<UITemplate>"
+                  "<T_Label Rectangle='10,20,110,40' Text='标签' TextFormat='4'/>"
+                  "<T_Push Rectangle='0,0,64,32' Texture='push.png' Text='Go'/>"
+                  "<T_InPanel Rectangle='5,5,25,15' Parent='Panel'/>"
+                  "<T_Lost Rectangle='5,5,25,15' Parent='Nobody'/>"
+                  "<T_Row Texture='row.png' MaskTexture='mask.png' MaskPos='16,48'/>"
+                  "</UITemplate>");
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(InterfaceMgr::GetInstance()->LoadUI("t.xml", false));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Do("w, p = UIAPI.GetElement(1), UIAPI.GetElement(9)"), "");
+    }
+    ~UIAPITemplateTest() override { InterfaceMgr::Release(); }
+
+    // The element held by the handle in a global; null for anything else.
+    UI::IGUIElement* Global(const char* name) {
+        lua_State* L = lua->GetState();
+        lua_getglobal(L, name);
+        UI::IGUIElement* element = nullptr;
+        if (!UI::script::ElementAt(L, -1, &element)) element = nullptr;
+        lua_pop(L, 1);
+        return element;
+    }
+
+    testsupport::ScopedTempDir dir;
+    UI::IGUIElement* panel = nullptr;
+};
+
+TEST_F(UIAPITemplateTest, BuildersPlaceElementsUnderTheRightParent) {
+    struct Placement {
+        const char* call;
+        int32_t type;
+        int32_t parentId;  // 0: top level
+    };
+    const Placement cases[] = {
+        {"UIAPI.AddText('T_Label', w)", UI::TypeText, 1},
+        {"UIAPI.AddButton('T_Push', p)", UI::TypeButton, 9},
+        {"UIAPI.AddText('T_Label')", UI::TypeText, 0},
+        // The template's parent wins over the one given, and over none.
+        {"UIAPI.AddText('T_InPanel', w)", UI::TypeText, 9},
+        {"UIAPI.AddButton('T_InPanel')", UI::TypeButton, 9},
+        // A parent naming nothing leaves the element at the top level, whatever was given.
+        {"UIAPI.AddText('T_Lost', w)", UI::TypeText, 0},
+    };
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(c.call);
+        ASSERT_EQ(Do(std::string("made = ") + c.call), "");
+        UI::IGUIElement* made = Global("made");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->type, c.type);
+        ASSERT_NE(made->parent, nullptr);
+        EXPECT_EQ(made->parent->type == UI::TypeUIManager ? 0 : made->parent->id, c.parentId);
+        ASSERT_EQ(Do("UIAPI.Release(made)"), "");
+    }
+
+    // The template's texts, texture and format reach the new element.
+    ASSERT_EQ(Do("label, push = UIAPI.AddText('T_Label', w), UIAPI.AddButton('T_Push', w)"), "");
+    UI::IGUIElement* label = Global("label");
+    UI::IGUIElement* push = Global("push");
+    ASSERT_TRUE(label && push);
+    EXPECT_EQ(label->text, L"标签");
+    EXPECT_EQ(label->textFormat, 4u);
+    EXPECT_EQ(label->GetRelativeRect().left, 10.0f);
+    EXPECT_EQ(label->GetRelativeRect().bottom, 40.0f);
+    EXPECT_EQ(push->text, L"Go");
+    ASSERT_NE(push->texture, nullptr);
+    EXPECT_EQ(push->texture->name, "push.png");
+}
+
+TEST_F(UIAPITemplateTest, UnknownTemplatesAndBadArgumentsMakeNothing) {
+    size_t before = window->children.size() + gui->children.size();
+    for (const char* call :
+         {"UIAPI.AddText('T_None', w)", "UIAPI.AddButton('T_None')", "UIAPI.AddItem('T_None', l)",
+          "UIAPI.AddText(w)", "UIAPI.AddText()", "UIAPI.AddButton('T_Push', 5)"}) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(Eval(call), "");
+    }
+    EXPECT_EQ(window->children.size() + gui->children.size(), before);
+    EXPECT_EQ(list->GetItemCount(), 3);
+}
+
+TEST_F(UIAPITemplateTest, AddItemMakesRowsOnlyInListBoxes) {
+    // Anything but a list box answers the text "nil" and adds no row anywhere.
+    size_t before = window->children.size() + gui->children.size();
+    EXPECT_EQ(Eval("UIAPI.AddItem('T_Row', b)"), "'nil'");
+    EXPECT_EQ(Eval("UIAPI.AddItem('T_Row')"), "'nil'");
+    EXPECT_EQ(window->children.size() + gui->children.size(), before);
+
+    ASSERT_EQ(Eval("UIAPI.AddItem('T_Row', l)"), "E-1");
+    ASSERT_EQ(list->GetItemCount(), 4);
+    UI::GUIListItem* row = list->GetItem(3);
+    ASSERT_NE(row->texture, nullptr);
+    EXPECT_EQ(row->texture->name, "row.png");
+    ASSERT_NE(row->GetHighlight(), nullptr);
+    ASSERT_NE(row->GetHighlight()->texture, nullptr);
+    EXPECT_EQ(row->GetHighlight()->texture->name, "mask.png");
+    EXPECT_EQ(row->GetHighlight()->textureRect.left, 16.0f);
+    EXPECT_EQ(row->GetHighlight()->textureRect.top, 48.0f);
+}
+
+TEST_F(UIAPITemplateTest, ElementsAreBuiltAtDesignSizeAndScaledWithTheirWindow) {
+    window->Scale(1.25f, 1.25f);
+    ASSERT_EQ(Do("label = UIAPI.AddText('T_Label', w)"), "");
+    UI::IGUIElement* label = Global("label");
+    ASSERT_NE(label, nullptr);
+    GUIRect r = label->GetRelativeRect();
+    EXPECT_FLOAT_EQ(r.left, 12.5f);
+    EXPECT_FLOAT_EQ(r.top, 25.0f);
+    EXPECT_FLOAT_EQ(r.right, 137.5f);
+    EXPECT_FLOAT_EQ(r.bottom, 50.0f);
+    // The window itself is back where it was.
+    EXPECT_FLOAT_EQ(window->GetRelativeRect().right, 500.0f);
+    EXPECT_FLOAT_EQ(window->GetScale().x, 1.25f);
 }
 
 }  // namespace
