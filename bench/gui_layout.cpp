@@ -2,33 +2,20 @@
 // elements (the time should grow with the count, not faster), a 100-element window released
 // and loaded again (counter: elements constructed per load, which the pools should make 0), and
 // one OnClick handler run through FireScriptEvent.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "platform/d3d9/d3d9.h"
-#include "platform/win/message_box.h"
-#include "ui/gui_manager.h"
+#include "gui_screen.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
-#include "ui/v3d_gui_render_engine.h"
-#include "v3d/core/camera.h"
-#include "v3d/core/render_window.h"
-#include "v3d/core/viewport.h"
-#include "v3d/d3d9/d3d9_overlay_manager.h"
-#include "v3d/d3d9/d3d9_render_system.h"
-#include "v3d/d3d9/d3d9_texture_manager.h"
-#include "v3d/scene/octree_scene_manager.h"
 
 namespace {
 
-const char* kAtlas = "Localization/zh_cn/UI/Texture/main.rvo";
+using benchsupport::kAtlas;
 
 const std::string kTemplates = std::string(
                                    "<UITemplate>"
@@ -65,29 +52,11 @@ std::string GeneratedLayout(int elements, const char* prefix) {
     return xml;
 }
 
-// The engine on the null device with the GUI on it; run from the content folder.
-class Screen {
+// The GUI screen with the script host and the layouts' templates; run from the content folder.
+class Screen : public benchsupport::GuiScreen {
 public:
     bool Start() {
-        platform::SetMessageBoxService(&boxes_);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-        if (!std::filesystem::exists("gpu_vs_sm.code") || !std::filesystem::exists(kAtlas) ||
-            SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        sdlWindow_ = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        system = std::make_unique<v3d::D3D9RenderSystem>(nullptr, 0);
-        window_ = system->create_render_window("__RenderWindow__", 0, 0, false, sdlWindow_, 0);
-        if (!window_) return false;
-        textures_ = std::make_unique<v3d::D3D9TextureManager>(system->get_device());
-        overlays_ = std::make_unique<v3d::D3D9OverlayManager>(system->get_device());
-        scene = std::make_unique<v3d::OctreeSceneManager>();
-        scene->set_render_system(system.get());
-        camera = scene->create_camera("camera");
-        viewport = std::make_unique<v3d::Viewport>(camera, window_, 0, 0, 1024, 768);
-        engine_ = std::make_unique<UI::V3DGUIRenderEngine>(scene.get(), textures_.get(), overlays_.get());
-        gui = UI::GUIManager::Instance();
-        gui->Init(engine_.get(), UI::GUIRect{0, 768, 0, 1024});
+        if (!GuiScreen::Start()) return false;
         gui->SetScriptSystem(LuaSystem::Instance());
         LuaSystem::Instance()->Open();
         LuaSystem::Instance()->DoString(
@@ -101,25 +70,11 @@ public:
     ~Screen() {
         InterfaceMgr::Release();
         if (gui) gui->Release();
+        gui = nullptr;
         LuaSystem::Release();
         std::error_code error;
         std::filesystem::remove_all(folder_, error);
-        engine_.reset();
-        scene.reset();
-        viewport.reset();
-        overlays_.reset();
-        textures_.reset();
-        system.reset();
-        if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        platform::SetMessageBoxService(nullptr);
     }
-
-    std::unique_ptr<v3d::D3D9RenderSystem> system;
-    std::unique_ptr<v3d::OctreeSceneManager> scene;
-    v3d::Camera* camera = nullptr;
-    std::unique_ptr<v3d::Viewport> viewport;
-    UI::GUIManager* gui = nullptr;
 
     std::string Write(const std::string& name, const std::string& text) {
         std::string path = (folder_ / name).string();
@@ -134,12 +89,6 @@ public:
     }
 
 private:
-    platform::MessageBoxRecorder boxes_;
-    SDL_Window* sdlWindow_ = nullptr;
-    v3d::RenderWindow* window_ = nullptr;
-    std::unique_ptr<v3d::D3D9TextureManager> textures_;
-    std::unique_ptr<v3d::D3D9OverlayManager> overlays_;
-    std::unique_ptr<UI::V3DGUIRenderEngine> engine_;
     std::filesystem::path folder_;
 };
 
