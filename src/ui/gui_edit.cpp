@@ -4,6 +4,7 @@
 
 #include "platform/win/clipboard.h"
 #include "platform/win/code_page.h"
+#include "platform/win/virtual_keys.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
 
@@ -14,18 +15,6 @@ namespace {
 constexpr wchar_t kBackspace = 8;
 constexpr wchar_t kCtrlC = 3;
 constexpr wchar_t kCtrlV = 22;
-constexpr int32_t kKeyTab = 9;
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyShift = 16;
-constexpr int32_t kKeyCtrl = 17;
-constexpr int32_t kKeyEnd = 35;
-constexpr int32_t kKeyHome = 36;
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
-constexpr int32_t kKeyInsert = 45;
-constexpr int32_t kKeyDelete = 46;
 
 }  // namespace
 
@@ -171,37 +160,37 @@ bool GUIEdit::HandleChar(GUIEvent* event) {
 bool GUIEdit::HandleKey(GUIEvent* event) {
     int32_t key = event->keyCode;
     switch (key) {
-        case kKeyTab:
-        case kKeyEnter:
-        case kKeyShift:
-        case kKeyCtrl:
-        case kKeyInsert:
+        case platform::VK_TAB:
+        case platform::VK_RETURN:
+        case platform::VK_SHIFT:
+        case platform::VK_CONTROL:
+        case platform::VK_INSERT:
             Notify(event);
             return true;
-        case kKeyEnd:
-        case kKeyHome:
-        case kKeyLeft:
-        case kKeyRight:
-        case kKeyDelete:
+        case platform::VK_END:
+        case platform::VK_HOME:
+        case platform::VK_LEFT:
+        case platform::VK_RIGHT:
+        case platform::VK_DELETE:
             if (!event->keyDown) return false;
             break;
         default:
             break;
     }
-    if (key >= kKeyEnd && key <= kKeyRight) RestartBlink();
+    if (key >= platform::VK_END && key <= platform::VK_RIGHT) RestartBlink();
     switch (key) {
-        case kKeyEnd:
+        case platform::VK_END:
             while (caret_ < Length()) MoveRight();
             Collapse();
             return true;
-        case kKeyHome:
+        case platform::VK_HOME:
             if (caret_ > 0) {
                 caret_ = firstVisible_ = 0;
                 PlaceCaret();
                 Collapse();
             }
             return true;
-        case kKeyLeft:
+        case platform::VK_LEFT:
             if (caret_ > 0) {
                 if (caret_ == firstVisible_ + 1 && firstVisible_ > 0) --firstVisible_;
                 --caret_;
@@ -213,17 +202,17 @@ bool GUIEdit::HandleKey(GUIEvent* event) {
                 }
             }
             return true;
-        case kKeyRight:
+        case platform::VK_RIGHT:
             if (caret_ < Length()) {
                 MoveRight();
                 if (!event->shift) Collapse();
             }
             return true;
-        case kKeyUp:
-        case kKeyDown:
+        case platform::VK_UP:
+        case platform::VK_DOWN:
             Collapse();
             return Notify(event);
-        case kKeyDelete:
+        case platform::VK_DELETE:
             if (caret_ >= Length()) return true;
             Erase(caret_);
             Collapse();

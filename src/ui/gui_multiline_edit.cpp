@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win/virtual_keys.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
 
@@ -11,14 +12,6 @@ namespace {
 
 constexpr wchar_t kBackspace = 8;
 constexpr wchar_t kCtrlV = 22;
-constexpr int32_t kKeyTab = 9;
-constexpr int32_t kKeyShift = 16;
-constexpr int32_t kKeyCtrl = 17;
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
-constexpr int32_t kKeyInsert = 45;
 
 }  // namespace
 
@@ -196,15 +189,16 @@ bool GUIMultilineEdit::HandleChar(GUIEvent* event) {
 
 bool GUIMultilineEdit::HandleKey(GUIEvent* event) {
     int32_t key = event->keyCode;
-    if (key == kKeyTab || key == kKeyShift || key == kKeyCtrl || key == kKeyInsert) {
+    if (key == platform::VK_TAB || key == platform::VK_SHIFT || key == platform::VK_CONTROL ||
+        key == platform::VK_INSERT) {
         Notify(event);
         return true;
     }
-    if (key < kKeyLeft || key > kKeyDown) return true;
+    if (key < platform::VK_LEFT || key > platform::VK_DOWN) return true;
     RestartBlink();
     if (!event->keyDown) return false;
     switch (key) {
-        case kKeyLeft:
+        case platform::VK_LEFT:
             if (caretRow_ == 0 && caretColumn_ == 0) return true;
             if (--caretColumn_ < 0) {
                 --caretRow_;
@@ -212,13 +206,13 @@ bool GUIMultilineEdit::HandleKey(GUIEvent* event) {
             }
             PlaceCaret();
             return true;
-        case kKeyUp:
+        case platform::VK_UP:
             if (caretRow_ == 0) return true;
             --caretRow_;
             if (RowLength(caretRow_) < caretColumn_) caretColumn_ = RowLength(caretRow_) - 1;
             PlaceCaret();
             return Notify(event);
-        case kKeyRight:
+        case platform::VK_RIGHT:
             if (RowStart(caretRow_) + caretColumn_ >= Length()) return true;
             ++caretColumn_;
             if (caretRow_ < CompletedRows() && RowLength(caretRow_) < caretColumn_) {
