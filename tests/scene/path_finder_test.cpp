@@ -147,18 +147,31 @@ TEST(FindPath, WritesTheFirst512PointsOfALongerPath) {
     }
 }
 
-// A 100 x 100 room whose one way out is at the far side from the goal: every room cell costs
-// less than that way, and there are more than 8000 of them. The goal can be reached, so only
-// the step budget ends the search short of it.
+// A room of 100 columns whose one way out is its south-west corner, with the goal east of it:
+// every room cell costs less than that way. With 100 rows there are more than 8000 of them, and
+// the goal, which can be reached, is not. With 99 rows and the goal walled in, the search
+// leaves the room and runs east along row 120 one cell per expansion as the budget ends: one
+// expansion fewer or more would end the path a cell west or east.
 TEST(FindPath, StopsAfter8000ExpansionsAtTheNearestReachedCell) {
-    FillMap(0);
-    for (int i = 0; i <= 100; ++i) PathGrid[i][100] = PathGrid[100][i] = 1;
-    PathGrid[100][0] = 0;
+    const auto room = [](int rows) {
+        FillMap(0);
+        for (int i = 0; i <= rows; ++i) PathGrid[i][100] = 1;
+        for (int i = 0; i <= 100; ++i) PathGrid[rows][i] = 1;
+        PathGrid[rows][0] = 0;
+    };
     for (const auto& [name, search] : kSearches) {
         SCOPED_TRACE(name);
-        const int count = search(90, 50, 110, 50);
+        room(100);
+        int count = search(90, 50, 110, 50);
         ASSERT_GT(count, 0);
         EXPECT_EQ(Result(count).back(), (Cell{99, 50}));
+
+        room(99);
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) PathGrid[120 + dr][120 + dc] = (dr || dc) ? 1 : 0;
+        count = search(90, 49, 120, 120);
+        EXPECT_EQ(count, 195);
+        EXPECT_EQ(Result(count).back(), (Cell{80, 120}));
     }
 }
 
