@@ -10,6 +10,7 @@
 
 #include "scene/list_path_search.h"
 #include "scene/path_grid.h"
+#include "scene/path_maps.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ const struct {
     const char* name;
     Search search;
 } kSearches[] = {{"FindPath", FindPath}, {"ListFindPath", ListFindPath}};
-
-void FillMap(uint8_t value) {
-    std::memset(PathGrid, 0, sizeof(PathGrid));
-    for (int row = 0; row < kPathMapCells; ++row) std::memset(PathGrid[row], value, kPathMapCells);
-}
 
 std::vector<Cell> Result(int count) {
     std::vector<Cell> path;
@@ -60,7 +56,7 @@ struct Drawing {
 };
 
 Drawing Draw(const std::vector<std::string>& rows) {
-    FillMap(1);
+    FillPathMap(1);
     Drawing d;
     bool goalDrawn = false;
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
@@ -119,7 +115,7 @@ TEST(FindPath, EdgeCases) {
 }
 
 TEST(FindPath, RefusesCellsOutsideTheMap) {
-    FillMap(0);
+    FillPathMap(0);
     const Cell outside[] = {{-1, 5}, {5, -1}, {128, 5}, {5, 128}, {199, 199}};
     for (const auto& [name, search] : kSearches) {
         for (const Cell c : outside) {
@@ -133,7 +129,7 @@ TEST(FindPath, RefusesCellsOutsideTheMap) {
 
 // One corridor that winds across the whole map: the goal lies far beyond 512 points.
 TEST(FindPath, WritesTheFirst512PointsOfALongerPath) {
-    FillMap(0);
+    FillPathMap(0);
     for (int row = 1; row < kPathMapCells; row += 2) {
         std::memset(PathGrid[row], 1, kPathMapCells);
         PathGrid[row][(row / 2) % 2 == 0 ? kPathMapCells - 1 : 0] = 0;
@@ -154,7 +150,7 @@ TEST(FindPath, WritesTheFirst512PointsOfALongerPath) {
 // expansion fewer or more would end the path a cell west or east.
 TEST(FindPath, StopsAfter8000ExpansionsAtTheNearestReachedCell) {
     const auto room = [](int rows) {
-        FillMap(0);
+        FillPathMap(0);
         for (int i = 0; i <= rows; ++i) PathGrid[i][100] = 1;
         for (int i = 0; i <= 100; ++i) PathGrid[rows][i] = 1;
         PathGrid[rows][0] = 0;
@@ -177,36 +173,6 @@ TEST(FindPath, StopsAfter8000ExpansionsAtTheNearestReachedCell) {
 
 // Random maps and queries, fixed seed: walls at every density, mazes, walled-in goals and
 // starts, blocked starts; each answer point for point that of the list search.
-void CarveMaze(std::mt19937& random, int left, int top, int size) {
-    for (int row = top; row < top + size; ++row) std::memset(&PathGrid[row][left], 1, size);
-    const int rooms = (size + 1) / 2;
-    std::vector<bool> seen(rooms * rooms);
-    std::vector<Cell> stack{{0, 0}};
-    seen[0] = true;
-    PathGrid[top][left] = 0;
-    while (!stack.empty()) {
-        const Cell c = stack.back();
-        Cell next[4];
-        int n = 0;
-        const Cell steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (const Cell s : steps) {
-            const Cell t{c.col + s.col, c.row + s.row};
-            if (t.col >= 0 && t.row >= 0 && t.col < rooms && t.row < rooms && !seen[t.row * rooms + t.col]) {
-                next[n++] = t;
-            }
-        }
-        if (n == 0) {
-            stack.pop_back();
-            continue;
-        }
-        const Cell t = next[random() % n];
-        seen[t.row * rooms + t.col] = true;
-        PathGrid[top + c.row + t.row][left + c.col + t.col] = 0;
-        PathGrid[top + 2 * t.row][left + 2 * t.col] = 0;
-        stack.push_back(t);
-    }
-}
-
 TEST(FindPath, MatchesTheListSearchOnRandomMaps) {
     std::mt19937 random(20261214);
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
@@ -217,10 +183,10 @@ TEST(FindPath, MatchesTheListSearchOnRandomMaps) {
         const int left = below(kPathMapCells - size + 1);
         const int top = below(kPathMapCells - size + 1);
         const auto inside = [&] { return Cell{left + below(size), top + below(size)}; };
-        FillMap(1);
+        FillPathMap(1);
         const int kind = below(10);
         if (kind < 3) {
-            CarveMaze(random, left, top, size);
+            CarvePathMaze(random, left, top, size);
         } else {
             const int density = kind < 5 ? 5 : below(50);
             for (int row = top; row < top + size; ++row)
