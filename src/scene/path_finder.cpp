@@ -184,7 +184,8 @@ int PathSearch::Run(int startCol, int startRow, int goalCol, int goalRow) {
         Expand(current);
         if (heapSize_ > 0) current = PopBest();
         // Every closed cell but the one just taken has been expanded, so only that one can
-        // still border an unseen cell.
+        // still border an unseen cell. Only its straight neighbours count: a last cell that
+        // touches unseen cells at its corners alone ends the search.
         const bool goOn = heapSize_ > 0 || HasUnseenStraightNeighbour(current);
         if (steps >= kMaxSteps || !goOn) break;
     }
@@ -195,6 +196,7 @@ int PathSearch::Run(int startCol, int startRow, int goalCol, int goalRow) {
     return WritePath(current);
 }
 
+// Over half a megabyte of work arrays: static storage, never the stack.
 PathSearch g_search;
 
 }  // namespace
