@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/avatar_equipment.h"
+
 class CGameObject;
 
 // A game object's avatar: its model and glow model built under a name, and the operations
@@ -15,6 +17,7 @@ void BuildAvatar(CGameObject* object, const std::string& name);
 void BuildAvatarEffect(CGameObject* object, const std::string& name);
 
 // The part operations; each runs its worker and ignores the result.
+void ApplyAvatarPart(CGameObject* object, AvatarPart part, int32_t id);
 void AvatarHead(CGameObject* object, int32_t id);
 void AvatarHair(CGameObject* object, int32_t id);
 void AvatarCap(CGameObject* object, int32_t id);

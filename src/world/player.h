@@ -103,7 +103,12 @@ public:
     int32_t armourGlowLevel = 0;
     AttributeTotals attributes;
 
+    // The level-up effect: shown over the player, its animation played once from the start.
+    void ShowLevelUp();
+
 private:
+    // Empties a position, its attributes taken off the totals.
+    void TakeOff(int32_t position);
     // The position an item goes to by the automatic rules, clearing what is in the way; -1 when
     // it is refused.
     int32_t PlaceItem(const ItemRecord& item);
