@@ -14,7 +14,7 @@
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
-#include "msg/log_print.h"
+#include "msg/message_reader.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_event.h"
@@ -171,12 +171,6 @@ void PostScriptEvent(int32_t code) {
     event.type = kScriptEventType;
     event.scriptEvent = code;
     g_pGUIManager->BroadcastScriptEvent(&event);
-}
-
-int32_t ReadInt32(const uint8_t* bytes) {
-    int32_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
 }
 
 // An entity and its node of the same name under the scene root, on a shared mesh and the
@@ -544,17 +538,17 @@ bool CPlayer::EquipItemById(const ItemData& data) {
     return true;
 }
 
-void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player) {
-    if (message == nullptr || player == nullptr) return;
-    if (size < kUpgradeSize) {
-        sbase::LogMsg("MSG_UPGRADE of %zu bytes dropped", size);
+void SetPlayerLevelUp(const MessageReader& message, CPlayer* player) {
+    if (player == nullptr) return;
+    if (message.Size() < kUpgradeSize) {
+        sbase::LogMsg("MSG_UPGRADE of %zu bytes dropped", message.Size());
         return;
     }
-    player->level = message[kUpgradeLevel];
-    player->hp = std::clamp(ReadInt32(message + kUpgradeHp), 0, std::max(player->maxHp, 0));
-    player->mp = std::clamp(ReadInt32(message + kUpgradeMp), 0, std::max(player->maxMp, 0));
-    player->nextExperience = ReadInt32(message + kUpgradeNextExperience);
-    player->experience = ReadInt32(message + kUpgradeExperience);
+    player->level = message.U8(kUpgradeLevel);
+    player->hp = std::clamp(message.I32(kUpgradeHp), 0, std::max(player->maxHp, 0));
+    player->mp = std::clamp(message.I32(kUpgradeMp), 0, std::max(player->maxMp, 0));
+    player->nextExperience = message.I32(kUpgradeNextExperience);
+    player->experience = message.I32(kUpgradeExperience);
     player->ShowLevelUp();
     if (player == MainPlayer) PostLevelUpScriptEvent();
 }
