@@ -20,7 +20,8 @@ namespace {
 
 bool SameWholeTotals(const AttributeTotals& a, const AttributeTotals& b) {
     return a.MaxHP == b.MaxHP && a.MaxMP == b.MaxMP && a.AttackA == b.AttackA && a.DefenceA == b.DefenceA &&
-           a.Hit == b.Hit && a.Miss == b.Miss && a.AddMagicAk == b.AddMagicAk && a.AddMagicRec == b.AddMagicRec;
+           a.Hit == b.Hit && a.Miss == b.Miss && a.AddMagicAk == b.AddMagicAk &&
+           a.AddMagicRec == b.AddMagicRec;
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         message[1] = static_cast<char>(message.size() >> 8);
         NetPacket packet(message.data(), static_cast<uint16_t>(message.size()));
         SetPlayerLevelUp(MessageReader(packet), &player);
-        if (player.hp < 0 || player.hp > player.maxHp || player.mp < 0 || player.mp > player.maxMp) __builtin_trap();
+        if (player.hp < 0 || player.hp > player.maxHp || player.mp < 0 || player.mp > player.maxMp)
+            __builtin_trap();
     }
     ItemManager::Release();
     return 0;

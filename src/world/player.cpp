@@ -299,8 +299,6 @@ void CPlayer::Reset() {
     levelUpTime = 0.0f;
 }
 
-bool CPlayer::Die() { return CGameObject::Die(); }
-
 int32_t CPlayer::GetWeaponStyle() {
     const ItemRecord& main = equipment_[EQUIP_MAIN_HAND];
     const ItemRecord& off = equipment_[EQUIP_OFF_HAND];

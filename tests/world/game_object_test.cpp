@@ -248,12 +248,12 @@ TEST_F(GameObjectTest, StatesThatEndByThemselves) {
         int32_t after;
     };
     const Case cases[] = {
-        {false, STATE_ATTACK, 12, false, STATE_ATTACK}, {false, STATE_ATTACK, 13, false, STATE_SETOUT},
-        {true, STATE_ATTACK, 12, false, STATE_ATTACK},  {true, STATE_ATTACK, 13, false, STATE_SETOUT},
+        {false, STATE_ATTACK, 12, false, STATE_ATTACK},  {false, STATE_ATTACK, 13, false, STATE_SETOUT},
+        {true, STATE_ATTACK, 12, false, STATE_ATTACK},   {true, STATE_ATTACK, 13, false, STATE_SETOUT},
         {false, STATE_PERFORM, 1, false, STATE_PERFORM}, {false, STATE_PERFORM, 1, true, STATE_SETOUT},
-        {true, STATE_PERFORM, 1, true, STATE_STAND},    {false, STATE_HIT, 1, true, STATE_SETOUT},
-        {true, STATE_HIT, 1, true, STATE_STAND},        {true, STATE_HIT, 1, false, STATE_HIT},
-        {false, STATE_DEAD, 40, true, STATE_DEAD},      {false, STATE_CAST, 40, true, STATE_CAST},
+        {true, STATE_PERFORM, 1, true, STATE_STAND},     {false, STATE_HIT, 1, true, STATE_SETOUT},
+        {true, STATE_HIT, 1, true, STATE_STAND},         {true, STATE_HIT, 1, false, STATE_HIT},
+        {false, STATE_DEAD, 40, true, STATE_DEAD},       {false, STATE_CAST, 40, true, STATE_CAST},
         {true, STATE_SETOUT, 40, true, STATE_SETOUT},
     };
     for (const Case& c : cases) {
@@ -352,9 +352,8 @@ TEST_F(GameObjectTest, PositionsStayWithinTheWorld) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {240.0f, -240.0f, true}, {-240.0f, 240.0f, true},  {240.01f, 0.0f, false},
-        {0.0f, -240.01f, false}, {-1000.0f, 1000.0f, false}, {nan, 0.0f, false},
-        {0.0f, nan, false},      {12.5f, -3.0f, true},
+        {240.0f, -240.0f, true},    {-240.0f, 240.0f, true}, {240.01f, 0.0f, false}, {0.0f, -240.01f, false},
+        {-1000.0f, 1000.0f, false}, {nan, 0.0f, false},      {0.0f, nan, false},     {12.5f, -3.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
@@ -363,7 +362,8 @@ TEST_F(GameObjectTest, PositionsStayWithinTheWorld) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(player->SetPosition(c.x, c.z), c.accepted);
         const std::string out = testing::internal::GetCapturedStdout();
-        const v3d::Vector3 expected = c.accepted ? v3d::Vector3(c.x, 0.0f, c.z) : v3d::Vector3(1.0f, 5.0f, 2.0f);
+        const v3d::Vector3 expected =
+            c.accepted ? v3d::Vector3(c.x, 0.0f, c.z) : v3d::Vector3(1.0f, 5.0f, 2.0f);
         EXPECT_EQ(player->GetPosition().x, expected.x);
         EXPECT_EQ(player->GetPosition().y, expected.y);
         EXPECT_EQ(player->GetPosition().z, expected.z);

@@ -47,7 +47,8 @@ std::string ObjectTest::CurrentAnimation(v3d::Skeleton* skeleton) {
     auto* d3d9 = dynamic_cast<v3d::D3D9Skeleton*>(skeleton);
     ID3DXAnimationController* controller = d3d9 != nullptr ? d3d9->get_controller() : nullptr;
     ID3DXAnimationSet* set = nullptr;
-    if (controller == nullptr || FAILED(controller->GetTrackAnimationSet(0, &set)) || set == nullptr) return {};
+    if (controller == nullptr || FAILED(controller->GetTrackAnimationSet(0, &set)) || set == nullptr)
+        return {};
     std::string name = set->GetName();
     set->Release();
     return name;

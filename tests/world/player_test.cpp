@@ -81,8 +81,10 @@ TEST_F(PlayerTest, EquipmentDressesTheAvatar) {
     EXPECT_EQ(AnimationOf(mesh->get_submesh(30)), AnimationOf(model.base_pieces[13]));
     EXPECT_NE(mesh->get_submesh(25), nullptr) << "head gear";
     EXPECT_NE(mesh->get_submesh(23), nullptr) << "the hair stays under the circlet";
-    EXPECT_EQ(AnimationOf(mesh->get_submesh(26)), AnimationOf(model.base_pieces[3])) << "blade in the right hand";
-    EXPECT_EQ(AnimationOf(mesh->get_submesh(27)), AnimationOf(model.base_pieces[1])) << "shield on the forearm";
+    EXPECT_EQ(AnimationOf(mesh->get_submesh(26)), AnimationOf(model.base_pieces[3]))
+        << "blade in the right hand";
+    EXPECT_EQ(AnimationOf(mesh->get_submesh(27)), AnimationOf(model.base_pieces[1]))
+        << "shield on the forearm";
     EXPECT_EQ(Texels(model.skin, rects_->rects[0]), FileTexels("./Characters/Male/Male_body_2190.rvo"));
     EXPECT_EQ(player->animationPrefix, "onehand");
     EXPECT_EQ(player->state, STATE_STAND);
@@ -108,6 +110,18 @@ TEST_F(PlayerTest, EquipmentDressesTheAvatar) {
     EXPECT_EQ(std::stoi(other->GetModel().name.substr(6)), std::stoi(model.name.substr(6)) + 1);
 }
 
+TEST_F(PlayerTest, AvatarOperationsLeaveAPlayerWithoutModelAlone) {
+    CPlayer* player = NewPlayer(3, kMale);
+    ASSERT_TRUE(player->EquipItemById(Item(2190)));
+    ASSERT_TRUE(player->EquipItemById(Item(1001, 8)));
+    player->ApplyAllEquipAppearance();
+    player->UpdateWeaponEffect(CPlayer::kGlowApply);
+    player->UpdateEquipEffect(CPlayer::kGlowApply);
+    EXPECT_EQ(player->GetModel().entity, nullptr);
+    EXPECT_EQ(player->GetSecondModel().entity, nullptr);
+    EXPECT_EQ(scene->get_entity("player000000"), nullptr);
+}
+
 TEST_F(PlayerTest, ItemsGoWhereTheirKindAndTheOtherHandAllow) {
     struct Case {
         const char* what;
@@ -116,10 +130,10 @@ TEST_F(PlayerTest, ItemsGoWhereTheirKindAndTheOtherHandAllow) {
         bool result;
         int32_t ring1, ring2, main, off;
     };
-    const int32_t sword = 1001;        // main-hand
-    const int32_t greatSword = 1004;   // two-hand
-    const int32_t javelin = 1013;      // one-hand
-    const int32_t javelin2 = 1014;     // one-hand
+    const int32_t sword = 1001;       // main-hand
+    const int32_t greatSword = 1004;  // two-hand
+    const int32_t javelin = 1013;     // one-hand
+    const int32_t javelin2 = 1014;    // one-hand
     const int32_t shield = 2011;
     const Case cases[] = {
         {"first ring", {}, 3001, true, 3001, 0, 0, 0},
@@ -132,7 +146,14 @@ TEST_F(PlayerTest, ItemsGoWhereTheirKindAndTheOtherHandAllow) {
         {"two-hand empties the off hand", {javelin, javelin2}, greatSword, true, 0, 0, greatSword, 0},
         {"shield takes a two-hand weapon off", {greatSword}, shield, true, 0, 0, 0, shield},
         {"shield beside a main-hand weapon", {sword}, shield, true, 0, 0, sword, shield},
-        {"main-hand refused beside a one-hand weapon", {javelin, javelin2}, sword, false, 0, 0, javelin, javelin2},
+        {"main-hand refused beside a one-hand weapon",
+         {javelin, javelin2},
+         sword,
+         false,
+         0,
+         0,
+         javelin,
+         javelin2},
         {"main-hand beside a shield", {sword, shield}, 1002, true, 0, 0, 1002, shield},
         {"a consumable is not worn", {}, 4001, true, 0, 0, 0, 0},
         {"an unknown item", {}, 999999, false, 0, 0, 0, 0},
@@ -150,10 +171,10 @@ TEST_F(PlayerTest, ItemsGoWhereTheirKindAndTheOtherHandAllow) {
     CPlayer* player = NewPlayer(2);
     for (int32_t id : {2001, 2006, 2003, 2007, 2008, 2009, 2010, 3003, 8001, 8101, 7001})
         ASSERT_TRUE(player->EquipItemById(Item(id)));
-    const std::pair<int32_t, int32_t> worn[] = {{EQUIP_HEAD, 2001},   {EQUIP_AMULET, 3003}, {EQUIP_GLOVE, 2006},
-                                                {EQUIP_BODY, 2003},   {EQUIP_CUFF, 2007},   {EQUIP_GIRDLE, 2008},
-                                                {EQUIP_SHOES, 2009},  {EQUIP_LEGGINS, 2010}, {EQUIP_STYLISH, 8001},
-                                                {EQUIP_CREATE, 8101}, {EQUIP_PET, 7001}};
+    const std::pair<int32_t, int32_t> worn[] = {
+        {EQUIP_HEAD, 2001},    {EQUIP_AMULET, 3003}, {EQUIP_GLOVE, 2006}, {EQUIP_BODY, 2003},
+        {EQUIP_CUFF, 2007},    {EQUIP_GIRDLE, 2008}, {EQUIP_SHOES, 2009}, {EQUIP_LEGGINS, 2010},
+        {EQUIP_STYLISH, 8001}, {EQUIP_CREATE, 8101}, {EQUIP_PET, 7001}};
     for (const auto& [position, id] : worn) EXPECT_EQ(IdAt(player, position), id) << position;
     EXPECT_EQ(player->GetEquipment(-1), nullptr);
     EXPECT_EQ(player->GetEquipment(15), nullptr);
@@ -226,7 +247,8 @@ TEST_F(PlayerTest, WeaponsDecideStylePoseAndAttackTime) {
 TEST_F(PlayerTest, GlowsFollowTheScoresOfWhatIsWorn) {
     for (const char* id : {"0301", "0302"}) {
         for (int i = 0; i < 3; ++i)
-            LinkPart(std::string("effect/Male/Male_weapononehand_effect_") + id + "_right_" + std::to_string(i) + ".tms",
+            LinkPart(std::string("effect/Male/Male_weapononehand_effect_") + id + "_right_" +
+                         std::to_string(i) + ".tms",
                      "effect/Male/Male_weapononehand_effect_0001_right_" + std::to_string(i) + ".tms");
         LinkPart(std::string("effect/Male/Male_weapononehand_effect_") + id + ".rvo",
                  "effect/Male/Male_weapononehand_effect_0001.rvo");
@@ -244,8 +266,8 @@ TEST_F(PlayerTest, GlowsFollowTheScoresOfWhatIsWorn) {
     const std::string name = player->GetSecondModel().name;
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
     const auto glowMesh = [&](const char* id) {
-        return meshes->get_mesh(std::string("./Characters/effect/Male/Male_weapononehand_effect_") + id + "_right_0.tms" +
-                                name);
+        return meshes->get_mesh(std::string("./Characters/effect/Male/Male_weapononehand_effect_") + id +
+                                "_right_0.tms" + name);
     };
     EXPECT_EQ(player->weaponGlow, 302);
     EXPECT_EQ(player->weaponGlowLevel, 2);
@@ -336,8 +358,10 @@ TEST_F(PlayerTest, PlayersFarFromTheMainPlayerAreNotDrawn) {
     friendlyText.fontColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
     enemyText.fontColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
     for (TemplateFontText& entry : g_TemplateFonts) {
-        if (std::strcmp(entry.templateName, "T_friendlynamefont") == 0) entry = {entry.templateName, &friendlyText, &friendly};
-        if (std::strcmp(entry.templateName, "T_enemynamefont") == 0) entry = {entry.templateName, &enemyText, &enemy};
+        if (std::strcmp(entry.templateName, "T_friendlynamefont") == 0)
+            entry = {entry.templateName, &friendlyText, &friendly};
+        if (std::strcmp(entry.templateName, "T_enemynamefont") == 0)
+            entry = {entry.templateName, &enemyText, &enemy};
     }
     v3d::Camera* camera = scene->create_camera("mcamera");
     camera->set_position(0.0f, 10.0f, -30.0f);
