@@ -10,9 +10,6 @@
 
 #include "data/item_data.h"
 #include "data/item_manager.h"
-#include "msg/message_reader.h"
-#include "platform/net/message_header.h"
-#include "platform/net/net_packet.h"
 #include "support/scratch_data_root.h"
 #include "world/player.h"
 
@@ -54,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!SameWholeTotals(worn, player.attributes)) __builtin_trap();
             if (player.hp > player.maxHp || player.mp > player.maxMp) __builtin_trap();
         }
-        std::string message(parts[2].substr(0, kMaxMessageSize));
-        if (message.size() < sizeof(MessageHeader)) message.resize(sizeof(MessageHeader));
-        message[0] = static_cast<char>(message.size() & 0xFF);
-        message[1] = static_cast<char>(message.size() >> 8);
-        NetPacket packet(message.data(), static_cast<uint16_t>(message.size()));
-        SetPlayerLevelUp(MessageReader(packet), &player);
+        SetPlayerLevelUp(reinterpret_cast<const uint8_t*>(parts[2].data()), parts[2].size(), &player);
         if (player.hp < 0 || player.hp > player.maxHp || player.mp < 0 || player.mp > player.maxMp)
             __builtin_trap();
     }

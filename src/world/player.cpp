@@ -14,7 +14,6 @@
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
-#include "msg/message_reader.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_event.h"
@@ -163,6 +162,12 @@ int32_t PositionOfKind(int32_t kind) {
         default:
             return -1;
     }
+}
+
+int32_t ReadInt32(const uint8_t* bytes) {
+    int32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
 }
 
 void PostScriptEvent(int32_t code) {
@@ -536,17 +541,17 @@ bool CPlayer::EquipItemById(const ItemData& data) {
     return true;
 }
 
-void SetPlayerLevelUp(const MessageReader& message, CPlayer* player) {
-    if (player == nullptr) return;
-    if (message.Size() < kUpgradeSize) {
-        sbase::LogMsg("MSG_UPGRADE of %zu bytes dropped", message.Size());
+void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player) {
+    if (message == nullptr || player == nullptr) return;
+    if (size < kUpgradeSize) {
+        sbase::LogMsg("MSG_UPGRADE of %zu bytes dropped", size);
         return;
     }
-    player->level = message.U8(kUpgradeLevel);
-    player->hp = std::clamp(message.I32(kUpgradeHp), 0, std::max(player->maxHp, 0));
-    player->mp = std::clamp(message.I32(kUpgradeMp), 0, std::max(player->maxMp, 0));
-    player->nextExperience = message.I32(kUpgradeNextExperience);
-    player->experience = message.I32(kUpgradeExperience);
+    player->level = message[kUpgradeLevel];
+    player->hp = std::clamp(ReadInt32(message + kUpgradeHp), 0, std::max(player->maxHp, 0));
+    player->mp = std::clamp(ReadInt32(message + kUpgradeMp), 0, std::max(player->maxMp, 0));
+    player->nextExperience = ReadInt32(message + kUpgradeNextExperience);
+    player->experience = ReadInt32(message + kUpgradeExperience);
     player->ShowLevelUp();
     if (player == MainPlayer) PostLevelUpScriptEvent();
 }

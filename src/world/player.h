@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "data/item_attribute_totals.h"
@@ -6,7 +7,6 @@
 #include "world/game_object.h"
 
 struct ItemData;
-class MessageReader;
 
 // The equipment positions of a player.
 enum EquipPosition : int32_t {
@@ -115,9 +115,9 @@ private:
     ItemRecord equipment_[kEquipPositions];
 };
 
-// A level-up from MSG_UPGRADE for the player it names: level, HP, MP and experience taken, the
-// level-up effect shown. A message too short is dropped.
-void SetPlayerLevelUp(const MessageReader& message, CPlayer* player);
+// A level-up from MSG_UPGRADE (the whole message, `size` bytes) for the player it names: level,
+// HP, MP and experience taken, the level-up effect shown. A message too short is dropped.
+void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player);
 // The GUI script events of a level-up (100) and of an event notice (102).
 void PostLevelUpScriptEvent();
 void PostEventNoticeScriptEvent();

@@ -12,8 +12,6 @@
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
-#include "msg/message_reader.h"
-#include "platform/net/net_packet.h"
 #include "ui/gui_text.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
@@ -326,11 +324,7 @@ TEST_F(PlayerTest, ALevelUpShowsItsEffectFor57Steps) {
     std::memcpy(message + 24, &hp, 4);
     std::memcpy(message + 32, &mp, 4);
 
-    const auto levelUp = [&](size_t size) {
-        message[0] = static_cast<uint8_t>(size);
-        NetPacket packet(message, static_cast<uint16_t>(size));
-        SetPlayerLevelUp(MessageReader(packet), player);
-    };
+    const auto levelUp = [&](size_t size) { SetPlayerLevelUp(message, size, player); };
     levelUp(sizeof message - 1);
     EXPECT_EQ(player->level, 0) << "a short message is dropped";
 
