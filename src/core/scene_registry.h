@@ -40,7 +40,6 @@ public:
     SceneRegistry() = default;
     SceneRegistry(const SceneRegistry&) = delete;
     SceneRegistry& operator=(const SceneRegistry&) = delete;
-    ~SceneRegistry();
 
     // The first active object of the object list with this server id, or null. An object that
     // was released is never answered, even if a stale entry still named it.
@@ -74,7 +73,8 @@ public:
     // again on its own.
     void ClearScene();
     // Deletes every object, the main player and the pooled ones included, and frees the scene's
-    // meshes and materials.
+    // meshes and materials. The registry does not do this on its own destruction: at exit the
+    // engine the objects' parts live in is gone.
     void ReleaseAll();
 
     // The pass of the first monster material of this texture name (exact case), or null.
