@@ -17,6 +17,8 @@ public:
     // The registry's ClearScene, then the per-scene state of the module: nothing hovered,
     // automatic fighting and the combat mode off, the main player standing, not ready.
     void ClearScene();
+    // Deletes the scene's objects.
+    void Release() override;
 
     // Automatic fighting and the combat mode.
     bool m_bIsRobot = false;

@@ -98,6 +98,10 @@ public:
     std::vector<MonsterMaterial*> monsterMaterials;
 
 private:
+    // What a removed object must no longer be: the main player's target, the hovered object.
+    void Forget(CGameObject* object);
+    void FreeSceneResources();
+
     std::vector<CPlayer*> players_;
     std::vector<CGameObject*> monsters_;
     std::vector<CGameObject*> npcs_;
