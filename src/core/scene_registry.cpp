@@ -12,6 +12,7 @@
 #include "world/player.h"
 
 CPlayer* MainPlayer = nullptr;
+int32_t g_nMainPlayerID = 0;
 
 int32_t g_nPlayerCount = 0;
 int32_t g_nNpcCount = 0;

@@ -14,6 +14,8 @@ class TextureState;
 // The local player: listed in the player list like any other player and kept across map
 // changes. Null until the role page makes it.
 extern CPlayer* MainPlayer;
+// The main player's server id as the server told it on entering the game.
+extern int32_t g_nMainPlayerID;
 
 // The sizes of the player, NPC and monster lists, refreshed after each change to a list.
 extern int32_t g_nPlayerCount;
