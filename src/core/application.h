@@ -16,6 +16,8 @@ class SceneManager;
 
 // The process frame: start-up, the message loop and shutdown.
 
+// The main window, from start-up to shutdown.
+extern HWND g_hMainWnd;
 // The user interface, from start-up to shutdown.
 extern UI::IGUIManager* g_pGUIManager;
 // The text element on the main font, and the font, kept for the debug text.
