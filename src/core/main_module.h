@@ -3,6 +3,7 @@
 
 #include "core/manage_base.h"
 #include "core/scene_registry.h"
+#include "v3d/core/vector3.h"
 
 // How far the camera stands from the main player, right, up and back.
 extern float g_fCameraDistance;
@@ -17,7 +18,12 @@ public:
     // The registry's ClearScene, then the per-scene state of the module: nothing hovered,
     // automatic fighting and the combat mode off, the main player standing, not ready.
     void ClearScene();
+    // Deletes the scene's objects.
+    void Release() override;
 
+    // Where the server put the main player on entering the game or the map; the scene entry
+    // places it there.
+    v3d::Vector3 entryPosition;
     // Automatic fighting and the combat mode.
     bool m_bIsRobot = false;
     bool m_bAutoAttack = false;

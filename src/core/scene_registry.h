@@ -14,6 +14,8 @@ class TextureState;
 // The local player: listed in the player list like any other player and kept across map
 // changes. Null until the role page makes it.
 extern CPlayer* MainPlayer;
+// The main player's server id as the server told it on entering the game.
+extern int32_t g_nMainPlayerID;
 
 // The sizes of the player, NPC and monster lists, refreshed after each change to a list.
 extern int32_t g_nPlayerCount;
@@ -40,7 +42,6 @@ public:
     SceneRegistry() = default;
     SceneRegistry(const SceneRegistry&) = delete;
     SceneRegistry& operator=(const SceneRegistry&) = delete;
-    ~SceneRegistry();
 
     // The first active object of the object list with this server id, or null. An object that
     // was released is never answered, even if a stale entry still named it.
@@ -74,7 +75,8 @@ public:
     // again on its own.
     void ClearScene();
     // Deletes every object, the main player and the pooled ones included, and frees the scene's
-    // meshes and materials.
+    // meshes and materials. The registry does not do this on its own destruction: at exit the
+    // engine the objects' parts live in is gone.
     void ReleaseAll();
 
     // The pass of the first monster material of this texture name (exact case), or null.
@@ -98,6 +100,10 @@ public:
     std::vector<MonsterMaterial*> monsterMaterials;
 
 private:
+    // What a removed object must no longer be: the main player's target, the hovered object.
+    void Forget(CGameObject* object);
+    void FreeSceneResources();
+
     std::vector<CPlayer*> players_;
     std::vector<CGameObject*> monsters_;
     std::vector<CGameObject*> npcs_;
