@@ -8,6 +8,7 @@
 
 #include "core/application.h"
 #include "core/main_module.h"
+#include "sbase/data_root.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/texture_manager.h"
@@ -30,6 +31,7 @@ protected:
         auto* scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
         scene->set_render_system(v3d::get_root()->get_render_system());
         g_pSceneManager = scene;
+        sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization/zh_cn").string());
         MainPlayer = registry().AddPlayer(1, "me", 0.0f, 0.0f, 1);
     }
     void TearDown() override {
@@ -54,7 +56,9 @@ protected:
             registry().AddMonster(object);
         return object;
     }
-    static Objects AsObjects(const std::vector<CPlayer*>& players) { return Objects(players.begin(), players.end()); }
+    static Objects AsObjects(const std::vector<CPlayer*>& players) {
+        return Objects(players.begin(), players.end());
+    }
 
     CMainModule module_;
 };
@@ -209,7 +213,8 @@ TEST_F(SceneRegistryTest, ClearSceneKeepsOnlyTheMainPlayerAndFreesTheSceneResour
     v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
     ASSERT_NE(textures->create_texture("Monster/wolf.dds", 1, 4, 4, 0, 0, 12, 0), nullptr);
     auto* pass = new v3d::RenderPass();
-    registry().monsterMaterials.push_back(new MonsterMaterial{"Monster/wolf.dds", pass, new v3d::TextureState()});
+    registry().monsterMaterials.push_back(
+        new MonsterMaterial{"Monster/wolf.dds", pass, new v3d::TextureState()});
     EXPECT_EQ(registry().FindMonsterMaterial("Monster/wolf.dds"), pass);
     EXPECT_EQ(registry().FindMonsterMaterial("monster/wolf.dds"), nullptr);
 
