@@ -218,8 +218,6 @@ bool CGameObject::Die() {
     return true;
 }
 
-int32_t CGameObject::Reserved() { return 0; }
-
 int32_t CGameObject::GetWeaponStyle() { return 0; }
 
 void CGameObject::SetID(int32_t id) {

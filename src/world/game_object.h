@@ -68,7 +68,6 @@ public:
     virtual void Reset();
     // Death: the death sound near the main player, HP 0, the death animation once.
     virtual bool Die();
-    virtual int32_t Reserved();
     // 0 to 3 by the weapons a player holds; 0 here.
     virtual int32_t GetWeaponStyle();
 

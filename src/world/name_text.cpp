@@ -14,20 +14,21 @@
 namespace {
 
 constexpr size_t kTextBytes = 64;
+constexpr size_t kFormatBytes = 256;
 constexpr size_t kWideCharacters = 63;
 
 }  // namespace
 
 void DrawNameText(const TemplateFontText& font, int x, int y, const char* format, ...) {
     if (font.font == nullptr || font.text == nullptr || format == nullptr) return;
-    char buffer[kTextBytes];
+    // Formatted whole first, so that a double-byte character across the cut shows as cut.
+    char buffer[kFormatBytes];
     va_list args;
     va_start(args, format);
     const int written = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (written < 0) return;
-    // A name cut at the buffer's end must not end in half a double-byte character.
-    const std::string_view text(buffer, platform::AnsiPrefixLength(buffer, sizeof buffer - 1));
+    const std::string_view text(buffer, platform::AnsiPrefixLength(buffer, kTextBytes - 1));
     std::wstring wide = platform::AnsiToWideText(text);
     if (wide.size() > kWideCharacters) wide.resize(kWideCharacters);
     const float width = static_cast<float>(font.font->GetTextWidth(wide.c_str()));

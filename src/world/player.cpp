@@ -14,7 +14,6 @@
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
-#include "msg/log_print.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_event.h"
@@ -165,18 +164,18 @@ int32_t PositionOfKind(int32_t kind) {
     }
 }
 
+int32_t ReadInt32(const uint8_t* bytes) {
+    int32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
 void PostScriptEvent(int32_t code) {
     if (g_pGUIManager == nullptr) return;
     UI::GUIEvent event;
     event.type = kScriptEventType;
     event.scriptEvent = code;
     g_pGUIManager->BroadcastScriptEvent(&event);
-}
-
-int32_t ReadInt32(const uint8_t* bytes) {
-    int32_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
 }
 
 // An entity and its node of the same name under the scene root, on a shared mesh and the
@@ -304,8 +303,6 @@ void CPlayer::Reset() {
     armourGlowLevel = 0;
     levelUpTime = 0.0f;
 }
-
-bool CPlayer::Die() { return CGameObject::Die(); }
 
 int32_t CPlayer::GetWeaponStyle() {
     const ItemRecord& main = equipment_[EQUIP_MAIN_HAND];

@@ -54,7 +54,6 @@ public:
     void Render() override;
     // The base defaults, every equipment position emptied, the glow state cleared.
     void Reset() override;
-    bool Die() override;
     // 0 with nothing in the main hand; with an off-hand item 1 for a shield, 3 for a weapon;
     // with only a main-hand item 2 for a two-handed one, else 1.
     int32_t GetWeaponStyle() override;
