@@ -9,6 +9,7 @@ class GUIText;
 class IGUIManager;
 }  // namespace UI
 namespace v3d {
+class Camera;
 class Overlay;
 class SceneManager;
 }  // namespace v3d
@@ -24,6 +25,8 @@ extern UI::GUIText* g_pMainText;
 extern UI::GUIFont* g_pMainFont;
 // The scene "main" that everything in the world is created in.
 extern v3d::SceneManager* g_pSceneManager;
+// The camera of the scene "main".
+extern v3d::Camera* g_pCamera;
 // The game logo "runeval_logo" that the logo and login screens draw.
 extern v3d::Overlay* g_pLogoOverlay;
 // The mouse in client pixels, read before every frame tick.
