@@ -6,6 +6,7 @@
 
 #include "core/bill_board_page_ui.h"
 #include "core/login_module_manager.h"
+#include "core/login_sequence.h"
 #include "core/module_switch.h"
 #include "core/select_server_page_ui.h"
 #include "core/wait_login_page_ui.h"
@@ -84,8 +85,14 @@ TEST_F(LoginPagesTest, TheLoginActionJudgesAccountAndPasswordBeforeAnythingIsSen
         EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_WAIT);
         EXPECT_EQ(wait->IsTimeOutRunning(), verifying);
         EXPECT_STREQ(page->account, c.kept ? c.kept : "");
-        EXPECT_TRUE(net.sent.empty());
+        // Only an accepted account gets a connection of its own and a login on its way.
+        EXPECT_EQ(IsLoginPending(), c.kept != nullptr) << c.key;
+        EXPECT_EQ(g_pNetClient != &net, c.kept != nullptr) << c.key;
+        CancelPendingLogin();
+        if (g_pNetClient != &net) g_pNetClient->Release();
+        g_pNetClient = &net;
     }
+    EXPECT_TRUE(net.sent.empty());
 }
 
 TEST_F(LoginPagesTest, AnIllegalAccountLeavesABoxAlreadyShownAsItIs) {
