@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/application.h"
 #include "core/login_box.h"
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
@@ -13,7 +14,6 @@
 #include "msg/request.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
-#include "platform/win/win_types.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_container.h"
@@ -22,8 +22,6 @@
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_window.h"
 #include "world/avatar_parts.h"
-
-extern HWND g_hMainWnd;
 
 bool g_bRoleCreated = false;
 

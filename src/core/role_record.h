@@ -8,8 +8,9 @@
 
 // One role of the account as the role pages keep it, and as the game server lists it (roles 1
 // to 3 of MSG_ROLE_INFO are these 100 bytes exactly).
+// Four-byte aligned wherever it is kept, so that its equipment ids are read in place.
 #pragma pack(push, 1)
-struct RoleRecord {
+struct alignas(4) RoleRecord {
     char name[32];  // system code page, zero-padded; the server may fill all 32 bytes
     uint8_t camp;   // 0 Sparta, 1 Athens
     uint8_t profession;
@@ -21,7 +22,7 @@ struct RoleRecord {
     int32_t equipment[15];  // item id at each equipment position; -1 or 0: nothing
 };
 #pragma pack(pop)
-static_assert(sizeof(RoleRecord) == 100);
+static_assert(sizeof(RoleRecord) == 100 && alignof(RoleRecord) == 4);
 static_assert(offsetof(RoleRecord, camp) == 32);
 static_assert(offsetof(RoleRecord, equipment) == 40);
 

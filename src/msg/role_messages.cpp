@@ -107,7 +107,7 @@ void HandleManageReturn(const NetPacket& packet) {
             // The chat window that shows this notice in the game does not exist at the login
             // stage: the error is logged.
             char key[32];
-            std::snprintf(key, sizeof key, "error_%0.4x", static_cast<unsigned>(result));
+            std::snprintf(key, sizeof key, "error_%.4x", static_cast<unsigned>(result));
             for (char* c = key; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
             LogPrint("MSG_MANAGE_RETURN: unknown result %d (%s)", result, key);
             break;
