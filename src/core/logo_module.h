@@ -31,3 +31,6 @@ public:
     // before the first).
     SecondsInterval loginThrottle;
 };
+
+// The logo module the client runs, whose throttle spaces the login connections.
+CLogoModule& GetLogoModule();

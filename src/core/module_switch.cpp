@@ -50,6 +50,8 @@ void SetReceiver(IManageBase* module) {
 
 }  // namespace
 
+CLogoModule& GetLogoModule() { return g_logoModule; }
+
 IManageBase* GetModule(int32_t id) {
     if (id < 0 || id >= static_cast<int32_t>(g_replacements.size())) return nullptr;
     return g_replacements[static_cast<size_t>(id)] ? g_replacements[static_cast<size_t>(id)]
