@@ -22,6 +22,7 @@
 #include "core/login_sequence.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
+#include "core/select_role_page_ui.h"
 #include "core/select_server_page_ui.h"
 #include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
@@ -462,6 +463,7 @@ TEST_F(LoginRoadTest, EachHandOverEndsOnItsPageWithItsBox) {
             EXPECT_EQ(g_nNextModuleID, c.module);
         }
         EXPECT_EQ(OkShown(), c.handOver != peer::HandOver::kReady);
+        EXPECT_EQ(CSelectRolePageUI::GetInstance()->IsRoleListTimerRunning(), c.handOver == peer::HandOver::kReady);
         if (c.page == LOGIN_PAGE_LOGIN) {
             EXPECT_EQ(CSelectServerPageUI::GetInstance()->GetRecordCount(), 0);
         }
