@@ -10,6 +10,7 @@
 #include "core/frame_tick.h"
 #include "core/global_data.h"
 #include "core/global_sound.h"
+#include "core/login_previews.h"
 #include "core/login_sequence.h"
 #include "core/main_window_procedure.h"
 #include "core/module_switch.h"
@@ -331,6 +332,7 @@ void ReleaseApplication() {
     }
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
+    ReleasePreviewAvatars();
     LogPrint("uninstall sound module.");
     UninstallSound();
     LogPrint("uninstall graphics module.");

@@ -1,6 +1,9 @@
 #include "core/login_module_manager.h"
 
 #include "core/bill_board_page_ui.h"
+#include "core/login_scene.h"
+#include "core/role_appearance_page_ui.h"
+#include "core/select_role_page_ui.h"
 #include "core/select_server_page_ui.h"
 #include "core/wait_login_page_ui.h"
 #include "platform/win/virtual_keys.h"
@@ -22,6 +25,8 @@ bool CLoginModuleManager::Init() {
     CBillBoardPageUI::GetInstance()->Init();
     CWaitLoginPageUI::GetInstance()->Init();
     CSelectServerPageUI::GetInstance()->Init();
+    CSelectRolePageUI::GetInstance()->Init();
+    CRoleAppearancePageUI::GetInstance()->Init();
     CSuspendWin::GetInstance()->Create();
     HotKey::GetInstance()->Init();
     page_ = LOGIN_PAGE_LOGIN;
@@ -32,7 +37,11 @@ void CLoginModuleManager::SetPage(int32_t p) {
     CBillBoardPageUI::GetInstance()->Show(p == LOGIN_PAGE_LOGIN);
     CWaitLoginPageUI::GetInstance()->Show(p == LOGIN_PAGE_WAIT);
     // Entering the game leaves the pages behind it as they were.
-    if (p != LOGIN_PAGE_ENTER_GAME) CSelectServerPageUI::GetInstance()->Show(p == LOGIN_PAGE_SERVER);
+    if (p != LOGIN_PAGE_ENTER_GAME) {
+        CSelectServerPageUI::GetInstance()->Show(p == LOGIN_PAGE_SERVER);
+        CSelectRolePageUI::GetInstance()->Show(p == LOGIN_PAGE_ROLE);
+        CRoleAppearancePageUI::GetInstance()->Show(p == LOGIN_PAGE_CREATE_ROLE);
+    }
     page_ = p;
 }
 
@@ -42,14 +51,22 @@ void CLoginModuleManager::OnKey(UI::GUIEvent* event) {
         return;
     if (page_ == LOGIN_PAGE_LOGIN) CBillBoardPageUI::GetInstance()->OnEvent(event);
     if (page_ == LOGIN_PAGE_SERVER) CSelectServerPageUI::GetInstance()->OnEvent(event);
+    if (page_ == LOGIN_PAGE_ROLE) CSelectRolePageUI::GetInstance()->OnEvent(event);
 }
 
-void CLoginModuleManager::ResetRolePage() { CSelectServerPageUI::GetInstance()->Reset(); }
+void CLoginModuleManager::ResetRolePage() {
+    CSelectServerPageUI::GetInstance()->Reset();
+    CSelectRolePageUI::GetInstance()->Reset();
+}
+
+void CLoginModuleManager::ReleaseScene() { ReleaseLoginScene(); }
 
 void CLoginModuleManager::DestroyAll() {
     CBillBoardPageUI::DestroyInstance();
     CWaitLoginPageUI::DestroyInstance();
     CSelectServerPageUI::DestroyInstance();
+    CSelectRolePageUI::DestroyInstance();
+    CRoleAppearancePageUI::DestroyInstance();
     delete instance_;
     instance_ = nullptr;
     HotKey::DestroyInstance();

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/role_record.h"
+
 namespace UI {
 struct GUIEvent;
 }
@@ -41,11 +43,15 @@ public:
     // Every event of the login stage's modules comes here; only the released Enter key goes
     // on, to the page that answers it.
     void OnKey(UI::GUIEvent* event);
-    // Empties the server list (and the role list, once the role page exists).
+    // Empties the server list and the role list.
     void ResetRolePage();
+    // Frees the login scene when the game is first entered.
+    void ReleaseScene();
 
     // The row of the role list the game is entered with.
     int32_t selectedRole = 0;
+    // The role the creation page asked for, listed once the server accepts it.
+    RoleRecord pendingRole{};
     // The name sent with the request to enter the game.
     char roleName[32] = {};
     // Handed over with the game server's address, sent in the game server's login request.

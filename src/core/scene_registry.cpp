@@ -21,19 +21,19 @@ int32_t g_nMonsterCount = 0;
 namespace {
 
 template <class List, class Object>
-void Erase(List& list, Object* object) {
+void EraseEvery(List& list, Object* object) {
     list.erase(std::remove(list.begin(), list.end(), object), list.end());
 }
 
 template <class List>
-typename List::value_type FindById(const List& list, int32_t id) {
+typename List::value_type FindListedById(const List& list, int32_t id) {
     for (auto* object : list) {
         if (object->GetID() == id) return object;
     }
     return nullptr;
 }
 
-int32_t Count(size_t size) { return static_cast<int32_t>(size); }
+int32_t ListSize(size_t size) { return static_cast<int32_t>(size); }
 
 }  // namespace
 
@@ -52,16 +52,16 @@ CGameObject* SceneRegistry::FindObjectByServerId(int32_t id) const {
     return nullptr;
 }
 
-CPlayer* SceneRegistry::FindPlayerById(int32_t id) const { return FindById(players_, id); }
+CPlayer* SceneRegistry::FindPlayerById(int32_t id) const { return FindListedById(players_, id); }
 
-CGameObject* SceneRegistry::FindNPCById(int32_t id) const { return FindById(npcs_, id); }
+CGameObject* SceneRegistry::FindNPCById(int32_t id) const { return FindListedById(npcs_, id); }
 
-CGameObject* SceneRegistry::FindMonsterById(int32_t id) const { return FindById(monsters_, id); }
+CGameObject* SceneRegistry::FindMonsterById(int32_t id) const { return FindListedById(monsters_, id); }
 
 CPlayer* SceneRegistry::FindPooledPlayer(uint8_t sex) {
     for (CPlayer* player : playerPool_) {
         if (player->sex != sex) continue;
-        Erase(playerPool_, player);
+        EraseEvery(playerPool_, player);
         return player;
     }
     return nullptr;
@@ -86,7 +86,7 @@ CPlayer* SceneRegistry::AddPlayer(int32_t id, const char* name, float x, float z
     if (v3d::OctreeSceneNode* shadow = player->GetShadowNode()) shadow->set_visible(0);
     players_.push_back(player);
     objects_.push_back(player);
-    g_nPlayerCount = Count(players_.size());
+    g_nPlayerCount = ListSize(players_.size());
     player->deathSound = CPlayer::kDeathSound;
     return player;
 }
@@ -94,13 +94,13 @@ CPlayer* SceneRegistry::AddPlayer(int32_t id, const char* name, float x, float z
 void SceneRegistry::AddNPC(CGameObject* npc) {
     npcs_.push_back(npc);
     objects_.push_back(npc);
-    g_nNpcCount = Count(npcs_.size());
+    g_nNpcCount = ListSize(npcs_.size());
 }
 
 void SceneRegistry::AddMonster(CGameObject* monster) {
     monsters_.push_back(monster);
     objects_.push_back(monster);
-    g_nMonsterCount = Count(monsters_.size());
+    g_nMonsterCount = ListSize(monsters_.size());
 }
 
 int32_t SceneRegistry::RemoveObjectById(uint32_t id) {
@@ -125,9 +125,9 @@ int32_t SceneRegistry::RemovePlayer(int32_t id) {
         LogPrint("Warning: Remove Main Player?");
         return 0;
     }
-    Erase(players_, player);
-    Erase(objects_, static_cast<CGameObject*>(player));
-    g_nPlayerCount = Count(players_.size());
+    EraseEvery(players_, player);
+    EraseEvery(objects_, static_cast<CGameObject*>(player));
+    g_nPlayerCount = ListSize(players_.size());
     Forget(player);
     player->Release();
     playerPool_.push_back(player);
@@ -137,9 +137,9 @@ int32_t SceneRegistry::RemovePlayer(int32_t id) {
 int32_t SceneRegistry::RemoveNPC(int32_t id) {
     CGameObject* npc = FindNPCById(id);
     if (!npc) return 0;
-    Erase(npcs_, npc);
-    Erase(objects_, npc);
-    g_nNpcCount = Count(npcs_.size());
+    EraseEvery(npcs_, npc);
+    EraseEvery(objects_, npc);
+    g_nNpcCount = ListSize(npcs_.size());
     Forget(npc);
     npc->Release();
     npcPool_.push_back(npc);
@@ -149,9 +149,9 @@ int32_t SceneRegistry::RemoveNPC(int32_t id) {
 int32_t SceneRegistry::RemoveMonster(int32_t id) {
     CGameObject* monster = FindMonsterById(id);
     if (!monster) return 0;
-    Erase(monsters_, monster);
-    Erase(objects_, monster);
-    g_nMonsterCount = Count(monsters_.size());
+    EraseEvery(monsters_, monster);
+    EraseEvery(objects_, monster);
+    g_nMonsterCount = ListSize(monsters_.size());
     Forget(monster);
     if (v3d::OctreeSceneNode* node = monster->GetModel().node) node->set_visible(0);
     monster->Release();

@@ -9,22 +9,22 @@
 
 namespace {
 
-bool InGame() { return g_nCurModuleID == MODULE_MAIN; }
+bool InMainModule() { return g_nCurModuleID == MODULE_MAIN; }
 
-CPlayer* FindPlayer(const MessageReader& m) { return GetMainModule().registry.FindPlayerById(m.I32(4)); }
+CPlayer* FindNamedPlayer(const MessageReader& m) { return GetMainModule().registry.FindPlayerById(m.I32(4)); }
 
 }  // namespace
 
 void OnUpgrade(const NetPacket& packet) {
     LogPrint("MSG_UPGRADE");
-    if (!InGame()) return;
+    if (!InMainModule()) return;
     MessageReader m(packet);
-    if (CPlayer* player = FindPlayer(m)) SetPlayerLevelUp(packet.GetData(), packet.GetSize(), player);
+    if (CPlayer* player = FindNamedPlayer(m)) SetPlayerLevelUp(packet.GetData(), packet.GetSize(), player);
 }
 
 void OnResune(const NetPacket& packet) {
     LogPrint("MSG_RESUNE");
-    if (!InGame()) return;
+    if (!InMainModule()) return;
     MessageReader m(packet);
     CGameObject* object = GetMainModule().FindObjectByServerId(m.I32(4));
     if (!object) return;
@@ -34,14 +34,14 @@ void OnResune(const NetPacket& packet) {
 
 void OnUpdateMp(const NetPacket& packet) {
     LogPrint("MSG_UPDATE_MP");
-    if (!InGame()) return;
+    if (!InMainModule()) return;
     MessageReader m(packet);
-    if (CPlayer* player = FindPlayer(m)) player->SetMP(m.I32(8));
+    if (CPlayer* player = FindNamedPlayer(m)) player->SetMP(m.I32(8));
 }
 
 void OnCdInfo(const NetPacket& packet) {
     LogPrint("_MSG_CD_INFO");
-    if (!InGame()) return;
+    if (!InMainModule()) return;
     MessageReader m(packet);
-    if (CPlayer* player = FindPlayer(m)) player->duty = m.U8(74);
+    if (CPlayer* player = FindNamedPlayer(m)) player->duty = m.U8(74);
 }

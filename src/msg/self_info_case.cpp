@@ -18,24 +18,24 @@ bool g_bMainPlayerFirstEntry = false;
 
 namespace {
 
-constexpr size_t kEntriesOffset = 104;
+constexpr size_t kSelfInfoEntries = 104;
 // An entry is the leading part of an item record: id, levels, append slots.
-constexpr size_t kEntrySize = 32;
-static_assert(kEntrySize <= sizeof(ItemData));
+constexpr size_t kSelfInfoEntrySize = 32;
+static_assert(kSelfInfoEntrySize <= sizeof(ItemData));
 
 // Puts on the worn items the mask names, one entry per set bit in position order. Entries end
 // where the message ends, whatever the mask claims.
-void EquipEntries(const MessageReader& message, uint16_t mask, CPlayer* player) {
-    size_t offset = kEntriesOffset;
+void EquipSelfInfoEntries(const MessageReader& message, uint16_t mask, CPlayer* player) {
+    size_t offset = kSelfInfoEntries;
     for (int position = 0; position < kEquipPositions; ++position) {
         if ((mask & (1u << position)) == 0) continue;
         ItemData data;
-        if (!message.Bytes(offset, kEntrySize, &data)) {
+        if (!message.Bytes(offset, kSelfInfoEntrySize, &data)) {
             LogPrint("MSG_SELFINFO: the equipment mask %#x names more entries than %zu bytes hold", mask,
                      message.Size());
             return;
         }
-        offset += kEntrySize;
+        offset += kSelfInfoEntrySize;
         data.bind = 1;
         data.count = 1;
         player->EquipItemById(data);
@@ -83,7 +83,7 @@ void OnSelfInfo(const NetPacket& packet) {
     player->skillExperience = m.I32(96);
     player->roleId = m.I32(4);
 
-    EquipEntries(m, m.U16(48), player);
+    EquipSelfInfoEntries(m, m.U16(48), player);
 
     if (MessageBoxUI::HasInstance()) MessageBoxUI::GetInstance()->Hide();
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ENTER_GAME);

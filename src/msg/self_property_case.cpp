@@ -18,20 +18,20 @@ bool g_bSelfPropertySeen = false;
 
 namespace {
 
-constexpr size_t kBlockOffset = 4;
+constexpr size_t kPropertyBlockOffset = 4;
 // The scripts' user event for a player entering the world for the first time.
-constexpr int32_t kScriptEventType = 4;
+constexpr int32_t kPropertyEventType = 4;
 constexpr int32_t kFirstEntryEvent = 101;
 
-void ShowMarker(const char* name) {
+void ShowTargetMarker(const char* name) {
     v3d::OctreeSceneNode* root = g_pSceneManager ? g_pSceneManager->get_root_node() : nullptr;
     if (v3d::OctreeSceneNode* node = root ? root->get_child(name) : nullptr) node->set_visible(1);
 }
 
-void BroadcastScriptEvent(int32_t code) {
+void BroadcastUserEvent(int32_t code) {
     if (!g_pGUIManager) return;
     UI::GUIEvent event;
-    event.type = kScriptEventType;
+    event.type = kPropertyEventType;
     event.scriptEvent = code;
     g_pGUIManager->BroadcastScriptEvent(&event);
 }
@@ -39,7 +39,7 @@ void BroadcastScriptEvent(int32_t code) {
 }  // namespace
 
 bool ReadSelfProperty(const NetPacket& packet, SelfPropertyBlock& block) {
-    if (!MessageReader(packet).Bytes(kBlockOffset, sizeof block, &block)) return false;
+    if (!MessageReader(packet).Bytes(kPropertyBlockOffset, sizeof block, &block)) return false;
     block.name[sizeof block.name - 1] = '\0';
     return true;
 }
@@ -68,11 +68,11 @@ void OnSelfProperty(const NetPacket& packet) {
     player->hair = block.hair;
     player->money = block.money;
     player->bijou = block.bijou;
-    ShowMarker("ui_target");
-    ShowMarker("ui_target_enemy");
+    ShowTargetMarker("ui_target");
+    ShowTargetMarker("ui_target_enemy");
     if (g_bSelfPropertySeen) return;
     g_bSelfPropertySeen = true;
     if (block.level != 1) return;
-    if (g_bMainPlayerFirstEntry) BroadcastScriptEvent(kFirstEntryEvent);
+    if (g_bMainPlayerFirstEntry) BroadcastUserEvent(kFirstEntryEvent);
     PostLevelUpScriptEvent();
 }

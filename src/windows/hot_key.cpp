@@ -49,9 +49,12 @@ void HotKey::Init() {
     if (!root) return;
     for (TiXmlElement* binding = root->FirstChildElement(); binding;
          binding = binding->NextSiblingElement()) {
+        const int32_t key = IntAttribute(binding, "Key");
+        // No key event carries another code: such a binding could never run.
+        if (key < 0 || key > kMaxVirtualKey) continue;
         const int32_t code =
-            UI::HotKeyCode(IntAttribute(binding, "Key"), IntAttribute(binding, "Alt") != 0,
-                           IntAttribute(binding, "Shift") != 0, IntAttribute(binding, "Ctrl") != 0);
+            UI::HotKeyCode(key, IntAttribute(binding, "Alt") != 0, IntAttribute(binding, "Shift") != 0,
+                           IntAttribute(binding, "Ctrl") != 0);
         if (IsAction(binding->Value())) bindings_[code] = binding->Value();
     }
 }

@@ -10,6 +10,8 @@
 // actions run once the windows they open exist.
 class HotKey : public XMLBase {
 public:
+    // Virtual-key codes run from 0 to 255.
+    static constexpr int32_t kMaxVirtualKey = 255;
     // The names a binding may carry; any other binds nothing.
     static const char* const kActionNames[];
 

@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "core/module_switch.h"
+#include "core/select_role_page_ui.h"
 #include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
 #include "msg/message_pump.h"
@@ -230,6 +231,12 @@ void CancelLoginWait() {
 
 void MessageBoxUI::RunOK() {
     switch (code) {
+        case MSGBOX_DELETE_ROLE:
+            CSelectRolePageUI::GetInstance()->SendDeleteRole();
+            break;
+        case MSGBOX_DISCONNECTED:
+            CSelectRolePageUI::GetInstance()->ReturnToLogin();
+            break;
         case MSGBOX_LOGIN_WAIT:
             CancelLoginWait();
             break;
@@ -248,4 +255,5 @@ void MessageBoxUI::RunOK() {
 
 void MessageBoxUI::RunCancel() {
     if (code == MSGBOX_LOGIN_WAIT) CancelLoginWait();
+    if (code == MSGBOX_DISCONNECTED) CSelectRolePageUI::GetInstance()->ReturnToLogin();
 }

@@ -17,6 +17,8 @@ enum MessageBoxAction : int32_t {
     MSGBOX_QUEUEING = 14,
     // A plain notice: OK only closes it.
     MSGBOX_NOTICE = 15,
+    // Deleting a role: OK asks the server to delete the selected role.
+    MSGBOX_DELETE_ROLE = 16,
     // The login stage's boxes: either button cancels the wait and closes the connection.
     MSGBOX_LOGIN_WAIT = 17,
     // An account or address the login server refuses: OK quits the client.
@@ -25,6 +27,9 @@ enum MessageBoxAction : int32_t {
     MSGBOX_END_PROCESS = 20,
     // A busy box taken over by a newer question: its old action must no longer run.
     MSGBOX_RESET = 21,
+    // The game server's connection was lost on the role page: either button returns to the
+    // login page.
+    MSGBOX_DISCONNECTED = 29,
 };
 
 // The button sets of SetButtons.
