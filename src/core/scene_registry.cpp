@@ -9,6 +9,7 @@
 #include "v3d/d3d9/texture_state.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
+#include "world/npc.h"
 #include "world/player.h"
 
 CPlayer* MainPlayer = nullptr;
@@ -89,6 +90,23 @@ CPlayer* SceneRegistry::AddPlayer(int32_t id, const char* name, float x, float z
     g_nPlayerCount = ListSize(players_.size());
     player->deathSound = CPlayer::kDeathSound;
     return player;
+}
+
+CNPC* SceneRegistry::FindPooledNPC(uint8_t sex, uint8_t avatar) {
+    for (CGameObject* object : npcPool_) {
+        auto* npc = static_cast<CNPC*>(object);
+        if (npc->sex != sex || npc->avatar != avatar) continue;
+        EraseEvery(npcPool_, object);
+        return npc;
+    }
+    return nullptr;
+}
+
+CGameObject* SceneRegistry::TakePooledMonster() {
+    if (monsterPool_.empty()) return nullptr;
+    CGameObject* monster = monsterPool_.front();
+    monsterPool_.erase(monsterPool_.begin());
+    return monster;
 }
 
 void SceneRegistry::AddNPC(CGameObject* npc) {

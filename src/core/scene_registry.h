@@ -4,6 +4,7 @@
 #include <vector>
 
 class CGameObject;
+class CNPC;
 class CPlayer;
 
 namespace v3d {
@@ -56,6 +57,11 @@ public:
     CPlayer* AddPlayer(int32_t id, const char* name, float x, float z, uint8_t sex);
     // The first pooled player of this sex, taken out of the pool; null when none waits.
     CPlayer* FindPooledPlayer(uint8_t sex);
+    // The first pooled NPC of this sex and kind (avatar flag), taken out of the pool; null when
+    // none waits.
+    CNPC* FindPooledNPC(uint8_t sex, uint8_t avatar);
+    // The front of the monster pool, taken out of it; null when the pool is empty.
+    CGameObject* TakePooledMonster();
     // The listing step of the NPC and monster creators: appended to the kind list and the
     // object list. Nothing checks for an id listed already.
     void AddNPC(CGameObject* npc);

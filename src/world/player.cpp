@@ -14,6 +14,7 @@
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
+#include "data/quest_record.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_event.h"
@@ -559,3 +560,9 @@ void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player) {
 void PostLevelUpScriptEvent() { PostScriptEvent(kLevelUpEvent); }
 
 void PostEventNoticeScriptEvent() { PostScriptEvent(kEventNoticeEvent); }
+
+QuestEntry* CPlayer::FindQuest(int32_t questId) {
+    for (QuestEntry& entry : quests)
+        if (entry.record != nullptr && entry.record->questId == questId) return &entry;
+    return nullptr;
+}

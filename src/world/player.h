@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/game_object.h"
+#include "world/quest_entry.h"
 
 struct ItemData;
 
@@ -101,6 +103,11 @@ public:
     int32_t weaponGlowLevel = 0;
     int32_t armourGlowLevel = 0;
     AttributeTotals attributes;
+
+    // The entry of a quest in the quest list, or null.
+    QuestEntry* FindQuest(int32_t questId);
+    // The quests in progress, in the order they were accepted.
+    std::vector<QuestEntry> quests;
 
     // The level-up effect: shown over the player, its animation played once from the start.
     void ShowLevelUp();

@@ -283,7 +283,8 @@ TEST_F(GlobalDataTest, SampleListsNameTheirMapAndMonsterConfiguration) {
     ASSERT_EQ(g_vecMapNames.size(), 1u);
     EXPECT_EQ(g_vecMapNames[0], "Athens");
     EXPECT_NE(g_pMonsterConfig[0], nullptr);
-    EXPECT_EQ(g_pMonsterConfig[1], nullptr);
+    EXPECT_NE(g_pMonsterConfig[1], nullptr);
+    EXPECT_EQ(g_pMonsterConfig[2], nullptr);
     ReleaseGlobalData();
     EXPECT_EQ(g_pMonsterConfig[0], nullptr);
     EXPECT_EQ(g_vecMapNames.size(), 1u) << "the map names stay";

@@ -93,6 +93,15 @@ NPC_INI = [
     "[npc_smith]", "MeshName=npc_smith.tms", "TextureName=npc_smith.rvo", "sex=1", "name=铁匠", "Shadow=1.2", "",
     "[npc_guard]", "MeshName=null", "sex=1", "avatar_body=2190", "avatar_hair=0", "avatar_mainhand=0",
     "name=卫兵", "Shadow=1.0", "",
+    # Every key a definition can have, for a mesh NPC and an avatar NPC.
+    "[npc_elder]", "MeshName=npc_smith.tms", "sex=1", "TextureName=npc_smith.rvo", "avatar_body=0", "avatar_hair=0",
+    "avatar_cap=0", "avatar_circle=0", "avatar_head=0", "avatar_gloves=0", "avatar_boots=0", "avatar_leggins=0",
+    "avatar_sleeves=0", "avatar_twohand=0", "avatar_bow=0", "avatar_mainhand=0", "avatar_shield=0",
+    "avatar_assistant=0", "name=长老", "Shadow=1.3", "",
+    "[npc_captain]", "MeshName=Null", "sex=1", "TextureName=npc_smith.rvo", "avatar_body=0", "avatar_hair=0",
+    "avatar_cap=0", "avatar_circle=0", "avatar_head=0", "avatar_gloves=0", "avatar_boots=0", "avatar_leggins=0",
+    "avatar_sleeves=0", "avatar_twohand=0", "avatar_bow=0", "avatar_mainhand=0", "avatar_shield=0",
+    "avatar_assistant=0", "name=队长", "Shadow=1.1", "",
 ]
 
 PET_INI = [

@@ -1,0 +1,70 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/item_record.h"
+#include "world/game_object.h"
+
+class CMainModule;
+
+namespace v3d {
+class Entity;
+class OctreeSceneNode;
+}  // namespace v3d
+
+using ItemVector = std::vector<ItemRecord>;
+using ItemPageVector = std::vector<ItemVector>;
+
+// A non-player character: a mesh of its own or an avatar dressed like a player, the quests it
+// gives and takes back with the mark over its head that tells them, and its shop's goods.
+// Released NPCs are pooled by sex and kind, so an avatar NPC is assembled once.
+class CNPC : public CGameObject {
+public:
+    static constexpr int kQuests = 20;
+    static constexpr int kMarks = 3;
+    // Beyond this ground distance from the main player an NPC is not drawn.
+    static constexpr float kDrawRange = 25.0f;
+    // The marks stand this high over the NPC's feet.
+    static constexpr float kMarkHeight = 2.2f;
+
+    CNPC();
+    ~CNPC() override;
+
+    // The three quest marks "ui_questsN_%06d", hidden, then the base's shadow.
+    void Create() override;
+    // Hidden beyond 25 from the main player; otherwise shadowed (below 50 players), turned and
+    // named.
+    void Render() override;
+    // The base release, then no quests, values, flag or goods, and the marks hidden.
+    void Release() override;
+
+    // Shows the mark of the first quest the NPC can give the main player (mark 2), else of a
+    // quest it takes back: complete (mark 1) before failed or in progress (mark 3).
+    void RefreshQuestMarks();
+    // The marks at (x, 2.2, z).
+    void PlaceQuestMarks(float x, float z);
+    v3d::OctreeSceneNode* GetMarkNode(int mark) const { return markNodes_[mark]; }
+
+    uint8_t flag = 0;
+    ItemPageVector goods;
+    int32_t offeredQuests[kQuests];
+    int32_t finishQuests[kQuests];
+    int32_t values[2] = {};
+    int32_t functionMask = 0;
+    uint8_t avatar = 1;  // 1 an avatar NPC, 0 a mesh NPC; with the sex, the pool key
+
+private:
+    void ClearQuests();
+    void ShowOnlyMark(int mark);
+
+    std::array<std::string, kMarks> markNames_;
+    std::array<v3d::Entity*, kMarks> markEntities_{};
+    std::array<v3d::OctreeSceneNode*, kMarks> markNodes_{};
+};
+
+// An NPC of the kind `definitionName` of the NPC definitions (g_pNpcIni), taken from the pool of
+// its sex and kind or made, placed at (x, z) and listed in the module's registry. Null, with a
+// log line, when the definitions are not loaded or have no section of that name.
+CNPC* CreateNPC(const char* definitionName, CMainModule& module, int32_t id, float x, float z);

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+#include "platform/win/message_box.h"
+#include "world/object_fixture.h"
+
+class CMainModule;
+class CPlayer;
+class RecordingFont;
+
+namespace UI {
+class GUIText;
+}  // namespace UI
+
+namespace creaturetest {
+
+// Monsters and NPCs on the null device: the object fixture with the shared effect meshes and
+// materials of the global data, ./Monster linked to the sample monsters, the NPC definitions
+// loaded, a main player at the origin on map 0, a camera and viewport for the labels, and the
+// name fonts recorded. Whatever the creators list, the main module's registry deletes.
+class CreatureTest : public objecttest::ObjectTest {
+protected:
+    CreatureTest();
+    ~CreatureTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    CMainModule& module();
+
+    CPlayer* main = nullptr;
+    platform::MessageBoxRecorder boxes;
+    std::unique_ptr<RecordingFont> friendlyFont;
+    std::unique_ptr<RecordingFont> enemyFont;
+    std::unique_ptr<RecordingFont> neutralFont;
+
+private:
+    std::unique_ptr<UI::GUIText> text_;
+};
+
+}  // namespace creaturetest
