@@ -1,5 +1,6 @@
 #include "world/npc.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "core/logo_module.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
+#include "data/item_data.h"
+#include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
@@ -44,6 +47,28 @@ constexpr uint8_t kAlphaReference = 15;
 constexpr int32_t kQuestComplete = 3;
 constexpr int32_t kQuestInProgress = 4;
 constexpr int32_t kQuestFailed = 5;
+
+// One goods entry of the item-data message.
+#pragma pack(push, 1)
+struct GoodsEntry {
+    int32_t itemId;
+    uint8_t appendLevel;
+    uint8_t level;
+    uint8_t bind;
+    uint8_t count;
+    uint8_t pageKey;
+    uint8_t priceKinds[3];
+    int32_t prices[3];
+    uint8_t priceCount;
+    uint8_t padding[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(GoodsEntry) == CNPC::kGoodsEntrySize);
+static_assert(offsetof(GoodsEntry, pageKey) == 8);
+static_assert(offsetof(GoodsEntry, prices) == 12);
+static_assert(offsetof(GoodsEntry, priceCount) == 24);
+
+constexpr int kPriceComponents = 3;
 
 struct MarkKind {
     const char* nameFormat;
@@ -243,6 +268,43 @@ void CNPC::RefreshQuestMarks() {
             return;
         }
         if (entry->state == kQuestInProgress || entry->state == kQuestFailed) ShowOnlyMark(2);
+    }
+}
+
+void CNPC::SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t page, int8_t count) {
+    if (npc == nullptr) return;
+    if (page < 0 || page >= kGoodsPages || count < 0 || count > kGoodsPerPage ||
+        (count > 0 && (entries == nullptr || size / kGoodsEntrySize < static_cast<size_t>(count)))) {
+        sbase::LogMsg("SetTradeItems: page %d with %d goods in %zu bytes refused", page, count, size);
+        return;
+    }
+    if (page == 0) npc->goods.clear();
+    // A page out of order would land on another page's place.
+    if (static_cast<size_t>(page) != npc->goods.size()) {
+        sbase::LogMsg("SetTradeItems: page %d arrived after %zu pages", page, npc->goods.size());
+        return;
+    }
+    ItemVector& goods = npc->goods.emplace_back();
+    const ItemManager* items = ItemManager::Instance();
+    for (int i = 0; i < count; ++i) {
+        GoodsEntry entry;
+        std::memcpy(&entry, entries + static_cast<size_t>(i) * kGoodsEntrySize, sizeof entry);
+        ItemData data;
+        data.itemId = entry.itemId;
+        data.level = static_cast<int8_t>(entry.level);
+        data.appendLevel = static_cast<int8_t>(entry.appendLevel);
+        data.bind = entry.bind;
+        data.count = static_cast<int8_t>(entry.count);
+        ItemRecord& record = goods.emplace_back();
+        items->CreateItem(&data, &record);
+        record.shopPageKey = entry.pageKey;
+        if (entry.priceCount <= kPriceComponents) {
+            for (int price = 0; price < entry.priceCount; ++price) {
+                record.shopPriceKinds[price] = entry.priceKinds[price];
+                record.shopPrices[price] = entry.prices[price];
+            }
+            record.shopPriceCount = entry.priceCount;
+        }
     }
 }
 

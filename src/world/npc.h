@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ public:
     // Shows the mark of the first quest the NPC can give the main player (mark 2), else of a
     // quest it takes back: complete (mark 1) before failed or in progress (mark 3).
     void RefreshQuestMarks();
+    // One page of the shop's goods from the 28-byte entries of an item-data message (`size`
+    // bytes from `entries`). Page 0 empties the shop first; the pages must come in order, 0 to
+    // 3, with at most 32 entries that lie within the bytes given. Anything else is logged and
+    // dropped.
+    static void SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t page, int8_t count);
+    static constexpr int kGoodsPages = 4;
+    static constexpr int kGoodsPerPage = 32;
+    static constexpr size_t kGoodsEntrySize = 28;
+
     // The marks at (x, 2.2, z).
     void PlaceQuestMarks(float x, float z);
     v3d::OctreeSceneNode* GetMarkNode(int mark) const { return markNodes_[mark]; }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/main_module.h"
 #include "core/recording_font.h"
 #include "core/scene_registry.h"
+#include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/scene/entity.h"
@@ -150,6 +153,88 @@ TEST_F(NpcTest, DrawnUpTo25WithItsName) {
     EXPECT_EQ(smith->GetModel().node->is_visible(), 0);
     EXPECT_EQ(smith->GetShadowNode()->is_visible(), 0);
     EXPECT_EQ(neutralFont->drawn.size(), 2u);
+}
+
+// Goods entries as the server writes them: item id, append level, level, bind, count, the
+// tab's title key, three currencies, three prices and their number.
+std::vector<uint8_t> Goods(int count, uint8_t priceCount = 2) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 28);
+    for (int i = 0; i < count; ++i) {
+        uint8_t* entry = bytes.data() + i * 28;
+        const int32_t id = 1001 + i % 3;
+        const int32_t prices[3] = {100 + i, 7, 9};
+        std::memcpy(entry, &id, 4);
+        entry[4] = 2;
+        entry[5] = 3;
+        entry[7] = 5;
+        entry[8] = 41;
+        entry[9] = 2;
+        entry[10] = 3;
+        entry[11] = 1;
+        std::memcpy(entry + 12, prices, 12);
+        entry[24] = priceCount;
+    }
+    return bytes;
+}
+
+class NpcGoodsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        ItemManager::Instance()->Load();
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override { ItemManager::Release(); }
+    void Page(int8_t page, int8_t count, const std::vector<uint8_t>& bytes) {
+        CNPC::SetTradeItems(&npc, bytes.data(), bytes.size(), page, count);
+    }
+    std::vector<size_t> Sizes() const {
+        std::vector<size_t> sizes;
+        for (const ItemVector& page : npc.goods) sizes.push_back(page.size());
+        return sizes;
+    }
+
+    CNPC npc;
+};
+
+TEST_F(NpcGoodsTest, PagesComeInOrderAndPageZeroStartsAgain) {
+    Page(0, 2, Goods(2));
+    ASSERT_EQ(Sizes(), (std::vector<size_t>{2}));
+    const ItemRecord& first = npc.goods[0][1];
+    ASSERT_NE(first.base, nullptr);
+    EXPECT_EQ(first.base, ItemManager::Instance()->FindItemBase(1002));
+    EXPECT_EQ(first.level, 3);
+    EXPECT_EQ(first.appendLevel, 2);
+    EXPECT_EQ(first.count, 5);
+    EXPECT_EQ(first.shopPageKey, 41);
+    EXPECT_EQ(first.shopPriceCount, 2);
+    EXPECT_EQ(first.shopPriceKinds[0], 2);
+    EXPECT_EQ(first.shopPrices[0], 101);
+    EXPECT_EQ(first.shopPrices[1], 7);
+    EXPECT_EQ(first.shopPrices[2], 0) << "only the components counted";
+
+    Page(1, 32, Goods(32));
+    Page(2, 0, {});
+    Page(3, 1, Goods(1, 4));
+    ASSERT_EQ(Sizes(), (std::vector<size_t>{2, 32, 0, 1}));
+    EXPECT_EQ(npc.goods[3][0].shopPriceCount, 0) << "more than three components give none";
+    EXPECT_EQ(npc.goods[3][0].shopPrices[0], 0);
+
+    struct Case {
+        int8_t page;
+        int8_t count;
+        size_t entries;
+    };
+    const Case refused[] = {{4, 1, 1}, {-1, 1, 1}, {1, 33, 33}, {1, -1, 1}, {1, 3, 2}, {3, 1, 1}};
+    for (const Case& c : refused) {
+        Page(c.page, c.count, Goods(static_cast<int>(c.entries)));
+        EXPECT_EQ(Sizes(), (std::vector<size_t>{2, 32, 0, 1})) << int{c.page} << " " << int{c.count};
+    }
+
+    Page(0, 1, Goods(1));
+    EXPECT_EQ(Sizes(), (std::vector<size_t>{1}));
+    Page(2, 1, Goods(1));
+    EXPECT_EQ(Sizes(), (std::vector<size_t>{1})) << "page 1 has not come yet";
 }
 
 }  // namespace
