@@ -54,8 +54,8 @@ void ShowNode(v3d::OctreeSceneNode* node, bool visible) {
 }
 
 // The pass and texture state of a monster kind as its section sets them up.
-void SetUpMonsterPass(sbase::CIni& config, const char* section, const std::string& texture, v3d::RenderPass& pass,
-                      v3d::TextureState& state) {
+void SetUpMonsterPass(sbase::CIni& config, const char* section, const std::string& texture,
+                      v3d::RenderPass& pass, v3d::TextureState& state) {
     state.set_texture_name(texture);
     pass.texture_states.assign(1, &state);
     pass.set_alpha_func(kAlphaGreater, kAlphaReference);
@@ -102,8 +102,8 @@ CMonster::~CMonster() {
 void CMonster::Create() {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
     v3d::OctreeSceneNode* root = g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
-    v3d::Mesh* corpse = meshes != nullptr ? meshes->get_mesh(sbase::GetLocalizationRoot() + "/UI/Mesh/corpse.tms")
-                                          : nullptr;
+    v3d::Mesh* corpse =
+        meshes != nullptr ? meshes->get_mesh(sbase::GetLocalizationRoot() + "/UI/Mesh/corpse.tms") : nullptr;
     if (root != nullptr && corpse != nullptr && corpseNode_ == nullptr) {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "ui_corpse_%06d", g_corpseCounter++);
@@ -184,7 +184,8 @@ void CMonster::Render() {
         else
             std::snprintf(label, sizeof label, "%s(L%d)", GetName().c_str(), level);
         const bool friendly = mainPlayer == nullptr || faction == mainPlayer->faction;
-        if (const TemplateFontText* font = FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont")) {
+        if (const TemplateFontText* font =
+                FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont")) {
             const int width = kLabelPixelsPerByte * static_cast<int>(std::strlen(label));
             DrawNameText(*font, static_cast<int>(screenPosition[0]) - width - kLabelShift,
                          static_cast<int>(screenPosition[1]), "%s", label);

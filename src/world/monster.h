@@ -54,7 +54,8 @@ public:
     char attackMark[4] = {};
 
 private:
-    friend CMonster* CreateMonster(const char* definitionName, CMainModule& module, int32_t id, float x, float z);
+    friend CMonster* CreateMonster(const char* definitionName, CMainModule& module, int32_t id, float x,
+                                   float z);
 
     // Draws the model with its own pass at colour and alpha `value`, blended by the pass colour.
     void DrawTranslucent(float value);

@@ -116,7 +116,8 @@ void BuildMeshModel(CNPC* npc, sbase::CIni& ini, const char* section, const char
     model.node->attach_object(model.entity);
     model.node->set_position(v3d::Vector3(0.0f, 0.0f, 0.0f));
     model.entity->set_render_pass(model.pass.get());
-    model.entity->set_bounding_box(v3d::AxisBox(v3d::Vector3(-0.7f, -0.4f, -0.7f), v3d::Vector3(0.7f, 1.1f, 0.7f)));
+    model.entity->set_bounding_box(
+        v3d::AxisBox(v3d::Vector3(-0.7f, -0.4f, -0.7f), v3d::Vector3(0.7f, 1.1f, 0.7f)));
     npc->SetModel(std::move(model));
 }
 
@@ -164,7 +165,8 @@ CNPC::~CNPC() {
     for (int mark = 0; mark < kMarks; ++mark) {
         if (markNodes_[mark] == nullptr) continue;
         if (g_pSceneManager != nullptr) g_pSceneManager->destroy_entity(markNames_[mark]);
-        if (v3d::OctreeSceneNode* parent = markNodes_[mark]->get_parent()) parent->destroy_child(markNames_[mark]);
+        if (v3d::OctreeSceneNode* parent = markNodes_[mark]->get_parent())
+            parent->destroy_child(markNames_[mark]);
     }
 }
 
@@ -185,7 +187,8 @@ void CNPC::Create() {
             std::snprintf(name, sizeof name, kMarkKinds[mark].nameFormat, g_markCounter);
             markNames_[mark] = name;
             v3d::Mesh* mesh = meshes->get_mesh(dataRoot + kMarkKinds[mark].mesh);
-            v3d::Entity* entity = mesh != nullptr ? g_pSceneManager->create_entity_from_mesh(name, mesh) : nullptr;
+            v3d::Entity* entity =
+                mesh != nullptr ? g_pSceneManager->create_entity_from_mesh(name, mesh) : nullptr;
             v3d::OctreeSceneNode* node = entity != nullptr ? root->create_child(name) : nullptr;
             if (node == nullptr) {
                 if (entity != nullptr) g_pSceneManager->destroy_entity(name);
@@ -222,9 +225,9 @@ void CNPC::Render() {
     CGameObject::Render();
     if (const TemplateFontText* font = FindTemplateFont("T_neutralnamefont")) {
         const std::string label = GetName();
-        DrawNameText(*font,
-                     static_cast<int>(screenPosition[0]) - kLabelPixelsPerByte * static_cast<int>(label.size()),
-                     static_cast<int>(screenPosition[1]), "%s", label.c_str());
+        DrawNameText(
+            *font, static_cast<int>(screenPosition[0]) - kLabelPixelsPerByte * static_cast<int>(label.size()),
+            static_cast<int>(screenPosition[1]), "%s", label.c_str());
     }
 }
 

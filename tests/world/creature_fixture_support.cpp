@@ -27,9 +27,10 @@ CreatureTest::~CreatureTest() = default;
 void CreatureTest::SetUp() {
     ObjectTest::SetUp();
     CreateGlobalData();
-    std::filesystem::create_directory_symlink(std::filesystem::absolute(testsupport::ContentDir() / "Monster"),
-                                              dir_.path() / "Monster");
-    g_pNpcIni = new sbase::CIni((testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys/NPC.ini").c_str(), false);
+    std::filesystem::create_directory_symlink(
+        std::filesystem::absolute(testsupport::ContentDir() / "Monster"), dir_.path() / "Monster");
+    g_pNpcIni = new sbase::CIni(
+        (testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys/NPC.ini").c_str(), false);
     platform::SetMessageBoxService(&boxes);
     g_bLocaleZhCn = false;
     g_bShiftDown = false;

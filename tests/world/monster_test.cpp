@@ -9,9 +9,11 @@
 #include "core/client_config.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"
+#include "core/monster_configs.h"
 #include "core/recording_font.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
+#include "sbase/ini.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/quaternion.h"
 #include "v3d/d3d9/mesh.h"
@@ -107,6 +109,21 @@ TEST_F(MonsterTest, UnknownKindsAndMapsCreateNothing) {
     ASSERT_NE(Create("wolf", 10002), nullptr);
     EXPECT_EQ(module().registry.monsterMaterials.size(), 2u);
     EXPECT_EQ(ScaleOf(module().registry.Monsters()[0]->GetModel().node), "1.000000 1.000000 1.000000");
+}
+
+TEST_F(MonsterTest, AMissingTextureIsToldAndTheMonsterStillMade) {
+    dir_.Write("ghost.ini", "[ghost]\nFileName=wolf.tms\nTextureName=ghost.rvo\nName=Ghost\n");
+    g_pMonsterConfig[2] = new sbase::CIni((dir_.path() / "ghost.ini").c_str(), false);
+    main->mapId = 2;
+    CMonster* ghost = Create("ghost", 10001);
+    delete g_pMonsterConfig[2];
+    g_pMonsterConfig[2] = nullptr;
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "Monster Texture Error");
+    EXPECT_EQ(boxes.boxes[0].text, "Create monster texture error!");
+    EXPECT_EQ(ghost->GetName(), "Ghost");
+    EXPECT_NE(ghost->GetModel().entity, nullptr);
 }
 
 TEST_F(MonsterTest, FadesInThenDrawsWithTheSharedMaterial) {

@@ -118,8 +118,8 @@ TEST_F(NpcTest, QuestMarksFollowTheMainPlayersQuestList) {
         const char* marks;
     };
     const Case cases[] = {
-        {5, 0, 0, "2"},  {-1, 0, 0, ""},   {2000, 0, 0, ""}, {5, 3, 0, "2"},
-        {-1, 3, 0, "1"}, {-1, 4, 0, "3"},  {-1, 5, 3, "1"},  {-1, 4, 2, "3"},
+        {5, 0, 0, "2"},  {-1, 0, 0, ""},  {2000, 0, 0, ""}, {5, 3, 0, "2"},
+        {-1, 3, 0, "1"}, {-1, 4, 0, "3"}, {-1, 5, 3, "1"},  {-1, 4, 2, "3"},
     };
     for (const Case& c : cases) {
         smith->offeredQuests[0] = c.offered;
