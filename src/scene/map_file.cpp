@@ -13,6 +13,7 @@ public:
     size_t Left() const { return bytes_.size() - offset_; }
     bool Copy(void* out, size_t size) {
         if (size > Left()) return false;
+        if (size == 0) return true;
         std::memcpy(out, bytes_.data() + offset_, size);
         offset_ += size;
         return true;
