@@ -27,6 +27,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/text_input.h"
+#include "scene/terrain.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "sbase/log.h"
@@ -281,6 +282,9 @@ bool InitApplication() {
     StartGUI();
     CreateLogo();
     PartitionScene();
+    g_pTerrain = new CTerrain();
+    g_pTerrain->LoadDefaultSurfaces(g_pSceneManager->get_root_node());
+    LogPrint("create and initialize scene module ...");
 
     StartScripts();
 
@@ -325,6 +329,8 @@ void ReleaseApplication() {
         g_pGUIManager = nullptr;
         ClearFontTexts();
     }
+    delete g_pTerrain;
+    g_pTerrain = nullptr;
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     LogPrint("uninstall sound module.");
