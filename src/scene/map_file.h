@@ -85,6 +85,8 @@ constexpr uint32_t kBlockCells = 256;
 constexpr uint32_t kFileVerticesPerCell = 6;
 constexpr uint32_t kBlockFileBytes = kBlockCells * kFileVerticesPerCell * sizeof(GroundVertex);
 constexpr uint32_t kMaxGroundBlocks = 300;
+// Ground blocks are named this followed by their number in four digits.
+constexpr const char* kGroundBlockPrefix = "_terrain_";
 
 // A map file read whole, its sections pointing into the bytes handed to ParseMapFile.
 struct MapFileContents {

@@ -99,8 +99,21 @@ void CTerrain::ReadSceneNodes(const MapFileContents& file) {
     for (const auto& [key, material] : materials_)
         materialOf.emplace(FieldText(material.name, sizeof material.name), key);
 
-    for (uint32_t index : SceneNodeCreationOrder(file.nodes)) {
-        const MapNodeRecord& record = file.nodes[index];
+    // A record named "root" would make objects that no entry holds, so nothing would ever
+    // remove them; the ground blocks' names are taken by the ground, which is made later and
+    // would destroy such an object under its entry's feet.
+    std::vector<MapNodeRecord> records;
+    records.reserve(file.nodes.size());
+    for (const MapNodeRecord& record : file.nodes) {
+        const std::string name = FieldText(record.name, sizeof record.name);
+        if (name == "root" || name.starts_with(kGroundBlockPrefix)) {
+            sbase::LogMsg("scene node %s: the name is taken, the node is left out", name.c_str());
+            continue;
+        }
+        records.push_back(record);
+    }
+    for (uint32_t index : SceneNodeCreationOrder(records)) {
+        const MapNodeRecord& record = records[index];
         auto parent = entries_.find(FieldText(record.parentName, sizeof record.parentName));
         if (parent == entries_.end()) continue;
         auto material = materialOf.find(FieldText(record.name, sizeof record.name));

@@ -167,7 +167,7 @@ void CTerrain::MakeGroundBlock(uint32_t slot) {
     block.pass->destination_blend = kBlendZero;
 
     char name[32];
-    std::snprintf(name, sizeof name, "_terrain_%04u", blockCount_++);
+    std::snprintf(name, sizeof name, "%s%04u", kGroundBlockPrefix, blockCount_++);
     sceneManager_->destroy_entity(name);
     root_->destroy_child(name);
 

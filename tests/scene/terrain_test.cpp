@@ -235,9 +235,10 @@ TEST_F(TerrainTest, MapFilesLoadOrAreRefusedWithNothingLeftOfThePreviousMap) {
          0,
          true,
          {"root", "chimney", "house"}},
-        {"a node named root keeps the root entry",
+        {"names taken by the root and the ground left out",
          [&](MapBuilder& m) {
-             m.nodes = {Node("root", "root", at), Node("b", "root", at)};
+             m.nodes = {Node("root", "root", at), Node("b", "root", at), Node("_terrain_0000", "root", at),
+                        Node("c", "_terrain_0000", at)};
          },
          0,
          true,
@@ -256,6 +257,7 @@ TEST_F(TerrainTest, MapFilesLoadOrAreRefusedWithNothingLeftOfThePreviousMap) {
         EXPECT_EQ(Load(map, c.cut), c.loads);
         EXPECT_EQ(EntryNames(), c.entries);
         EXPECT_EQ(RootChild("old"), nullptr);
+        EXPECT_EQ(RootChild("root"), nullptr);
         if (!c.loads) {
             EXPECT_EQ(boxes_.boxes.size(), boxes + 1) << "the FileError box";
             EXPECT_EQ(terrain->GetHeader().width, 0);
