@@ -30,29 +30,29 @@ CTerrain* g_pTerrain = nullptr;
 namespace {
 
 // The engine's alpha comparison "greater": scene objects drop their fully clear texels.
-constexpr int32_t kAlphaGreater = 4;
+constexpr int32_t kSceneObjectAlphaGreater = 4;
 // A blocked sub-cell and coarse cell: what the grids hold where no map is.
-constexpr uint8_t kBlocked = 1;
+constexpr uint8_t kGridBlocked = 1;
 
 // A float cut toward zero; NaN and values beyond int32 go to its ends, which lie off any map.
-int32_t Truncate(float value) {
+int32_t TruncateToCell(float value) {
     if (!(value > -2147483648.0f)) return INT32_MIN;
     if (value >= 2147483648.0f) return INT32_MAX;
     return static_cast<int32_t>(value);
 }
 
-v3d::Vector3 VectorOf(const float (&v)[3]) { return v3d::Vector3(v[0], v[1], v[2]); }
+v3d::Vector3 RecordVector(const float (&v)[3]) { return v3d::Vector3(v[0], v[1], v[2]); }
 
 }  // namespace
 
-CTerrain::CTerrain() : coarseGrid_(kCoarseGridBytes, kBlocked), walkGrid_(kWalkGridBytes, kBlocked) {}
+CTerrain::CTerrain() : coarseGrid_(kCoarseGridBytes, kGridBlocked), walkGrid_(kWalkGridBytes, kGridBlocked) {}
 
 CTerrain::~CTerrain() { ClearMap(); }
 
 void CTerrain::ForgetGrid() {
     header_ = MapHeader{};
-    std::fill(walkGrid_.begin(), walkGrid_.end(), kBlocked);
-    std::fill(coarseGrid_.begin(), coarseGrid_.end(), kBlocked);
+    std::fill(walkGrid_.begin(), walkGrid_.end(), kGridBlocked);
+    std::fill(coarseGrid_.begin(), coarseGrid_.end(), kGridBlocked);
 }
 
 bool CTerrain::LoadMap(const std::string& mapName) {
@@ -127,7 +127,7 @@ void CTerrain::CreateSceneObject(const MapNodeRecord& record, SceneEntry& parent
     entry->name = FieldText(record.name, sizeof record.name);
     entry->meshPath = FieldText(record.meshPath, sizeof record.meshPath);
     entry->texturePath = FieldText(record.texturePath, sizeof record.texturePath);
-    entry->scale = VectorOf(record.scale);
+    entry->scale = RecordVector(record.scale);
     entry->orientation = v3d::Quaternion(record.orientation[3], record.orientation[0], record.orientation[1],
                                          record.orientation[2]);
     entry->materialKey = materialKey;
@@ -138,7 +138,7 @@ void CTerrain::CreateSceneObject(const MapNodeRecord& record, SceneEntry& parent
     if (entity == nullptr) platform::MessageBoxAnsi(entry->name.c_str(), "Scene Ent Error", platform::MB_OK);
     RememberName(usedMeshes_, entry->meshPath);
 
-    const v3d::Vector3 position = VectorOf(record.position);
+    const v3d::Vector3 position = RecordVector(record.position);
     v3d::OctreeSceneNode* node = nullptr;
     if (parent.node == nullptr) {
         node = root_->create_child(entry->name);
@@ -190,7 +190,7 @@ TexturePass& CTerrain::TexturePassOf(const std::string& path) {
     texture.state = std::make_unique<v3d::TextureState>();
     texture.state->set_texture_name(path);
     texture.pass->texture_states.push_back(texture.state.get());
-    texture.pass->set_alpha_func(kAlphaGreater, 0);
+    texture.pass->set_alpha_func(kSceneObjectAlphaGreater, 0);
     v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
     if (textures != nullptr && textures->load_texture(path, path, 0, false) != nullptr) {
         RememberName(usedTextures_, path);
@@ -227,7 +227,7 @@ void CTerrain::ReadWalkGrid(const MapFileContents& file) {
     const size_t rowBytes = static_cast<size_t>(width) * kSubCellsPerCell;
     std::memcpy(walkGrid_.data(), file.walkGrid.data(), file.walkGrid.size());
     // Cells off a smaller map stay blocked, so that no path leads off it.
-    std::fill(coarseGrid_.begin(), coarseGrid_.end(), kBlocked);
+    std::fill(coarseGrid_.begin(), coarseGrid_.end(), kGridBlocked);
     for (uint32_t cellRow = 0; cellRow < height; ++cellRow) {
         uint8_t* coarse = coarseGrid_.data() + static_cast<size_t>(cellRow) * kMapMaxCells;
         std::fill(coarse, coarse + width, 0);
@@ -293,8 +293,8 @@ void CTerrain::WorldToCell(float x, float z, int32_t& column, int32_t& row) cons
         column = row = INT32_MIN;
         return;
     }
-    column = Truncate(static_cast<float>(Truncate(x + header_.width * cellX / 2)) / cellX);
-    row = Truncate(static_cast<float>(Truncate(header_.height * cellZ / 2 - z)) / cellZ);
+    column = TruncateToCell(static_cast<float>(TruncateToCell(x + header_.width * cellX / 2)) / cellX);
+    row = TruncateToCell(static_cast<float>(TruncateToCell(header_.height * cellZ / 2 - z)) / cellZ);
 }
 
 bool CTerrain::IsBlocked(float x, float z) const {
@@ -304,7 +304,7 @@ bool CTerrain::IsBlocked(float x, float z) const {
     const int32_t columns = header_.width * static_cast<int32_t>(kSubCellsPerCell);
     const int32_t rows = header_.height * static_cast<int32_t>(kSubCellsPerCell);
     // Rounding can carry a point just inside the east or south edge onto the next sub-cell.
-    const int32_t row = std::min(Truncate((halfZ - z) / (header_.cellSizeZ / 16)), rows - 1);
-    const int32_t column = std::min(Truncate((x + halfX) / (header_.cellSizeX / 16)), columns - 1);
+    const int32_t row = std::min(TruncateToCell((halfZ - z) / (header_.cellSizeZ / 16)), rows - 1);
+    const int32_t column = std::min(TruncateToCell((x + halfX) / (header_.cellSizeX / 16)), columns - 1);
     return walkGrid_[static_cast<size_t>(row) * columns + column] != 0;
 }

@@ -29,9 +29,9 @@
 namespace {
 
 // create_texture: a two-dimensional, 32-bit ARGB texture.
-constexpr int32_t kTextureKind = 0;
-constexpr int32_t kTextureReserved = 32;
-constexpr int32_t kPixelFormatArgb = 12;
+constexpr int32_t kCompositeKind = 0;
+constexpr int32_t kCompositeReserved = 32;
+constexpr int32_t kCompositeFormatArgb = 12;
 constexpr uint32_t kCompositeSize = 512;
 
 // The surface keys in load order, and which composite half each fills.
@@ -55,16 +55,16 @@ constexpr uint32_t kBlockVertices = kBlockCells * kCellVertices;
 constexpr uint32_t kBlockPrimitives = kBlockCells * 2;
 
 // Engine codes of the ground's pass and layers.
-constexpr int32_t kAlphaAlways = 7;
-constexpr int32_t kBlendSourceAlpha = 4;
-constexpr int32_t kBlendZero = 0;
-constexpr int32_t kAddressClamp = 2;
-constexpr int32_t kFilterLinear = 2;
-constexpr int32_t kOperationModulate = 2;
-constexpr int32_t kOperationBlendTextureAlpha = 10;
-constexpr int32_t kAlphaOperationLayer = 14;
-constexpr int32_t kTriangleList = 3;
-constexpr uint32_t kBufferUsage = 4;
+constexpr int32_t kGroundAlphaAlways = 7;
+constexpr int32_t kGroundBlendSourceAlpha = 4;
+constexpr int32_t kGroundBlendZero = 0;
+constexpr int32_t kGroundAddress = 2;
+constexpr int32_t kGroundFilter = 2;
+constexpr int32_t kGroundModulate = 2;
+constexpr int32_t kGroundBlendTextureAlpha = 10;
+constexpr int32_t kGroundLayerAlphaOperation = 14;
+constexpr int32_t kGroundTriangleList = 3;
+constexpr uint32_t kGroundBufferUsage = 4;
 
 v3d::VertexDeclaration* NewGroundDeclaration() {
     auto* declaration = new v3d::VertexDeclaration();
@@ -78,7 +78,7 @@ v3d::VertexDeclaration* NewGroundDeclaration() {
 }
 
 // The mesh's box as the node is turned now.
-void FitBox(v3d::Entity* entity, v3d::OctreeSceneNode* node) {
+void FitGroundBox(v3d::Entity* entity, v3d::OctreeSceneNode* node) {
     if (entity == nullptr || node == nullptr) return;
     v3d::Quaternion turn;
     node->get_orientation(turn);
@@ -97,8 +97,9 @@ void CTerrain::LoadDefaultSurfaces(v3d::OctreeSceneNode* root) {
     v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
     if (textures == nullptr) return;
     for (uint32_t i = 0; i < composites_.size(); ++i) {
-        composites_[i] = textures->create_texture(kCompositeNames[i], kTextureKind, kCompositeSize,
-                                                  kCompositeSize, kTextureReserved, 0, kPixelFormatArgb, 0);
+        composites_[i] =
+            textures->create_texture(kCompositeNames[i], kCompositeKind, kCompositeSize, kCompositeSize,
+                                     kCompositeReserved, 0, kCompositeFormatArgb, 0);
     }
 }
 
@@ -147,24 +148,24 @@ void CTerrain::MakeGroundBlock(uint32_t slot) {
     for (uint32_t layer = 0; layer < block.states.size(); ++layer) {
         auto state = std::make_unique<v3d::TextureState>();
         state->set_texture_name(kCompositeNames[layer]);
-        state->address_u = kAddressClamp;
-        state->address_v = kAddressClamp;
+        state->address_u = kGroundAddress;
+        state->address_v = kGroundAddress;
         state->address_w = 0;
-        state->set_filter(0, kFilterLinear);
-        state->set_filter(1, kFilterLinear);
+        state->set_filter(0, kGroundFilter);
+        state->set_filter(1, kGroundFilter);
         if (layer == 0) {
-            state->set_colour_blend(kOperationModulate, 1, 0, white, white, 0.0f);
+            state->set_colour_blend(kGroundModulate, 1, 0, white, white, 0.0f);
         } else {
-            state->set_colour_blend(kOperationBlendTextureAlpha, 1, 0, white, white, 0.0f);
-            state->set_alpha_blend(kAlphaOperationLayer, 1, 0, 1.0f, 1.0f, 0.0f);
+            state->set_colour_blend(kGroundBlendTextureAlpha, 1, 0, white, white, 0.0f);
+            state->set_alpha_blend(kGroundLayerAlphaOperation, 1, 0, 1.0f, 1.0f, 0.0f);
         }
         state->texture_coordinate_set = layer;
         block.pass->texture_states.push_back(state.get());
         block.states[layer] = std::move(state);
     }
-    block.pass->set_alpha_func(kAlphaAlways, 0);
-    block.pass->source_blend = kBlendSourceAlpha;
-    block.pass->destination_blend = kBlendZero;
+    block.pass->set_alpha_func(kGroundAlphaAlways, 0);
+    block.pass->source_blend = kGroundBlendSourceAlpha;
+    block.pass->destination_blend = kGroundBlendZero;
 
     char name[32];
     std::snprintf(name, sizeof name, "%s%04u", kGroundBlockPrefix, blockCount_++);
@@ -178,10 +179,10 @@ void CTerrain::MakeGroundBlock(uint32_t slot) {
     if (mesh == nullptr) mesh = meshes->create_mesh(name);
     if (submesh == nullptr) {
         submesh = meshes->create_submesh(mesh, NewGroundDeclaration(), kBlockPrimitives, kBlockVertices,
-                                         kBufferUsage, false, true, false);
+                                         kGroundBufferUsage, false, true, false);
     }
     if (submesh == nullptr) return;
-    submesh->set_primitive_type(kTriangleList);
+    submesh->set_primitive_type(kGroundTriangleList);
     block.submesh = submesh;
 
     block.entity = sceneManager_->create_entity_from_mesh(name, mesh);
@@ -189,7 +190,7 @@ void CTerrain::MakeGroundBlock(uint32_t slot) {
     if (block.entity == nullptr || block.node == nullptr) return;
     block.node->set_tag(-2);
     block.node->rotate(v3d::Quaternion(angle_, v3d::Vector3(0.0f, 1.0f, 0.0f)));
-    FitBox(block.entity, block.node);
+    FitGroundBox(block.entity, block.node);
     block.node->attach_object(block.entity);
     // The vertices are in world coordinates.
     block.node->set_position(v3d::Vector3(0.0f, 0.0f, 0.0f));
@@ -257,6 +258,6 @@ void CTerrain::ReadTerrainGeometry(const MapFileContents& file, uint32_t blocksM
         if (vertexOut != nullptr) vertices->unlock();
         if (indexOut != nullptr) indices->unlock();
         if (block.node != nullptr) block.node->rotate(turn);
-        FitBox(block.entity, block.node);
+        FitGroundBox(block.entity, block.node);
     }
 }
