@@ -393,6 +393,30 @@ TEST_F(TerrainTest, AGroundBlockKeepsFourVerticesAndTwoTrianglesOfEachCell) {
     EXPECT_EQ(RootChild("_terrain_0000"), nullptr);
 }
 
+TEST_F(TerrainTest, ATurnedMapTurnsEachBlockThreeTimesAndSwapsTheBoxesOfMirroredBlocks) {
+    g_nMapTerrain = 1;
+    MapBuilder map(32);
+    map.ground = Ground(4, 4);
+    ASSERT_TRUE(Load(map));
+    std::vector<v3d::AxisBox> unturned;
+    for (uint32_t i = 0; i < 4; ++i) unturned.push_back(terrain->GetGroundBlock(i).entity->get_local_box());
+
+    map.angle = 0.25f;
+    ASSERT_TRUE(Load(map));
+    const v3d::Quaternion expected(0.75f, v3d::Vector3(0.0f, 1.0f, 0.0f));
+    for (uint32_t i = 0; i < 4; ++i) {
+        v3d::Quaternion turn;
+        terrain->GetGroundBlock(i).node->get_orientation(turn);
+        EXPECT_NEAR(turn.w, expected.w, 1e-5f);
+        EXPECT_NEAR(turn.y, expected.y, 1e-5f);
+    }
+    // Block 0's box is the one block 3 had after its own turns, and the other way round.
+    const v3d::AxisBox first = terrain->GetGroundBlock(0).entity->get_local_box();
+    const v3d::AxisBox last = terrain->GetGroundBlock(3).entity->get_local_box();
+    EXPECT_GT(first.minimum().x, unturned[0].maximum().x) << "block 3's vertices lie far east of block 0's";
+    EXPECT_LT(last.maximum().x, unturned[3].minimum().x);
+}
+
 TEST_F(TerrainTest, CompositeHalvesHoldTheSurfaceImagesAndTheSurfacesAreReleased) {
     g_nMapTerrain = 1;
     ASSERT_TRUE(terrain->LoadMap("Athens.hmp"));
