@@ -45,7 +45,7 @@ public:
         terrain = std::make_unique<CTerrain>();
         terrain->LoadDefaultSurfaces(g_pSceneManager->get_root_node());
         g_nMapTerrain = 1;
-        ready_ = platform::ReadDataFile(kMapPath, bytes);
+        ready_ = ReadMapFileBytes(kMapPath, bytes);
         std::string error;
         ready_ = ready_ && ParseMapFile(bytes, true, file, error);
     }
@@ -61,7 +61,7 @@ public:
     bool ready() const { return ready_; }
 
     std::unique_ptr<CTerrain> terrain;
-    std::vector<unsigned char> bytes;
+    std::vector<uint8_t> bytes;
     MapFileContents file;
 
 private:
@@ -91,14 +91,16 @@ BENCHMARK(BM_MapWholeLoad)->Unit(benchmark::kMillisecond);
 
 void BM_MapFileRead(benchmark::State& state) {
     REQUIRE_ENGINE(state);
-    std::vector<unsigned char> bytes;
     MapFileContents file;
     std::string error;
+    size_t size = 0;
     for (auto _ : state) {
-        platform::ReadDataFile(kMapPath, bytes);
+        std::vector<uint8_t> bytes;
+        ReadMapFileBytes(kMapPath, bytes);
         benchmark::DoNotOptimize(ParseMapFile(bytes, true, file, error));
+        size = bytes.size();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_MapFileRead)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,10 @@
 #include "scene/map_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/win/data_file.h"
 
 namespace {
 
@@ -44,6 +47,24 @@ bool UsableCellSize(float size) { return std::isfinite(size) && size > 0.0f; }
 
 std::string FieldText(const char* field, size_t size) {
     return size == 0 ? std::string() : std::string(field, strnlen(field, size - 1));
+}
+
+bool ReadMapFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    std::FILE* file = platform::OpenDataFile(path, "rb");
+    if (file == nullptr) return false;
+    // One read of the file's size: a map is several MiB, and growing the buffer as the reads
+    // come in costs more than the reads.
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = std::fread(out.data(), 1, out.size(), file) == out.size();
+    }
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
 }
 
 bool ParseMapFile(std::span<const uint8_t> bytes, bool withGround, MapFileContents& out, std::string& error) {

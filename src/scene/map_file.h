@@ -100,6 +100,10 @@ struct MapFileContents {
     std::span<const uint8_t> ground;
 };
 
+// The whole file at the data path, read at once into a buffer of its size. False when it can't
+// be opened or read.
+bool ReadMapFileBytes(const std::string& path, std::vector<uint8_t>& out);
+
 // Reads the sections in file order. With `withGround` the ground geometry section follows the
 // walk grid and is read too; otherwise nothing after the walk grid is looked at. False, with
 // the reason in `error`, for a file that is short, whose width or height is 0 or above 128, or

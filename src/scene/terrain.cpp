@@ -8,7 +8,6 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "data/text_table.h"
-#include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "sbase/log.h"
 #include "scene/scene_node_order.h"
@@ -61,10 +60,10 @@ bool CTerrain::LoadMap(const std::string& mapName) {
     ClearMap();
 
     const std::string path = "./Map/" + mapName;
-    std::vector<unsigned char> bytes;
+    std::vector<uint8_t> bytes;
     MapFileContents file;
     std::string error = "missing";
-    if (!platform::ReadDataFile(path, bytes) || !ParseMapFile(bytes, g_nMapTerrain == 1, file, error)) {
+    if (!ReadMapFileBytes(path, bytes) || !ParseMapFile(bytes, g_nMapTerrain == 1, file, error)) {
         sbase::LogMsg("map %s not loaded: %s", path.c_str(), error.c_str());
         TextTable* texts = TextTable::Instance();
         platform::MessageBoxWide(texts->GetMessage("FileError"), texts->GetMessage("Error"),
