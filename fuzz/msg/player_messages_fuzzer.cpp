@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -28,7 +29,11 @@ constexpr uint16_t kTypes[] = {MSG_SCENE_CHANGE, MSG_SELFINFO, MSG_UPGRADE,   MS
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SceneRegistry& registry = GetMainModule().registry;
-    if (!MainPlayer) MainPlayer = registry.AddPlayer(1, "me", 0.0f, 0.0f, 1);
+    if (!MainPlayer) {
+        MainPlayer = registry.AddPlayer(1, "me", 0.0f, 0.0f, 1);
+        // The client's shutdown deletes the scene's objects; here the end of the process does.
+        std::atexit([] { GetMainModule().registry.ReleaseAll(); });
+    }
     if (size > kMaxMessageSize) size = kMaxMessageSize;
     std::vector<uint8_t> bytes(data, data + size);
     if (bytes.size() >= sizeof(MessageHeader)) {
