@@ -11,6 +11,7 @@
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
+#include "sbase/data_root.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
@@ -180,6 +181,7 @@ std::vector<uint8_t> Goods(int count, uint8_t priceCount = 2) {
 class NpcGoodsTest : public testing::Test {
 protected:
     void SetUp() override {
+        sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization/zh_cn").string());
         testing::internal::CaptureStdout();
         ItemManager::Instance()->Load();
         testing::internal::GetCapturedStdout();
