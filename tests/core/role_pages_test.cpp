@@ -482,7 +482,8 @@ TEST_F(RoleCreationTest, NameErrorsShowTheirBoxesAndReturnGoesBackToTheList) {
     EXPECT_EQ(BoxText(), L"first");
     box->Hide();
 
-    Click("ReturnBtn");
+    // The server page has a "ReturnBtn" too: this page's is found by its id.
+    Notify(g_pGUIManager->GetElementById(190043, true), UI::Clicked);
     EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_ROLE);
     EXPECT_EQ((std::vector<int>{pages->sex, pages->hair, pages->face}), (std::vector<int>{1, 0, 0}));
     // No role listed: both previews go.
