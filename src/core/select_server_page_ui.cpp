@@ -7,6 +7,7 @@
 #include "core/application.h"
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
+#include "core/select_role_page_ui.h"
 #include "data/text_table.h"
 #include "msg/message_pump.h"
 #include "platform/win/code_page.h"
@@ -196,6 +197,7 @@ void CSelectServerPageUI::Confirm() {
     if (g_pNetClient) g_pNetClient->Send(record, sizeof *record);
     chosenServerId_ = record->serverId;
     chosenKey_ = record->serverKey;
+    CSelectRolePageUI::GetInstance()->ArmDisconnectNotice();
 }
 
 void CSelectServerPageUI::ReturnToLogin() {

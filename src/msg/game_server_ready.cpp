@@ -8,6 +8,7 @@
 #include "msg/game_server_list.h"
 #include "msg/log_print.h"
 #include "core/login_box.h"
+#include "core/select_role_page_ui.h"
 #include "data/text_table.h"
 #include "msg/message_pump.h"
 #include "msg/message_reader.h"
@@ -77,5 +78,6 @@ void OnGameServerReady(const NetPacket& packet) {
     GlideLoginCamera();
     std::memcpy(pages->loginTicket, ready->ticket, sizeof pages->loginTicket);
     RequestModule(MODULE_ADAPTER);
+    CSelectRolePageUI::GetInstance()->StartRoleListTimer();
     OpenLoginBox(MSGBOX_QUEUEING, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("Queueing"));
 }

@@ -60,7 +60,7 @@ void ListCreatedRole() {
 
 }  // namespace
 
-void HandleRoleInfo(const NetPacket& packet) {
+void OnRoleInfo(const NetPacket& packet) {
     LogPrint("MSG_ROLE_INFO");
     HideLoginBox();
     CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
@@ -70,7 +70,7 @@ void HandleRoleInfo(const NetPacket& packet) {
     roles->SetRoleList(packet.GetData(), packet.GetSize());
 }
 
-void HandleManageReturn(const NetPacket& packet) {
+void OnManageReturn(const NetPacket& packet) {
     LogPrint("MSG_MANAGE_RETURN");
     const int32_t result = MessageReader(packet).I32(kResultOffset);
     HideLoginBox();

@@ -99,8 +99,8 @@ protected:
         NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
         handler(packet);
     }
-    void ListRoles(const std::vector<peer::RoleRecord>& list) { Feed(HandleRoleInfo, peer::RoleInfo(list)); }
-    void Manage(int32_t result) { Feed(HandleManageReturn, peer::ManageReturn(result)); }
+    void ListRoles(const std::vector<peer::RoleRecord>& list) { Feed(OnRoleInfo, peer::RoleInfo(list)); }
+    void Manage(int32_t result) { Feed(OnManageReturn, peer::ManageReturn(result)); }
 
     UI::IGUIElement* Element(const char* name) { return g_pGUIManager->GetElementByName(name, true); }
     UI::GUIListBox* List() { return static_cast<UI::GUIListBox*>(Element("content2")); }
@@ -482,7 +482,8 @@ TEST_F(RoleCreationTest, NameErrorsShowTheirBoxesAndReturnGoesBackToTheList) {
     EXPECT_EQ(BoxText(), L"first");
     box->Hide();
 
-    Click("ReturnBtn");
+    // The server list has a button of that name too.
+    Notify(Element("RoleCreateBackground")->GetChildByName("ReturnBtn", true), UI::Clicked);
     EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_ROLE);
     EXPECT_EQ((std::vector<int>{pages->sex, pages->hair, pages->face}), (std::vector<int>{1, 0, 0}));
     // No role listed: both previews go.
