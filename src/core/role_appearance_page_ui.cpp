@@ -21,6 +21,7 @@
 #include "ui/gui_manager.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_window.h"
+#include "windows/suspend_win.h"
 #include "world/avatar_parts.h"
 
 bool g_bRoleCreated = false;
@@ -309,6 +310,18 @@ bool CRoleAppearancePageUI::OnClicked(int32_t id) {
     return true;
 }
 
+void CRoleAppearancePageUI::ShowTooltip(UI::IGUIElement* element) {
+    const char* key = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (element == camps_[i]) key = kCampTips[i];
+    for (int i = 0; i < 4; ++i)
+        if (element == metiers_[i]) key = kMetierTips[i];
+    if (!key) return;
+    CSuspendWin* tooltip = CSuspendWin::GetInstance();
+    tooltip->AddText(TextTable::Instance()->GetMessage(key));
+    tooltip->ShowAt(element->GetAbsoluteRect(), 0);
+}
+
 void CRoleAppearancePageUI::ShowPreview() {
     ShowOnlyPreview(request_.sex);
     DressPreview(request_.sex, LoadAvatarHair, request_.hair);
@@ -320,8 +333,11 @@ bool CRoleAppearancePageUI::OnEvent(UI::GUIEvent* event) {
     const int32_t id = event->caller->GetID();
     switch (event->guiKind) {
         case UI::Hovered:
+            ShowTooltip(event->caller);
+            break;
         case UI::Left:
-            return false;
+            CSuspendWin::GetInstance()->Clear();
+            break;
         case UI::CheckChanged:
             if (id == kMale || id == kFemale)
                 ChooseSex(id == kMale ? kAvatarMale : 0);

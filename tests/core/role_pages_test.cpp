@@ -12,6 +12,8 @@
 #include "core/adapter_module.h"
 #include "core/application.h"
 #include "core/bill_board_page_ui.h"
+#include "core/global_data.h"
+#include "core/login_scene.h"
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
 #include "core/module_switch.h"
@@ -35,11 +37,15 @@
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
+#include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "v3d/d3d9/mesh.h"
+#include "v3d/d3d9/overlay_manager.h"
+#include "v3d/scene/scene_manager.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/message_box_ui.h"
+#include "windows/suspend_win.h"
 #include "world/avatar_model.h"
 #include "world/avatar_skin_rects.h"
 
@@ -86,6 +92,8 @@ protected:
     void TearDown() override {
         g_pNetClient = nullptr;
         CLoginModuleManager::DestroyAll();
+        // The tooltip outlives the login stage; its elements go with the GUI here.
+        CSuspendWin::DestroyInstance();
         ReleaseApplication();
         platform::SetClockSource(nullptr);
         platform::SetMessageBoxService(nullptr);
@@ -374,6 +382,40 @@ TEST_F(RolePagesTest, LiveSupportOpensTheConfiguredHostWithAnEncodedQuery) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(RolePagesTest, PreviewsAreBuiltOnceAndGoWithTheLoginScene) {
+    AvatarModel* male = GetPreviewAvatar(1);
+    EXPECT_EQ(male->name, "3DAvatar_male");
+    EXPECT_EQ(GetPreviewAvatar(0)->name, "3DAvatar_female");
+    v3d::Vector3 at;
+    male->node->get_position(at);
+    EXPECT_EQ((std::vector<float>{at.x, at.y, at.z}), (std::vector<float>{0.0f, 0.0f, 0.4f}));
+    EXPECT_FALSE(Visible(1));
+    EXPECT_FALSE(Visible(0));
+    BuildPreviewAvatars();
+    EXPECT_EQ(GetPreviewAvatar(1), male);
+
+    v3d::OctreeSceneNode* root = g_pSceneManager->get_root_node();
+    for (const char* scenery : {"login_effect", "login_cloud_effect", "login_effect_butterfly"}) {
+        EXPECT_NE(root->get_child(scenery), nullptr) << scenery;
+        EXPECT_NE(GetGlobalRenderPass(scenery), nullptr) << scenery;
+    }
+    pages->ReleaseScene();
+    EXPECT_TRUE(g_bLoginSceneReleased);
+    for (const char* scenery : {"login_effect", "login_cloud_effect", "login_effect_butterfly"}) {
+        EXPECT_EQ(root->get_child(scenery), nullptr) << scenery;
+        EXPECT_EQ(g_pSceneManager->get_entity(scenery), nullptr) << scenery;
+        EXPECT_EQ(GetGlobalRenderPass(scenery), nullptr) << scenery;
+    }
+    // The other shared meshes stay.
+    EXPECT_NE(root->get_child("levelup_effect"), nullptr);
+    EXPECT_EQ(v3d::OverlayManager::get_singleton()->get_overlay("runeval_logo"), nullptr);
+    EXPECT_EQ(g_pLogoOverlay, nullptr);
+    EXPECT_EQ(GetPreviewAvatar(1), nullptr);
+    EXPECT_EQ(GetPreviewAvatar(0), nullptr);
+    EXPECT_EQ(g_pSceneManager->get_entity("3DAvatar_male"), nullptr);
+    g_bLoginSceneReleased = false;
+}
+
 class RoleCreationTest : public RolePagesTest {
 protected:
     void SetUp() override {
@@ -456,6 +498,19 @@ TEST_F(RoleCreationTest, TheChoosersStopAtTheirLimits) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ((std::vector<int>{sent[0][36], sent[0][37], sent[0][38], sent[0][39]}),
               (std::vector<int>{0, 1, 2, 1}));
+}
+
+TEST_F(RoleCreationTest, CampsAndProfessionsExplainThemselvesUnderTheMouse) {
+    UI::GUIWindow* tooltip = CSuspendWin::GetInstance()->GetWindow();
+    Notify(Element("Metier4check"), UI::Hovered);
+    EXPECT_TRUE(tooltip->visible);
+    EXPECT_NE(CSuspendWin::GetInstance()->GetText()->GetText().find(Text("Magebuild")), std::wstring::npos);
+    Notify(Element("Metier4check"), UI::Left);
+    EXPECT_FALSE(tooltip->visible);
+    EXPECT_TRUE(CSuspendWin::GetInstance()->GetText()->GetText().empty());
+    // Other elements have no tooltip.
+    Notify(Element("malecheck"), UI::Hovered);
+    EXPECT_FALSE(tooltip->visible);
 }
 
 TEST_F(RoleCreationTest, TheFormDrawsItsCampAtRandom) {
