@@ -22,6 +22,7 @@
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_window.h"
 #include "windows/suspend_win.h"
+#include "windows/message_box_ui.h"
 #include "world/avatar_parts.h"
 
 bool g_bRoleCreated = false;
@@ -229,7 +230,7 @@ void CRoleAppearancePageUI::ShowNameError(int32_t code) {
         default:
             return;
     }
-    OpenLoginBox(kBoxPlainNotice, kBoxOkOnly, TextTable::Instance()->GetMessage(key));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage(key));
 }
 
 void CRoleAppearancePageUI::SendCreateRole() {
@@ -250,7 +251,7 @@ void CRoleAppearancePageUI::SendCreateRole() {
     request_.campCopy = request_.camp;
     request_.header = MessageHeader{static_cast<uint16_t>(sizeof request_), MSG_CREATE_ROLE};
     SendRequest(request_);
-    OpenLoginBox(kBoxPlainNotice, kBoxNoButton, TextTable::Instance()->GetMessage("CreateRole"));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("CreateRole"));
     RoleRecord& pending = CLoginModuleManager::GetInstance()->pendingRole;
     pending = RoleRecord{};
     std::memcpy(pending.name, request_.name, sizeof pending.name);

@@ -33,6 +33,7 @@
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
 #include "v3d/core/camera.h"
+#include "windows/message_box_ui.h"
 #include "world/avatar_parts.h"
 
 extern v3d::Camera* g_pCamera;
@@ -250,13 +251,13 @@ void CSelectRolePageUI::EnterGame() {
     pages->selectedRole = selectedIndex_;
     const RoleRecord& record = records_[static_cast<size_t>(selectedIndex_ & 3)];
     ShowAvatar(record.sex, record.hair, record.face);
-    OpenLoginBox(kBoxPlainNotice, kBoxNoButton, TextTable::Instance()->GetMessage("EnterGame"));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("EnterGame"));
 }
 
 void CSelectRolePageUI::AskDeleteRole() {
     std::wstring text = TextTable::Instance()->GetMessage("DeleteRole");
     text += TextTable::Instance()->GetMessage("DeleteRole1");
-    OpenLoginBox(kBoxDeleteRole, kBoxOkCancel, text.c_str());
+    OpenLoginBox(MSGBOX_DELETE_ROLE, MSGBOX_OK_CANCEL, text.c_str());
 }
 
 void CSelectRolePageUI::SendDeleteRole() {
@@ -309,7 +310,7 @@ void CSelectRolePageUI::HidePreviewsIfEmpty() {
 
 void CSelectRolePageUI::CreateRole() {
     if (GetRoleCount() > 0) {
-        OpenLoginBox(kBoxPlainNotice, kBoxOkOnly, TextTable::Instance()->GetMessage("OneAccountOneRole"));
+        OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage("OneAccountOneRole"));
         return;
     }
     for (uint8_t sex : {uint8_t{1}, uint8_t{0}}) {
@@ -356,7 +357,7 @@ void CSelectRolePageUI::CheckRoleListTimeout() {
 void CSelectRolePageUI::ShowDisconnect() {
     if (!disconnectArmed_) return;
     disconnectArmed_ = 0;
-    ReplaceLoginBox(kBoxDisconnect, kBoxOkOnly, TextTable::Instance()->GetMessage("DisconnectServer"));
+    ReplaceLoginBox(MSGBOX_DISCONNECTED, MSGBOX_OK, TextTable::Instance()->GetMessage("DisconnectServer"));
 }
 
 void CSelectRolePageUI::ReturnToLogin() {

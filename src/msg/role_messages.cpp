@@ -12,6 +12,7 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
+#include "windows/message_box_ui.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ enum ManageResult : int32_t {
 };
 
 void ShowNotice(const char* key) {
-    OpenLoginBox(kBoxPlainNotice, kBoxOkOnly, TextTable::Instance()->GetMessage(key));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage(key));
 }
 
 void BackToCreation(int32_t nameError) {
