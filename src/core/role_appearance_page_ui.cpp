@@ -21,8 +21,8 @@
 #include "ui/gui_manager.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_window.h"
-#include "windows/suspend_win.h"
 #include "windows/message_box_ui.h"
+#include "windows/suspend_win.h"
 #include "world/avatar_parts.h"
 
 bool g_bRoleCreated = false;
@@ -49,7 +49,8 @@ const char* const kMetierTips[4] = {"Warriorbuild", "Spearmanbuild", "Flamenbuil
 
 void HideCloseButton(UI::IGUIElement* element) {
     if (!element || element->type != UI::TypeWindow) return;
-    if (UI::GUIButton* close = static_cast<UI::IGUIWindow*>(element)->GetCloseButton()) close->SetVisible(false);
+    if (UI::GUIButton* close = static_cast<UI::IGUIWindow*>(element)->GetCloseButton())
+        close->SetVisible(false);
 }
 
 template <class Element>
@@ -83,7 +84,8 @@ void LayoutInfoBox(UI::IGUIElement* box, UI::IGUIElement* emblem, UI::IGUIElemen
     if (backdrop) moveTo(backdrop, 2.0f);
     moveTo(description, emblem->GetRelativeRect().bottom + 4.0f);
     if (box->type == UI::TypeContainer)
-        if (UI::GUIScrollBar* bar = static_cast<UI::GUIContainer*>(box)->GetScrollBar()) bar->SetScrollPos(0.0f);
+        if (UI::GUIScrollBar* bar = static_cast<UI::GUIContainer*>(box)->GetScrollBar())
+            bar->SetScrollPos(0.0f);
 }
 
 }  // namespace
@@ -115,7 +117,8 @@ bool CRoleAppearancePageUI::Init() {
     sexes_[0] = ChildOf<UI::GUICheckBox>(window_, "malecheck", UI::TypeCheckBox);
     sexes_[1] = ChildOf<UI::GUICheckBox>(window_, "femalecheck", UI::TypeCheckBox);
     const char* const metierNames[4] = {"Metier1check", "Metier2check", "Metier3check", "Metier4check"};
-    for (int i = 0; i < 4; ++i) metiers_[i] = ChildOf<UI::GUICheckBox>(window_, metierNames[i], UI::TypeCheckBox);
+    for (int i = 0; i < 4; ++i)
+        metiers_[i] = ChildOf<UI::GUICheckBox>(window_, metierNames[i], UI::TypeCheckBox);
     hairSlider_ = ChildOf<UI::GUIScrollBar>(window_, "HairStyleScrBar", UI::TypeScrollBar);
     nameBox_ = ChildOf<UI::GUIEdit>(window_, "EditName", UI::TypeEditBox);
     campBox_ = ChildOf(showWindow_, "Container");
@@ -126,15 +129,15 @@ bool CRoleAppearancePageUI::Init() {
     metierInfo_ = ChildOf(metierBox_, "MetierInfoContent");
     metierEmblem_ = ChildOf(metierBox_, "ProfText");
     metierBackdrop_ = ChildOf(metierBox_, "ProfTextBak");
-    UI::IGUIElement* buttons[] = {ChildOf(window_, "HairStyleLeft"),  ChildOf(window_, "HairStyleRight"),
-                                  ChildOf(window_, "HairColorLeft"),  ChildOf(window_, "HairColorRight"),
-                                  ChildOf(window_, "FaceShapeLeft"),  ChildOf(window_, "FaceShapeRight"),
+    UI::IGUIElement* buttons[] = {ChildOf(window_, "HairStyleLeft"),   ChildOf(window_, "HairStyleRight"),
+                                  ChildOf(window_, "HairColorLeft"),   ChildOf(window_, "HairColorRight"),
+                                  ChildOf(window_, "FaceShapeLeft"),   ChildOf(window_, "FaceShapeRight"),
                                   ChildOf(background_, "CompleteBtn"), ChildOf(background_, "ReturnBtn")};
     if (!background_ || !window_ || !showWindow_ || !hairSlider_ || !nameBox_ || !campInfo_ || !campEmblem_ ||
         !metierInfo_ || !metierEmblem_)
         return false;
-    for (UI::GUICheckBox* box : {camps_[0], camps_[1], sexes_[0], sexes_[1], metiers_[0], metiers_[1], metiers_[2],
-                                 metiers_[3]}) {
+    for (UI::GUICheckBox* box :
+         {camps_[0], camps_[1], sexes_[0], sexes_[1], metiers_[0], metiers_[1], metiers_[2], metiers_[3]}) {
         if (!box) return false;
         box->SetEventReceiver(this);
     }
@@ -155,7 +158,8 @@ bool CRoleAppearancePageUI::Init() {
     if (UI::GUIButton* thumb = hairSlider_->GetThumb()) thumb->SetVisible(false);
     hairSlider_->SetEnable(false);
     nameBox_->SetClipboardWindow(g_hMainWnd);
-    for (UI::IGUIElement* description : {campInfo_, metierInfo_}) description->SetTextOffset(UI::GUIRect{10, 0, 10, 0});
+    for (UI::IGUIElement* description : {campInfo_, metierInfo_})
+        description->SetTextOffset(UI::GUIRect{10, 0, 10, 0});
     campInfo_->SetText(TextTable::Instance()->GetMessage(kCampInfo[0]));
     metierInfo_->SetText(TextTable::Instance()->GetMessage(kMetierInfo[0]));
     ResetForm();
@@ -203,7 +207,9 @@ void CRoleAppearancePageUI::ResetForm() {
     ChooseCamp(std::rand() % 2 == 1 ? 0 : 1);
 }
 
-void CRoleAppearancePageUI::LayoutCampInfo() { LayoutInfoBox(campBox_, campEmblem_, campBackdrop_, campInfo_); }
+void CRoleAppearancePageUI::LayoutCampInfo() {
+    LayoutInfoBox(campBox_, campEmblem_, campBackdrop_, campInfo_);
+}
 
 void CRoleAppearancePageUI::LayoutMetierInfo() {
     LayoutInfoBox(metierBox_, metierEmblem_, metierBackdrop_, metierInfo_);

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "core/login_box.h"
 #include "core/login_camera_glide.h"
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
-#include "msg/game_server_list.h"
-#include "msg/log_print.h"
-#include "core/login_box.h"
 #include "core/select_role_page_ui.h"
 #include "data/text_table.h"
+#include "msg/game_server_list.h"
+#include "msg/log_print.h"
 #include "msg/message_pump.h"
 #include "msg/message_reader.h"
 #include "windows/message_box_ui.h"

@@ -44,8 +44,8 @@ int HandleLoginMessage(NetPacket* packet) {
     // The pump refuses short messages already; the stage checks again so that no other caller
     // can hand a case a message shorter than its layout.
     if (packet->GetSize() < info->minimumSize) {
-        sbase::LogMsg("message %s (%u) of %u bytes is shorter than its %u; dropped", info->name, packet->GetType(),
-                      packet->GetSize(), info->minimumSize);
+        sbase::LogMsg("message %s (%u) of %u bytes is shorter than its %u; dropped", info->name,
+                      packet->GetType(), packet->GetSize(), info->minimumSize);
         return 1;
     }
     if (LoginCase handle = FindLoginCase(packet->GetType())) handle(*packet);

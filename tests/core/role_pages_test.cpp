@@ -13,9 +13,9 @@
 #include "core/application.h"
 #include "core/bill_board_page_ui.h"
 #include "core/global_data.h"
-#include "core/login_scene.h"
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
+#include "core/login_scene.h"
 #include "core/module_switch.h"
 #include "core/role_appearance_page_ui.h"
 #include "core/select_role_page_ui.h"
@@ -41,9 +41,9 @@
 #include "ui/igui_manager.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/overlay_manager.h"
-#include "v3d/scene/scene_manager.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
+#include "v3d/scene/scene_manager.h"
 #include "windows/message_box_ui.h"
 #include "windows/suspend_win.h"
 #include "world/avatar_model.h"
@@ -67,7 +67,8 @@ protected:
         fs::create_symlink(fs::canonical(testsupport::ContentDir() / "Fonts" / "MainFont.ttf"),
                            dir.path() / "Fonts" / "MainFont.ttf");
         for (const char* folder : {"Localization", "Characters"})
-            fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / folder), dir.path() / folder);
+            fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / folder),
+                                         dir.path() / folder);
         dir.Write("config.ini",
                   "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n"
                   "[DEBUG]\nAVATAR=1\n[SERVER]\nLIVESUPPORT=https://support.example/help/\n");
@@ -144,7 +145,8 @@ protected:
     std::vector<std::vector<uint8_t>> SentOfType(uint16_t type) {
         std::vector<std::vector<uint8_t>> out;
         for (const auto& bytes : net.sent)
-            if (bytes.size() >= 4 && (bytes[2] | bytes[3] << 8) == type) out.emplace_back(bytes.begin(), bytes.end());
+            if (bytes.size() >= 4 && (bytes[2] | bytes[3] << 8) == type)
+                out.emplace_back(bytes.begin(), bytes.end());
         return out;
     }
     static bool Visible(uint8_t sex) { return GetPreviewAvatar(sex)->node->is_visible() != 0; }
@@ -288,13 +290,17 @@ TEST_F(RolePagesTest, CreatingIsForAnAccountWithoutRoles) {
 TEST_F(RolePagesTest, EveryManageResultHasItsAnswer) {
     struct Case {
         int32_t result;
-        int32_t page;       // the page afterwards
-        const char* text;   // the box's text; null: no box
+        int32_t page;      // the page afterwards
+        const char* text;  // the box's text; null: no box
     } cases[] = {
-        {2, LOGIN_PAGE_CREATE_ROLE, "NameDemand"},   {3, LOGIN_PAGE_CREATE_ROLE, "NameIllegal"},
-        {4, LOGIN_PAGE_CREATE_ROLE, "OnlyOneRole"},  {5, LOGIN_PAGE_CREATE_ROLE, "NameRegistered"},
-        {6, LOGIN_PAGE_ROLE, "CanNotDeleteRole"},    {7, LOGIN_PAGE_ROLE, "DeleteRoleError"},
-        {9, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},   {10, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},
+        {2, LOGIN_PAGE_CREATE_ROLE, "NameDemand"},
+        {3, LOGIN_PAGE_CREATE_ROLE, "NameIllegal"},
+        {4, LOGIN_PAGE_CREATE_ROLE, "OnlyOneRole"},
+        {5, LOGIN_PAGE_CREATE_ROLE, "NameRegistered"},
+        {6, LOGIN_PAGE_ROLE, "CanNotDeleteRole"},
+        {7, LOGIN_PAGE_ROLE, "DeleteRoleError"},
+        {9, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},
+        {10, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},
         {999, LOGIN_PAGE_ROLE, nullptr},
     };
     for (const Case& c : cases) {
@@ -423,7 +429,9 @@ protected:
         Click("createbutton");
         ASSERT_EQ(pages->GetPage(), LOGIN_PAGE_CREATE_ROLE);
     }
-    void TypeName(const std::wstring& name) { static_cast<UI::GUIEdit*>(Element("EditName"))->SetText(name.c_str()); }
+    void TypeName(const std::wstring& name) {
+        static_cast<UI::GUIEdit*>(Element("EditName"))->SetText(name.c_str());
+    }
 };
 
 TEST_F(RoleCreationTest, NamesOfFourToSixteenBytesAreSentWithoutTrailingSpaces) {
@@ -521,7 +529,9 @@ TEST_F(RoleCreationTest, TheFormDrawsItsCampAtRandom) {
         const uint8_t camp = creation->GetRequest().camp;
         ASSERT_LE(camp, 1);
         seen[camp] = true;
-        EXPECT_EQ(static_cast<UI::GUICheckBox*>(Element(camp == 0 ? "Camp1check" : "Camp2check"))->IsChecked(), true);
+        EXPECT_EQ(
+            static_cast<UI::GUICheckBox*>(Element(camp == 0 ? "Camp1check" : "Camp2check"))->IsChecked(),
+            true);
     }
     EXPECT_TRUE(seen[0] && seen[1]);
 }
