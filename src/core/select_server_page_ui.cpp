@@ -30,7 +30,7 @@ namespace {
 constexpr float kStateColumn = 130.0f;
 
 // A window of the page, or an element inside one: other pages use the same names.
-UI::IGUIElement* Find(UI::IGUIElement* window, const char* name) {
+UI::IGUIElement* FindServerElement(UI::IGUIElement* window, const char* name) {
     UI::IGUIElement* element =
         window ? window->GetChildByName(name, true) : g_pGUIManager->GetElementByName(name, false);
     if (!element) sbase::LogMsg("server page element %s is missing", name);
@@ -51,15 +51,15 @@ void CSelectServerPageUI::DestroyInstance() {
 
 bool CSelectServerPageUI::Init() {
     if (!g_pGUIManager) return true;
-    background_ = Find(nullptr, "SelectServerBackground");
-    window_ = Find(nullptr, "SelectServerWin");
+    background_ = FindServerElement(nullptr, "SelectServerBackground");
+    window_ = FindServerElement(nullptr, "SelectServerWin");
     if (!window_) return true;
-    returnButton_ = Find(window_, "ReturnBtn");
-    confirmButton_ = Find(window_, "ConfirmBtn");
-    list_ = dynamic_cast<UI::GUIListBox*>(Find(window_, "SvrContent"));
-    topButton_ = Find(window_, "topbutton");
-    downButton_ = Find(window_, "downbutton");
-    scrollMid_ = Find(window_, "SScrollMid");
+    returnButton_ = FindServerElement(window_, "ReturnBtn");
+    confirmButton_ = FindServerElement(window_, "ConfirmBtn");
+    list_ = dynamic_cast<UI::GUIListBox*>(FindServerElement(window_, "SvrContent"));
+    topButton_ = FindServerElement(window_, "topbutton");
+    downButton_ = FindServerElement(window_, "downbutton");
+    scrollMid_ = FindServerElement(window_, "SScrollMid");
     for (UI::IGUIElement* element :
          {returnButton_, confirmButton_, topButton_, downButton_, static_cast<UI::IGUIElement*>(list_)})
         if (element) element->SetEventReceiver(this);
