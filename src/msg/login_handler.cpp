@@ -6,6 +6,7 @@
 #include "msg/login_return_info.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
+#include "msg/role_messages.h"
 #include "msg/server_note.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
@@ -24,6 +25,8 @@ constexpr LoginCaseEntry kLoginCases[] = {
     {MSG_GAMESERVER_INFO, OnGameServerInfo},
     {MSG_LOGIN_QUEUE, OnLoginQueue},
     {MSG_SERVER_NOTE, OnServerNote},
+    {MSG_ROLE_INFO, OnRoleInfo},
+    {MSG_MANAGE_RETURN, OnManageReturn},
 };
 
 }  // namespace
