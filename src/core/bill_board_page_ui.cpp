@@ -8,6 +8,7 @@
 
 #include "core/application.h"
 #include "core/login_module_manager.h"
+#include "core/login_sequence.h"
 #include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
@@ -216,6 +217,7 @@ void CBillBoardPageUI::Login() {
         wait->OnLoginResult(LOGIN_RESULT_ILLEGAL);
         return;
     }
+    ConnectAndLogin(name, password);
     explicit_bzero(password, sizeof password);
     std::memcpy(account, name, sizeof account);
     pages->SetPage(LOGIN_PAGE_WAIT);

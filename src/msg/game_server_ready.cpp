@@ -80,4 +80,5 @@ void OnGameServerReady(const NetPacket& packet) {
     RequestModule(MODULE_ADAPTER);
     CSelectRolePageUI::GetInstance()->StartRoleListTimer();
     OpenLoginBox(MSGBOX_QUEUEING, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("Queueing"));
+    CSelectRolePageUI::GetInstance()->StartRoleListTimer();
 }

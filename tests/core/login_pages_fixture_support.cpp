@@ -2,6 +2,8 @@
 
 #include "core/application.h"
 #include "core/login_module_manager.h"
+#include "core/login_sequence.h"
+#include "core/logo_module.h"
 #include "core/main_window_procedure.h"
 #include "core/module_switch.h"
 #include "data/text_table.h"
@@ -68,6 +70,9 @@ void LoginPagesTest::SetUp() {
     ASSERT_TRUE(loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false));
 
     g_pNetClient = &net;
+    // A login attempt waits for the throttle's three seconds from now: it stays pending, so that
+    // the tests see whether one was made without a server to answer it.
+    GetLogoModule().loginThrottle.start = platform::CalendarTime();
     // Events no element takes go to the logo module, as on the login page after start-up.
     g_pCurModule = GetModule(MODULE_LOGO);
     g_nCurModuleID = MODULE_LOGO;
@@ -78,6 +83,8 @@ void LoginPagesTest::SetUp() {
 }
 
 void LoginPagesTest::TearDown() {
+    CancelPendingLogin();
+    if (g_pNetClient && g_pNetClient != &net) g_pNetClient->Release();
     CLoginModuleManager::DestroyAll();
     CSuspendWin::DestroyInstance();
     InterfaceMgr::Release();
@@ -89,6 +96,7 @@ void LoginPagesTest::TearDown() {
     if (gui) gui->Release();
     g_pGUIManager = nullptr;
     LuaSystem::Release();
+    delete TextTable::Instance();
     engine.reset();
     scene.reset();
     overlays.reset();
