@@ -310,7 +310,9 @@ TEST_F(RolePagesTest, EveryManageResultHasItsAnswer) {
         Manage(c.result);
         EXPECT_EQ(pages->GetPage(), c.page) << c.result;
         EXPECT_EQ(BoxText(), c.text ? Text(c.text) : L"") << c.result;
-        if (c.text) EXPECT_EQ(box->code, 15) << c.result;
+        if (c.text) {
+            EXPECT_EQ(box->code, 15) << c.result;
+        }
         box->Hide();
     }
 }
