@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "core/login_module_manager.h"
 #include "core/login_sequence.h"
+#include "core/page_window.h"
 #include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
@@ -40,11 +41,6 @@ UI::IGUIElement* LoginChild(UI::IGUIElement* window, const char* name) {
     UI::IGUIElement* element = window ? window->GetChildByName(name, true) : nullptr;
     if (!element) sbase::LogMsg("login page element %s is missing", name);
     return element;
-}
-
-void HideLoginWindowClose(UI::IGUIElement* window) {
-    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window))
-        if (UI::GUIButton* close = frame->GetCloseButton()) close->SetVisible(false);
 }
 
 // The box's text in the system code page, cut on a whole character to fit the zeroed buffer
@@ -81,7 +77,7 @@ bool CBillBoardPageUI::Init() {
     MessageBoxUI::GetInstance()->Init();
 
     loginWin_ = g_pGUIManager->GetElementByName("LoginWin", false);
-    HideLoginWindowClose(loginWin_);
+    HideCloseButton(loginWin_);
     titleName_ = LoginChild(loginWin_, "Title_Name");
     titlePassword_ = LoginChild(loginWin_, "Title_Password");
     editName_ = dynamic_cast<UI::GUIEdit*>(LoginChild(loginWin_, "Edit_Name"));
@@ -98,7 +94,7 @@ bool CBillBoardPageUI::Init() {
     if (editName_) editName_->SetFocus(true);
 
     billboardWin_ = g_pGUIManager->GetElementByName("BillboardWin", false);
-    HideLoginWindowClose(billboardWin_);
+    HideCloseButton(billboardWin_);
     if (billboardWin_) billboardWin_->SetVisible(true);
     title_ = LoginChild(billboardWin_, "Title");
     container_ = dynamic_cast<UI::GUIContainer*>(LoginChild(billboardWin_, "Container"));

@@ -8,6 +8,7 @@
 #include "core/login_box.h"
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
+#include "core/page_window.h"
 #include "core/select_role_page_ui.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"
@@ -46,12 +47,6 @@ const char* const kCampInfo[2] = {"CampInfo2", "CampInfo1"};
 const char* const kMetierInfo[4] = {"MetierInfo1", "MetierInfo2", "MetierInfo3", "MetierInfo4"};
 const char* const kCampTips[2] = {"Spartabuild", "Athensbuild"};
 const char* const kMetierTips[4] = {"Warriorbuild", "Spearmanbuild", "Flamenbuild", "Magebuild"};
-
-void HideCloseButton(UI::IGUIElement* element) {
-    if (!element || element->type != UI::TypeWindow) return;
-    if (UI::GUIButton* close = static_cast<UI::IGUIWindow*>(element)->GetCloseButton())
-        close->SetVisible(false);
-}
 
 template <class Element>
 Element* ChildOf(UI::IGUIElement* parent, const char* name, int32_t type) {

@@ -10,6 +10,7 @@
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
 #include "core/module_switch.h"
+#include "core/page_window.h"
 #include "core/select_server_page_ui.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
@@ -54,12 +55,6 @@ const char kRowTemplate[] = "T_Pmessage";
 // The texture cells of the row frame's nine pieces, in the frame's piece order.
 constexpr float kFrameCells[9][2] = {{110, 224}, {120, 224}, {130, 205}, {130, 215}, {110, 204},
                                      {120, 204}, {110, 214}, {120, 214}, {116, 210}};
-
-void HideCloseButton(UI::IGUIElement* element) {
-    if (!element || element->type != UI::TypeWindow) return;
-    if (UI::GUIButton* close = static_cast<UI::IGUIWindow*>(element)->GetCloseButton())
-        close->SetVisible(false);
-}
 
 // A text of the text tables converted to the system code page and cut to `bytes` on a whole
 // character.
