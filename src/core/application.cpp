@@ -10,6 +10,8 @@
 #include "core/frame_tick.h"
 #include "core/global_data.h"
 #include "core/global_sound.h"
+#include "core/login_previews.h"
+#include "core/login_sequence.h"
 #include "core/main_window_procedure.h"
 #include "core/module_switch.h"
 #include "core/self_update.h"
@@ -19,6 +21,7 @@
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
+#include "msg/login_handler.h"
 #include "msg/message_pump.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
@@ -270,6 +273,7 @@ bool InitApplication() {
     PartitionScene();
 
     StartScripts();
+    InstallLoginHandler();
 
     ItemManager::Instance()->Load();
     LogPrint("create and initialize item module ...");
@@ -300,6 +304,7 @@ void ReleaseApplication() {
     SDL_Delay(200);
     LogPrint("release system");
     ReleaseModules();
+    CancelPendingLogin();
     if (g_pNetClient) {
         g_pNetClient->Release();
         g_pNetClient = nullptr;
@@ -314,6 +319,7 @@ void ReleaseApplication() {
     }
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
+    ReleasePreviewAvatars();
     LogPrint("uninstall sound module.");
     UninstallSound();
     LogPrint("uninstall graphics module.");

@@ -9,12 +9,15 @@ class GUIText;
 class IGUIManager;
 }  // namespace UI
 namespace v3d {
+class Camera;
 class Overlay;
 class SceneManager;
 }  // namespace v3d
 
 // The process frame: start-up, the message loop and shutdown.
 
+// The main window, from start-up to shutdown.
+extern HWND g_hMainWnd;
 // The user interface, from start-up to shutdown.
 extern UI::IGUIManager* g_pGUIManager;
 // The text element on the main font, and the font, kept for the debug text.
@@ -22,6 +25,8 @@ extern UI::GUIText* g_pMainText;
 extern UI::GUIFont* g_pMainFont;
 // The scene "main" that everything in the world is created in.
 extern v3d::SceneManager* g_pSceneManager;
+// The camera of the scene "main".
+extern v3d::Camera* g_pCamera;
 // The game logo "runeval_logo" that the logo and login screens draw.
 extern v3d::Overlay* g_pLogoOverlay;
 // The mouse in client pixels, read before every frame tick.

@@ -3,6 +3,7 @@
 #include <SDL_timer.h>
 
 #include "core/application.h"
+#include "core/login_sequence.h"
 #include "core/module_switch.h"
 #include "msg/message_pump.h"
 #include "platform/net/net_client.h"
@@ -55,6 +56,9 @@ void ResetFrameClocks() {
 }
 
 void RunFrame() {
+    // A login waiting for its connection spacing goes out first, so this frame's network update
+    // sends it.
+    UpdatePendingLogin();
     if (g_pNetClient) g_pNetClient->Update();
     uint32_t now = platform::timeGetTime();
     float frameStep = 0.0f;

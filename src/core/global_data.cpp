@@ -205,3 +205,8 @@ v3d::RenderPass* GetGlobalRenderPass(const char* entityName) {
         if (shared.entityName == entityName) return shared.pass.get();
     return nullptr;
 }
+
+void ReleaseGlobalRenderPass(const char* entityName) {
+    if (!entityName) return;
+    std::erase_if(g_sharedPasses, [&](const SharedPass& shared) { return shared.entityName == entityName; });
+}

@@ -16,3 +16,6 @@ void ReleaseGlobalData();
 // "sale_effect", ...), which other objects' entities borrow; null for another name or before
 // CreateGlobalData.
 v3d::RenderPass* GetGlobalRenderPass(const char* entityName);
+// Deletes that entity's shared render pass and texture state, once its entity no longer uses
+// them; nothing happens for a name without one.
+void ReleaseGlobalRenderPass(const char* entityName);

@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "core/login_module_manager.h"
+#include "core/login_previews.h"
 #include "core/wait_login_page_ui.h"
 #include "msg/message_pump.h"
 #include "v3d/d3d9/overlay.h"
@@ -14,6 +15,7 @@ bool CLoginModule::OnEvent(UI::GUIEvent* event) {
 }
 
 void CLoginModule::Enter() {
+    BuildPreviewAvatars();
     ready = true;
     QuestInfoUI::GetInstance()->Init();
     QuestViewUI::GetInstance()->Init();

@@ -7,7 +7,8 @@ class CLoginModule : public IManageBase {
 public:
     // Hands the event to the login pages and counts it as handled.
     bool OnEvent(UI::GUIEvent* event) override;
-    // Ready; the quest log and quest view windows made.
+    // The role pages' two preview characters built where missing; ready; the quest log and
+    // quest view windows made.
     void Enter() override;
     // The game logo.
     void Render() override;

@@ -1,15 +1,92 @@
 #include "core/login_module_manager.h"
 
+#include "core/bill_board_page_ui.h"
+#include "core/login_scene.h"
+#include "core/role_appearance_page_ui.h"
+#include "core/select_role_page_ui.h"
+#include "core/select_server_page_ui.h"
+#include "core/wait_login_page_ui.h"
+#include "platform/win/virtual_keys.h"
+#include "ui/gui_event.h"
+#include "windows/hot_key.h"
+#include "windows/message_box_ui.h"
+#include "windows/suspend_win.h"
+
+CLoginModuleManager* CLoginModuleManager::instance_ = nullptr;
+
 CLoginModuleManager* CLoginModuleManager::GetInstance() {
-    static CLoginModuleManager instance;
-    return &instance;
+    if (!instance_) instance_ = new CLoginModuleManager();
+    return instance_;
 }
 
+bool CLoginModuleManager::HasInstance() { return instance_ != nullptr; }
+
 bool CLoginModuleManager::Init() {
+    CBillBoardPageUI::GetInstance()->Init();
+    CWaitLoginPageUI::GetInstance()->Init();
+    CSelectServerPageUI::GetInstance()->Init();
+    CSelectRolePageUI::GetInstance()->Init();
+    CRoleAppearancePageUI::GetInstance()->Init();
+    CSuspendWin::GetInstance()->Create();
+    HotKey::GetInstance()->Init();
     page_ = LOGIN_PAGE_LOGIN;
     return true;
 }
 
-void CLoginModuleManager::SetPage(int32_t p) { page_ = p; }
+void CLoginModuleManager::SetPage(int32_t p) {
+    CBillBoardPageUI::GetInstance()->Show(p == LOGIN_PAGE_LOGIN);
+    CWaitLoginPageUI::GetInstance()->Show(p == LOGIN_PAGE_WAIT);
+    // Entering the game leaves the pages behind it as they were.
+    if (p != LOGIN_PAGE_ENTER_GAME) {
+        CSelectServerPageUI::GetInstance()->Show(p == LOGIN_PAGE_SERVER);
+        CSelectRolePageUI::GetInstance()->Show(p == LOGIN_PAGE_ROLE);
+        CRoleAppearancePageUI::GetInstance()->Show(p == LOGIN_PAGE_CREATE_ROLE);
+    }
+    page_ = p;
+}
 
-void CLoginModuleManager::OnKey(UI::GUIEvent*) {}
+void CLoginModuleManager::OnKey(UI::GUIEvent* event) {
+    if (!event || event->type != UI::GUIEventKey || event->keyDown || event->isChar ||
+        event->keyCode != platform::VK_RETURN)
+        return;
+    if (page_ == LOGIN_PAGE_LOGIN) CBillBoardPageUI::GetInstance()->OnEvent(event);
+    if (page_ == LOGIN_PAGE_SERVER) CSelectServerPageUI::GetInstance()->OnEvent(event);
+    if (page_ == LOGIN_PAGE_ROLE) CSelectRolePageUI::GetInstance()->OnEvent(event);
+}
+
+void CLoginModuleManager::ResetRolePage() {
+    CSelectServerPageUI::GetInstance()->Reset();
+    CSelectRolePageUI::GetInstance()->Reset();
+}
+
+void CLoginModuleManager::ReleaseScene() { ReleaseLoginScene(); }
+
+void CLoginModuleManager::DestroyAll() {
+    CBillBoardPageUI::DestroyInstance();
+    CWaitLoginPageUI::DestroyInstance();
+    CSelectServerPageUI::DestroyInstance();
+    CSelectRolePageUI::DestroyInstance();
+    CRoleAppearancePageUI::DestroyInstance();
+    delete instance_;
+    instance_ = nullptr;
+    HotKey::DestroyInstance();
+    MessageBoxUI::DestroyInstance();
+}
+
+int32_t CheckAccountName(bool allowDoubleByte, const char* text) {
+    if (!text) return 0;
+    for (size_t i = 0; text[i] != '\0';) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (allowDoubleByte && (byte & 0x80)) {
+            // A lead byte and its partner pass together; a lone lead byte at the end has the
+            // terminating zero as its partner, and the walk ends there.
+            i += text[i + 1] != '\0' ? 2 : 1;
+            continue;
+        }
+        const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+        const bool digit = byte >= '0' && byte <= '9';
+        if (!letter && !digit && byte != '_') return kAccountIllegal;
+        ++i;
+    }
+    return 0;
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/role_record.h"
+
 namespace UI {
 struct GUIEvent;
 }
@@ -15,27 +17,58 @@ enum LoginPage : int32_t {
     LOGIN_PAGE_CREATE_ROLE = 5,
 };
 
-// Owns the page state of the login stage and what the connection keeps between the pages. The
-// pages themselves (their windows, the Enter key's routing) come with the login pages; until
-// then the manager keeps the page and the ticket.
+// What CheckAccountName answers for a text with a character an account may not hold; the wait
+// page shows "AccountIllegal" for it.
+constexpr int32_t kAccountIllegal = 8;
+
+// Owns the page state of the login stage: makes every page once, shows exactly the page asked
+// for, routes the Enter key to the current page, and keeps what the connection carries from one
+// page to the next (the role to enter with, its name, the login ticket).
 class CLoginModuleManager {
 public:
     // Made on first use.
     static CLoginModuleManager* GetInstance();
+    static bool HasInstance();
+    // Deletes the login stage's pages, the manager itself, the hot keys and the message box,
+    // clearing each instance.
+    static void DestroyAll();
     virtual ~CLoginModuleManager() = default;
 
-    // Starts on the login page; true.
+    // Makes and initialises every page, the shared tooltip and the hot keys; starts on the
+    // login page. True.
     bool Init();
-    // Makes p the current page.
+    // Shows page p, hides the others and keeps p.
     void SetPage(int32_t p);
     int32_t GetPage() const { return page_; }
-    // The login stage's keys; every event of the stage's modules comes here.
+    // Every event of the login stage's modules comes here; only the released Enter key goes
+    // on, to the page that answers it.
     void OnKey(UI::GUIEvent* event);
+    // Empties the server list and the role list.
+    void ResetRolePage();
+    // Frees the login scene when the game is first entered.
+    void ReleaseScene();
 
+    // The row of the role list the game is entered with.
+    int32_t selectedRole = 0;
+    // The role the creation page asked for, listed once the server accepts it.
+    RoleRecord pendingRole{};
+    // The name sent with the request to enter the game.
+    char roleName[32] = {};
     // Handed over with the game server's address, sent in the game server's login request.
     char loginTicket[25] = {};
+    // The appearance of the role the role pages show.
+    uint8_t sex = 0;
+    uint8_t hair = 0;
+    uint8_t face = 0;
 
 private:
     CLoginModuleManager() = default;
     int32_t page_ = LOGIN_PAGE_LOGIN;
+
+    static CLoginModuleManager* instance_;
 };
+
+// 0 when every byte of the zero-terminated text is a letter, a digit or the underscore (with
+// allowDoubleByte, a byte with its top bit set passes together with the next one), otherwise
+// kAccountIllegal. The empty text passes; the check never reads past the terminating zero.
+int32_t CheckAccountName(bool allowDoubleByte, const char* text);

@@ -5,6 +5,8 @@
 #include "core/application.h"
 #include "core/client_version.h"
 #include "core/debug_text.h"
+#include "core/global_sound.h"
+#include "core/login_previews.h"
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
 #include "core/wait_login_page_ui.h"
@@ -15,6 +17,8 @@
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "v3d/d3d9/overlay.h"
+#include "world/avatar_model.h"
+#include "world/avatar_skin_rects.h"
 
 sbase::CIni* g_pNpcIni = nullptr;
 sbase::CIni* g_pPetIni = nullptr;
@@ -53,6 +57,10 @@ void CLogoModule::Enter() {
     ready = true;
     g_pNpcIni = ReadCriticalTable(g_pNpcIni, "/Settings/Sys/NPC.ini");
     g_pPetIni = ReadCriticalTable(g_pPetIni, "/Settings/Sys/Pet.ini");
+    delete g_pAvatarSkinRects;
+    g_pAvatarSkinRects = new AvatarSkinRects();
+    LoadAvatarBaseModels();
+    PlayTitleMusic();
 }
 
 void CLogoModule::Render() {

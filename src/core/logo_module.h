@@ -20,6 +20,9 @@ public:
 
     // Hands the event to the login pages; never counts it as handled.
     bool OnEvent(UI::GUIEvent* event) override;
+    // The login pages made and the login page shown; ready; the NPC and pet tables, the avatar
+    // skin layout and the two base character meshes loaded; the user's volumes applied and the
+    // title music started.
     void Enter() override;
     void Render() override;
     void TickUI() override;
@@ -28,3 +31,6 @@ public:
     // before the first).
     SecondsInterval loginThrottle;
 };
+
+// The logo module the client runs, whose throttle spaces the login connections.
+CLogoModule& GetLogoModule();

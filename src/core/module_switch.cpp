@@ -6,6 +6,7 @@
 #include "core/application.h"
 #include "core/frame_tick.h"
 #include "core/loading_module.h"
+#include "core/login_previews.h"
 #include "core/login_module.h"
 #include "core/logo_module.h"
 #include "core/main_module.h"
@@ -14,6 +15,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 #include "ui/igui_manager.h"
+#include "world/avatar_skin_rects.h"
 
 int32_t g_nNextModuleID = MODULE_NULL;
 bool g_bSwitchModule = false;
@@ -47,6 +49,8 @@ void SetReceiver(IManageBase* module) {
 }
 
 }  // namespace
+
+CLogoModule& GetLogoModule() { return g_logoModule; }
 
 IManageBase* GetModule(int32_t id) {
     if (id < 0 || id >= static_cast<int32_t>(g_replacements.size())) return nullptr;
@@ -121,4 +125,6 @@ void ReleaseModules() {
     GetModule(MODULE_MAIN)->Release();
     GetModule(MODULE_LOADING)->ready = false;
     GetModule(MODULE_WAITTING)->ready = false;
+    delete g_pAvatarSkinRects;
+    g_pAvatarSkinRects = nullptr;
 }

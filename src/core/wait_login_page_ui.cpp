@@ -1,8 +1,99 @@
 #include "core/wait_login_page_ui.h"
 
-CWaitLoginPageUI* CWaitLoginPageUI::GetInstance() {
-    static CWaitLoginPageUI instance;
-    return &instance;
+#include "core/application.h"
+#include "core/login_module_manager.h"
+#include "data/text_table.h"
+#include "msg/message_pump.h"
+#include "platform/win/clock.h"
+#include "ui/gui_button.h"
+#include "ui/gui_window.h"
+#include "ui/igui_manager.h"
+#include "windows/message_box_ui.h"
+
+CWaitLoginPageUI* CWaitLoginPageUI::instance_ = nullptr;
+
+namespace {
+
+// The login stage's box: either button leaves the wait. A box already on screen stays as it is.
+void ShowLoginBox(const char* key, int32_t buttons) {
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    if (box->IsShown()) return;
+    box->Open(MSGBOX_LOGIN_WAIT, buttons, TextTable::Instance()->GetMessage(key));
 }
 
-void CWaitLoginPageUI::Update() {}
+}  // namespace
+
+CWaitLoginPageUI* CWaitLoginPageUI::GetInstance() {
+    if (!instance_) instance_ = new CWaitLoginPageUI();
+    return instance_;
+}
+
+void CWaitLoginPageUI::DestroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+bool CWaitLoginPageUI::Init() {
+    window_ = g_pGUIManager ? g_pGUIManager->GetElementByName("WaitLoginBackground", false) : nullptr;
+    if (!window_) return true;
+    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window_))
+        if (UI::GUIButton* close = frame->GetCloseButton()) close->SetVisible(false);
+    window_->SetVisible(true);
+    window_->SetEnable(false);
+    window_->SetTextureRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
+    g_pGUIManager->BringToTop(window_);
+    window_->SetVisible(false);
+    return true;
+}
+
+bool CWaitLoginPageUI::OnLoginResult(int32_t code) {
+    ClearTimeOut();
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    switch (code) {
+        case LOGIN_RESULT_ACCEPTED:
+            box->Hide();
+            CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_SERVER);
+            return true;
+        case LOGIN_RESULT_WRONG:
+            box->Hide();
+            ShowLoginBox("AccountError", MSGBOX_OK);
+            break;
+        case LOGIN_RESULT_EMPTY:
+            ShowLoginBox("AccountEmpty", MSGBOX_OK);
+            break;
+        case LOGIN_RESULT_VERIFYING:
+            timeOut.seconds = kTimeOutSeconds;
+            timeOut.start = platform::CalendarTime();
+            ShowLoginBox("VerifyAccount", MSGBOX_NO_BUTTON);
+            break;
+        case LOGIN_RESULT_ILLEGAL:
+            ShowLoginBox("AccountIllegal", MSGBOX_OK);
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void CWaitLoginPageUI::Cancel() {
+    ClearTimeOut();
+    Show(false);
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_LOGIN);
+}
+
+void CWaitLoginPageUI::Update() {
+    if (!IsTimeOutRunning() || !IsIntervalElapsed(timeOut)) return;
+    // The time-out's box replaces whatever was shown: the wait is over either way.
+    MessageBoxUI::GetInstance()->Open(MSGBOX_LOGIN_WAIT, MSGBOX_CANCEL,
+                                      TextTable::Instance()->GetMessage("LinkTimeOut"));
+    ClearTimeOut();
+    if (g_pNetClient) {
+        g_pNetClient->Release();
+        g_pNetClient = nullptr;
+    }
+}
+
+void CWaitLoginPageUI::Show(bool show) {
+    if (window_) window_->SetVisible(show);
+    shown_ = show;
+}

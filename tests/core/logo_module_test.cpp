@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/application.h"
 #include "core/client_version.h"
 #include "core/login_module_manager.h"
+#include "core/login_previews.h"
 #include "core/module_switch.h"
 #include "platform/win/message_box.h"
 #include "recording_font.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "support/temp_dir.h"
+#include "windows/system_setup_ui.h"
 
 namespace {
 
@@ -63,7 +66,12 @@ class LogoModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetMessageBoxService(&boxes);
-        sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization" / "zh_cn").string());
+        // The shipped tables, with the user's settings written here rather than into the tree.
+        std::filesystem::create_directories(dir.path() / "zh_cn" / "Settings");
+        std::filesystem::create_directory_symlink(
+            testsupport::ContentDir() / "Localization" / "zh_cn" / "Settings" / "Sys",
+            dir.path() / "zh_cn" / "Settings" / "Sys");
+        sbase::SetLocalizationRoot((dir.path() / "zh_cn").string());
         g_pMainFont = &font;
     }
     void TearDown() override {
@@ -72,6 +80,7 @@ protected:
         g_nNextModuleID = MODULE_NULL;
         platform::SetMessageBoxService(nullptr);
     }
+    testsupport::ScopedTempDir dir;
     CLogoModule logo;
     RecordingFont font;
     platform::MessageBoxRecorder boxes;
@@ -104,7 +113,12 @@ TEST_F(LogoModuleTest, DrawsTheLogoTextOverItsShadowAndTheVersion) {
 
 TEST_F(LogoModuleTest, EnteringShowsTheLoginPageAndReadsTheNpcAndPetTables) {
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ROLE);
+    g_dMusicVolume = 0.25;
     logo.Enter();
+    // The avatar skin layout is made and the user's volumes read (a first run writes them).
+    EXPECT_NE(g_pAvatarSkinRects, nullptr);
+    EXPECT_EQ(g_dMusicVolume, 1.0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "zh_cn" / "Settings" / "User" / "SystemSetup.xml"));
     EXPECT_TRUE(logo.IsReady());
     EXPECT_EQ(CLoginModuleManager::GetInstance()->GetPage(), LOGIN_PAGE_LOGIN);
     ASSERT_NE(g_pNpcIni, nullptr);
@@ -117,6 +131,8 @@ TEST_F(LogoModuleTest, EnteringShowsTheLoginPageAndReadsTheNpcAndPetTables) {
     sbase::SetLocalizationRoot("./nowhere");
     logo.Enter();
     EXPECT_EQ(boxes.boxes.size(), 2u);
+    ReleaseModules();
+    EXPECT_EQ(g_pAvatarSkinRects, nullptr);
 }
 
 TEST_F(LogoModuleTest, MovesOnToTheLoginModuleOnceTheAccountIsAccepted) {

@@ -20,6 +20,9 @@ MESSAGES = [
     ("Error", "错误"),
     ("FileError", "地图文件缺失，无法载入。"),
     ("System", "系统"),
+    # message box buttons
+    ("Ok", "确定"),
+    ("Cancel", "取消"),
     # login page and account check
     ("AccountEmpty", "请输入帐号和密码。"),
     ("AccountIllegal", "帐号或密码中含有不允许使用的字符。"),

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/role_record.h"
+#include "ui/gui_event.h"
+
+namespace UI {
+class GUICheckBox;
+class GUIEdit;
+class GUIScrollBar;
+class IGUIElement;
+}  // namespace UI
+
+// Set once a role was asked for in this run: the first entry into the game then writes the new
+// role's skill bars.
+extern bool g_bRoleCreated;
+
+// The text without its trailing spaces.
+std::string TrimTrailingSpaces(std::string text);
+
+// The role creation page of the login stage: camp, profession, sex, hair and face chosen on a
+// live preview, a name typed, and MSG_CREATE_ROLE sent.
+class CRoleAppearancePageUI : public UI::IEventReceiver {
+public:
+    static constexpr int32_t kCamp1 = 190056;
+    static constexpr int32_t kCamp2 = 190057;
+    static constexpr int32_t kMale = 190048;
+    static constexpr int32_t kFemale = 190049;
+    static constexpr int32_t kMetier1 = 190060;  // to kMetier1 + 3
+    static constexpr int32_t kHairStyleLeft = 190051;
+    static constexpr int32_t kHairStyleRight = 190052;
+    static constexpr int32_t kHairColorLeft = 190065;
+    static constexpr int32_t kHairColorRight = 190066;
+    static constexpr int32_t kFaceShapeLeft = 190067;
+    static constexpr int32_t kFaceShapeRight = 190068;
+    static constexpr int32_t kCompleteButton = 190044;
+    static constexpr int32_t kReturnButton = 190043;
+    // A name's length in bytes of the system code page, trailing spaces removed.
+    static constexpr size_t kMinNameBytes = 4;
+    static constexpr size_t kMaxNameBytes = 16;
+
+    static CRoleAppearancePageUI* GetInstance();
+    static void DestroyInstance();
+
+    // Finds the elements, takes their events, resets the form and hides the page; false when an
+    // element is missing.
+    bool Init();
+    void Show(bool show);
+    bool IsShown() const { return visible_ != 0; }
+    // The default choice: male warrior with hair, face and name cleared; the camp drawn at
+    // random.
+    void ResetForm();
+    // The box of a name error: 0 empty, 1 length, 2 illegal, 3 taken, 5 a second role; other
+    // codes show nothing.
+    void ShowNameError(int32_t code);
+    void LayoutCampInfo();
+    void LayoutMetierInfo();
+
+    bool OnEvent(UI::GUIEvent* event) override;
+
+    // The request as it would be sent now.
+    const MsgCreateRole& GetRequest() const { return request_; }
+    uint8_t GetHairStyle() const { return hairStyle_; }
+    uint8_t GetHairColour() const { return hairColour_; }
+    uint8_t GetFaceShape() const { return faceShape_; }
+
+private:
+    CRoleAppearancePageUI();
+
+    void ChooseSex(uint8_t sex);
+    void ChooseCamp(uint8_t camp);
+    void ChooseProfession(uint8_t profession);
+    // False when the click was at a limit (the event then counts as handled).
+    bool OnClicked(int32_t id);
+    void SendCreateRole();
+    void ShowPreview();
+    void ShowTooltip(UI::IGUIElement* element);
+
+    uint8_t hairStyle_ = 0;
+    uint8_t hairColour_ = 0;
+    uint8_t faceShape_ = 0;
+    uint8_t visible_ = 0;
+    MsgCreateRole request_{};
+
+    UI::IGUIElement* background_ = nullptr;
+    UI::IGUIElement* window_ = nullptr;
+    UI::IGUIElement* showWindow_ = nullptr;
+    UI::GUICheckBox* camps_[2] = {};
+    UI::GUICheckBox* sexes_[2] = {};  // male, female
+    UI::GUICheckBox* metiers_[4] = {};
+    UI::GUIScrollBar* hairSlider_ = nullptr;
+    UI::GUIEdit* nameBox_ = nullptr;
+    UI::IGUIElement* campBox_ = nullptr;
+    UI::IGUIElement* campInfo_ = nullptr;
+    UI::IGUIElement* campEmblem_ = nullptr;
+    UI::IGUIElement* campBackdrop_ = nullptr;
+    UI::IGUIElement* metierBox_ = nullptr;
+    UI::IGUIElement* metierInfo_ = nullptr;
+    UI::IGUIElement* metierEmblem_ = nullptr;
+    UI::IGUIElement* metierBackdrop_ = nullptr;
+
+    static CRoleAppearancePageUI* instance_;
+};

@@ -1,0 +1,207 @@
+#include "core/select_server_page_ui.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/application.h"
+#include "core/login_module_manager.h"
+#include "core/module_switch.h"
+#include "data/text_table.h"
+#include "msg/message_pump.h"
+#include "platform/win/code_page.h"
+#include "platform/win/virtual_keys.h"
+#include "sbase/data_root.h"
+#include "sbase/log.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
+#include "ui/gui_manager.h"
+#include "ui/gui_scroll_bar.h"
+#include "ui/gui_text.h"
+#include "ui/interface_mgr.h"
+#include "windows/message_box_ui.h"
+
+CSelectServerPageUI* CSelectServerPageUI::instance_ = nullptr;
+
+namespace {
+
+// The state text's column, right of the server's name.
+constexpr float kStateColumn = 130.0f;
+
+UI::IGUIElement* Find(const char* name) {
+    UI::IGUIElement* element = g_pGUIManager->GetElementByName(name, true);
+    if (!element) sbase::LogMsg("server page element %s is missing", name);
+    return element;
+}
+
+}  // namespace
+
+CSelectServerPageUI* CSelectServerPageUI::GetInstance() {
+    if (!instance_) instance_ = new CSelectServerPageUI();
+    return instance_;
+}
+
+void CSelectServerPageUI::DestroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+bool CSelectServerPageUI::Init() {
+    if (!g_pGUIManager) return true;
+    background_ = Find("SelectServerBackground");
+    returnButton_ = Find("ReturnBtn");
+    confirmButton_ = Find("ConfirmBtn");
+    window_ = Find("SelectServerWin");
+    list_ = dynamic_cast<UI::GUIListBox*>(Find("SvrContent"));
+    topButton_ = Find("topbutton");
+    downButton_ = Find("downbutton");
+    scrollMid_ = Find("SScrollMid");
+    for (UI::IGUIElement* element :
+         {returnButton_, confirmButton_, topButton_, downButton_, static_cast<UI::IGUIElement*>(list_)})
+        if (element) element->SetEventReceiver(this);
+    return true;
+}
+
+void CSelectServerPageUI::Show(bool show) {
+    if (background_) background_->SetVisible(show);
+    if (window_) window_->SetVisible(show);
+    shown_ = show;
+}
+
+void CSelectServerPageUI::Reset() {
+    rowPosition_ = 16;
+    selectedRow_ = -1;
+    recordCount_ = 0;
+    records_.clear();
+    if (list_) list_->Clear();
+    confirmAllowed_ = true;
+}
+
+bool CSelectServerPageUI::HasServer(int32_t serverId, int32_t key) const {
+    return std::any_of(records_.begin(), records_.end(), [&](const auto& entry) {
+        return entry.second.serverId == static_cast<uint8_t>(serverId) && entry.second.serverKey == key;
+    });
+}
+
+void CSelectServerPageUI::AddServer(int32_t key, int32_t serverId, const char* account) {
+    SelectServerRecord record;
+    std::memset(&record, 0, sizeof record);
+    record.header.usSize = sizeof record;
+    record.header.usType = 3;
+    platform::CopyAnsiField(record.account, sizeof record.account, account ? account : "");
+    record.serverId = static_cast<uint8_t>(serverId);
+    record.serverKey = key;
+    records_[recordCount_++] = record;
+}
+
+void CSelectServerPageUI::AddServerRow(const wchar_t* name, const wchar_t* stateText, const Color& colour) {
+    if (!list_) return;
+    const WidgetTemplate* serverFont = InterfaceMgr::GetInstance()->GetTemplate("T_Serverch");
+    const WidgetTemplate* rowLook = InterfaceMgr::GetInstance()->GetTemplate("T_ListItem");
+    UI::GUIFont* font = serverFont ? serverFont->GetFont() : nullptr;
+    const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
+
+    // The row is made at the design size and scaled with the rest of the GUI.
+    UI::GUIScale scale = g_pGUIManager->GetScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
+    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    UI::GUIListItem* row = list_->AddItem();
+    row->Create(atlas.c_str(), atlas.c_str());
+    if (rowLook) {
+        row->SetTexturePos(rowLook->maskPos.x, rowLook->maskPos.y);
+        row->SetHighlightPos(rowLook->maskPos.x,
+                             rowLook->maskPos.y + static_cast<float>(list_->GetRowHeight()));
+    }
+    const auto height = static_cast<float>(list_->GetRowHeight());
+    const auto left = static_cast<float>(rowPosition_);
+    const UI::GUIRect columns[] = {
+        {0.0f, height, left, left + kStateColumn},
+        {0.0f, height, left + kStateColumn, left + 2.0f * kStateColumn},
+    };
+    const wchar_t* texts[] = {name ? name : L"", stateText ? stateText : L""};
+    for (size_t i = 0; i < 2; ++i) {
+        UI::GUIText* text = g_pGUIManager->AddText(columns[i], row, -1);
+        text->Create(nullptr, font, colour);
+        text->SetFontColor(colour);
+        text->SetText(texts[i]);
+        text->SetIgnoreMouse(true);
+    }
+    g_pGUIManager->Scale(scale.x, scale.y);
+    list_->UpdateRenderBuffer();
+
+    list_->SetActive(0);
+    // The highlighted row is the one a confirmation judges.
+    selectedRow_ = list_->GetActive();
+    if (UI::GUIScrollBar* bar = list_->GetScrollBar()) bar->SetScrollPos(0.0f);
+    list_->ScrollTo(0);
+}
+
+int32_t CSelectServerPageUI::GetServerState(int32_t serverId) const {
+    return serverId >= 0 && serverId < kServerIds ? serverState_[serverId] : SERVER_OFFLINE;
+}
+
+void CSelectServerPageUI::SetServerState(int32_t serverId, int32_t state) {
+    if (serverId >= 0 && serverId < kServerIds) serverState_[serverId] = state;
+}
+
+const SelectServerRecord* CSelectServerPageUI::GetRecord(int32_t row) const {
+    auto found = records_.find(row);
+    return found == records_.end() ? nullptr : &found->second;
+}
+
+bool CSelectServerPageUI::OnEvent(UI::GUIEvent* event) {
+    if (!event) return false;
+    if (event->type == UI::GUIEventKey) {
+        if (!event->keyDown && !event->isChar && event->keyCode == platform::VK_RETURN && shown_) Confirm();
+        return false;
+    }
+    if (event->type != UI::GUIEventGUI || !event->caller) return false;
+    const int32_t id = event->caller->GetID();
+    if (event->guiKind == UI::Clicked) {
+        if (id == kScrollDownId) Scroll(1.0f);
+        if (id == kScrollUpId) Scroll(-1.0f);
+        if (id == kConfirmId) Confirm();
+        if (id == kReturnId) ReturnToLogin();
+    }
+    if ((event->guiKind == UI::ItemClicked || event->guiKind == UI::ItemReselected) && list_ &&
+        event->caller->parent == list_)
+        selectedRow_ = list_->GetActive();
+    return false;
+}
+
+void CSelectServerPageUI::Scroll(float step) {
+    UI::GUIScrollBar* bar = list_ ? list_->GetScrollBar() : nullptr;
+    const int32_t count = list_ ? list_->GetItemCount() : 0;
+    if (!bar || count == 0) return;
+    const int32_t last = std::max(0, count - list_->GetVisibleRows());
+    const auto first = static_cast<int32_t>(bar->GetScrollPos() * static_cast<float>(count) + 0.5f);
+    const int32_t next = std::clamp(first + static_cast<int32_t>(step), 0, last);
+    bar->SetScrollPos(static_cast<float>(next) / static_cast<float>(count));
+}
+
+void CSelectServerPageUI::Confirm() {
+    if (selectedRow_ < 0 || !confirmAllowed_) return;
+    confirmAllowed_ = false;
+    const SelectServerRecord* record = GetRecord(selectedRow_);
+    if (!record) return;
+    const int32_t state = GetServerState(record->serverId);
+    if (state == SERVER_OFFLINE || state == SERVER_FULL) {
+        MessageBoxUI* box = MessageBoxUI::GetInstance();
+        if (!box->IsShown())
+            box->Open(
+                MSGBOX_NOTICE, MSGBOX_OK,
+                TextTable::Instance()->GetMessage(state == SERVER_OFFLINE ? "ServerOffline" : "ServerFull"));
+        return;
+    }
+    if (g_pNetClient) g_pNetClient->Send(record, sizeof *record);
+    chosenServerId_ = record->serverId;
+    chosenKey_ = record->serverKey;
+}
+
+void CSelectServerPageUI::ReturnToLogin() {
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    pages->ResetRolePage();
+    pages->SetPage(LOGIN_PAGE_LOGIN);
+    RequestModule(MODULE_LOGIN);
+    if (g_pNetClient) g_pNetClient->Close();
+}

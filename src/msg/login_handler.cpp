@@ -1,0 +1,52 @@
+#include "msg/login_handler.h"
+
+#include "msg/game_server_info.h"
+#include "msg/game_server_ready.h"
+#include "msg/login_queue.h"
+#include "msg/login_return_info.h"
+#include "msg/message_dispatcher.h"
+#include "msg/message_table.h"
+#include "msg/server_note.h"
+#include "platform/net/net_packet.h"
+#include "sbase/log.h"
+
+namespace {
+
+struct LoginCaseEntry {
+    uint16_t type;
+    LoginCase handle;
+};
+
+// The stage's cases, one line each.
+constexpr LoginCaseEntry kLoginCases[] = {
+    {MSG_LOGIN_RETURN_INFO, OnLoginReturnInfo},
+    {MSG_GAMESERVER_READY, OnGameServerReady},
+    {MSG_GAMESERVER_INFO, OnGameServerInfo},
+    {MSG_LOGIN_QUEUE, OnLoginQueue},
+    {MSG_SERVER_NOTE, OnServerNote},
+};
+
+}  // namespace
+
+LoginCase FindLoginCase(uint16_t type) {
+    for (const LoginCaseEntry& entry : kLoginCases)
+        if (entry.type == type) return entry.handle;
+    return nullptr;
+}
+
+int HandleLoginMessage(NetPacket* packet) {
+    if (!packet) return 0;
+    const MessageInfo* info = FindMessageInfo(packet->GetType());
+    if (!info || info->stage != MessageStage::kLogin) return 0;
+    // The pump refuses short messages already; the stage checks again so that no other caller
+    // can hand a case a message shorter than its layout.
+    if (packet->GetSize() < info->minimumSize) {
+        sbase::LogMsg("message %s (%u) of %u bytes is shorter than its %u; dropped", info->name, packet->GetType(),
+                      packet->GetSize(), info->minimumSize);
+        return 1;
+    }
+    if (LoginCase handle = FindLoginCase(packet->GetType())) handle(*packet);
+    return 1;
+}
+
+void InstallLoginHandler() { GetMessageDispatcher().SetHandler(MessageStage::kLogin, HandleLoginMessage); }

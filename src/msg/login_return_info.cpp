@@ -1,0 +1,49 @@
+#include "msg/login_return_info.h"
+
+#include "core/wait_login_page_ui.h"
+#include "msg/log_print.h"
+#include "core/login_box.h"
+#include "data/text_table.h"
+#include "msg/message_pump.h"
+#include "msg/message_reader.h"
+#include "windows/message_box_ui.h"
+
+std::optional<uint8_t> DecodeLoginReturnInfo(const NetPacket& packet) {
+    MsgLoginReturnInfo record;
+    if (!MessageReader(packet).Bytes(0, sizeof record, &record)) return std::nullopt;
+    return record.result;
+}
+
+void OnLoginReturnInfo(const NetPacket& packet) {
+    LogPrint("MSG_LOGIN_RETURN_INFO");
+    std::optional<uint8_t> result = DecodeLoginReturnInfo(packet);
+    if (!result) return;
+    HideLoginBox();
+    if (*result != LOGIN_RETURN_ACCEPTED && g_pNetClient) g_pNetClient->Close();
+    CWaitLoginPageUI* wait = CWaitLoginPageUI::GetInstance();
+    switch (*result) {
+        case LOGIN_RETURN_ACCEPTED:
+            wait->OnLoginResult(LOGIN_RESULT_ACCEPTED);
+            break;
+        // The refusals that end the client answer the wait too: left running, its time-out
+        // would replace their box with "LinkTimeOut" although the server did answer.
+        case LOGIN_RETURN_ACCOUNT_UNUSABLE:
+            wait->ClearTimeOut();
+            ReplaceLoginBox(MSGBOX_QUIT, MSGBOX_OK, TextTable::Instance()->GetMessage("AccountUnuse"));
+            break;
+        case LOGIN_RETURN_IP_UNUSABLE:
+            wait->ClearTimeOut();
+            ReplaceLoginBox(MSGBOX_QUIT, MSGBOX_OK, TextTable::Instance()->GetMessage("IPUnuse"));
+            break;
+        case LOGIN_RETURN_VERSION_ERROR:
+            wait->ClearTimeOut();
+            ReplaceLoginBox(MSGBOX_END_PROCESS, MSGBOX_OK, TextTable::Instance()->GetMessage("VersionError"));
+            break;
+        // The server's way of leaving the client to its time-out.
+        case LOGIN_RETURN_SILENT:
+            break;
+        default:
+            wait->OnLoginResult(LOGIN_RESULT_WRONG);
+            break;
+    }
+}

@@ -1,0 +1,116 @@
+#include "msg/role_messages.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/login_box.h"
+#include "core/login_module_manager.h"
+#include "core/role_appearance_page_ui.h"
+#include "core/role_record.h"
+#include "core/select_role_page_ui.h"
+#include "data/text_table.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+
+namespace {
+
+constexpr size_t kCountOffset = 4;
+constexpr size_t kResultOffset = 8;
+
+enum ManageResult : int32_t {
+    kRoleCreated = 1,
+    kNameLength = 2,
+    kNameIllegal = 3,
+    kSecondRole = 4,
+    kNameTaken = 5,
+    kCannotDelete = 6,
+    kDeleteError = 7,
+    kRoleDeleted = 8,
+    kCannotDeleteYet = 9,
+    kCannotDeleteYet2 = 10,
+};
+
+void ShowNotice(const char* key) {
+    OpenLoginBox(kBoxPlainNotice, kBoxOkOnly, TextTable::Instance()->GetMessage(key));
+}
+
+void BackToCreation(int32_t nameError) {
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_CREATE_ROLE);
+    CRoleAppearancePageUI::GetInstance()->ShowNameError(nameError);
+}
+
+// The new role joins the list, selected, and the creation form starts afresh.
+void ListCreatedRole() {
+    const RoleRecord role = CLoginModuleManager::GetInstance()->pendingRole;
+    // Only a role this client asked for can be listed.
+    if (RoleName(role).empty()) {
+        LogPrint("MSG_MANAGE_RETURN: a role was created that was never asked for");
+        return;
+    }
+    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
+    roles->ShowAvatar(role.sex, role.hair, role.face);
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ROLE);
+    roles->ClearSelection();
+    roles->AddRoleRow(role);
+    roles->SelectLastRole();
+    roles->ShowAvatar(role.sex, role.hair, role.face);
+    CRoleAppearancePageUI::GetInstance()->ResetForm();
+}
+
+}  // namespace
+
+void HandleRoleInfo(const NetPacket& packet) {
+    LogPrint("MSG_ROLE_INFO");
+    HideLoginBox();
+    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
+    roles->StopRoleListTimer();
+    const MessageReader reader(packet);
+    if (reader.U8(kCountOffset) == 0) return;
+    roles->SetRoleList(packet.GetData(), packet.GetSize());
+}
+
+void HandleManageReturn(const NetPacket& packet) {
+    LogPrint("MSG_MANAGE_RETURN");
+    const int32_t result = MessageReader(packet).I32(kResultOffset);
+    HideLoginBox();
+    switch (result) {
+        case kRoleCreated:
+            ListCreatedRole();
+            break;
+        case kNameLength:
+            BackToCreation(1);
+            break;
+        case kNameIllegal:
+            BackToCreation(2);
+            break;
+        case kSecondRole:
+            BackToCreation(5);
+            break;
+        case kNameTaken:
+            BackToCreation(3);
+            break;
+        case kCannotDelete:
+            ShowNotice("CanNotDeleteRole");
+            break;
+        case kDeleteError:
+            ShowNotice("DeleteRoleError");
+            break;
+        case kRoleDeleted:
+            CSelectRolePageUI::GetInstance()->OnRoleDeleted();
+            break;
+        case kCannotDeleteYet:
+        case kCannotDeleteYet2:
+            ShowNotice("CanNotDeleteRole1");
+            break;
+        default: {
+            // The chat window that shows this notice in the game does not exist at the login
+            // stage: the error is logged.
+            char key[32];
+            std::snprintf(key, sizeof key, "error_%.4x", static_cast<unsigned>(result));
+            for (char* c = key; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            LogPrint("MSG_MANAGE_RETURN: unknown result %d (%s)", result, key);
+            break;
+        }
+    }
+}

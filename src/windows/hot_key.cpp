@@ -1,0 +1,65 @@
+#include "windows/hot_key.h"
+
+#include <string_view>
+
+#include "sbase/data_root.h"
+#include "ui/gui_event.h"
+
+const char* const HotKey::kActionNames[] = {
+    "GUIManager",   "SystemSetup", "Quest",     "LivingSkill", "ItemBags", "SkillView",
+    "PersonalInfo", "Relation",    "Consortia", "Help",        "WorldMap", "EquipForge",
+    "ScreensHot",   "Skill1",      "Skill2",    "Skill3",      "Skill4",   "Skill5",
+    "Skill6",       "Skill7",      "Skill8",    "SkillF1",     "SkillF2",  "SkillF3",
+    "SkillF4",      "SkillF5",     "SkillF6",   "SkillF7",     "SkillF8",  nullptr,
+};
+
+HotKey* HotKey::instance_ = nullptr;
+
+namespace {
+
+bool IsAction(const char* name) {
+    for (const char* const* action = HotKey::kActionNames; *action; ++action)
+        if (std::string_view(name) == *action) return true;
+    return false;
+}
+
+int32_t IntAttribute(TiXmlElement* element, const char* name) {
+    int value = 0;
+    return element->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
+}
+
+}  // namespace
+
+HotKey* HotKey::GetInstance() {
+    if (!instance_) instance_ = new HotKey();
+    return instance_;
+}
+
+bool HotKey::HasInstance() { return instance_ != nullptr; }
+
+void HotKey::DestroyInstance() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+void HotKey::Init() {
+    bindings_.clear();
+    if (!Load((sbase::GetLocalizationRoot() + "/UI/XML/HotKey.xml").c_str())) return;
+    TiXmlElement* root = RootElement();
+    if (!root) return;
+    for (TiXmlElement* binding = root->FirstChildElement(); binding;
+         binding = binding->NextSiblingElement()) {
+        const int32_t key = IntAttribute(binding, "Key");
+        // No key event carries another code: such a binding could never run.
+        if (key < 0 || key > kMaxVirtualKey) continue;
+        const int32_t code =
+            UI::HotKeyCode(key, IntAttribute(binding, "Alt") != 0, IntAttribute(binding, "Shift") != 0,
+                           IntAttribute(binding, "Ctrl") != 0);
+        if (IsAction(binding->Value())) bindings_[code] = binding->Value();
+    }
+}
+
+const std::string* HotKey::GetAction(int32_t code) const {
+    auto found = bindings_.find(code);
+    return found == bindings_.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "ui/xml_base.h"
+
+// The hot-key table: key codes (the virtual key plus 1024 for Control, 2048 for Shift and 4096
+// for Alt) bound to the actions of the game's main windows. The login stage reads it; the
+// actions run once the windows they open exist.
+class HotKey : public XMLBase {
+public:
+    // Virtual-key codes run from 0 to 255.
+    static constexpr int32_t kMaxVirtualKey = 255;
+    // The names a binding may carry; any other binds nothing.
+    static const char* const kActionNames[];
+
+    // Made on first use.
+    static HotKey* GetInstance();
+    static bool HasInstance();
+    static void DestroyInstance();
+
+    // Reads "/UI/XML/HotKey.xml" under the data root; a file that does not load leaves the table
+    // empty.
+    void Init();
+    // The action bound to the code, or null.
+    const std::string* GetAction(int32_t code) const;
+    size_t GetBindingCount() const { return bindings_.size(); }
+
+private:
+    HotKey() = default;
+
+    std::map<int32_t, std::string> bindings_;
+
+    static HotKey* instance_;
+};

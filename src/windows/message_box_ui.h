@@ -1,0 +1,123 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "ui/gui_event.h"
+#include "ui/gui_rect.h"
+#include "ui/widget_template.h"
+
+namespace UI {
+class GUIMessageBox;
+class GUIText;
+}  // namespace UI
+
+// What the box's OK or Cancel does: the code an opener writes before showing the box.
+enum MessageBoxAction : int32_t {
+    // "Queueing" on the way into the game server: no buttons, no action.
+    MSGBOX_QUEUEING = 14,
+    // A plain notice: OK only closes it.
+    MSGBOX_NOTICE = 15,
+    // Deleting a role: OK asks the server to delete the selected role.
+    MSGBOX_DELETE_ROLE = 16,
+    // The login stage's boxes: either button cancels the wait and closes the connection.
+    MSGBOX_LOGIN_WAIT = 17,
+    // An account or address the login server refuses: OK quits the client.
+    MSGBOX_QUIT = 19,
+    // An old client version: OK ends the process at once.
+    MSGBOX_END_PROCESS = 20,
+    // A busy box taken over by a newer question: its old action must no longer run.
+    MSGBOX_RESET = 21,
+    // The game server's connection was lost on the role page: either button returns to the
+    // login page.
+    MSGBOX_DISCONNECTED = 29,
+};
+
+// The button sets of SetButtons.
+enum MessageBoxButtons : int32_t {
+    MSGBOX_NO_BUTTON = 0,
+    MSGBOX_OK = 1,
+    MSGBOX_CANCEL = 2,
+    MSGBOX_OK_CANCEL = 3,
+};
+
+// The one modal confirmation box. An opener writes the pending action (code, and where the
+// code needs them the four parameters and the name), sets the buttons and the text and shows
+// the box; the player's press runs the action and the box closes itself.
+class MessageBoxUI : public UI::IEventReceiver {
+public:
+    static constexpr int32_t kBoxId = 421000;
+    // The widget templates of "MessageBox_Template.xml", in field order.
+    enum TemplateIndex : int32_t {
+        TemplateWin = 0,
+        TemplateOKBtn,
+        TemplateCancelBtn,
+        TemplateLeftText,
+        TemplateRightText,
+        TemplateMainText,
+        TemplateSingleLeft,
+        TemplateSingleRight,
+        TemplateSingleBtn,
+        kTemplates,
+    };
+    static const char* const kTemplateNames[kTemplates];
+
+    // Made on first use.
+    static MessageBoxUI* GetInstance();
+    static bool HasInstance();
+    // Deletes the instance; the box element stays with the GUI manager.
+    static void DestroyInstance();
+    ~MessageBoxUI() override = default;
+
+    // Builds the hidden box from its templates, centred on the GUI screen; false when the
+    // template file or a template is missing.
+    bool Init();
+    // MessageBoxButtons: which of OK and Cancel show, and where.
+    void SetButtons(int32_t kind);
+    // The main text; the modal screen then covers the whole GUI screen.
+    void SetText(const wchar_t* text);
+    // The rectangle the modal screen blocks.
+    void SetModalArea(const UI::GUIRect& rect);
+    // Runs the pending action of a press: kind 13 is OK, kind 14 Cancel.
+    bool OnEvent(UI::GUIEvent* event) override;
+
+    // Whether the box is on screen.
+    bool IsShown() const;
+    // Shows the box and brings it to the front.
+    void Show();
+    void Hide();
+    // The opening every login-stage opener makes: show, the code, the buttons, the whole GUI as
+    // the modal area, the text.
+    void Open(int32_t action, int32_t buttons, const wchar_t* text);
+    // Takes the action away from a shown box before another opener reuses it.
+    void ClearAction();
+
+    UI::GUIMessageBox* GetBox() const { return box_; }
+    UI::GUIText* GetMainText() const { return mainText_; }
+    UI::GUIText* GetOKText() const { return okText_; }
+    UI::GUIText* GetCancelText() const { return cancelText_; }
+
+    // The pending action.
+    char name[32] = {};
+    int32_t p1 = 0;
+    int32_t p2 = 0;
+    int32_t p3 = 0;
+    int32_t p4 = 0;
+    int32_t code = 0;
+
+private:
+    MessageBoxUI() = default;
+    void RunOK();
+    void RunCancel();
+    void Place(UI::GUIText* piece, int32_t index);
+    void Place(UI::IGUIElement* button, UI::GUIText* label, int32_t index);
+
+    UI::GUIMessageBox* box_ = nullptr;
+    UI::GUIText* okText_ = nullptr;
+    UI::GUIText* cancelText_ = nullptr;
+    UI::GUIText* mainText_ = nullptr;
+    UI::GUIText* leftText_ = nullptr;
+    UI::GUIText* rightText_ = nullptr;
+    std::array<WidgetTemplate, kTemplates> templates_{};
+
+    static MessageBoxUI* instance_;
+};

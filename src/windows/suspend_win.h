@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/gui_event.h"
+
+namespace UI {
+class GUIText;
+class GUIWindow;
+}  // namespace UI
+
+// The one hover tooltip every game window shares: a framed box of text lines. The login stage
+// builds it once; the windows that fill it come with their own work.
+class CSuspendWin : public UI::IEventReceiver {
+public:
+    static constexpr float kWidth = 240.0f;
+    static constexpr float kHeight = 400.0f;
+
+    // Made on first use.
+    static CSuspendWin* GetInstance();
+    static void DestroyInstance();
+
+    // Builds the hidden, disabled tooltip window and its text on the "T_Hovering" font.
+    void Create();
+    bool OnEvent(UI::GUIEvent*) override { return false; }
+
+    UI::GUIWindow* GetWindow() const { return window_; }
+    UI::GUIText* GetText() const { return text_; }
+
+private:
+    CSuspendWin() = default;
+
+    UI::GUIWindow* window_ = nullptr;
+    UI::GUIText* text_ = nullptr;
+
+    static CSuspendWin* instance_;
+};
