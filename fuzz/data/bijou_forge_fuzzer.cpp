@@ -12,14 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "/Settings/Sys/BijouForge.xml", std::string_view(reinterpret_cast<const char*>(data), size));
     ItemManager* manager = ItemManager::Instance();
     manager->LoadBijouForge(path.c_str());
-    for (int32_t id = -1; id < 64; ++id) {
-        if (const ForgeRecord* row = manager->FindForge(id)) {
-            if (row->baseRates.size() + row->appendRates.size() + row->costA.size() + row->costB.size() +
-                    row->costC.size() >
-                size)
-                __builtin_trap();
-        }
-    }
+    fuzzsupport::CheckForgeRows(*manager, size);
     ItemManager::Release();
     return 0;
 }

@@ -37,4 +37,15 @@ void ExerciseItems(const ItemManager& manager) {
     }
 }
 
+void CheckForgeRows(const ItemManager& manager, size_t inputSize) {
+    for (int32_t id = -1; id < 64; ++id) {
+        if (const ForgeRecord* row = manager.FindForge(id)) {
+            if (row->baseRates.size() + row->appendRates.size() + row->costA.size() + row->costB.size() +
+                    row->costC.size() >
+                inputSize)
+                __builtin_trap();
+        }
+    }
+}
+
 }  // namespace fuzzsupport

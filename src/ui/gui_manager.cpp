@@ -365,13 +365,7 @@ GUIWindow* GUIManager::AddWindow(const GUIRect& rect, bool modal, int32_t newLay
         screen = MakeModalScreen(owner);
         owner = screen;
     }
-    auto* window = static_cast<GUIWindow*>(TakeFromPool(TypeWindow));
-    if (window) {
-        window->SetID(newId);
-        window->Init(owner, rect);
-    } else {
-        window = new GUIWindow(newId, owner, rect);
-    }
+    GUIWindow* window = TakeOrMake<GUIWindow>(TypeWindow, rect, owner, newId);
     if (owner == this) {
         RemoveElement(window);
         window->layer = newLayer;
@@ -395,13 +389,7 @@ GUIMessageBox* GUIManager::AddMessageBox(const GUIRect& rect, bool modal, int32_
         screen = MakeModalScreen(owner);
         owner = screen;
     }
-    auto* box = static_cast<GUIMessageBox*>(TakeFromPool(TypeMessageBox));
-    if (box) {
-        box->SetID(newId);
-        box->Init(owner, rect);
-    } else {
-        box = new GUIMessageBox(newId, owner, rect);
-    }
+    GUIMessageBox* box = TakeOrMake<GUIMessageBox>(TypeMessageBox, rect, owner, newId);
     if (screen) {
         RemoveElement(screen);
         screen->layer = newLayer;

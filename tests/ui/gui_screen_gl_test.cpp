@@ -1,21 +1,13 @@
-#include <SDL.h>
-#include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "gui_fake_engine.h"
-#include "platform/d3d9/d3d9.h"
-#include "platform/win/message_box.h"
-#include "support/golden_image.h"
-#include "support/temp_dir.h"
+#include "gui_screen_gl_fixture.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
-#include "ui/gui_manager.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_multiline_edit.h"
 #include "ui/gui_scroll_bar.h"
@@ -23,14 +15,6 @@
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "ui/v3d_gui_render_engine.h"
-#include "v3d/core/camera.h"
-#include "v3d/core/render_window.h"
-#include "v3d/core/viewport.h"
-#include "v3d/d3d9/d3d9_overlay_manager.h"
-#include "v3d/d3d9/d3d9_render_system.h"
-#include "v3d/d3d9/d3d9_texture_manager.h"
-#include "v3d/scene/octree_scene_manager.h"
 
 namespace {
 
@@ -38,53 +22,13 @@ using UI::GUIRect;
 
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-// The GUI on the engine on the OpenGL device in a hidden 480 x 320 window, over a dark blue
-// scene, with the widget atlas of the content tree and the main font.
-class GUIScreenGl : public ::testing::Test {
+// The shared screen with the main font.
+class GUIScreenGl : public uitest::GuiScreenGl {
 protected:
     void SetUp() override {
-        platform::SetMessageBoxService(&boxes);
-        std::filesystem::copy_file(std::filesystem::absolute(testsupport::ContentDir() / "gpu_vs_sm.code"),
-                                   directory.path() / "gpu_vs_sm.code");
-        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sdl_window = SDL_CreateWindow("gui", 0, 0, 480, 320, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(sdl_window, nullptr) << SDL_GetError();
-        system = std::make_unique<v3d::D3D9RenderSystem>(nullptr, 0);
-        window = system->create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
-        ASSERT_NE(window, nullptr);
-        textures = std::make_unique<v3d::D3D9TextureManager>(system->get_device());
-        overlays = std::make_unique<v3d::D3D9OverlayManager>(system->get_device());
-        scene = std::make_unique<v3d::OctreeSceneManager>();
-        scene->set_render_system(system.get());
-        camera = scene->create_camera("camera");
-        viewport = std::make_unique<v3d::Viewport>(camera, window, 0, 0, 480, 320);
-        viewport->set_background_colour(v3d::Color(0.10f, 0.14f, 0.24f, 1.0f));
-        engine = std::make_unique<UI::V3DGUIRenderEngine>(scene.get(), textures.get(), overlays.get());
-        gui = UI::GUIManager::Instance();
-        gui->Init(engine.get(), GUIRect{0, 768, 0, 1024});
-        atlas = std::filesystem::absolute(testsupport::ContentDir() / "Localization" / "zh_cn" / "UI" /
-                                          "Texture" / "main.rvo")
-                    .string();
+        uitest::GuiScreenGl::SetUp();
+        if (HasFatalFailure()) return;
         font = gui->LoadFreeTypeFont("Main", uitest::kFontFile, 12, 0);
-    }
-    void TearDown() override {
-        if (gui) gui->Release();
-        engine.reset();
-        scene.reset();
-        viewport.reset();
-        overlays.reset();
-        textures.reset();
-        system.reset();
-        if (sdl_window) SDL_DestroyWindow(sdl_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        platform::SetMessageBoxService(nullptr);
-        EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
-    }
-    testsupport::Image Frame() {
-        gui->Render();
-        scene->render(camera, viewport.get());
-        return testsupport::ReadRenderTarget(system->get_device());
     }
     UI::GUIText* Text(const GUIRect& rect, const wchar_t* text, uint32_t format = 0,
                       UI::IGUIElement* parent = nullptr, const Color& colour = kWhite) {
@@ -102,6 +46,7 @@ protected:
         button->SetText(label);
         return button;
     }
+    using uitest::GuiScreenGl::Frame;
     void Frame(UI::IGUIWindow* window) {
         const float cells[][2] = {{144, 0}, {152, 0}, {144, 8}, {152, 8}, {151, 7},
                                   {151, 0}, {144, 7}, {152, 7}, {151, 8}};
@@ -109,23 +54,6 @@ protected:
             window->GetFramePiece(piece)->SetTexturePos(cells[piece][0], cells[piece][1]);
     }
 
-    void Type(const std::wstring& value) {
-        for (wchar_t c : value) {
-            UI::GUIEvent event;
-            event.type = UI::GUIEventKey;
-            event.isChar = 1;
-            event.charCode = static_cast<uint16_t>(c);
-            gui->PostEvent(&event);
-        }
-    }
-    void MoveMouse(int32_t x, int32_t y) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventMouse;
-        event.mouseKind = UI::MouseMove;
-        event.mouseX = x;
-        event.mouseY = y;
-        gui->PostEvent(&event);
-    }
     // A list box of the atlas's cells: 128-pixel rows of 18 with 2 between them beside a
     // 16-pixel scroll bar, four rows high, holding ten labelled rows.
     UI::GUIListBox* List(float x, float y) {
@@ -155,20 +83,7 @@ protected:
         return list;
     }
 
-    testsupport::ScopedTempDir directory;
-    platform::MessageBoxRecorder boxes;
-    SDL_Window* sdl_window = nullptr;
-    std::unique_ptr<v3d::D3D9RenderSystem> system;
-    v3d::RenderWindow* window = nullptr;
-    std::unique_ptr<v3d::D3D9TextureManager> textures;
-    std::unique_ptr<v3d::D3D9OverlayManager> overlays;
-    std::unique_ptr<v3d::OctreeSceneManager> scene;
-    v3d::Camera* camera = nullptr;
-    std::unique_ptr<v3d::Viewport> viewport;
-    std::unique_ptr<UI::V3DGUIRenderEngine> engine;
-    UI::GUIManager* gui = nullptr;
     UI::GUIFont* font = nullptr;
-    std::string atlas;
 };
 
 TEST_F(GUIScreenGl, Texts) {
@@ -264,7 +179,7 @@ TEST_F(GUIScreenGl, ListBoxesAtTheTopAndAtTheEndWithHoveredAndActiveRows) {
     top->SetActive(1);
     // The window that owns a list marks its chosen row with the atlas's second row cell.
     top->GetItem(1)->SetHighlightPos(0, 114);
-    MoveMouse(60, 20 + 2 * 20 + 9);
+    Mouse(UI::MouseMove, 60, 20 + 2 * 20 + 9);
     end->GetScrollBar()->SetScrollPos(1.0f);
     end->ScrollTo(10);
     end->SetActive(9);
