@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr uint16_t kTypes[] = {MSG_LOGIN_RETURN_INFO, MSG_GAMESERVER_READY, MSG_GAMESERVER_INFO, MSG_LOGIN_QUEUE,
-                               MSG_SERVER_NOTE};
+constexpr uint16_t kTypes[] = {MSG_LOGIN_RETURN_INFO, MSG_GAMESERVER_READY, MSG_GAMESERVER_INFO,
+                               MSG_LOGIN_QUEUE, MSG_SERVER_NOTE};
 
 }  // namespace
 

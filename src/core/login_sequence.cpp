@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "core/client_version.h"
+#include "core/login_box.h"
 #include "core/logo_module.h"
 #include "core/seconds_interval.h"
-#include "msg/log_print.h"
-#include "core/login_box.h"
 #include "data/text_table.h"
+#include "msg/log_print.h"
 #include "msg/login_request.h"
 #include "msg/message_id.h"
 #include "msg/message_pump.h"
@@ -46,8 +46,9 @@ void ClearPending() {
 
 // Copies a zero-terminated text into a fixed field, cut on a whole character and terminated, so
 // that an overlong text never goes out without its end.
-void CopyField(char (&field)[32], const char* text) {
-    platform::CopyAnsiField(field, sizeof field, text ? std::string_view(text, strnlen(text, sizeof field)) : "");
+void CopyLoginField(char (&field)[32], const char* text) {
+    platform::CopyAnsiField(field, sizeof field,
+                            text ? std::string_view(text, strnlen(text, sizeof field)) : "");
 }
 
 void SendLogin() {
@@ -71,7 +72,8 @@ void TryPendingLogin(bool deferred) {
     if (!IsIntervalElapsed(throttle)) return;
     throttle.start = platform::CalendarTime();
     bool connected = false;
-    for (int attempt = 0; attempt < kConnectAttempts && !connected; ++attempt) connected = g_pNetClient->Connect();
+    for (int attempt = 0; attempt < kConnectAttempts && !connected; ++attempt)
+        connected = g_pNetClient->Connect();
     if (connected) {
         SendLogin();
     } else {
@@ -103,8 +105,8 @@ void ConnectAndLogin(const char* account, const char* password) {
     g_pNetClient->Init(address, port);
 
     ClearPending();
-    CopyField(g_pending.account, account);
-    CopyField(g_pending.password, password);
+    CopyLoginField(g_pending.account, account);
+    CopyLoginField(g_pending.password, password);
     g_pending.pending = true;
     TryPendingLogin(false);
 }

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "core/login_box.h"
 #include "core/login_camera_glide.h"
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
+#include "core/select_role_page_ui.h"
+#include "data/text_table.h"
 #include "msg/game_server_list.h"
 #include "msg/log_print.h"
-#include "core/login_box.h"
-#include "data/text_table.h"
 #include "msg/message_pump.h"
 #include "msg/message_reader.h"
 #include "windows/message_box_ui.h"
@@ -77,5 +78,7 @@ void OnGameServerReady(const NetPacket& packet) {
     GlideLoginCamera();
     std::memcpy(pages->loginTicket, ready->ticket, sizeof pages->loginTicket);
     RequestModule(MODULE_ADAPTER);
+    CSelectRolePageUI::GetInstance()->StartRoleListTimer();
     OpenLoginBox(MSGBOX_QUEUEING, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("Queueing"));
+    CSelectRolePageUI::GetInstance()->StartRoleListTimer();
 }

@@ -37,7 +37,8 @@ std::optional<GameServerReady> DecodeGameServerReady(const NetPacket& packet);
 
 // Busy: the "ServerBusy" box. Otherwise the login connection is closed and the same client is
 // connected to the game server, when the server list holds the message's server id: page 3,
-// the camera glide, the ticket kept and the adapter module requested with the "Queueing" box.
+// the camera glide, the ticket kept and the adapter module requested with the "Queueing" box,
+// and the role page waits 15 seconds for the role list.
 // An unlisted id or a game server that does not answer shows "ServerNotOpen" and returns to the
 // login page.
 void OnGameServerReady(const NetPacket& packet);

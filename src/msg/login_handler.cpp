@@ -6,6 +6,7 @@
 #include "msg/login_return_info.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
+#include "msg/role_messages.h"
 #include "msg/server_note.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
@@ -24,6 +25,8 @@ constexpr LoginCaseEntry kLoginCases[] = {
     {MSG_GAMESERVER_INFO, OnGameServerInfo},
     {MSG_LOGIN_QUEUE, OnLoginQueue},
     {MSG_SERVER_NOTE, OnServerNote},
+    {MSG_ROLE_INFO, OnRoleInfo},
+    {MSG_MANAGE_RETURN, OnManageReturn},
 };
 
 }  // namespace
@@ -41,8 +44,8 @@ int HandleLoginMessage(NetPacket* packet) {
     // The pump refuses short messages already; the stage checks again so that no other caller
     // can hand a case a message shorter than its layout.
     if (packet->GetSize() < info->minimumSize) {
-        sbase::LogMsg("message %s (%u) of %u bytes is shorter than its %u; dropped", info->name, packet->GetType(),
-                      packet->GetSize(), info->minimumSize);
+        sbase::LogMsg("message %s (%u) of %u bytes is shorter than its %u; dropped", info->name,
+                      packet->GetType(), packet->GetSize(), info->minimumSize);
         return 1;
     }
     if (LoginCase handle = FindLoginCase(packet->GetType())) handle(*packet);

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/login_box.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
-#include "core/login_box.h"
 #include "msg/message_reader.h"
 #include "platform/win/code_page.h"
 #include "windows/message_box_ui.h"

@@ -1,9 +1,9 @@
 #include "msg/login_return_info.h"
 
-#include "core/wait_login_page_ui.h"
-#include "msg/log_print.h"
 #include "core/login_box.h"
+#include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
+#include "msg/log_print.h"
 #include "msg/message_pump.h"
 #include "msg/message_reader.h"
 #include "windows/message_box_ui.h"

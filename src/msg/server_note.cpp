@@ -1,7 +1,7 @@
 #include "msg/server_note.h"
 
-#include "msg/log_print.h"
 #include "core/login_box.h"
+#include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/message_header.h"
 #include "platform/win/code_page.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +22,7 @@
 #include "core/login_sequence.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
+#include "core/select_role_page_ui.h"
 #include "core/select_server_page_ui.h"
 #include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
@@ -386,8 +387,10 @@ TEST_F(LoginRoadTest, TheServerListTakesEachNewServerOnceWithItsStateAndColour) 
         const char* stateKey;
         int32_t state;
     };
-    const Row rows[] = {{10, 1, 0, "Offline", SERVER_OFFLINE}, {11, 2, 1, "Normal", SERVER_NORMAL},
-                        {12, 3, 2, "Busy", SERVER_BUSY},       {13, 4, 3, "Full", SERVER_FULL},
+    const Row rows[] = {{10, 1, 0, "Offline", SERVER_OFFLINE},
+                        {11, 2, 1, "Normal", SERVER_NORMAL},
+                        {12, 3, 2, "Busy", SERVER_BUSY},
+                        {13, 4, 3, "Full", SERVER_FULL},
                         {14, 5, 7, "Offline", SERVER_OFFLINE}};
     CSelectServerPageUI* page = CSelectServerPageUI::GetInstance();
     std::memcpy(CBillBoardPageUI::GetInstance()->account, kAccount.c_str(), kAccount.size() + 1);
@@ -462,6 +465,8 @@ TEST_F(LoginRoadTest, EachHandOverEndsOnItsPageWithItsBox) {
             EXPECT_EQ(g_nNextModuleID, c.module);
         }
         EXPECT_EQ(OkShown(), c.handOver != peer::HandOver::kReady);
+        EXPECT_EQ(CSelectRolePageUI::GetInstance()->IsRoleListTimerRunning(),
+                  c.handOver == peer::HandOver::kReady);
         if (c.page == LOGIN_PAGE_LOGIN) {
             EXPECT_EQ(CSelectServerPageUI::GetInstance()->GetRecordCount(), 0);
         }
