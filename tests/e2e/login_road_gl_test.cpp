@@ -60,9 +60,9 @@ protected:
 };
 
 TEST_F(LoginRoadTest, TheLoginPageAfterStart) {
-    Start(PeerDefaults());
+    ASSERT_NO_FATAL_FAILURE(Start(PeerDefaults()));
     ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
-    // The caret's blink and the music's start have settled into their first state.
+    // The page shows from the switch tick, which draws nothing: the picture is a later frame.
     Frames(3);
     EXPECT_EQ(g_nCurModuleID, MODULE_LOGO);
     EXPECT_TRUE(boxes.boxes.empty());
@@ -73,7 +73,7 @@ TEST_F(LoginRoadTest, TheLoginPageAfterStart) {
 // confirmed: each request reaches its server as its layout gives it, and the game server takes
 // the ticket that the login server issued.
 TEST_F(LoginRoadTest, LogsInAndEntersTheSecondServerWithTheTicket) {
-    Start(PeerDefaults());
+    ASSERT_NO_FATAL_FAILURE(Start(PeerDefaults()));
     ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
     Click(Element("Edit_Name"));
     Type(kAccount);
@@ -86,7 +86,7 @@ TEST_F(LoginRoadTest, LogsInAndEntersTheSecondServerWithTheTicket) {
         return list && Shown(list) && list->GetItemCount() == 4;
     }));
     EXPECT_EQ(g_nCurModuleID, MODULE_LOGIN);
-    Frames(3);
+    Frames(3);  // a frame drawn with the whole list
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/server_list.png", Capture(), 8));
 
     Click(ServerList()->GetItem(1));
