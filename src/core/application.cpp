@@ -33,6 +33,7 @@
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "sbase/log.h"
+#include "scene/terrain.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
@@ -271,6 +272,9 @@ bool InitApplication() {
     StartGUI();
     CreateLogo();
     PartitionScene();
+    g_pTerrain = new CTerrain();
+    g_pTerrain->LoadDefaultSurfaces(g_pSceneManager->get_root_node());
+    LogPrint("create and initialize scene module ...");
 
     StartScripts();
     InstallLoginHandler();
@@ -317,6 +321,8 @@ void ReleaseApplication() {
         g_pGUIManager = nullptr;
         ClearFontTexts();
     }
+    delete g_pTerrain;
+    g_pTerrain = nullptr;
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     ReleasePreviewAvatars();

@@ -11,6 +11,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "sbase/data_root.h"
+#include "scene/terrain.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
@@ -103,6 +104,10 @@ TEST_P(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     EXPECT_EQ(g_pLogoOverlay->get_position().x, 270.0f);
     EXPECT_EQ(g_pLogoOverlay->get_position().y, 0.0f);
     EXPECT_EQ(static_cast<v3d::OctreeSceneManager*>(scene)->get_cell_count(), 64u);
+    // The terrain, bound to the scene with its four composite surfaces, no map yet.
+    ASSERT_NE(g_pTerrain, nullptr);
+    EXPECT_NE(g_pTerrain->GetComposite(3), nullptr);
+    EXPECT_TRUE(g_pTerrain->IsBlocked(0.0f, 0.0f));
 
     // The first tick enters the logo module; the next ones draw it.
     RequestModule(MODULE_LOGO);
@@ -127,6 +132,7 @@ TEST_P(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     EXPECT_TRUE(quit);
 
     ReleaseApplication();
+    EXPECT_EQ(g_pTerrain, nullptr);
     EXPECT_EQ(v3d::get_root(), nullptr);
     EXPECT_EQ(platform::d3d9::GlChecks().errors, 0u) << platform::d3d9::GlChecks().last;
 }

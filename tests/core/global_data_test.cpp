@@ -280,13 +280,14 @@ TEST_F(GlobalDataTest, DecalsAndEffectMeshesAreHiddenWithTheirOwnPasses) {
 
 TEST_F(GlobalDataTest, SampleListsNameTheirMapAndMonsterConfiguration) {
     CreateGlobalData();
-    ASSERT_EQ(g_vecMapNames.size(), 1u);
+    ASSERT_EQ(g_vecMapNames.size(), 2u);
     EXPECT_EQ(g_vecMapNames[0], "Athens");
+    EXPECT_EQ(g_vecMapNames[1], "Sparta");
     EXPECT_NE(g_pMonsterConfig[0], nullptr);
     EXPECT_EQ(g_pMonsterConfig[1], nullptr);
     ReleaseGlobalData();
     EXPECT_EQ(g_pMonsterConfig[0], nullptr);
-    EXPECT_EQ(g_vecMapNames.size(), 1u) << "the map names stay";
+    EXPECT_EQ(g_vecMapNames.size(), 2u) << "the map names stay";
 }
 
 // The two lists over files the test writes under a data root of its own.

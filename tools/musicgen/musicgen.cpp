@@ -1,5 +1,6 @@
-// Writes the title music BGM/Nemea_2.ogg of the sample data: a short tune synthesised from
-// sine tones and encoded to Ogg Vorbis. The output is deterministic: the tune, the encoder
+// Writes the music of the sample data: the title music BGM/Nemea_2.ogg and the map music
+// BGM/Athens.ogg and BGM/Sparta.ogg, short tunes synthesised from sine tones and encoded to
+// Ogg Vorbis. The output is deterministic: the tune, the encoder
 // settings and the stream's serial number are fixed, so the same library gives the same bytes.
 //
 // Usage: musicgen CONTENT-DIR
@@ -24,9 +25,24 @@ struct Note {
     int midi;       // pitch
 };
 
-// A slow arpeggio in A minor over four bars, with a held bass note under each bar.
-std::vector<Note> Tune() {
-    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {52, 56, 59}};
+// One file: four bars of three-note chords, and the title written into the stream.
+struct Piece {
+    const char* file;
+    const char* title;
+    int chords[4][3];
+};
+
+constexpr Piece kPieces[] = {
+    // A slow arpeggio in A minor.
+    {"Nemea_2.ogg", "Title theme (sample)", {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {52, 56, 59}}},
+    // C major, then F, G and C.
+    {"Athens.ogg", "Athens (sample)", {{48, 52, 55}, {53, 57, 60}, {55, 59, 62}, {48, 52, 55}}},
+    // D minor, then B flat, C and A.
+    {"Sparta.ogg", "Sparta (sample)", {{50, 53, 57}, {46, 50, 53}, {48, 52, 55}, {45, 49, 52}}},
+};
+
+// An arpeggio over the four bars, with a held bass note under each bar.
+std::vector<Note> Tune(const int (&chords)[4][3]) {
     std::vector<Note> notes;
     for (int bar = 0; bar < 4; ++bar) {
         const double start = bar * 4.0;
@@ -39,8 +55,8 @@ std::vector<Note> Tune() {
     return notes;
 }
 
-std::vector<float> Synthesise() {
-    const std::vector<Note> notes = Tune();
+std::vector<float> Synthesise(const int (&chords)[4][3]) {
+    const std::vector<Note> notes = Tune(chords);
     const size_t total = static_cast<size_t>(16.0 * kBeat * kRate);
     std::vector<double> mix(total, 0.0);
     for (const Note& note : notes) {
@@ -72,13 +88,13 @@ bool WritePages(ogg_stream_state& stream, std::FILE* out, bool flush) {
     return true;
 }
 
-bool Encode(const std::vector<float>& samples, std::FILE* out) {
+bool Encode(const std::vector<float>& samples, const char* title, std::FILE* out) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, 1, kRate, 0.2f) != 0) return false;
     vorbis_comment comment;
     vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "TITLE", "Title theme (sample)");
+    vorbis_comment_add_tag(&comment, "TITLE", title);
     vorbis_dsp_state dsp;
     vorbis_block block;
     vorbis_analysis_init(&dsp, &info);
@@ -133,16 +149,18 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "BGM";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / "Nemea_2.ogg";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        std::fprintf(stderr, "musicgen: cannot write %s\n", file.c_str());
-        return 1;
-    }
-    const bool ok = Encode(Synthesise(), out);
-    if (std::fclose(out) != 0 || !ok) {
-        std::fprintf(stderr, "musicgen: writing %s failed\n", file.c_str());
-        return 1;
+    for (const Piece& piece : kPieces) {
+        const std::filesystem::path file = folder / piece.file;
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (!out) {
+            std::fprintf(stderr, "musicgen: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        const bool ok = Encode(Synthesise(piece.chords), piece.title, out);
+        if (std::fclose(out) != 0 || !ok) {
+            std::fprintf(stderr, "musicgen: writing %s failed\n", file.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Writes the two sample maps and what they name:
+
+  Map/Athens.hmp, Map/Sparta.hmp    128 x 128 cells of 4 units, terrain angle 0: materials,
+                                    scene nodes, the walk grid and 64 flat ground blocks
+  Map/Athens/Athens.ini, Map/Sparta/Sparta.ini
+                                    surface settings: section SURFACE, surface0 .. surface6 and
+                                    ExtendSurface, each the path of a surface image
+  Map/Surface/<name>.rvo            the eight surface images, 512 x 256 RGBA (PNG data)
+  Map/props/stone.rvo, wood.rvo     the props' textures, 64 x 64 RGBA (PNG data)
+
+A map file is little-endian: a 1308-byte header (width, height, cell sizes, the map's folder
+path), the terrain angle, a u32 count of 76-byte materials, 16 unused bytes, a u32 count of
+296-byte scene nodes, 16 x 16 walk-grid bytes per cell (row 0 at the north edge), then a u32
+count of ground blocks of 16 x 16 cells, six 48-byte vertices per cell.
+
+The scene nodes hold the cases the loader must get right: a parent whose name sorts after its
+child's ("chimney" under "house"), a node whose parent does not exist ("lantern"), two
+materials of one node name ("house"), and an animated mill (the rigid prop, whose lid turns).
+The walk grid has walls of value 1 round the edge and across the north-west, and a patch of
+value 2 (blocked, though not a wall) in the south-east. The map centre is free.
+
+Output is deterministic.
+
+Usage: maps.py [content-dir]   (default: content/ beside tools/)
+"""
+import math
+import os
+import struct
+import sys
+
+from login_content import png
+
+CELLS = 128
+CELL_SIZE = 4.0
+SUB = 16
+BLOCK_CELLS = 16
+SURFACE_WIDTH = 512
+SURFACE_HEIGHT = 256
+
+SURFACE_KEYS = ["surface0", "surface1", "surface2", "surface3", "surface4", "surface5", "surface6",
+                "ExtendSurface"]
+SURFACE_NAMES = ["grass", "dirt", "moss", "stone", "sand", "snow", "clay", "gravel"]
+
+# Engine codes used by the materials.
+ALPHA_GREATER = 4
+BLEND_ONE = 1
+BLEND_ZERO = 0
+BLEND_SOURCE_ALPHA = 4
+BLEND_INVERSE_SOURCE_ALPHA = 5
+OPERATION_MODULATE = 2
+
+
+def noise(x, y, seed):
+    """A cheap, repeatable texel hash in 0 .. 255."""
+    h = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return (h ^ (h >> 16)) & 0xFF
+
+
+def surface_image(index):
+    """A tinted, grainy ground image; every image but the first fades out in soft patches, so
+    the layers above the first let it show through."""
+    base = [(70, 120, 50), (120, 90, 60), (60, 100, 70), (130, 130, 125),
+            (200, 180, 130), (230, 235, 240), (160, 100, 70), (140, 135, 120)][index]
+    pixels = bytearray(SURFACE_WIDTH * SURFACE_HEIGHT * 4)
+    i = 0
+    for y in range(SURFACE_HEIGHT):
+        wave_y = math.sin(y * (0.021 + 0.003 * index))
+        for x in range(SURFACE_WIDTH):
+            grain = noise(x >> 2, y >> 2, index) % 24 - 12
+            if index == 0:
+                alpha = 255
+            else:
+                field = wave_y + math.sin(x * (0.017 + 0.002 * index) + index)
+                alpha = max(0, min(255, int(128 + 110 * field)))
+            pixels[i] = max(0, min(255, base[0] + grain))
+            pixels[i + 1] = max(0, min(255, base[1] + grain))
+            pixels[i + 2] = max(0, min(255, base[2] + grain))
+            pixels[i + 3] = alpha
+            i += 4
+    return png(SURFACE_WIDTH, SURFACE_HEIGHT, pixels)
+
+
+def prop_texture(colour, lines):
+    size = 64
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            edge = (x % lines == 0) or (y % lines == 0)
+            shade = 0.6 if edge else 1.0
+            pixels += bytes((int(colour[0] * shade), int(colour[1] * shade), int(colour[2] * shade), 255))
+    return png(size, size, pixels)
+
+
+def text_field(text, size):
+    data = text.encode("ascii")
+    assert len(data) < size
+    return data + b"\0" * (size - len(data))
+
+
+def header(folder):
+    return (struct.pack("<HHffI", CELLS, CELLS, CELL_SIZE, CELL_SIZE, 0) + text_field(folder, 256) + b"\0" * 1024 +
+            struct.pack("<I", 0) + b"\0" * 8)
+
+
+def material(name, depth_test=1, depth_write=1, alpha_function=ALPHA_GREATER, alpha_reference=0, culling=2,
+             source=BLEND_ONE, destination=BLEND_ZERO, operation=OPERATION_MODULATE, u=0.0, v=0.0, rotation=0.0):
+    return (text_field(name, 20) + struct.pack("<BB2xIB3xiIIIIIIIfff", depth_test, depth_write, alpha_function,
+                                               alpha_reference, culling, source, destination, 0, operation, 0, 1, 0,
+                                               u, v, rotation))
+
+
+def node(name, parent, mesh, texture, position, scale=(1.0, 1.0, 1.0), yaw=0.0):
+    orientation = (0.0, math.sin(yaw / 2), 0.0, math.cos(yaw / 2))  # x, y, z, w
+    return (struct.pack("<3f3f4f", *position, *scale, *orientation) + text_field(texture, 64) +
+            text_field(mesh, 64) + text_field(name, 64) + text_field(parent, 64))
+
+
+STATIC = "./Map/props/static.tms"
+RIGID = "./Map/props/rigid.tms"
+STONE = "./Map/props/stone.rvo"
+WOOD = "./Map/props/wood.rvo"
+
+
+def scene(mirror):
+    """Materials and nodes of a map; the second map mirrors the first across the x axis."""
+    s = -1.0 if mirror else 1.0
+    materials = [
+        material("house"),
+        material("mill", culling=0),
+        # A second material of the name "house": the first one stored applies.
+        material("house", depth_write=0, source=BLEND_SOURCE_ALPHA, destination=BLEND_INVERSE_SOURCE_ALPHA),
+        material("tree03", alpha_reference=40, u=0.25, v=0.5, rotation=0.5),
+    ]
+    nodes = [
+        node("house", "root", STATIC, STONE, (24.0 * s, 0.0, 20.0), (3.0, 3.0, 3.0), 0.3),
+        # Parent "house" sorts after its child: made in the loader's second walk.
+        node("chimney", "house", STATIC, STONE, (25.0 * s, 3.0, 21.0), (0.5, 2.0, 0.5)),
+        # "post" never exists: the lantern is never made.
+        node("lantern", "post", STATIC, WOOD, (10.0 * s, 0.0, 10.0)),
+        node("mill", "root", RIGID, WOOD, (-30.0 * s, 0.0, -24.0), (4.0, 4.0, 4.0), 1.2),
+    ]
+    for i in range(8):
+        angle = i * math.pi / 4
+        nodes.append(node("tree%02d" % i, "root", STATIC, WOOD,
+                          (s * 60.0 * math.cos(angle), 0.0, 60.0 * math.sin(angle)), (1.5, 1.5, 1.5), angle))
+    return materials, nodes
+
+
+def walk_grid(mirror):
+    size = CELLS * SUB
+    grid = bytearray(size * size)
+
+    def fill(row0, row1, col0, col1, value):
+        if mirror:
+            col0, col1 = size - col1, size - col0
+        for row in range(row0, row1):
+            grid[row * size + col0:row * size + col1] = bytes([value]) * (col1 - col0)
+
+    # The edge, one cell deep.
+    fill(0, SUB, 0, size, 1)
+    fill(size - SUB, size, 0, size, 1)
+    fill(0, size, 0, SUB, 1)
+    fill(0, size, size - SUB, size, 1)
+    # A wall across the north-west quarter, thinner than a cell, with a gap.
+    fill(600, 604, 200, 700, 1)
+    fill(600, 604, 760, 1000, 1)
+    # Under the house.
+    fill(920, 1000, 1072, 1150, 1)
+    # Blocked, but not a wall for the coarse grid.
+    fill(1400, 1560, 1400, 1640, 2)
+    return bytes(grid)
+
+
+def ground():
+    """64 flat blocks in row-major order from the north-west. Each cell is stored as two
+    triangles, north-west, north-east, south-east and south-east, north-west, south-west; the
+    client keeps vertices 0, 1, 2 and 5. Layer 0 spreads its surface over each block; the upper
+    layers over the whole map, so their soft patches lie across block edges."""
+    half = CELLS * CELL_SIZE / 2
+    blocks_per_row = CELLS // BLOCK_CELLS
+    out = [struct.pack("<I", blocks_per_row * blocks_per_row)]
+    vertex = struct.Struct("<3fI8f")
+    white = 0xFFFFFFFF
+    for block in range(blocks_per_row * blocks_per_row):
+        block_row, block_col = divmod(block, blocks_per_row)
+        for cell in range(BLOCK_CELLS * BLOCK_CELLS):
+            cell_row, cell_col = divmod(cell, BLOCK_CELLS)
+            row = block_row * BLOCK_CELLS + cell_row
+            col = block_col * BLOCK_CELLS + cell_col
+            corners = []
+            for dr, dc in ((0, 0), (0, 1), (1, 1), (1, 1), (0, 0), (1, 0)):
+                x = -half + (col + dc) * CELL_SIZE
+                z = half - (row + dr) * CELL_SIZE
+                u_block = (cell_col + dc) / BLOCK_CELLS
+                v_block = (cell_row + dr) / BLOCK_CELLS * 0.5
+                u_map = (col + dc) / CELLS
+                v_map = (row + dr) / CELLS * 0.5
+                corners.append(vertex.pack(x, 0.0, z, white, u_block, v_block, u_map, v_map, u_map, v_map,
+                                           1.0 - u_map, v_map))
+            out.append(b"".join(corners))
+    return b"".join(out)
+
+
+def map_file(name, mirror):
+    materials, nodes = scene(mirror)
+    parts = [header("./Map/%s/" % name), struct.pack("<f", 0.0), struct.pack("<I", len(materials))]
+    parts += materials
+    parts.append(b"\0" * 16)
+    parts.append(struct.pack("<I", len(nodes)))
+    parts += nodes
+    parts.append(walk_grid(mirror))
+    parts.append(ground())
+    return b"".join(parts)
+
+
+def surface_settings(order):
+    lines = ["[SURFACE]"]
+    for key, index in zip(SURFACE_KEYS, order):
+        lines.append("%s=./Map/Surface/%s.rvo" % (key, SURFACE_NAMES[index]))
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def outputs():
+    files = {
+        "Map/Athens.hmp": map_file("Athens", False),
+        "Map/Sparta.hmp": map_file("Sparta", True),
+        "Map/Athens/Athens.ini": surface_settings([0, 1, 2, 3, 4, 5, 6, 7]),
+        "Map/Sparta/Sparta.ini": surface_settings([4, 6, 5, 1, 0, 3, 2, 7]),
+        "Map/props/stone.rvo": prop_texture((150, 145, 135), 16),
+        "Map/props/wood.rvo": prop_texture((130, 90, 50), 8),
+    }
+    for index, name in enumerate(SURFACE_NAMES):
+        files["Map/Surface/%s.rvo" % name] = surface_image(index)
+    return files
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                 "..", "..", "content")
+    for relative, data in sorted(outputs().items()):
+        path = os.path.join(content, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
