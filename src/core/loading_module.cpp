@@ -5,6 +5,8 @@
 #include "msg/message_pump.h"
 #include "windows/auto_seek_way_ui.h"
 
+int32_t g_nMapIndex = 1000;
+
 bool CLoadingModule::OnEvent(UI::GUIEvent* event) {
     CLoginModuleManager::GetInstance()->OnKey(event);
     return false;

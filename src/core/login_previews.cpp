@@ -10,8 +10,6 @@
 #include "world/avatar_model.h"
 #include "world/avatar_skin_rects.h"
 
-AvatarSkinRects* g_pAvatarSkinRects = nullptr;
-
 namespace {
 
 std::unique_ptr<AvatarModel> g_male;

@@ -50,6 +50,8 @@ void SetReceiver(IManageBase* module) {
 
 }  // namespace
 
+CMainModule& GetMainModule() { return g_mainModule; }
+
 CLogoModule& GetLogoModule() { return g_logoModule; }
 
 IManageBase* GetModule(int32_t id) {

@@ -1,12 +1,18 @@
 #include "msg/login_handler.h"
 
+#include "msg/game_parameters_case.h"
 #include "msg/game_server_info.h"
 #include "msg/game_server_ready.h"
+#include "msg/kitbag_case.h"
 #include "msg/login_queue.h"
 #include "msg/login_return_info.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
+#include "msg/player_value_cases.h"
 #include "msg/role_messages.h"
+#include "msg/scene_change_case.h"
+#include "msg/self_info_case.h"
+#include "msg/self_property_case.h"
 #include "msg/server_note.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
@@ -23,6 +29,15 @@ constexpr LoginCaseEntry kLoginCases[] = {
     {MSG_LOGIN_RETURN_INFO, OnLoginReturnInfo},
     {MSG_GAMESERVER_READY, OnGameServerReady},
     {MSG_GAMESERVER_INFO, OnGameServerInfo},
+    {MSG_SCENE_CHANGE, OnSceneChange},
+    {MSG_SELFINFO, OnSelfInfo},
+    {MSG_UPGRADE, OnUpgrade},
+    {MSG_KITBAG, OnKitbag},
+    {MSG_PARAMATER, OnParamater},
+    {MSG_SELFPROPERTY, OnSelfProperty},
+    {MSG_RESUNE, OnResune},
+    {MSG_UPDATE_MP, OnUpdateMp},
+    {_MSG_CD_INFO, OnCdInfo},
     {MSG_LOGIN_QUEUE, OnLoginQueue},
     {MSG_SERVER_NOTE, OnServerNote},
     {MSG_ROLE_INFO, OnRoleInfo},

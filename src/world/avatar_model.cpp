@@ -1,5 +1,7 @@
 #include "world/avatar_model.h"
 
+#include <utility>
+
 #include "core/application.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/d3d9/mesh.h"
@@ -33,6 +35,22 @@ const char* BaseMesh(uint8_t sex) { return sex == kAvatarMale ? kAvatarMaleBaseM
 
 AvatarModel::AvatarModel() = default;
 AvatarModel::~AvatarModel() = default;
+
+AvatarModel::AvatarModel(AvatarModel&& other) noexcept { *this = std::move(other); }
+
+AvatarModel& AvatarModel::operator=(AvatarModel&& other) noexcept {
+    if (this == &other) return *this;
+    name = std::move(other.name);
+    other.name.clear();
+    sex = other.sex;
+    entity = std::exchange(other.entity, nullptr);
+    node = std::exchange(other.node, nullptr);
+    skin = std::exchange(other.skin, nullptr);
+    pass = std::move(other.pass);
+    texture_state = std::move(other.texture_state);
+    base_pieces = std::exchange(other.base_pieces, {});
+    return *this;
+}
 
 bool LoadAvatarBaseModels() {
     if (g_pSceneManager == nullptr) return false;

@@ -26,6 +26,9 @@ struct AvatarModel {
     ~AvatarModel();
     AvatarModel(const AvatarModel&) = delete;
     AvatarModel& operator=(const AvatarModel&) = delete;
+    // A model handed on leaves an empty record behind, so it is released only once.
+    AvatarModel(AvatarModel&& other) noexcept;
+    AvatarModel& operator=(AvatarModel&& other) noexcept;
 
     std::string name;
     uint8_t sex = 0;

@@ -2,6 +2,8 @@
 
 #include "core/client_config.h"
 
+AvatarSkinRects* g_pAvatarSkinRects = nullptr;
+
 AvatarSkinRects::AvatarSkinRects()
     : rects{{
           {0, 0, 64, 64},      // body

@@ -15,6 +15,10 @@ struct AvatarSkinRects {
     std::array<v3d::Rect, kCount> rects;
 };
 
+// The one layout every model and part operation uses: made when the logo module is entered,
+// deleted when the modules are released; null outside that time.
+extern AvatarSkinRects* g_pAvatarSkinRects;
+
 // The avatar switch read at start-up: the builders and the workers show avatars only when it is
 // exactly 1; with any other value a model is the bare base mesh in the default skin.
 bool AvatarsOn();

@@ -147,8 +147,15 @@ std::vector<uint8_t> ManageReturn(int32_t result) {
 }
 
 std::vector<uint8_t> SelfInfo(const PlayerState& p) {
-    return ByteWriter(kSelfInfo, 104)
-        .U32(4, p.roleId)
+    uint16_t mask = 0;
+    size_t entries = 0;
+    for (size_t i = 0; i < p.worn.size(); ++i) {
+        if (!p.worn[i]) continue;
+        mask = static_cast<uint16_t>(mask | (1u << i));
+        ++entries;
+    }
+    ByteWriter message(kSelfInfo, 104 + 32 * entries);
+    message.U32(4, p.roleId)
         .Text(8, 32, p.role.name)
         .U8(40, p.role.sex)
         .U8(41, p.role.camp)
@@ -156,7 +163,7 @@ std::vector<uint8_t> SelfInfo(const PlayerState& p) {
         .U8(43, p.role.profession)
         .U8(44, p.role.hair)
         .U16(46, p.mapIndex)
-        .U16(48, 0)  // no equipment entries follow
+        .U16(48, mask)
         .U32(52, p.serverId)
         .F32(56, p.x)
         .F32(60, p.y)
@@ -165,12 +172,21 @@ std::vector<uint8_t> SelfInfo(const PlayerState& p) {
         .U32(72, p.maxMp)
         .U32(76, p.maxHp)
         .U32(80, p.maxMp)
-        .U32(84, 0)
+        .U32(84, p.experience)
         .U32(88, 100)
         .U32(92, 0)
         .U32(96, 0)
-        .U32(100, p.firstEntry ? 0 : 1)
-        .Take();
+        .U32(100, p.firstEntry ? 0 : 1);
+    size_t at = 104;
+    for (const auto& item : p.worn) {
+        if (!item) continue;
+        // The leading part of an item record: id, level, five empty append slots, append level.
+        message.I32(at, item->itemId).U8(at + 4, static_cast<uint8_t>(item->level));
+        for (size_t slot = 0; slot < 5; ++slot) message.I32(at + 8 + 4 * slot, -1);
+        message.U8(at + 28, static_cast<uint8_t>(item->appendLevel));
+        at += 32;
+    }
+    return message.Take();
 }
 
 std::vector<uint8_t> SelfProperty(const PlayerState& p) {
@@ -181,14 +197,62 @@ std::vector<uint8_t> SelfProperty(const PlayerState& p) {
         .F32(40, p.x)
         .F32(44, p.y)
         .F32(48, p.z)
-        .F32(52, 5.0f)
+        .F32(52, p.speed)
         .U8(58, p.role.camp)
+        .U8(66, p.duty)
         .U8(80, p.role.profession)
+        .U32(84, p.experience)
         .U8(88, p.role.level)
         .U32(92, p.maxHp)
         .U32(96, p.maxMp)
         .U8(104, p.role.hair)
         .U32(108, p.money)
+        .Take();
+}
+
+std::vector<uint8_t> Paramater(const std::array<uint8_t, 220>& block) {
+    ByteWriter message(kParamater, 224);
+    for (size_t i = 0; i < block.size(); ++i) message.U8(4 + i, block[i]);
+    return message.Take();
+}
+
+std::vector<uint8_t> Upgrade(const LevelUp& u) {
+    return ByteWriter(kUpgrade, 36)
+        .U32(4, u.playerId)
+        .U8(8, u.level)
+        .I32(12, u.nextExperience)
+        .I32(16, u.experience)
+        .I32(24, u.hp)
+        .I32(32, u.mp)
+        .Take();
+}
+
+std::vector<uint8_t> Resune(uint32_t objectId, int32_t hp, int32_t mp) {
+    return ByteWriter(kResune, 16).U32(4, objectId).I32(8, hp).I32(12, mp).Take();
+}
+
+std::vector<uint8_t> UpdateMp(uint32_t playerId, int32_t mp) {
+    return ByteWriter(kUpdateMp, 12).U32(4, playerId).I32(8, mp).Take();
+}
+
+std::vector<uint8_t> CdInfo(const GuildTitle& t) {
+    return ByteWriter(kCdInfo, 80)
+        .U32(4, t.playerId)
+        .Text(8, 64, t.guildName)
+        .U8(72, t.guildTitleFlag)
+        .U8(73, t.titleShown)
+        .U8(74, t.duty)
+        .U32(76, t.titleId)
+        .Take();
+}
+
+std::vector<uint8_t> SceneChange(uint32_t playerId, uint16_t mapIndex, float x, float y, float z) {
+    return ByteWriter(kSceneChange, 24)
+        .U32(4, playerId)
+        .F32(8, x)
+        .F32(12, y)
+        .F32(16, z)
+        .U16(22, mapIndex)
         .Take();
 }
 

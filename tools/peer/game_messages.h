@@ -72,6 +72,13 @@ struct RoleRecord {
     std::array<int32_t, 15> equipment{};
 };
 
+// An item the role wears, as the player's own data lists it.
+struct WornItem {
+    int32_t itemId = 0;
+    int8_t level = 1;
+    int8_t appendLevel = 0;
+};
+
 // A role as it enters the world.
 struct PlayerState {
     RoleRecord role;
@@ -79,9 +86,34 @@ struct PlayerState {
     uint32_t serverId = 0;
     uint16_t mapIndex = 0;
     float x = 0, y = 0, z = 0;
+    float speed = 0.18f;
     uint32_t maxHp = 100, maxMp = 100;
+    uint32_t experience = 0;
     uint32_t money = 0;
+    uint8_t duty = 0;
     bool firstEntry = true;
+    // By equipment position (0 to 14); the items worn, in the message one entry per position.
+    std::array<std::optional<WornItem>, 15> worn{};
+};
+
+// A level-up as MSG_UPGRADE tells it.
+struct LevelUp {
+    uint32_t playerId = 0;
+    uint8_t level = 0;
+    int32_t nextExperience = 0;
+    int32_t experience = 0;
+    int32_t hp = 0;
+    int32_t mp = 0;
+};
+
+// A player's guild title as _MSG_CD_INFO tells it.
+struct GuildTitle {
+    uint32_t playerId = 0;
+    std::string guildName;
+    uint8_t guildTitleFlag = 0;
+    uint8_t titleShown = 0;
+    uint8_t duty = 0;
+    uint32_t titleId = 0;
 };
 
 struct SceneObject {
@@ -98,8 +130,17 @@ struct SceneObject {
 // The count byte is the number of roles (up to 255); records follow for the first four.
 std::vector<uint8_t> RoleInfo(const std::vector<RoleRecord>& roles);
 std::vector<uint8_t> ManageReturn(int32_t result);
+// The worn items follow from byte 104, one 32-byte entry per position in the mask at 48.
 std::vector<uint8_t> SelfInfo(const PlayerState& player);
 std::vector<uint8_t> SelfProperty(const PlayerState& player);
+// The 220 bytes of the game's parameters.
+std::vector<uint8_t> Paramater(const std::array<uint8_t, 220>& block);
+std::vector<uint8_t> Upgrade(const LevelUp& levelUp);
+std::vector<uint8_t> Resune(uint32_t objectId, int32_t hp, int32_t mp);
+std::vector<uint8_t> UpdateMp(uint32_t playerId, int32_t mp);
+std::vector<uint8_t> CdInfo(const GuildTitle& title);
+// The main player moved to a map and place.
+std::vector<uint8_t> SceneChange(uint32_t playerId, uint16_t mapIndex, float x, float y, float z);
 std::vector<uint8_t> Kitbag(uint32_t bagCount);
 std::vector<uint8_t> ObjectInfo(const SceneObject& object);
 

@@ -277,6 +277,10 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
     player.y = settings_.y;
     player.z = settings_.z;
     player.firstEntry = enteredBefore_.insert(found->name).second;
+    // The role wears in the world what the role list shows it wearing.
+    for (size_t i = 0; i < player.worn.size(); ++i) {
+        if (found->equipment[i] > 0) player.worn[i] = WornItem{found->equipment[i]};
+    }
     session->player = player;
     Log("game: role '" + player.role.name + "' entered the world (entry " + std::to_string(entry) + ")");
     link.Send(SelfInfo(player));

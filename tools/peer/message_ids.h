@@ -18,14 +18,20 @@ enum MessageType : uint16_t {
     kEnterScene = 10007,
     kGameServerInfo = 10008,
     kPing = 10012,
+    kSceneChange = 10015,
     kSelfInfo = 10016,
     kObjectInfo = 10017,
+    kUpgrade = 10025,
     kKitbag = 10027,
     kTalk = 10029,
+    kParamater = 10032,
     kSelfProperty = 10036,
+    kResune = 10081,
+    kUpdateMp = 10115,
     kManageReturn = 10131,
     kLoginQueue = 10135,
     kServerNote = 10136,
+    kCdInfo = 10164,
 };
 
 }  // namespace peer

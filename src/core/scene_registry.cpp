@@ -1,0 +1,240 @@
+#include "core/scene_registry.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "msg/log_print.h"
+#include "v3d/d3d9/mesh_manager.h"
+#include "v3d/d3d9/texture_manager.h"
+#include "v3d/d3d9/texture_state.h"
+#include "v3d/scene/octree_scene_node.h"
+#include "v3d/scene/render_pass.h"
+#include "world/player.h"
+
+CPlayer* MainPlayer = nullptr;
+int32_t g_nMainPlayerID = 0;
+
+int32_t g_nPlayerCount = 0;
+int32_t g_nNpcCount = 0;
+int32_t g_nMonsterCount = 0;
+
+namespace {
+
+template <class List, class Object>
+void EraseEvery(List& list, Object* object) {
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+template <class List>
+typename List::value_type FindListedById(const List& list, int32_t id) {
+    for (auto* object : list) {
+        if (object->GetID() == id) return object;
+    }
+    return nullptr;
+}
+
+int32_t ListSize(size_t size) { return static_cast<int32_t>(size); }
+
+}  // namespace
+
+int32_t ObjectKindOfId(uint32_t id) {
+    if (id < 5000) return 1;
+    if (id < 10000) return 2;
+    if (id < 30000) return 3;
+    if (id < 31000) return 7;
+    return 4;
+}
+
+CGameObject* SceneRegistry::FindObjectByServerId(int32_t id) const {
+    for (CGameObject* object : objects_) {
+        if (object->active && object->GetID() == id) return object;
+    }
+    return nullptr;
+}
+
+CPlayer* SceneRegistry::FindPlayerById(int32_t id) const { return FindListedById(players_, id); }
+
+CGameObject* SceneRegistry::FindNPCById(int32_t id) const { return FindListedById(npcs_, id); }
+
+CGameObject* SceneRegistry::FindMonsterById(int32_t id) const { return FindListedById(monsters_, id); }
+
+CPlayer* SceneRegistry::FindPooledPlayer(uint8_t sex) {
+    for (CPlayer* player : playerPool_) {
+        if (player->sex != sex) continue;
+        EraseEvery(playerPool_, player);
+        return player;
+    }
+    return nullptr;
+}
+
+CPlayer* SceneRegistry::AddPlayer(int32_t id, const char* name, float x, float z, uint8_t sex) {
+    CPlayer* player = FindPooledPlayer(sex);
+    if (player) {
+        player->Reset();
+    } else {
+        player = new CPlayer();
+        player->Create();
+    }
+    player->SetID(id);
+    player->sex = sex;
+    player->fadeCompanion = 3.0f;
+    player->fade = 1.0f;
+    player->clickFlag = 1;
+    player->SetName(name);
+    player->SetPosition(x, z);
+    // The fade-in shows the shadow once the model is drawn solid.
+    if (v3d::OctreeSceneNode* shadow = player->GetShadowNode()) shadow->set_visible(0);
+    players_.push_back(player);
+    objects_.push_back(player);
+    g_nPlayerCount = ListSize(players_.size());
+    player->deathSound = CPlayer::kDeathSound;
+    return player;
+}
+
+void SceneRegistry::AddNPC(CGameObject* npc) {
+    npcs_.push_back(npc);
+    objects_.push_back(npc);
+    g_nNpcCount = ListSize(npcs_.size());
+}
+
+void SceneRegistry::AddMonster(CGameObject* monster) {
+    monsters_.push_back(monster);
+    objects_.push_back(monster);
+    g_nMonsterCount = ListSize(monsters_.size());
+}
+
+int32_t SceneRegistry::RemoveObjectById(uint32_t id) {
+    if (id < 5000) return RemovePlayer(static_cast<int32_t>(id));
+    if (id < 10000) return RemoveNPC(static_cast<int32_t>(id));
+    if (ObjectKindOfId(id) == 3) return RemoveMonster(static_cast<int32_t>(id));
+    return 0;
+}
+
+void SceneRegistry::Forget(CGameObject* object) {
+    if (MainPlayer && MainPlayer->GetTarget() == object) MainPlayer->ClearTarget();
+    if (hovered == object) hovered = nullptr;
+}
+
+int32_t SceneRegistry::RemovePlayer(int32_t id) {
+    CPlayer* player = FindPlayerById(id);
+    if (!player) {
+        LogPrint("ERROR: RemovePlayer ID=%d", id);
+        return 0;
+    }
+    if (player == MainPlayer) {
+        LogPrint("Warning: Remove Main Player?");
+        return 0;
+    }
+    EraseEvery(players_, player);
+    EraseEvery(objects_, static_cast<CGameObject*>(player));
+    g_nPlayerCount = ListSize(players_.size());
+    Forget(player);
+    player->Release();
+    playerPool_.push_back(player);
+    return 1;
+}
+
+int32_t SceneRegistry::RemoveNPC(int32_t id) {
+    CGameObject* npc = FindNPCById(id);
+    if (!npc) return 0;
+    EraseEvery(npcs_, npc);
+    EraseEvery(objects_, npc);
+    g_nNpcCount = ListSize(npcs_.size());
+    Forget(npc);
+    npc->Release();
+    npcPool_.push_back(npc);
+    return 1;
+}
+
+int32_t SceneRegistry::RemoveMonster(int32_t id) {
+    CGameObject* monster = FindMonsterById(id);
+    if (!monster) return 0;
+    EraseEvery(monsters_, monster);
+    EraseEvery(objects_, monster);
+    g_nMonsterCount = ListSize(monsters_.size());
+    Forget(monster);
+    if (v3d::OctreeSceneNode* node = monster->GetModel().node) node->set_visible(0);
+    monster->Release();
+    monsterPool_.push_back(monster);
+    return 1;
+}
+
+void SceneRegistry::FreeSceneResources() {
+    if (!sceneMeshes.empty()) {
+        if (v3d::MeshManager* meshes = v3d::MeshManager::get_singleton()) {
+            for (const std::string& name : sceneMeshes) meshes->remove_mesh(name);
+        }
+        sceneMeshes.clear();
+    }
+    if (!monsterMaterials.empty()) {
+        v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
+        for (MonsterMaterial* material : monsterMaterials) {
+            if (textures) textures->remove_2d_texture(material->name);
+            delete material->pass;
+            delete material->textureState;
+            delete material;
+        }
+        monsterMaterials.clear();
+    }
+}
+
+void SceneRegistry::ClearScene() {
+    for (CPlayer* player : players_) {
+        if (player == MainPlayer) continue;
+        player->Release();
+        playerPool_.push_back(player);
+    }
+    players_.clear();
+    for (CGameObject* npc : npcs_) {
+        npc->Release();
+        npcPool_.push_back(npc);
+    }
+    npcs_.clear();
+    for (CGameObject* monster : monsters_) {
+        monster->Release();
+        monsterPool_.push_back(monster);
+    }
+    monsters_.clear();
+    objects_.clear();
+    g_nPlayerCount = 0;
+    g_nNpcCount = 0;
+    g_nMonsterCount = 0;
+    FreeSceneResources();
+    if (MainPlayer) {
+        players_.push_back(MainPlayer);
+        objects_.push_back(MainPlayer);
+    }
+    hovered = nullptr;
+}
+
+void SceneRegistry::ReleaseAll() {
+    // An object listed twice is still deleted once.
+    std::vector<CGameObject*> owned;
+    std::unordered_set<CGameObject*> seen;
+    auto own = [&](CGameObject* object) {
+        if (seen.insert(object).second) owned.push_back(object);
+    };
+    for (CPlayer* player : players_) own(player);
+    for (CPlayer* player : playerPool_) own(player);
+    for (const auto* list : {&npcs_, &monsters_, &npcPool_, &monsterPool_}) {
+        for (CGameObject* object : *list) own(object);
+    }
+    players_.clear();
+    npcs_.clear();
+    monsters_.clear();
+    objects_.clear();
+    playerPool_.clear();
+    npcPool_.clear();
+    monsterPool_.clear();
+    if (seen.count(MainPlayer)) MainPlayer = nullptr;
+    hovered = nullptr;
+    for (CGameObject* object : owned) object->Destroy();
+    FreeSceneResources();
+}
+
+v3d::RenderPass* SceneRegistry::FindMonsterMaterial(const std::string& name) const {
+    for (const MonsterMaterial* material : monsterMaterials) {
+        if (material->name == name) return material->pass;
+    }
+    return nullptr;
+}

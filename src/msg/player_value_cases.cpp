@@ -1,0 +1,47 @@
+#include "msg/player_value_cases.h"
+
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+#include "world/player.h"
+
+namespace {
+
+bool InMainModule() { return g_nCurModuleID == MODULE_MAIN; }
+
+CPlayer* FindNamedPlayer(const MessageReader& m) { return GetMainModule().registry.FindPlayerById(m.I32(4)); }
+
+}  // namespace
+
+void OnUpgrade(const NetPacket& packet) {
+    LogPrint("MSG_UPGRADE");
+    if (!InMainModule()) return;
+    MessageReader m(packet);
+    if (CPlayer* player = FindNamedPlayer(m)) SetPlayerLevelUp(packet.GetData(), packet.GetSize(), player);
+}
+
+void OnResune(const NetPacket& packet) {
+    LogPrint("MSG_RESUNE");
+    if (!InMainModule()) return;
+    MessageReader m(packet);
+    CGameObject* object = GetMainModule().FindObjectByServerId(m.I32(4));
+    if (!object) return;
+    object->hp = m.I32(8);
+    object->mp = m.I32(12);
+}
+
+void OnUpdateMp(const NetPacket& packet) {
+    LogPrint("MSG_UPDATE_MP");
+    if (!InMainModule()) return;
+    MessageReader m(packet);
+    if (CPlayer* player = FindNamedPlayer(m)) player->SetMP(m.I32(8));
+}
+
+void OnCdInfo(const NetPacket& packet) {
+    LogPrint("_MSG_CD_INFO");
+    if (!InMainModule()) return;
+    MessageReader m(packet);
+    if (CPlayer* player = FindNamedPlayer(m)) player->duty = m.U8(74);
+}

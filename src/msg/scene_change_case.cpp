@@ -1,0 +1,40 @@
+#include "msg/scene_change_case.h"
+
+#include "core/loading_module.h"
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+#include "windows/message_box_ui.h"
+#include "world/player.h"
+
+void OnSceneChange(const NetPacket& packet) {
+    MessageReader m(packet);
+    const uint16_t map = m.U16(22);
+    LogPrint("MSG_SCENE_CHANGE MapID=%d", map);
+    CPlayer* player = MainPlayer;
+    if (g_nCurModuleID != MODULE_MAIN || !player) return;
+    if (m.I32(4) != player->GetID()) {
+        LogPrint("MSG_SCENE_CHANGE for player %d, not the main player: ignored", m.I32(4));
+        return;
+    }
+    const float x = m.F32(8);
+    const float z = m.F32(16);
+    player->ClearTarget();
+
+    CMainModule& module = GetMainModule();
+    g_nMapIndex = map;
+    module.ClearScene();
+    player->mapId = map;
+    module.entryPosition = v3d::Vector3(x, m.F32(12), z);
+    g_bSkipModuleEnter = true;
+    player->SetPosition(x, z);
+
+    RequestModule(MODULE_LOADING);
+
+    if (MessageBoxUI::HasInstance()) MessageBoxUI::GetInstance()->Hide();
+    const v3d::Vector3& at = player->GetPosition();
+    LogPrint("MSG_SCENE_CHANGE x=%f, z=%f, begin_x=%f, begin_z=%f", at.x, at.z, module.entryPosition.x,
+             module.entryPosition.z);
+}

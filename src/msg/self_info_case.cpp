@@ -1,0 +1,97 @@
+#include "msg/self_info_case.h"
+
+#include <cstring>
+
+#include "core/application.h"
+#include "core/loading_module.h"
+#include "core/login_module_manager.h"
+#include "core/main_module.h"
+#include "data/item_data.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+#include "v3d/core/camera.h"
+#include "windows/message_box_ui.h"
+#include "world/player.h"
+
+bool g_bMainPlayerFirstEntry = false;
+
+namespace {
+
+constexpr size_t kSelfInfoEntries = 104;
+// An entry is the leading part of an item record: id, levels, append slots.
+constexpr size_t kSelfInfoEntrySize = 32;
+static_assert(kSelfInfoEntrySize <= sizeof(ItemData));
+
+// Puts on the worn items the mask names, one entry per set bit in position order. Entries end
+// where the message ends, whatever the mask claims.
+void EquipSelfInfoEntries(const MessageReader& message, uint16_t mask, CPlayer* player) {
+    size_t offset = kSelfInfoEntries;
+    for (int position = 0; position < kEquipPositions; ++position) {
+        if ((mask & (1u << position)) == 0) continue;
+        ItemData data;
+        if (!message.Bytes(offset, kSelfInfoEntrySize, &data)) {
+            LogPrint("MSG_SELFINFO: the equipment mask %#x names more entries than %zu bytes hold", mask,
+                     message.Size());
+            return;
+        }
+        offset += kSelfInfoEntrySize;
+        data.bind = 1;
+        data.count = 1;
+        player->EquipItemById(data);
+    }
+}
+
+}  // namespace
+
+void OnSelfInfo(const NetPacket& packet) {
+    LogPrint("MSG_SELFINFO");
+    CPlayer* player = MainPlayer;
+    if (!player) {
+        LogPrint("MSG_SELFINFO before the main player exists: dropped");
+        return;
+    }
+    MessageReader m(packet);
+    const float x = m.F32(56);
+    const float y = m.F32(60);
+    const float z = m.F32(64);
+    CMainModule& module = GetMainModule();
+    module.entryPosition = v3d::Vector3(x, y, z);
+    player->position = module.entryPosition;
+    g_nMapIndex = m.U16(46);
+    player->mapId = m.U16(46);
+    player->SetID(m.I32(52));
+    g_nMainPlayerID = player->GetID();
+
+    player->SetPosition(x, z);
+    player->sex = m.U8(40);
+    player->appearance = m.U8(42);
+    player->maxHp = m.I32(68);
+    player->maxMp = m.I32(72);
+    player->hp = m.I32(76);
+    player->mp = m.I32(80);
+    player->faction = m.U8(41);
+    player->experience = m.I32(84);
+    player->playerClass = m.U8(43);
+    player->hair = m.U8(44);
+    player->face = m.U8(45);
+    char name[CGameObject::kNameSize];
+    m.Text(8, 32, name, sizeof name);
+    player->SetName(name);
+    player->nextExperience = m.I32(88);
+    player->skillPoints = m.I32(92);
+    player->skillExperience = m.I32(96);
+    player->roleId = m.I32(4);
+
+    EquipSelfInfoEntries(m, m.U16(48), player);
+
+    if (MessageBoxUI::HasInstance()) MessageBoxUI::GetInstance()->Hide();
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ENTER_GAME);
+
+    if (g_pCamera) {
+        const float d = g_fCameraDistance;
+        g_pCamera->set_position(x + d, d, z - d);
+        g_pCamera->look_at(x, 0.0f, z);
+    }
+    if (m.U32(100) == 0) g_bMainPlayerFirstEntry = true;
+}

@@ -1,0 +1,160 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "v3d/core/vector3.h"
+#include "world/avatar_model.h"
+
+namespace v3d {
+class Entity;
+class OctreeSceneNode;
+}  // namespace v3d
+
+// What an object is; the server id's range tells it (the registry's ObjectKindOfId).
+enum ObjectType : int32_t {
+    OBJECT_NONE = 0,
+    OBJECT_PLAYER = 1,
+    OBJECT_NPC = 2,
+    OBJECT_MONSTER = 3,
+    OBJECT_STAND_RUN = 5,  // has only a stand and a run animation
+    OBJECT_HIDDEN = 7,     // never drawn
+};
+
+// What an object is doing; SetState (world/animation_state.h) plays the matching animation.
+enum ObjectState : int32_t {
+    STATE_STAND = 0,
+    STATE_RUN = 1,
+    STATE_MOVE = 2,  // the main player moving under local control
+    STATE_SETOUT = 3,
+    STATE_DEAD = 4,
+    STATE_NONE = 5,
+    STATE_ATTACK = 6,
+    STATE_CAST = 7,
+    STATE_PERFORM = 8,
+    STATE_HIT = 10,
+};
+
+// Everything that stands in the world: players, monsters and NPCs. Objects are pooled, so
+// construction, Create, Reset, Release and destruction are separate steps: construction makes
+// no scene parts, Create makes the shadow, Reset readies a (re)used object, Release hides its
+// scene parts before it goes into a pool, and only destruction frees them.
+//
+// The values the server reports and the windows read are plain fields; the message handlers
+// fill them directly.
+class CGameObject {
+public:
+    static constexpr int kNameSize = 32;
+    // The world's extent on either axis.
+    static constexpr float kWorldBound = 240.0f;
+
+    CGameObject();
+    CGameObject(const CGameObject&) = delete;
+    CGameObject& operator=(const CGameObject&) = delete;
+    virtual ~CGameObject();
+
+    // The shadow: an entity "ui_shadow_%06d" of the shared mesh "shadow" on its own hidden node
+    // under the scene's root, drawn with the shared shadow pass.
+    virtual void Create();
+    // The 40 ms step: the animation clock and the states that end by themselves.
+    virtual void Update();
+    // Every frame: the label point projected to the screen, and the running state effect.
+    virtual void Render();
+    // Deletes the object.
+    virtual void Destroy();
+    // Hides the scene parts before the object is pooled (a monster frees its model); inactive,
+    // both ids -1.
+    virtual void Release();
+    // The defaults for a new or reused object.
+    virtual void Reset();
+    // Death: the death sound near the main player, HP 0, the death animation once.
+    virtual bool Die();
+    // 0 to 3 by the weapons a player holds; 0 here.
+    virtual int32_t GetWeaponStyle();
+
+    int32_t GetID() const { return serverId; }
+    // Both id fields: the look-ups compare the server id.
+    void SetID(int32_t id);
+    std::string GetName() const;
+    // Copies at most 31 bytes of `name`, terminated.
+    void SetName(const char* name);
+    const v3d::Vector3& GetPosition() const { return position; }
+    void CopyPosition(v3d::Vector3& out) const { out = position; }
+    // Within -240..240 on both axes: stored with y 0 and the model, shadow and second model
+    // nodes moved there. Elsewhere refused with the console line "Out of space ID=%d".
+    bool SetPosition(float x, float z);
+    // Takes the built model (or the player's glow model) when it has both entity and node.
+    void SetModel(AvatarModel&& model);
+    void SetSecondModel(AvatarModel&& model);
+    AvatarModel& GetModel() { return model_; }
+    AvatarModel& GetSecondModel() { return secondModel_; }
+    void SetShadowScale(float scale);
+    // True when `target` already is the target; otherwise the old one is cleared first.
+    bool SetTarget(CGameObject* target);
+    // No target; the NPC dialogue windows close.
+    void ClearTarget();
+    CGameObject* GetTarget() const { return target; }
+    // HP + delta, MP or MP + delta, clamped into 0 and their maxima.
+    void AddHP(int32_t delta);
+    void SetMP(int32_t value);
+    void AddMP(int32_t delta);
+    // Distance to another point on the ground plane.
+    float GroundDistanceTo(const v3d::Vector3& point) const;
+
+    v3d::OctreeSceneNode* GetShadowNode() const { return shadowNode_; }
+    const std::string& GetShadowName() const { return shadowName_; }
+
+    uint8_t active = 0;
+    int32_t idCopy = 0;  // every reader takes serverId, which always wins
+    int32_t kind = OBJECT_NONE;
+    int32_t state = STATE_STAND;
+    uint8_t objectFlag = 0;
+    float radius = 2.5f;  // added to a skill's range when the object is the target
+    CGameObject* target = nullptr;
+    float shadowScale = 2.0f;
+    float labelHeight = 2.6f;
+    float screenPosition[3] = {0.0f, 0.0f, 0.0f};  // the label point after the last Render
+    int32_t serverId = 0;
+    char name[kNameSize] = {};
+    uint8_t sex = 0;  // 1 male
+    uint16_t mapId = 0;
+    v3d::Vector3 position;
+    float heading = 0.0f;  // radians in [0, 2pi), atan2(dx, dz) of the way the object faces
+    float speed = 0.18f;   // world units per 40 ms step
+    uint8_t faction = 0;
+    uint8_t level = 0;
+    int32_t hp = 0;
+    int32_t mp = 0;
+    int32_t money = 0;
+    int32_t boundMoney = 0;
+    int32_t maxHp = 0;
+    int32_t maxMp = 0;
+    int32_t attackTime = 0;  // ms between attacks as the status windows show it
+    uint16_t attackInterval = 1500;
+    std::string animationPrefix = "normal";
+    int32_t deathSound = 0;  // index into the sound table
+    float animationLength = 0.0f;
+    double animationClock = 0.0;
+    int32_t attackTimerInterval = 0;
+    int32_t lastAttackTime = 0;  // WinClock() milliseconds
+    double frameTime = 0.0;
+    float fade = 1.0f;
+    float fadeCompanion = 3.0f;
+
+protected:
+    // Where the further scene parts of the kinds live: the monster's corpse, the player's
+    // level-up effect and stall sign. Release hides their nodes.
+    v3d::OctreeSceneNode* corpseNode_ = nullptr;
+    v3d::OctreeSceneNode* levelUpNode_ = nullptr;
+    v3d::OctreeSceneNode* stallSignNode_ = nullptr;
+    v3d::Entity* levelUpEntity_ = nullptr;
+    v3d::Entity* stallSignEntity_ = nullptr;
+
+private:
+    void DestroyModels();
+
+    AvatarModel model_;
+    AvatarModel secondModel_;
+    std::string shadowName_;
+    v3d::Entity* shadowEntity_ = nullptr;
+    v3d::OctreeSceneNode* shadowNode_ = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "world/name_text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/application.h"
+#include "platform/win/code_page.h"
+#include "ui/gui_font.h"
+#include "ui/gui_rect.h"
+#include "ui/gui_text.h"
+
+namespace {
+
+constexpr size_t kTextBytes = 64;
+constexpr size_t kFormatBytes = 256;
+constexpr size_t kWideCharacters = 63;
+
+}  // namespace
+
+void DrawNameText(const TemplateFontText& font, int x, int y, const char* format, ...) {
+    if (font.font == nullptr || font.text == nullptr || format == nullptr) return;
+    // Formatted whole first, so that a double-byte character across the cut shows as cut.
+    char buffer[kFormatBytes];
+    va_list args;
+    va_start(args, format);
+    const int written = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (written < 0) return;
+    const std::string_view text(buffer, platform::AnsiPrefixLength(buffer, kTextBytes - 1));
+    std::wstring wide = platform::AnsiToWideText(text);
+    if (wide.size() > kWideCharacters) wide.resize(kWideCharacters);
+    const float width = static_cast<float>(font.font->GetTextWidth(wide.c_str()));
+    const float height = static_cast<float>(font.font->GetLineHeight(wide.c_str()));
+    const UI::GUIRect rect{static_cast<float>(y), static_cast<float>(y) + height, static_cast<float>(x),
+                           static_cast<float>(x) + width};
+    const Color& colour = font.text->fontColor;
+    font.font->SetColor(colour.fr, colour.fg, colour.fb, colour.fa);
+    font.font->ClearClipRect();
+    font.font->DrawText(wide.c_str(), rect, 0, 0, 1.0f);
+}
+
+const TemplateFontText* FindTemplateFont(const char* name) {
+    if (name == nullptr) return nullptr;
+    for (const TemplateFontText& entry : g_TemplateFonts)
+        if (std::strcmp(entry.templateName, name) == 0) return &entry;
+    return nullptr;
+}

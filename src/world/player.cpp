@@ -1,0 +1,561 @@
+#include "world/player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/global_data.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/item_data.h"
+#include "data/item_manager.h"
+#include "sbase/data_root.h"
+#include "sbase/log.h"
+#include "ui/gui_event.h"
+#include "ui/igui_manager.h"
+#include "v3d/core/quaternion.h"
+#include "v3d/d3d9/mesh.h"
+#include "v3d/d3d9/mesh_manager.h"
+#include "v3d/d3d9/skeleton.h"
+#include "v3d/scene/entity.h"
+#include "v3d/scene/octree_scene_node.h"
+#include "v3d/scene/render_pass.h"
+#include "v3d/scene/scene_manager.h"
+#include "world/animation_state.h"
+#include "world/avatar_equipment.h"
+#include "world/name_text.h"
+#include "world/object_avatar.h"
+
+extern v3d::SceneManager* g_pSceneManager;
+
+namespace {
+
+// Numbers the avatars ("player%06d") and, separately, the level-up and stall-sign effects.
+int g_avatarCounter = 0;
+int g_effectCounter = 0;
+
+// Players farther than this from the main player are neither drawn nor labelled.
+constexpr float kDrawRange = 25.0f;
+// From this many players on, nobody's shadow is drawn.
+constexpr int32_t kShadowPlayerLimit = 50;
+constexpr float kLevelUpStep = 0.01f;
+constexpr float kFadeStep = 0.025f;
+constexpr float kFadeEnd = 0.1f;
+constexpr float kFadeShadow = 0.2f;
+// The engine's blend factors of the fade-in: the pass's blend colour and its inverse.
+constexpr int32_t kBlendFactor = 10;
+constexpr int32_t kInverseBlendFactor = 11;
+// Labels: pixels per byte taken off to centre a line.
+constexpr int kLabelPixelsPerByte = 4;
+
+// Hand kinds of a weapon.
+constexpr int32_t kOneHand = 0;
+constexpr int32_t kTwoHand = 1;
+constexpr int32_t kMainHand = 2;
+constexpr int32_t kAuxiliaryHand = 3;
+
+// Weapon kinds (ItemBase skill flag) with a pose of their own.
+constexpr int32_t kSpearKind = 4;
+constexpr int32_t kJavelinKind = 5;
+constexpr int32_t kBowKind = 6;
+constexpr int32_t kStaffKind = 8;
+
+// The item and append levels that can glow.
+constexpr int32_t kGlowLevels = 8;
+constexpr int32_t kGlowAppendLevels = 10;
+
+// MSG_UPGRADE's fields, counted from the message's first byte.
+constexpr size_t kUpgradeLevel = 8;
+constexpr size_t kUpgradeNextExperience = 12;
+constexpr size_t kUpgradeExperience = 16;
+constexpr size_t kUpgradeHp = 24;
+constexpr size_t kUpgradeMp = 32;
+constexpr size_t kUpgradeSize = 36;
+
+// The GUI script events a player's progress raises.
+constexpr int32_t kScriptEventType = 4;
+constexpr int32_t kLevelUpEvent = 100;
+constexpr int32_t kEventNoticeEvent = 102;
+
+v3d::OctreeSceneNode* SceneRoot() {
+    return g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
+}
+
+void ShowNode(v3d::OctreeSceneNode* node, bool visible) {
+    if (node != nullptr) node->set_visible(visible ? 1 : 0);
+}
+
+bool HasItem(const ItemRecord* record) { return record != nullptr && record->base != nullptr; }
+
+bool IsWeapon(const ItemRecord& record) {
+    return record.base != nullptr && record.base->slotType == EquipSlotWeapon;
+}
+
+// The entry of a per-level list; 0 for a level the list does not reach.
+template <class T>
+T AtLevel(const std::vector<T>& values, int32_t level) {
+    if (level < 1 || static_cast<size_t>(level) > values.size()) return T{};
+    return values[static_cast<size_t>(level - 1)];
+}
+
+// How much an item glows: its level's and its append level's glow values, the latter once per
+// filled append slot. Nothing outside the levels that can glow.
+int32_t GlowScore(const ItemRecord& record) {
+    if (record.base == nullptr) return 0;
+    if (record.level < 1 || record.level > kGlowLevels) return 0;
+    if (record.appendLevel < 1 || record.appendLevel > kGlowAppendLevels) return 0;
+    int32_t filled = 0;
+    for (const ItemAppend* append : record.appends)
+        if (append != nullptr) ++filled;
+    return AtLevel(record.base->baseFraction, record.level) +
+           AtLevel(record.base->appFraction, record.appendLevel) * filled;
+}
+
+struct Glow {
+    int32_t effect = 0;
+    int32_t level = 0;  // the threshold step reached, 0 when none
+};
+
+// The last non-negative threshold the score reaches gives the glow at its position.
+Glow FindGlow(int32_t score, const std::vector<int32_t>& thresholds, const std::vector<int32_t>& effects) {
+    Glow glow;
+    const size_t count = std::min(thresholds.size(), effects.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (thresholds[i] < 0 || score < thresholds[i]) continue;
+        glow.effect = effects[i];
+        glow.level = static_cast<int32_t>(i) + 1;
+    }
+    return glow;
+}
+
+// The single position of each kind worn in one place.
+int32_t PositionOfKind(int32_t kind) {
+    switch (kind) {
+        case EquipSlotHead:
+            return EQUIP_HEAD;
+        case EquipSlotAmulet:
+            return EQUIP_AMULET;
+        case EquipSlotGlove:
+            return EQUIP_GLOVE;
+        case EquipSlotArmor:
+        case EquipSlotCloth:
+            return EQUIP_BODY;
+        case EquipSlotCuff:
+            return EQUIP_CUFF;
+        case EquipSlotGirdle:
+            return EQUIP_GIRDLE;
+        case EquipSlotShoes:
+            return EQUIP_SHOES;
+        case EquipSlotLeggins:
+            return EQUIP_LEGGINS;
+        case EquipSlotStylish:
+            return EQUIP_STYLISH;
+        case EquipSlotCreate:
+            return EQUIP_CREATE;
+        case EquipSlotPet:
+            return EQUIP_PET;
+        default:
+            return -1;
+    }
+}
+
+int32_t ReadInt32(const uint8_t* bytes) {
+    int32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+void PostScriptEvent(int32_t code) {
+    if (g_pGUIManager == nullptr) return;
+    UI::GUIEvent event;
+    event.type = kScriptEventType;
+    event.scriptEvent = code;
+    g_pGUIManager->BroadcastScriptEvent(&event);
+}
+
+// An entity and its node of the same name under the scene root, on a shared mesh and the
+// shared pass of a global effect, placed at the origin and hidden.
+v3d::Entity* MakeEffect(const std::string& name, const char* meshFile, const char* globalEntity,
+                        v3d::OctreeSceneNode*& node) {
+    v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
+    v3d::OctreeSceneNode* root = SceneRoot();
+    if (meshes == nullptr || root == nullptr) return nullptr;
+    const std::string path = sbase::GetLocalizationRoot() + meshFile;
+    v3d::Mesh* mesh = meshes->get_mesh(path);
+    if (mesh == nullptr) mesh = meshes->load_mesh(path, path, 0, 0);
+    if (mesh == nullptr) return nullptr;
+    v3d::Entity* entity = g_pSceneManager->create_entity_from_mesh(name, mesh);
+    if (entity == nullptr) return nullptr;
+    node = root->create_child(name);
+    if (node == nullptr) {
+        g_pSceneManager->destroy_entity(name);
+        return nullptr;
+    }
+    node->attach_object(entity);
+    node->set_position(v3d::Vector3(0.0f, 0.0f, 0.0f));
+    entity->set_render_pass(GetGlobalRenderPass(globalEntity));
+    node->set_visible(0);
+    return entity;
+}
+
+void DestroyEffect(v3d::Entity*& entity, v3d::OctreeSceneNode*& node) {
+    if (node != nullptr) {
+        const std::string name = node->get_name();
+        if (entity != nullptr && g_pSceneManager != nullptr) g_pSceneManager->destroy_entity(name);
+        if (v3d::OctreeSceneNode* parent = node->get_parent()) parent->destroy_child(name);
+    }
+    entity = nullptr;
+    node = nullptr;
+}
+
+}  // namespace
+
+CPlayer::CPlayer() {
+    kind = OBJECT_PLAYER;
+    deathSound = kDeathSound;
+}
+
+CPlayer::~CPlayer() {
+    DestroyEffect(levelUpEntity_, levelUpNode_);
+    DestroyEffect(stallSignEntity_, stallSignNode_);
+}
+
+void CPlayer::Create() {
+    char levelUp[32];
+    char stallSign[32];
+    const int number = g_effectCounter++;
+    std::snprintf(levelUp, sizeof levelUp, "ui_levelup_%06d", number);
+    std::snprintf(stallSign, sizeof stallSign, "ui_sale_%06d", number);
+    if (levelUpNode_ == nullptr)
+        levelUpEntity_ = MakeEffect(levelUp, "/UI/Mesh/levelup.tms", "levelup_effect", levelUpNode_);
+    if (stallSignNode_ == nullptr)
+        stallSignEntity_ =
+            MakeEffect(stallSign, "/UI/Mesh/especially_Shop_001_all.tms", "sale_effect", stallSignNode_);
+    CGameObject::Create();
+}
+
+void CPlayer::Update() {
+    if (levelUpTime > 0.0f) {
+        levelUpTime -= kLevelUpStep;
+        if (levelUpTime <= 0.0f) {
+            ShowNode(levelUpNode_, false);
+            levelUpTime = 0.0f;
+        }
+    }
+    CGameObject::Update();
+    if (fade > kFadeEnd) {
+        if (v3d::RenderPass* pass = GetModel().pass.get()) {
+            const float c = 1.0f - fade;
+            pass->source_blend = kBlendFactor;
+            pass->destination_blend = kInverseBlendFactor;
+            pass->blend_colour = v3d::Color(c, c, c, c);
+        }
+        fade -= kFadeStep;
+        ShowNode(GetShadowNode(), fade < kFadeShadow);
+    }
+}
+
+void CPlayer::Render() {
+    AvatarModel& model = GetModel();
+    AvatarModel& glow = GetSecondModel();
+    CPlayer* mainPlayer = MainPlayer;
+    if (mainPlayer != nullptr && GroundDistanceTo(mainPlayer->GetPosition()) > kDrawRange) {
+        ShowNode(model.node, false);
+        ShowNode(glow.node, false);
+        ShowNode(GetShadowNode(), false);
+        return;
+    }
+    if (v3d::OctreeSceneNode* shadow = GetShadowNode()) {
+        shadow->set_position(v3d::Vector3(position.x, 0.0f, position.z));
+        shadow->set_visible(g_nPlayerCount < kShadowPlayerLimit ? 1 : 0);
+    }
+    const v3d::Quaternion turn(std::numbers::pi_v<float> - heading, v3d::Vector3::UNIT_Y);
+    for (v3d::OctreeSceneNode* node : {model.node, glow.node}) {
+        if (node == nullptr) continue;
+        node->set_visible(1);
+        node->set_orientation(turn);
+        node->set_position(position);
+    }
+    if (levelUpNode_ != nullptr) levelUpNode_->set_position(position);
+    CGameObject::Render();
+    const bool friendly = mainPlayer == nullptr || faction == mainPlayer->faction;
+    if (const TemplateFontText* font =
+            FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont")) {
+        const std::string label = GetName();
+        DrawNameText(
+            *font, static_cast<int>(screenPosition[0]) - kLabelPixelsPerByte * static_cast<int>(label.size()),
+            static_cast<int>(screenPosition[1]), "%s", label.c_str());
+    }
+}
+
+void CPlayer::Reset() {
+    CGameObject::Reset();
+    for (ItemRecord& record : equipment_) record.Clear();
+    attributes = AttributeTotals{};
+    weaponGlow = 0;
+    armourGlow = 0;
+    weaponGlowLevel = 0;
+    armourGlowLevel = 0;
+    levelUpTime = 0.0f;
+}
+
+int32_t CPlayer::GetWeaponStyle() {
+    const ItemRecord& main = equipment_[EQUIP_MAIN_HAND];
+    const ItemRecord& off = equipment_[EQUIP_OFF_HAND];
+    if (main.base == nullptr) return 0;
+    if (off.base != nullptr) return off.base->slotType != EquipSlotWeapon ? 1 : 3;
+    return main.base->hand == kTwoHand ? 2 : 1;
+}
+
+void CPlayer::CreateAvatar() {
+    if (GetModel().entity == nullptr) {
+        char modelName[32];
+        char glowName[40];
+        const int number = g_avatarCounter++;
+        std::snprintf(modelName, sizeof modelName, "player%06d", number);
+        std::snprintf(glowName, sizeof glowName, "player%06d_effect", number);
+        BuildAvatar(this, modelName);
+        BuildAvatarEffect(this, glowName);
+    }
+    ApplyAllEquipAppearance();
+    UpdateWeaponPrefix();
+    SetState(this, STATE_STAND);
+    UpdateWeaponEffect(kGlowApply);
+    UpdateEquipEffect(kGlowApply);
+}
+
+void CPlayer::UpdateWeaponPrefix() {
+    const ItemRecord& main = equipment_[EQUIP_MAIN_HAND];
+    animationPrefix = "normal";
+    if (equipment_[EQUIP_OFF_HAND].base != nullptr) {
+        animationPrefix = "onehand";
+        return;
+    }
+    if (main.base == nullptr) return;
+    switch (main.base->skillFlag) {
+        case kJavelinKind:
+            animationPrefix = "javelin";
+            return;
+        case kBowKind:
+            animationPrefix = "bow";
+            return;
+        case kStaffKind:
+            animationPrefix = "staff";
+            return;
+        case kSpearKind:
+            animationPrefix = "spear";
+            return;
+        default:
+            break;
+    }
+    if (main.base->hand == kTwoHand) animationPrefix = "twohands";
+    if (main.base->hand == kOneHand || main.base->hand == kMainHand) animationPrefix = "onehand";
+}
+
+void CPlayer::UpdateAttackTime(int32_t weaponStyle) {
+    const ItemRecord& main = equipment_[EQUIP_MAIN_HAND];
+    if (main.base == nullptr) {
+        attackTime = 1500;
+        return;
+    }
+    const float speed = AtLevel(main.base->attackSpeed, main.level);
+    if (weaponStyle == 3) attackTime = static_cast<int32_t>(std::trunc(speed * 0.7f)) * 1000;
+    if (weaponStyle == 1 || weaponStyle == 2) attackTime = static_cast<int32_t>(std::trunc(speed)) * 1000;
+}
+
+void CPlayer::ClampHPMP() {
+    if (hp > maxHp) hp = maxHp;
+    if (mp > maxMp) mp = maxMp;
+}
+
+void CPlayer::UpdateWeaponEffect(int32_t mode) {
+    if (mode == kGlowRemoveWeapon) {
+        MainWeaponEffect(this, 0);
+        weaponGlow = 0;
+        weaponGlowLevel = 0;
+        return;
+    }
+    if (mode != kGlowApply) return;
+    const ItemRecord& main = equipment_[EQUIP_MAIN_HAND];
+    if (main.base == nullptr) {
+        WeaponEffect(this, 0);
+        weaponGlow = 0;
+        weaponGlowLevel = 0;
+        return;
+    }
+    if (main.level < 1 || main.level > kGlowLevels || main.appendLevel < 1 ||
+        main.appendLevel > kGlowAppendLevels) {
+        // The server's data are wrong; a box would stop the game for it.
+        sbase::LogMsg("GetWeaponEffId error 2 Lv:%d,%d", main.level, main.appendLevel);
+        return;
+    }
+    const Glow glow = FindGlow(GlowScore(main), main.base->armEffFraction, main.base->armEff);
+    if (glow.level == 0) {
+        WeaponEffect(this, 0);
+        weaponGlow = 0;
+        weaponGlowLevel = 0;
+        return;
+    }
+    if (glow.effect + 1 == weaponGlow) return;
+    if (weaponGlow != 0) WeaponEffect(this, 0);
+    if (main.base->hand == kMainHand)
+        MainWeaponEffect(this, glow.effect);
+    else
+        WeaponEffect(this, glow.effect);
+    weaponGlow = glow.effect + 1;
+    weaponGlowLevel = glow.level;
+}
+
+void CPlayer::UpdateEquipEffect(int32_t mode) {
+    if (mode == kGlowRemoveArmour) {
+        BodyEffect(this, 0);
+        armourGlow = 0;
+        armourGlowLevel = 0;
+        return;
+    }
+    if (mode != kGlowApply) return;
+    const ItemRecord& armour = equipment_[EQUIP_BODY];
+    Glow glow;
+    if (armour.base != nullptr) {
+        int32_t score = GlowScore(equipment_[EQUIP_OFF_HAND]);
+        for (int32_t position = EQUIP_HEAD; position <= EQUIP_RING2; ++position)
+            score += GlowScore(equipment_[position]);
+        glow = FindGlow(score, armour.base->defendFraction, armour.base->defendEff);
+    }
+    if (glow.level == 0) {
+        BodyEffect(this, 0);
+        armourGlow = 0;
+        armourGlowLevel = 0;
+        return;
+    }
+    if (glow.effect + 1 == armourGlow) return;
+    if (armourGlow != 0) BodyEffect(this, 0);
+    BodyEffect(this, glow.effect);
+    armourGlow = glow.effect + 1;
+    armourGlowLevel = glow.level;
+}
+
+void CPlayer::ApplyEquipAppearance(int32_t position) {
+    const ItemRecord* record = GetEquipment(position);
+    if (record == nullptr) return;
+    for (const AvatarPartStep& step : EquipAppearanceSteps(position, record->base, hair))
+        ApplyAvatarPart(this, step.part, step.id);
+}
+
+void CPlayer::ApplyAllEquipAppearance() {
+    AvatarHair(this, hair);
+    AvatarHead(this, face);
+    for (int32_t position = 0; position < kEquipPositions; ++position) ApplyEquipAppearance(position);
+}
+
+ItemRecord* CPlayer::GetEquipment(int32_t position) {
+    if (position < 0 || position >= kEquipPositions) return nullptr;
+    return &equipment_[position];
+}
+
+const ItemRecord* CPlayer::GetEquipment(int32_t position) const {
+    if (position < 0 || position >= kEquipPositions) return nullptr;
+    return &equipment_[position];
+}
+
+void CPlayer::ShowLevelUp() {
+    ShowNode(levelUpNode_, true);
+    v3d::Mesh* mesh = levelUpEntity_ != nullptr ? levelUpEntity_->get_mesh() : nullptr;
+    if (v3d::Skeleton* skeleton = mesh != nullptr ? mesh->get_skeleton() : nullptr) {
+        skeleton->set_time(0.0f);
+        skeleton->set_loop(0);
+    }
+    levelUpTime = kLevelUpTime;
+}
+
+void CPlayer::TakeOff(int32_t position) {
+    ItemRecord& record = equipment_[position];
+    if (record.base != nullptr) record.RemoveAttributes(attributes);
+    record.Clear();
+}
+
+int32_t CPlayer::PlaceItem(const ItemRecord& item) {
+    const int32_t kind = item.base->slotType;
+    ItemRecord& main = equipment_[EQUIP_MAIN_HAND];
+    ItemRecord& off = equipment_[EQUIP_OFF_HAND];
+    const int32_t mainHand = main.base != nullptr ? main.base->hand : -1;
+    if (kind == EquipSlotWeapon) {
+        const bool offHoldsWeapon = IsWeapon(off);
+        switch (item.base->hand) {
+            case kOneHand:
+                if (HasItem(&main) && !HasItem(&off) && mainHand == kOneHand) return EQUIP_OFF_HAND;
+                // Only a one-hand weapon may be held beside a weapon in the other hand.
+                if (offHoldsWeapon && off.base->hand != kOneHand) return -1;
+                TakeOff(EQUIP_MAIN_HAND);
+                return EQUIP_MAIN_HAND;
+            case kTwoHand:
+                TakeOff(EQUIP_OFF_HAND);
+                TakeOff(EQUIP_MAIN_HAND);
+                return EQUIP_MAIN_HAND;
+            case kMainHand:
+                if (offHoldsWeapon && off.base->hand != kMainHand) return -1;
+                TakeOff(EQUIP_MAIN_HAND);
+                return EQUIP_MAIN_HAND;
+            case kAuxiliaryHand:
+                if (mainHand == kOneHand || mainHand == kMainHand) return -1;
+                if (mainHand == kTwoHand) TakeOff(EQUIP_MAIN_HAND);
+                TakeOff(EQUIP_OFF_HAND);
+                return EQUIP_OFF_HAND;
+            default:
+                return -1;
+        }
+    }
+    if (kind == EquipSlotShield) {
+        if (mainHand == kTwoHand) TakeOff(EQUIP_MAIN_HAND);
+        TakeOff(EQUIP_OFF_HAND);
+        return EQUIP_OFF_HAND;
+    }
+    if (kind == EquipSlotRing) {
+        if (!HasItem(&equipment_[EQUIP_RING1])) return EQUIP_RING1;
+        if (!HasItem(&equipment_[EQUIP_RING2])) return EQUIP_RING2;
+        TakeOff(EQUIP_RING1);
+        return EQUIP_RING1;
+    }
+    const int32_t position = PositionOfKind(kind);
+    if (position >= 0) TakeOff(position);
+    return position;
+}
+
+bool CPlayer::EquipItemById(const ItemData& data) {
+    ItemRecord item;
+    if (ItemManager* items = ItemManager::Instance()) items->CreateItem(&data, &item);
+    if (item.base == nullptr) return false;
+    if (!item.base->equip) return true;
+    if (item.base->slotType < EquipSlotWeapon || item.base->slotType > EquipSlotPet) return false;
+    const int32_t position = PlaceItem(item);
+    if (position < 0) return false;
+    equipment_[position] = item;
+    equipment_[position].ApplyAttributes(attributes);
+    UpdateAttackTime(GetWeaponStyle());
+    ClampHPMP();
+    return true;
+}
+
+void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player) {
+    if (message == nullptr || player == nullptr) return;
+    if (size < kUpgradeSize) {
+        sbase::LogMsg("MSG_UPGRADE of %zu bytes dropped", size);
+        return;
+    }
+    player->level = message[kUpgradeLevel];
+    player->hp = std::clamp(ReadInt32(message + kUpgradeHp), 0, std::max(player->maxHp, 0));
+    player->mp = std::clamp(ReadInt32(message + kUpgradeMp), 0, std::max(player->maxMp, 0));
+    player->nextExperience = ReadInt32(message + kUpgradeNextExperience);
+    player->experience = ReadInt32(message + kUpgradeExperience);
+    player->ShowLevelUp();
+    if (player == MainPlayer) PostLevelUpScriptEvent();
+}
+
+void PostLevelUpScriptEvent() { PostScriptEvent(kLevelUpEvent); }
+
+void PostEventNoticeScriptEvent() { PostScriptEvent(kEventNoticeEvent); }

@@ -1,0 +1,123 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "data/item_attribute_totals.h"
+#include "data/item_record.h"
+#include "world/game_object.h"
+
+struct ItemData;
+
+// The equipment positions of a player.
+enum EquipPosition : int32_t {
+    EQUIP_HEAD = 0,
+    EQUIP_AMULET = 1,
+    EQUIP_GLOVE = 2,
+    EQUIP_BODY = 3,
+    EQUIP_CUFF = 4,
+    EQUIP_GIRDLE = 5,
+    EQUIP_SHOES = 6,
+    EQUIP_LEGGINS = 7,
+    EQUIP_RING1 = 8,
+    EQUIP_RING2 = 9,
+    EQUIP_MAIN_HAND = 10,
+    EQUIP_OFF_HAND = 11,
+    EQUIP_STYLISH = 12,
+    EQUIP_CREATE = 13,
+    EQUIP_PET = 14,
+};
+constexpr int kEquipPositions = 15;
+
+// A player character in the scene, the local player (MainPlayer) included: the avatar built
+// from its equipment, the glows of weapon and armour, the level-up effect and the name label.
+// Removed players are pooled by sex and reused with their avatar built.
+class CPlayer : public CGameObject {
+public:
+    // The glow operations' modes.
+    static constexpr int kGlowApply = 1;
+    static constexpr int kGlowRemoveWeapon = 2;
+    static constexpr int kGlowRemoveArmour = 3;
+    // The sound a player dies with.
+    static constexpr int32_t kDeathSound = 206;
+    // How long the level-up effect shows, in the units its 40 ms step takes off (0.01 each).
+    static constexpr float kLevelUpTime = 0.57f;
+
+    CPlayer();
+    ~CPlayer() override;
+
+    // The level-up effect "ui_levelup_%06d" and the stall sign "ui_sale_%06d", hidden, then the
+    // base's shadow.
+    void Create() override;
+    // The level-up effect's time, the base step, the fade-in.
+    void Update() override;
+    // Hidden beyond 25 from the main player; otherwise placed, turned, labelled.
+    void Render() override;
+    // The base defaults, every equipment position emptied, the glow state cleared.
+    void Reset() override;
+    // 0 with nothing in the main hand; with an off-hand item 1 for a shield, 3 for a weapon;
+    // with only a main-hand item 2 for a two-handed one, else 1.
+    int32_t GetWeaponStyle() override;
+
+    // Builds the avatar and its glow model once per object ("player%06d" and
+    // "player%06d_effect"), then every time dresses it from the equipment, sets the weapon pose,
+    // stands it and renews the glows.
+    void CreateAvatar();
+    // The animation prefix from the weapons held.
+    void UpdateWeaponPrefix();
+    // The attack time from the main-hand weapon for a weapon style.
+    void UpdateAttackTime(int32_t weaponStyle);
+    // HP and MP lowered to their maxima.
+    void ClampHPMP();
+    // The weapon glow and the armour glow (mode kGlowApply; kGlowRemoveWeapon and
+    // kGlowRemoveArmour take one off).
+    void UpdateWeaponEffect(int32_t mode);
+    void UpdateEquipEffect(int32_t mode);
+    // The avatar part that one equipment position shows, and all of them after hair and head.
+    void ApplyEquipAppearance(int32_t position);
+    void ApplyAllEquipAppearance();
+    // Puts on an item listed in a player's information, without redrawing: false when the item
+    // is unknown or refused, true (and nothing else) for an item that cannot be worn.
+    bool EquipItemById(const ItemData& data);
+    // The record at an equipment position; null outside 0 to 14.
+    ItemRecord* GetEquipment(int32_t position);
+    const ItemRecord* GetEquipment(int32_t position) const;
+
+    uint8_t clickFlag = 0;
+    uint8_t hair = 0;         // hair style
+    uint8_t face = 0;         // the second appearance byte: the head
+    uint16_t appearance = 0;  // the appearance value
+    uint8_t playerClass = 0;
+    uint8_t duty = 0;
+    int32_t roleId = 0;
+    int32_t experience = 0;
+    int32_t nextExperience = 0;
+    int32_t skillPoints = 0;
+    int32_t skillExperience = 0;
+    int32_t bijou = 0;
+    float levelUpTime = 0.0f;
+    // Glow state: the glows shown (effect id + 1, 0 none) and the threshold steps reached.
+    int32_t weaponGlow = 0;
+    int32_t armourGlow = 0;
+    int32_t weaponGlowLevel = 0;
+    int32_t armourGlowLevel = 0;
+    AttributeTotals attributes;
+
+    // The level-up effect: shown over the player, its animation played once from the start.
+    void ShowLevelUp();
+
+private:
+    // Empties a position, its attributes taken off the totals.
+    void TakeOff(int32_t position);
+    // The position an item goes to by the automatic rules, clearing what is in the way; -1 when
+    // it is refused.
+    int32_t PlaceItem(const ItemRecord& item);
+
+    ItemRecord equipment_[kEquipPositions];
+};
+
+// A level-up from MSG_UPGRADE (the whole message, `size` bytes) for the player it names: level,
+// HP, MP and experience taken, the level-up effect shown. A message too short is dropped.
+void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player);
+// The GUI script events of a level-up (100) and of an event notice (102).
+void PostLevelUpScriptEvent();
+void PostEventNoticeScriptEvent();

@@ -1,0 +1,254 @@
+#include "core/scene_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/main_module.h"
+#include "sbase/data_root.h"
+#include "v3d/core/null_engine.h"
+#include "v3d/d3d9/mesh_manager.h"
+#include "v3d/d3d9/texture_manager.h"
+#include "v3d/d3d9/texture_state.h"
+#include "v3d/scene/octree_scene_manager.h"
+#include "v3d/scene/render_pass.h"
+#include "world/player.h"
+
+namespace {
+
+using Objects = std::vector<CGameObject*>;
+
+// The registry of a module of the test's own on the null engine's scene "main", with a main
+// player listed as the role page lists it.
+class SceneRegistryTest : public enginetest::NullEngineTest {
+protected:
+    void SetUp() override {
+        NullEngineTest::SetUp();
+        ASSERT_TRUE(v3d::initialise_engine(&params_));
+        auto* scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
+        scene->set_render_system(v3d::get_root()->get_render_system());
+        g_pSceneManager = scene;
+        sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization/zh_cn").string());
+        MainPlayer = registry().AddPlayer(1, "me", 0.0f, 0.0f, 1);
+    }
+    void TearDown() override {
+        module_.registry.ReleaseAll();
+        MainPlayer = nullptr;
+        g_pSceneManager = nullptr;
+        NullEngineTest::TearDown();
+    }
+
+    SceneRegistry& registry() { return module_.registry; }
+    // An NPC or monster as their creators list them.
+    CGameObject* AddNPC(int32_t id) { return List(id, OBJECT_NPC); }
+    CGameObject* AddMonster(int32_t id) { return List(id, OBJECT_MONSTER); }
+    CGameObject* List(int32_t id, int32_t kind) {
+        auto* object = new CGameObject();
+        object->kind = kind;
+        object->Create();
+        object->SetID(id);
+        if (kind == OBJECT_NPC)
+            registry().AddNPC(object);
+        else
+            registry().AddMonster(object);
+        return object;
+    }
+    static Objects AsObjects(const std::vector<CPlayer*>& players) {
+        return Objects(players.begin(), players.end());
+    }
+
+    CMainModule module_;
+};
+
+TEST(ObjectKindOfIdTest, RangesOfServerIds) {
+    const struct {
+        uint32_t id;
+        int32_t kind;
+    } cases[] = {{0, 1},     {4999, 1},  {5000, 2},  {9999, 2},  {10000, 3},      {29999, 3},
+                 {30000, 7}, {30999, 7}, {31000, 4}, {65536, 4}, {0xFFFFFFFFu, 4}};
+    for (const auto& c : cases) EXPECT_EQ(ObjectKindOfId(c.id), c.kind) << c.id;
+}
+
+TEST_F(SceneRegistryTest, ListsEachAdditionAndCountsTheKinds) {
+    CPlayer* other = registry().AddPlayer(7, "other", 3.0f, -4.0f, 0);
+    CGameObject* npc = AddNPC(5001);
+    CGameObject* monster = AddMonster(10001);
+    EXPECT_EQ(registry().Objects(), (Objects{MainPlayer, other, npc, monster}));
+    EXPECT_EQ(g_nPlayerCount, 2);
+    EXPECT_EQ(g_nNpcCount, 1);
+    EXPECT_EQ(g_nMonsterCount, 1);
+    EXPECT_EQ(other->GetID(), 7);
+    EXPECT_STREQ(other->name, "other");
+    EXPECT_EQ(other->GetPosition().x, 3.0f);
+    EXPECT_EQ(other->GetPosition().z, -4.0f);
+    EXPECT_EQ(other->clickFlag, 1);
+    EXPECT_EQ(other->deathSound, CPlayer::kDeathSound);
+}
+
+TEST_F(SceneRegistryTest, LookupsByServerId) {
+    CGameObject* npc = AddNPC(5001);
+    CGameObject* monster = AddMonster(10001);
+    EXPECT_EQ(registry().FindObjectByServerId(1), MainPlayer);
+    EXPECT_EQ(registry().FindObjectByServerId(5001), npc);
+    EXPECT_EQ(registry().FindPlayerById(1), MainPlayer);
+    EXPECT_EQ(registry().FindNPCById(5001), npc);
+    EXPECT_EQ(registry().FindMonsterById(10001), monster);
+    // Each kind finder looks in its own list only.
+    EXPECT_EQ(registry().FindPlayerById(5001), nullptr);
+    EXPECT_EQ(registry().FindMonsterById(5001), nullptr);
+    EXPECT_EQ(registry().FindObjectByServerId(2), nullptr);
+    // A stale entry of a released object: the scene-wide look-up passes it over, the kind
+    // finder does not ask.
+    monster->active = 0;
+    EXPECT_EQ(registry().FindObjectByServerId(10001), nullptr);
+    EXPECT_EQ(registry().FindMonsterById(10001), monster);
+}
+
+TEST_F(SceneRegistryTest, RemovalPoolsTheObjectAndForgetsTargetAndHover) {
+    CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
+    CGameObject* npc = AddNPC(5001);
+    CGameObject* monster = AddMonster(10001);
+    const struct {
+        CGameObject* object;
+        uint32_t id;
+        Objects (*list)(const SceneRegistry&);
+        const int32_t* counter;
+    } cases[] = {
+        {other, 7, [](const SceneRegistry& r) { return AsObjects(r.Players()); }, &g_nPlayerCount},
+        {npc, 5001, [](const SceneRegistry& r) { return r.Npcs(); }, &g_nNpcCount},
+        {monster, 10001, [](const SceneRegistry& r) { return r.Monsters(); }, &g_nMonsterCount},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        MainPlayer->SetTarget(c.object);
+        registry().hovered = c.object;
+        const int32_t before = *c.counter;
+        EXPECT_EQ(registry().RemoveObjectById(c.id), 1);
+        EXPECT_EQ(MainPlayer->GetTarget(), nullptr);
+        EXPECT_EQ(registry().hovered, nullptr);
+        EXPECT_EQ(*c.counter, before - 1);
+        const Objects listed = c.list(registry());
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), c.object), 0);
+        EXPECT_EQ(std::count(registry().Objects().begin(), registry().Objects().end(), c.object), 0);
+        EXPECT_EQ(c.object->active, 0);
+        EXPECT_EQ(c.object->GetID(), -1);
+        // Removing it again finds nothing.
+        EXPECT_EQ(registry().RemoveObjectById(c.id), 0);
+    }
+    EXPECT_EQ(AsObjects(registry().PlayerPool()), Objects{other});
+    EXPECT_EQ(registry().NpcPool(), Objects{npc});
+    EXPECT_EQ(registry().MonsterPool(), Objects{monster});
+    EXPECT_EQ(registry().Objects(), Objects{MainPlayer});
+}
+
+TEST_F(SceneRegistryTest, RemovalLeavesOtherTargetsAndTakesEveryListing) {
+    CGameObject* kept = AddMonster(10001);
+    CGameObject* twice = AddMonster(10002);
+    registry().AddMonster(twice);
+    MainPlayer->SetTarget(kept);
+    registry().hovered = kept;
+    EXPECT_EQ(registry().RemoveMonster(10002), 1);
+    EXPECT_EQ(registry().Monsters(), Objects{kept});
+    EXPECT_EQ(registry().Objects(), (Objects{MainPlayer, kept}));
+    EXPECT_EQ(g_nMonsterCount, 1);
+    EXPECT_EQ(MainPlayer->GetTarget(), kept);
+    EXPECT_EQ(registry().hovered, kept);
+}
+
+TEST_F(SceneRegistryTest, IdsOutsideTheKindsRemoveNothing) {
+    AddMonster(29999);
+    AddNPC(9999);
+    for (uint32_t id : {30000u, 30999u, 31000u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(registry().RemoveObjectById(id), 0) << id;
+    }
+    EXPECT_EQ(registry().Objects().size(), 3u);
+    EXPECT_EQ(registry().MonsterPool().size() + registry().NpcPool().size(), 0u);
+}
+
+TEST_F(SceneRegistryTest, PlayerRemovalRefusesTheMainPlayerAndLogsUnknownIds) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(registry().RemovePlayer(1), 0);
+    EXPECT_EQ(registry().RemovePlayer(42), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Warning: Remove Main Player?"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR: RemovePlayer ID=42"), std::string::npos) << out;
+    EXPECT_EQ(AsObjects(registry().Players()), Objects{MainPlayer});
+    EXPECT_TRUE(registry().PlayerPool().empty());
+    EXPECT_EQ(MainPlayer->active, 1);
+    EXPECT_EQ(MainPlayer->GetID(), 1);
+}
+
+TEST_F(SceneRegistryTest, PlayersAreReusedBySex) {
+    CPlayer* man = registry().AddPlayer(10, "man", 0.0f, 0.0f, 1);
+    CPlayer* woman = registry().AddPlayer(11, "woman", 0.0f, 0.0f, 0);
+    ASSERT_EQ(registry().RemovePlayer(10), 1);
+    ASSERT_EQ(registry().RemovePlayer(11), 1);
+    // Only a man waits for a man.
+    EXPECT_EQ(registry().FindPooledPlayer(2), nullptr);
+    CPlayer* again = registry().AddPlayer(20, "again", 5.0f, 5.0f, 1);
+    EXPECT_EQ(again, man);
+    EXPECT_EQ(AsObjects(registry().PlayerPool()), Objects{woman});
+    EXPECT_EQ(again->active, 1);
+    EXPECT_EQ(again->GetID(), 20);
+    EXPECT_STREQ(again->name, "again");
+    EXPECT_EQ(registry().FindPlayerById(20), again);
+    // With only a woman pooled, a man is made new.
+    CPlayer* fresh = registry().AddPlayer(21, "fresh", 0.0f, 0.0f, 1);
+    EXPECT_NE(fresh, woman);
+    EXPECT_EQ(AsObjects(registry().PlayerPool()), Objects{woman});
+    EXPECT_EQ(registry().AddPlayer(22, "her", 0.0f, 0.0f, 0), woman);
+    EXPECT_TRUE(registry().PlayerPool().empty());
+    EXPECT_EQ(g_nPlayerCount, 4);
+}
+
+TEST_F(SceneRegistryTest, ClearSceneKeepsOnlyTheMainPlayerAndFreesTheSceneResources) {
+    CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
+    CGameObject* npc = AddNPC(5001);
+    CGameObject* monster = AddMonster(10001);
+    v3d::MeshManager::get_singleton()->create_mesh("Monster/wolf.X");
+    registry().sceneMeshes.push_back("Monster/wolf.X");
+    v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
+    ASSERT_NE(textures->create_texture("Monster/wolf.dds", 1, 4, 4, 0, 0, 12, 0), nullptr);
+    auto* pass = new v3d::RenderPass();
+    registry().monsterMaterials.push_back(
+        new MonsterMaterial{"Monster/wolf.dds", pass, new v3d::TextureState()});
+    EXPECT_EQ(registry().FindMonsterMaterial("Monster/wolf.dds"), pass);
+    EXPECT_EQ(registry().FindMonsterMaterial("monster/wolf.dds"), nullptr);
+
+    module_.registry.hovered = npc;
+    module_.m_bIsRobot = true;
+    module_.m_bAutoAttack = true;
+    module_.ready = true;
+    MainPlayer->state = STATE_RUN;
+    module_.ClearScene();
+
+    EXPECT_EQ(AsObjects(registry().Players()), Objects{MainPlayer});
+    EXPECT_EQ(registry().Objects(), Objects{MainPlayer});
+    EXPECT_TRUE(registry().Npcs().empty());
+    EXPECT_TRUE(registry().Monsters().empty());
+    EXPECT_EQ(AsObjects(registry().PlayerPool()), Objects{other});
+    EXPECT_EQ(registry().NpcPool(), Objects{npc});
+    EXPECT_EQ(registry().MonsterPool(), Objects{monster});
+    for (CGameObject* gone : {static_cast<CGameObject*>(other), npc, monster}) EXPECT_EQ(gone->active, 0);
+    EXPECT_EQ(MainPlayer->active, 1);
+    EXPECT_EQ(g_nPlayerCount, 0);
+    EXPECT_EQ(g_nNpcCount, 0);
+    EXPECT_EQ(g_nMonsterCount, 0);
+    EXPECT_TRUE(registry().sceneMeshes.empty());
+    EXPECT_TRUE(registry().monsterMaterials.empty());
+    EXPECT_EQ(v3d::MeshManager::get_singleton()->get_mesh("Monster/wolf.X"), nullptr);
+    EXPECT_EQ(textures->get_texture("Monster/wolf.dds"), nullptr);
+    EXPECT_EQ(registry().FindMonsterMaterial("Monster/wolf.dds"), nullptr);
+    EXPECT_EQ(registry().hovered, nullptr);
+    EXPECT_FALSE(module_.m_bIsRobot);
+    EXPECT_FALSE(module_.m_bAutoAttack);
+    EXPECT_FALSE(module_.ready);
+    EXPECT_EQ(MainPlayer->state, STATE_STAND);
+    // The pooled objects come back for the next scene.
+    EXPECT_EQ(registry().AddPlayer(8, "next", 0.0f, 0.0f, 0), other);
+}
+
+}  // namespace

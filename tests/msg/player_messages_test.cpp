@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/loading_module.h"
+#include "core/login_module_manager.h"
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "data/item_manager.h"
+#include "msg/game_parameters_case.h"
+#include "msg/login_handler.h"
+#include "msg/self_info_case.h"
+#include "msg/self_property_case.h"
+#include "peer/game_messages.h"
+#include "platform/net/net_packet.h"
+#include "sbase/data_root.h"
+#include "support/temp_dir.h"
+#include "ui/gui_container.h"
+#include "ui/gui_manager.h"
+#include "ui/ilua_system.h"
+#include "world/player.h"
+
+namespace {
+
+// The handlers run as the script host sees them: each script event the GUI fires is the name
+// of the handler bound to it.
+class RecordingScripts : public ILUASystem {
+public:
+    int32_t DoString(const char* chunk) override {
+        runs.emplace_back(chunk);
+        return 0;
+    }
+    std::vector<std::string> runs;
+};
+
+// The main player as the role page makes it, in the game, with the sample item table.
+class PlayerMessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization/zh_cn").string());
+        testing::internal::CaptureStdout();
+        ItemManager::Instance()->Load();
+        testing::internal::GetCapturedStdout();
+        MainPlayer = registry().AddPlayer(0, "", 0.0f, 0.0f, 1);
+        g_nCurModuleID = MODULE_MAIN;
+        g_nMapIndex = 1000;
+        g_bSkipModuleEnter = false;
+        g_bSwitchModule = false;
+        g_nNextModuleID = MODULE_NULL;
+        g_bMainPlayerFirstEntry = false;
+        g_bSelfPropertySeen = false;
+        player.role.name = "Hero";
+        player.role.sex = 1;
+        player.role.camp = 1;
+        player.role.profession = 2;
+        player.role.level = 1;
+        player.role.hair = 3;
+        player.role.face = 4;
+        player.roleId = 77;
+        player.serverId = 1234;
+        player.mapIndex = 1;
+        player.x = 12.5f;
+        player.y = 0.5f;
+        player.z = -20.0f;
+        player.maxHp = 300;
+        player.maxMp = 200;
+    }
+    void TearDown() override {
+        registry().ReleaseAll();
+        ItemManager::Release();
+        g_nCurModuleID = MODULE_NULL;
+        g_bSkipModuleEnter = false;
+        g_bSwitchModule = false;
+        CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_LOGIN);
+    }
+
+    static SceneRegistry& registry() { return GetMainModule().registry; }
+    // Offers the message to the login stage as the pump would; what the stage answered.
+    static int Receive(const std::vector<uint8_t>& bytes) {
+        NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
+        return HandleLoginMessage(&packet);
+    }
+    // Receive with the trace captured.
+    static std::string ReceiveLogged(const std::vector<uint8_t>& bytes) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Receive(bytes), 1);
+        return testing::internal::GetCapturedStdout();
+    }
+    static int32_t EquippedId(int32_t position) {
+        const ItemRecord* item = MainPlayer->GetEquipment(position);
+        return item && item->base ? item->base->id : 0;
+    }
+
+    peer::PlayerState player;
+};
+
+TEST_F(PlayerMessagesTest, SelfInfoMakesTheMainPlayerAndEndsTheLoginStage) {
+    player.worn[3] = peer::WornItem{2190};
+    player.worn[0] = peer::WornItem{2500};
+    player.firstEntry = true;
+    ASSERT_EQ(Receive(peer::SelfInfo(player)), 1);
+
+    EXPECT_EQ(MainPlayer->GetID(), 1234);
+    EXPECT_EQ(g_nMainPlayerID, 1234);
+    EXPECT_EQ(MainPlayer->roleId, 77);
+    EXPECT_STREQ(MainPlayer->name, "Hero");
+    EXPECT_EQ(MainPlayer->sex, 1);
+    EXPECT_EQ(MainPlayer->faction, 1);
+    EXPECT_EQ(MainPlayer->playerClass, 2);
+    EXPECT_EQ(MainPlayer->hair, 3);
+    EXPECT_EQ(MainPlayer->appearance, 4);
+    EXPECT_EQ(MainPlayer->maxHp, 300);
+    EXPECT_EQ(MainPlayer->mp, 200);
+    EXPECT_EQ(MainPlayer->nextExperience, 100);
+    EXPECT_EQ(g_nMapIndex, 1);
+    EXPECT_EQ(MainPlayer->mapId, 1);
+    EXPECT_EQ(MainPlayer->GetPosition().x, 12.5f);
+    EXPECT_EQ(MainPlayer->GetPosition().z, -20.0f);
+    EXPECT_EQ(GetMainModule().entryPosition.x, 12.5f);
+    EXPECT_EQ(GetMainModule().entryPosition.y, 0.5f);
+    EXPECT_EQ(GetMainModule().entryPosition.z, -20.0f);
+    EXPECT_EQ(EquippedId(EQUIP_BODY), 2190);
+    EXPECT_EQ(EquippedId(EQUIP_HEAD), 2500);
+    EXPECT_EQ(MainPlayer->GetEquipment(EQUIP_BODY)->bind, 1);
+    EXPECT_EQ(CLoginModuleManager::GetInstance()->GetPage(), LOGIN_PAGE_ENTER_GAME);
+    EXPECT_TRUE(g_bMainPlayerFirstEntry);
+}
+
+TEST_F(PlayerMessagesTest, SelfInfoEquipmentStopsAtTheMessageEnd) {
+    player.worn[0] = peer::WornItem{2500};
+    player.worn[3] = peer::WornItem{2190};
+    player.firstEntry = false;
+    std::vector<uint8_t> bytes = peer::SelfInfo(player);
+    // The mask still names two entries; only the first arrived whole.
+    bytes.resize(bytes.size() - 1);
+    const uint16_t size = static_cast<uint16_t>(bytes.size());
+    std::memcpy(bytes.data(), &size, sizeof size);
+    const std::string log = ReceiveLogged(bytes);
+    EXPECT_NE(log.find("names more entries"), std::string::npos) << log;
+    EXPECT_EQ(EquippedId(EQUIP_HEAD), 2500);
+    EXPECT_EQ(EquippedId(EQUIP_BODY), 0);
+    EXPECT_EQ(MainPlayer->GetID(), 1234);
+    EXPECT_FALSE(g_bMainPlayerFirstEntry);
+}
+
+TEST_F(PlayerMessagesTest, SelfPropertyReplacesThePropertyBlock) {
+    player.speed = 0.25f;
+    player.role.level = 9;
+    player.experience = 4321;
+    player.duty = 2;
+    player.money = 999;
+    std::vector<uint8_t> bytes = peer::SelfProperty(player);
+    // A name that fills its field without a terminator.
+    std::memset(bytes.data() + 4, 'N', 32);
+    ASSERT_EQ(Receive(bytes), 1);
+    EXPECT_EQ(std::string(MainPlayer->name), std::string(31, 'N'));
+    EXPECT_EQ(MainPlayer->speed, 0.25f);
+    EXPECT_EQ(MainPlayer->level, 9);
+    EXPECT_EQ(MainPlayer->experience, 4321);
+    EXPECT_EQ(MainPlayer->duty, 2);
+    EXPECT_EQ(MainPlayer->money, 999);
+    EXPECT_EQ(MainPlayer->hp, 300);
+    EXPECT_EQ(MainPlayer->mp, 200);
+    EXPECT_EQ(MainPlayer->hair, 3);
+    EXPECT_EQ(MainPlayer->faction, 1);
+    EXPECT_EQ(MainPlayer->playerClass, 2);
+    EXPECT_EQ(MainPlayer->mapId, 1);
+    EXPECT_EQ(MainPlayer->GetPosition().z, -20.0f);
+}
+
+TEST_F(PlayerMessagesTest, LevelOneEventsGoWithTheFirstPropertyBlockOnly) {
+    UI::GUIManager* gui = UI::GUIManager::Instance();
+    RecordingScripts scripts;
+    gui->SetScriptSystem(&scripts);
+    g_pGUIManager = gui;
+    UI::GUIContainer* listener = gui->AddContainer(UI::GUIRect{0, 10, 0, 10}, nullptr, 1);
+    listener->BindScriptEvent(100, "levelup");
+    listener->BindScriptEvent(101, "first");
+
+    const struct {
+        bool firstEntry;
+        std::vector<uint8_t> levels;  // one property block each, in order
+        std::vector<std::string> runs;
+    } cases[] = {
+        {true, {1, 1}, {"first", "levelup"}},
+        {false, {1}, {"levelup"}},
+        {true, {2, 1}, {}},
+    };
+    for (const auto& c : cases) {
+        g_bSelfPropertySeen = false;
+        g_bMainPlayerFirstEntry = c.firstEntry;
+        scripts.runs.clear();
+        for (uint8_t level : c.levels) {
+            player.role.level = level;
+            Receive(peer::SelfProperty(player));
+        }
+        EXPECT_EQ(scripts.runs, c.runs) << c.firstEntry << " " << c.levels.size();
+    }
+    gui->ReleaseAll();
+    gui->SetScriptSystem(nullptr);
+    g_pGUIManager = nullptr;
+}
+
+TEST_F(PlayerMessagesTest, InGameValuesReachTheNamedObjectOnly) {
+    CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
+    other->maxHp = 100;
+    other->maxMp = 50;
+    other->hp = 10;
+    other->mp = 10;
+    auto values = [&] { return std::vector<int32_t>{other->level, other->hp, other->mp, other->duty}; };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> message;
+        std::vector<int32_t> after;  // level, HP, MP, duty
+    } cases[] = {
+        {"level-up", peer::Upgrade({7, 5, 0, 0, 500, 20}), {5, 100, 20, 0}},
+        {"HP and MP", peer::Resune(7, 40, 45), {0, 40, 45, 0}},
+        {"MP clamped", peer::UpdateMp(7, 80), {0, 10, 50, 0}},
+        {"guild duty", peer::CdInfo({7, "Guild", 1, 1, 3, 9}), {0, 10, 10, 3}},
+        {"unknown id", peer::Resune(8, 40, 45), {0, 10, 10, 0}},
+    };
+    for (const auto& c : cases) {
+        for (int32_t module : {MODULE_LOADING, MODULE_MAIN}) {
+            other->level = 0;
+            other->hp = 10;
+            other->mp = 10;
+            other->duty = 0;
+            g_nCurModuleID = module;
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(Receive(c.message), 1) << c.what;
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(values(), module == MODULE_MAIN ? c.after : std::vector<int32_t>({0, 10, 10, 0}))
+                << c.what;
+        }
+    }
+}
+
+TEST_F(PlayerMessagesTest, ParametersAreKeptAndBagsClaimed) {
+    std::array<uint8_t, 220> block;
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7 + 1);
+    ASSERT_EQ(Receive(peer::Paramater(block)), 1);
+    EXPECT_EQ(g_GameParameters, block);
+    const std::string log = ReceiveLogged(peer::Kitbag(2));
+    EXPECT_NE(log.find("MSG_KITBAG"), std::string::npos) << log;
+}
+
+TEST_F(PlayerMessagesTest, SceneChangeClearsTheSceneAndAsksForTheLoadingModule) {
+    ASSERT_EQ(Receive(peer::SelfInfo(player)), 1);
+    CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
+    MainPlayer->SetTarget(other);
+
+    // For another player: nothing happens.
+    ReceiveLogged(peer::SceneChange(7, 0, 1.0f, 0.0f, 2.0f));
+    EXPECT_EQ(registry().Objects().size(), 2u);
+    EXPECT_FALSE(g_bSwitchModule);
+
+    const std::string log = ReceiveLogged(peer::SceneChange(1234, 0, -30.0f, 0.0f, 40.0f));
+    EXPECT_NE(log.find("MSG_SCENE_CHANGE MapID=0"), std::string::npos) << log;
+    EXPECT_EQ(registry().Objects(), std::vector<CGameObject*>{MainPlayer});
+    EXPECT_EQ(registry().PlayerPool().size(), 1u);
+    EXPECT_EQ(MainPlayer->GetTarget(), nullptr);
+    EXPECT_EQ(g_nMapIndex, 0);
+    EXPECT_EQ(MainPlayer->mapId, 0);
+    EXPECT_EQ(MainPlayer->GetPosition().x, -30.0f);
+    EXPECT_EQ(MainPlayer->GetPosition().z, 40.0f);
+    EXPECT_EQ(GetMainModule().entryPosition.x, -30.0f);
+    EXPECT_EQ(GetMainModule().entryPosition.z, 40.0f);
+    EXPECT_TRUE(g_bSkipModuleEnter);
+    EXPECT_TRUE(g_bSwitchModule);
+    EXPECT_EQ(g_nNextModuleID, MODULE_LOADING);
+    EXPECT_FALSE(GetMainModule().ready);
+}
+
+}  // namespace
