@@ -37,15 +37,15 @@ constexpr float kDeathSoundRange = 5.0f;
 constexpr double kAttackDealt = 0.15;
 constexpr double kAnimationStep = 0.012;
 
-v3d::OctreeSceneNode* SceneRoot() {
+v3d::OctreeSceneNode* ObjectSceneRoot() {
     return g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
 }
 
-void MoveNode(v3d::OctreeSceneNode* node, float x, float z) {
+void MoveObjectNode(v3d::OctreeSceneNode* node, float x, float z) {
     if (node != nullptr) node->set_position(v3d::Vector3(x, 0.0f, z));
 }
 
-void ShowNode(v3d::OctreeSceneNode* node, bool visible) {
+void ShowObjectNode(v3d::OctreeSceneNode* node, bool visible) {
     if (node != nullptr) node->set_visible(visible ? 1 : 0);
 }
 
@@ -72,7 +72,7 @@ void CGameObject::DestroyModels() {
 
 void CGameObject::Create() {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
-    v3d::OctreeSceneNode* root = SceneRoot();
+    v3d::OctreeSceneNode* root = ObjectSceneRoot();
     if (meshes == nullptr || root == nullptr || shadowNode_ != nullptr) return;
     v3d::Mesh* shadowMesh = meshes->get_mesh("shadow");
     char buffer[32];
@@ -148,15 +148,15 @@ void CGameObject::Render() {
 void CGameObject::Destroy() { delete this; }
 
 void CGameObject::Release() {
-    ShowNode(shadowNode_, false);
-    ShowNode(corpseNode_, false);
-    ShowNode(levelUpNode_, false);
-    ShowNode(stallSignNode_, false);
+    ShowObjectNode(shadowNode_, false);
+    ShowObjectNode(corpseNode_, false);
+    ShowObjectNode(levelUpNode_, false);
+    ShowObjectNode(stallSignNode_, false);
     if (kind == OBJECT_MONSTER) {
         DestroyModels();
     } else {
-        ShowNode(model_.node, false);
-        ShowNode(secondModel_.node, false);
+        ShowObjectNode(model_.node, false);
+        ShowObjectNode(secondModel_.node, false);
     }
     active = 0;
     idCopy = -1;
@@ -190,10 +190,10 @@ void CGameObject::Reset() {
     attackTimerInterval = attackInterval;
     lastAttackTime = platform::WinClock();
     if (kind != OBJECT_MONSTER) {
-        ShowNode(model_.node, true);
-        ShowNode(secondModel_.node, true);
+        ShowObjectNode(model_.node, true);
+        ShowObjectNode(secondModel_.node, true);
     }
-    ShowNode(shadowNode_, true);
+    ShowObjectNode(shadowNode_, true);
     fadeCompanion = 3.0f;
     fade = 1.0f;
 }
@@ -238,9 +238,9 @@ bool CGameObject::SetPosition(float x, float z) {
         return false;
     }
     position = v3d::Vector3(x, 0.0f, z);
-    MoveNode(model_.node, x, z);
-    MoveNode(shadowNode_, x, z);
-    MoveNode(secondModel_.node, x, z);
+    MoveObjectNode(model_.node, x, z);
+    MoveObjectNode(shadowNode_, x, z);
+    MoveObjectNode(secondModel_.node, x, z);
     return true;
 }
 

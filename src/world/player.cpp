@@ -82,11 +82,11 @@ constexpr int32_t kScriptEventType = 4;
 constexpr int32_t kLevelUpEvent = 100;
 constexpr int32_t kEventNoticeEvent = 102;
 
-v3d::OctreeSceneNode* SceneRoot() {
+v3d::OctreeSceneNode* PlayerSceneRoot() {
     return g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
 }
 
-void ShowNode(v3d::OctreeSceneNode* node, bool visible) {
+void ShowPlayerNode(v3d::OctreeSceneNode* node, bool visible) {
     if (node != nullptr) node->set_visible(visible ? 1 : 0);
 }
 
@@ -183,7 +183,7 @@ void PostScriptEvent(int32_t code) {
 v3d::Entity* MakeEffect(const std::string& name, const char* meshFile, const char* globalEntity,
                         v3d::OctreeSceneNode*& node) {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
-    v3d::OctreeSceneNode* root = SceneRoot();
+    v3d::OctreeSceneNode* root = PlayerSceneRoot();
     if (meshes == nullptr || root == nullptr) return nullptr;
     const std::string path = sbase::GetLocalizationRoot() + meshFile;
     v3d::Mesh* mesh = meshes->get_mesh(path);
@@ -243,7 +243,7 @@ void CPlayer::Update() {
     if (levelUpTime > 0.0f) {
         levelUpTime -= kLevelUpStep;
         if (levelUpTime <= 0.0f) {
-            ShowNode(levelUpNode_, false);
+            ShowPlayerNode(levelUpNode_, false);
             levelUpTime = 0.0f;
         }
     }
@@ -256,7 +256,7 @@ void CPlayer::Update() {
             pass->blend_colour = v3d::Color(c, c, c, c);
         }
         fade -= kFadeStep;
-        ShowNode(GetShadowNode(), fade < kFadeShadow);
+        ShowPlayerNode(GetShadowNode(), fade < kFadeShadow);
     }
 }
 
@@ -265,9 +265,9 @@ void CPlayer::Render() {
     AvatarModel& glow = GetSecondModel();
     CPlayer* mainPlayer = MainPlayer;
     if (mainPlayer != nullptr && GroundDistanceTo(mainPlayer->GetPosition()) > kDrawRange) {
-        ShowNode(model.node, false);
-        ShowNode(glow.node, false);
-        ShowNode(GetShadowNode(), false);
+        ShowPlayerNode(model.node, false);
+        ShowPlayerNode(glow.node, false);
+        ShowPlayerNode(GetShadowNode(), false);
         return;
     }
     if (v3d::OctreeSceneNode* shadow = GetShadowNode()) {
@@ -464,7 +464,7 @@ const ItemRecord* CPlayer::GetEquipment(int32_t position) const {
 }
 
 void CPlayer::ShowLevelUp() {
-    ShowNode(levelUpNode_, true);
+    ShowPlayerNode(levelUpNode_, true);
     v3d::Mesh* mesh = levelUpEntity_ != nullptr ? levelUpEntity_->get_mesh() : nullptr;
     if (v3d::Skeleton* skeleton = mesh != nullptr ? mesh->get_skeleton() : nullptr) {
         skeleton->set_time(0.0f);
