@@ -1,19 +1,17 @@
-// The client's frame as it stands today (the start-up screen: the window, the engine and the
-// GUI with its main font; the login page does not exist yet) on OpenGL, when the swap does not
-// wait for the display: the device paces Present itself. Counters: the process's CPU time per
-// presented frame (every thread, llvmpipe's included), the share of one core that comes to,
-// frames presented per second, and the share of presents after which the device slept. Run
-// from the content folder under SDL's offscreen driver, whose swap returns at once.
+// The client's frame on OpenGL when the swap does not wait for the display, so the device paces
+// Present itself: the start-up screen alone (the window, the engine and the GUI with its main
+// font, no module) and the login page as the player meets it, the client started from the
+// content folder as main() starts it. Counters: the process's CPU time per presented frame
+// (every thread, llvmpipe's included), the share of one core that comes to (target: at most
+// 0.25 at 60 frames a second), frames presented per second, and the share of presents after
+// which the device slept. Run from the content folder under SDL's offscreen driver, whose swap
+// returns at once.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
 
-#include "core/application.h"
+#include "client_start.h"
 #include "core/frame_tick.h"
-#include "platform/d3d9/device/device_control.h"
-#include "platform/win/message_box.h"
-#include "v3d/core/vela3d_lib.h"
-#include "v3d/d3d9/d3d9_render_system.h"
 
 namespace {
 
@@ -23,19 +21,9 @@ double Seconds(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void BM_PacedClientFrame(benchmark::State& state) {
-    platform::MessageBoxRecorder boxes;
-    platform::SetMessageBoxService(&boxes);
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
-    if (!InitApplication()) {
-        ReleaseApplication();
-        platform::SetMessageBoxService(nullptr);
-        state.SkipWithError("run from the content folder with a video driver");
-        return;
-    }
-    IDirect3DDevice9* device =
-        static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device();
-    // The frames that show the device whether its swap waits.
+// Frame ticks as the loop runs them, once the frames that show the device whether its swap
+// waits have passed.
+void MeasurePacedFrames(benchmark::State& state, IDirect3DDevice9* device) {
     for (int i = 0; i < 30; ++i) RunFrame();
     platform::d3d9::ResetDeviceStats(device);
 
@@ -51,9 +39,31 @@ void BM_PacedClientFrame(benchmark::State& state) {
     state.counters["core_share"] = cpu / wall;
     state.counters["frames_per_s"] = presents / wall;
     state.counters["paced_share"] = presents > 0 ? static_cast<double>(stats->presentSleeps) / presents : 0.0;
+}
+
+void BM_PacedStartupFrame(benchmark::State& state) {
+    platform::MessageBoxRecorder boxes;
+    platform::SetMessageBoxService(&boxes);
+    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
+    if (!InitApplication()) {
+        state.SkipWithError("run from the content folder with a video driver");
+    } else {
+        MeasurePacedFrames(
+            state, static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device());
+    }
     ReleaseApplication();
     platform::SetMessageBoxService(nullptr);
 }
-BENCHMARK(BM_PacedClientFrame)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedStartupFrame)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PacedLoginPageFrame(benchmark::State& state) {
+    benchsupport::ClientRun client;
+    if (!client.Started() || !client.RunToLoginPage()) {
+        state.SkipWithError("run from the content folder with a video driver; the login page must show");
+        return;
+    }
+    MeasurePacedFrames(state, client.Device());
+}
+BENCHMARK(BM_PacedLoginPageFrame)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -175,19 +175,6 @@ void PartitionScene() {
             8);
 }
 
-void RunMessageLoop() {
-    platform::WindowMessage message{};
-    for (;;) {
-        if (platform::PeekMessage(message)) {
-            if (message.message == platform::WM_QUIT) return;
-            platform::DispatchMessage(message);
-        } else {
-            if (g_mainWindow) g_ptCursor = g_mainWindow->GetCursorClientPos();
-            RunFrame();
-        }
-    }
-}
-
 void LoadInterfaces() {
     InterfaceMgr* loader = InterfaceMgr::GetInstance();
     loader->SetMainWindowHandle(g_hMainWnd);
@@ -361,15 +348,33 @@ void ShutdownApplication() {
     std::exit(0);
 }
 
+bool StartClient(int* failureStatus) {
+    if (!StartApplication(failureStatus)) return false;
+    LoadMainCursors();
+    RequestModule(MODULE_LOGO);
+    HandOffSelfUpdates();
+    return true;
+}
+
+LoopTurn RunMessageLoopTurn() {
+    platform::WindowMessage message{};
+    if (platform::PeekMessage(message)) {
+        if (message.message == platform::WM_QUIT) return LoopTurn::Quit;
+        platform::DispatchMessage(message);
+        return LoopTurn::Message;
+    }
+    if (g_mainWindow) g_ptCursor = g_mainWindow->GetCursorClientPos();
+    RunFrame();
+    return LoopTurn::Frame;
+}
+
 int wWinMain() {
     LogPrint("startup...");
     InstallCrashFilter();
     platform::SetDebugOutputEnabled(false);
     int failure = 0;
-    if (!StartApplication(&failure)) return failure;
-    LoadMainCursors();
-    RequestModule(MODULE_LOGO);
-    HandOffSelfUpdates();
-    RunMessageLoop();
+    if (!StartClient(&failure)) return failure;
+    while (RunMessageLoopTurn() != LoopTurn::Quit) {
+    }
     ShutdownApplication();
 }

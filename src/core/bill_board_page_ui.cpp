@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "core/login_module_manager.h"
 #include "core/login_sequence.h"
+#include "core/page_window.h"
 #include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
@@ -36,20 +37,15 @@ namespace {
 // The login stage's text buffers: the edit boxes' texts in the system code page.
 constexpr size_t kTextBuffer = 128;
 
-UI::IGUIElement* Child(UI::IGUIElement* window, const char* name) {
+UI::IGUIElement* LoginChild(UI::IGUIElement* window, const char* name) {
     UI::IGUIElement* element = window ? window->GetChildByName(name, true) : nullptr;
     if (!element) sbase::LogMsg("login page element %s is missing", name);
     return element;
 }
 
-void HideCloseButton(UI::IGUIElement* window) {
-    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window))
-        if (UI::GUIButton* close = frame->GetCloseButton()) close->SetVisible(false);
-}
-
 // The box's text in the system code page, cut on a whole character to fit the zeroed buffer
 // with its terminating zero.
-void ToCodePage(UI::GUIEdit* box, char (&buffer)[kTextBuffer]) {
+void EditTextInCodePage(UI::GUIEdit* box, char (&buffer)[kTextBuffer]) {
     std::string text = platform::WideToAnsiText(box->GetText());
     const size_t length = platform::AnsiPrefixLength(text, kTextBuffer - 1);
     std::memcpy(buffer, text.data(), length);
@@ -75,22 +71,22 @@ bool CBillBoardPageUI::Init() {
         return false;
     }
     interfaceWin_ = g_pGUIManager->GetElementByName("InterfaceWin", false);
-    interfaceList_ = dynamic_cast<UI::GUIListBox*>(Child(interfaceWin_, "list"));
+    interfaceList_ = dynamic_cast<UI::GUIListBox*>(LoginChild(interfaceWin_, "list"));
     FillInterfaceList();
 
     MessageBoxUI::GetInstance()->Init();
 
     loginWin_ = g_pGUIManager->GetElementByName("LoginWin", false);
     HideCloseButton(loginWin_);
-    titleName_ = Child(loginWin_, "Title_Name");
-    titlePassword_ = Child(loginWin_, "Title_Password");
-    editName_ = dynamic_cast<UI::GUIEdit*>(Child(loginWin_, "Edit_Name"));
-    editPassword_ = dynamic_cast<UI::GUIEdit*>(Child(loginWin_, "Edit_Password"));
-    checkBox_ = Child(loginWin_, "CheckBox");
-    okButton_ = Child(loginWin_, "OKBtn");
-    escapeButton_ = Child(loginWin_, "EscapeBtn");
-    editNameText_ = Child(loginWin_, "Edit_NameText");
-    editPasswordText_ = Child(loginWin_, "Edit_PasswordText");
+    titleName_ = LoginChild(loginWin_, "Title_Name");
+    titlePassword_ = LoginChild(loginWin_, "Title_Password");
+    editName_ = dynamic_cast<UI::GUIEdit*>(LoginChild(loginWin_, "Edit_Name"));
+    editPassword_ = dynamic_cast<UI::GUIEdit*>(LoginChild(loginWin_, "Edit_Password"));
+    checkBox_ = LoginChild(loginWin_, "CheckBox");
+    okButton_ = LoginChild(loginWin_, "OKBtn");
+    escapeButton_ = LoginChild(loginWin_, "EscapeBtn");
+    editNameText_ = LoginChild(loginWin_, "Edit_NameText");
+    editPasswordText_ = LoginChild(loginWin_, "Edit_PasswordText");
     for (UI::IGUIElement* element :
          {static_cast<UI::IGUIElement*>(editName_), static_cast<UI::IGUIElement*>(editPassword_), checkBox_,
           okButton_, escapeButton_})
@@ -100,13 +96,13 @@ bool CBillBoardPageUI::Init() {
     billboardWin_ = g_pGUIManager->GetElementByName("BillboardWin", false);
     HideCloseButton(billboardWin_);
     if (billboardWin_) billboardWin_->SetVisible(true);
-    title_ = Child(billboardWin_, "Title");
-    container_ = dynamic_cast<UI::GUIContainer*>(Child(billboardWin_, "Container"));
-    upButton_ = Child(billboardWin_, "UpButton");
-    downButton_ = Child(billboardWin_, "DownButton");
-    scrollMid_ = Child(billboardWin_, "BscrollMid");
-    leftMid_ = Child(billboardWin_, "BLeftMid");
-    contentText_ = Child(billboardWin_, "ContentText");
+    title_ = LoginChild(billboardWin_, "Title");
+    container_ = dynamic_cast<UI::GUIContainer*>(LoginChild(billboardWin_, "Container"));
+    upButton_ = LoginChild(billboardWin_, "UpButton");
+    downButton_ = LoginChild(billboardWin_, "DownButton");
+    scrollMid_ = LoginChild(billboardWin_, "BscrollMid");
+    leftMid_ = LoginChild(billboardWin_, "BLeftMid");
+    contentText_ = LoginChild(billboardWin_, "ContentText");
     if (contentText_) contentText_->SetText(TextTable::Instance()->GetBillboardMessage());
     if (container_) container_->Auto();
     for (UI::IGUIElement* button : {upButton_, downButton_})
@@ -206,8 +202,8 @@ void CBillBoardPageUI::Login() {
     }
     char name[kTextBuffer] = {};
     char password[kTextBuffer] = {};
-    ToCodePage(editName_, name);
-    ToCodePage(editPassword_, password);
+    EditTextInCodePage(editName_, name);
+    EditTextInCodePage(editPassword_, password);
     // The request's fields hold 31 bytes and the terminating zero; a longer text would go out
     // unterminated.
     const bool fits = std::strlen(name) <= kMaxFieldBytes && std::strlen(password) <= kMaxFieldBytes;

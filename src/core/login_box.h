@@ -1,17 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// The confirmation box as the role pages and their messages open it: the action, the buttons and
-// the text, modal over the whole GUI screen, on top.
-
-// Actions of the box the role pages use.
-constexpr int32_t kBoxPlainNotice = 15;
-constexpr int32_t kBoxDeleteRole = 16;
-constexpr int32_t kBoxDisconnect = 29;
-// Button sets.
-constexpr int32_t kBoxNoButton = 0;
-constexpr int32_t kBoxOkOnly = 1;
-constexpr int32_t kBoxOkCancel = 3;
+// The confirmation box as the login stage opens it: the action (MessageBoxAction), the buttons
+// (MessageBoxButtons) and the text, modal over the whole GUI screen, on top.
 
 // Opens the box unless it is shown already: a question open elsewhere is never replaced. False
 // when it was shown (or does not exist).

@@ -46,7 +46,8 @@ void ReleaseLoginScene() {
             g_pSceneManager->destroy_entity(piece.node);
             sceneRoot->destroy_child(piece.node);
         }
-        if (v3d::MeshManager* meshes = v3d::MeshManager::get_singleton()) meshes->remove_mesh(root + piece.mesh);
+        if (v3d::MeshManager* meshes = v3d::MeshManager::get_singleton())
+            meshes->remove_mesh(root + piece.mesh);
         if (textures) textures->remove_2d_texture(piece.texture);
         ReleaseGlobalRenderPass(piece.node);
     }

@@ -46,7 +46,7 @@ void ClearPending() {
 
 // Copies a zero-terminated text into a fixed field, cut on a whole character and terminated, so
 // that an overlong text never goes out without its end.
-void CopyField(char (&field)[32], const char* text) {
+void CopyLoginField(char (&field)[32], const char* text) {
     platform::CopyAnsiField(field, sizeof field,
                             text ? std::string_view(text, strnlen(text, sizeof field)) : "");
 }
@@ -105,8 +105,8 @@ void ConnectAndLogin(const char* account, const char* password) {
     g_pNetClient->Init(address, port);
 
     ClearPending();
-    CopyField(g_pending.account, account);
-    CopyField(g_pending.password, password);
+    CopyLoginField(g_pending.account, account);
+    CopyLoginField(g_pending.password, password);
     g_pending.pending = true;
     TryPendingLogin(false);
 }

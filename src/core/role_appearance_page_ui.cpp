@@ -8,6 +8,7 @@
 #include "core/login_box.h"
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
+#include "core/page_window.h"
 #include "core/select_role_page_ui.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"
@@ -21,6 +22,8 @@
 #include "ui/gui_manager.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_window.h"
+#include "windows/message_box_ui.h"
+#include "windows/suspend_win.h"
 #include "world/avatar_parts.h"
 
 bool g_bRoleCreated = false;
@@ -44,11 +47,6 @@ const char* const kCampInfo[2] = {"CampInfo2", "CampInfo1"};
 const char* const kMetierInfo[4] = {"MetierInfo1", "MetierInfo2", "MetierInfo3", "MetierInfo4"};
 const char* const kCampTips[2] = {"Spartabuild", "Athensbuild"};
 const char* const kMetierTips[4] = {"Warriorbuild", "Spearmanbuild", "Flamenbuild", "Magebuild"};
-
-void HideCloseButton(UI::IGUIElement* element) {
-    if (!element || element->type != UI::TypeWindow) return;
-    if (UI::GUIButton* close = static_cast<UI::IGUIWindow*>(element)->GetCloseButton()) close->SetVisible(false);
-}
 
 template <class Element>
 Element* ChildOf(UI::IGUIElement* parent, const char* name, int32_t type) {
@@ -81,7 +79,8 @@ void LayoutInfoBox(UI::IGUIElement* box, UI::IGUIElement* emblem, UI::IGUIElemen
     if (backdrop) moveTo(backdrop, 2.0f);
     moveTo(description, emblem->GetRelativeRect().bottom + 4.0f);
     if (box->type == UI::TypeContainer)
-        if (UI::GUIScrollBar* bar = static_cast<UI::GUIContainer*>(box)->GetScrollBar()) bar->SetScrollPos(0.0f);
+        if (UI::GUIScrollBar* bar = static_cast<UI::GUIContainer*>(box)->GetScrollBar())
+            bar->SetScrollPos(0.0f);
 }
 
 }  // namespace
@@ -113,7 +112,8 @@ bool CRoleAppearancePageUI::Init() {
     sexes_[0] = ChildOf<UI::GUICheckBox>(window_, "malecheck", UI::TypeCheckBox);
     sexes_[1] = ChildOf<UI::GUICheckBox>(window_, "femalecheck", UI::TypeCheckBox);
     const char* const metierNames[4] = {"Metier1check", "Metier2check", "Metier3check", "Metier4check"};
-    for (int i = 0; i < 4; ++i) metiers_[i] = ChildOf<UI::GUICheckBox>(window_, metierNames[i], UI::TypeCheckBox);
+    for (int i = 0; i < 4; ++i)
+        metiers_[i] = ChildOf<UI::GUICheckBox>(window_, metierNames[i], UI::TypeCheckBox);
     hairSlider_ = ChildOf<UI::GUIScrollBar>(window_, "HairStyleScrBar", UI::TypeScrollBar);
     nameBox_ = ChildOf<UI::GUIEdit>(window_, "EditName", UI::TypeEditBox);
     campBox_ = ChildOf(showWindow_, "Container");
@@ -124,15 +124,15 @@ bool CRoleAppearancePageUI::Init() {
     metierInfo_ = ChildOf(metierBox_, "MetierInfoContent");
     metierEmblem_ = ChildOf(metierBox_, "ProfText");
     metierBackdrop_ = ChildOf(metierBox_, "ProfTextBak");
-    UI::IGUIElement* buttons[] = {ChildOf(window_, "HairStyleLeft"),  ChildOf(window_, "HairStyleRight"),
-                                  ChildOf(window_, "HairColorLeft"),  ChildOf(window_, "HairColorRight"),
-                                  ChildOf(window_, "FaceShapeLeft"),  ChildOf(window_, "FaceShapeRight"),
+    UI::IGUIElement* buttons[] = {ChildOf(window_, "HairStyleLeft"),   ChildOf(window_, "HairStyleRight"),
+                                  ChildOf(window_, "HairColorLeft"),   ChildOf(window_, "HairColorRight"),
+                                  ChildOf(window_, "FaceShapeLeft"),   ChildOf(window_, "FaceShapeRight"),
                                   ChildOf(background_, "CompleteBtn"), ChildOf(background_, "ReturnBtn")};
     if (!background_ || !window_ || !showWindow_ || !hairSlider_ || !nameBox_ || !campInfo_ || !campEmblem_ ||
         !metierInfo_ || !metierEmblem_)
         return false;
-    for (UI::GUICheckBox* box : {camps_[0], camps_[1], sexes_[0], sexes_[1], metiers_[0], metiers_[1], metiers_[2],
-                                 metiers_[3]}) {
+    for (UI::GUICheckBox* box :
+         {camps_[0], camps_[1], sexes_[0], sexes_[1], metiers_[0], metiers_[1], metiers_[2], metiers_[3]}) {
         if (!box) return false;
         box->SetEventReceiver(this);
     }
@@ -153,7 +153,8 @@ bool CRoleAppearancePageUI::Init() {
     if (UI::GUIButton* thumb = hairSlider_->GetThumb()) thumb->SetVisible(false);
     hairSlider_->SetEnable(false);
     nameBox_->SetClipboardWindow(g_hMainWnd);
-    for (UI::IGUIElement* description : {campInfo_, metierInfo_}) description->SetTextOffset(UI::GUIRect{10, 0, 10, 0});
+    for (UI::IGUIElement* description : {campInfo_, metierInfo_})
+        description->SetTextOffset(UI::GUIRect{10, 0, 10, 0});
     campInfo_->SetText(TextTable::Instance()->GetMessage(kCampInfo[0]));
     metierInfo_->SetText(TextTable::Instance()->GetMessage(kMetierInfo[0]));
     ResetForm();
@@ -201,7 +202,9 @@ void CRoleAppearancePageUI::ResetForm() {
     ChooseCamp(std::rand() % 2 == 1 ? 0 : 1);
 }
 
-void CRoleAppearancePageUI::LayoutCampInfo() { LayoutInfoBox(campBox_, campEmblem_, campBackdrop_, campInfo_); }
+void CRoleAppearancePageUI::LayoutCampInfo() {
+    LayoutInfoBox(campBox_, campEmblem_, campBackdrop_, campInfo_);
+}
 
 void CRoleAppearancePageUI::LayoutMetierInfo() {
     LayoutInfoBox(metierBox_, metierEmblem_, metierBackdrop_, metierInfo_);
@@ -228,7 +231,7 @@ void CRoleAppearancePageUI::ShowNameError(int32_t code) {
         default:
             return;
     }
-    OpenLoginBox(kBoxPlainNotice, kBoxOkOnly, TextTable::Instance()->GetMessage(key));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage(key));
 }
 
 void CRoleAppearancePageUI::SendCreateRole() {
@@ -249,7 +252,7 @@ void CRoleAppearancePageUI::SendCreateRole() {
     request_.campCopy = request_.camp;
     request_.header = MessageHeader{static_cast<uint16_t>(sizeof request_), MSG_CREATE_ROLE};
     SendRequest(request_);
-    OpenLoginBox(kBoxPlainNotice, kBoxNoButton, TextTable::Instance()->GetMessage("CreateRole"));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("CreateRole"));
     RoleRecord& pending = CLoginModuleManager::GetInstance()->pendingRole;
     pending = RoleRecord{};
     std::memcpy(pending.name, request_.name, sizeof pending.name);
@@ -309,6 +312,18 @@ bool CRoleAppearancePageUI::OnClicked(int32_t id) {
     return true;
 }
 
+void CRoleAppearancePageUI::ShowTooltip(UI::IGUIElement* element) {
+    const char* key = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (element == camps_[i]) key = kCampTips[i];
+    for (int i = 0; i < 4; ++i)
+        if (element == metiers_[i]) key = kMetierTips[i];
+    if (!key) return;
+    CSuspendWin* tooltip = CSuspendWin::GetInstance();
+    tooltip->AddText(TextTable::Instance()->GetMessage(key));
+    tooltip->ShowAt(element->GetAbsoluteRect(), 0);
+}
+
 void CRoleAppearancePageUI::ShowPreview() {
     ShowOnlyPreview(request_.sex);
     DressPreview(request_.sex, LoadAvatarHair, request_.hair);
@@ -320,8 +335,11 @@ bool CRoleAppearancePageUI::OnEvent(UI::GUIEvent* event) {
     const int32_t id = event->caller->GetID();
     switch (event->guiKind) {
         case UI::Hovered:
+            ShowTooltip(event->caller);
+            break;
         case UI::Left:
-            return false;
+            CSuspendWin::GetInstance()->Clear();
+            break;
         case UI::CheckChanged:
             if (id == kMale || id == kFemale)
                 ChooseSex(id == kMale ? kAvatarMale : 0);

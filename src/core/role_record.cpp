@@ -26,8 +26,8 @@ RoleList DecodeRoleList(const unsigned char* message, size_t size) {
         std::memcpy(first.equipment, message + kFirstEquipmentOffset, sizeof first.equipment);
     }
     for (int k = 1; k < list.count; ++k)
-        std::memcpy(&list.roles[static_cast<size_t>(k)], message + kCountOffset + kRoleStride * static_cast<size_t>(k),
-                    sizeof(RoleRecord));
+        std::memcpy(&list.roles[static_cast<size_t>(k)],
+                    message + kCountOffset + kRoleStride * static_cast<size_t>(k), sizeof(RoleRecord));
     for (RoleRecord& role : list.roles) std::memset(role.unused, 0, sizeof role.unused);
     return list;
 }
@@ -36,4 +36,6 @@ std::string_view RoleName(const RoleRecord& role) {
     return std::string_view(role.name, strnlen(role.name, sizeof role.name));
 }
 
-bool IsShowableAppearance(uint8_t sex, uint8_t hair, uint8_t face) { return sex <= 1 && hair <= 74 && face <= 4; }
+bool IsShowableAppearance(uint8_t sex, uint8_t hair, uint8_t face) {
+    return sex <= 1 && hair <= 74 && face <= 4;
+}

@@ -10,6 +10,7 @@
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
 #include "core/module_switch.h"
+#include "core/page_window.h"
 #include "core/select_server_page_ui.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
@@ -33,6 +34,7 @@
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
 #include "v3d/core/camera.h"
+#include "windows/message_box_ui.h"
 #include "world/avatar_parts.h"
 
 extern v3d::Camera* g_pCamera;
@@ -53,11 +55,6 @@ const char kRowTemplate[] = "T_Pmessage";
 // The texture cells of the row frame's nine pieces, in the frame's piece order.
 constexpr float kFrameCells[9][2] = {{110, 224}, {120, 224}, {130, 205}, {130, 215}, {110, 204},
                                      {120, 204}, {110, 214}, {120, 214}, {116, 210}};
-
-void HideCloseButton(UI::IGUIElement* element) {
-    if (!element || element->type != UI::TypeWindow) return;
-    if (UI::GUIButton* close = static_cast<UI::IGUIWindow*>(element)->GetCloseButton()) close->SetVisible(false);
-}
 
 // A text of the text tables converted to the system code page and cut to `bytes` on a whole
 // character.
@@ -96,7 +93,8 @@ bool CSelectRolePageUI::Init() {
     enterButton_ = background_->GetChildByName("entergamebutton", true);
     supportButton_ = background_->GetChildByName("GmBtn", true);
     createButton_ = window_->GetChildByName("createbutton", true);
-    if (!list_ || !deleteButton_ || !returnButton_ || !enterButton_ || !supportButton_ || !createButton_) return false;
+    if (!list_ || !deleteButton_ || !returnButton_ || !enterButton_ || !supportButton_ || !createButton_)
+        return false;
     for (UI::IGUIElement* w : {background_, window_}) {
         HideCloseButton(w);
         w->SetEnable(false);
@@ -104,8 +102,8 @@ bool CSelectRolePageUI::Init() {
     background_->SetTextureRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
     list_->SetTexture(nullptr);
     if (UI::GUIScrollBar* bar = list_->GetScrollBar()) bar->SetVisible(false);
-    for (UI::IGUIElement* e : {static_cast<UI::IGUIElement*>(list_), deleteButton_, returnButton_, enterButton_,
-                               supportButton_, createButton_})
+    for (UI::IGUIElement* e : {static_cast<UI::IGUIElement*>(list_), deleteButton_, returnButton_,
+                               enterButton_, supportButton_, createButton_})
         e->SetEventReceiver(this);
     Show(false);
     selectedIndex_ = 0;
@@ -143,8 +141,8 @@ void CSelectRolePageUI::SelectRow(int32_t row) {
     if (list_) list_->SetActive(row);
     selectedIndex_ = row;
     const RoleRecord& record = records_[static_cast<size_t>(row)];
-    CopyField(CLoginModuleManager::GetInstance()->roleName, sizeof CLoginModuleManager::GetInstance()->roleName,
-              RoleName(record));
+    CopyField(CLoginModuleManager::GetInstance()->roleName,
+              sizeof CLoginModuleManager::GetInstance()->roleName, RoleName(record));
     ShowAvatar(record.sex, record.hair, record.face);
     RememberAppearance(record);
 }
@@ -175,7 +173,8 @@ bool CSelectRolePageUI::AddRoleRow(const RoleRecord& record) {
     UI::GUIWindow* panel = g_pGUIManager->AddWindow(UI::GUIRect{7, 61, 9, 217}, false, 0, row, -1);
     panel->CreateFrame(texture.c_str(), 7, 7, font, colour);
     for (int i = 0; i < UI::IGUIWindow::kFramePieces; ++i)
-        if (UI::GUIText* piece = panel->GetFramePiece(i)) piece->SetTexturePos(kFrameCells[i][0], kFrameCells[i][1]);
+        if (UI::GUIText* piece = panel->GetFramePiece(i))
+            piece->SetTexturePos(kFrameCells[i][0], kFrameCells[i][1]);
     HideCloseButton(panel);
     panel->SetIgnoreMouse(true);
 
@@ -223,7 +222,8 @@ void CSelectRolePageUI::ShowAvatar(uint8_t sex, uint8_t hair, uint8_t face) {
     DressPreview(sex, LoadAvatarBoots, base(kEquipShoes));
     DressPreview(sex, LoadAvatarSleeves, base(kEquipCuff));
     DressPreview(sex, LoadAvatarLeggins, base(kEquipLeggins));
-    for (AvatarWorker worker : {LoadAvatarBow, LoadAvatarMainWeapon, LoadAvatarAssistantWeapon, LoadAvatarShield})
+    for (AvatarWorker worker :
+         {LoadAvatarBow, LoadAvatarMainWeapon, LoadAvatarAssistantWeapon, LoadAvatarShield})
         DressPreview(sex, worker, 0);
     if (!equipment) return;
     if (const ItemBase* main = items->FindItemBase(equipment[kEquipMainHand])) {
@@ -233,7 +233,8 @@ void CSelectRolePageUI::ShowAvatar(uint8_t sex, uint8_t hair, uint8_t face) {
             DressPreview(sex, LoadAvatarMainWeapon, main->id);
     }
     if (const ItemBase* off = items->FindItemBase(equipment[kEquipOffHand]))
-        DressPreview(sex, off->slotType == EquipSlotShield ? LoadAvatarShield : LoadAvatarAssistantWeapon, off->id);
+        DressPreview(sex, off->slotType == EquipSlotShield ? LoadAvatarShield : LoadAvatarAssistantWeapon,
+                     off->id);
 }
 
 void CSelectRolePageUI::EnterGame() {
@@ -250,13 +251,13 @@ void CSelectRolePageUI::EnterGame() {
     pages->selectedRole = selectedIndex_;
     const RoleRecord& record = records_[static_cast<size_t>(selectedIndex_ & 3)];
     ShowAvatar(record.sex, record.hair, record.face);
-    OpenLoginBox(kBoxPlainNotice, kBoxNoButton, TextTable::Instance()->GetMessage("EnterGame"));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("EnterGame"));
 }
 
 void CSelectRolePageUI::AskDeleteRole() {
     std::wstring text = TextTable::Instance()->GetMessage("DeleteRole");
     text += TextTable::Instance()->GetMessage("DeleteRole1");
-    OpenLoginBox(kBoxDeleteRole, kBoxOkCancel, text.c_str());
+    OpenLoginBox(MSGBOX_DELETE_ROLE, MSGBOX_OK_CANCEL, text.c_str());
 }
 
 void CSelectRolePageUI::SendDeleteRole() {
@@ -266,7 +267,8 @@ void CSelectRolePageUI::SendDeleteRole() {
     const char* account = CBillBoardPageUI::GetInstance()->account;
     CopyField(request.account, sizeof request.account,
               std::string_view(account, strnlen(account, sizeof CBillBoardPageUI::GetInstance()->account)));
-    CopyField(request.roleName, sizeof request.roleName, RoleName(records_[static_cast<size_t>(selectedIndex_)]));
+    CopyField(request.roleName, sizeof request.roleName,
+              RoleName(records_[static_cast<size_t>(selectedIndex_)]));
     SendRequest(request);
 }
 
@@ -309,13 +311,13 @@ void CSelectRolePageUI::HidePreviewsIfEmpty() {
 
 void CSelectRolePageUI::CreateRole() {
     if (GetRoleCount() > 0) {
-        OpenLoginBox(kBoxPlainNotice, kBoxOkOnly, TextTable::Instance()->GetMessage("OneAccountOneRole"));
+        OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage("OneAccountOneRole"));
         return;
     }
     for (uint8_t sex : {uint8_t{1}, uint8_t{0}}) {
-        for (AvatarWorker worker : {LoadAvatarHair, ClearAvatarCap, LoadAvatarBody, LoadAvatarGloves, LoadAvatarBoots,
-                                    LoadAvatarSleeves, LoadAvatarLeggins, LoadAvatarBow, LoadAvatarMainWeapon,
-                                    LoadAvatarAssistantWeapon, LoadAvatarShield})
+        for (AvatarWorker worker : {LoadAvatarHair, ClearAvatarCap, LoadAvatarBody, LoadAvatarGloves,
+                                    LoadAvatarBoots, LoadAvatarSleeves, LoadAvatarLeggins, LoadAvatarBow,
+                                    LoadAvatarMainWeapon, LoadAvatarAssistantWeapon, LoadAvatarShield})
             DressPreview(sex, worker, 0);
     }
     ShowOnlyPreview(kAvatarMale);
@@ -356,7 +358,7 @@ void CSelectRolePageUI::CheckRoleListTimeout() {
 void CSelectRolePageUI::ShowDisconnect() {
     if (!disconnectArmed_) return;
     disconnectArmed_ = 0;
-    ReplaceLoginBox(kBoxDisconnect, kBoxOkOnly, TextTable::Instance()->GetMessage("DisconnectServer"));
+    ReplaceLoginBox(MSGBOX_DISCONNECTED, MSGBOX_OK, TextTable::Instance()->GetMessage("DisconnectServer"));
 }
 
 void CSelectRolePageUI::ReturnToLogin() {

@@ -7,6 +7,7 @@
 #include "core/application.h"
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
+#include "core/select_role_page_ui.h"
 #include "data/text_table.h"
 #include "msg/message_pump.h"
 #include "platform/win/code_page.h"
@@ -28,8 +29,10 @@ namespace {
 // The state text's column, right of the server's name.
 constexpr float kStateColumn = 130.0f;
 
-UI::IGUIElement* Find(const char* name) {
-    UI::IGUIElement* element = g_pGUIManager->GetElementByName(name, true);
+// A window of the page, or an element inside one: other pages use the same names.
+UI::IGUIElement* FindServerElement(UI::IGUIElement* window, const char* name) {
+    UI::IGUIElement* element =
+        window ? window->GetChildByName(name, true) : g_pGUIManager->GetElementByName(name, false);
     if (!element) sbase::LogMsg("server page element %s is missing", name);
     return element;
 }
@@ -48,14 +51,15 @@ void CSelectServerPageUI::DestroyInstance() {
 
 bool CSelectServerPageUI::Init() {
     if (!g_pGUIManager) return true;
-    background_ = Find("SelectServerBackground");
-    returnButton_ = Find("ReturnBtn");
-    confirmButton_ = Find("ConfirmBtn");
-    window_ = Find("SelectServerWin");
-    list_ = dynamic_cast<UI::GUIListBox*>(Find("SvrContent"));
-    topButton_ = Find("topbutton");
-    downButton_ = Find("downbutton");
-    scrollMid_ = Find("SScrollMid");
+    background_ = FindServerElement(nullptr, "SelectServerBackground");
+    window_ = FindServerElement(nullptr, "SelectServerWin");
+    if (!window_) return true;
+    returnButton_ = FindServerElement(window_, "ReturnBtn");
+    confirmButton_ = FindServerElement(window_, "ConfirmBtn");
+    list_ = dynamic_cast<UI::GUIListBox*>(FindServerElement(window_, "SvrContent"));
+    topButton_ = FindServerElement(window_, "topbutton");
+    downButton_ = FindServerElement(window_, "downbutton");
+    scrollMid_ = FindServerElement(window_, "SScrollMid");
     for (UI::IGUIElement* element :
          {returnButton_, confirmButton_, topButton_, downButton_, static_cast<UI::IGUIElement*>(list_)})
         if (element) element->SetEventReceiver(this);
@@ -196,6 +200,8 @@ void CSelectServerPageUI::Confirm() {
     if (g_pNetClient) g_pNetClient->Send(record, sizeof *record);
     chosenServerId_ = record->serverId;
     chosenKey_ = record->serverKey;
+    // A connection lost on the way to this server is reported again.
+    CSelectRolePageUI::GetInstance()->ArmDisconnectNotice();
 }
 
 void CSelectServerPageUI::ReturnToLogin() {

@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "core/login_module_manager.h"
+#include "core/page_window.h"
 #include "data/text_table.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
@@ -36,8 +37,7 @@ void CWaitLoginPageUI::DestroyInstance() {
 bool CWaitLoginPageUI::Init() {
     window_ = g_pGUIManager ? g_pGUIManager->GetElementByName("WaitLoginBackground", false) : nullptr;
     if (!window_) return true;
-    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window_))
-        if (UI::GUIButton* close = frame->GetCloseButton()) close->SetVisible(false);
+    HideCloseButton(window_);
     window_->SetVisible(true);
     window_->SetEnable(false);
     window_->SetTextureRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});

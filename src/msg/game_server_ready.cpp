@@ -78,6 +78,7 @@ void OnGameServerReady(const NetPacket& packet) {
     GlideLoginCamera();
     std::memcpy(pages->loginTicket, ready->ticket, sizeof pages->loginTicket);
     RequestModule(MODULE_ADAPTER);
+    CSelectRolePageUI::GetInstance()->StartRoleListTimer();
     OpenLoginBox(MSGBOX_QUEUEING, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("Queueing"));
     CSelectRolePageUI::GetInstance()->StartRoleListTimer();
 }

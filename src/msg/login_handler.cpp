@@ -9,6 +9,7 @@
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
 #include "msg/player_value_cases.h"
+#include "msg/role_messages.h"
 #include "msg/scene_change_case.h"
 #include "msg/self_info_case.h"
 #include "msg/self_property_case.h"
@@ -39,6 +40,8 @@ constexpr LoginCaseEntry kLoginCases[] = {
     {_MSG_CD_INFO, OnCdInfo},
     {MSG_LOGIN_QUEUE, OnLoginQueue},
     {MSG_SERVER_NOTE, OnServerNote},
+    {MSG_ROLE_INFO, OnRoleInfo},
+    {MSG_MANAGE_RETURN, OnManageReturn},
 };
 
 }  // namespace

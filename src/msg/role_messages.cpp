@@ -12,6 +12,7 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
+#include "windows/message_box_ui.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ enum ManageResult : int32_t {
 };
 
 void ShowNotice(const char* key) {
-    OpenLoginBox(kBoxPlainNotice, kBoxOkOnly, TextTable::Instance()->GetMessage(key));
+    OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage(key));
 }
 
 void BackToCreation(int32_t nameError) {
@@ -60,7 +61,7 @@ void ListCreatedRole() {
 
 }  // namespace
 
-void HandleRoleInfo(const NetPacket& packet) {
+void OnRoleInfo(const NetPacket& packet) {
     LogPrint("MSG_ROLE_INFO");
     HideLoginBox();
     CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
@@ -70,7 +71,7 @@ void HandleRoleInfo(const NetPacket& packet) {
     roles->SetRoleList(packet.GetData(), packet.GetSize());
 }
 
-void HandleManageReturn(const NetPacket& packet) {
+void OnManageReturn(const NetPacket& packet) {
     LogPrint("MSG_MANAGE_RETURN");
     const int32_t result = MessageReader(packet).I32(kResultOffset);
     HideLoginBox();

@@ -6,6 +6,6 @@ class NetPacket;
 
 // MSG_ROLE_INFO: the box hidden and the role list watchdog stopped; the roles listed when there
 // are any.
-void HandleRoleInfo(const NetPacket& packet);
+void OnRoleInfo(const NetPacket& packet);
 // MSG_MANAGE_RETURN: the result of a role creation or deletion.
-void HandleManageReturn(const NetPacket& packet);
+void OnManageReturn(const NetPacket& packet);

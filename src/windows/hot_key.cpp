@@ -17,13 +17,13 @@ HotKey* HotKey::instance_ = nullptr;
 
 namespace {
 
-bool IsAction(const char* name) {
+bool IsHotKeyAction(const char* name) {
     for (const char* const* action = HotKey::kActionNames; *action; ++action)
         if (std::string_view(name) == *action) return true;
     return false;
 }
 
-int32_t IntAttribute(TiXmlElement* element, const char* name) {
+int32_t HotKeyAttribute(TiXmlElement* element, const char* name) {
     int value = 0;
     return element->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
 }
@@ -49,13 +49,13 @@ void HotKey::Init() {
     if (!root) return;
     for (TiXmlElement* binding = root->FirstChildElement(); binding;
          binding = binding->NextSiblingElement()) {
-        const int32_t key = IntAttribute(binding, "Key");
+        const int32_t key = HotKeyAttribute(binding, "Key");
         // No key event carries another code: such a binding could never run.
         if (key < 0 || key > kMaxVirtualKey) continue;
         const int32_t code =
-            UI::HotKeyCode(key, IntAttribute(binding, "Alt") != 0, IntAttribute(binding, "Shift") != 0,
-                           IntAttribute(binding, "Ctrl") != 0);
-        if (IsAction(binding->Value())) bindings_[code] = binding->Value();
+            UI::HotKeyCode(key, HotKeyAttribute(binding, "Alt") != 0, HotKeyAttribute(binding, "Shift") != 0,
+                           HotKeyAttribute(binding, "Ctrl") != 0);
+        if (IsHotKeyAction(binding->Value())) bindings_[code] = binding->Value();
     }
 }
 

@@ -32,12 +32,13 @@ namespace {
 constexpr int32_t kBoxLayer = 3;
 
 // A design-size rectangle at the element's current scale.
-UI::GUIRect Scaled(const UI::GUIRect& rect, UI::GUIScale scale) {
+UI::GUIRect ScaledBoxRect(const UI::GUIRect& rect, UI::GUIScale scale) {
     return UI::GUIRect{rect.top * scale.y, rect.bottom * scale.y, rect.left * scale.x, rect.right * scale.x};
 }
 
 // A text piece made from a template: its rectangle and font, and its image where the piece is one.
-UI::GUIText* MakeText(UI::IGUIElement* box, const WidgetTemplate& record, const wchar_t* text, bool image) {
+UI::GUIText* MakeBoxText(UI::IGUIElement* box, const WidgetTemplate& record, const wchar_t* text,
+                         bool image) {
     UI::GUIText* piece = g_pGUIManager->AddText(record.rect, box, -1);
     const char* texture = image && !record.texture.empty() ? record.texture.c_str() : nullptr;
     piece->Create(texture, record.GetFont(), record.fontColor);
@@ -116,12 +117,12 @@ bool MessageBoxUI::Init() {
 
     const WidgetTemplate& ok = templates_[TemplateOKBtn];
     const WidgetTemplate& cancel = templates_[TemplateCancelBtn];
-    okText_ = MakeText(box_, ok, texts->GetMessage("Ok"), false);
-    leftText_ = MakeText(box_, templates_[TemplateLeftText], nullptr, true);
-    rightText_ = MakeText(box_, templates_[TemplateRightText], nullptr, true);
-    mainText_ = MakeText(box_, templates_[TemplateMainText], nullptr, false);
+    okText_ = MakeBoxText(box_, ok, texts->GetMessage("Ok"), false);
+    leftText_ = MakeBoxText(box_, templates_[TemplateLeftText], nullptr, true);
+    rightText_ = MakeBoxText(box_, templates_[TemplateRightText], nullptr, true);
+    mainText_ = MakeBoxText(box_, templates_[TemplateMainText], nullptr, false);
     mainText_->SetTextOffset(UI::GUIRect{});
-    cancelText_ = MakeText(box_, cancel, texts->GetMessage("Cancel"), false);
+    cancelText_ = MakeBoxText(box_, cancel, texts->GetMessage("Cancel"), false);
     Place(box_->GetOKButton(), okText_, TemplateOKBtn);
     Place(box_->GetCancelButton(), cancelText_, TemplateCancelBtn);
 
@@ -136,14 +137,14 @@ bool MessageBoxUI::Init() {
 void MessageBoxUI::Place(UI::GUIText* piece, int32_t index) {
     const WidgetTemplate& record = templates_[static_cast<size_t>(index)];
     piece->SetBaseRect(record.rect);
-    piece->SetRect(Scaled(record.rect, piece->GetScale()));
+    piece->SetRect(ScaledBoxRect(record.rect, piece->GetScale()));
 }
 
 void MessageBoxUI::Place(UI::IGUIElement* button, UI::GUIText* label, int32_t index) {
     const WidgetTemplate& record = templates_[static_cast<size_t>(index)];
     if (button) {
         button->SetBaseRect(record.rect);
-        button->SetRect(Scaled(record.rect, button->GetScale()));
+        button->SetRect(ScaledBoxRect(record.rect, button->GetScale()));
         button->SetTexturePos(record.texturePos.x, record.texturePos.y);
     }
     Place(label, index);

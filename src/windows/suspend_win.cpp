@@ -55,3 +55,22 @@ void CSuspendWin::Create() {
     g_pGUIManager->Scale(scale.x, scale.y);
     window_->UpdateRenderBuffer();
 }
+
+void CSuspendWin::AddText(const wchar_t* text) {
+    if (text_ && text) text_->AddText(text);
+}
+
+void CSuspendWin::ShowAt(const UI::GUIRect& rect, int32_t) {
+    if (!window_ || !g_pGUIManager) return;
+    const UI::GUIRect own = window_->GetAbsoluteRect();
+    const float screenRight = g_pGUIManager->GetRect().right;
+    const float left = rect.right + own.Width() <= screenRight ? rect.right : rect.left - own.Width();
+    window_->SetPosition(left < 0.0f ? 0.0f : left, rect.top);
+    window_->SetVisible(true);
+    g_pGUIManager->BringToTop(window_);
+}
+
+void CSuspendWin::Clear() {
+    if (text_) text_->Clear();
+    if (window_) window_->SetVisible(false);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "ui/gui_event.h"
+#include "ui/gui_rect.h"
 
 namespace UI {
 class GUIText;
@@ -21,6 +24,13 @@ public:
     // Builds the hidden, disabled tooltip window and its text on the "T_Hovering" font.
     void Create();
     bool OnEvent(UI::GUIEvent*) override { return false; }
+    // Adds a line to the tooltip.
+    void AddText(const wchar_t* text);
+    // Shows the tooltip beside the screen rectangle: to its right, or to its left where the
+    // screen ends.
+    void ShowAt(const UI::GUIRect& rect, int32_t mode);
+    // Empties and hides the tooltip.
+    void Clear();
 
     UI::GUIWindow* GetWindow() const { return window_; }
     UI::GUIText* GetText() const { return text_; }

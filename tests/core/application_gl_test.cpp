@@ -54,6 +54,9 @@ protected:
         std::filesystem::create_directory_symlink(
             std::filesystem::canonical(testsupport::ContentDir() / "Localization"),
             dir.path() / "Localization");
+        // The base character meshes the logo screen loads.
+        std::filesystem::create_directory_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / "Characters"), dir.path() / "Characters");
     }
     void TearDown() override {
         ReleaseApplication();

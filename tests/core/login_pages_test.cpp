@@ -8,6 +8,8 @@
 #include "core/login_module_manager.h"
 #include "core/login_sequence.h"
 #include "core/module_switch.h"
+#include "core/role_appearance_page_ui.h"
+#include "core/select_role_page_ui.h"
 #include "core/select_server_page_ui.h"
 #include "core/wait_login_page_ui.h"
 #include "login_pages_fixture.h"
@@ -151,6 +153,8 @@ TEST_F(LoginPagesTest, SetPageShowsOnePageAndEnteringTheGameLeavesTheOthers) {
     CBillBoardPageUI* login = CBillBoardPageUI::GetInstance();
     CWaitLoginPageUI* wait = CWaitLoginPageUI::GetInstance();
     CSelectServerPageUI* server = CSelectServerPageUI::GetInstance();
+    CSelectRolePageUI* role = CSelectRolePageUI::GetInstance();
+    CRoleAppearancePageUI* creation = CRoleAppearancePageUI::GetInstance();
     UI::IGUIElement* loginWin = gui->GetElementByName("LoginWin", false);
     UI::IGUIElement* board = gui->GetElementByName("BillboardWin", false);
     UI::IGUIElement* waitWin = gui->GetElementByName("WaitLoginBackground", false);
@@ -158,15 +162,17 @@ TEST_F(LoginPagesTest, SetPageShowsOnePageAndEnteringTheGameLeavesTheOthers) {
     UI::IGUIElement* serverBack = gui->GetElementByName("SelectServerBackground", false);
     struct Row {
         int32_t page;
-        bool login, accountFocus, wait, server;
+        bool login, accountFocus, wait, server, role, creation;
     } rows[] = {
-        {LOGIN_PAGE_LOGIN, true, true, false, false},
-        {LOGIN_PAGE_WAIT, false, false, true, false},
-        {LOGIN_PAGE_SERVER, false, false, false, true},
-        {LOGIN_PAGE_ROLE, false, false, false, false},
-        {LOGIN_PAGE_SERVER, false, false, false, true},
-        {LOGIN_PAGE_ENTER_GAME, false, false, false, true},
-        {LOGIN_PAGE_CREATE_ROLE, false, false, false, false},
+        {LOGIN_PAGE_LOGIN, true, true, false, false, false, false},
+        {LOGIN_PAGE_WAIT, false, false, true, false, false, false},
+        {LOGIN_PAGE_SERVER, false, false, false, true, false, false},
+        {LOGIN_PAGE_ENTER_GAME, false, false, false, true, false, false},
+        {LOGIN_PAGE_ROLE, false, false, false, false, true, false},
+        {LOGIN_PAGE_ENTER_GAME, false, false, false, false, true, false},
+        {LOGIN_PAGE_CREATE_ROLE, false, false, false, false, false, true},
+        {LOGIN_PAGE_ENTER_GAME, false, false, false, false, false, true},
+        {LOGIN_PAGE_LOGIN, true, true, false, false, false, false},
     };
     for (const Row& r : rows) {
         pages->SetPage(r.page);
@@ -181,6 +187,8 @@ TEST_F(LoginPagesTest, SetPageShowsOnePageAndEnteringTheGameLeavesTheOthers) {
         EXPECT_EQ(serverWin->visible, r.server) << r.page;
         EXPECT_EQ(serverBack->visible, r.server) << r.page;
         EXPECT_EQ(server->IsShown(), r.server) << r.page;
+        EXPECT_EQ(role->IsShown(), r.role) << r.page;
+        EXPECT_EQ(creation->IsShown(), r.creation) << r.page;
     }
 }
 

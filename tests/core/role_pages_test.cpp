@@ -12,8 +12,10 @@
 #include "core/adapter_module.h"
 #include "core/application.h"
 #include "core/bill_board_page_ui.h"
+#include "core/global_data.h"
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
+#include "core/login_scene.h"
 #include "core/module_switch.h"
 #include "core/role_appearance_page_ui.h"
 #include "core/select_role_page_ui.h"
@@ -35,11 +37,15 @@
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
+#include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "v3d/d3d9/mesh.h"
+#include "v3d/d3d9/overlay_manager.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
+#include "v3d/scene/scene_manager.h"
 #include "windows/message_box_ui.h"
+#include "windows/suspend_win.h"
 #include "world/avatar_model.h"
 #include "world/avatar_skin_rects.h"
 
@@ -61,7 +67,8 @@ protected:
         fs::create_symlink(fs::canonical(testsupport::ContentDir() / "Fonts" / "MainFont.ttf"),
                            dir.path() / "Fonts" / "MainFont.ttf");
         for (const char* folder : {"Localization", "Characters"})
-            fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / folder), dir.path() / folder);
+            fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / folder),
+                                         dir.path() / folder);
         dir.Write("config.ini",
                   "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n"
                   "[DEBUG]\nAVATAR=1\n[SERVER]\nLIVESUPPORT=https://support.example/help/\n");
@@ -86,6 +93,8 @@ protected:
     void TearDown() override {
         g_pNetClient = nullptr;
         CLoginModuleManager::DestroyAll();
+        // The tooltip outlives the login stage; its elements go with the GUI here.
+        CSuspendWin::DestroyInstance();
         ReleaseApplication();
         platform::SetClockSource(nullptr);
         platform::SetMessageBoxService(nullptr);
@@ -99,8 +108,8 @@ protected:
         NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
         handler(packet);
     }
-    void ListRoles(const std::vector<peer::RoleRecord>& list) { Feed(HandleRoleInfo, peer::RoleInfo(list)); }
-    void Manage(int32_t result) { Feed(HandleManageReturn, peer::ManageReturn(result)); }
+    void ListRoles(const std::vector<peer::RoleRecord>& list) { Feed(OnRoleInfo, peer::RoleInfo(list)); }
+    void Manage(int32_t result) { Feed(OnManageReturn, peer::ManageReturn(result)); }
 
     UI::IGUIElement* Element(const char* name) { return g_pGUIManager->GetElementByName(name, true); }
     UI::GUIListBox* List() { return static_cast<UI::GUIListBox*>(Element("content2")); }
@@ -136,7 +145,8 @@ protected:
     std::vector<std::vector<uint8_t>> SentOfType(uint16_t type) {
         std::vector<std::vector<uint8_t>> out;
         for (const auto& bytes : net.sent)
-            if (bytes.size() >= 4 && (bytes[2] | bytes[3] << 8) == type) out.emplace_back(bytes.begin(), bytes.end());
+            if (bytes.size() >= 4 && (bytes[2] | bytes[3] << 8) == type)
+                out.emplace_back(bytes.begin(), bytes.end());
         return out;
     }
     static bool Visible(uint8_t sex) { return GetPreviewAvatar(sex)->node->is_visible() != 0; }
@@ -280,13 +290,17 @@ TEST_F(RolePagesTest, CreatingIsForAnAccountWithoutRoles) {
 TEST_F(RolePagesTest, EveryManageResultHasItsAnswer) {
     struct Case {
         int32_t result;
-        int32_t page;       // the page afterwards
-        const char* text;   // the box's text; null: no box
+        int32_t page;      // the page afterwards
+        const char* text;  // the box's text; null: no box
     } cases[] = {
-        {2, LOGIN_PAGE_CREATE_ROLE, "NameDemand"},   {3, LOGIN_PAGE_CREATE_ROLE, "NameIllegal"},
-        {4, LOGIN_PAGE_CREATE_ROLE, "OnlyOneRole"},  {5, LOGIN_PAGE_CREATE_ROLE, "NameRegistered"},
-        {6, LOGIN_PAGE_ROLE, "CanNotDeleteRole"},    {7, LOGIN_PAGE_ROLE, "DeleteRoleError"},
-        {9, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},   {10, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},
+        {2, LOGIN_PAGE_CREATE_ROLE, "NameDemand"},
+        {3, LOGIN_PAGE_CREATE_ROLE, "NameIllegal"},
+        {4, LOGIN_PAGE_CREATE_ROLE, "OnlyOneRole"},
+        {5, LOGIN_PAGE_CREATE_ROLE, "NameRegistered"},
+        {6, LOGIN_PAGE_ROLE, "CanNotDeleteRole"},
+        {7, LOGIN_PAGE_ROLE, "DeleteRoleError"},
+        {9, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},
+        {10, LOGIN_PAGE_ROLE, "CanNotDeleteRole1"},
         {999, LOGIN_PAGE_ROLE, nullptr},
     };
     for (const Case& c : cases) {
@@ -296,7 +310,9 @@ TEST_F(RolePagesTest, EveryManageResultHasItsAnswer) {
         Manage(c.result);
         EXPECT_EQ(pages->GetPage(), c.page) << c.result;
         EXPECT_EQ(BoxText(), c.text ? Text(c.text) : L"") << c.result;
-        if (c.text) EXPECT_EQ(box->code, 15) << c.result;
+        if (c.text) {
+            EXPECT_EQ(box->code, 15) << c.result;
+        }
         box->Hide();
     }
 }
@@ -374,6 +390,40 @@ TEST_F(RolePagesTest, LiveSupportOpensTheConfiguredHostWithAnEncodedQuery) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(RolePagesTest, PreviewsAreBuiltOnceAndGoWithTheLoginScene) {
+    AvatarModel* male = GetPreviewAvatar(1);
+    EXPECT_EQ(male->name, "3DAvatar_male");
+    EXPECT_EQ(GetPreviewAvatar(0)->name, "3DAvatar_female");
+    v3d::Vector3 at;
+    male->node->get_position(at);
+    EXPECT_EQ((std::vector<float>{at.x, at.y, at.z}), (std::vector<float>{0.0f, 0.0f, 0.4f}));
+    EXPECT_FALSE(Visible(1));
+    EXPECT_FALSE(Visible(0));
+    BuildPreviewAvatars();
+    EXPECT_EQ(GetPreviewAvatar(1), male);
+
+    v3d::OctreeSceneNode* root = g_pSceneManager->get_root_node();
+    for (const char* scenery : {"login_effect", "login_cloud_effect", "login_effect_butterfly"}) {
+        EXPECT_NE(root->get_child(scenery), nullptr) << scenery;
+        EXPECT_NE(GetGlobalRenderPass(scenery), nullptr) << scenery;
+    }
+    pages->ReleaseScene();
+    EXPECT_TRUE(g_bLoginSceneReleased);
+    for (const char* scenery : {"login_effect", "login_cloud_effect", "login_effect_butterfly"}) {
+        EXPECT_EQ(root->get_child(scenery), nullptr) << scenery;
+        EXPECT_EQ(g_pSceneManager->get_entity(scenery), nullptr) << scenery;
+        EXPECT_EQ(GetGlobalRenderPass(scenery), nullptr) << scenery;
+    }
+    // The other shared meshes stay.
+    EXPECT_NE(root->get_child("levelup_effect"), nullptr);
+    EXPECT_EQ(v3d::OverlayManager::get_singleton()->get_overlay("runeval_logo"), nullptr);
+    EXPECT_EQ(g_pLogoOverlay, nullptr);
+    EXPECT_EQ(GetPreviewAvatar(1), nullptr);
+    EXPECT_EQ(GetPreviewAvatar(0), nullptr);
+    EXPECT_EQ(g_pSceneManager->get_entity("3DAvatar_male"), nullptr);
+    g_bLoginSceneReleased = false;
+}
+
 class RoleCreationTest : public RolePagesTest {
 protected:
     void SetUp() override {
@@ -381,7 +431,9 @@ protected:
         Click("createbutton");
         ASSERT_EQ(pages->GetPage(), LOGIN_PAGE_CREATE_ROLE);
     }
-    void TypeName(const std::wstring& name) { static_cast<UI::GUIEdit*>(Element("EditName"))->SetText(name.c_str()); }
+    void TypeName(const std::wstring& name) {
+        static_cast<UI::GUIEdit*>(Element("EditName"))->SetText(name.c_str());
+    }
 };
 
 TEST_F(RoleCreationTest, NamesOfFourToSixteenBytesAreSentWithoutTrailingSpaces) {
@@ -458,6 +510,19 @@ TEST_F(RoleCreationTest, TheChoosersStopAtTheirLimits) {
               (std::vector<int>{0, 1, 2, 1}));
 }
 
+TEST_F(RoleCreationTest, CampsAndProfessionsExplainThemselvesUnderTheMouse) {
+    UI::GUIWindow* tooltip = CSuspendWin::GetInstance()->GetWindow();
+    Notify(Element("Metier4check"), UI::Hovered);
+    EXPECT_TRUE(tooltip->visible);
+    EXPECT_NE(CSuspendWin::GetInstance()->GetText()->GetText().find(Text("Magebuild")), std::wstring::npos);
+    Notify(Element("Metier4check"), UI::Left);
+    EXPECT_FALSE(tooltip->visible);
+    EXPECT_TRUE(CSuspendWin::GetInstance()->GetText()->GetText().empty());
+    // Other elements have no tooltip.
+    Notify(Element("malecheck"), UI::Hovered);
+    EXPECT_FALSE(tooltip->visible);
+}
+
 TEST_F(RoleCreationTest, TheFormDrawsItsCampAtRandom) {
     bool seen[2] = {false, false};
     for (unsigned seed = 1; seed <= 32; ++seed) {
@@ -466,7 +531,9 @@ TEST_F(RoleCreationTest, TheFormDrawsItsCampAtRandom) {
         const uint8_t camp = creation->GetRequest().camp;
         ASSERT_LE(camp, 1);
         seen[camp] = true;
-        EXPECT_EQ(static_cast<UI::GUICheckBox*>(Element(camp == 0 ? "Camp1check" : "Camp2check"))->IsChecked(), true);
+        EXPECT_EQ(
+            static_cast<UI::GUICheckBox*>(Element(camp == 0 ? "Camp1check" : "Camp2check"))->IsChecked(),
+            true);
     }
     EXPECT_TRUE(seen[0] && seen[1]);
 }
@@ -482,7 +549,8 @@ TEST_F(RoleCreationTest, NameErrorsShowTheirBoxesAndReturnGoesBackToTheList) {
     EXPECT_EQ(BoxText(), L"first");
     box->Hide();
 
-    Click("ReturnBtn");
+    // The server list has a button of that name too.
+    Notify(Element("RoleCreateBackground")->GetChildByName("ReturnBtn", true), UI::Clicked);
     EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_ROLE);
     EXPECT_EQ((std::vector<int>{pages->sex, pages->hair, pages->face}), (std::vector<int>{1, 0, 0}));
     // No role listed: both previews go.

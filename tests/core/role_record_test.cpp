@@ -29,8 +29,9 @@ TEST(RoleList, ReadsAtMostFourRolesAtTheirOffsets) {
             const RoleRecord& role = list.roles[static_cast<size_t>(k)];
             const peer::RoleRecord& want = sent[static_cast<size_t>(k)];
             EXPECT_EQ(RoleName(role), want.name);
-            EXPECT_EQ((std::vector<int>{role.camp, role.profession, role.level, role.sex, role.hair, role.face}),
-                      (std::vector<int>{want.camp, want.profession, want.level, want.sex, want.hair, want.face}));
+            EXPECT_EQ(
+                (std::vector<int>{role.camp, role.profession, role.level, role.sex, role.hair, role.face}),
+                (std::vector<int>{want.camp, want.profession, want.level, want.sex, want.hair, want.face}));
             // Role 0's equipment starts at 44, role k's at 4 + 100k + 40.
             const size_t equipment = k == 0 ? 44 : 4 + 100 * static_cast<size_t>(k) + 40;
             EXPECT_EQ(WireI32(message, equipment), want.equipment[0]) << k;

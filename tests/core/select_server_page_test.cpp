@@ -9,6 +9,7 @@
 #include "core/bill_board_page_ui.h"
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
+#include "core/select_role_page_ui.h"
 #include "core/select_server_page_ui.h"
 #include "login_pages_fixture.h"
 #include "platform/win/virtual_keys.h"
@@ -43,6 +44,10 @@ protected:
         page->SetServerState(id, state);
     }
     void Confirm() { ClickNamed("ConfirmBtn"); }
+    // The page's own elements: the role pages use some of the same names.
+    void ClickNamed(const char* name) {
+        Click(gui->GetElementByName("SelectServerWin", false)->GetChildByName(name, true));
+    }
 
     CSelectServerPageUI* page = nullptr;
 };
@@ -141,6 +146,30 @@ TEST_F(SelectServerPageTest, ConfirmRefusesOfflineAndFullServersAndSendsTheOther
     }
 }
 
+TEST_F(SelectServerPageTest, ASentChoiceReportsTheNextLostConnectionAgain) {
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
+    roles->ShowDisconnect();
+    EXPECT_EQ(BoxText(), Text("DisconnectServer"));
+    box->Hide();
+    roles->ShowDisconnect();
+    EXPECT_FALSE(box->IsShown());
+
+    // A refused choice leaves the notice spent.
+    List(1, 11, SERVER_FULL, L"full");
+    Confirm();
+    box->Hide();
+    roles->ShowDisconnect();
+    EXPECT_FALSE(box->IsShown());
+
+    CLoginModuleManager::GetInstance()->ResetRolePage();
+    List(2, 22, SERVER_NORMAL, L"open");
+    Confirm();
+    roles->ShowDisconnect();
+    EXPECT_EQ(BoxText(), Text("DisconnectServer"));
+    box->Hide();
+}
+
 TEST_F(SelectServerPageTest, EnterJudgesTheSelectedRowLikeTheButtonWhileThePageIsShown) {
     List(1, 11, SERVER_FULL, L"first");
     List(2, 22, SERVER_NORMAL, L"second");
@@ -165,7 +194,7 @@ TEST_F(SelectServerPageTest, ABoxAlreadyShownStaysAndTheConfirmationIsSpent) {
     UI::GUIEvent click;
     click.type = UI::GUIEventGUI;
     click.guiKind = UI::Clicked;
-    click.caller = gui->GetElementByName("ConfirmBtn", true);
+    click.caller = gui->GetElementByName("SelectServerWin", false)->GetChildByName("ConfirmBtn", true);
     page->OnEvent(&click);
     EXPECT_EQ(BoxText(), L"earlier");
     EXPECT_FALSE(page->IsConfirmAllowed());

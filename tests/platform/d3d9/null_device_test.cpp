@@ -1,4 +1,6 @@
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "null_device_fixture.h"
 
@@ -299,6 +301,43 @@ TEST_F(NullDrawTest, DrawsAreCheckedAgainstSceneDeclarationAndBuffers) {
     const auto* stats = GetDeviceStats(device_);
     EXPECT_EQ(stats->drawCalls, 3u);
     EXPECT_EQ(stats->primitives, 5u);
+}
+
+// What the benchmarks compare draw calls with: a draw counts as a change when the texture of
+// stage 0 or the scissor changed since the frame's previous draw.
+TEST_F(NullDrawTest, DrawChangesCountTextureAndScissorChangesAndEachFramesFirstDraw) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
+    device_->SetVertexDeclaration(declaration_);
+    device_->SetStreamSource(0, vertices_, 0, 12);
+    platform::d3d9::ResetDeviceStats(device_);
+    const RECT first{0, 0, 10, 10}, second{0, 0, 20, 10};
+    const std::function<void()> steps[] = {
+        [] {},                                                            // first of the frame
+        [] {},                                                            // unchanged
+        [&] { device_->SetTexture(0, texture); },                         // texture
+        [&] { device_->SetTexture(0, texture); },                         // the same again
+        [&] { device_->SetScissorRect(&first); },                         // a rectangle, test off
+        [&] { device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE); },  // clip on
+        [&] { device_->SetScissorRect(&first); },                         // the same clip
+        [&] { device_->SetScissorRect(&second); },                        // another clip
+        [&] {
+            device_->EndScene();
+            device_->Present(nullptr, nullptr, nullptr, nullptr);
+            device_->BeginScene();
+        },  // the next frame
+    };
+    const uint64_t changes[] = {1, 1, 2, 2, 2, 3, 3, 4, 5};
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+        EXPECT_EQ(GetDeviceStats(device_)->drawChanges, changes[i]) << "after step " << i;
+    }
+    device_->EndScene();
+    device_->SetTexture(0, nullptr);
+    texture->Release();
 }
 
 TEST_F(NullDrawTest, DrawingFromMemoryUnbindsStreamZero) {

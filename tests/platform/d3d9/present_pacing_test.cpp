@@ -34,9 +34,10 @@ protected:
         parameters_.PresentationInterval = interval;
         ASSERT_EQ(CreateDevice(D3DCREATE_HARDWARE_VERTEXPROCESSING, &paced), D3D_OK);
     }
-    // One frame: 5 ms of work, then the present.
+    // One frame: its work, then the present.
+    int workMs = 5;
     void Frame() {
-        clock.Advance(5);
+        clock.Advance(workMs);
         ASSERT_EQ(paced->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     }
     // Frames presented in one second of the clock, after the frames that measure the swap.
@@ -69,6 +70,14 @@ TEST_F(PresentPacingTest, ASwapThatDoesNotWaitIsPacedToTheRefreshBySleeping) {
         paced->Release();
         paced = nullptr;
     }
+}
+
+// Frames of 11 ms on a swap that does not wait would come at 90 a second.
+TEST_F(PresentPacingTest, SlowFramesOnASwapThatDoesNotWaitAreStillPaced) {
+    workMs = 11;
+    MakeDevice(NullSwap::ReturnsAtOnce, 60, D3DPRESENT_INTERVAL_ONE);
+    EXPECT_NEAR(FramesInASecond(), 60, 1);
+    EXPECT_GT(Sleeps(), 0u);
 }
 
 TEST_F(PresentPacingTest, ASwapThatWaitsGetsNoExtraSleep) {

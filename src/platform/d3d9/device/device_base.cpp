@@ -186,6 +186,7 @@ HRESULT DeviceBase::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT DeviceBase::Present(const RECT*, const RECT*, HWND, const void*) {
     if (cooperation_ != Cooperation::Ok) return D3DERR_DEVICELOST;
     ++stats_.presents;
+    frameDrawn_ = false;
     const HRESULT hr = DoPresent();
     if (SUCCEEDED(hr) && pacer_.AfterSwap()) ++stats_.presentSleeps;
     return hr;
@@ -769,12 +770,28 @@ HRESULT DeviceBase::CheckDraw(const DrawRequest& draw) const {
     return D3D_OK;
 }
 
+void DeviceBase::CountDrawChange() {
+    IDirect3DBaseTexture9* texture = state_.textures[0];
+    const bool scissorOn = state_.renderStates[D3DRS_SCISSORTESTENABLE] != FALSE;
+    const RECT& r = state_.scissor;
+    const RECT& last = lastDrawScissor_;
+    const bool scissorChanged =
+        scissorOn != lastDrawScissorOn_ || (scissorOn && (r.left != last.left || r.top != last.top ||
+                                                          r.right != last.right || r.bottom != last.bottom));
+    if (!frameDrawn_ || texture != lastDrawTexture_ || scissorChanged) ++stats_.drawChanges;
+    frameDrawn_ = true;
+    lastDrawTexture_ = texture;
+    lastDrawScissorOn_ = scissorOn;
+    lastDrawScissor_ = r;
+}
+
 HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
     DrawRequest draw{type, primitiveCount, VerticesForPrimitives(type, primitiveCount), false, 0, 0,
                      0,    startVertex};
     const HRESULT hr = CheckDraw(draw);
     if (FAILED(hr)) return hr;
     ++stats_.drawCalls;
+    CountDrawChange();
     stats_.primitives += primitiveCount;
     if (IsLost()) return D3D_OK;
     return DoDraw(draw);
@@ -788,6 +805,7 @@ HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIn
     const HRESULT hr = CheckDraw(draw);
     if (FAILED(hr)) return hr;
     ++stats_.drawCalls;
+    CountDrawChange();
     stats_.primitives += primitiveCount;
     if (IsLost()) return D3D_OK;
     return DoDraw(draw);
@@ -802,6 +820,7 @@ HRESULT DeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, 
     HRESULT hr = CheckDraw(draw);
     if (SUCCEEDED(hr)) {
         ++stats_.drawCalls;
+        CountDrawChange();
         stats_.primitives += primitiveCount;
         if (!IsLost()) hr = DoDraw(draw);
     }

@@ -196,6 +196,9 @@ protected:
     DeviceStats stats_;
 
 private:
+    // Counts the draw in drawChanges when what it draws with differs from the previous draw.
+    void CountDrawChange();
+
     HRESULT CreateSwapChainSurfaces();
     void ReleaseSwapChainSurfaces();
     HRESULT CheckDraw(const DrawRequest& draw) const;
@@ -218,6 +221,11 @@ private:
     SurfaceObject* depthStencil_ = nullptr;  // referenced
     std::set<DeviceChild*> children_;
     PresentPacer pacer_;
+    // What the frame's previous draw drew with, for drawChanges.
+    bool frameDrawn_ = false;
+    IDirect3DBaseTexture9* lastDrawTexture_ = nullptr;
+    bool lastDrawScissorOn_ = false;
+    RECT lastDrawScissor_{};
 };
 
 // Counts the primitive type's vertices for a primitive count (0 for an unknown type).

@@ -21,6 +21,10 @@ IDirect3D9* CreateDirect3D(GraphicsBackend backend);
 
 struct DeviceStats {
     uint64_t drawCalls = 0;
+    // Draws made after stage 0's texture or the scissor test or rectangle changed since the
+    // previous draw, and every frame's first draw: batching is at its best when this equals
+    // drawCalls.
+    uint64_t drawChanges = 0;
     uint64_t primitives = 0;
     uint64_t renderStateWrites = 0;        // SetRenderState calls, changed or not
     uint64_t textureStageStateWrites = 0;  // SetTextureStageState calls

@@ -27,8 +27,10 @@ bool PresentPacer::AfterSwap() {
         if (probeFrames_ == 0) probeStart_ = now;
         if (++probeFrames_ <= kProbeFrames) return false;
         probeFrames_ = 0;
-        // Half the refresh periods or more: the swap waits (and the frames merely vary).
-        if ((now - probeStart_) * hz_ * 2 >= kProbeFrames * 1000) return false;
+        // A swap that waits makes every frame take its refresh period, so frames that came
+        // faster than nine tenths of their periods show a swap that does not wait, however much
+        // work each of them took (a slow renderer must not be taken for a waiting swap).
+        if ((now - probeStart_) * hz_ * 10 >= kProbeFrames * 1000 * 9) return false;
         pacing_ = true;
         origin_ = now;
         frames_ = 0;

@@ -9,8 +9,8 @@ namespace platform::d3d9 {
 // platform clock, and waiting is sleeping on it, never spinning.
 class PresentPacer {
 public:
-    // Frames of one measurement: when they took less than half their refresh periods, the swap
-    // is taken not to wait.
+    // Frames of one measurement: when they took less than nine tenths of their refresh periods,
+    // the swap is taken not to wait.
     static constexpr int kProbeFrames = 10;
 
     // Paces at `refreshHz` (60 when the display reports none). With the swap interval accepted,

@@ -1,0 +1,96 @@
+#pragma once
+#include <SDL_events.h>
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "peer/login_sequence.h"
+#include "peer/peer_server.h"
+#include "peer/peer_settings.h"
+#include "peer/request_recorder.h"
+#include "platform/win/clock.h"
+#include "platform/win/message_box.h"
+#include "support/golden_image.h"
+#include "support/temp_dir.h"
+
+namespace UI {
+class IGUIElement;
+}
+
+namespace e2e {
+
+// The client as a player runs it, in this process: started by the start-up that main() runs, on
+// OpenGL under SDL's offscreen driver, in a data tree that is the content folder's except for a
+// config.ini whose [SERVER] names the peer. The peer runs on its own thread on free loopback
+// ports and writes every request to a record file as its --record option does. Input arrives
+// as SDL events through the client's own message loop, and every frame moves a manual clock by
+// one fixed step, so a run is the same on a fast and a slow machine.
+class ClientFixture : public ::testing::Test {
+protected:
+    // One frame of client time, about 60 frames a second.
+    static constexpr uint32_t kFrameMs = 17;
+    // Frames a wait may take before it fails: ten seconds of client time.
+    static constexpr int kFrameBudget = 600;
+
+    const std::string kAccount = "tester_01";
+    const std::string kPassword = "OpenSesame42";
+
+    // The plain road: the one account, four servers listed in the states 2, 1, 3 and 0 (busy,
+    // normal, full, offline), a ready hand-over and one role.
+    peer::PeerSettings PeerDefaults() const;
+    // Starts the peer, then the client; the test fails when either does not start.
+    void Start(const peer::PeerSettings& settings);
+    void TearDown() override;
+
+    // Moves the clock on by one frame, hands the client every waiting message and runs one
+    // frame tick.
+    void Frame();
+    void Frames(int count);
+    // Runs frames until the condition holds, at most `frameBudget` of them.
+    ::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
+                                         int frameBudget = kFrameBudget);
+
+    // The element of that name anywhere in the GUI, or null.
+    UI::IGUIElement* Element(const std::string& name) const;
+    // Whether the element and every element above it are visible.
+    static bool Shown(const UI::IGUIElement* element);
+    // The mouse moved to the element's centre and the left button pressed and released there,
+    // then one frame.
+    void Click(const UI::IGUIElement* element);
+    // UTF-8 text as the input method delivers it, then one frame.
+    void Type(const std::string& utf8);
+    // A key pressed and released, then one frame.
+    void Press(SDL_Keycode key);
+
+    // The back buffer: the last frame drawn.
+    testsupport::Image Capture() const;
+    // The peer's record file so far, one request a line.
+    std::vector<std::string> Records() const;
+    std::string PeerLog() const;
+
+    uint16_t LoginPort() const { return peer_.LoginPort(); }
+    uint16_t GamePort() const { return peer_.GamePort(); }
+
+    platform::MessageBoxRecorder boxes;
+
+private:
+    void PrepareDataTree();
+    void Push(SDL_Event event);
+
+    testsupport::ScopedTempDir dir_;
+    platform::ManualClock clock_;
+    peer::PeerServer peer_;
+    std::unique_ptr<peer::LoginSequence> sequence_;
+    peer::RequestRecorder recorder_;
+    uint32_t sdlWindowId_ = 0;
+    bool started_ = false;
+    mutable std::mutex logMutex_;
+    std::string peerLog_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,232 @@
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/application.h"
+#include "core/client_config.h"
+#include "core/client_version.h"
+#include "core/frame_tick.h"
+#include "core/logo_module.h"
+#include "core/module_switch.h"
+#include "e2e/client_fixture.h"
+#include "platform/d3d9/device/device_control.h"
+#include "platform/win/keyboard_state.h"
+#include "ui/igui_manager.h"
+#include "v3d/core/vela3d_lib.h"
+#include "v3d/d3d9/d3d9_render_system.h"
+
+namespace fs = std::filesystem;
+
+extern HWND g_hMainWnd;
+
+namespace e2e {
+
+namespace {
+
+constexpr const char* kRecordFile = "peer-record.txt";
+
+// The content folder's config.ini with [SERVER] pointing at the peer.
+std::string ConfigForPeer(uint16_t port) {
+    std::ifstream in(testsupport::ContentDir() / "config.ini");
+    std::ostringstream out;
+    std::string line;
+    std::string section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') section = line;
+        if (section == "[SERVER]" && line.rfind("IP=", 0) == 0) line = "IP=127.0.0.1";
+        if (section == "[SERVER]" && line.rfind("PORT=", 0) == 0) line = "PORT=" + std::to_string(port);
+        out << line << '\n';
+    }
+    return out.str();
+}
+
+void Link(const fs::path& target, const fs::path& link) {
+    if (fs::is_directory(target))
+        fs::create_directory_symlink(fs::canonical(target), link);
+    else
+        fs::create_symlink(fs::canonical(target), link);
+}
+
+}  // namespace
+
+peer::PeerSettings ClientFixture::PeerDefaults() const {
+    peer::PeerSettings settings;
+    settings.account = kAccount;
+    settings.password = kPassword;
+    settings.servers = {peer::ServerEntry{3, 301, "Amber", 2}, peer::ServerEntry{5, 502, "Birch", 1},
+                        peer::ServerEntry{7, 703, "Cedar", 3}, peer::ServerEntry{9, 904, "Dune", 0}};
+    settings.roles = peer::SampleRoles(1);
+    return settings;
+}
+
+// The content folder seen through links, except what the client writes: config.ini, the
+// skins' state files and the user settings folder are the test's own, so that a run never
+// changes content/.
+void ClientFixture::PrepareDataTree() {
+    const fs::path content = testsupport::ContentDir();
+    for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "config.ini" || name == "Interface" || name == "Localization" || name == "Log") continue;
+        Link(entry.path(), dir_.path() / name);
+    }
+    fs::copy(content / "Interface", dir_.path() / "Interface", fs::copy_options::recursive);
+    for (const fs::directory_entry& locale : fs::directory_iterator(content / "Localization")) {
+        const fs::path mine = dir_.path() / "Localization" / locale.path().filename();
+        fs::create_directories(mine / "Settings");
+        for (const fs::directory_entry& entry : fs::directory_iterator(locale.path())) {
+            if (entry.path().filename() != "Settings") Link(entry.path(), mine / entry.path().filename());
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(locale.path() / "Settings")) {
+            if (entry.path().filename() != "User")
+                Link(entry.path(), mine / "Settings" / entry.path().filename());
+        }
+    }
+}
+
+void ClientFixture::Start(const peer::PeerSettings& settings) {
+    PrepareDataTree();
+
+    peer_.SetLog([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        peerLog_ += line + "\n";
+    });
+    sequence_ = std::make_unique<peer::LoginSequence>(settings);
+    sequence_->Install(peer_);
+    std::string error;
+    ASSERT_TRUE(recorder_.Open((dir_.path() / kRecordFile).string(), &error)) << error;
+    recorder_.Install(peer_);
+    ASSERT_TRUE(peer_.Start(0, 0));
+    dir_.Write("config.ini", ConfigForPeer(peer_.LoginPort()));
+
+    // The process starts now: the clock, the frame clocks and the login spacing that count
+    // from the process start, and the version file that is read before the client starts,
+    // all as they would be for a client started in this data tree at this moment.
+    clock_.Set(100'000'000);
+    platform::SetClockSource(&clock_);
+    ResetFrameClocks();
+    static_cast<CLogoModule*>(GetModule(MODULE_LOGO))->loginThrottle.start = platform::CalendarTime();
+    g_nClientVersion = ReadClientVersion("patch.vn");
+    platform::ResetKeyboardState();
+    platform::SetMessageBoxService(&boxes);
+    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
+
+    int failure = 0;
+    ASSERT_TRUE(StartClient(&failure)) << "start-up failed with status " << failure;
+    started_ = true;
+    sdlWindowId_ = SDL_GetWindowID(g_hMainWnd);
+}
+
+void ClientFixture::TearDown() {
+    if (started_) ReleaseApplication();
+    peer_.Stop();
+    platform::SetMessageBoxService(nullptr);
+    platform::SetClockSource(nullptr);
+}
+
+void ClientFixture::Frame() {
+    clock_.Advance(kFrameMs);
+    LoopTurn turn;
+    do {
+        turn = RunMessageLoopTurn();
+    } while (turn == LoopTurn::Message);
+    ASSERT_NE(turn, LoopTurn::Quit) << "the client quit";
+}
+
+void ClientFixture::Frames(int count) {
+    for (int i = 0; i < count && !HasFatalFailure(); ++i) Frame();
+}
+
+::testing::AssertionResult ClientFixture::WaitUntil(const std::string& what,
+                                                    const std::function<bool()>& condition, int frameBudget) {
+    for (int frame = 0; frame < frameBudget && !HasFatalFailure(); ++frame) {
+        if (condition()) return ::testing::AssertionSuccess();
+        Frame();
+    }
+    if (condition()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not within " << frameBudget << " frames: " << what << "\nmodule "
+                                         << g_nCurModuleID << ", peer log:\n"
+                                         << PeerLog();
+}
+
+UI::IGUIElement* ClientFixture::Element(const std::string& name) const {
+    return g_pGUIManager ? g_pGUIManager->GetElementByName(name, true) : nullptr;
+}
+
+bool ClientFixture::Shown(const UI::IGUIElement* element) {
+    if (!element) return false;
+    for (; element; element = element->parent)
+        if (!element->visible) return false;
+    return true;
+}
+
+void ClientFixture::Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+void ClientFixture::Click(const UI::IGUIElement* element) {
+    ASSERT_NE(element, nullptr);
+    const UI::GUIRect rect = element->GetAbsoluteRect();
+    // Design-screen units to window pixels.
+    const int x = static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX);
+    const int y = static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = sdlWindowId_;
+    move.motion.x = x;
+    move.motion.y = y;
+    Push(move);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.windowID = sdlWindowId_;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.clicks = 1;
+        button.button.x = x;
+        button.button.y = y;
+        Push(button);
+    }
+    Frame();
+}
+
+void ClientFixture::Type(const std::string& utf8) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = sdlWindowId_;
+    ASSERT_LT(utf8.size(), sizeof text.text.text);
+    SDL_strlcpy(text.text.text, utf8.c_str(), sizeof text.text.text);
+    Push(text);
+    Frame();
+}
+
+void ClientFixture::Press(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = sdlWindowId_;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        Push(event);
+    }
+    Frame();
+}
+
+testsupport::Image ClientFixture::Capture() const {
+    return testsupport::ReadRenderTarget(
+        static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device());
+}
+
+std::vector<std::string> ClientFixture::Records() const {
+    std::ifstream in(dir_.path() / kRecordFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string ClientFixture::PeerLog() const {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return peerLog_;
+}
+
+}  // namespace e2e
