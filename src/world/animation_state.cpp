@@ -11,6 +11,7 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/scene_manager.h"
 #include "world/game_object.h"
+#include "world/object_drawing.h"
 #include "world/player.h"
 
 extern v3d::SceneManager* g_pSceneManager;
@@ -169,7 +170,7 @@ bool IsAnimationFinished(CGameObject* object) {
 }
 
 void HideAttackMark() {
-    v3d::OctreeSceneNode* root = g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
     if (v3d::OctreeSceneNode* mark = root != nullptr ? root->get_child("attack_effect") : nullptr)
         mark->set_visible(0);
 }

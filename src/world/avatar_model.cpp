@@ -14,6 +14,7 @@
 #include "v3d/scene/scene_manager.h"
 #include "world/avatar_part_slots.h"
 #include "world/avatar_skin_rects.h"
+#include "world/object_drawing.h"
 
 const char kAvatarMaleBaseMesh[] = "./Characters/base/male.tms";
 const char kAvatarFemaleBaseMesh[] = "./Characters/base/female.tms";
@@ -21,9 +22,6 @@ const char kAvatarDefaultSkin[] = "./Characters/female_body_2103.rvo";
 
 namespace {
 
-// The engine's alpha comparison "greater": texels no part has filled (alpha 0) are not drawn.
-constexpr int32_t kAlphaGreater = 4;
-constexpr uint8_t kAlphaReference = 15;
 // create_texture: a two-dimensional texture of one level, 32-bit ARGB, managed.
 constexpr int32_t kTextureKind = 0;
 constexpr int32_t kTextureReserved = 32;
@@ -71,7 +69,7 @@ v3d::Entity* CreateAvatarEntity(const std::string& name, uint8_t sex) {
 }
 
 v3d::OctreeSceneNode* CreateAvatarNode(const std::string& name) {
-    v3d::OctreeSceneNode* root = g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
     return root != nullptr ? root->create_child(name) : nullptr;
 }
 

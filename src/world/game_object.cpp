@@ -21,6 +21,7 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/scene_manager.h"
 #include "world/animation_state.h"
+#include "world/object_drawing.h"
 #include "world/player.h"
 
 extern v3d::SceneManager* g_pSceneManager;
@@ -37,16 +38,8 @@ constexpr float kDeathSoundRange = 5.0f;
 constexpr double kAttackDealt = 0.15;
 constexpr double kAnimationStep = 0.012;
 
-v3d::OctreeSceneNode* ObjectSceneRoot() {
-    return g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
-}
-
 void MoveObjectNode(v3d::OctreeSceneNode* node, float x, float z) {
     if (node != nullptr) node->set_position(v3d::Vector3(x, 0.0f, z));
-}
-
-void ShowObjectNode(v3d::OctreeSceneNode* node, bool visible) {
-    if (node != nullptr) node->set_visible(visible ? 1 : 0);
 }
 
 }  // namespace
@@ -72,7 +65,7 @@ void CGameObject::DestroyModels() {
 
 void CGameObject::Create() {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
-    v3d::OctreeSceneNode* root = ObjectSceneRoot();
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
     if (meshes == nullptr || root == nullptr || shadowNode_ != nullptr) return;
     v3d::Mesh* shadowMesh = meshes->get_mesh("shadow");
     char buffer[32];
@@ -148,15 +141,15 @@ void CGameObject::Render() {
 void CGameObject::Destroy() { delete this; }
 
 void CGameObject::Release() {
-    ShowObjectNode(shadowNode_, false);
-    ShowObjectNode(corpseNode_, false);
-    ShowObjectNode(levelUpNode_, false);
-    ShowObjectNode(stallSignNode_, false);
+    ShowNode(shadowNode_, false);
+    ShowNode(corpseNode_, false);
+    ShowNode(levelUpNode_, false);
+    ShowNode(stallSignNode_, false);
     if (kind == OBJECT_MONSTER) {
         DestroyModels();
     } else {
-        ShowObjectNode(model_.node, false);
-        ShowObjectNode(secondModel_.node, false);
+        ShowNode(model_.node, false);
+        ShowNode(secondModel_.node, false);
     }
     active = 0;
     idCopy = -1;
@@ -190,10 +183,10 @@ void CGameObject::Reset() {
     attackTimerInterval = attackInterval;
     lastAttackTime = platform::WinClock();
     if (kind != OBJECT_MONSTER) {
-        ShowObjectNode(model_.node, true);
-        ShowObjectNode(secondModel_.node, true);
+        ShowNode(model_.node, true);
+        ShowNode(secondModel_.node, true);
     }
-    ShowObjectNode(shadowNode_, true);
+    ShowNode(shadowNode_, true);
     fadeCompanion = 3.0f;
     fade = 1.0f;
 }

@@ -25,6 +25,7 @@
 #include "v3d/scene/scene_manager.h"
 #include "world/animation_state.h"
 #include "world/name_text.h"
+#include "world/object_drawing.h"
 #include "world/player.h"
 
 extern v3d::SceneManager* g_pSceneManager;
@@ -35,23 +36,12 @@ namespace {
 int g_monsterCounter = 0;
 int g_corpseCounter = 0;
 
-constexpr float kFadeStep = 0.025f;
-constexpr float kFadeEnd = 0.1f;
 constexpr float kFadeSolid = 0.2f;
 constexpr float kDissolveStep = 0.05f;
 constexpr float kDissolveEnd = 0.01f;
-// The engine's blend factor codes: the pass colour and its inverse; one.
-constexpr int32_t kBlendFactor = 10;
-constexpr int32_t kInverseBlendFactor = 11;
+// The engine's blend factor code "one".
 constexpr int32_t kBlendOne = 2;
-constexpr int32_t kAlphaGreater = 4;
-constexpr uint8_t kAlphaReference = 15;
-constexpr int kLabelPixelsPerByte = 4;
 constexpr int kLabelShift = 25;
-
-void ShowNode(v3d::OctreeSceneNode* node, bool visible) {
-    if (node != nullptr) node->set_visible(visible ? 1 : 0);
-}
 
 // The pass and texture state of a monster kind as its section sets them up.
 void SetUpMonsterPass(sbase::CIni& config, const char* section, const std::string& texture,
@@ -101,7 +91,7 @@ CMonster::~CMonster() {
 
 void CMonster::Create() {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
-    v3d::OctreeSceneNode* root = g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
     v3d::Mesh* corpse =
         meshes != nullptr ? meshes->get_mesh(sbase::GetLocalizationRoot() + "/UI/Mesh/corpse.tms") : nullptr;
     if (root != nullptr && corpse != nullptr && corpseNode_ == nullptr) {
@@ -242,7 +232,7 @@ CMonster* CreateMonster(const char* definitionName, CMainModule& module, int32_t
     monster->textureName = texturePath;
 
     model.entity = g_pSceneManager != nullptr ? g_pSceneManager->create_entity(name, meshPath) : nullptr;
-    v3d::OctreeSceneNode* root = g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
     model.node = model.entity != nullptr && root != nullptr ? root->create_child(name) : nullptr;
     v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
     if (textures == nullptr || (textures->get_texture(texturePath) == nullptr &&

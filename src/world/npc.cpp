@@ -29,6 +29,7 @@
 #include "world/animation_state.h"
 #include "world/name_text.h"
 #include "world/object_avatar.h"
+#include "world/object_drawing.h"
 #include "world/player.h"
 
 extern v3d::SceneManager* g_pSceneManager;
@@ -39,10 +40,6 @@ namespace {
 int g_npcCounter = 0;
 int g_markCounter = 0;
 
-constexpr int kShadowPlayerLimit = 50;
-constexpr int kLabelPixelsPerByte = 4;
-constexpr int32_t kAlphaGreater = 4;
-constexpr uint8_t kAlphaReference = 15;
 // The quest states of the main player's list that the marks tell.
 constexpr int32_t kQuestComplete = 3;
 constexpr int32_t kQuestInProgress = 4;
@@ -80,10 +77,6 @@ const MarkKind kMarkKinds[CNPC::kMarks] = {
     {"ui_quests2_%06d", "/UI/Mesh/QuestsState2.tms", "quests2_effect"},
     {"ui_quests3_%06d", "/UI/Mesh/QuestsState3.tms", "quests3_effect"},
 };
-
-void ShowNode(v3d::OctreeSceneNode* node, bool visible) {
-    if (node != nullptr) node->set_visible(visible ? 1 : 0);
-}
 
 bool NamesAvatar(const char* meshName) {
     return std::strcmp(meshName, "null") == 0 || std::strcmp(meshName, "NULL") == 0 ||
@@ -179,7 +172,7 @@ void CNPC::ClearQuests() {
 
 void CNPC::Create() {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
-    v3d::OctreeSceneNode* root = g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
     if (meshes != nullptr && root != nullptr && markNodes_[0] == nullptr) {
         const std::string& dataRoot = sbase::GetLocalizationRoot();
         for (int mark = 0; mark < kMarks; ++mark) {

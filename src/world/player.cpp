@@ -31,6 +31,7 @@
 #include "world/avatar_equipment.h"
 #include "world/name_text.h"
 #include "world/object_avatar.h"
+#include "world/object_drawing.h"
 
 extern v3d::SceneManager* g_pSceneManager;
 
@@ -42,17 +43,8 @@ int g_effectCounter = 0;
 
 // Players farther than this from the main player are neither drawn nor labelled.
 constexpr float kDrawRange = 25.0f;
-// From this many players on, nobody's shadow is drawn.
-constexpr int32_t kShadowPlayerLimit = 50;
 constexpr float kLevelUpStep = 0.01f;
-constexpr float kFadeStep = 0.025f;
-constexpr float kFadeEnd = 0.1f;
 constexpr float kFadeShadow = 0.2f;
-// The engine's blend factors of the fade-in: the pass's blend colour and its inverse.
-constexpr int32_t kBlendFactor = 10;
-constexpr int32_t kInverseBlendFactor = 11;
-// Labels: pixels per byte taken off to centre a line.
-constexpr int kLabelPixelsPerByte = 4;
 
 // Hand kinds of a weapon.
 constexpr int32_t kOneHand = 0;
@@ -82,14 +74,6 @@ constexpr size_t kUpgradeSize = 36;
 constexpr int32_t kScriptEventType = 4;
 constexpr int32_t kLevelUpEvent = 100;
 constexpr int32_t kEventNoticeEvent = 102;
-
-v3d::OctreeSceneNode* PlayerSceneRoot() {
-    return g_pSceneManager != nullptr ? g_pSceneManager->get_root_node() : nullptr;
-}
-
-void ShowPlayerNode(v3d::OctreeSceneNode* node, bool visible) {
-    if (node != nullptr) node->set_visible(visible ? 1 : 0);
-}
 
 bool HasItem(const ItemRecord* record) { return record != nullptr && record->base != nullptr; }
 
@@ -184,7 +168,7 @@ void PostScriptEvent(int32_t code) {
 v3d::Entity* MakeEffect(const std::string& name, const char* meshFile, const char* globalEntity,
                         v3d::OctreeSceneNode*& node) {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
-    v3d::OctreeSceneNode* root = PlayerSceneRoot();
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
     if (meshes == nullptr || root == nullptr) return nullptr;
     const std::string path = sbase::GetLocalizationRoot() + meshFile;
     v3d::Mesh* mesh = meshes->get_mesh(path);
@@ -244,7 +228,7 @@ void CPlayer::Update() {
     if (levelUpTime > 0.0f) {
         levelUpTime -= kLevelUpStep;
         if (levelUpTime <= 0.0f) {
-            ShowPlayerNode(levelUpNode_, false);
+            ShowNode(levelUpNode_, false);
             levelUpTime = 0.0f;
         }
     }
@@ -257,7 +241,7 @@ void CPlayer::Update() {
             pass->blend_colour = v3d::Color(c, c, c, c);
         }
         fade -= kFadeStep;
-        ShowPlayerNode(GetShadowNode(), fade < kFadeShadow);
+        ShowNode(GetShadowNode(), fade < kFadeShadow);
     }
 }
 
@@ -266,9 +250,9 @@ void CPlayer::Render() {
     AvatarModel& glow = GetSecondModel();
     CPlayer* mainPlayer = MainPlayer;
     if (mainPlayer != nullptr && GroundDistanceTo(mainPlayer->GetPosition()) > kDrawRange) {
-        ShowPlayerNode(model.node, false);
-        ShowPlayerNode(glow.node, false);
-        ShowPlayerNode(GetShadowNode(), false);
+        ShowNode(model.node, false);
+        ShowNode(glow.node, false);
+        ShowNode(GetShadowNode(), false);
         return;
     }
     if (v3d::OctreeSceneNode* shadow = GetShadowNode()) {
@@ -465,7 +449,7 @@ const ItemRecord* CPlayer::GetEquipment(int32_t position) const {
 }
 
 void CPlayer::ShowLevelUp() {
-    ShowPlayerNode(levelUpNode_, true);
+    ShowNode(levelUpNode_, true);
     v3d::Mesh* mesh = levelUpEntity_ != nullptr ? levelUpEntity_->get_mesh() : nullptr;
     if (v3d::Skeleton* skeleton = mesh != nullptr ? mesh->get_skeleton() : nullptr) {
         skeleton->set_time(0.0f);
