@@ -8,14 +8,18 @@
 #include "core/client_config.h"
 #include "core/client_version.h"
 #include "core/frame_tick.h"
+#include "core/login_module_manager.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
+#include "core/role_appearance_page_ui.h"
 #include "e2e/client_fixture.h"
+#include "msg/game_server_list.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/keyboard_state.h"
 #include "ui/igui_manager.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
+#include "windows/suspend_win.h"
 
 namespace fs = std::filesystem;
 
@@ -119,7 +123,20 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
 }
 
 void ClientFixture::TearDown() {
-    if (started_) ReleaseApplication();
+    if (started_) {
+        // What a client keeps until its process ends goes here, so that the next test's client
+        // starts as a new process would: the login stage's pages, the server list and the
+        // module switch.
+        CLoginModuleManager::DestroyAll();
+        CSuspendWin::DestroyInstance();
+        ReleaseApplication();
+        GetGameServerList().clear();
+        g_pCurModule = nullptr;
+        g_nCurModuleID = MODULE_NULL;
+        g_nNextModuleID = MODULE_NULL;
+        g_bSwitchModule = false;
+        g_bRoleCreated = false;
+    }
     peer_.Stop();
     platform::SetMessageBoxService(nullptr);
     platform::SetClockSource(nullptr);
