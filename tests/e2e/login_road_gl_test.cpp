@@ -8,29 +8,18 @@
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
 #include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
 #include "platform/win/adapter_address.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// Requests as their layouts give them, byte by byte.
-Bytes Request(uint16_t type, uint16_t size) {
-    Bytes m(size, 0);
-    m[0] = static_cast<uint8_t>(size & 0xFF);
-    m[1] = static_cast<uint8_t>(size >> 8);
-    m[2] = static_cast<uint8_t>(type & 0xFF);
-    m[3] = static_cast<uint8_t>(type >> 8);
-    return m;
-}
-void Put(Bytes& m, size_t offset, const std::string& text) {
-    std::memcpy(m.data() + offset, text.data(), text.size());
-}
-void Put32(Bytes& m, size_t offset, uint32_t v) {
-    for (int i = 0; i < 4; ++i) m[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using e2e::Bytes;
+using e2e::OfTypes;
+using e2e::Put;
+using e2e::Put32;
+using e2e::Request;
 
 // The hardware address text of this machine's first adapter, empty without one.
 std::string AdapterText() {
@@ -40,18 +29,6 @@ std::string AdapterText() {
     std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", (*address)[0], (*address)[1],
                   (*address)[2], (*address)[3], (*address)[4], (*address)[5]);
     return text;
-}
-
-// The records of the given request types, in the order they arrived.
-std::vector<std::string> OfTypes(const std::vector<std::string>& records, const std::vector<int>& types) {
-    std::vector<std::string> found;
-    for (const std::string& line : records) {
-        int type = -1;
-        if (std::sscanf(line.c_str(), "%*u %d", &type) != 1) continue;
-        for (int wanted : types)
-            if (type == wanted) found.push_back(line);
-    }
-    return found;
 }
 
 class LoginRoadTest : public e2e::ClientFixture {

@@ -2,7 +2,6 @@
 // and enters the game with it, and an account's dressed role is shown on the role page.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,38 +10,19 @@
 #include "core/role_appearance_page_ui.h"
 #include "core/select_role_page_ui.h"
 #include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using e2e::Bytes;
+using e2e::OfTypes;
+using e2e::Put;
+using e2e::Request;
 
 constexpr int kCreateRole = 10003;
 constexpr int kEnterGame = 10006;
-
-Bytes Request(uint16_t type, uint16_t size) {
-    Bytes m(size, 0);
-    m[0] = static_cast<uint8_t>(size & 0xFF);
-    m[1] = static_cast<uint8_t>(size >> 8);
-    m[2] = static_cast<uint8_t>(type & 0xFF);
-    m[3] = static_cast<uint8_t>(type >> 8);
-    return m;
-}
-void Put(Bytes& m, size_t offset, const std::string& text) {
-    std::memcpy(m.data() + offset, text.data(), text.size());
-}
-
-std::vector<std::string> OfTypes(const std::vector<std::string>& records, const std::vector<int>& types) {
-    std::vector<std::string> found;
-    for (const std::string& line : records) {
-        int type = -1;
-        if (std::sscanf(line.c_str(), "%*u %d", &type) != 1) continue;
-        for (int wanted : types)
-            if (type == wanted) found.push_back(line);
-    }
-    return found;
-}
 
 class RolePagesRoadTest : public e2e::ClientFixture {
 protected:

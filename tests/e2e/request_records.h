@@ -1,0 +1,42 @@
+#pragma once
+// Requests as their layouts give them, byte by byte, and the peer's record lines picked by type:
+// what the end-to-end tests compare the client's requests with.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes Request(uint16_t type, uint16_t size) {
+    Bytes m(size, 0);
+    m[0] = static_cast<uint8_t>(size & 0xFF);
+    m[1] = static_cast<uint8_t>(size >> 8);
+    m[2] = static_cast<uint8_t>(type & 0xFF);
+    m[3] = static_cast<uint8_t>(type >> 8);
+    return m;
+}
+inline void Put(Bytes& m, size_t offset, const std::string& text) {
+    std::memcpy(m.data() + offset, text.data(), text.size());
+}
+inline void Put32(Bytes& m, size_t offset, uint32_t v) {
+    for (int i = 0; i < 4; ++i) m[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The record lines of the given request types, in the order they arrived.
+inline std::vector<std::string> OfTypes(const std::vector<std::string>& records,
+                                        const std::vector<int>& types) {
+    std::vector<std::string> found;
+    for (const std::string& line : records) {
+        int type = -1;
+        if (std::sscanf(line.c_str(), "%*u %d", &type) != 1) continue;
+        for (int wanted : types)
+            if (type == wanted) found.push_back(line);
+    }
+    return found;
+}
+
+}  // namespace e2e
