@@ -133,6 +133,14 @@ void SceneRegistry::Forget(CGameObject* object) {
     if (hovered == object) hovered = nullptr;
 }
 
+template <class Kind>
+void SceneRegistry::Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count) {
+    EraseEvery(kind, object);
+    EraseEvery(objects_, static_cast<CGameObject*>(object));
+    count = ListSize(kind.size());
+    Forget(object);
+}
+
 int32_t SceneRegistry::RemovePlayer(int32_t id) {
     CPlayer* player = FindPlayerById(id);
     if (!player) {
@@ -143,10 +151,7 @@ int32_t SceneRegistry::RemovePlayer(int32_t id) {
         LogPrint("Warning: Remove Main Player?");
         return 0;
     }
-    EraseEvery(players_, player);
-    EraseEvery(objects_, static_cast<CGameObject*>(player));
-    g_nPlayerCount = ListSize(players_.size());
-    Forget(player);
+    Unlist(player, players_, g_nPlayerCount);
     player->Release();
     playerPool_.push_back(player);
     return 1;
@@ -155,10 +160,7 @@ int32_t SceneRegistry::RemovePlayer(int32_t id) {
 int32_t SceneRegistry::RemoveNPC(int32_t id) {
     CGameObject* npc = FindNPCById(id);
     if (!npc) return 0;
-    EraseEvery(npcs_, npc);
-    EraseEvery(objects_, npc);
-    g_nNpcCount = ListSize(npcs_.size());
-    Forget(npc);
+    Unlist(npc, npcs_, g_nNpcCount);
     npc->Release();
     npcPool_.push_back(npc);
     return 1;
@@ -167,10 +169,7 @@ int32_t SceneRegistry::RemoveNPC(int32_t id) {
 int32_t SceneRegistry::RemoveMonster(int32_t id) {
     CGameObject* monster = FindMonsterById(id);
     if (!monster) return 0;
-    EraseEvery(monsters_, monster);
-    EraseEvery(objects_, monster);
-    g_nMonsterCount = ListSize(monsters_.size());
-    Forget(monster);
+    Unlist(monster, monsters_, g_nMonsterCount);
     if (v3d::OctreeSceneNode* node = monster->GetModel().node) node->set_visible(0);
     monster->Release();
     monsterPool_.push_back(monster);

@@ -108,6 +108,9 @@ public:
 private:
     // What a removed object must no longer be: the main player's target, the hovered object.
     void Forget(CGameObject* object);
+    // Takes the object off its kind's list and the object list, recounts its kind and forgets it.
+    template <class Kind>
+    void Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count);
     void FreeSceneResources();
 
     std::vector<CPlayer*> players_;
