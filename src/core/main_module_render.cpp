@@ -66,4 +66,5 @@ void CMainModule::Render() {
     PlaceCamera();
     RenderObjects();
     DrawBanners();
+    UpdateWindowsPerFrame();
 }
