@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "peer/peer_server.h"
 #include "peer/walk_messages.h"
@@ -60,7 +60,11 @@ bool WalkGrid::Load(const std::string& file, std::string* error) {
         *error = "cannot read " + file;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     if (bytes.size() < kHeaderBytes) {
         *error = file + " is shorter than its header";
         return false;
@@ -107,8 +111,19 @@ bool WalkGrid::IsBlocked(float x, float z) const {
     return bytes_[size_t{row} * columns + column] != 0;
 }
 
-WalkChecker::WalkChecker(WalkGrid grid, uint32_t playerId, uint16_t mapIndex, float x, float z, float speed)
-    : grid_(std::move(grid)), playerId_(playerId), mapIndex_(mapIndex), speed_(speed), x_(x), z_(z) {}
+WalkChecker::WalkChecker(WalkGrid grid) : grid_(std::move(grid)) {}
+
+void WalkChecker::Start(uint32_t playerId, uint16_t mapIndex, float x, float z, float speed) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    started_ = true;
+    playerId_ = playerId;
+    mapIndex_ = mapIndex;
+    x_ = x;
+    z_ = z;
+    speed_ = speed;
+    lastState_ = 0;
+    steps_ = 0;
+}
 
 void WalkChecker::Install(PeerServer& server) {
     server_ = &server;
@@ -124,6 +139,10 @@ void WalkChecker::Check(const ByteReader& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     const int step = ++steps_;
     const std::string name = "step " + std::to_string(step) + ": ";
+    if (!started_) {
+        Fail(name + "reported before the player entered the scene");
+        return;
+    }
     if (request.Size() != kStepBytes || request.SizeField() != kStepBytes) {
         Fail(name + "size " + std::to_string(request.Size()) + " (field " +
              std::to_string(request.SizeField()) + "), not 28");

@@ -33,8 +33,10 @@ private:
 // broken rule is kept as a line for the tests, and logged. Safe to read from any thread.
 class WalkChecker {
 public:
-    WalkChecker(WalkGrid grid, uint32_t playerId, uint16_t mapIndex, float x, float z, float speed);
+    explicit WalkChecker(WalkGrid grid);
 
+    // The player to watch from now on, standing at (x, z); earlier failures are kept.
+    void Start(uint32_t playerId, uint16_t mapIndex, float x, float z, float speed);
     // Answers MSG_WALK_STEP on the server's game port with Check.
     void Install(PeerServer& server);
     void Check(const ByteReader& request);
@@ -54,14 +56,15 @@ private:
     void Fail(const std::string& line);
 
     const WalkGrid grid_;
-    const uint32_t playerId_;
-    const uint16_t mapIndex_;
-    const float speed_;
     PeerServer* server_ = nullptr;
 
     mutable std::mutex mutex_;
-    float x_;
-    float z_;
+    bool started_ = false;
+    uint32_t playerId_ = 0;
+    uint16_t mapIndex_ = 0;
+    float speed_ = 0;
+    float x_ = 0;
+    float z_ = 0;
     int32_t lastState_ = 0;
     int steps_ = 0;
     std::vector<std::string> failures_;
