@@ -318,6 +318,10 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     npc.faction = p.role.camp;
     link.Send(ObjectInfo(monster));
     link.Send(ObjectInfo(npc));
+    if (settings_.objects) {
+        for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
+            link.Send(message);
+    }
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
