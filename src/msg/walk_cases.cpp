@@ -9,6 +9,7 @@
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "world/game_object.h"
+#include "world/monster_markers.h"
 #include "world/player.h"
 #include "world/walk_path.h"
 
@@ -46,11 +47,13 @@ void OnWalkBegin(const NetPacket& packet) {
 
 void OnWalkEnd(const NetPacket& packet) {
     MessageReader m(packet);
-    CGameObject* object = MovingObject(m);
-    if (object == nullptr) return;
-    const float x = m.F32(16), z = m.F32(24), heading = m.F32(28);
-    if (!AllFinite("MSG_WALK_END", m, {x, z, heading})) return;
-    WalkEnd(object, x, z, heading, m.I32(12));
+    if (CGameObject* object = MovingObject(m)) {
+        const float x = m.F32(16), z = m.F32(24), heading = m.F32(28);
+        if (AllFinite("MSG_WALK_END", m, {x, z, heading})) WalkEnd(object, x, z, heading, m.I32(12));
+    }
+    // The markers follow any monster of the scene, whatever the walk did.
+    if (g_nCurModuleID == MODULE_MAIN && ObjectKindOfId(m.U32(4)) == OBJECT_MONSTER)
+        MoveMonsterMapMarkers(m.I32(4));
 }
 
 void OnWalkStep(const NetPacket& packet) {

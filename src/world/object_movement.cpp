@@ -1,12 +1,18 @@
 #include <cmath>
 
+#include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "msg/walk_step_request.h"
 #include "platform/win/clock.h"
 #include "scene/terrain.h"
+#include "windows/npc_talk_ui.h"
+#include "windows/npc_trade_ui.h"
+#include "windows/pickup_drops_ui.h"
+#include "windows/quest_view_ui.h"
 #include "world/animation_state.h"
 #include "world/game_object.h"
 #include "world/heading.h"
+#include "world/monster.h"
 #include "world/player.h"
 #include "world/walk_path.h"
 
@@ -22,6 +28,29 @@ constexpr uint32_t kHalfStepMs = 20;
 bool IsMainPlayer(const CGameObject* object) { return object == static_cast<const CGameObject*>(MainPlayer); }
 
 bool BlockedOnMap(float x, float z) { return g_pTerrain == nullptr || g_pTerrain->IsBlocked(x, z); }
+
+// Within this distance of the player its target's loot and dialogues stay open.
+constexpr float kDialogueRange = 5.0f;
+
+template <class Window>
+void HideWindow() {
+    if (Window::HasInstance()) Window::GetInstance()->Show(false);
+}
+
+// The player walks away from what it was dealing with: the loot window closes unless it shows
+// the target's drops within reach, and an NPC left behind takes its dialogues with it.
+void CloseDistantDialogues(const CGameObject& player) {
+    const CGameObject* target = player.GetTarget();
+    const bool near = target != nullptr && player.GroundDistanceTo(target->GetPosition()) <= kDialogueRange;
+    if (PickupDropsUI::HasInstance()) {
+        PickupDropsUI* loot = PickupDropsUI::GetInstance();
+        if (!near || static_cast<const CGameObject*>(loot->GetMonster()) != target) loot->Show(false);
+    }
+    if (target == nullptr || target->kind != OBJECT_NPC || near) return;
+    HideWindow<NPCTalkUI>();
+    HideWindow<NPCTradeUI>();
+    HideWindow<QuestViewUI>();
+}
 
 // Headings compared to two decimals, as the move order compares them.
 int32_t HeadingHundredths(float heading) { return static_cast<int32_t>(heading * 100.0f); }
@@ -118,6 +147,7 @@ void CGameObject::DropPendingStep() {
 
 void CGameObject::SendPositionSync() {
     if (!IsMainPlayer(this)) return;
+    GetMainModule().autoSeekActive = false;
     SendWalkStep(*this, state);
 }
 
@@ -153,6 +183,8 @@ void CGameObject::UpdateMainPlayerMove() {
     }
     remainingTurn -= turnRate;
     if (remainingTurn <= 0.0f) heading = targetHeading;
+
+    CloseDistantDialogues(*this);
 
     if (remainingDistance > 0.0f) {
         SendWalkStep(*this, STATE_MOVE);

@@ -14,8 +14,13 @@
 #include "scene/map_file.h"
 #include "scene/terrain.h"
 #include "support/temp_dir.h"
+#include "windows/npc_talk_ui.h"
+#include "windows/npc_trade_ui.h"
+#include "windows/pickup_drops_ui.h"
+#include "windows/quest_view_ui.h"
 #include "world/game_object.h"
 #include "world/heading.h"
+#include "world/monster.h"
 #include "world/player.h"
 #include "world/walk_path.h"
 
@@ -299,6 +304,49 @@ TEST_F(MovementTest, ASmoothedStepShowsItsMidpointForTwentyMillisecondsThenItsEn
     object.BeginStep(1.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(object.GetPosition().x, 2.2f);
     EXPECT_FLOAT_EQ(object.stepEnd.x, 3.2f);
+}
+
+TEST_F(MovementTest, WalkingAwayClosesTheLootAndTheDialoguesOfATargetLeftBehind) {
+    CGameObject npc;
+    npc.kind = OBJECT_NPC;
+    CMonster monster;
+    struct Case {
+        const char* name;
+        CGameObject* target;
+        float targetX;  // from the player, who steps east from the origin
+        CMonster* looted;
+        bool lootOpen, talkOpen;
+    };
+    const Case cases[] = {
+        {"the target's loot within reach", &monster, 5.0f, &monster, true, true},
+        {"the target's loot out of reach", &monster, 5.01f, &monster, false, true},
+        {"another corpse's loot", &npc, 1.0f, &monster, false, true},
+        {"an NPC within reach", &npc, 5.0f, nullptr, false, true},
+        {"an NPC out of reach", &npc, 5.01f, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_->SetPosition(0.0f, 0.0f);
+        c.target->SetPosition(c.targetX, 0.0f);
+        player_->SetTarget(c.target);
+        PickupDropsUI::GetInstance()->Fill(c.looted);
+        PickupDropsUI::GetInstance()->Show(true);
+        NPCTalkUI::GetInstance()->Show(true);
+        NPCTradeUI::GetInstance()->Show(true);
+        QuestViewUI::GetInstance()->Show(true);
+        player_->heading = player_->targetHeading = kPi / 2;
+        player_->MoveTo(1.0f, 0.0f, true);
+        Tick(*player_);
+        EXPECT_EQ(PickupDropsUI::GetInstance()->IsShown(), c.lootOpen);
+        EXPECT_EQ(NPCTalkUI::GetInstance()->IsShown(), c.talkOpen);
+        EXPECT_EQ(NPCTradeUI::GetInstance()->IsShown(), c.talkOpen);
+        EXPECT_EQ(QuestViewUI::GetInstance()->IsShown(), c.talkOpen);
+        player_->ClearTarget();
+    }
+    PickupDropsUI::DestroyInstance();
+    NPCTalkUI::DestroyInstance();
+    NPCTradeUI::DestroyInstance();
+    QuestViewUI::DestroyInstance();
 }
 
 // Others walk as the server reports; the main player's step is not involved.
