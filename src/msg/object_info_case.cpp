@@ -10,6 +10,8 @@
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
 #include "sbase/log.h"
+#include "windows/min_map.h"
+#include "windows/world_map_set_ui.h"
 #include "world/monster.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -36,6 +38,8 @@ constexpr int kObjectInfoSize = 628;
 // The item levels a worn item can have.
 constexpr int kMaxLevel = 8;
 constexpr int kMaxAppendLevel = 10;
+// The faction of the monsters of no camp.
+constexpr uint8_t kNeutralFaction = 2;
 
 // What every kind reads at the same offsets.
 struct Announced {
@@ -109,7 +113,18 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
     EquipEntries(m, packet, player);
     player->CreateAvatar();
     player->heading = a.facing;
-    if (player->hp <= 0) player->Die();
+    if (player->hp <= 0) {
+        player->Die();
+        return;
+    }
+    const bool sameCamp = player->faction == MainPlayer->faction;
+    for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
+                            static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())}) {
+        if (sameCamp)
+            map->AddSameCampPlayerMarker(player);
+        else
+            map->AddOtherCampPlayerMarker(player);
+    }
 }
 
 void ShowNpc(const Announced& a, const MessageReader& m, CMainModule& module) {
@@ -120,6 +135,8 @@ void ShowNpc(const Announced& a, const MessageReader& m, CMainModule& module) {
     npc->RefreshQuestMarks();
     npc->hp = 100;
     npc->maxHp = 100;
+    CMinMap::GetInstance()->AddNpcMarker(npc);
+    CWorldMapSetUI::GetInstance()->AddNpcMarker(npc);
 }
 
 void ShowMonster(const Announced& a, const MessageReader& m, CMainModule& module) {
@@ -131,6 +148,15 @@ void ShowMonster(const Announced& a, const MessageReader& m, CMainModule& module
     monster->faction = m.U8(249);
     monster->definitionName = a.name;
     monster->heading = a.facing;
+    for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
+                            static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())}) {
+        if (monster->faction == MainPlayer->faction)
+            map->AddSameCampMonsterMarker(monster);
+        else if (monster->faction == kNeutralFaction)
+            map->AddMonsterMarker(monster);
+        else
+            map->AddOtherCampMonsterMarker(monster);
+    }
 }
 
 }  // namespace

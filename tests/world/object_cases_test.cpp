@@ -20,6 +20,10 @@
 #include "ui/gui_text.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
+#include "windows/min_map.h"
+#include "windows/stall_buy_ui.h"
+#include "windows/target_info.h"
+#include "windows/world_map_set_ui.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"
 #include "world/npc.h"
@@ -44,6 +48,10 @@ protected:
         main->faction = 1;
     }
     void TearDown() override {
+        CMinMap::DestroyInstance();
+        CWorldMapSetUI::DestroyInstance();
+        TargetInfo::DestroyInstance();
+        StallBuyUI::DestroyInstance();
         g_nCurModuleID = MODULE_NULL;
         delete TextTable::Instance();
         ItemManager::Release();
@@ -141,13 +149,24 @@ TEST_F(ObjectCasesTest, APlayerComesWithItsValuesStallGuildTitleAndEquipment) {
     EXPECT_EQ(g_nRecvObjectCount, received + 1);
     EXPECT_EQ(trader->state, STATE_STAND);
 
-    // A player announced dead dies at once.
+    // Marked on both maps by its camp; a player announced dead dies at once, unmarked.
+    peer::ScenePlayer friendly = Trader();
+    friendly.id = 302;
+    friendly.faction = 1;
     peer::ScenePlayer fallen = Trader();
     fallen.id = 301;
     fallen.hp = 0;
+    Receive(peer::PlayerInfo(friendly));
     Receive(peer::PlayerInfo(fallen));
     ASSERT_NE(registry().FindPlayerById(301), nullptr);
     EXPECT_EQ(registry().FindPlayerById(301)->state, STATE_DEAD);
+    for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
+                            static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())}) {
+        EXPECT_NE(map->FindMarker(MapMarkers::kOtherCampPlayer, 300), nullptr);
+        EXPECT_NE(map->FindMarker(MapMarkers::kSameCampPlayer, 302), nullptr);
+        EXPECT_EQ(map->MarkerCount(MapMarkers::kOtherCampPlayer), 1u);
+        EXPECT_EQ(map->MarkerCount(MapMarkers::kSameCampPlayer), 1u);
+    }
 }
 
 TEST_F(ObjectCasesTest, AnOpenStallShowsItsSignAndTitleAboveTheGuildTitleAndName) {
@@ -281,6 +300,27 @@ TEST_F(ObjectCasesTest, EquipmentStopsAtTheMessageEndAndBadLevelsAreOnlyLogged) 
     EXPECT_TRUE(boxes.boxes.empty()) << "no box stops the game";
 }
 
+TEST_F(ObjectCasesTest, MonstersAreMarkedByTheirCamp) {
+    const struct {
+        uint8_t faction;
+        MapMarkers::Kind kind;
+    } cases[] = {{1, MapMarkers::kSameCampMonster},
+                 {2, MapMarkers::kMonster},
+                 {0, MapMarkers::kOtherCampMonster},
+                 {3, MapMarkers::kOtherCampMonster}};
+    uint32_t id = 20001;
+    for (const auto& c : cases) {
+        peer::SceneObject wolf = Creature(id, 18, "wolf");
+        wolf.faction = c.faction;
+        Receive(peer::ObjectInfo(wolf));
+        for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
+                                static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())})
+            EXPECT_NE(map->FindMarker(c.kind, static_cast<int32_t>(id)), nullptr) << int{c.faction};
+        ++id;
+    }
+    EXPECT_EQ(CMinMap::GetInstance()->MarkerCount(MapMarkers::kOtherCampMonster), 2u);
+}
+
 TEST_F(ObjectCasesTest, MonstersAndNpcsTakeTheirValues) {
     Receive(peer::ObjectInfo(Creature(20001, 18, "wolf_king", 3.0f, 4.0f)));
     auto* monster = static_cast<CMonster*>(registry().FindMonsterById(20001));
@@ -307,6 +347,8 @@ TEST_F(ObjectCasesTest, MonstersAndNpcsTakeTheirValues) {
         EXPECT_EQ(at.z, -3.0f);
         EXPECT_EQ(npc->GetMarkNode(mark)->is_visible(), 0) << "the player's quest list is empty";
     }
+    EXPECT_EQ(CMinMap::GetInstance()->NpcName(5001), npc->GetName());
+    EXPECT_EQ(CWorldMapSetUI::GetInstance()->NpcName(5001), npc->GetName());
 }
 
 TEST_F(ObjectCasesTest, LeaversArePooledAndForgotten) {
@@ -315,6 +357,11 @@ TEST_F(ObjectCasesTest, LeaversArePooledAndForgotten) {
     CGameObject* wolf = registry().FindMonsterById(20001);
     main->SetTarget(wolf);
     registry().hovered = wolf;
+    TargetInfo::GetInstance()->SetTarget(wolf);
+    Receive(peer::PlayerInfo(Trader()));
+    CPlayer* seller = registry().FindPlayerById(300);
+    StallBuyUI::GetInstance()->SetSeller(seller);
+    StallBuyUI::GetInstance()->Show(true);
 
     // Outside the game nothing leaves.
     g_nCurModuleID = MODULE_LOADING;
@@ -327,15 +374,21 @@ TEST_F(ObjectCasesTest, LeaversArePooledAndForgotten) {
     EXPECT_EQ(registry().FindMonsterById(20001), nullptr);
     EXPECT_EQ(main->GetTarget(), nullptr);
     EXPECT_EQ(registry().hovered, nullptr);
+    EXPECT_EQ(TargetInfo::GetInstance()->GetTarget(), nullptr);
+    EXPECT_TRUE(StallBuyUI::GetInstance()->IsShown()) << "another's stall stays open";
     EXPECT_EQ(registry().MonsterPool(), std::vector<CGameObject*>{wolf});
     Receive(peer::Leave(20001));
     EXPECT_EQ(registry().MonsterPool().size(), 1u) << "an id no longer listed changes nothing";
 
-    // Five ids claimed, three in the message: those three leave, nothing past the end is read.
-    const std::string trace = Receive(peer::ColonyLeave({20002, 5001, 20003}, 5));
+    // Six ids claimed, four in the message: those four leave, nothing past the end is read.
+    TargetInfo::GetInstance()->SetTarget(registry().FindNPCById(5001));
+    const std::string trace = Receive(peer::ColonyLeave({20002, 5001, 300, 20003}, 6));
     EXPECT_NE(trace.find("MSG_COLONY_LEAVE ID=5001"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("5 ids claimed, 3"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("6 ids claimed, 4"), std::string::npos) << trace;
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{1, 20004}));
+    EXPECT_EQ(TargetInfo::GetInstance()->GetTarget(), nullptr);
+    EXPECT_EQ(StallBuyUI::GetInstance()->GetSeller(), nullptr) << "the seller left";
+    EXPECT_FALSE(StallBuyUI::GetInstance()->IsShown());
     EXPECT_EQ(registry().NpcPool().size(), 1u);
 
     Receive(peer::ColonyLeave({}, 0));
