@@ -161,4 +161,8 @@ const wchar_t* GetMapNameText(int32_t mapIndex);
 bool PickObject(v3d::Entity* entity, v3d::OctreeSceneNode* node);
 void MoveMainPlayerToGroundPoint(CMainModule* module);
 void StartAutoSeekWay(float goalX, float goalZ);
+// The main player arrived where it was walking: while the automatic path runs, the player sets
+// out for the path's next node it does not already stand on, and true is answered; after the
+// last node the path ends and false is answered.
+bool ContinueAutoSeekWay();
 void CastGroundSkill(CPlayer* mainPlayer, CMainModule* module);

@@ -454,3 +454,18 @@ void StartAutoSeekWay(float goalX, float goalZ) {
     }
     module.autoSeekActive = false;
 }
+
+bool ContinueAutoSeekWay() {
+    CMainModule& module = GetMainModule();
+    CPlayer* player = MainPlayer;
+    if (!module.autoSeekActive || player == nullptr || g_pTerrain == nullptr) return false;
+    while (module.autoSeekIndex < module.autoSeekCount) {
+        module.groundPoint = PathNodePoint(module.autoSeekIndex++);
+        if (player->GroundDistanceTo(module.groundPoint) >= kNodeReached) {
+            MoveMainPlayerToGroundPoint(&module);
+            return true;
+        }
+    }
+    module.autoSeekActive = false;
+    return false;
+}

@@ -412,6 +412,19 @@ TEST_F(MainModuleInputTest, AnAutomaticPathLeadsAroundAWallFromItsFirstNode) {
     EXPECT_TRUE(Walking());
     EXPECT_FLOAT_EQ(main->destination.x, x);
     EXPECT_FLOAT_EQ(main->destination.z, z);
+
+    // Each arrival sets out for the next node, every node once, in order.
+    for (int node = 2; node < count; ++node) {
+        main->SetPosition(main->destination.x, main->destination.z);
+        ASSERT_TRUE(ContinueAutoSeekWay()) << node;
+        EXPECT_FLOAT_EQ(main->destination.x, static_cast<float>(PathCols[node]) * 4.0f - 254.0f) << node;
+        EXPECT_FLOAT_EQ(main->destination.z, 254.0f - static_cast<float>(PathRows[node]) * 4.0f) << node;
+        EXPECT_TRUE(module().autoSeekActive);
+    }
+    main->SetPosition(main->destination.x, main->destination.z);
+    EXPECT_FALSE(ContinueAutoSeekWay()) << "the goal is reached";
+    EXPECT_FALSE(module().autoSeekActive);
+    EXPECT_FALSE(ContinueAutoSeekWay());
 }
 
 TEST_F(MainModuleInputTest, AnAutomaticPathWithoutNodesEndsAtOnce) {
