@@ -65,5 +65,6 @@ void CMainModule::DrawBanners() {
 void CMainModule::Render() {
     PlaceCamera();
     RenderObjects();
+    DrawHoverLabel();
     DrawBanners();
 }

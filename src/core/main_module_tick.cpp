@@ -56,6 +56,7 @@ void CMainModule::PumpMessages() {
 
 void CMainModule::TickUI() {
     PickGroundPoint();
+    UpdateTargetRings();
     if (g_bBlinkFalling) {
         g_fBlinkAlpha -= kBlinkStep;
         if (g_fBlinkAlpha <= kBlinkLow) g_bBlinkFalling = false;
@@ -63,5 +64,9 @@ void CMainModule::TickUI() {
         g_fBlinkAlpha += kBlinkStep;
         if (g_fBlinkAlpha >= kBlinkHigh) g_bBlinkFalling = true;
     }
+    UpdateHover();
+    UpdateCursorKind();
+    FollowHeldMouse();
+    UpdateClickMarker();
     PumpMessages();
 }

@@ -195,6 +195,7 @@ void CGameObject::UpdateMainPlayerMove() {
     // Standing still, the player's next step point is where it stands: the stand report tells
     // the server that point, not one step beyond the destination.
     stepX = stepZ = 0.0f;
+    if (ContinueAutoSeekWay()) return;
     SetState(this, STATE_STAND);
     SendPositionSync();
 }

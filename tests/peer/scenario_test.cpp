@@ -526,6 +526,32 @@ TEST_F(PeerScenarioTest, EntriesAreCountedAndOnlyTheFirstIsAnswered) {
     EXPECT_EQ(sequence->Entries(), 4);
 }
 
+TEST_F(PeerScenarioTest, TheObjectsScenarioFollowsTheSceneEntry) {
+    Start({"--roles", "1", "--objects", "wolf,wolf_king,npc_smith"});
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    game.Send(EnterGame("Hero1", ticket));
+    auto entered = game.Next(3);
+    ASSERT_EQ(entered.size(), 3u);
+    Bytes scene = Record(10007, 32);
+    const uint32_t playerId = Get32(entered[0], 52);
+    scene[4] = playerId & 0xFF;
+    scene[5] = (playerId >> 8) & 0xFF;
+    PutText(scene, 6, ticket);
+    game.Send(scene);
+    std::vector<std::string> told;
+    for (const Bytes& m : game.Rest()) {
+        std::string line = std::to_string(Type(m));
+        if (Type(m) == 10017) line += " " + std::to_string(Get32(m, 12)) + " " + GetText(m, 102, 64);
+        told.push_back(line);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"10017 18 Monster01", "10017 17 NPC01", "10017 16 Trader",
+                                              "10017 18 wolf", "10017 18 wolf_king", "10017 17 npc_smith",
+                                              "10017 16 Trader", "10017 18 wolf", "10017 18 wolf",
+                                              "10017 18 wolf", "10018", "10019"}));
+}
+
 TEST_F(PeerScenarioTest, TheRecordHasEveryRequestWithThePasswordMasked) {
     testsupport::ScopedTempDir dir;
     std::string file = (dir.path() / "requests.txt").string();

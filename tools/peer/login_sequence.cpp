@@ -321,6 +321,10 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     link.Send(ObjectInfo(monster));
     link.Send(ObjectInfo(npc));
     walks_.Begin(link, p, monster.id, monster.x, monster.z);
+    if (settings_.objects) {
+        for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
+            link.Send(message);
+    }
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {

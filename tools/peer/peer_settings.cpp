@@ -64,8 +64,8 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 }
 
 // The settings file's [SCENARIO] keys and the options they stand for.
-constexpr const char* kScenarioOptions[] = {"login-result", "version", "queue",         "note",  "servers",
-                                            "hand-over",    "roles",   "manage-result", "record"};
+constexpr const char* kScenarioOptions[] = {"login-result", "version", "queue",         "note",   "servers",
+                                            "hand-over",    "roles",   "manage-result", "record", "objects"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -136,6 +136,9 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->manageResult = static_cast<int32_t>(number);
     } else if (name == "record") {
         if ((ok = !value.empty())) s->recordFile = value;
+    } else if (name == "objects") {
+        ObjectsScenario objects;
+        if ((ok = ReadObjectsScenario(value, &objects))) s->objects = objects;
     } else {
         *error = "unknown option --" + name;
         return false;
