@@ -546,10 +546,12 @@ TEST_F(PeerScenarioTest, TheObjectsScenarioFollowsTheSceneEntry) {
         if (Type(m) == 10017) line += " " + std::to_string(Get32(m, 12)) + " " + GetText(m, 102, 64);
         told.push_back(line);
     }
-    EXPECT_EQ(told, (std::vector<std::string>{"10017 18 Monster01", "10017 17 NPC01", "10017 16 Trader",
-                                              "10017 18 wolf", "10017 18 wolf_king", "10017 17 npc_smith",
-                                              "10017 16 Trader", "10017 18 wolf", "10017 18 wolf",
-                                              "10017 18 wolf", "10018", "10019"}));
+    // The scene's two objects, the step naming the player and the monster's patrol come first.
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  "10017 18 Monster01", "10017 17 NPC01", "10159", "10013", "10013", "10013", "10014",
+                  "10017 16 Trader", "10017 18 wolf", "10017 18 wolf_king", "10017 17 npc_smith",
+                  "10017 16 Trader", "10017 18 wolf", "10017 18 wolf", "10017 18 wolf", "10018", "10019"}));
 }
 
 TEST_F(PeerScenarioTest, TheRecordHasEveryRequestWithThePasswordMasked) {

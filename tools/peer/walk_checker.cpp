@@ -65,15 +65,23 @@ bool WalkGrid::Load(const std::string& file, std::string* error) {
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (!Parse(bytes, error)) {
+        *error = file + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+bool WalkGrid::Parse(const std::vector<uint8_t>& bytes, std::string* error) {
     if (bytes.size() < kHeaderBytes) {
-        *error = file + " is shorter than its header";
+        *error = "shorter than its header";
         return false;
     }
     const uint32_t width = bytes[0] | bytes[1] << 8, height = bytes[2] | bytes[3] << 8;
     const float cellX = FloatAt(bytes, 4), cellZ = FloatAt(bytes, 8);
     if (width == 0 || height == 0 || width > kMostCells || height > kMostCells || !(cellX > 0) ||
         !(cellZ > 0)) {
-        *error = file + " has no usable cells";
+        *error = "no usable cells";
         return false;
     }
     FileCursor cursor(bytes);
@@ -82,12 +90,12 @@ bool WalkGrid::Load(const std::string& file, std::string* error) {
     if (!cursor.Skip(kHeaderBytes + 4) || !cursor.U32(&materials) ||
         !cursor.Skip(uint64_t{materials} * kMaterialBytes + kUnusedBytes) || !cursor.U32(&nodes) ||
         !cursor.Skip(uint64_t{nodes} * kNodeBytes)) {
-        *error = file + " ends before its walk grid";
+        *error = "ends before its walk grid";
         return false;
     }
     const size_t gridBytes = size_t{width} * height * kSubCells * kSubCells;
     if (bytes.size() - cursor.At() < gridBytes) {
-        *error = file + " ends inside its walk grid";
+        *error = "ends inside its walk grid";
         return false;
     }
     width_ = width;

@@ -16,6 +16,8 @@ class WalkGrid {
 public:
     // False, with `error` set, for a file that cannot be read, is cut short or has no cells.
     bool Load(const std::string& file, std::string* error);
+    // The same for the bytes of a map file.
+    bool Parse(const std::vector<uint8_t>& bytes, std::string* error);
     // Off the map or on a sub-cell that is not 0.
     bool IsBlocked(float x, float z) const;
 
