@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "scene/map_file.h"
+#include "scene/path_grid.h"
 #include "scene/terrain.h"
 #include "support/temp_dir.h"
 #include "windows/npc_talk_ui.h"
@@ -99,6 +101,7 @@ protected:
         g_pNetClient = nullptr;
         g_pTerrain = nullptr;
         g_bDebugWalk = 0;
+        GetMainModule().autoSeekActive = false;
         platform::SetClockSource(nullptr);
     }
 
@@ -237,6 +240,32 @@ TEST_F(MovementTest, TheMainPlayerStepsToItsDestinationReportingEachStepAndStand
     // Standing, the object's step does nothing more.
     Tick(*player_);
     EXPECT_EQ(net_.sent.size(), 6u);
+}
+
+TEST_F(MovementTest, OnAnAutomaticPathEachArrivalSetsOutForTheNextNodeAndTheLastStands) {
+    // Three nodes southward in column 63: (-2, 2), (-2, -2) and (-2, -6) on the map's grid.
+    PathCols[0] = PathCols[1] = PathCols[2] = 63;
+    PathRows[0] = 63;
+    PathRows[1] = 64;
+    PathRows[2] = 65;
+    CMainModule& module = GetMainModule();
+    module.autoSeekActive = true;
+    module.autoSeekIndex = 1;
+    module.autoSeekCount = 3;
+    player_->SetPosition(-2.0f, 2.0f);
+    player_->heading = player_->targetHeading = kPi;
+    ASSERT_TRUE(ContinueAutoSeekWay());
+    for (int i = 0; i < 60 && player_->state == STATE_MOVE; ++i) Tick(*player_);
+
+    EXPECT_FLOAT_EQ(player_->GetPosition().x, -2.0f);
+    EXPECT_FLOAT_EQ(player_->GetPosition().z, -6.0f);
+    EXPECT_FALSE(module.autoSeekActive);
+    // Only the final arrival reports standing: at the middle node the walk went straight on.
+    const std::vector<SentStep> sent = Sent();
+    ASSERT_GT(sent.size(), 40u);
+    for (size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_EQ(sent[i].state, STATE_MOVE) << i;
+    EXPECT_EQ(sent.back().state, STATE_STAND);
+    EXPECT_FLOAT_EQ(sent.back().z, -6.0f);
 }
 
 TEST_F(MovementTest, TurningGoesTheChosenWayAndWrapsPastZero) {
