@@ -348,6 +348,8 @@ void LoginSequence::OnClose(Port port, int connection) {
     if (port == Port::kLogin) {
         loggedIn_.erase(connection);
     } else {
+        auto session = sessions_.find(connection);
+        if (session != sessions_.end() && session->second.player) walks_.End();
         sessions_.erase(connection);
     }
 }

@@ -41,4 +41,8 @@ void WalkSequence::Begin(Link& link, const PlayerState& player, uint32_t monster
         link.Send(std::move(message));
 }
 
+void WalkSequence::End() {
+    if (checker_ && checker_->Steps() > 0) checker_->Finish();
+}
+
 }  // namespace peer

@@ -23,6 +23,8 @@ public:
     void Install(PeerServer& server);
     // Sends the patrol of the monster standing at (x, z) and watches the player from its entry.
     void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float x, float z);
+    // The player's connection ended: a walk it reported must have ended standing.
+    void End();
 
     // The patrol's legs: each well under the 100 steps a walk segment plays.
     static std::vector<PatrolLeg> PatrolLegs();
