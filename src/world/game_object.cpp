@@ -111,7 +111,13 @@ void CGameObject::Update() {
         case STATE_ATTACK:
             if (animationClock > kAttackDealt) SetState(this, STATE_SETOUT);
             break;
+        case STATE_CAST:
+            FaceTarget();
+            break;
         case STATE_PERFORM:
+            FaceTarget();
+            if (IsAnimationFinished(this)) SetState(this, STATE_SETOUT);
+            break;
         case STATE_HIT:
             if (IsAnimationFinished(this)) SetState(this, STATE_SETOUT);
             break;

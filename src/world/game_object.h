@@ -123,6 +123,8 @@ public:
     void TurnTowards(float dx, float dz);
     // Faces the point at once when it is at least 0.1 away.
     void FacePoint(float x, float z);
+    // Turns toward the target, if any, as TurnTowards does.
+    void FaceTarget();
     // Starts a smoothed step by (dx, dz) from the current position; a step still pending is
     // finished first.
     void BeginStep(float dx, float dy, float dz);

@@ -108,6 +108,12 @@ void CGameObject::TurnTowards(float dx, float dz) {
     ChooseTurn(*this);
 }
 
+void CGameObject::FaceTarget() {
+    if (target == nullptr) return;
+    const v3d::Vector3& at = target->GetPosition();
+    TurnTowards(at.x - position.x, at.z - position.z);
+}
+
 void CGameObject::FacePoint(float x, float z) {
     const float dx = x - position.x, dz = z - position.z;
     const float distance = std::sqrt(dx * dx + dz * dz);

@@ -535,6 +535,23 @@ TEST_F(WalkTest, ReportedStepsPlayOnePerTickAndTheDeadPlayNothing) {
     EXPECT_FLOAT_EQ(monster.moveSteps.back().x, 19.9f);
 }
 
+TEST_F(WalkTest, CastersAndPerformersFaceTheirTarget) {
+    CGameObject& monster = Monster();
+    CGameObject target;
+    target.SetPosition(-3.0f, 0.0f);
+    for (int32_t state : {STATE_CAST, STATE_PERFORM}) {
+        monster.heading = 0.0f;
+        monster.state = state;
+        monster.SetTarget(&target);
+        Run(monster, 1);
+        EXPECT_FLOAT_EQ(monster.heading, kTwoPi - kPi / 2) << state;
+    }
+    monster.state = STATE_SETOUT;
+    monster.heading = 0.0f;
+    Run(monster, 1);
+    EXPECT_EQ(monster.heading, 0.0f);
+}
+
 TEST_F(WalkTest, ReleaseAndResetForgetTheWalk) {
     CGameObject& monster = Monster();
     WalkBegin(&monster, 0.0f, 0.0f, 0.25f, 0.0f, 0);
