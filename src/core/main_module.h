@@ -46,7 +46,13 @@ public:
     void TickUI() override;
     void Update40ms() override;
     void Release() override;
-    // OnEvent and the button and key handlers are the input side's (main_module_input.cpp).
+    // The input side (main_module_input.cpp): the events no element took, first offered to the
+    // game windows, then the mouse buttons, the wheel and the keys on the world.
+    bool OnEvent(UI::GUIEvent* event) override;
+    void OnLButtonUp() override;
+    void OnLButtonDown() override;
+    void OnRButtonDown() override;
+    void OnKeyDown(int32_t virtualKey) override;
 
     // Run by the frame tick after each switch to the main module, Enter or not: the scene entry
     // request, then the map's walk grid into the path grid.
@@ -116,6 +122,8 @@ public:
     void FollowHeldMouse();
     void UpdateClickMarker();
     void DrawHoverLabel();
+    // The last hover pick stopped at a hostile player or monster: the cursor shows the attack.
+    bool hoverHostile = false;
 
 private:
     // The once-per-process part of Enter, and the windows Enter creates and initialises before
@@ -155,4 +163,8 @@ const wchar_t* GetMapNameText(int32_t mapIndex);
 bool PickObject(v3d::Entity* entity, v3d::OctreeSceneNode* node);
 void MoveMainPlayerToGroundPoint(CMainModule* module);
 void StartAutoSeekWay(float goalX, float goalZ);
+// The main player arrived where it was walking: while the automatic path runs, the player sets
+// out for the path's next node it does not already stand on, and true is answered; after the
+// last node the path ends and false is answered.
+bool ContinueAutoSeekWay();
 void CastGroundSkill(CPlayer* mainPlayer, CMainModule* module);

@@ -65,6 +65,7 @@ void CMainModule::DrawBanners() {
 void CMainModule::Render() {
     PlaceCamera();
     RenderObjects();
+    DrawHoverLabel();
     DrawBanners();
     UpdateWindowsPerFrame();
 }

@@ -25,19 +25,7 @@ constexpr uint8_t kNeutralCamp = 2;
 
 void CMainModule::Update20ms() {
     const uint32_t now = platform::timeGetTime();
-    for (CGameObject* object : registry.Objects()) {
-        if (!object->stepPending) continue;
-        if (now - object->stepStartTime <= 20) {
-            object->SetPosition(object->stepStart.x + object->stepOffset.x * 0.5f,
-                                object->stepStart.z + object->stepOffset.z * 0.5f);
-        } else {
-            object->SetPosition(object->stepEnd.x, object->stepEnd.z);
-            object->stepPending = 0;
-            object->stepStart = v3d::Vector3();
-            object->stepOffset = v3d::Vector3();
-            object->stepEnd = v3d::Vector3();
-        }
-    }
+    for (CGameObject* object : registry.Objects()) object->UpdateStepSmoothing(now);
 }
 
 void CMainModule::Update40ms() {
@@ -115,8 +103,13 @@ void CMainModule::PumpMessages() {
 
 void CMainModule::TickUI() {
     PickGroundPoint();
+    UpdateTargetRings();
     StepBlink();
+    UpdateHover();
+    UpdateCursorKind();
     UpdateMapMarkers();
+    FollowHeldMouse();
+    UpdateClickMarker();
     UpdateDial();
     PumpMessages();
     UpdateWindowsPerTick();

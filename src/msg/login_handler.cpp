@@ -4,10 +4,12 @@
 #include "msg/game_server_info.h"
 #include "msg/game_server_ready.h"
 #include "msg/kitbag_case.h"
+#include "msg/leave_cases.h"
 #include "msg/login_queue.h"
 #include "msg/login_return_info.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
+#include "msg/object_info_case.h"
 #include "msg/player_value_cases.h"
 #include "msg/role_messages.h"
 #include "msg/scene_change_case.h"
@@ -31,6 +33,9 @@ constexpr LoginCaseEntry kLoginCases[] = {
     {MSG_GAMESERVER_INFO, OnGameServerInfo},
     {MSG_SCENE_CHANGE, OnSceneChange},
     {MSG_SELFINFO, OnSelfInfo},
+    {MSG_OBJECTINFO, OnObjectInfo},
+    {MSG_LEAVE, OnLeave},
+    {MSG_COLONY_LEAVE, OnColonyLeave},
     {MSG_UPGRADE, OnUpgrade},
     {MSG_KITBAG, OnKitbag},
     {MSG_PARAMATER, OnParamater},

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -109,6 +110,10 @@ public:
     static constexpr int kMoveStarted = 0;  // also: already there, nothing changed
     static constexpr int kMoveSameWay = 1;  // a moving object keeps its heading
     static constexpr int kMoveBlocked = 2;  // the first step point is blocked
+    // Most reported steps and walk segments an object holds; beyond them the server reports
+    // faster than any walk plays back.
+    static constexpr size_t kMaxQueuedMoveSteps = 64;
+    static constexpr size_t kMaxQueuedWalkSegments = 64;
     // Starts a straight move of the main player to (x, z): the step, the destination, the turn
     // toward it and the move state. Unless `keepHeading`, the turn restarts from the heading
     // the last order aimed at.
@@ -118,6 +123,8 @@ public:
     void TurnTowards(float dx, float dz);
     // Faces the point at once when it is at least 0.1 away.
     void FacePoint(float x, float z);
+    // Turns toward the target, if any, as TurnTowards does.
+    void FaceTarget();
     // Starts a smoothed step by (dx, dz) from the current position; a step still pending is
     // finished first.
     void BeginStep(float dx, float dy, float dz);
@@ -216,6 +223,8 @@ protected:
 
 private:
     void DestroyModels();
+    // The movement block's defaults: nothing queued, nothing pending, no turn.
+    void ResetMovement();
 
     AvatarModel model_;
     AvatarModel secondModel_;

@@ -15,9 +15,12 @@
 #include "data/item_data.h"
 #include "data/item_manager.h"
 #include "data/quest_record.h"
+#include "data/text_table.h"
+#include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_event.h"
+#include "ui/gui_font.h"
 #include "ui/igui_manager.h"
 #include "v3d/core/quaternion.h"
 #include "v3d/d3d9/mesh.h"
@@ -45,6 +48,10 @@ int g_effectCounter = 0;
 constexpr float kDrawRange = 25.0f;
 constexpr float kLevelUpStep = 0.01f;
 constexpr float kFadeShadow = 0.2f;
+// The guild title takes at most this many bytes of its field, terminator included.
+constexpr size_t kGuildTitleBytes = 64;
+// How far apart the label lines over a player stand, in design-screen pixels.
+constexpr int kLabelLineHeight = 15;
 
 // Hand kinds of a weapon.
 constexpr int32_t kOneHand = 0;
@@ -203,6 +210,7 @@ void DestroyEffect(v3d::Entity*& entity, v3d::OctreeSceneNode*& node) {
 CPlayer::CPlayer() {
     kind = OBJECT_PLAYER;
     deathSound = kDeathSound;
+    stall.owner = this;
 }
 
 CPlayer::~CPlayer() {
@@ -269,12 +277,29 @@ void CPlayer::Render() {
     if (levelUpNode_ != nullptr) levelUpNode_->set_position(position);
     CGameObject::Render();
     const bool friendly = mainPlayer == nullptr || faction == mainPlayer->faction;
-    if (const TemplateFontText* font =
-            FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont")) {
-        const std::string label = GetName();
-        DrawNameText(
-            *font, static_cast<int>(screenPosition[0]) - kLabelPixelsPerByte * static_cast<int>(label.size()),
-            static_cast<int>(screenPosition[1]), "%s", label.c_str());
+    const TemplateFontText* sellFont = FindTemplateFont(friendly ? "T_friendlysellfont" : "T_enemysellfont");
+    // Label lines stack upward from the label point, each centred by its byte count.
+    const int x = static_cast<int>(screenPosition[0]);
+    int y = static_cast<int>(screenPosition[1]);
+    auto drawLine = [&](const TemplateFontText* font, const std::string& line) {
+        if (font != nullptr)
+            DrawNameText(*font, x - kLabelPixelsPerByte * static_cast<int>(line.size()), y, "%s",
+                         line.c_str());
+        y -= kLabelLineHeight;
+    };
+    if (titleShown != 0 || guildTitleFlag != 0) drawLine(sellFont, GetTitleText());
+    drawLine(FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont"), GetName());
+    if (stall.open == 0) {
+        ShowNode(stallSignNode_, false);
+        return;
+    }
+    if (stallSignNode_ != nullptr) {
+        stallSignNode_->set_position(v3d::Vector3(position.x, 0.0f, position.z));
+        stallSignNode_->set_visible(1);
+    }
+    if (sellFont != nullptr && sellFont->font != nullptr) {
+        const int width = sellFont->font->GetTextWidth(stall.name.c_str());
+        DrawNameText(*sellFont, x - width / 2, y, "%s", stall.narrowName.c_str());
     }
 }
 
@@ -287,6 +312,22 @@ void CPlayer::Reset() {
     weaponGlowLevel = 0;
     armourGlowLevel = 0;
     levelUpTime = 0.0f;
+    stall.owner = this;
+    guildTitleFlag = 0;
+    guildTitle[0] = '\0';
+}
+
+void CPlayer::SetConsortiaTitle(const char* guildName) {
+    if (guildName == nullptr || guildName[0] == '\0') {
+        guildTitle[0] = '\0';
+        return;
+    }
+    char key[8];
+    std::snprintf(key, sizeof key, "G%d", duty);
+    const wchar_t* dutyText = TextTable::Instance()->GetMessage(key);
+    const std::wstring title = L"\u3010" + platform::AnsiToWideText(guildName) + L"-" +
+                               (dutyText != nullptr ? dutyText : L"") + L"\u3011";
+    platform::CopyAnsiField(guildTitle, kGuildTitleBytes, platform::WideToAnsiText(title));
 }
 
 int32_t CPlayer::GetWeaponStyle() {

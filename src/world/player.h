@@ -7,6 +7,7 @@
 #include "data/item_record.h"
 #include "world/game_object.h"
 #include "world/quest_entry.h"
+#include "world/stall.h"
 
 struct ItemData;
 
@@ -104,6 +105,22 @@ public:
     int32_t weaponGlowLevel = 0;
     int32_t armourGlowLevel = 0;
     AttributeTotals attributes;
+
+    // The guild title over the head: "【guild-duty】" from the guild name and the duty's text, in
+    // the system code page; an empty name clears it.
+    void SetConsortiaTitle(const char* guildName);
+    // The head title's line: the current title while titles are shown (the titles list comes
+    // with its own records, so none yet), else the guild title.
+    const char* GetTitleText() const { return titleShown != 0 ? "" : guildTitle; }
+
+    static constexpr size_t kGuildTitleSize = 128;
+    uint8_t guildTitleFlag = 0;
+    char guildTitle[kGuildTitleSize] = {};
+    uint8_t titleShown = 0;  // the titles list's show flag
+    int32_t titleId = 0;     // the title shown
+    // The player's street stall; its open flag also shows the stall sign.
+    Stall stall;
+    v3d::OctreeSceneNode* GetStallSignNode() const { return stallSignNode_; }
 
     // The entry of a quest in the quest list, or null.
     QuestEntry* FindQuest(int32_t questId);

@@ -65,7 +65,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     dir.Write("peer.ini",
               "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
               "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
-              "RECORD=requests.txt\n");
+              "RECORD=requests.txt\nOBJECTS=wolf,wolf_king,npc_smith\n");
     peer::PeerSettings s;
     std::string error;
     ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error)) << error;
@@ -82,6 +82,10 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_FALSE(s.sendRoleList);
     EXPECT_EQ(s.manageResult, -3);
     EXPECT_EQ(s.recordFile, "requests.txt");
+    ASSERT_TRUE(s.objects);
+    EXPECT_EQ(s.objects->monsterName, "wolf");
+    EXPECT_EQ(s.objects->secondMonsterName, "wolf_king");
+    EXPECT_EQ(s.objects->npcName, "npc_smith");
 
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
@@ -115,6 +119,10 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--roles", "256"},
         {"--manage-result", "2147483648"},
         {"--record", ""},
+        {"--objects", "wolf,npc_smith"},
+        {"--objects", "wolf,,npc_smith"},
+        {"--objects", "wolf,wolf,npc_smith,"},
+        {"--objects", "wolf,wolf," + std::string(64, 'n')},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

@@ -18,7 +18,9 @@ The scene nodes hold the cases the loader must get right: a parent whose name so
 child's ("chimney" under "house"), a node whose parent does not exist ("lantern"), two
 materials of one node name ("house"), and an animated mill (the rigid prop, whose lid turns).
 The walk grid has walls of value 1 round the edge and across the north-west, and a patch of
-value 2 (blocked, though not a wall) in the south-east. The map centre is free.
+value 2 (blocked, though not a wall) in the south-east. The map centre is free. Sparta (whose
+grid is Athens' mirrored east to west) also has a walled maze south-east of its centre, 24 x 24
+units from x 12 and z -12: a serpentine whose only way in is at the north-west corner.
 
 Output is deterministic.
 
@@ -170,7 +172,31 @@ def walk_grid(mirror):
     fill(920, 1000, 1072, 1150, 1)
     # Blocked, but not a wall for the coarse grid.
     fill(1400, 1560, 1400, 1640, 2)
+    if mirror:
+        maze(grid, size)
     return bytes(grid)
+
+
+def maze(grid, size):
+    """A serpentine of walls one unit thick round corridors about five units wide, drawn in
+    sub-cells (4 per unit) from x 12, z -12 (column and row 1072) over 24 units."""
+    top = left = int((CELLS * CELL_SIZE / 2 + 12) * SUB / CELL_SIZE)
+    span, wall, gap = 96, 4, 16
+
+    def block(row0, row1, col0, col1):
+        for row in range(top + row0, top + row1):
+            grid[row * size + left + col0:row * size + left + col1] = b"\x01" * (col1 - col0)
+
+    block(0, wall, gap, span)  # the north side, open at its west end
+    block(span - wall, span, 0, span)
+    block(0, span, 0, wall)
+    block(0, span, span - wall, span)
+    # Inner walls, open at alternate ends.
+    for n, row in enumerate((24, 48, 72)):
+        if n % 2 == 0:
+            block(row, row + wall, 0, span - gap)
+        else:
+            block(row, row + wall, gap, span)
 
 
 def ground():

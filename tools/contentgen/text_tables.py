@@ -84,15 +84,36 @@ MESSAGES = [
     # banners of the game screen
     ("AutoSeekwayText", "自动寻路中……"),
     ("AutoRunText", "自动战斗中……"),
+    # notices of the world's input
+    ("AttackError01", "双方等级都超过30级才能攻击敌对阵营的玩家。"),
+    ("Skill02", "目标地点超出了技能的施放距离。"),
+    # guild duties, shown in the guild title over a player's head
+    ("G0", "见习"),
+    ("G1", "成员"),
+    ("G2", "精英"),
+    ("G3", "长老"),
+    ("G4", "护法"),
+    ("G5", "副会长"),
+    ("G6", "会长"),
 ]
 
 BILLBOARD = [
     ("BillboardInfo", "欢迎来到星海传说！本服务器用于本地测试，祝您游戏愉快。"),
 ]
 
-# One quest text file: quest 1 of the sample quest table (the village head sends the player
-# to the smith).
+# Quest text files: quest 1 of the sample quest table (the village head sends the player to the
+# smith) and quest 12 (the smith asks for wolves to be driven off).
 QUEST_FILES = {
+    "12.dat": [
+        ("Title", "狼患"),
+        ("Details", "城外的狼群越来越大胆了。\n铁匠请你去赶走它们。\n"),
+        ("Objectives", "击败城外的灰狼，回来告诉铁匠。\n"),
+        ("QuestText", "狼群夜里叼走了好几只羊，再这样下去，谁也不敢出城了。"),
+        ("Append", "灰狼常在城东的空地上游荡。"),
+        ("CompletionText", "干得好！城外总算能安宁几天了。"),
+        ("IncompleteText", "狼还在城外转悠呢。"),
+        ("EndText", "铁匠把一把新磨好的短刀送给了你。"),
+    ],
     "1.dat": [
         ("Title", "铁匠的请求"),
         ("Details", "村长说，村里的铁匠最近缺少打造农具的材料。\n去帮帮他吧。\n"),

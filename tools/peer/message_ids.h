@@ -21,6 +21,8 @@ enum MessageType : uint16_t {
     kSceneChange = 10015,
     kSelfInfo = 10016,
     kObjectInfo = 10017,
+    kLeave = 10018,
+    kColonyLeave = 10019,
     kUpgrade = 10025,
     kKitbag = 10027,
     kTalk = 10029,

@@ -64,8 +64,8 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 }
 
 // The settings file's [SCENARIO] keys and the options they stand for.
-constexpr const char* kScenarioOptions[] = {"login-result", "version", "queue",         "note",  "servers",
-                                            "hand-over",    "roles",   "manage-result", "record"};
+constexpr const char* kScenarioOptions[] = {"login-result", "version", "queue",         "note",   "servers",
+                                            "hand-over",    "roles",   "manage-result", "record", "objects"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -136,6 +136,9 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->manageResult = static_cast<int32_t>(number);
     } else if (name == "record") {
         if ((ok = !value.empty())) s->recordFile = value;
+    } else if (name == "objects") {
+        ObjectsScenario objects;
+        if ((ok = ReadObjectsScenario(value, &objects))) s->objects = objects;
     } else {
         *error = "unknown option --" + name;
         return false;
@@ -197,6 +200,8 @@ bool ParsePeerArguments(const std::vector<std::string>& args, PeerSettings* s, s
             s->account = value;
         } else if (option == "--password") {
             s->password = value;
+        } else if (option == "--walk-map") {
+            s->walkMapFile = value;
         } else if (option.rfind("--", 0) != 0 || !ApplyScenarioOption(option.substr(2), value, s, error)) {
             if (error->empty()) *error = "unknown option " + option;
             return false;

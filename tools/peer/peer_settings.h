@@ -6,6 +6,7 @@
 
 #include "peer/game_messages.h"
 #include "peer/login_messages.h"
+#include "peer/object_messages.h"
 
 namespace peer {
 
@@ -44,6 +45,9 @@ struct PeerSettings {
     bool sendRoleList = true;
     std::optional<int32_t> manageResult;  // answered to every role creation and deletion
     std::string recordFile;
+    // The map file whose walk grid the player's reported steps are checked on; none: unchecked.
+    std::string walkMapFile;
+    std::optional<ObjectsScenario> objects;  // announced and taken away after the scene entry
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -51,11 +55,13 @@ struct PeerSettings {
 // case with '_' for '-' (LOGIN_RESULT, HAND_OVER, ...). Keys that are missing keep their values.
 bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::string* error);
 
-// --login-port N --game-port M [--settings FILE] [--account NAME --password WORD] and the
+// --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]
+// [--walk-map FILE] and the
 // scenario options:
 //   --login-result 0|2..255|silent   --version N      --queue POSITION   --note TEXT
 //   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port
 //   --roles COUNT|none               --manage-result N                    --record FILE
+//   --objects MONSTER,MONSTER,NPC
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,

@@ -1,0 +1,67 @@
+#include "msg/leave_cases.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "data/state_effect_manager.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+#include "windows/stall_buy_ui.h"
+#include "windows/target_info.h"
+#include "world/animation_state.h"
+#include "world/game_object.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr size_t kColonyIds = 8;
+constexpr size_t kIdSize = 4;
+
+// The windows that show the leaving object let it go: the target window's target and the
+// stall the main player is looking at.
+void ReleaseFromWindows(int32_t id) {
+    if (TargetInfo::HasInstance()) {
+        TargetInfo* target = TargetInfo::GetInstance();
+        if (target->GetTarget() != nullptr && target->GetTarget()->GetID() == id) target->SetTarget(nullptr);
+    }
+    if (StallBuyUI::HasInstance()) {
+        StallBuyUI* stall = StallBuyUI::GetInstance();
+        if (stall->GetSeller() != nullptr && stall->GetSeller()->GetID() == id) {
+            stall->Close();
+            stall->Show(false);
+        }
+    }
+}
+
+}  // namespace
+
+void OnLeave(const NetPacket& packet) {
+    MessageReader m(packet);
+    const int32_t id = m.I32(4);
+    LogPrint("MSG_LEAVE  ID=%d", id);
+    if (g_nCurModuleID != MODULE_MAIN) return;
+    CMainModule& module = GetMainModule();
+    if (module.FindObjectByServerId(id) == nullptr) return;
+    HideAttackMark();
+    if (CStateEffectManager* effects = CStateEffectManager::GetSingleton()) effects->StopStateEffect(id);
+    ReleaseFromWindows(id);
+    module.RemoveObjectById(static_cast<uint32_t>(id));
+}
+
+void OnColonyLeave(const NetPacket& packet) {
+    if (g_nCurModuleID != MODULE_MAIN) return;
+    MessageReader m(packet);
+    const size_t count = m.BoundCount(m.U16(4), kColonyIds, kIdSize, SIZE_MAX);
+    if (count < m.U16(4))
+        LogPrint("MSG_COLONY_LEAVE: %u ids claimed, %zu in %zu bytes", m.U16(4), count, m.Size());
+    CMainModule& module = GetMainModule();
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t id = m.I32(kColonyIds + i * kIdSize);
+        LogPrint("MSG_COLONY_LEAVE ID=%d", id);
+        ReleaseFromWindows(id);
+        module.RemoveObjectById(static_cast<uint32_t>(id));
+    }
+}

@@ -1,0 +1,144 @@
+#include "peer/object_messages.h"
+
+#include "peer/byte_writer.h"
+#include "peer/message_ids.h"
+
+namespace peer {
+
+namespace {
+
+constexpr size_t kObjectInfoSize = 628;
+constexpr size_t kEquipmentMask = 344;
+constexpr size_t kEquipmentEntries = 348;
+constexpr size_t kEntrySize = 32;
+
+SceneObject Creature(uint32_t id, uint32_t kind, const std::string& name, uint16_t map, float x, float z) {
+    SceneObject object;
+    object.id = id;
+    object.kind = kind;
+    object.mapIndex = map;
+    object.x = x;
+    object.z = z;
+    object.name = name;
+    object.faction = 2;  // neutral
+    object.level = 3;
+    return object;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PlayerInfo(const ScenePlayer& p) {
+    uint16_t mask = 0;
+    for (size_t i = 0; i < p.worn.size(); ++i)
+        if (p.worn[i]) mask = static_cast<uint16_t>(mask | (1u << i));
+    ByteWriter message(kObjectInfo, kObjectInfoSize);
+    message.U32(4, p.roleId)
+        .U32(8, p.id)
+        .U32(12, 16)
+        .U16(16, p.mapIndex)
+        .F32(20, p.x)
+        .F32(24, p.y)
+        .F32(28, p.z)
+        .F32(32, p.facing)
+        .U8(36, p.stallOpen ? 1 : 0)
+        .Text(38, 64, p.stallName)
+        .Text(102, 64, p.name)
+        .Text(166, 64, p.guildName)
+        .U8(230, p.guildTitleFlag)
+        .U8(231, p.titleShown)
+        .U8(232, p.duty)
+        .U32(236, p.titleId)
+        .U32(240, p.maxHp)
+        .U32(244, p.hp)
+        .U8(248, p.sex)
+        .U8(249, p.faction)
+        .U8(250, p.appearance)
+        .U8(251, p.playerClass)
+        .U8(252, p.hair)
+        .U8(253, p.face)
+        .U8(256, p.level)
+        .U16(kEquipmentMask, mask);
+    size_t at = kEquipmentEntries;
+    for (const auto& item : p.worn) {
+        if (!item) continue;
+        if (at + kEntrySize > kObjectInfoSize) break;
+        // The leading part of an item record: id, level, five empty append slots, append level.
+        message.I32(at, item->itemId).U8(at + 4, static_cast<uint8_t>(item->level));
+        for (size_t slot = 0; slot < 5; ++slot) message.I32(at + 8 + 4 * slot, -1);
+        message.U8(at + 28, static_cast<uint8_t>(item->appendLevel));
+        at += kEntrySize;
+    }
+    return message.Take();
+}
+
+std::vector<uint8_t> CutTo(std::vector<uint8_t> message, uint16_t size) {
+    message.resize(size);
+    if (size >= 2) {
+        message[0] = static_cast<uint8_t>(size & 0xFF);
+        message[1] = static_cast<uint8_t>(size >> 8);
+    }
+    return message;
+}
+
+std::vector<uint8_t> Leave(uint32_t id) { return ByteWriter(kLeave, 8).U32(4, id).Take(); }
+
+std::vector<uint8_t> ColonyLeave(const std::vector<uint32_t>& ids, std::optional<uint16_t> claimed) {
+    ByteWriter message(kColonyLeave, 8 + 4 * ids.size());
+    message.U16(4, claimed ? *claimed : static_cast<uint16_t>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) message.U32(8 + 4 * i, ids[i]);
+    return message.Take();
+}
+
+bool ReadObjectsScenario(const std::string& text, ObjectsScenario* scenario) {
+    std::vector<std::string> names(1);
+    for (char c : text) {
+        if (c == ',')
+            names.emplace_back();
+        else
+            names.back() += c;
+    }
+    if (names.size() != 3) return false;
+    for (const std::string& name : names)
+        if (name.empty() || name.size() > 63) return false;
+    *scenario = ObjectsScenario{names[0], names[1], names[2]};
+    return true;
+}
+
+std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s, uint16_t map, float x,
+                                                       float z) {
+    ScenePlayer trader;
+    trader.roleId = 41;
+    trader.id = kScenarioPlayerId;
+    trader.mapIndex = map;
+    trader.x = x + 6;
+    trader.z = z - 2;
+    trader.name = "Trader";
+    trader.stallOpen = true;
+    trader.stallName = "Fine Wares";
+    trader.guildName = "Lions";
+    trader.guildTitleFlag = 1;
+    trader.duty = 1;
+    trader.level = 12;
+    trader.worn[3] = WornItem{2190, 2, 1};
+    trader.worn[0] = WornItem{2500, 1, 1};
+
+    std::vector<std::vector<uint8_t>> messages;
+    messages.push_back(PlayerInfo(trader));
+    messages.push_back(ObjectInfo(Creature(kScenarioMonsterId, 18, s.monsterName, map, x - 5, z + 6)));
+    messages.push_back(
+        ObjectInfo(Creature(kScenarioSecondMonsterId, 18, s.secondMonsterName, map, x + 5, z + 8)));
+    SceneObject npc = Creature(kScenarioNpcId, 17, s.npcName, map, x - 4, z - 3);
+    npc.faction = 1;
+    messages.push_back(ObjectInfo(npc));
+    // The same player again, its stall closed: it replaces the first announcement.
+    trader.stallOpen = false;
+    trader.stallName.clear();
+    messages.push_back(PlayerInfo(trader));
+    for (uint32_t id : kScenarioLeaverIds)
+        messages.push_back(ObjectInfo(Creature(id, 18, s.monsterName, map, x + 8, z + 8)));
+    messages.push_back(Leave(kScenarioLeaverIds[0]));
+    messages.push_back(ColonyLeave({kScenarioLeaverIds[1], kScenarioLeaverIds[2]}));
+    return messages;
+}
+
+}  // namespace peer
