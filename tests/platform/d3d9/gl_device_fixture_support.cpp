@@ -4,7 +4,8 @@
 
 void GlDeviceTest::SetUp() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    // The pixel format the client's window asks for, so that the back buffer is the window's own.
+    // A pixel format that holds the device's back buffer and depth surface (A8R8G8B8, D24S8) as
+    // they are, so that the back buffer is the window's own framebuffer.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
