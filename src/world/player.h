@@ -103,6 +103,11 @@ public:
     int32_t weaponGlowLevel = 0;
     int32_t armourGlowLevel = 0;
     AttributeTotals attributes;
+    // The main player's own: the account it logged in with, and the key and id of the game
+    // server chosen for it.
+    char accountName[kNameSize] = {};
+    int32_t gameServerKey = 0;
+    int32_t gameServerId = 0;
 
     // The entry of a quest in the quest list, or null.
     QuestEntry* FindQuest(int32_t questId);
