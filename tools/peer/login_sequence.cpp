@@ -5,6 +5,7 @@
 #include <random>
 
 #include "peer/message_ids.h"
+#include "peer/world_requests.h"
 
 namespace peer {
 
@@ -23,7 +24,7 @@ bool Offline(uint8_t status) { return status == 0 || status > 2; }
 
 }  // namespace
 
-LoginSequence::LoginSequence(PeerSettings settings) : settings_(std::move(settings)) {}
+LoginSequence::LoginSequence(PeerSettings settings) : settings_(std::move(settings)), world_(settings_) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -39,6 +40,7 @@ void LoginSequence::Install(PeerServer& server) {
     server.SetHandler(Port::kGame, kEnterScene, bind(&LoginSequence::OnEnterScene));
     server.SetHandler(Port::kGame, kTalk, bind(&LoginSequence::OnTalk));
     server.SetHandler(Port::kGame, kPing, bind(&LoginSequence::OnPing));
+    world_.Install(server);
     server.SetCloseHandler([this](Port port, int connection) { OnClose(port, connection); });
 }
 
@@ -289,9 +291,14 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
 }
 
 void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
+    std::string fault;
+    auto enter = ReadSceneEntry(request, &fault);
+    if (!enter) {
+        LogFault("MSG_ENTER_SCENE", fault);
+        return;
+    }
     Session* session = GameSession(link);
-    auto enter = ReadEnterScene(request);
-    if (!session || !session->player || !enter || !TicketMatches(*session, enter->ticket) ||
+    if (!session || !session->player || !TicketMatches(*session, enter->ticket) ||
         enter->playerIdLow != (session->player->serverId & 0xFFFF)) {
         Log("game: scene entry that does not match the entered role; connection ended");
         link.Close();
@@ -318,6 +325,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     npc.faction = p.role.camp;
     link.Send(ObjectInfo(monster));
     link.Send(ObjectInfo(npc));
+    world_.OnSceneEntered(link, *session->player);
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
@@ -342,6 +350,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         loggedIn_.erase(connection);
     } else {
         sessions_.erase(connection);
+        world_.Forget(connection);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
+#include "peer/world_scenario.h"
 
 namespace peer {
 
@@ -41,6 +42,9 @@ public:
     // Well-formed requests to enter the game, counted from any thread; only a session's first
     // is answered.
     int Entries() const { return entries_.load(); }
+    // Well-formed scene entries and appearance flags, counted from any thread.
+    int SceneEntries() const { return world_.SceneEntries(); }
+    int AppearanceFlags() const { return world_.AppearanceFlags(); }
 
 private:
     struct Session {
@@ -75,6 +79,7 @@ private:
     std::set<std::string> enteredBefore_;         // roles that entered the world in this run
     uint32_t nextPlayerId_ = kFirstPlayerId;
     std::atomic<int> entries_{0};
+    WorldScenario world_;
 };
 
 }  // namespace peer

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
             "usage: peer --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]\n"
             "            [--login-result 0|2..255|silent] [--version N] [--queue POSITION] [--note TEXT]\n"
             "            [--servers \"ID:KEY:STATUS:NAME,...\"] [--hand-over ready|busy|unlisted|dead-port]\n"
-            "            [--roles COUNT|none] [--manage-result N] [--record FILE]\n",
+            "            [--roles COUNT|none] [--manage-result N] [--record FILE]\n"
+            "            [--map INDEX] [--scene-changes \"MAP,...\"] [--hang-up-after ENTRIES]\n",
             error.c_str());
         return 2;
     }
