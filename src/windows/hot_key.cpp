@@ -13,8 +13,6 @@ const char* const HotKey::kActionNames[] = {
     "SkillF4",      "SkillF5",     "SkillF6",   "SkillF7",     "SkillF8",  nullptr,
 };
 
-HotKey* HotKey::instance_ = nullptr;
-
 namespace {
 
 bool IsHotKeyAction(const char* name) {
@@ -29,18 +27,6 @@ int32_t HotKeyAttribute(TiXmlElement* element, const char* name) {
 }
 
 }  // namespace
-
-HotKey* HotKey::GetInstance() {
-    if (!instance_) instance_ = new HotKey();
-    return instance_;
-}
-
-bool HotKey::HasInstance() { return instance_ != nullptr; }
-
-void HotKey::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
 
 void HotKey::Init() {
     bindings_.clear();

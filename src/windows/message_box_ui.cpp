@@ -24,8 +24,6 @@ const char* const MessageBoxUI::kTemplateNames[kTemplates] = {
     "MessageBoxWinSingleLeft", "MessageBoxWinSingleRight", "MessageBoxWinSingleBtn",
 };
 
-MessageBoxUI* MessageBoxUI::instance_ = nullptr;
-
 namespace {
 
 // The modal screens sit above every window.
@@ -50,18 +48,6 @@ UI::GUIText* MakeBoxText(UI::IGUIElement* box, const WidgetTemplate& record, con
 }
 
 }  // namespace
-
-MessageBoxUI* MessageBoxUI::GetInstance() {
-    if (!instance_) instance_ = new MessageBoxUI();
-    return instance_;
-}
-
-bool MessageBoxUI::HasInstance() { return instance_ != nullptr; }
-
-void MessageBoxUI::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
 
 bool MessageBoxUI::Init() {
     if (!g_pGUIManager) return false;

@@ -5,6 +5,7 @@
 #include "ui/gui_event.h"
 #include "ui/gui_rect.h"
 #include "ui/widget_template.h"
+#include "windows/window_singleton.h"
 
 namespace UI {
 class GUIMessageBox;
@@ -43,7 +44,7 @@ enum MessageBoxButtons : int32_t {
 // The one modal confirmation box. An opener writes the pending action (code, and where the
 // code needs them the four parameters and the name), sets the buttons and the text and shows
 // the box; the player's press runs the action and the box closes itself.
-class MessageBoxUI : public UI::IEventReceiver {
+class MessageBoxUI : public WindowSingleton<MessageBoxUI>, public UI::IEventReceiver {
 public:
     static constexpr int32_t kBoxId = 421000;
     // The widget templates of "MessageBox_Template.xml", in field order.
@@ -61,11 +62,7 @@ public:
     };
     static const char* const kTemplateNames[kTemplates];
 
-    // Made on first use.
-    static MessageBoxUI* GetInstance();
-    static bool HasInstance();
-    // Deletes the instance; the box element stays with the GUI manager.
-    static void DestroyInstance();
+    // Made on first use; DestroyInstance leaves the box element with the GUI manager.
     ~MessageBoxUI() override = default;
 
     // Builds the hidden box from its templates, centred on the GUI screen; false when the
@@ -105,6 +102,7 @@ public:
     int32_t code = 0;
 
 private:
+    friend class WindowSingleton<MessageBoxUI>;
     MessageBoxUI() = default;
     void RunOK();
     void RunCancel();
@@ -118,6 +116,4 @@ private:
     UI::GUIText* leftText_ = nullptr;
     UI::GUIText* rightText_ = nullptr;
     std::array<WidgetTemplate, kTemplates> templates_{};
-
-    static MessageBoxUI* instance_;
 };

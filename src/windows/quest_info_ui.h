@@ -1,19 +1,23 @@
 #pragma once
 
-// The quest log window. The login module makes it when it is entered and deletes it when it is
-// released; its layout and quest rows come with the quest windows.
-class QuestInfoUI {
-public:
-    // Made on first use.
-    static QuestInfoUI* GetInstance();
-    // Deletes the instance; the next GetInstance makes a new one.
-    static void DestroyInstance();
-    static bool HasInstance();
-    virtual ~QuestInfoUI() = default;
+#include "ui/gui_event.h"
+#include "windows/window_singleton.h"
 
-    void Init();
+// The quest log window. The login module makes it when it is entered and deletes it when it is
+// released; its layout and quest texts come with the quest windows, so until then it
+// holds only what the game screen calls on it.
+class QuestInfoUI : public WindowSingleton<QuestInfoUI>, public UI::IEventReceiver {
+public:
+    ~QuestInfoUI() override = default;
+
+    void Init() {}
+    bool OnEvent(UI::GUIEvent*) override { return false; }
+    void Show(bool show) { shown_ = show; }
+    bool IsShown() const { return shown_; }
 
 private:
+    friend class WindowSingleton<QuestInfoUI>;
     QuestInfoUI() = default;
-    static QuestInfoUI* instance_;
+
+    bool shown_ = false;
 };

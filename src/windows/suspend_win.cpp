@@ -9,18 +9,6 @@
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
 
-CSuspendWin* CSuspendWin::instance_ = nullptr;
-
-CSuspendWin* CSuspendWin::GetInstance() {
-    if (!instance_) instance_ = new CSuspendWin();
-    return instance_;
-}
-
-void CSuspendWin::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
-
 void CSuspendWin::Create() {
     if (!g_pGUIManager || window_) return;
     // Built at the design size, then scaled with the rest of the GUI.

@@ -4,6 +4,7 @@
 
 #include "ui/gui_event.h"
 #include "ui/gui_rect.h"
+#include "windows/window_singleton.h"
 
 namespace UI {
 class GUIText;
@@ -12,14 +13,10 @@ class GUIWindow;
 
 // The one hover tooltip every game window shares: a framed box of text lines. The login stage
 // builds it once; the windows that fill it come with their own work.
-class CSuspendWin : public UI::IEventReceiver {
+class CSuspendWin : public WindowSingleton<CSuspendWin>, public UI::IEventReceiver {
 public:
     static constexpr float kWidth = 240.0f;
     static constexpr float kHeight = 400.0f;
-
-    // Made on first use.
-    static CSuspendWin* GetInstance();
-    static void DestroyInstance();
 
     // Builds the hidden, disabled tooltip window and its text on the "T_Hovering" font.
     void Create();
@@ -36,10 +33,9 @@ public:
     UI::GUIText* GetText() const { return text_; }
 
 private:
+    friend class WindowSingleton<CSuspendWin>;
     CSuspendWin() = default;
 
     UI::GUIWindow* window_ = nullptr;
     UI::GUIText* text_ = nullptr;
-
-    static CSuspendWin* instance_;
 };

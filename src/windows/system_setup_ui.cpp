@@ -23,11 +23,6 @@ void ReadVolume(const TiXmlElement* settings, const char* name, double& volume) 
 
 }  // namespace
 
-CSystemSetupUI* CSystemSetupUI::GetInstance() {
-    static CSystemSetupUI instance;
-    return &instance;
-}
-
 void CSystemSetupUI::RequestExit() { platform::PostQuitMessage(0); }
 
 void CSystemSetupUI::LoadConfig() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/window_singleton.h"
+
 // The client's two volumes, 0 to 1: the music's and every sound effect's. The system settings
 // own them; they are read from the user's file at the start of the client.
 extern double g_dMusicVolume;
@@ -8,10 +10,11 @@ extern double g_dSoundVolume;
 // The system settings window. Of it, the client core needs the exit request that closing the
 // window in the game makes, and the user's volumes: kept in "SystemSetup.xml" under the data
 // root's "/Settings/User/" and applied to the music and the sound effects.
-class CSystemSetupUI {
+class CSystemSetupUI : public WindowSingleton<CSystemSetupUI> {
 public:
-    static CSystemSetupUI* GetInstance();
-    virtual ~CSystemSetupUI() = default;
+    ~CSystemSetupUI() = default;
+
+    void Init() {}
 
     // The player asked to leave the game. Until the exit countdown exists, the client quits at
     // once: the quit message is posted.
@@ -30,5 +33,6 @@ public:
     static constexpr const char* kFileName = "SystemSetup.xml";
 
 private:
+    friend class WindowSingleton<CSystemSetupUI>;
     CSystemSetupUI() = default;
 };

@@ -1,0 +1,17 @@
+#pragma once
+#include "ui/gui_event.h"
+#include "windows/window_singleton.h"
+
+// The equipment forge window. Its layout, drawing and behaviour come with the window's own work; until then
+// it holds only what the game screen calls on it.
+class EquipForgeUI : public WindowSingleton<EquipForgeUI>, public UI::IEventReceiver {
+public:
+    ~EquipForgeUI() override = default;
+
+    void Init() {}
+    bool OnEvent(UI::GUIEvent*) override { return false; }
+
+private:
+    friend class WindowSingleton<EquipForgeUI>;
+    EquipForgeUI() = default;
+};

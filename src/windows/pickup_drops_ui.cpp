@@ -1,0 +1,8 @@
+#include "windows/pickup_drops_ui.h"
+
+#include "world/monster.h"
+
+void PickupDropsUI::Fill(CMonster* monster) {
+    monster_ = monster;
+    shown_ = monster && monster->dropCount > 0;
+}
