@@ -19,6 +19,7 @@
 #include "scene/terrain.h"
 #include "v3d/core/camera.h"
 #include "windows/auto_seek_way_ui.h"
+#include "windows/godward_map.h"
 #include "world/player.h"
 
 int32_t g_nMapIndex = 1000;
@@ -51,6 +52,13 @@ void CLoadingModule::Render() {
     if (!g_bLoginSceneReleased) CLoginModuleManager::GetInstance()->ReleaseScene();
     if (g_nMapIndex != g_nLoadedMapIndex) ChangeMap();
 
+    // Also for the same map: the destinations and the world map's labels follow the map the
+    // server names, and a scene change to the same map still moved the player.
+    CAutoSeekWayUI::GetInstance()->LoadAddressConfig();
+    if (CGodwardMap::HasInstance() && CGodwardMap::GetInstance()->IsReady()) {
+        CGodwardMap* worldMap = CGodwardMap::GetInstance();
+        worldMap->Show(worldMap->IsShown());
+    }
     RequestModule(MODULE_MAIN);
     if (g_pCamera && MainPlayer) {
         const float d = g_fCameraDistance;

@@ -26,6 +26,7 @@
 #include "support/temp_dir.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_node.h"
+#include "windows/godward_map.h"
 #include "world/player.h"
 
 namespace {
@@ -140,6 +141,7 @@ TEST_F(LoadingModuleTest, AMapChangeLoadsTheMapAndTheSameMapIsNotLoadedAgain) {
     EXPECT_EQ(g_nLoadedMapIndex, kAthens);
     EXPECT_EQ(g_strRegionName, Text("Athens"));
     EXPECT_NE(FirstObject(), nullptr);
+    EXPECT_FALSE(CGodwardMap::HasInstance()) << "a world map the game never made is left alone";
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
