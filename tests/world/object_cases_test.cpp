@@ -11,6 +11,7 @@
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
+#include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "msg/login_handler.h"
 #include "msg/object_info_case.h"
@@ -349,6 +350,18 @@ TEST_F(ObjectCasesTest, MonstersAndNpcsTakeTheirValues) {
     }
     EXPECT_EQ(CMinMap::GetInstance()->NpcName(5001), npc->GetName());
     EXPECT_EQ(CWorldMapSetUI::GetInstance()->NpcName(5001), npc->GetName());
+
+    // The smith offers its quest; announced again, it starts over without the offer.
+    QuestRecord* quest = QuestManager::Instance()->GetQuest(12);
+    quest->offered = 1;
+    npc->offeredQuests[0] = 12;
+    npc->RefreshQuestMarks();
+    EXPECT_EQ(npc->GetMarkNode(1)->is_visible(), 1);
+    Receive(peer::ObjectInfo(smith));
+    EXPECT_EQ(registry().FindNPCById(5001), npc);
+    EXPECT_EQ(npc->offeredQuests[0], -1);
+    EXPECT_EQ(npc->GetMarkNode(1)->is_visible(), 0);
+    quest->Reset();
 }
 
 TEST_F(ObjectCasesTest, LeaversArePooledAndForgotten) {
