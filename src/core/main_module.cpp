@@ -1,8 +1,10 @@
 #include "core/main_module.h"
 
+#include "core/application.h"
 #include "core/map_names.h"
 #include "data/state_effect_manager.h"
 #include "data/text_table.h"
+#include "ui/igui_manager.h"
 #include "world/animation_state.h"
 #include "world/player.h"
 
@@ -49,7 +51,11 @@ const wchar_t* GetMapNameText(int32_t mapIndex) {
 }
 
 void CMainModule::Release() {
+    SaveWindowSettings();
     registry.ReleaseAll();
+    DeleteWindows();
+    // Kind 2: the elements marked for release while the game ran.
+    if (g_pGUIManager) g_pGUIManager->ReleaseElements(2);
     delete stateEffects;
     stateEffects = nullptr;
     ready = false;

@@ -126,7 +126,8 @@ public:
     bool hoverHostile = false;
 
 private:
-    // The once-per-process part of Enter, and the windows it creates and initialises.
+    // The once-per-process part of Enter, and the windows Enter creates and initialises before
+    // and after the module turns ready.
     void EnterOnce();
     void InitWindowsBeforeReady();
     void InitWindowsAfterReady();
@@ -135,9 +136,10 @@ private:
     void DrawBanners();
     void UpdateWindowsPerFrame();
     void PickGroundPoint();
+    void StepBlink();
     void UpdateMapMarkers();
+    void UpdateDial();
     void PumpMessages();
-    void UpdateCoolDownIcons();
     void UpdateWindowsPerTick();
     void SaveWindowSettings();
     void DeleteWindows();

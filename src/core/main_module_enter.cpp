@@ -10,6 +10,9 @@
 #include "sbase/data_root.h"
 #include "scene/path_grid.h"
 #include "scene/terrain.h"
+#include "ui/interface_mgr.h"
+#include "v3d/scene/scene_manager.h"
+#include "windows/item_bags_ui.h"
 #include "world/avatar_model.h"
 #include "world/avatar_skin_rects.h"
 #include "world/player.h"
@@ -17,19 +20,26 @@
 void CMainModule::EnterOnce() {
     if (enteredOnce_) return;
     enteredOnce_ = true;
+    // The logo module normally made both already; making an entity name twice is an engine
+    // error, so only what is missing is made here.
     if (!g_pAvatarSkinRects) g_pAvatarSkinRects = new AvatarSkinRects();
-    LoadAvatarBaseModels();
+    if (g_pSceneManager &&
+        (!g_pSceneManager->get_entity("male_nomal") || !g_pSceneManager->get_entity("female_nomal")))
+        LoadAvatarBaseModels();
 }
 
 void CMainModule::Enter() {
     EnterOnce();
     if (MainPlayer) MainPlayer->CreateAvatar();
+    InitWindowsBeforeReady();
     ready = true;
+    InitWindowsAfterReady();
     delete stateEffects;
     stateEffects = new CStateEffectManager();
     stateEffects->Init((sbase::GetLocalizationRoot() + "/Settings/Sys/Status.ini").c_str(), g_pSceneManager);
     registry.EmptyPools();
     Render();
+    InterfaceMgr::GetInstance()->LoadActiveInterfaces();
     if (MainPlayer) MainPlayer->SetPosition(MainPlayer->position.x, MainPlayer->position.z);
 }
 
@@ -42,6 +52,7 @@ void CMainModule::SendEnterScene() {
     explicit_bzero(request.ticket, sizeof request.ticket);
     if (MainPlayer) MainPlayer->SetPosition(entryPosition.x, entryPosition.z);
     ready = true;
+    ItemBagsUI::GetInstance()->SendAppearanceFlag();
 }
 
 void CMainModule::CopyWalkGrid() {

@@ -67,4 +67,5 @@ void CMainModule::Render() {
     RenderObjects();
     DrawHoverLabel();
     DrawBanners();
+    UpdateWindowsPerFrame();
 }

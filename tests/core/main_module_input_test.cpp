@@ -152,6 +152,12 @@ TEST_F(MainModuleInputTest, AClickOnAnObjectDoesWhatItsKindAndStateAsk) {
          false, true, true},
         {"player of level 31 clicked again", [&] { return Player(7, 0.0f, 6.0f, 1, 31); }, 2, false, true,
          true, true, false},
+        {"player of level 31 clicked again by a player of level 30",
+         [&] {
+             main->level = 30;
+             return Player(7, 0.0f, 6.0f, 1, 31);
+         },
+         2, false, true, false, true, true},
         {"friendly player clicked again", [&] { return Player(7, 0.0f, 6.0f, 0, 31); }, 2, false, true, false,
          true, false},
     };
@@ -159,6 +165,7 @@ TEST_F(MainModuleInputTest, AClickOnAnObjectDoesWhatItsKindAndStateAsk) {
         SCOPED_TRACE(c.name);
         module().registry.ClearScene();
         SetState(main, STATE_STAND);
+        main->level = 31;
         main->ClearTarget();
         main->SetPosition(0.0f, 0.0f);
         module().SetCombatMode(false);
