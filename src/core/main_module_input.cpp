@@ -163,7 +163,6 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
         module.SetCombatMode(false);
         return true;
     }
-    bool approach = false;
     if (object->kind == OBJECT_NPC && !TradeUI::GetInstance()->IsShown()) {
         if (object->faction != player->faction && object->faction != kNeutralFaction) {
             module.SetCombatMode(false);
@@ -175,9 +174,8 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
             module.SetCombatMode(false);
             return true;
         }
-        approach = true;
     }
-    if (!approach && object->kind == OBJECT_MONSTER && object->state == STATE_DEAD) {
+    if (object->kind == OBJECT_MONSTER && object->state == STATE_DEAD) {
         PickupDropsUI::GetInstance()->Fill(static_cast<CMonster*>(object));
         player->SetTarget(object);
         module.SetCombatMode(false);
@@ -200,7 +198,8 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
     const v3d::Vector3& from = player->GetPosition();
     const v3d::Vector3& to = object->GetPosition();
     const float distance = GroundDistance(from, to);
-    if (distance > AttackRange(*object) - kApproachSlack) {
+    // A target on the player's own spot has no way toward it: the player stays.
+    if (distance > 0.0f && distance > AttackRange(*object) - kApproachSlack) {
         const float along = (distance - kApproachShort) / distance;
         module.groundPoint =
             v3d::Vector3(from.x + (to.x - from.x) * along, 0.0f, from.z + (to.z - from.z) * along);

@@ -475,3 +475,18 @@ TEST_F(MainModuleInputTest, ARightClickTargetsTheHoveredObjectWithoutClosingDial
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainModuleInputTest, AnAttackOnAMonsterOnThePlayersOwnSpotKeepsTheGroundPoint) {
+    CMonster* wolf = Monster(10001, 0.0f, 0.0f);
+    wolf->attackRange = 0.0f;
+    module().groundPoint = v3d::Vector3(0.5f, 0.0f, 0.5f);
+    Click(wolf);
+    Click(wolf);
+    EXPECT_TRUE(module().m_bAutoAttack);
+    EXPECT_FLOAT_EQ(module().groundPoint.x, 0.5f);
+    EXPECT_FLOAT_EQ(module().groundPoint.z, 0.5f);
+}
+
+}  // namespace
