@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -134,7 +135,9 @@ void SendTalkNpc(int32_t npcId) {
 void SendStallItem(const CGameObject& owner) {
     auto request = MakeRequest<MsgStallItem>(MSG_STALLITEM);
     request.ownerId = owner.GetID();
-    std::strncpy(request.ownerName, owner.name, sizeof request.ownerName - 1);
+    // The name is kept terminated in the request, whatever the object's own field holds.
+    std::memcpy(request.ownerName, owner.name,
+                std::min(strnlen(owner.name, sizeof owner.name), sizeof request.ownerName - 1));
     SendRequest(request);
 }
 
