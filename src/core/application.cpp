@@ -23,6 +23,7 @@
 #include "msg/log_print.h"
 #include "msg/login_handler.h"
 #include "msg/message_pump.h"
+#include "msg/move_handler.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
@@ -278,6 +279,7 @@ bool InitApplication() {
 
     StartScripts();
     InstallLoginHandler();
+    InstallMoveHandler();
 
     ItemManager::Instance()->Load();
     LogPrint("create and initialize item module ...");

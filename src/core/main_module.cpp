@@ -1,9 +1,20 @@
 #include "core/main_module.h"
 
+#include "core/application.h"
+#include "core/map_names.h"
+#include "data/state_effect_manager.h"
+#include "data/text_table.h"
+#include "ui/igui_manager.h"
 #include "world/animation_state.h"
 #include "world/player.h"
 
 float g_fCameraDistance = 15.0f;
+float g_fCameraYaw = 0.0f;
+bool g_bFreeCamera = false;
+float g_fBlinkAlpha = 0.95f;
+bool g_bBlinkFalling = true;
+bool g_bClickMove = false;
+std::wstring g_strMapNameText;
 
 void CMainModule::ClearScene() {
     registry.ClearScene();
@@ -13,7 +24,39 @@ void CMainModule::ClearScene() {
     ready = false;
 }
 
+void CMainModule::SetCombatMode(bool on) {
+    if (on == m_bAutoAttack) return;
+    m_bAutoAttack = on;
+    if (on) ringPulse = 2.0f;
+}
+
+void CMainModule::ToggleAutoFight() {
+    autoSeekActive = false;
+    buttonHeld = false;
+    if (MainPlayer) {
+        anchor.x = MainPlayer->position.x;
+        anchor.z = MainPlayer->position.z;
+    }
+    m_bIsRobot = !m_bIsRobot;
+    autoFightCounter = 0;
+    if (MainPlayer) MainPlayer->ClearTarget();
+}
+
+const wchar_t* GetMapNameText(int32_t mapIndex) {
+    TextTable* texts = TextTable::Instance();
+    bool listed = mapIndex >= 0 && static_cast<size_t>(mapIndex) < g_vecMapNames.size();
+    g_strMapNameText = listed ? texts->GetMessage(g_vecMapNames[static_cast<size_t>(mapIndex)].c_str())
+                              : texts->GetMessage("Offline");
+    return g_strMapNameText.c_str();
+}
+
 void CMainModule::Release() {
-    IManageBase::Release();
+    SaveWindowSettings();
     registry.ReleaseAll();
+    DeleteWindows();
+    // Kind 2: the elements marked for release while the game ran.
+    if (g_pGUIManager) g_pGUIManager->ReleaseElements(2);
+    delete stateEffects;
+    stateEffects = nullptr;
+    ready = false;
 }

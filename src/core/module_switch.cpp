@@ -116,6 +116,12 @@ void SwitchModule() {
     }
     g_pCurModule = module;
     if (g_pCurModule && !g_bSkipModuleEnter) g_pCurModule->Enter();
+    // Every start of the game screen on a map, entered or not, tells the server and takes the
+    // map's walk grid for path searches.
+    if (auto* main = dynamic_cast<CMainModule*>(g_pCurModule)) {
+        main->SendEnterScene();
+        main->CopyWalkGrid();
+    }
     g_nUIClock = platform::timeGetTime();
     // Cleared last: a switch asked for inside Enter is dropped.
     g_bSwitchModule = false;

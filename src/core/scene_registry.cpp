@@ -224,6 +224,16 @@ void SceneRegistry::ClearScene() {
     hovered = nullptr;
 }
 
+void SceneRegistry::EmptyPools() {
+    std::vector<CGameObject*> pooled(playerPool_.begin(), playerPool_.end());
+    pooled.insert(pooled.end(), npcPool_.begin(), npcPool_.end());
+    pooled.insert(pooled.end(), monsterPool_.begin(), monsterPool_.end());
+    playerPool_.clear();
+    npcPool_.clear();
+    monsterPool_.clear();
+    for (CGameObject* object : pooled) object->Destroy();
+}
+
 void SceneRegistry::ReleaseAll() {
     // An object listed twice is still deleted once.
     std::vector<CGameObject*> owned;

@@ -80,6 +80,9 @@ public:
     // pool, the scene's monster meshes and materials are freed and the main player is listed
     // again on its own.
     void ClearScene();
+    // Deletes the pooled objects and empties the three pools: entering the game starts with no
+    // object kept from before.
+    void EmptyPools();
     // Deletes every object, the main player and the pooled ones included, and frees the scene's
     // meshes and materials. The registry does not do this on its own destruction: at exit the
     // engine the objects' parts live in is gone.

@@ -91,6 +91,9 @@ void CGameObject::Update() {
     animationClock += kAnimationStep;
     if (this == static_cast<CGameObject*>(MainPlayer)) {
         switch (state) {
+            case STATE_MOVE:
+                UpdateMainPlayerMove();
+                break;
             case STATE_ATTACK:
                 if (animationClock > kAttackDealt) SetState(this, STATE_SETOUT);
                 break;
@@ -103,17 +106,25 @@ void CGameObject::Update() {
         }
         return;
     }
+    if (state == STATE_DEAD) return;
     switch (state) {
         case STATE_ATTACK:
             if (animationClock > kAttackDealt) SetState(this, STATE_SETOUT);
             break;
+        case STATE_CAST:
+            FaceTarget();
+            break;
         case STATE_PERFORM:
+            FaceTarget();
+            if (IsAnimationFinished(this)) SetState(this, STATE_SETOUT);
+            break;
         case STATE_HIT:
             if (IsAnimationFinished(this)) SetState(this, STATE_SETOUT);
             break;
         default:
             break;
     }
+    UpdateStepLists();
 }
 
 void CGameObject::Render() {
@@ -140,7 +151,22 @@ void CGameObject::Render() {
 
 void CGameObject::Destroy() { delete this; }
 
+void CGameObject::ResetMovement() {
+    movementLockTime = 0.0f;
+    clickDestination = v3d::Vector3();
+    stepX = stepZ = 0.0f;
+    remainingDistance = 0.0f;
+    targetHeading = 0.0f;
+    remainingTurn = 0.0f;
+    turnDirection = 0;
+    destination = v3d::Vector3();
+    turnRate = 0.6f;
+    ClearStepLists();
+    DropPendingStep();
+}
+
 void CGameObject::Release() {
+    ClearMovePath();
     ShowNode(shadowNode_, false);
     ShowNode(corpseNode_, false);
     ShowNode(levelUpNode_, false);
@@ -179,6 +205,7 @@ void CGameObject::Reset() {
     mapId = 0;
     attackInterval = 1500;
     speed = 0.18f;
+    ResetMovement();
     animationPrefix = "normal";
     attackTimerInterval = attackInterval;
     lastAttackTime = platform::WinClock();

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "v3d/core/vector3.h"
 #include "world/avatar_model.h"
+#include "world/walk_records.h"
 
 namespace v3d {
 class Entity;
@@ -100,6 +103,51 @@ public:
     // Distance to another point on the ground plane.
     float GroundDistanceTo(const v3d::Vector3& point) const;
 
+    // Movement. The main player walks under local control toward a destination; every other
+    // object replays what the server reports (walk segments and single steps).
+
+    // Results of MoveTo.
+    static constexpr int kMoveStarted = 0;  // also: already there, nothing changed
+    static constexpr int kMoveSameWay = 1;  // a moving object keeps its heading
+    static constexpr int kMoveBlocked = 2;  // the first step point is blocked
+    // Most reported steps and walk segments an object holds; beyond them the server reports
+    // faster than any walk plays back.
+    static constexpr size_t kMaxQueuedMoveSteps = 64;
+    static constexpr size_t kMaxQueuedWalkSegments = 64;
+    // Starts a straight move of the main player to (x, z): the step, the destination, the turn
+    // toward it and the move state. Unless `keepHeading`, the turn restarts from the heading
+    // the last order aimed at.
+    int MoveTo(float x, float z, bool keepHeading);
+    // Aims at the direction (dx, dz) and chooses the shorter turn; any object but the main
+    // player faces it at once.
+    void TurnTowards(float dx, float dz);
+    // Faces the point at once when it is at least 0.1 away.
+    void FacePoint(float x, float z);
+    // Turns toward the target, if any, as TurnTowards does.
+    void FaceTarget();
+    // Starts a smoothed step by (dx, dz) from the current position; a step still pending is
+    // finished first.
+    void BeginStep(float dx, float dy, float dz);
+    // The 20 ms smoothing of a pending step at `now` (timeGetTime ms): the midpoint while at
+    // most 20 ms have passed since it began, then its end, which ends the step.
+    void UpdateStepSmoothing(uint32_t now);
+    // Drops a pending smoothed step without moving.
+    void DropPendingStep();
+    // The main player tells the server where it stands (and stops following an automatic
+    // path); nothing for other objects.
+    void SendPositionSync();
+    // Queues one reported position to take on a later 40 ms step.
+    void QueueMoveStep(float x, float z, float heading, int32_t state);
+    // Forgets every walk segment and the rest of the walk; the object stands.
+    void ClearMovePath();
+    // Empties both step lists without touching the state.
+    void ClearStepLists();
+
+    // The main player's 40 ms step while it moves (state 2).
+    void UpdateMainPlayerMove();
+    // Another object's 40 ms playback of its step list and first walk segment.
+    void UpdateStepLists();
+
     v3d::OctreeSceneNode* GetShadowNode() const { return shadowNode_; }
     const std::string& GetShadowName() const { return shadowName_; }
 
@@ -140,6 +188,30 @@ public:
     float fade = 1.0f;
     float fadeCompanion = 3.0f;
 
+    // While above 0 the main player cannot be ordered to move.
+    float movementLockTime = 0.0f;
+    // Where the player last clicked the ground to go (y 0).
+    v3d::Vector3 clickDestination;
+
+    // The movement block. `heading` above is the current heading.
+    float stepX = 0.0f;  // distance per 40 ms step: speed times the unit direction
+    float stepZ = 0.0f;
+    float remainingDistance = 0.0f;
+    float targetHeading = 0.0f;
+    float remainingTurn = 0.0f;  // radians
+    int32_t turnDirection = 0;   // 1: the heading grows; 0: it shrinks
+    v3d::Vector3 destination;
+    float turnRate = 0.6f;  // radians per 40 ms step
+    std::deque<WalkSegment> walkSegments;
+    std::deque<MoveStep> moveSteps;
+    // The smoothed step (position correction) that the 20 ms step plays: from stepStart to
+    // stepEnd = stepStart + stepOffset, begun at stepStartTime (timeGetTime ms).
+    v3d::Vector3 stepStart;
+    v3d::Vector3 stepEnd;
+    v3d::Vector3 stepOffset;
+    uint32_t stepStartTime = 0;
+    uint8_t stepPending = 0;
+
 protected:
     // Where the further scene parts of the kinds live: the monster's corpse, the player's
     // level-up effect and stall sign. Release hides their nodes.
@@ -151,6 +223,8 @@ protected:
 
 private:
     void DestroyModels();
+    // The movement block's defaults: nothing queued, nothing pending, no turn.
+    void ResetMovement();
 
     AvatarModel model_;
     AvatarModel secondModel_;
@@ -158,3 +232,6 @@ private:
     v3d::Entity* shadowEntity_ = nullptr;
     v3d::OctreeSceneNode* shadowNode_ = nullptr;
 };
+
+// Set by a chat command: the main player's steps ignore the walk grid.
+extern uint8_t g_bDebugWalk;

@@ -89,6 +89,7 @@ public:
     uint8_t hair = 0;         // hair style
     uint8_t face = 0;         // the second appearance byte: the head
     uint16_t appearance = 0;  // the appearance value
+    uint16_t godIndex = 0;    // the god the player serves; the god-skill bar shows it
     uint8_t playerClass = 0;
     uint8_t duty = 0;
     int32_t roleId = 0;

@@ -282,6 +282,17 @@ TEST_F(LoginSequenceTest, TheClientSideWalksFromTheLoginIntoTheWorld) {
         EXPECT_EQ(GetText(object, 102, 64), name);
         EXPECT_GT(Get32(object, 244), 0u);
     }
+    // Then a step naming the player itself, and the monster's patrol: a walk begin per leg and
+    // a walk end.
+    ASSERT_TRUE(Receive(5));
+    Bytes own = Next();
+    EXPECT_EQ(Get16(own, 2), 10159);
+    EXPECT_EQ(Get32(own, 4), playerId);
+    for (uint16_t type : {10013, 10013, 10013, 10014}) {
+        Bytes walk = Next();
+        EXPECT_EQ(Get16(walk, 2), type);
+        EXPECT_GE(Get32(walk, 4), 10000u);
+    }
 
     std::u16string line = u"Hero\uFF1Ahello";
     uint32_t textBytes = static_cast<uint32_t>(2 * (line.size() + 1));

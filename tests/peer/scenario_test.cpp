@@ -546,10 +546,12 @@ TEST_F(PeerScenarioTest, TheObjectsScenarioFollowsTheSceneEntry) {
         if (Type(m) == 10017) line += " " + std::to_string(Get32(m, 12)) + " " + GetText(m, 102, 64);
         told.push_back(line);
     }
-    EXPECT_EQ(told, (std::vector<std::string>{"10017 18 Monster01", "10017 17 NPC01", "10017 16 Trader",
-                                              "10017 18 wolf", "10017 18 wolf_king", "10017 17 npc_smith",
-                                              "10017 16 Trader", "10017 18 wolf", "10017 18 wolf",
-                                              "10017 18 wolf", "10018", "10019"}));
+    // The scene's two objects, the step naming the player and the monster's patrol come first.
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  "10017 18 Monster01", "10017 17 NPC01", "10159", "10013", "10013", "10013", "10014",
+                  "10017 16 Trader", "10017 18 wolf", "10017 18 wolf_king", "10017 17 npc_smith",
+                  "10017 16 Trader", "10017 18 wolf", "10017 18 wolf", "10017 18 wolf", "10018", "10019"}));
 }
 
 TEST_F(PeerScenarioTest, TheRecordHasEveryRequestWithThePasswordMasked) {
@@ -597,3 +599,37 @@ TEST(PeerRecordTest, ThePasswordFieldIsMaskedWhateverTheLoginsSize) {
 }
 
 }  // namespace
+
+TEST_F(PeerScenarioTest, TheWalkMapChecksThePlayersStepsAfterTheSceneEntry) {
+    Start({"--roles", "1", "--walk-map", (testsupport::ContentDir() / "Map/Sparta.hmp").string()});
+    ASSERT_NE(sequence->Walks().Checker(), nullptr) << sequence->Walks().LoadError();
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    game.Send(EnterGame("Hero1", ticket));
+    auto entered = game.Next(3);
+    ASSERT_EQ(entered.size(), 3u);
+    const uint32_t playerId = Get32(entered[0], 52);
+    Bytes scene = Record(10007, 32);
+    scene[4] = playerId & 0xFF;
+    scene[5] = (playerId >> 8) & 0xFF;
+    PutText(scene, 6, ticket);
+    game.Send(scene);
+    EXPECT_EQ(game.Next(7).size(), 7u);  // the two objects, the own step and the patrol
+
+    // One step from the entry point, then one far off, standing.
+    for (auto [x, state] : {std::pair{0.1f, 2u}, std::pair{5.0f, 0u}}) {
+        Bytes step = Record(10159, 28);
+        for (int i = 0; i < 4; ++i) step[4 + i] = static_cast<uint8_t>(playerId >> (8 * i));
+        step[8] = static_cast<uint8_t>(settings.mapIndex);
+        std::memcpy(&step[12], &x, 4);
+        for (int i = 0; i < 4; ++i) step[24 + i] = static_cast<uint8_t>(state >> (8 * i));
+        game.Send(step);
+    }
+    const peer::WalkChecker& checker = *sequence->Walks().Checker();
+    for (int wait = 0; wait < 200 && checker.Steps() < 2; ++wait) usleep(10000);
+    ASSERT_EQ(checker.Steps(), 2);
+    ASSERT_EQ(checker.Failures().size(), 1u);
+    EXPECT_NE(checker.Failures()[0].find("step 2:"), std::string::npos) << checker.Failures()[0];
+    EXPECT_NE(Log().find("walk check: step 2:"), std::string::npos);
+}

@@ -81,6 +81,9 @@ MESSAGES = [
     # map names
     ("Athens", "雅典城"),
     ("Sparta", "斯巴达城"),
+    # banners of the game screen
+    ("AutoSeekwayText", "自动寻路中……"),
+    ("AutoRunText", "自动战斗中……"),
     # notices of the world's input
     ("AttackError01", "双方等级都超过30级才能攻击敌对阵营的玩家。"),
     ("Skill02", "目标地点超出了技能的施放距离。"),

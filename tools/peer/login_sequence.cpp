@@ -23,7 +23,8 @@ bool Offline(uint8_t status) { return status == 0 || status > 2; }
 
 }  // namespace
 
-LoginSequence::LoginSequence(PeerSettings settings) : settings_(std::move(settings)) {}
+LoginSequence::LoginSequence(PeerSettings settings)
+    : settings_(std::move(settings)), walks_(settings_.walkMapFile) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -40,6 +41,7 @@ void LoginSequence::Install(PeerServer& server) {
     server.SetHandler(Port::kGame, kTalk, bind(&LoginSequence::OnTalk));
     server.SetHandler(Port::kGame, kPing, bind(&LoginSequence::OnPing));
     server.SetCloseHandler([this](Port port, int connection) { OnClose(port, connection); });
+    walks_.Install(server);
 }
 
 void LoginSequence::Log(const std::string& line) const {
@@ -318,6 +320,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     npc.faction = p.role.camp;
     link.Send(ObjectInfo(monster));
     link.Send(ObjectInfo(npc));
+    walks_.Begin(link, p, monster.id, monster.x, monster.z);
     if (settings_.objects) {
         for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
             link.Send(message);
@@ -345,6 +348,8 @@ void LoginSequence::OnClose(Port port, int connection) {
     if (port == Port::kLogin) {
         loggedIn_.erase(connection);
     } else {
+        auto session = sessions_.find(connection);
+        if (session != sessions_.end() && session->second.player) walks_.End();
         sessions_.erase(connection);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
+#include "peer/walk_sequence.h"
 
 namespace peer {
 
@@ -41,6 +42,8 @@ public:
     // Well-formed requests to enter the game, counted from any thread; only a session's first
     // is answered.
     int Entries() const { return entries_.load(); }
+    // The monster's patrol and the checks of the player's steps, begun on scene entry.
+    const WalkSequence& Walks() const { return walks_; }
 
 private:
     struct Session {
@@ -75,6 +78,7 @@ private:
     std::set<std::string> enteredBefore_;         // roles that entered the world in this run
     uint32_t nextPlayerId_ = kFirstPlayerId;
     std::atomic<int> entries_{0};
+    WalkSequence walks_;
 };
 
 }  // namespace peer

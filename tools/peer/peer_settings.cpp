@@ -200,6 +200,8 @@ bool ParsePeerArguments(const std::vector<std::string>& args, PeerSettings* s, s
             s->account = value;
         } else if (option == "--password") {
             s->password = value;
+        } else if (option == "--walk-map") {
+            s->walkMapFile = value;
         } else if (option.rfind("--", 0) != 0 || !ApplyScenarioOption(option.substr(2), value, s, error)) {
             if (error->empty()) *error = "unknown option " + option;
             return false;

@@ -45,6 +45,8 @@ struct PeerSettings {
     bool sendRoleList = true;
     std::optional<int32_t> manageResult;  // answered to every role creation and deletion
     std::string recordFile;
+    // The map file whose walk grid the player's reported steps are checked on; none: unchecked.
+    std::string walkMapFile;
     std::optional<ObjectsScenario> objects;  // announced and taken away after the scene entry
 };
 
@@ -53,7 +55,8 @@ struct PeerSettings {
 // case with '_' for '-' (LOGIN_RESULT, HAND_OVER, ...). Keys that are missing keep their values.
 bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::string* error);
 
-// --login-port N --game-port M [--settings FILE] [--account NAME --password WORD] and the
+// --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]
+// [--walk-map FILE] and the
 // scenario options:
 //   --login-result 0|2..255|silent   --version N      --queue POSITION   --note TEXT
 //   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port

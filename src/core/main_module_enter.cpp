@@ -1,0 +1,65 @@
+#include <cstring>
+
+#include "core/application.h"
+#include "core/login_module_manager.h"
+#include "core/main_module.h"
+#include "data/state_effect_manager.h"
+#include "msg/enter_scene_request.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
+#include "sbase/data_root.h"
+#include "scene/path_grid.h"
+#include "scene/terrain.h"
+#include "ui/interface_mgr.h"
+#include "v3d/scene/scene_manager.h"
+#include "windows/item_bags_ui.h"
+#include "world/avatar_model.h"
+#include "world/avatar_skin_rects.h"
+#include "world/player.h"
+
+void CMainModule::EnterOnce() {
+    if (enteredOnce_) return;
+    enteredOnce_ = true;
+    // The logo module normally made both already; making an entity name twice is an engine
+    // error, so only what is missing is made here.
+    if (!g_pAvatarSkinRects) g_pAvatarSkinRects = new AvatarSkinRects();
+    if (g_pSceneManager &&
+        (!g_pSceneManager->get_entity("male_nomal") || !g_pSceneManager->get_entity("female_nomal")))
+        LoadAvatarBaseModels();
+}
+
+void CMainModule::Enter() {
+    EnterOnce();
+    if (MainPlayer) MainPlayer->CreateAvatar();
+    InitWindowsBeforeReady();
+    ready = true;
+    InitWindowsAfterReady();
+    delete stateEffects;
+    stateEffects = new CStateEffectManager();
+    stateEffects->Init((sbase::GetLocalizationRoot() + "/Settings/Sys/Status.ini").c_str(), g_pSceneManager);
+    registry.EmptyPools();
+    Render();
+    InterfaceMgr::GetInstance()->LoadActiveInterfaces();
+    if (MainPlayer) MainPlayer->SetPosition(MainPlayer->position.x, MainPlayer->position.z);
+}
+
+void CMainModule::SendEnterScene() {
+    auto request = MakeRequest<MsgEnterScene>(MSG_ENTER_SCENE);
+    request.playerId = static_cast<uint16_t>((MainPlayer ? MainPlayer->GetID() : g_nMainPlayerID) & 0xFFFF);
+    if (CLoginModuleManager::HasInstance())
+        std::memcpy(request.ticket, CLoginModuleManager::GetInstance()->loginTicket, sizeof request.ticket);
+    SendRequest(request);
+    explicit_bzero(request.ticket, sizeof request.ticket);
+    if (MainPlayer) MainPlayer->SetPosition(entryPosition.x, entryPosition.z);
+    ready = true;
+    ItemBagsUI::GetInstance()->SendAppearanceFlag();
+}
+
+void CMainModule::CopyWalkGrid() {
+    autoSeekActive = false;
+    std::memset(PathGrid, 0, sizeof PathGrid);
+    if (!g_pTerrain) return;
+    const uint8_t* coarse = g_pTerrain->GetCoarseWalkGrid();
+    for (int row = 0; row < kPathMapCells; ++row)
+        std::memcpy(PathGrid[row], coarse + static_cast<size_t>(row) * kPathMapCells, kPathMapCells);
+}

@@ -1,0 +1,471 @@
+#include <cmath>
+#include <cstring>
+
+#include "core/application.h"
+#include "core/client_config.h"
+#include "core/main_module.h"
+#include "core/main_window_procedure.h"
+#include "data/text_table.h"
+#include "msg/log_print.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
+#include "msg/stall_item_request.h"
+#include "msg/talk_npc_request.h"
+#include "scene/path_finder.h"
+#include "scene/path_grid.h"
+#include "scene/terrain.h"
+#include "ui/gui_event.h"
+#include "v3d/core/axis_box.h"
+#include "v3d/core/camera.h"
+#include "v3d/core/plane.h"
+#include "v3d/core/ray.h"
+#include "v3d/core/vector2.h"
+#include "v3d/scene/entity.h"
+#include "v3d/scene/octree_scene_node.h"
+#include "windows/auto_fight_ui.h"
+#include "windows/chat_ui.h"
+#include "windows/consortia_ui.h"
+#include "windows/cretit_exchange_ui.h"
+#include "windows/designate_ui.h"
+#include "windows/dial_ui.h"
+#include "windows/equip_forge_ui.h"
+#include "windows/godward_map.h"
+#include "windows/hand_ui.h"
+#include "windows/hot_key.h"
+#include "windows/item_bags_ui.h"
+#include "windows/min_map.h"
+#include "windows/new_god_skill_ui.h"
+#include "windows/new_skill_ui.h"
+#include "windows/npc_fun.h"
+#include "windows/npc_talk_ui.h"
+#include "windows/npc_trade_ui.h"
+#include "windows/pickup_drops_ui.h"
+#include "windows/quest_info_ui.h"
+#include "windows/quest_view_ui.h"
+#include "windows/relation_ui.h"
+#include "windows/skill_view_window_ui.h"
+#include "windows/special_msg_ui.h"
+#include "windows/stall_buy_ui.h"
+#include "windows/stall_sell_ui.h"
+#include "windows/storage_ui.h"
+#include "windows/suspend_win.h"
+#include "windows/target_info.h"
+#include "windows/team_ui.h"
+#include "windows/trade_ui.h"
+#include "windows/world_map_set_ui.h"
+#include "world/animation_state.h"
+#include "world/monster.h"
+#include "world/player.h"
+
+namespace {
+
+// The GUI's design screen, which the camera's rays are taken in.
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kDesignHeight = 768.0f;
+// The corners of each face of a box, numbered as AxisBox numbers them (bit 0 the maximum x,
+// bit 1 the maximum y, bit 2 the maximum z): a corner and its two neighbours along the face.
+constexpr int kBoxFaces[6][3] = {{0, 2, 4}, {1, 3, 5}, {0, 1, 4}, {2, 3, 6}, {0, 1, 2}, {4, 5, 6}};
+
+// The world ray of the camera through the mouse, taken in the design screen; false without a
+// camera.
+bool MouseRay(v3d::Ray& out) {
+    if (g_pCamera == nullptr) return false;
+    const v3d::Vector2 point(static_cast<float>(g_ptCursor.x) * g_fMouseScaleX,
+                             static_cast<float>(g_ptCursor.y) * g_fMouseScaleY);
+    g_pCamera->get_ray(kDesignWidth, kDesignHeight, point, out);
+    return true;
+}
+
+// The wheel holds the camera this near and this far unless the camera is free.
+constexpr float kCameraNearest = 12.0f;
+constexpr float kCameraFarthest = 25.0f;
+// How far the arrow keys turn the free camera per press.
+constexpr float kCameraYawStep = 0.05f;
+// NPCs talk to a player nearer than this.
+constexpr float kTalkDistance = 5.0f;
+// Tab picks hostile monsters nearer than this.
+constexpr float kTabRange = 12.0f;
+// An approach stops this far short of the target, once the target is this much beyond range.
+constexpr float kApproachShort = 1.8f;
+constexpr float kApproachSlack = 0.2f;
+// Levels up to this one are protected from other players.
+constexpr uint8_t kProtectedLevel = 30;
+constexpr uint8_t kNeutralFaction = 2;
+// A ground move is not renewed toward a point this near the player (once one was issued) or
+// this near the destination of the move under way.
+constexpr float kMoveRenewDistance = 0.3f;
+constexpr float kSameDestination = 0.2f;
+// The automatic path's node a player stands on: nearer than this, it goes on to the next.
+constexpr float kNodeReached = 0.4f;
+// The skills' second casting state, held while a ground skill is aimed.
+constexpr int32_t kStateCastAiming = 11;
+
+// The virtual keys the world answers.
+constexpr int32_t kKeyTab = 9;
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyRight = 39;
+
+// Offers the event to a game window; true when the window handled it.
+template <class Window>
+bool Offer(UI::GUIEvent* event) {
+    return Window::GetInstance()->OnEvent(event);
+}
+
+bool CursorHoldsSomething() { return HandUI::GetInstance()->IsShown(); }
+
+float GroundDistance(const v3d::Vector3& a, const v3d::Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// How near the main player must come to strike the object.
+float AttackRange(const CGameObject& object) {
+    if (object.kind == OBJECT_MONSTER) return static_cast<const CMonster&>(object).attackRange;
+    return object.radius;
+}
+
+void SendTalkNpc(int32_t npcId) {
+    auto request = MakeRequest<MsgTalkNpc>(MSG_TALK_NPC);
+    request.npcId = npcId;
+    SendRequest(request);
+}
+
+void SendStallItem(const CGameObject& owner) {
+    auto request = MakeRequest<MsgStallItem>(MSG_STALLITEM);
+    request.ownerId = owner.GetID();
+    std::strncpy(request.ownerName, owner.name, sizeof request.ownerName - 1);
+    SendRequest(request);
+}
+
+// The world point of the automatic path's node `index`: the middle of its cell, counted from
+// the map's north-west corner.
+v3d::Vector3 PathNodePoint(int32_t index) {
+    const MapHeader& header = g_pTerrain->GetHeader();
+    return v3d::Vector3(static_cast<float>(PathCols[index]) * header.cellSizeX - 256.0f + 2.0f, 0.0f,
+                        256.0f - static_cast<float>(PathRows[index]) * header.cellSizeZ - 2.0f);
+}
+
+// A left press on an object. True when the press ends here; otherwise `attack` tells whether
+// the press starts an attack, and the press goes on to the move.
+bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
+    CPlayer* player = MainPlayer;
+    if (object->kind == OBJECT_PLAYER && object != player && static_cast<CPlayer*>(object)->stall.open != 0) {
+        auto* owner = static_cast<CPlayer*>(object);
+        StallBuyUI* window = StallBuyUI::GetInstance();
+        const bool sameOwner = window->IsShown() && window->GetSeller() == owner;
+        window->SetSeller(owner);
+        if (sameOwner) return true;
+        owner->stall.Clear();
+        window->Show(true);
+        SendStallItem(*owner);
+        player->SetTarget(owner);
+        module.SetCombatMode(false);
+        return true;
+    }
+    bool approach = false;
+    if (object->kind == OBJECT_NPC && !TradeUI::GetInstance()->IsShown()) {
+        if (object->faction != player->faction && object->faction != kNeutralFaction) {
+            module.SetCombatMode(false);
+            return true;
+        }
+        if (player->GroundDistanceTo(object->GetPosition()) < kTalkDistance) {
+            SendTalkNpc(object->GetID());
+            player->SetTarget(object);
+            module.SetCombatMode(false);
+            return true;
+        }
+        approach = true;
+    }
+    if (!approach && object->kind == OBJECT_MONSTER && object->state == STATE_DEAD) {
+        PickupDropsUI::GetInstance()->Fill(static_cast<CMonster*>(object));
+        player->SetTarget(object);
+        module.SetCombatMode(false);
+        return true;
+    }
+    if (player->GetTarget() != object || player->state == STATE_ATTACK) {
+        player->SetTarget(object);
+        module.SetCombatMode(false);
+        return true;
+    }
+    if (object->kind == OBJECT_PLAYER) {
+        if (object->faction == player->faction) return false;
+        if (object->level <= kProtectedLevel || player->level <= kProtectedLevel) {
+            CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER,
+                                                     TextTable::Instance()->GetMessage("AttackError01"));
+            return false;
+        }
+    }
+    attack = true;
+    const v3d::Vector3& from = player->GetPosition();
+    const v3d::Vector3& to = object->GetPosition();
+    const float distance = GroundDistance(from, to);
+    if (distance > AttackRange(*object) - kApproachSlack) {
+        const float along = (distance - kApproachShort) / distance;
+        module.groundPoint =
+            v3d::Vector3(from.x + (to.x - from.x) * along, 0.0f, from.z + (to.z - from.z) * along);
+        module.moveIssued = false;
+    }
+    return false;
+}
+
+// Tab: the nearest living monster of another faction within reach becomes the target.
+void TargetNearestHostileMonster(const SceneRegistry& registry) {
+    CPlayer* player = MainPlayer;
+    if (player == nullptr) return;
+    CGameObject* nearest = nullptr;
+    float nearestDistance = kTabRange;
+    for (CGameObject* object : registry.Objects()) {
+        if (object->kind != OBJECT_MONSTER || object->state == STATE_DEAD ||
+            object->faction == player->faction)
+            continue;
+        const float distance = player->GroundDistanceTo(object->GetPosition());
+        if (distance < nearestDistance) {
+            nearest = object;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest != nullptr) player->SetTarget(nearest);
+}
+
+}  // namespace
+
+bool PickObject(v3d::Entity* entity, v3d::OctreeSceneNode* node) {
+    v3d::Ray ray;
+    if (entity == nullptr || node == nullptr || !MouseRay(ray)) return false;
+    // The box is placed at the node's position; the node's turn and scale do not enter.
+    v3d::AxisBox box;
+    entity->get_bounding_box(box, false);
+    v3d::Vector3 position;
+    node->get_world_position(position);
+    v3d::Vector3 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = v3d::Vector3((i & 1) ? box.maximum().x : box.minimum().x,
+                                  (i & 2) ? box.maximum().y : box.minimum().y,
+                                  (i & 4) ? box.maximum().z : box.minimum().z)
+                         .add(position);
+    for (const auto& face : kBoxFaces) {
+        const v3d::Vector3& corner = corners[face[0]];
+        v3d::Vector3 normal = corners[face[1]].subtract(corner).cross(corners[face[2]].subtract(corner));
+        // A face of a flat box keeps a zero normal, which no ray meets; the other faces answer.
+        normal.normalise();
+        v3d::Vector3 hit;
+        if (ray.intersects(v3d::Plane(corner, normal), &hit) && box.contains(hit.subtract(position)))
+            return true;
+    }
+    return false;
+}
+
+bool CMainModule::OnEvent(UI::GUIEvent* event) {
+    const bool mouse = event->type == UI::GUIEventMouse;
+    const bool leftUp = mouse && event->mouseKind == UI::MouseLeftUp;
+    const bool leftDown = mouse && event->mouseKind == UI::MouseLeftDown;
+    const bool windowClicked = event->type == UI::GUIEventGUI && event->guiKind == UI::WindowClicked;
+    if (leftUp) CTeamUI::GetInstance()->HideMemberMenu();
+    if (leftUp || windowClicked) TargetInfo::GetInstance()->HidePopupMenu();
+    if (leftDown || windowClicked) CChatUI::GetInstance()->HidePopupMenus();
+
+    if (Offer<HotKey>(event)) return true;
+    Offer<CNpcFun>(event);
+    Offer<StallSellUI>(event);
+    Offer<StallBuyUI>(event);
+    if (Offer<CRelationUI>(event)) return true;
+    if (Offer<DesignateUI>(event)) return true;
+    Offer<CSkillViewWindowUI>(event);
+    Offer<CSuspendWin>(event);
+    Offer<EquipForgeUI>(event);
+    Offer<StorageUI>(event);
+    Offer<NewSkillUI>(event);
+    Offer<AutoFightUI>(event);
+    Offer<NewGodSkillUI>(event);
+    Offer<NPCTradeUI>(event);
+    Offer<NPCTalkUI>(event);
+    Offer<TradeUI>(event);
+    Offer<CretitExchangeUI>(event);
+    Offer<CSpecialMsgUI>(event);
+    if (Offer<CConsortiaUI>(event)) return true;
+    Offer<CDialUI>(event);
+    if (Offer<CMinMap>(event)) return true;
+    if (Offer<CWorldMapSetUI>(event)) return true;
+    if (Offer<CGodwardMap>(event)) return true;
+    if (Offer<QuestInfoUI>(event)) return true;
+    if (Offer<QuestViewUI>(event)) return true;
+    if (Offer<ItemBagsUI>(event)) return true;
+
+    if (mouse) {
+        switch (event->mouseKind) {
+            case UI::MouseLeftDown:
+                OnLButtonDown();
+                break;
+            case UI::MouseRightDown:
+                OnRButtonDown();
+                break;
+            case UI::MouseLeftUp:
+                OnLButtonUp();
+                break;
+            case UI::MouseRightUp:
+                OnRButtonUp();
+                break;
+            case UI::MouseWheel:
+                g_fCameraDistance -= static_cast<float>(event->wheel);
+                if (!g_bFreeCamera) {
+                    if (g_fCameraDistance <= kCameraNearest) g_fCameraDistance = kCameraNearest;
+                    if (g_fCameraDistance >= kCameraFarthest) g_fCameraDistance = kCameraFarthest;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return Offer<HandUI>(event);
+}
+
+void CMainModule::OnLButtonDown() {
+    autoSeekActive = false;
+    m_bIsRobot = false;
+    CPlayer* player = MainPlayer;
+    if (player == nullptr || player->state == STATE_DEAD) return;
+    player->clickFlag = 1;
+    objectClicked = false;
+    if (player->state == STATE_HIT || player->state == STATE_PERFORM || CursorHoldsSomething()) return;
+
+    CGameObject* hovered = registry.hovered;
+    const bool hit = hovered != nullptr && PickObject(hovered->GetModel().entity, hovered->GetModel().node);
+    bool attack = false;
+    if (!registry.Objects().empty() && hit) {
+        objectClicked = true;
+        if (ClickObject(*this, hovered, attack)) return;
+    }
+
+    if (CursorHoldsSomething()) return;
+    buttonHeld = true;
+    if (!objectClicked) {
+        clickMarkerX = groundPoint.x;
+        clickMarkerZ = groundPoint.z;
+        clickMarkerScale = 1.0f;
+        player->clickDestination = v3d::Vector3(groundPoint.x, 0.0f, groundPoint.z);
+    }
+    TargetInfo::GetInstance()->SetFollowing(false);
+    SetCombatMode(attack);
+    MoveMainPlayerToGroundPoint(this);
+}
+
+void CMainModule::OnLButtonUp() {
+    buttonHeld = false;
+    objectClicked = false;
+    CPlayer* player = MainPlayer;
+    if (player == nullptr || g_pTerrain == nullptr) return;
+    const v3d::Vector3& at = player->GetPosition();
+    if (g_pTerrain->IsBlocked(at.x + player->stepX, at.z + player->stepZ) &&
+        player->state != kStateCastAiming)
+        SetState(player, STATE_STAND);
+}
+
+void CMainModule::OnRButtonDown() {
+    CPlayer* player = MainPlayer;
+    CGameObject* hovered = registry.hovered;
+    if (player == nullptr || hovered == nullptr ||
+        !PickObject(hovered->GetModel().entity, hovered->GetModel().node))
+        return;
+    // Straight onto the target: the dialogue windows of the old one stay as they are.
+    player->target = hovered;
+    NewGodSkillUI::GetInstance()->UseSlot();
+}
+
+void CMainModule::OnKeyDown(int32_t virtualKey) {
+    switch (virtualKey) {
+        case kKeyTab:
+            TargetNearestHostileMonster(registry);
+            break;
+        case kKeyEnter:
+            CChatUI::GetInstance()->HandleEditKey();
+            break;
+        case kKeyLeft:
+            if (g_bFreeCamera) g_fCameraYaw -= kCameraYawStep;
+            break;
+        case kKeyRight:
+            if (g_bFreeCamera) g_fCameraYaw += kCameraYawStep;
+            break;
+        default:
+            break;
+    }
+}
+
+void MoveMainPlayerToGroundPoint(CMainModule* module) {
+    CPlayer* player = MainPlayer;
+    if (player == nullptr) return;
+    const int32_t state = player->state;
+    if (state == STATE_ATTACK || state == STATE_PERFORM || state == STATE_HIT || state == STATE_DEAD ||
+        player->stall.open != 0 || player->movementLockTime > 0.0f)
+        return;
+    const v3d::Vector3& ground = module->groundPoint;
+    if (module->moveIssued && player->GroundDistanceTo(ground) < kMoveRenewDistance) return;
+    module->moveIssued = true;
+    const bool running = state == STATE_MOVE;
+    if (running && GroundDistance(ground, player->destination) < kSameDestination) return;
+    const bool stepPending = player->stepPending != 0;
+    const int result = player->MoveTo(ground.x, ground.z, module->buttonHeld);
+    if (result == CGameObject::kMoveBlocked) return;
+    // A cast in progress is broken off by the move order instead; that comes with the skills.
+    if (player->state == STATE_CAST || player->state == kStateCastAiming) return;
+    if (!running) SetState(player, STATE_MOVE);
+    if (!(running && !stepPending) && result == CGameObject::kMoveStarted) {
+        g_bClickMove = true;
+        player->DropPendingStep();
+    }
+}
+
+void StartAutoSeekWay(float goalX, float goalZ) {
+    CMainModule& module = GetMainModule();
+    module.m_bIsRobot = false;
+    module.buttonHeld = false;
+    module.m_bAutoAttack = false;
+    CPlayer* player = MainPlayer;
+    if (player == nullptr || g_pTerrain == nullptr) return;
+
+    int32_t startCol = 0, startRow = 0, goalCol = 0, goalRow = 0;
+    g_pTerrain->WorldToCell(goalX, goalZ, goalCol, goalRow);
+    g_pTerrain->WorldToCell(player->GetPosition().x, player->GetPosition().z, startCol, startRow);
+    std::memset(PathCols, 0, sizeof PathCols);
+    std::memset(PathRows, 0, sizeof PathRows);
+    const int count = FindPath(startCol, startRow, goalCol, goalRow);
+    module.autoSeekActive = true;
+    module.autoSeekIndex = 0;
+    module.autoSeekCount = count;
+    LogPrint("start ASart: %d, %d - %d, %d", startCol, startRow, goalCol, goalRow);
+
+    if (count > 0) {
+        module.autoSeekIndex = 1;
+        if (module.autoSeekIndex < count) {
+            module.groundPoint = PathNodePoint(module.autoSeekIndex);
+            if (player->GroundDistanceTo(module.groundPoint) >= kNodeReached) {
+                MoveMainPlayerToGroundPoint(&module);
+                return;
+            }
+            // Standing on the node already: on to the next one, when the path has one.
+            ++module.autoSeekIndex;
+            if (module.autoSeekIndex < count) {
+                module.groundPoint = PathNodePoint(module.autoSeekIndex);
+                MoveMainPlayerToGroundPoint(&module);
+                ++module.autoSeekIndex;
+                if (module.autoSeekIndex < count) return;
+            }
+        }
+    }
+    module.autoSeekActive = false;
+}
+
+bool ContinueAutoSeekWay() {
+    CMainModule& module = GetMainModule();
+    CPlayer* player = MainPlayer;
+    if (!module.autoSeekActive || player == nullptr || g_pTerrain == nullptr) return false;
+    while (module.autoSeekIndex < module.autoSeekCount) {
+        module.groundPoint = PathNodePoint(module.autoSeekIndex++);
+        if (player->GroundDistanceTo(module.groundPoint) >= kNodeReached) {
+            MoveMainPlayerToGroundPoint(&module);
+            return true;
+        }
+    }
+    module.autoSeekActive = false;
+    return false;
+}

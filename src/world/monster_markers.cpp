@@ -1,0 +1,31 @@
+#include "world/monster_markers.h"
+
+#include "core/main_module.h"
+#include "windows/min_map.h"
+#include "windows/world_map_set_ui.h"
+#include "world/game_object.h"
+#include "world/player.h"
+
+namespace {
+
+// The faction of monsters that belong to no camp.
+constexpr uint8_t kNoCamp = 2;
+
+void MoveOn(MapMarkers& markers, const CGameObject& monster) {
+    if (MainPlayer != nullptr && monster.faction == MainPlayer->faction)
+        markers.MoveSameCampMonsterMarker(&monster);
+    else if (monster.faction == kNoCamp)
+        markers.MoveMonsterMarker(&monster);
+    else
+        markers.MoveOtherCampMonsterMarker(&monster);
+}
+
+}  // namespace
+
+void MoveMonsterMapMarkers(int32_t id) {
+    const CGameObject* monster = GetMainModule().registry.FindMonsterById(id);
+    if (monster == nullptr) return;
+    // The maps exist while the game screen runs; before it, there is no marker to move.
+    if (CMinMap::HasInstance()) MoveOn(*CMinMap::GetInstance(), *monster);
+    if (CWorldMapSetUI::HasInstance()) MoveOn(*CWorldMapSetUI::GetInstance(), *monster);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "msg/fake_net_client.h"
+#include "v3d/core/vector3.h"
+#include "world/creature_fixture.h"
+
+class CTerrain;
+
+namespace inputtest {
+
+// The main module's input on the creature fixture's scene: the fixture's camera is the game's
+// camera, the mouse scale is 1 and requests are caught by an in-memory network client.
+class InputTest : public creaturetest::CreatureTest {
+protected:
+    InputTest();
+    ~InputTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Puts the mouse on the pixel of the design screen that shows the world point.
+    void AimAt(const v3d::Vector3& point);
+    // Loads a map of 128 x 128 cells of 4 units, walkable but for the given cells (column, row),
+    // as the terrain, and copies its walk grid into the path grid.
+    void LoadMap(const std::vector<std::pair<int, int>>& blockedCells = {});
+
+    FakeNetClient net;
+
+private:
+    std::unique_ptr<CTerrain> terrain_;
+};
+
+}  // namespace inputtest

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "peer/byte_reader.h"
+
+namespace peer {
+
+class PeerServer;
+
+// A map's walk grid, read from the map file by the peer itself: the header's size and cell
+// sizes, then past the materials and scene nodes to the 16 x 16 bytes of every cell.
+class WalkGrid {
+public:
+    // False, with `error` set, for a file that cannot be read, is cut short or has no cells.
+    bool Load(const std::string& file, std::string* error);
+    // The same for the bytes of a map file.
+    bool Parse(const std::vector<uint8_t>& bytes, std::string* error);
+    // Off the map or on a sub-cell that is not 0.
+    bool IsBlocked(float x, float z) const;
+
+private:
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    float cellX_ = 0;
+    float cellZ_ = 0;
+    std::vector<uint8_t> bytes_;  // 16 * height rows of 16 * width bytes, north first
+};
+
+// Watches the steps one player reports while it walks: each MSG_WALK_STEP must be its exact
+// 28 bytes for the player's id and map with zero padding, lie within one step's length of the
+// point before it, and never on a blocked sub-cell; the last one must report standing. Every
+// broken rule is kept as a line for the tests, and logged. Safe to read from any thread.
+class WalkChecker {
+public:
+    explicit WalkChecker(WalkGrid grid);
+
+    // The player to watch from now on, standing at (x, z); earlier failures are kept.
+    void Start(uint32_t playerId, uint16_t mapIndex, float x, float z, float speed);
+    // Answers MSG_WALK_STEP on the server's game port with Check.
+    void Install(PeerServer& server);
+    void Check(const ByteReader& request);
+    // The walk is over: a last step that still reports walking is a fault.
+    void Finish();
+    // The server put the player somewhere: the next step is measured from there.
+    void Place(float x, float z);
+
+    std::vector<std::string> Failures() const;
+    int Steps() const;
+
+    // How far a reported step may stray beyond the speed: float rounding of the walk's sums.
+    static constexpr float kTolerance = 1e-3f;
+    static constexpr int32_t kWalkingState = 2;
+
+private:
+    void Fail(const std::string& line);
+
+    const WalkGrid grid_;
+    PeerServer* server_ = nullptr;
+
+    mutable std::mutex mutex_;
+    bool started_ = false;
+    uint32_t playerId_ = 0;
+    uint16_t mapIndex_ = 0;
+    float speed_ = 0;
+    float x_ = 0;
+    float z_ = 0;
+    int32_t lastState_ = 0;
+    int steps_ = 0;
+    std::vector<std::string> failures_;
+};
+
+}  // namespace peer
