@@ -11,6 +11,7 @@
 #include "peer/login_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
+#include "peer/world_requests.h"
 #include "support/scratch_data_root.h"
 
 namespace {
@@ -31,6 +32,12 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
     peer::ReadDeleteRole(request, &fault);
     peer::ReadEnterGame(request, &fault);
     peer::ReadEnterScene(request);
+    if (auto entry = peer::ReadSceneEntry(request, &fault)) {
+        if (entry->ticket.size() > 24 || bytes.size() != 32 || bytes[31] != 0) __builtin_trap();
+    }
+    if (auto flag = peer::ReadAppearanceShow(request, &fault)) {
+        if (*flag > 1 || bytes.size() != 12) __builtin_trap();
+    }
     peer::ReadTalk(request);
     for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
         std::string line = peer::RequestRecorder::Line(port, 7000, bytes);
@@ -54,14 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::string value(parts[1]);
-    for (const char* option : {"login-result", "version", "queue", "note", "servers", "hand-over", "roles",
-                               "manage-result", "record", "no-such-option"}) {
+    for (const char* option :
+         {"login-result", "version", "queue", "note", "servers", "hand-over", "roles", "manage-result",
+          "record", "map", "scene-changes", "hang-up-after", "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();
         for (const peer::ServerEntry& server : settings.servers)
             if (server.name.empty() || server.name.size() > 31) __builtin_trap();
         if (settings.note.size() > 63 || settings.roles.size() > 255) __builtin_trap();
+        if (settings.hangUpAfter < 0 || settings.hangUpAfter > 1000 ||
+            settings.sceneChanges.size() > value.size() / 2 + 1)
+            __builtin_trap();
     }
     return 0;
 }

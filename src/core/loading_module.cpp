@@ -1,11 +1,40 @@
 #include "core/loading_module.h"
 
+#include <cstdio>
+
+#include "core/application.h"
+#include "core/global_sound.h"
 #include "core/login_module_manager.h"
+#include "core/login_scene.h"
 #include "core/main_module.h"
+#include "core/map_names.h"
+#include "core/module_switch.h"
+#include "core/required_effect_files.h"
+#include "core/scene_registry.h"
+#include "data/text_table.h"
+#include "msg/log_print.h"
 #include "msg/message_pump.h"
+#include "platform/win/data_file.h"
+#include "platform/win/message_box.h"
+#include "scene/terrain.h"
+#include "v3d/core/camera.h"
 #include "windows/auto_seek_way_ui.h"
+#include "windows/godward_map.h"
+#include "world/player.h"
 
 int32_t g_nMapIndex = 1000;
+int32_t g_nLoadedMapIndex = -1;
+std::wstring g_strRegionName;
+
+std::string RegionMusicPath(const std::string& mapName) {
+    const std::string fallback = "./BGM/Athens.ogg";
+    if (mapName.empty()) return fallback;
+    const std::string path = "./BGM/" + mapName + ".ogg";
+    FILE* file = platform::OpenDataFile(path, "rb");
+    if (!file) return fallback;
+    std::fclose(file);
+    return path;
+}
 
 bool CLoadingModule::OnEvent(UI::GUIEvent* event) {
     CLoginModuleManager::GetInstance()->OnKey(event);
@@ -16,6 +45,54 @@ void CLoadingModule::Enter() {
     ready = true;
     g_fCameraDistance = 20.0f;
     CAutoSeekWayUI::GetInstance()->Init();
+}
+
+void CLoadingModule::Render() {
+    if (CLoginModuleManager::GetInstance()->GetPage() != LOGIN_PAGE_ENTER_GAME) return;
+    if (!g_bLoginSceneReleased) CLoginModuleManager::GetInstance()->ReleaseScene();
+    if (g_nMapIndex != g_nLoadedMapIndex) ChangeMap();
+
+    // Also for the same map: the destinations and the world map's labels follow the map the
+    // server names, and a scene change to the same map still moved the player.
+    CAutoSeekWayUI::GetInstance()->LoadAddressConfig();
+    if (CGodwardMap::HasInstance() && CGodwardMap::GetInstance()->IsReady()) {
+        CGodwardMap* worldMap = CGodwardMap::GetInstance();
+        worldMap->Show(worldMap->IsShown());
+    }
+    RequestModule(MODULE_MAIN);
+    if (g_pCamera && MainPlayer) {
+        const float d = g_fCameraDistance;
+        const v3d::Vector3& at = MainPlayer->GetPosition();
+        g_pCamera->set_position(at.x + d, d, at.z - d);
+        g_pCamera->look_at(at.x, 0.0f, at.z);
+    }
+}
+
+void CLoadingModule::ChangeMap() {
+    g_nLoadedMapIndex = g_nMapIndex;
+    if (g_pCamera) {
+        g_pCamera->look_at(0.0f, 0.0f, 0.0f);
+        g_pCamera->set_fov(0.5235988f);
+    }
+    CheckRequiredEffectFiles();
+
+    // The server's index is outside input: one the list does not hold is the missing map's case,
+    // with no name to show and no music of its own.
+    std::string mapName;
+    if (g_nMapIndex >= 0 && static_cast<size_t>(g_nMapIndex) < g_vecMapNames.size()) {
+        mapName = g_vecMapNames[static_cast<size_t>(g_nMapIndex)];
+        if (g_pTerrain) g_pTerrain->LoadMap(mapName + ".hmp");
+        g_strRegionName = TextTable::Instance()->GetMessage(mapName.c_str());
+    } else {
+        LogPrint("map index %d is not in the map list (%zu maps): no map loaded", g_nMapIndex,
+                 g_vecMapNames.size());
+        if (g_pTerrain) g_pTerrain->ClearMap();
+        TextTable* texts = TextTable::Instance();
+        platform::MessageBoxWide(texts->GetMessage("FileError"), texts->GetMessage("Error"),
+                                 platform::MB_OK | platform::MB_ICONERROR);
+        g_strRegionName.clear();
+    }
+    PlayMusic(RegionMusicPath(mapName).c_str(), 1);
 }
 
 void CLoadingModule::TickUI() { ProcessNetMessages(); }

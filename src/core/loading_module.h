@@ -1,8 +1,14 @@
 #pragma once
+#include <string>
+
 #include "core/manage_base.h"
 
 // The map the server wants the player on, an index into the map names; 1000 until it says.
 extern int32_t g_nMapIndex;
+// The map loaded last; -1 before the first.
+extern int32_t g_nLoadedMapIndex;
+// The player-facing name of the current map, for the map windows.
+extern std::wstring g_strRegionName;
 
 // The loading screen: entered when a role enters the game and whenever the server moves the
 // player to another map.
@@ -12,6 +18,17 @@ public:
     bool OnEvent(UI::GUIEvent* event) override;
     // Ready; the camera back at its starting distance; the automatic path window set up.
     void Enter() override;
+    // Once a role entered the game: the login scene released, the wanted map loaded when it is
+    // not the loaded one, then the main module asked for with the camera over the main player.
+    void Render() override;
     // The message pump.
     void TickUI() override;
+
+private:
+    // The map, region name and music of g_nMapIndex.
+    void ChangeMap();
 };
+
+// The music file of a map: "./BGM/<name>.ogg" when it can be opened, else (and for no name)
+// "./BGM/Athens.ogg".
+std::string RegionMusicPath(const std::string& mapName);

@@ -9,6 +9,7 @@
 #include "core/login_box.h"
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
+#include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/page_window.h"
 #include "core/select_server_page_ui.h"
@@ -36,6 +37,7 @@
 #include "v3d/core/camera.h"
 #include "windows/message_box_ui.h"
 #include "world/avatar_parts.h"
+#include "world/player.h"
 
 extern v3d::Camera* g_pCamera;
 
@@ -242,6 +244,8 @@ void CSelectRolePageUI::EnterGame() {
     enterAllowed_ = 0;
     RequestModule(MODULE_LOADING);
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    const RoleRecord& record = records_[static_cast<size_t>(selectedIndex_ & 3)];
+    if (!MainPlayer) MakeMainPlayer(record.sex);
     auto request = MakeRequest<MsgEnterGame>(MSG_ENTER_GAME);
     CopyField(request.roleName, sizeof request.roleName,
               std::string_view(pages->roleName, strnlen(pages->roleName, sizeof pages->roleName)));
@@ -249,9 +253,20 @@ void CSelectRolePageUI::EnterGame() {
     SendRequest(request);
     std::memset(request.ticket, 0, sizeof request.ticket);
     pages->selectedRole = selectedIndex_;
-    const RoleRecord& record = records_[static_cast<size_t>(selectedIndex_ & 3)];
     ShowAvatar(record.sex, record.hair, record.face);
     OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("EnterGame"));
+}
+
+void CSelectRolePageUI::MakeMainPlayer(uint8_t sex) {
+    // The server tells the id, name, place and appearance on entering; until then the player is
+    // only the account's.
+    MainPlayer = GetMainModule().registry.AddPlayer(0, "", 0.0f, 0.0f, sex);
+    const char* account = CBillBoardPageUI::GetInstance()->account;
+    std::memset(MainPlayer->accountName, 0, sizeof MainPlayer->accountName);
+    std::memcpy(MainPlayer->accountName, account, strnlen(account, sizeof MainPlayer->accountName - 1));
+    CSelectServerPageUI* servers = CSelectServerPageUI::GetInstance();
+    MainPlayer->gameServerKey = servers->GetChosenKey();
+    MainPlayer->gameServerId = servers->GetChosenServerId();
 }
 
 void CSelectRolePageUI::AskDeleteRole() {

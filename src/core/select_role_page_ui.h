@@ -82,6 +82,9 @@ private:
     CSelectRolePageUI() = default;
 
     void EnterGame();
+    // The main player of the coming game, made the first time a role enters: listed with no id
+    // or name yet, it carries the account and the chosen game server.
+    void MakeMainPlayer(uint8_t sex);
     void AskDeleteRole();
     void CreateRole();
     void OpenLiveSupport();

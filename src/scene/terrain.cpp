@@ -23,6 +23,7 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/system_bar.h"
 
 CTerrain* g_pTerrain = nullptr;
 
@@ -57,6 +58,10 @@ void CTerrain::ForgetGrid() {
 bool CTerrain::LoadMap(const std::string& mapName) {
     SetVisible(false);
     if (g_pGUIManager != nullptr && !g_pGUIManager->IsVisible()) g_pGUIManager->SetVisible(true);
+    // The bar's windows belong to the map being left; before the game screen made the bar there
+    // are none.
+    if (loadedBefore_ && SystemBar::HasInstance()) SystemBar::GetInstance()->HideWindows();
+    loadedBefore_ = true;
     ClearMap();
 
     const std::string path = "./Map/" + mapName;

@@ -129,6 +129,7 @@ private:
     v3d::SceneManager* sceneManager_ = nullptr;
     v3d::OctreeSceneNode* root_ = nullptr;
     std::array<v3d::Texture*, 4> composites_{};
+    bool loadedBefore_ = false;
 };
 
 // The one terrain, from start-up to shutdown.

@@ -12,6 +12,7 @@
 #include "v3d/core/color.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/core/rect.h"
+#include "v3d/d3d9/base_buffer_manager.h"
 #include "v3d/d3d9/index_buffer.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"
@@ -66,8 +67,11 @@ constexpr int32_t kGroundLayerAlphaOperation = 14;
 constexpr int32_t kGroundTriangleList = 3;
 constexpr uint32_t kGroundBufferUsage = 4;
 
+// Made by the buffer manager, so that the device behind it can bind it: a plain declaration
+// would be refused at every draw and the ground would never show.
 v3d::VertexDeclaration* NewGroundDeclaration() {
-    auto* declaration = new v3d::VertexDeclaration();
+    v3d::VertexDeclaration* declaration =
+        v3d::BaseBufferManager::get_singleton()->create_vertex_declaration();
     declaration->add_element(0, 0, v3d::VET_FLOAT3, v3d::VES_POSITION, 0);
     declaration->add_element(0, 12, v3d::VET_COLOUR, v3d::VES_DIFFUSE, 0);
     for (uint8_t set = 0; set < 4; ++set) {

@@ -9,6 +9,8 @@ public:
     ~SystemBar() = default;
 
     void Init() {}
+    // Closes the windows opened from the bar's buttons; the map loader calls it on a map change.
+    void HideWindows() {}
 
 private:
     friend class WindowSingleton<SystemBar>;

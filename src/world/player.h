@@ -105,6 +105,11 @@ public:
     int32_t weaponGlowLevel = 0;
     int32_t armourGlowLevel = 0;
     AttributeTotals attributes;
+    // The main player's own: the account it logged in with, and the key and id of the game
+    // server chosen for it.
+    char accountName[kNameSize] = {};
+    int32_t gameServerKey = 0;
+    int32_t gameServerId = 0;
 
     // The guild title over the head: "【guild-duty】" from the guild name and the duty's text, in
     // the system code page; an empty name clears it.

@@ -16,6 +16,7 @@
 #include "core/login_module_manager.h"
 #include "core/login_previews.h"
 #include "core/login_scene.h"
+#include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/role_appearance_page_ui.h"
 #include "core/select_role_page_ui.h"
@@ -48,6 +49,7 @@
 #include "windows/suspend_win.h"
 #include "world/avatar_model.h"
 #include "world/avatar_skin_rects.h"
+#include "world/player.h"
 
 namespace {
 
@@ -228,9 +230,27 @@ TEST_F(RolePagesTest, EnteringSendsOneRequestWithTheSelectedNameAndTheTicket) {
     EXPECT_EQ(g_nNextModuleID, MODULE_LOADING);
     EXPECT_EQ(BoxText(), Text("EnterGame"));
 
-    // A reset allows one more entry.
+    // The main player is made with the entry: listed, unnamed, at the origin, of the role's sex,
+    // with the account and the chosen server.
+    ASSERT_NE(MainPlayer, nullptr);
+    CPlayer* made = MainPlayer;
+    EXPECT_EQ(GetMainModule().registry.Players(), std::vector<CPlayer*>{made});
+    EXPECT_EQ(made->GetName(), "");
+    EXPECT_EQ(made->GetPosition().x, 0.0f);
+    EXPECT_EQ(made->GetPosition().z, 0.0f);
+    EXPECT_EQ(made->sex, 0) << "Hero2 is female";
+    EXPECT_STREQ(made->accountName, "player_1");
+    EXPECT_EQ(made->gameServerKey, CSelectServerPageUI::GetInstance()->GetChosenKey());
+    EXPECT_EQ(made->gameServerId, CSelectServerPageUI::GetInstance()->GetChosenServerId());
+
+    // A reset allows one more entry, with the same main player.
     roles->Reset();
     EXPECT_TRUE(roles->IsEnterAllowed());
+    ListRoles(peer::SampleRoles(1));
+    Click("entergamebutton");
+    EXPECT_EQ(SentOfType(10006).size(), 2u);
+    EXPECT_EQ(MainPlayer, made);
+    EXPECT_EQ(GetMainModule().registry.Players().size(), 1u);
 }
 
 TEST_F(RolePagesTest, DeletingMovesTheLaterRolesUpAndSelectsTheLastRow) {

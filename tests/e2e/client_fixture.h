@@ -47,6 +47,9 @@ protected:
     void Start(const peer::PeerSettings& settings);
     void TearDown() override;
 
+    // Starts, logs in with the account, confirms the second server and waits for the role page.
+    void ReachTheRolePage(const peer::PeerSettings& settings);
+
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick.
     void Frame();
@@ -72,6 +75,9 @@ protected:
     // The peer's record file so far, one request a line.
     std::vector<std::string> Records() const;
     std::string PeerLog() const;
+    // Well-formed scene entries and appearance flags the peer received.
+    int SceneEntries() const { return sequence_ ? sequence_->SceneEntries() : 0; }
+    int AppearanceFlags() const { return sequence_ ? sequence_->AppearanceFlags() : 0; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

@@ -8,7 +8,9 @@
 #include "core/client_config.h"
 #include "core/client_version.h"
 #include "core/frame_tick.h"
+#include "core/loading_module.h"
 #include "core/login_module_manager.h"
+#include "core/login_scene.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
 #include "core/role_appearance_page_ui.h"
@@ -16,6 +18,8 @@
 #include "msg/game_server_list.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/keyboard_state.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
 #include "ui/igui_manager.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
@@ -122,6 +126,26 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
     sdlWindowId_ = SDL_GetWindowID(g_hMainWnd);
 }
 
+void ClientFixture::ReachTheRolePage(const peer::PeerSettings& settings) {
+    ASSERT_NO_FATAL_FAILURE(Start(settings));
+    ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
+    Click(Element("Edit_Name"));
+    Type(kAccount);
+    Press(SDLK_TAB);
+    Type(kPassword);
+    Click(Element("OKBtn"));
+    ASSERT_TRUE(WaitUntil("the server list", [&] {
+        auto* list = dynamic_cast<UI::GUIListBox*>(Element("SvrContent"));
+        return list && Shown(list) && list->GetItemCount() == 4;
+    }));
+    Click(dynamic_cast<UI::GUIListBox*>(Element("SvrContent"))->GetItem(1));
+    Click(Element("ConfirmBtn"));
+    ASSERT_TRUE(WaitUntil("the role page", [&] {
+        return CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ROLE &&
+               Shown(Element("entergamebutton"));
+    }));
+}
+
 void ClientFixture::TearDown() {
     if (started_) {
         // What a client keeps until its process ends goes here, so that the next test's client
@@ -131,6 +155,11 @@ void ClientFixture::TearDown() {
         CSuspendWin::DestroyInstance();
         ReleaseApplication();
         GetGameServerList().clear();
+        g_nMapIndex = 1000;
+        g_nLoadedMapIndex = -1;
+        g_strRegionName.clear();
+        g_bLoginSceneReleased = false;
+        g_bSkipModuleEnter = false;
         g_pCurModule = nullptr;
         g_nCurModuleID = MODULE_NULL;
         g_nNextModuleID = MODULE_NULL;

@@ -26,26 +26,6 @@ constexpr int kEnterGame = 10006;
 
 class RolePagesRoadTest : public e2e::ClientFixture {
 protected:
-    // Logs in, confirms the second server and waits for the role page.
-    void ReachTheRolePage(const peer::PeerSettings& settings) {
-        ASSERT_NO_FATAL_FAILURE(Start(settings));
-        ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
-        Click(Element("Edit_Name"));
-        Type(kAccount);
-        Press(SDLK_TAB);
-        Type(kPassword);
-        Click(Element("OKBtn"));
-        ASSERT_TRUE(WaitUntil("the server list", [&] {
-            auto* list = dynamic_cast<UI::GUIListBox*>(Element("SvrContent"));
-            return list && Shown(list) && list->GetItemCount() == 4;
-        }));
-        Click(dynamic_cast<UI::GUIListBox*>(Element("SvrContent"))->GetItem(1));
-        Click(Element("ConfirmBtn"));
-        ASSERT_TRUE(WaitUntil("the role page", [&] {
-            return CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ROLE &&
-                   Shown(Element("entergamebutton"));
-        }));
-    }
     UI::GUIListBox* RoleList() const { return dynamic_cast<UI::GUIListBox*>(Element("content2")); }
 };
 

@@ -103,6 +103,24 @@ Bytes EnterGame(const std::string& role, const std::string& ticket) {
     return m;
 }
 
+Bytes EnterScene(uint32_t playerId, const std::string& ticket) {
+    Bytes m = Record(10007, 32);
+    m[4] = playerId & 0xFF;
+    m[5] = (playerId >> 8) & 0xFF;
+    PutText(m, 6, ticket);
+    return m;
+}
+Bytes AppearanceShow(uint32_t flag) {
+    Bytes m = Record(10165, 12);
+    Put32(m, 8, flag);
+    return m;
+}
+float GetF(const Bytes& m, size_t offset) {
+    float v;
+    std::memcpy(&v, m.data() + offset, 4);
+    return v;
+}
+
 // One TCP connection playing the client.
 class Connection {
 public:
@@ -596,6 +614,86 @@ TEST(PeerRecordTest, ThePasswordFieldIsMaskedWhateverTheLoginsSize) {
               "7000 1 40 28000100" + std::string(64, '0') + "********");
     // Type 1 on the game port is not a login.
     EXPECT_EQ(peer::RequestRecorder::Line(peer::Port::kGame, 7001, shortLogin).find('*'), std::string::npos);
+}
+
+TEST_F(PeerScenarioTest, SceneEntriesMoveThePlayerThroughTheScenariosMapsAndAreCounted) {
+    Start({"--roles", "1", "--map", "1", "--scene-changes", "0,0"});
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    game.Send(EnterGame("Hero1", ticket));
+    auto entered = game.Next(3);
+    ASSERT_EQ(entered.size(), 3u);
+    EXPECT_EQ(Get16(entered[0], 46), 1);
+    const uint32_t playerId = Get32(entered[0], 52);
+
+    // Each entry is answered with the scene's monster and NPC on the player's map, then the
+    // scenario's next map: the other map, then the same one again, then nothing more.
+    const std::vector<uint16_t> objectMaps = {1, 0, 0};
+    const std::vector<int> movedTo = {0, 0, -1};
+    for (size_t entry = 0; entry < objectMaps.size(); ++entry) {
+        SCOPED_TRACE(entry);
+        game.Send(EnterScene(playerId, ticket));
+        auto answers = game.Next(movedTo[entry] < 0 ? 2 : 3);
+        ASSERT_EQ(answers.size(), movedTo[entry] < 0 ? 2u : 3u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(Type(answers[i]), 10017);
+            EXPECT_EQ(Get16(answers[i], 16), objectMaps[entry]);
+        }
+        if (movedTo[entry] < 0) continue;
+        const Bytes& change = answers[2];
+        ASSERT_EQ(change.size(), 24u);
+        EXPECT_EQ(Type(change), 10015);
+        EXPECT_EQ(Get32(change, 4), playerId);
+        EXPECT_EQ(Get16(change, 22), movedTo[entry]);
+        EXPECT_EQ(GetF(change, 8), settings.x);
+        EXPECT_EQ(GetF(change, 16), settings.z);
+    }
+
+    // Layouts are checked byte for byte; what breaks one is logged, not answered, not counted.
+    Bytes lastByte = EnterScene(playerId, ticket);
+    lastByte[31] = 1;
+    Bytes unterminated = EnterScene(playerId, std::string(25, 'T'));
+    Bytes shortEntry = EnterScene(playerId, ticket);
+    shortEntry.resize(31);
+    shortEntry[0] = 31;
+    Bytes paddedFlag = AppearanceShow(1);
+    paddedFlag[4] = 1;
+    for (const Bytes& bad :
+         {lastByte, unterminated, shortEntry, AppearanceShow(2), paddedFlag, Record(10165, 8)})
+        game.Send(bad);
+    game.Send(AppearanceShow(0));
+    game.Send(AppearanceShow(1));
+    EXPECT_TRUE(game.Rest().empty());
+    EXPECT_EQ(sequence->SceneEntries(), 3);
+    EXPECT_EQ(sequence->AppearanceFlags(), 2);
+    const std::string text = Log();
+    for (const char* fault : {"MSG_ENTER_SCENE: byte 31 is 1", "MSG_ENTER_SCENE: ticket is not terminated",
+                              "MSG_ENTER_SCENE: 31 bytes", "MSG_APPEARANCE_SHOW: flag 2",
+                              "MSG_APPEARANCE_SHOW: bytes 4 to 7", "MSG_APPEARANCE_SHOW: 8 bytes"})
+        EXPECT_NE(text.find(std::string("bad request: ") + fault), std::string::npos) << fault;
+}
+
+TEST_F(PeerScenarioTest, TheGameServerHangsUpAfterTheScenariosSceneEntry) {
+    Start({"--roles", "1", "--scene-changes", "0", "--hang-up-after", "2"});
+    Connection game;
+    std::string ticket = ArriveAtGameServer(game);
+    ASSERT_EQ(game.Next(1).size(), 1u);
+    game.Send(EnterGame("Hero1", ticket));
+    auto entered = game.Next(3);
+    ASSERT_EQ(entered.size(), 3u);
+    const uint32_t playerId = Get32(entered[0], 52);
+    game.Send(EnterScene(playerId, ticket));
+    auto first = game.Next(3);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(Type(first[2]), 10015);
+    // The second entry's objects still go out before the connection ends.
+    game.Send(EnterScene(playerId, ticket));
+    std::vector<uint16_t> types;
+    for (const Bytes& m : game.Next(3)) types.push_back(Type(m));
+    EXPECT_EQ(types, (std::vector<uint16_t>{10017, 10017}));
+    EXPECT_TRUE(server->WaitForNoConnections(peer::Port::kGame, 5000));
+    EXPECT_EQ(sequence->SceneEntries(), 2);
 }
 
 }  // namespace

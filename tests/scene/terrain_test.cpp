@@ -13,9 +13,12 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/device/device_control.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/index_buffer.h"
 #include "v3d/d3d9/mesh_manager.h"
+#include "v3d/d3d9/render_parameter.h"
+#include "v3d/d3d9/render_system.h"
 #include "v3d/d3d9/skeleton.h"
 #include "v3d/d3d9/sub_mesh.h"
 #include "v3d/d3d9/texture.h"
@@ -383,6 +386,15 @@ TEST_F(TerrainTest, AGroundBlockKeepsFourVerticesAndTwoTrianglesOfEachCell) {
     }
     v3d::AxisBox box = block.entity->get_local_box();
     EXPECT_FLOAT_EQ(box.maximum().x, 10000.0f + 1535.0f) << "the box of the written vertices";
+
+    // The device binds the block's declaration and draws it.
+    v3d::RenderParameter parameter;
+    block.submesh->fill_render_parameter(parameter);
+    const uint64_t drawn = platform::d3d9::GetDeviceStats(Device())->drawCalls;
+    ASSERT_EQ(Device()->BeginScene(), D3D_OK);
+    EXPECT_EQ(v3d::get_root()->get_render_system()->render(&parameter), D3D_OK);
+    EXPECT_EQ(Device()->EndScene(), D3D_OK);
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(Device())->drawCalls, drawn + 1);
 
     // Names restart on the next load; a count the bytes left cannot hold is refused.
     map.ground = Ground(1, 1);

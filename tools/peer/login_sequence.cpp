@@ -5,6 +5,7 @@
 #include <random>
 
 #include "peer/message_ids.h"
+#include "peer/world_requests.h"
 
 namespace peer {
 
@@ -24,7 +25,7 @@ bool Offline(uint8_t status) { return status == 0 || status > 2; }
 }  // namespace
 
 LoginSequence::LoginSequence(PeerSettings settings)
-    : settings_(std::move(settings)), walks_(settings_.walkMapFile) {}
+    : settings_(std::move(settings)), walks_(settings_.walkMapFile), world_(settings_) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -40,6 +41,7 @@ void LoginSequence::Install(PeerServer& server) {
     server.SetHandler(Port::kGame, kEnterScene, bind(&LoginSequence::OnEnterScene));
     server.SetHandler(Port::kGame, kTalk, bind(&LoginSequence::OnTalk));
     server.SetHandler(Port::kGame, kPing, bind(&LoginSequence::OnPing));
+    world_.Install(server);
     server.SetCloseHandler([this](Port port, int connection) { OnClose(port, connection); });
     walks_.Install(server);
 }
@@ -291,9 +293,14 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
 }
 
 void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
+    std::string fault;
+    auto enter = ReadSceneEntry(request, &fault);
+    if (!enter) {
+        LogFault("MSG_ENTER_SCENE", fault);
+        return;
+    }
     Session* session = GameSession(link);
-    auto enter = ReadEnterScene(request);
-    if (!session || !session->player || !enter || !TicketMatches(*session, enter->ticket) ||
+    if (!session || !session->player || !TicketMatches(*session, enter->ticket) ||
         enter->playerIdLow != (session->player->serverId & 0xFFFF)) {
         Log("game: scene entry that does not match the entered role; connection ended");
         link.Close();
@@ -325,6 +332,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
             link.Send(message);
     }
+    world_.OnSceneEntered(link, *session->player);
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
@@ -351,6 +359,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         auto session = sessions_.find(connection);
         if (session != sessions_.end() && session->second.player) walks_.End();
         sessions_.erase(connection);
+        world_.Forget(connection);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
 #include "peer/walk_sequence.h"
+#include "peer/world_scenario.h"
 
 namespace peer {
 
@@ -44,6 +45,9 @@ public:
     int Entries() const { return entries_.load(); }
     // The monster's patrol and the checks of the player's steps, begun on scene entry.
     const WalkSequence& Walks() const { return walks_; }
+    // Well-formed scene entries and appearance flags, counted from any thread.
+    int SceneEntries() const { return world_.SceneEntries(); }
+    int AppearanceFlags() const { return world_.AppearanceFlags(); }
 
 private:
     struct Session {
@@ -79,6 +83,7 @@ private:
     uint32_t nextPlayerId_ = kFirstPlayerId;
     std::atomic<int> entries_{0};
     WalkSequence walks_;
+    WorldScenario world_;
 };
 
 }  // namespace peer

@@ -34,6 +34,7 @@ enum MessageType : uint16_t {
     kLoginQueue = 10135,
     kServerNote = 10136,
     kCdInfo = 10164,
+    kAppearanceShow = 10165,
 };
 
 }  // namespace peer

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
             "            [--login-result 0|2..255|silent] [--version N] [--queue POSITION] [--note TEXT]\n"
             "            [--servers \"ID:KEY:STATUS:NAME,...\"] [--hand-over ready|busy|unlisted|dead-port]\n"
             "            [--roles COUNT|none] [--manage-result N] [--record FILE]\n"
-            "            [--objects MONSTER,MONSTER,NPC] [--walk-map FILE]\n",
+            "            [--objects MONSTER,MONSTER,NPC] [--walk-map FILE]\n"
+            "            [--map INDEX] [--scene-changes \"MAP,...\"] [--hang-up-after ENTRIES]\n",
             error.c_str());
         return 2;
     }

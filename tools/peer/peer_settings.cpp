@@ -64,8 +64,9 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 }
 
 // The settings file's [SCENARIO] keys and the options they stand for.
-constexpr const char* kScenarioOptions[] = {"login-result", "version", "queue",         "note",   "servers",
-                                            "hand-over",    "roles",   "manage-result", "record", "objects"};
+constexpr const char* kScenarioOptions[] = {
+    "login-result",  "version", "queue",   "note", "servers",       "hand-over",    "roles",
+    "manage-result", "record",  "objects", "map",  "scene-changes", "hang-up-after"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -139,6 +140,17 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
     } else if (name == "objects") {
         ObjectsScenario objects;
         if ((ok = ReadObjectsScenario(value, &objects))) s->objects = objects;
+    } else if (name == "map") {
+        if ((ok = ReadNumber(value, 0, UINT16_MAX, &number))) s->mapIndex = static_cast<uint16_t>(number);
+    } else if (name == "scene-changes") {
+        std::vector<uint16_t> maps;
+        for (const std::string& item : Split(value, ',')) {
+            if (!(ok = ReadNumber(item, 0, UINT16_MAX, &number))) break;
+            maps.push_back(static_cast<uint16_t>(number));
+        }
+        if (ok) s->sceneChanges = std::move(maps);
+    } else if (name == "hang-up-after") {
+        if ((ok = ReadNumber(value, 0, 1000, &number))) s->hangUpAfter = static_cast<int>(number);
     } else {
         *error = "unknown option --" + name;
         return false;

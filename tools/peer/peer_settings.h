@@ -44,6 +44,9 @@ struct PeerSettings {
     HandOver handOver = HandOver::kReady;
     bool sendRoleList = true;
     std::optional<int32_t> manageResult;  // answered to every role creation and deletion
+    // The map each scene entry of a connection moves the player to, the first entry's first.
+    std::vector<uint16_t> sceneChanges;
+    int hangUpAfter = 0;  // scene entries of a connection before the game server hangs up; 0 never
     std::string recordFile;
     // The map file whose walk grid the player's reported steps are checked on; none: unchecked.
     std::string walkMapFile;
@@ -62,6 +65,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port
 //   --roles COUNT|none               --manage-result N                    --record FILE
 //   --objects MONSTER,MONSTER,NPC
+//   --map INDEX                      --scene-changes "MAP,..."            --hang-up-after ENTRIES
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,

@@ -1,0 +1,44 @@
+#include "peer/world_requests.h"
+
+#include "peer/record_io.h"
+
+namespace peer {
+
+namespace {
+
+bool CheckSize(const ByteReader& request, size_t size, std::string* fault) {
+    if (request.Size() == size && request.SizeField() == size) return true;
+    *fault = std::to_string(request.Size()) + " bytes (size field " + std::to_string(request.SizeField()) +
+             ") instead of " + std::to_string(size);
+    return false;
+}
+
+}  // namespace
+
+std::optional<EnterSceneRequest> ReadSceneEntry(const ByteReader& request, std::string* fault) {
+    if (!CheckSize(request, 32, fault)) return std::nullopt;
+    auto entry = ReadEnterScene(request);
+    const auto* bytes = reinterpret_cast<const char*>(request.Bytes().data());
+    if (!entry || !ReadField(bytes + 6, 25, "ticket", &entry->ticket, fault)) return std::nullopt;
+    if (request.U8(31) != 0) {
+        *fault = "byte 31 is " + std::to_string(request.U8(31)) + ", not zero";
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::optional<uint32_t> ReadAppearanceShow(const ByteReader& request, std::string* fault) {
+    if (!CheckSize(request, 12, fault)) return std::nullopt;
+    if (request.U32(4) != 0) {
+        *fault = "bytes 4 to 7 are not zero";
+        return std::nullopt;
+    }
+    const uint32_t flag = request.U32(8);
+    if (flag > 1) {
+        *fault = "flag " + std::to_string(flag) + " is neither 0 nor 1";
+        return std::nullopt;
+    }
+    return flag;
+}
+
+}  // namespace peer
