@@ -4,7 +4,8 @@
 // reads real time but does not sleep), so the time is the frame's own work; the target is a
 // frame within 16.7 ms. Counters: draw calls per frame against the draws that follow a texture
 // or clip change (draw_calls_per_change is 1 when a batch ends only at such a change), the GL
-// calls per frame, and the share of the frames that presented.
+// calls per frame, the share of the frames that presented and the presents that copied the back
+// buffer onto the window.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,6 +46,11 @@ void BM_LoginPageFrame(benchmark::State& state) {
                 stats->drawChanges ? draws / static_cast<double>(stats->drawChanges) : 0.0;
             state.counters["gl_calls_per_frame"] = static_cast<double>(stats->glCalls) / frames;
             state.counters["presented_share"] = static_cast<double>(stats->presents) / frames;
+            // 0 when the back buffer is the window's own framebuffer, 1 when each frame is copied.
+            state.counters["copies_per_present"] =
+                stats->presents
+                    ? static_cast<double>(stats->presentCopies) / static_cast<double>(stats->presents)
+                    : 0.0;
         }
     }
     platform::SetClockSource(nullptr);

@@ -20,16 +20,20 @@ std::vector<GameWindow*>& Windows() {
 }
 
 // The context the graphics device makes on this window: the pixel format is chosen when the
-// window is created, so depth and stencil are asked for here (D24S8, as the device reports).
-void RequestContextAttributes() {
+// window is created, so it is asked for here as the engine's back buffer and automatic depth
+// surface are (A8R8G8B8, D16). A window that holds them as they are is drawn into directly, and
+// a depth buffer of exactly 16 bits decides depth ties as D16 does; SDL still shows the window
+// opaque whatever its alpha channel holds.
+void RequestContextAttributes(bool alpha) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 }  // namespace
@@ -69,10 +73,14 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std
         width = bounds.w;
         height = bounds.h;
     }
-    RequestContextAttributes();
     std::unique_ptr<GameWindow> window(new GameWindow(options));
-    window->window_ =
-        SDL_CreateWindow(options.title.c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    // A display without such a pixel format still gets a window: the device then draws off-screen.
+    for (bool alpha : {true, false}) {
+        RequestContextAttributes(alpha);
+        window->window_ =
+            SDL_CreateWindow(options.title.c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+        if (window->window_ != nullptr) break;
+    }
     if (window->window_ == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("window");

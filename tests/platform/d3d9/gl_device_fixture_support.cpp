@@ -4,6 +4,11 @@
 
 void GlDeviceTest::SetUp() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // A pixel format that holds the device's back buffer and depth surface (A8R8G8B8, D24S8) as
+    // they are, so that the back buffer is the window's own framebuffer.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     window_ = SDL_CreateWindow("device test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);

@@ -308,7 +308,13 @@ TEST_F(GlDeviceTest, StateChangedBehindTheCacheIsFound) {
              glMatrixMode(GL_MODELVIEW);
              glTranslatef(1.0f, 0.0f, 0.0f);
          }},
-        {"draw framebuffer", [] { glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0); }},
+        {"draw framebuffer",
+         [] {
+             // Another than the device's, be that the window's (0) or one of its own.
+             GLuint other = 0;
+             glGenFramebuffers(1, &other);
+             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other);
+         }},
         {"client array", [] { glEnableClientState(GL_NORMAL_ARRAY); }},
         {"clear colour", [] { glClearColor(0.5f, 0.5f, 0.5f, 0.5f); }},
     };

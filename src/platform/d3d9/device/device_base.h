@@ -184,6 +184,7 @@ protected:
     SurfaceObject* CurrentRenderTarget() const { return renderTarget_; }
     SurfaceObject* CurrentDepthStencil() const { return depthStencil_; }
     SurfaceObject* BackBuffer() const { return backBuffer_; }
+    SurfaceObject* AutoDepthStencil() const { return autoDepthStencil_; }
     bool IsLost() const { return cooperation_ != Cooperation::Ok; }
     // Makes the next draw look at this render state again.
     void QueueRenderState(UINT state);

@@ -36,6 +36,7 @@ struct DeviceStats {
     uint64_t presents = 0;
     uint64_t resets = 0;
     uint64_t presentSleeps = 0;  // presents after which the device slept to keep the refresh rate
+    uint64_t presentCopies = 0;  // presents that copied an off-screen back buffer onto the window
     uint64_t glCalls = 0;        // GL functions called (gl backend only)
 };
 

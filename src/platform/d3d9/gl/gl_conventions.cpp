@@ -58,6 +58,10 @@ bool CullFrontFace(DWORD d3dCull, GLenum* frontFace) {
     return true;
 }
 
+int RectangleY(int top, int height, int targetHeight, Rows rows) {
+    return rows == Rows::TopFirst ? top : targetHeight - top - height;
+}
+
 GLenum BlendFactor(DWORD d3dBlend, bool forAlpha) {
     switch (d3dBlend) {
         case D3DBLEND_ZERO:

@@ -85,7 +85,83 @@ HRESULT GlDevice::Initialize() {
     GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
     gl::TakeErrors("device creation");
-    return DeviceBase::Initialize();
+    const HRESULT hr = DeviceBase::Initialize();
+    if (FAILED(hr)) return hr;
+    windowBacked_ = WindowFits();
+    gl::TakeErrors("device creation");
+    return hr;
+}
+
+namespace {
+
+// What a depth format holds, in bits.
+void DepthBits(D3DFORMAT format, GLint* depth, GLint* stencil) {
+    *stencil = format == D3DFMT_D15S1 ? 1 : format == D3DFMT_D24X4S4 ? 4 : gl::HasStencil(format) ? 8 : 0;
+    switch (gl::DepthFormatFor(format)) {
+        case GL_DEPTH_COMPONENT16:
+            *depth = format == D3DFMT_D15S1 ? 15 : 16;
+            break;
+        default:
+            *depth = format == D3DFMT_D32 ? 32 : 24;
+            break;
+    }
+}
+
+}  // namespace
+
+bool GlDevice::WindowFits() {
+    const SurfaceObject* back = BackBuffer();
+    if (!back || PresentParameters().MultiSampleType != D3DMULTISAMPLE_NONE) return false;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    const D3DSURFACE_DESC& desc = back->Desc();
+    if (static_cast<int>(desc.Width) != width || static_cast<int>(desc.Height) != height) return false;
+    // The colour must be stored as the back buffer's format stores it (an alpha channel that
+    // blending reads included); a deeper depth buffer than asked is fine, a shallower one not;
+    // and the clip control origin must turn for the window to be drawn as a framebuffer object.
+    GLint wantedAlpha = 0;
+    if (desc.Format == D3DFMT_A8R8G8B8)
+        wantedAlpha = 8;
+    else if (desc.Format != D3DFMT_X8R8G8B8)
+        return false;
+    GLint wantedDepth = 0, wantedStencil = 0;
+    if (const SurfaceObject* depth = AutoDepthStencil())
+        DepthBits(depth->Desc().Format, &wantedDepth, &wantedStencil);
+    cache_.BindFramebuffer(0);
+    dirty_.targets = true;
+    const GLint red = gl::QueryInteger(GL_RED_BITS), green = gl::QueryInteger(GL_GREEN_BITS),
+                blue = gl::QueryInteger(GL_BLUE_BITS), alpha = gl::QueryInteger(GL_ALPHA_BITS);
+    const char* extensions = gl::QueryString(GL_EXTENSIONS);
+    if (!extensions || !std::strstr(extensions, "GL_ARB_clip_control")) return false;
+    return red == 8 && green == 8 && blue == 8 && alpha == wantedAlpha &&
+           gl::QueryInteger(GL_DEPTH_BITS) >= wantedDepth &&
+           gl::QueryInteger(GL_STENCIL_BITS) >= wantedStencil && gl::QueryInteger(GL_SAMPLE_BUFFERS) == 0;
+}
+
+void GlDevice::LeaveWindow() {
+    windowBacked_ = false;
+    dirty_.targets = true;
+    SurfaceObject* back = BackBuffer();
+    const GLuint own = FramebufferFor(back, nullptr);
+    if (!own) return;
+    const GLint width = static_cast<GLint>(back->Desc().Width),
+                height = static_cast<GLint>(back->Desc().Height);
+    cache_.Enable(GL_SCISSOR_TEST, false);
+    QueueRenderState(D3DRS_SCISSORTESTENABLE);
+    cache_.BindReadFramebuffer(0);
+    cache_.BindDrawFramebuffer(own);
+    GL_CALL(glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+}
+
+bool GlDevice::CopyFramebufferOf(SurfaceObject& surface, GLuint* framebuffer, gl::Rows* rows) {
+    if (windowBacked_ && &surface == BackBuffer()) {
+        *framebuffer = 0;
+        *rows = gl::Rows::BottomFirst;
+        return true;
+    }
+    *framebuffer = FramebufferFor(&surface, nullptr);
+    *rows = gl::Rows::TopFirst;
+    return *framebuffer != 0;
 }
 
 GlDevice::ContextScope::~ContextScope() {
@@ -331,11 +407,26 @@ void GlDevice::DeleteFramebuffersUsing(GLuint colorTexture, GLuint depthBuffer) 
 }
 
 bool GlDevice::FlushTargets() {
-    if (dirty_.targets || cache_.BoundFramebuffer() != boundFramebuffer_) {
-        boundFramebuffer_ = FramebufferFor(CurrentRenderTarget(), CurrentDepthStencil());
+    if (dirty_.targets || !targetReady_ || cache_.BoundFramebuffer() != boundFramebuffer_) {
+        SurfaceObject* color = CurrentRenderTarget();
+        SurfaceObject* depth = CurrentDepthStencil();
+        // The window's framebuffer has its own depth buffer and no other: the back buffer drawn
+        // with another depth surface must become a framebuffer object.
+        if (windowBacked_ && color == BackBuffer() && depth && depth != AutoDepthStencil()) LeaveWindow();
+        const bool window = windowBacked_ && color == BackBuffer();
+        boundFramebuffer_ = window ? 0 : FramebufferFor(color, depth);
+        targetReady_ = window || boundFramebuffer_ != 0;
+        windowDepthBound_ = window && depth;
+        if (window != windowBound_) {
+            windowBound_ = window;
+            dirty_.viewport = dirty_.scissor = true;
+            GL_CALL(glClipControl(window ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE));
+        }
+        // Depth testing follows the depth surface's presence.
+        QueueRenderState(D3DRS_ZENABLE);
         dirty_.targets = false;
     }
-    if (boundFramebuffer_ == 0) return false;
+    if (!targetReady_) return false;
     cache_.BindFramebuffer(boundFramebuffer_);
     return true;
 }
@@ -384,7 +475,7 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
         r.right = std::min(r.right, area.right);
         r.bottom = std::min(r.bottom, area.bottom);
         if (r.left >= r.right || r.top >= r.bottom) return;
-        cache_.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cache_.Scissor(r.left, BoundY(r.top, r.bottom - r.top), r.right - r.left, r.bottom - r.top);
         GL_CALL(glClear(bits));
     };
     if (count == 0) {
@@ -399,11 +490,18 @@ HRESULT GlDevice::DoPresent() {
     const ContextScope scope(*this, "Present");
     if (!scope) return D3DERR_DEVICELOST;
     SurfaceObject* back = BackBuffer();
-    const GLuint source = FramebufferFor(back, nullptr);
-    if (!source) return D3DERR_DRIVERINTERNALERROR;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     const int bw = static_cast<int>(back->Desc().Width), bh = static_cast<int>(back->Desc().Height);
+    // A window that changed size no longer holds the back buffer as it is: it is stretched onto
+    // the window from here on, as any back buffer of another size.
+    if (windowBacked_ && (bw != width || bh != height)) LeaveWindow();
+    if (windowBacked_) {
+        SDL_GL_SwapWindow(window_);
+        return D3D_OK;
+    }
+    const GLuint source = FramebufferFor(back, nullptr);
+    if (!source) return D3DERR_DRIVERINTERNALERROR;
     cache_.Enable(GL_SCISSOR_TEST, false);
     QueueRenderState(D3DRS_SCISSORTESTENABLE);
     cache_.BindReadFramebuffer(source);
@@ -412,11 +510,18 @@ HRESULT GlDevice::DoPresent() {
     GL_CALL(glBlitFramebuffer(0, 0, bw, bh, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                               bw == width && bh == height ? GL_NEAREST : GL_LINEAR));
     dirty_.targets = true;
+    ++stats_.presentCopies;
     SDL_GL_SwapWindow(window_);
     return D3D_OK;
 }
 
 HRESULT GlDevice::DoReset() {
+    // The new back buffer may fit the window where the old one did not, or the other way round.
+    {
+        const ContextScope scope(*this, "Reset");
+        if (!scope) return D3DERR_DEVICELOST;
+        windowBacked_ = WindowFits();
+    }
     // OpenGL keeps its state over a reset and the cache knows it; the device's state went back to
     // its defaults, so everything is translated again at the next draw.
     stagesBuilt_ = false;
@@ -431,15 +536,21 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
                                 D3DTEXTUREFILTERTYPE filter) {
     const ContextScope scope(*this, "StretchRect");
     if (!scope) return D3DERR_INVALIDCALL;
-    const GLuint from = FramebufferFor(&source, nullptr);
-    const GLuint to = FramebufferFor(&dest, nullptr);
-    if (!from || !to) return D3DERR_INVALIDCALL;
+    GLuint from = 0, to = 0;
+    gl::Rows fromRows, toRows;
+    if (!CopyFramebufferOf(source, &from, &fromRows) || !CopyFramebufferOf(dest, &to, &toRows))
+        return D3DERR_INVALIDCALL;
+    // Rectangles count rows from the image's top; in the window that is from its last row.
+    auto rowEdge = [](int32_t edge, const SurfaceObject& surface, gl::Rows rows) {
+        return rows == gl::Rows::TopFirst ? edge : static_cast<int32_t>(surface.Desc().Height) - edge;
+    };
     cache_.Enable(GL_SCISSOR_TEST, false);
     QueueRenderState(D3DRS_SCISSORTESTENABLE);
     cache_.BindReadFramebuffer(from);
     cache_.BindDrawFramebuffer(to);
-    GL_CALL(glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom,
-                              GL_COLOR_BUFFER_BIT,
+    GL_CALL(glBlitFramebuffer(a.left, rowEdge(a.top, source, fromRows), a.right,
+                              rowEdge(a.bottom, source, fromRows), b.left, rowEdge(b.top, dest, toRows),
+                              b.right, rowEdge(b.bottom, dest, toRows), GL_COLOR_BUFFER_BIT,
                               filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR));
     dirty_.targets = true;
     return D3D_OK;
@@ -448,13 +559,21 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
 HRESULT GlDevice::DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) {
     const ContextScope scope(*this, "GetRenderTargetData");
     if (!scope) return D3DERR_INVALIDCALL;
-    const GLuint from = FramebufferFor(&source, nullptr);
-    if (!from || FormatUnitBytes(source.Desc().Format) != 4) return D3DERR_INVALIDCALL;
+    GLuint from = 0;
+    gl::Rows rows;
+    if (FormatUnitBytes(source.Desc().Format) != 4 || !CopyFramebufferOf(source, &from, &rows))
+        return D3DERR_INVALIDCALL;
     cache_.BindFramebuffer(from);
     dirty_.targets = true;
-    // Rows come back from row 0, which is the image's top row.
-    GL_CALL(glReadPixels(0, 0, source.Desc().Width, source.Desc().Height, GL_BGRA, GL_UNSIGNED_BYTE,
-                         dest.Bits().data()));
+    // Rows come back from row 0: the image's top row, or the window's bottom row.
+    const UINT width = source.Desc().Width, height = source.Desc().Height;
+    GL_CALL(glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, dest.Bits().data()));
+    if (rows == gl::Rows::BottomFirst) {
+        const size_t pitch = size_t(width) * 4;
+        uint8_t* bits = dest.Bits().data();
+        for (UINT top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(bits + top * pitch, bits + (top + 1) * pitch, bits + bottom * pitch);
+    }
     dest.MarkChanged();
     return D3D_OK;
 }

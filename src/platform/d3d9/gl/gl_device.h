@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/d3d9/device/device_base.h"
+#include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/d3d9/gl/gl_program_cache.h"
 #include "platform/d3d9/gl/gl_state_cache.h"
 #include "platform/d3d9/gl/gl_texture_stages.h"
@@ -92,6 +93,18 @@ private:
     void EnsureTexture(TextureObject& texture, unsigned unit);
     void DeleteFramebuffersUsing(GLuint colorTexture, GLuint depthBuffer);
     bool FlushTargets();
+    // Whether the back buffer can be the window's own framebuffer: the sizes match and the
+    // window's pixels hold what the back buffer's and the automatic depth surface's formats do.
+    bool WindowFits();
+    // From here on the back buffer is a framebuffer object of its own, which Present copies onto
+    // the window; what the window's framebuffer holds comes along.
+    void LeaveWindow();
+    // The framebuffer that holds a surface's pixels for copies and read-back, and how it stores
+    // its rows; 0 with `rows` BottomFirst is the window.
+    bool CopyFramebufferOf(SurfaceObject& surface, GLuint* framebuffer, gl::Rows* rows);
+    gl::Rows BoundRows() const { return windowBound_ ? gl::Rows::BottomFirst : gl::Rows::TopFirst; }
+    // The OpenGL y of a rectangle of the bound target, given from the image's top.
+    int BoundY(int top, int height) const;
 
     // ---- Draw-time translation (gl_device_draw.cpp).
     void FlushViewport();
@@ -135,6 +148,11 @@ private:
     bool vertexInputValid_ = false;
     INT appliedBaseVertex_ = 0;
     GLuint boundFramebuffer_ = 0;
+    bool targetReady_ = false;  // boundFramebuffer_ is what the current targets draw into
+    // The back buffer is the window's framebuffer (drawn unflipped, presented without a copy).
+    bool windowBacked_ = false;
+    bool windowBound_ = false;       // draws go to the window's framebuffer
+    bool windowDepthBound_ = false;  // ... with the window's depth buffer as the depth surface
     const gl::LinkedProgram* clipFixProgram_ = nullptr;  // the program whose clip fix was last set
     bool uploadAllConstants_ = true;
 };

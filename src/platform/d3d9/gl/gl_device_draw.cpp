@@ -34,10 +34,15 @@ bool UsesConstantColor(const gl::UnitSetup& unit) {
 
 }  // namespace
 
+int GlDevice::BoundY(int top, int height) const {
+    const int targetHeight = windowBound_ ? static_cast<int>(BackBuffer()->Desc().Height) : 0;
+    return gl::RectangleY(top, height, targetHeight, BoundRows());
+}
+
 void GlDevice::FlushViewport() {
     const D3DVIEWPORT9& vp = state_.viewport;
-    cache_.Viewport(static_cast<int>(vp.X), static_cast<int>(vp.Y), static_cast<int>(vp.Width),
-                    static_cast<int>(vp.Height));
+    cache_.Viewport(static_cast<int>(vp.X), BoundY(static_cast<int>(vp.Y), static_cast<int>(vp.Height)),
+                    static_cast<int>(vp.Width), static_cast<int>(vp.Height));
     cache_.DepthRange(vp.MinZ, vp.MaxZ);
     dirty_.viewport = false;
     dirty_.transforms = true;
@@ -45,7 +50,7 @@ void GlDevice::FlushViewport() {
 
 void GlDevice::FlushScissor() {
     const RECT& r = state_.scissor;
-    cache_.Scissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cache_.Scissor(r.left, BoundY(r.top, r.bottom - r.top), r.right - r.left, r.bottom - r.top);
     dirty_.scissor = false;
 }
 
@@ -62,7 +67,9 @@ void GlDevice::FlushRenderStates() {
     dirty_.allRenderStates = false;
     if (programStates && stages_.needsProgram) programDirty_ = true;
 
-    cache_.Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != D3DZB_FALSE);
+    // Without a depth surface nothing is depth tested, as with a framebuffer object that has no
+    // depth attachment; the window's depth buffer is there all the same.
+    cache_.Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != D3DZB_FALSE && (!windowBound_ || windowDepthBound_));
     cache_.DepthFunc(gl::CompareFunction(rs[D3DRS_ZFUNC]));
     cache_.DepthMask(rs[D3DRS_ZWRITEENABLE] != FALSE);
     GLenum frontFace = GL_CCW;
