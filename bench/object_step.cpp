@@ -96,8 +96,10 @@ void BM_ObjectStep(benchmark::State& state) {
         state.counters["ns_per_object"] =
             benchmark::Counter(static_cast<double>(steps * objects.size()),
                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["share_of_40ms"] = benchmark::Counter(
-            static_cast<double>(steps) * 40e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        // Time per step against 1 % of the 40 ms it runs in: the step's share of it in percent.
+        state.counters["percent_of_40ms"] =
+            benchmark::Counter(static_cast<double>(steps) * 40e-3 / 100.0,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         MainPlayer = nullptr;
         objects.clear();
         g_pSceneManager = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -50,7 +51,11 @@ float FloatAt(const std::vector<uint8_t>& bytes, size_t offset) {
     return value;
 }
 
-std::string Point(float x, float z) { return "(" + std::to_string(x) + ", " + std::to_string(z) + ")"; }
+std::string Point(float x, float z) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", x, z);
+    return text;
+}
 
 }  // namespace
 
