@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "peer/login_sequence.h"
@@ -17,6 +18,7 @@
 #include "platform/win/message_box.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
+#include "v3d/core/vector3.h"
 
 namespace UI {
 class IGUIElement;
@@ -49,6 +51,11 @@ protected:
 
     // Starts, logs in with the account, confirms the second server and waits for the role page.
     void ReachTheRolePage(const peer::PeerSettings& settings);
+    // From the start through the role page into the game screen with the one listed role.
+    void ReachTheWorld(const peer::PeerSettings& settings);
+    // Before Start: the peer also answers requests of this type on the game port with `handler`,
+    // in place of any answer its sequence gives.
+    void AnswerGameRequest(uint16_t type, peer::Handler handler);
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick.
@@ -65,6 +72,10 @@ protected:
     // The mouse moved to the element's centre and the left button pressed and released there,
     // then one frame.
     void Click(const UI::IGUIElement* element);
+    // The same at a point of the window, in pixels.
+    void ClickAt(int x, int y);
+    // The same where the world's camera shows this world point.
+    void ClickWorld(const v3d::Vector3& point);
     // UTF-8 text as the input method delivers it, then one frame.
     void Type(const std::string& utf8);
     // A key pressed and released, then one frame.
@@ -78,6 +89,8 @@ protected:
     // Well-formed scene entries and appearance flags the peer received.
     int SceneEntries() const { return sequence_ ? sequence_->SceneEntries() : 0; }
     int AppearanceFlags() const { return sequence_ ? sequence_->AppearanceFlags() : 0; }
+    // The peer's checks of the player's reported steps; null without a readable walk map.
+    peer::WalkChecker* StepChecks() const { return sequence_ ? sequence_->Walks().Checker() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }
@@ -87,11 +100,13 @@ protected:
 private:
     void PrepareDataTree();
     void Push(SDL_Event event);
+    void MoveMouse(int x, int y);
 
     testsupport::ScopedTempDir dir_;
     platform::ManualClock clock_;
     peer::PeerServer peer_;
     std::unique_ptr<peer::LoginSequence> sequence_;
+    std::vector<std::pair<uint16_t, peer::Handler>> extraAnswers_;
     peer::RequestRecorder recorder_;
     uint32_t sdlWindowId_ = 0;
     bool started_ = false;

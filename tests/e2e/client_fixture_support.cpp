@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "core/logo_module.h"
 #include "core/module_switch.h"
 #include "core/role_appearance_page_ui.h"
+#include "core/select_role_page_ui.h"
 #include "e2e/client_fixture.h"
 #include "msg/game_server_list.h"
 #include "platform/d3d9/device/device_control.h"
@@ -21,6 +23,8 @@
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/igui_manager.h"
+#include "v3d/core/camera.h"
+#include "v3d/core/matrix4.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
@@ -102,6 +106,7 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
     });
     sequence_ = std::make_unique<peer::LoginSequence>(settings);
     sequence_->Install(peer_);
+    for (const auto& [type, handler] : extraAnswers_) peer_.SetHandler(peer::Port::kGame, type, handler);
     std::string error;
     ASSERT_TRUE(recorder_.Open((dir_.path() / kRecordFile).string(), &error)) << error;
     recorder_.Install(peer_);
@@ -144,6 +149,18 @@ void ClientFixture::ReachTheRolePage(const peer::PeerSettings& settings) {
         return CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ROLE &&
                Shown(Element("entergamebutton"));
     }));
+}
+
+void ClientFixture::ReachTheWorld(const peer::PeerSettings& settings) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheRolePage(settings));
+    ASSERT_TRUE(
+        WaitUntil("the role listed", [&] { return CSelectRolePageUI::GetInstance()->GetRoleCount() == 1; }));
+    Click(Element("entergamebutton"));
+    ASSERT_TRUE(WaitUntil("the game screen", [&] { return g_nCurModuleID == MODULE_MAIN; }));
+}
+
+void ClientFixture::AnswerGameRequest(uint16_t type, peer::Handler handler) {
+    extraAnswers_.emplace_back(type, std::move(handler));
 }
 
 void ClientFixture::TearDown() {
@@ -213,14 +230,37 @@ void ClientFixture::Click(const UI::IGUIElement* element) {
     ASSERT_NE(element, nullptr);
     const UI::GUIRect rect = element->GetAbsoluteRect();
     // Design-screen units to window pixels.
-    const int x = static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX);
-    const int y = static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY);
+    ClickAt(static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX),
+            static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY));
+}
+
+void ClientFixture::ClickWorld(const v3d::Vector3& point) {
+    ASSERT_NE(g_pCamera, nullptr);
+    v3d::Matrix4 viewProjection;
+    g_pCamera->get_view_projection_matrix(viewProjection);
+    v3d::Vector3 projected;
+    v3d::Matrix4::transform_coord(projected, point, viewProjection);
+    // The camera's rays are taken in the 1024 x 768 design screen.
+    const int x = static_cast<int>(std::lround((projected.x + 1.0f) * 512.0f / g_fMouseScaleX));
+    const int y = static_cast<int>(std::lround((1.0f - projected.y) * 384.0f / g_fMouseScaleY));
+    // The world takes the ground point and the object under the mouse once a frame: the mouse
+    // rests there for a frame before the press, as a player's does.
+    MoveMouse(x, y);
+    Frame();
+    ClickAt(x, y);
+}
+
+void ClientFixture::MoveMouse(int x, int y) {
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.windowID = sdlWindowId_;
     move.motion.x = x;
     move.motion.y = y;
     Push(move);
+}
+
+void ClientFixture::ClickAt(int x, int y) {
+    MoveMouse(x, y);
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event button{};
         button.type = type;

@@ -327,12 +327,12 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     npc.faction = p.role.camp;
     link.Send(ObjectInfo(monster));
     link.Send(ObjectInfo(npc));
+    if (!world_.OnSceneEntered(link, p)) return;
     walks_.Begin(link, p, monster.id, monster.x, monster.z);
     if (settings_.objects) {
         for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
             link.Send(message);
     }
-    world_.OnSceneEntered(link, *session->player);
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {

@@ -18,7 +18,7 @@ void WorldScenario::Log(const std::string& line) const {
     if (server_) server_->Log(line);
 }
 
-void WorldScenario::OnSceneEntered(Link& link, PlayerState& player) {
+bool WorldScenario::OnSceneEntered(Link& link, PlayerState& player) {
     const int total = ++sceneEntries_;
     const int entry = ++entriesOf_[link.Id()];
     Log("game: scene entry " + std::to_string(entry) + " of this connection on map " +
@@ -26,12 +26,13 @@ void WorldScenario::OnSceneEntered(Link& link, PlayerState& player) {
     if (hangUpAfter_ > 0 && entry >= hangUpAfter_) {
         Log("game: hanging up after scene entry " + std::to_string(entry));
         link.Close();
-        return;
+        return false;
     }
-    if (static_cast<size_t>(entry) > sceneChanges_.size()) return;
+    if (static_cast<size_t>(entry) > sceneChanges_.size()) return true;
     player.mapIndex = sceneChanges_[static_cast<size_t>(entry) - 1];
     Log("game: moving the player to map " + std::to_string(player.mapIndex));
     link.Send(SceneChange(player.serverId, player.mapIndex, player.x, player.y, player.z));
+    return false;
 }
 
 void WorldScenario::Forget(int connection) { entriesOf_.erase(connection); }

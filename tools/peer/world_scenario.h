@@ -22,8 +22,9 @@ public:
 
     // A scene entry that matched the connection's role: counted; then the next map change of the
     // list for this connection (the player's map follows it), or the end of the connection after
-    // the scenario's number of entries.
-    void OnSceneEntered(Link& link, PlayerState& player);
+    // the scenario's number of entries. False when the player was moved away or hung up on, so
+    // that nothing more is sent for the map it entered.
+    bool OnSceneEntered(Link& link, PlayerState& player);
     // The connection ended: its entries start again from the first for the next one.
     void Forget(int connection);
 
