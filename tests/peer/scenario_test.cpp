@@ -664,7 +664,11 @@ TEST_F(PeerScenarioTest, SceneEntriesMoveThePlayerThroughTheScenariosMapsAndAreC
         game.Send(bad);
     game.Send(AppearanceShow(0));
     game.Send(AppearanceShow(1));
-    EXPECT_TRUE(game.Rest().empty());
+    // The entry that stays on its map is followed by the monster's patrol, and by nothing else.
+    for (const Bytes& rest : game.Rest()) {
+        const int type = Type(rest);
+        EXPECT_TRUE(type == 10013 || type == 10014 || type == 10159) << type;
+    }
     EXPECT_EQ(sequence->SceneEntries(), 3);
     EXPECT_EQ(sequence->AppearanceFlags(), 2);
     const std::string text = Log();

@@ -327,7 +327,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     npc.faction = p.role.camp;
     link.Send(ObjectInfo(monster));
     link.Send(ObjectInfo(npc));
-    if (!world_.OnSceneEntered(link, p)) return;
+    if (!world_.OnSceneEntered(link, *session->player)) return;
     walks_.Begin(link, p, monster.id, monster.x, monster.z);
     if (settings_.objects) {
         for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
