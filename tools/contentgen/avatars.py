@@ -14,9 +14,9 @@ Output is deterministic.
 
 Usage: avatars.py [content-dir]   (default: content/ beside tools/)
 """
-import os
 import struct
-import sys
+
+from content_files import content_root, write_files
 
 from meshes import IDENTITY, Obj, animation, faces_members, frame, material, rotation_x, translation, write_binary
 
@@ -310,13 +310,7 @@ def outputs():
 
 
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                                 "..", "..", "content")
-    for relative, data in sorted(outputs().items()):
-        path = os.path.join(content, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
+    write_files(content_root(), outputs())
 
 
 if __name__ == "__main__":

@@ -15,7 +15,8 @@ Usage: global_content.py [content-dir]   (default: content/ beside tools/)
 import math
 import os
 import struct
-import sys
+
+from content_files import content_root, write_files
 
 from meshes import IDENTITY, Obj, faces_members, frame, material, write_text
 from ui_atlas import Image
@@ -220,8 +221,6 @@ def sounds():
 
 
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                                 "..", "..", "content")
     ui = os.path.join("Localization", "zh_cn", "UI")
     outputs = {}
     for stem, piece in effect_meshes().items():
@@ -232,11 +231,7 @@ def main():
         outputs[os.path.join(ui, "Texture", stem + ".rvo")] = data
     for stem, data in sounds().items():
         outputs[os.path.join("sound", stem + ".wav")] = data
-    for relative, data in outputs.items():
-        path = os.path.join(content, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
+    write_files(content_root(), outputs)
 
 
 if __name__ == "__main__":

@@ -15,9 +15,9 @@ Every form of the character holds the same frames, vertices and keys. Output is 
 Usage: meshes.py [content-dir]   (default: content/ beside tools/)
 """
 import math
-import os
 import struct
-import sys
+
+from content_files import content_root, write_files
 import zlib
 
 # --- a small object model --------------------------------------------------------------------
@@ -299,8 +299,6 @@ def props(animated):
 
 
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                                 "..", "..", "content")
     outputs = {
         "Characters/sample/character.tms": write_text(character()),
         "Characters/sample/character_bin.tms": write_binary(character()),
@@ -311,11 +309,7 @@ def main():
         "Map/props/rigid.tms": write_text(props(True)),
         "Map/props/static.tms": write_binary(props(False)),
     }
-    for relative, data in outputs.items():
-        path = os.path.join(content, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
+    write_files(content_root(), outputs)
 
 
 if __name__ == "__main__":
