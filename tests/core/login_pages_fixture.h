@@ -2,9 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
+#include "core/login_stage_screen.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
@@ -12,11 +12,6 @@
 #include "platform/win/window_message.h"
 #include "support/temp_dir.h"
 #include "ui/gui_manager.h"
-#include "ui/v3d_gui_render_engine.h"
-#include "v3d/d3d9/d3d9_overlay_manager.h"
-#include "v3d/d3d9/d3d9_render_system.h"
-#include "v3d/d3d9/d3d9_texture_manager.h"
-#include "v3d/scene/octree_scene_manager.h"
 
 namespace UI {
 class GUIEdit;
@@ -47,11 +42,6 @@ protected:
     platform::MessageBoxRecorder boxes;
     platform::ManualClock clock;
     FakeNetClient net;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<v3d::D3D9RenderSystem> system;
-    std::unique_ptr<v3d::D3D9TextureManager> textures;
-    std::unique_ptr<v3d::D3D9OverlayManager> overlays;
-    std::unique_ptr<v3d::OctreeSceneManager> scene;
-    std::unique_ptr<UI::V3DGUIRenderEngine> engine;
+    LoginStageScreen screen;
     UI::GUIManager* gui = nullptr;
 };

@@ -1,12 +1,10 @@
 // The client's login road against the peer in-process: the login connection and its request,
 // every answer of the login stage built by the peer's own message builders, and the hand-over to
 // the game server. The login pages run on their real layouts; time runs on a test clock.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +18,7 @@
 #include "core/client_version.h"
 #include "core/login_module_manager.h"
 #include "core/login_sequence.h"
+#include "core/login_stage_screen.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
 #include "core/select_role_page_ui.h"
@@ -38,29 +37,19 @@
 #include "peer/login_messages.h"
 #include "peer/login_sequence.h"
 #include "peer/peer_server.h"
-#include "platform/d3d9/d3d9.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
-#include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_list_box.h"
-#include "ui/gui_manager.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_text.h"
-#include "ui/interface_mgr.h"
-#include "ui/v3d_gui_render_engine.h"
-#include "v3d/d3d9/d3d9_overlay_manager.h"
-#include "v3d/d3d9/d3d9_render_system.h"
-#include "v3d/d3d9/d3d9_texture_manager.h"
-#include "v3d/scene/octree_scene_manager.h"
 #include "windows/message_box_ui.h"
 #include "windows/suspend_win.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 const std::string kAccount = "tester";
@@ -83,33 +72,8 @@ protected:
         GetLogoModule().loginThrottle.start = platform::CalendarTime();
         g_nClientVersion = kVersion;
 
-        const fs::path content = fs::canonical(testsupport::ContentDir());
-        fs::copy_file(content / "gpu_vs_sm.code", dir.path() / "gpu_vs_sm.code");
-        fs::create_directory_symlink(content / "Localization", dir.path() / "Localization");
-        fs::create_directory_symlink(content / "Fonts", dir.path() / "Fonts");
-        fs::copy(content / "Interface", dir.path() / "Interface", fs::copy_options::recursive);
-        sbase::SetLocalizationRoot("./Localization/zh_cn");
-        ASSERT_TRUE(TextTable::Instance()->Load());
-
-        // The pages' windows, drawn by the engine on the null device.
-        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("login", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        system = std::make_unique<v3d::D3D9RenderSystem>(nullptr, 0);
-        ASSERT_NE(system->create_render_window("__RenderWindow__", 0, 0, false, window, 0), nullptr);
-        textures = std::make_unique<v3d::D3D9TextureManager>(system->get_device());
-        overlays = std::make_unique<v3d::D3D9OverlayManager>(system->get_device());
-        scene = std::make_unique<v3d::OctreeSceneManager>();
-        scene->set_render_system(system.get());
-        engine = std::make_unique<UI::V3DGUIRenderEngine>(scene.get(), textures.get(), overlays.get());
-        gui = UI::GUIManager::Instance();
-        gui->Init(engine.get(), UI::GUIRect{0, 768, 0, 1024});
-        g_pGUIManager = gui;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        loader->ScanInterfaces();
-        ASSERT_TRUE(loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false));
-        ASSERT_TRUE(loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false));
+        screen.Open(dir.path(), LoginStageScreen::Scripts::Off);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(CLoginModuleManager::GetInstance()->Init());
         CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_LOGIN);
         InstallLoginHandler();
@@ -119,20 +83,8 @@ protected:
         if (g_pNetClient) g_pNetClient->Release();
         g_pNetClient = nullptr;
         if (server) server->Stop();
-        CLoginModuleManager::DestroyAll();
-        CSuspendWin::DestroyInstance();
         GetGameServerList().clear();
-        InterfaceMgr::Release();
-        if (gui) gui->Release();
-        g_pGUIManager = nullptr;
-        engine.reset();
-        scene.reset();
-        overlays.reset();
-        textures.reset();
-        system.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        delete TextTable::Instance();
+        screen.Close();
         g_bSwitchModule = false;
         g_nNextModuleID = MODULE_NULL;
         platform::SetClockSource(nullptr);
@@ -215,13 +167,7 @@ protected:
     testsupport::ScopedTempDir dir;
     platform::MessageBoxRecorder systemBoxes;
     platform::ManualClock clock;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<v3d::D3D9RenderSystem> system;
-    std::unique_ptr<v3d::D3D9TextureManager> textures;
-    std::unique_ptr<v3d::D3D9OverlayManager> overlays;
-    std::unique_ptr<v3d::OctreeSceneManager> scene;
-    std::unique_ptr<UI::V3DGUIRenderEngine> engine;
-    UI::GUIManager* gui = nullptr;
+    LoginStageScreen screen;
     std::unique_ptr<peer::PeerServer> server;
     std::unique_ptr<peer::LoginSequence> sequence;
     std::mutex logMutex;
