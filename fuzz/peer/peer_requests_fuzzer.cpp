@@ -39,6 +39,7 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
         if (*flag > 1 || bytes.size() != 12) __builtin_trap();
     }
     peer::ReadTalk(request);
+    if (peer::ReadTalkNpc(request, &fault) && bytes.size() != 48) __builtin_trap();
     for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
         std::string line = peer::RequestRecorder::Line(port, 7000, bytes);
         // The password's bytes never reach a record of a login.
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value(parts[1]);
     for (const char* option :
          {"login-result", "version", "queue", "note", "servers", "hand-over", "roles", "manage-result",
-          "record", "map", "scene-changes", "hang-up-after", "no-such-option"}) {
+          "record", "map", "scene-changes", "hang-up-after", "monster-leaves", "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();

@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "peer/login_sequence.h"
@@ -53,9 +52,6 @@ protected:
     void ReachTheRolePage(const peer::PeerSettings& settings);
     // From the start through the role page into the game screen with the one listed role.
     void ReachTheWorld(const peer::PeerSettings& settings);
-    // Before Start: the peer also answers requests of this type on the game port with `handler`,
-    // in place of any answer its sequence gives.
-    void AnswerGameRequest(uint16_t type, peer::Handler handler);
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick.
@@ -106,7 +102,6 @@ private:
     platform::ManualClock clock_;
     peer::PeerServer peer_;
     std::unique_ptr<peer::LoginSequence> sequence_;
-    std::vector<std::pair<uint16_t, peer::Handler>> extraAnswers_;
     peer::RequestRecorder recorder_;
     uint32_t sdlWindowId_ = 0;
     bool started_ = false;

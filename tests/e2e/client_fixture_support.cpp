@@ -106,7 +106,6 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
     });
     sequence_ = std::make_unique<peer::LoginSequence>(settings);
     sequence_->Install(peer_);
-    for (const auto& [type, handler] : extraAnswers_) peer_.SetHandler(peer::Port::kGame, type, handler);
     std::string error;
     ASSERT_TRUE(recorder_.Open((dir_.path() / kRecordFile).string(), &error)) << error;
     recorder_.Install(peer_);
@@ -157,10 +156,6 @@ void ClientFixture::ReachTheWorld(const peer::PeerSettings& settings) {
         WaitUntil("the role listed", [&] { return CSelectRolePageUI::GetInstance()->GetRoleCount() == 1; }));
     Click(Element("entergamebutton"));
     ASSERT_TRUE(WaitUntil("the game screen", [&] { return g_nCurModuleID == MODULE_MAIN; }));
-}
-
-void ClientFixture::AnswerGameRequest(uint16_t type, peer::Handler handler) {
-    extraAnswers_.emplace_back(type, std::move(handler));
 }
 
 void ClientFixture::TearDown() {

@@ -14,7 +14,6 @@
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "peer/login_sequence.h"
-#include "peer/object_messages.h"
 #include "peer/walk_messages.h"
 #include "peer/walk_sequence.h"
 #include "support/temp_dir.h"
@@ -38,17 +37,15 @@ constexpr int32_t kWalking = 2;
 class WorldObjectsTest : public e2e::ClientFixture {
 protected:
     // Map 1 with a monster and an NPC of its configuration, the player's steps checked on the
-    // map's own walk grid. The server answers a talk to the NPC by taking the monster away, so
-    // that the test decides when the monster leaves.
-    peer::PeerSettings Settings() {
+    // map's own walk grid. The monster leaves when the player talks to the NPC, so that the test
+    // decides when it leaves.
+    peer::PeerSettings Settings() const {
         peer::PeerSettings settings = PeerDefaults();
         settings.mapIndex = 1;
         settings.monsterName = "wolf";
         settings.npcName = "npc_smith";
         settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
-        AnswerGameRequest(kTalkNpc, [](peer::Link& link, const peer::ByteReader&) {
-            link.Send(peer::Leave(peer::LoginSequence::kMonsterId));
-        });
+        settings.monsterLeave = peer::MonsterLeave::kOnTalk;
         return settings;
     }
     static CGameObject* Object(uint32_t id) {
@@ -120,7 +117,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc}),
               std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), talk)});
 
-    // The server's answer takes the monster away; the NPC and the player stay.
+    // The talk takes the monster away; the NPC and the player stay.
     ASSERT_TRUE(
         WaitUntil("the monster gone", [&] { return Object(peer::LoginSequence::kMonsterId) == nullptr; }));
     EXPECT_EQ(Object(peer::LoginSequence::kNpcId), npc);

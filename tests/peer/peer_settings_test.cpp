@@ -62,11 +62,11 @@ std::vector<std::string> WithPorts(std::vector<std::string> scenario) {
 
 TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     testsupport::ScopedTempDir dir;
-    dir.Write(
-        "peer.ini",
-        "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
-        "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
-        "RECORD=requests.txt\nOBJECTS=wolf,wolf_king,npc_smith\nSCENE_CHANGES=0,1,0\nHANG_UP_AFTER=2\n");
+    dir.Write("peer.ini",
+              "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
+              "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
+              "RECORD=requests.txt\nOBJECTS=wolf,wolf_king,npc_smith\nSCENE_CHANGES=0,1,0\nHANG_UP_AFTER=2\n"
+              "MONSTER_LEAVES=talk\n");
     peer::PeerSettings s;
     std::string error;
     ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error)) << error;
@@ -89,11 +89,13 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.objects->npcName, "npc_smith");
     EXPECT_EQ(s.sceneChanges, (std::vector<uint16_t>{0, 1, 0}));
     EXPECT_EQ(s.hangUpAfter, 2);
+    EXPECT_EQ(s.monsterLeave, peer::MonsterLeave::kOnTalk);
 
     // Later options override the file.
-    ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini", "--login-result", "4",
-                                                    "--roles", "6", "--hand-over", "busy", "--map", "65535"}),
-                                         &s, &error))
+    ASSERT_TRUE(peer::ParsePeerArguments(
+        WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy",
+                   "--map", "65535", "--monster-leaves", "never"}),
+        &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
     EXPECT_EQ(s.loginResult, 4);
@@ -101,6 +103,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.roles.size(), 6u);
     EXPECT_EQ(s.handOver, peer::HandOver::kBusy);
     EXPECT_EQ(s.mapIndex, 65535);
+    EXPECT_EQ(s.monsterLeave, peer::MonsterLeave::kNever);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -132,6 +135,8 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--scene-changes", "0,,1"},
         {"--scene-changes", "0,x"},
         {"--hang-up-after", "-1"},
+        {"--monster-leaves", "later"},
+        {"--monster-leaves", ""},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

@@ -240,6 +240,24 @@ protected:
         return ticket;
     }
 
+    // From the game server's first answer into the scene with the first role; answers the
+    // player's id.
+    uint32_t EnterTheScene(Connection& game) {
+        std::string ticket = ArriveAtGameServer(game);
+        EXPECT_EQ(game.Next(1).size(), 1u);
+        game.Send(EnterGame("Hero1", ticket));
+        auto entered = game.Next(3);
+        EXPECT_EQ(entered.size(), 3u);
+        if (entered.empty()) return 0;
+        const uint32_t playerId = Get32(entered[0], 52);
+        Bytes scene = Record(10007, 32);
+        scene[4] = playerId & 0xFF;
+        scene[5] = (playerId >> 8) & 0xFF;
+        PutText(scene, 6, ticket);
+        game.Send(scene);
+        return playerId;
+    }
+
     peer::PeerSettings settings;
     std::unique_ptr<peer::PeerServer> server;
     std::unique_ptr<peer::LoginSequence> sequence;
@@ -547,29 +565,63 @@ TEST_F(PeerScenarioTest, EntriesAreCountedAndOnlyTheFirstIsAnswered) {
 TEST_F(PeerScenarioTest, TheObjectsScenarioFollowsTheSceneEntry) {
     Start({"--roles", "1", "--objects", "wolf,wolf_king,npc_smith"});
     Connection game;
-    std::string ticket = ArriveAtGameServer(game);
-    ASSERT_EQ(game.Next(1).size(), 1u);
-    game.Send(EnterGame("Hero1", ticket));
-    auto entered = game.Next(3);
-    ASSERT_EQ(entered.size(), 3u);
-    Bytes scene = Record(10007, 32);
-    const uint32_t playerId = Get32(entered[0], 52);
-    scene[4] = playerId & 0xFF;
-    scene[5] = (playerId >> 8) & 0xFF;
-    PutText(scene, 6, ticket);
-    game.Send(scene);
+    ASSERT_NE(EnterTheScene(game), 0u);
     std::vector<std::string> told;
     for (const Bytes& m : game.Rest()) {
         std::string line = std::to_string(Type(m));
         if (Type(m) == 10017) line += " " + std::to_string(Get32(m, 12)) + " " + GetText(m, 102, 64);
+        // The leavers' ids: one alone at 4, two together counted at 4 and listed from 8.
+        if (Type(m) == 10018) line += " " + std::to_string(Get32(m, 4)) + " of " + std::to_string(m.size());
+        if (Type(m) == 10019)
+            line += " " + std::to_string(Get16(m, 4)) + ": " + std::to_string(Get32(m, 8)) + " " +
+                    std::to_string(Get32(m, 12)) + " of " + std::to_string(m.size());
         told.push_back(line);
     }
     // The scene's two objects, the step naming the player and the monster's patrol come first.
-    EXPECT_EQ(told,
-              (std::vector<std::string>{
-                  "10017 18 Monster01", "10017 17 NPC01", "10159", "10013", "10013", "10013", "10014",
-                  "10017 16 Trader", "10017 18 wolf", "10017 18 wolf_king", "10017 17 npc_smith",
-                  "10017 16 Trader", "10017 18 wolf", "10017 18 wolf", "10017 18 wolf", "10018", "10019"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"10017 18 Monster01", "10017 17 NPC01", "10159", "10013",
+                                              "10013", "10013", "10014", "10017 16 Trader", "10017 18 wolf",
+                                              "10017 18 wolf_king", "10017 17 npc_smith", "10017 16 Trader",
+                                              "10017 18 wolf", "10017 18 wolf", "10017 18 wolf",
+                                              "10018 20020 of 8", "10019 2: 20021 20022 of 16"}));
+}
+
+// MSG_TALK_NPC as the client sends it: 48 bytes, the NPC's id at 4.
+Bytes TalkNpc(uint32_t npcId) {
+    Bytes m = Record(10057, 48);
+    Put32(m, 4, npcId);
+    return m;
+}
+
+TEST_F(PeerScenarioTest, ThePatrollingMonsterLeavesOnTheFirstTalkToAnNpcWhenTheScenarioSaysSo) {
+    struct Case {
+        const char* leaves;
+        std::vector<std::string> told;  // after the scene's objects, the own step and the patrol
+    };
+    Bytes reserved = TalkNpc(5001);
+    reserved[47] = 1;
+    Bytes shorter = TalkNpc(5001);
+    shorter.resize(44);
+    shorter[0] = 44;
+    const Case cases[] = {
+        {"talk", {"10018 10001"}},
+        {"never", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaves);
+        Start({"--roles", "1", "--monster-leaves", c.leaves});
+        Connection game;
+        ASSERT_NE(EnterTheScene(game), 0u);
+        ASSERT_EQ(game.Next(7).size(), 7u);
+        // Talks that break the layout change nothing; the first good one takes the monster away,
+        // and only once.
+        for (const Bytes& talk : {reserved, shorter, TalkNpc(5001), TalkNpc(5001)}) game.Send(talk);
+        std::vector<std::string> told;
+        for (const Bytes& m : game.Rest())
+            told.push_back(std::to_string(Type(m)) + " " + std::to_string(Get32(m, 4)));
+        EXPECT_EQ(told, c.told);
+        EXPECT_NE(Log().find("bad request: MSG_TALK_NPC: bytes 8 to 47 are not zero"), std::string::npos);
+        EXPECT_NE(Log().find("bad request: MSG_TALK_NPC: 44 bytes"), std::string::npos);
+    }
 }
 
 TEST_F(PeerScenarioTest, TheRecordHasEveryRequestWithThePasswordMasked) {
@@ -706,17 +758,8 @@ TEST_F(PeerScenarioTest, TheWalkMapChecksThePlayersStepsAfterTheSceneEntry) {
     Start({"--roles", "1", "--walk-map", (testsupport::ContentDir() / "Map/Sparta.hmp").string()});
     ASSERT_NE(sequence->Walks().Checker(), nullptr) << sequence->Walks().LoadError();
     Connection game;
-    std::string ticket = ArriveAtGameServer(game);
-    ASSERT_EQ(game.Next(1).size(), 1u);
-    game.Send(EnterGame("Hero1", ticket));
-    auto entered = game.Next(3);
-    ASSERT_EQ(entered.size(), 3u);
-    const uint32_t playerId = Get32(entered[0], 52);
-    Bytes scene = Record(10007, 32);
-    scene[4] = playerId & 0xFF;
-    scene[5] = (playerId >> 8) & 0xFF;
-    PutText(scene, 6, ticket);
-    game.Send(scene);
+    const uint32_t playerId = EnterTheScene(game);
+    ASSERT_NE(playerId, 0u);
     EXPECT_EQ(game.Next(7).size(), 7u);  // the two objects, the own step and the patrol
 
     // One step from the entry point, then one far off, standing.

@@ -25,7 +25,10 @@ bool Offline(uint8_t status) { return status == 0 || status > 2; }
 }  // namespace
 
 LoginSequence::LoginSequence(PeerSettings settings)
-    : settings_(std::move(settings)), walks_(settings_.walkMapFile), world_(settings_) {}
+    : settings_(std::move(settings)),
+      walks_(settings_.walkMapFile),
+      world_(settings_),
+      departure_(settings_.monsterLeave) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -44,6 +47,7 @@ void LoginSequence::Install(PeerServer& server) {
     world_.Install(server);
     server.SetCloseHandler([this](Port port, int connection) { OnClose(port, connection); });
     walks_.Install(server);
+    departure_.Install(server);
 }
 
 void LoginSequence::Log(const std::string& line) const {
@@ -329,6 +333,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     link.Send(ObjectInfo(npc));
     if (!world_.OnSceneEntered(link, *session->player)) return;
     walks_.Begin(link, p, monster.id, monster.x, monster.z);
+    departure_.Arm(link, monster.id);
     if (settings_.objects) {
         for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
             link.Send(message);
@@ -360,6 +365,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         if (session != sessions_.end() && session->second.player) walks_.End();
         sessions_.erase(connection);
         world_.Forget(connection);
+        departure_.Forget(connection);
     }
 }
 

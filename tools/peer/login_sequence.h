@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "peer/monster_departure.h"
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
 #include "peer/walk_sequence.h"
@@ -17,10 +18,11 @@ namespace peer {
 // The scripted road from the login request into the world: the login server checks the one
 // account and the client version, lists its game servers and hands the client over with a fresh
 // ticket; the game server accepts that ticket, lists, creates and deletes roles, enters a role
-// into the world with its own data, shows one monster and one NPC once the scene is entered, and
-// echoes chat and pings. The settings' scenario bends each answer. A request that breaks its
-// layout is logged with the fault ("bad request") and not answered; a bad login or game-server
-// login also ends its connection. Everything runs on the server's thread.
+// into the world with its own data, shows one monster and one NPC once the scene is entered (the
+// monster walking a patrol, and leaving when the scenario says), and echoes chat and pings. The settings'
+// scenario bends each answer. A request that breaks its layout is logged with the fault ("bad request") and
+// not answered; a bad login or game-server login also ends its connection. Everything runs on the server's
+// thread.
 class LoginSequence {
 public:
     explicit LoginSequence(PeerSettings settings);
@@ -84,6 +86,7 @@ private:
     std::atomic<int> entries_{0};
     WalkSequence walks_;
     WorldScenario world_;
+    MonsterDeparture departure_;
 };
 
 }  // namespace peer

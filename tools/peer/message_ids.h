@@ -28,6 +28,7 @@ enum MessageType : uint16_t {
     kTalk = 10029,
     kParamater = 10032,
     kSelfProperty = 10036,
+    kTalkNpc = 10057,
     kResune = 10081,
     kUpdateMp = 10115,
     kManageReturn = 10131,

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
             "            [--servers \"ID:KEY:STATUS:NAME,...\"] [--hand-over ready|busy|unlisted|dead-port]\n"
             "            [--roles COUNT|none] [--manage-result N] [--record FILE]\n"
             "            [--objects MONSTER,MONSTER,NPC] [--walk-map FILE]\n"
-            "            [--map INDEX] [--scene-changes \"MAP,...\"] [--hang-up-after ENTRIES]\n",
+            "            [--map INDEX] [--scene-changes \"MAP,...\"] [--hang-up-after ENTRIES]\n"
+            "            [--monster-leaves never|talk]\n",
             error.c_str());
         return 2;
     }

@@ -65,8 +65,8 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 
 // The settings file's [SCENARIO] keys and the options they stand for.
 constexpr const char* kScenarioOptions[] = {
-    "login-result",  "version", "queue",   "note", "servers",       "hand-over",    "roles",
-    "manage-result", "record",  "objects", "map",  "scene-changes", "hang-up-after"};
+    "login-result",  "version", "queue",   "note", "servers",       "hand-over",     "roles",
+    "manage-result", "record",  "objects", "map",  "scene-changes", "hang-up-after", "monster-leaves"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -151,6 +151,11 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if (ok) s->sceneChanges = std::move(maps);
     } else if (name == "hang-up-after") {
         if ((ok = ReadNumber(value, 0, 1000, &number))) s->hangUpAfter = static_cast<int>(number);
+    } else if (name == "monster-leaves") {
+        if (value == "never")
+            s->monsterLeave = MonsterLeave::kNever;
+        else if ((ok = value == "talk"))
+            s->monsterLeave = MonsterLeave::kOnTalk;
     } else {
         *error = "unknown option --" + name;
         return false;

@@ -6,6 +6,7 @@
 
 #include "peer/game_messages.h"
 #include "peer/login_messages.h"
+#include "peer/monster_departure.h"
 #include "peer/object_messages.h"
 
 namespace peer {
@@ -50,7 +51,8 @@ struct PeerSettings {
     std::string recordFile;
     // The map file whose walk grid the player's reported steps are checked on; none: unchecked.
     std::string walkMapFile;
-    std::optional<ObjectsScenario> objects;  // announced and taken away after the scene entry
+    std::optional<ObjectsScenario> objects;            // announced and taken away after the scene entry
+    MonsterLeave monsterLeave = MonsterLeave::kNever;  // when the patrolling monster leaves
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -65,7 +67,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port
 //   --roles COUNT|none               --manage-result N                    --record FILE
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
-//   --hang-up-after ENTRIES
+//   --hang-up-after ENTRIES          --monster-leaves never|talk
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,

@@ -41,4 +41,13 @@ std::optional<uint32_t> ReadAppearanceShow(const ByteReader& request, std::strin
     return flag;
 }
 
+std::optional<uint32_t> ReadTalkNpc(const ByteReader& request, std::string* fault) {
+    if (!CheckSize(request, 48, fault)) return std::nullopt;
+    if (!AllZero(request.Bytes().data() + 8, 40)) {
+        *fault = "bytes 8 to 47 are not zero";
+        return std::nullopt;
+    }
+    return request.U32(4);
+}
+
 }  // namespace peer
