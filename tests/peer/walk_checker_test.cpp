@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "peer/byte_writer.h"
 #include "peer/walk_messages.h"
 #include "platform/win/clock.h"
+#include "scene/path_grid.h"
 #include "scene/terrain.h"
 #include "support/temp_dir.h"
 #include "world/player.h"
@@ -28,6 +33,8 @@ constexpr uint16_t kMap = 1;
 // The sample map the client ships: walls round the edge and across the north-west, where
 // the wall holds z from 105 to 106 at x = -150; the centre is free.
 std::string SampleMap() { return (testsupport::ContentDir() / "Map/Athens.hmp").string(); }
+// Map 1: the same mirrored, with a walled maze from x 12 to 36 and z -12 to -36.
+std::string MazeMap() { return (testsupport::ContentDir() / "Map/Sparta.hmp").string(); }
 
 // Read once: every checker takes its own copy.
 const peer::WalkGrid& SampleGrid() {
@@ -75,6 +82,7 @@ protected:
     void SetUp() override {
         fs::create_directory(dir_.path() / "Map");
         fs::create_symlink(fs::absolute(SampleMap()), dir_.path() / "Map/Athens.hmp");
+        fs::create_symlink(fs::absolute(MazeMap()), dir_.path() / "Map/Sparta.hmp");
         ASSERT_TRUE(terrain_.LoadMap("Athens.hmp"));
         g_pTerrain = &terrain_;
         g_pNetClient = &net_;
@@ -84,6 +92,7 @@ protected:
         MainPlayer = &player_;
     }
     void TearDown() override {
+        GetMainModule().autoSeekActive = false;
         MainPlayer = nullptr;
         g_pNetClient = nullptr;
         g_pTerrain = nullptr;
@@ -134,6 +143,62 @@ TEST_F(ClientWalkTest, TheClientsWalksPassAndAWalkStuckAtAWallIsCaught) {
     EXPECT_NE(checker.Failures()[0].find("still reports walking"), std::string::npos);
 }
 
+// An automatic path from west of the maze to east of it leads around the walls, node by node:
+// every step the client reports passes, those through a node included, and the player stands
+// on the goal's node at the end.
+TEST_F(ClientWalkTest, AnAutomaticPathAroundTheMazePassesTheChecks) {
+    ASSERT_TRUE(terrain_.LoadMap("Sparta.hmp"));
+    GetMainModule().CopyWalkGrid();
+    GetMainModule().moveIssued = false;
+    peer::WalkGrid grid;
+    std::string error;
+    ASSERT_TRUE(grid.Load(MazeMap(), &error)) << error;
+    peer::WalkChecker checker(std::move(grid));
+    player_.SetPosition(4.0f, -24.0f);
+    checker.Start(kPlayerId, kMap, 4.0f, -24.0f, player_.speed);
+
+    StartAutoSeekWay(44.0f, -24.0f);
+    const int count = GetMainModule().autoSeekCount;
+    ASSERT_GT(count, 11) << "more nodes than the straight way's";
+    ASSERT_EQ(player_.state, STATE_MOVE);
+    const float goalX = static_cast<float>(PathCols[count - 1]) * 4.0f - 254.0f;
+    const float goalZ = 254.0f - static_cast<float>(PathRows[count - 1]) * 4.0f;
+    EXPECT_FLOAT_EQ(goalX, 46.0f);
+    EXPECT_FLOAT_EQ(goalZ, -26.0f);
+
+    for (int i = 0; i < 2000 && player_.state == STATE_MOVE; ++i) {
+        player_.Update();
+        for (int half = 0; half < 2; ++half) {
+            clock_.Advance(20);
+            player_.UpdateStepSmoothing(platform::timeGetTime());
+        }
+    }
+    EXPECT_EQ(player_.state, STATE_STAND);
+    EXPECT_FLOAT_EQ(player_.GetPosition().x, goalX);
+    EXPECT_FLOAT_EQ(player_.GetPosition().z, goalZ);
+
+    // The way leaves the maze's band of rows, and some reports bend at a node two steps apart.
+    float farthestOut = 0, widestGap = 0, lastX = 4.0f, lastZ = -24.0f;
+    for (const auto& sent : net_.sent) {
+        const std::vector<uint8_t> bytes(sent.begin(), sent.end());
+        const peer::ByteReader step(bytes);
+        float x, z;
+        const uint32_t xBits = step.U32(12), zBits = step.U32(16);
+        std::memcpy(&x, &xBits, 4);
+        std::memcpy(&z, &zBits, 4);
+        farthestOut = std::max(farthestOut, std::max(z + 12.0f, -36.0f - z));
+        widestGap = std::max(widestGap, std::hypot(x - lastX, z - lastZ));
+        lastX = x;
+        lastZ = z;
+        checker.Check(step);
+    }
+    checker.Finish();
+    EXPECT_GT(farthestOut, 0.0f);
+    EXPECT_GT(widestGap, player_.speed * 1.01f);
+    EXPECT_GT(checker.Steps(), 200);
+    EXPECT_TRUE(checker.Failures().empty()) << checker.Failures().front();
+}
+
 TEST(WalkCheckerTest, EachBrokenRuleIsRecorded) {
     struct Case {
         const char* name;
@@ -173,6 +238,44 @@ TEST(WalkCheckerTest, EachBrokenRuleIsRecorded) {
     ASSERT_EQ(checker.Failures().size(), 2u);
     EXPECT_NE(checker.Failures()[0].find("before the player entered"), std::string::npos);
     EXPECT_NE(checker.Failures()[1].find("no step"), std::string::npos);
+}
+
+// On an automatic path the step that reaches a waypoint reports nothing: the next report lies
+// up to two steps on, bending at the waypoint. Only that is let through.
+TEST(WalkCheckerTest, AReportTwoStepsOnPassesOnlyThroughAWaypoint) {
+    struct Case {
+        const char* name;
+        float fromX, fromZ;  // the report before, walking unless `fromStanding`
+        bool fromStanding;
+        float x, z;
+        int32_t state;
+        bool passes;
+    };
+    // The waypoint of cell (64, 64) is (2, -2); that of cell (26, 37) is (-150, 106), in the wall.
+    const Case cases[] = {
+        {"bending at a waypoint", 1.85f, -2.0f, false, 2.0f, -1.83f, 2, true},
+        {"straight on through a waypoint", 1.85f, -2.0f, false, 2.15f, -2.0f, 2, true},
+        {"bending away from any waypoint", 10.85f, -2.0f, false, 11.0f, -1.83f, 2, false},
+        {"three steps on", 1.85f, -2.0f, false, 2.0f, -1.7f, 2, false},
+        {"from standing", 1.85f, -2.0f, true, 2.0f, -1.83f, 2, false},
+        {"reporting standing", 1.85f, -2.0f, false, 2.0f, -1.83f, 0, false},
+        {"through a blocked waypoint", -150.1f, 106.12f, false, -149.88f, 106.1f, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer::WalkChecker checker(SampleGrid());
+        checker.Start(kPlayerId, kMap, c.fromX, c.fromZ, 0.18f);
+        if (!c.fromStanding)
+            checker.Check(peer::ByteReader(peer::WalkStepMessage(kPlayerId, kMap, c.fromX, c.fromZ, 0, 2)));
+        checker.Check(peer::ByteReader(peer::WalkStepMessage(kPlayerId, kMap, c.x, c.z, 0, c.state)));
+        const std::vector<std::string> failures = checker.Failures();
+        if (c.passes) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        } else {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures[0].find("farther than one step"), std::string::npos) << failures[0];
+        }
+    }
 }
 
 }  // namespace

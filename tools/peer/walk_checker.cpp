@@ -21,6 +21,10 @@ constexpr size_t kNodeBytes = 296;
 constexpr uint32_t kSubCells = 16;
 constexpr uint32_t kMostCells = 128;
 constexpr size_t kStepBytes = 28;
+// Where a client's automatic path puts the waypoint of a cell: x = column * cell width - 256 + 2,
+// z = 256 - row * cell depth - 2, whatever the map's own size.
+constexpr float kWaypointOrigin = 256.0f;
+constexpr float kWaypointInset = 2.0f;
 
 // Little-endian reads from a file's bytes; `at` moves past what was read and never past the end.
 class FileCursor {
@@ -124,6 +128,19 @@ bool WalkGrid::IsBlocked(float x, float z) const {
     return bytes_[size_t{row} * columns + column] != 0;
 }
 
+bool WalkGrid::NearestWaypoint(float x, float z, float* waypointX, float* waypointZ) const {
+    if (bytes_.empty() || !std::isfinite(x) || !std::isfinite(z)) return false;
+    const auto nearest = [](float offset, float cell, uint32_t cells) {
+        const float index = std::round(offset / cell);
+        return std::clamp(index, 0.0f, static_cast<float>(cells - 1));
+    };
+    const float column = nearest(x + kWaypointOrigin - kWaypointInset, cellX_, width_);
+    const float row = nearest(kWaypointOrigin - kWaypointInset - z, cellZ_, height_);
+    *waypointX = column * cellX_ - kWaypointOrigin + kWaypointInset;
+    *waypointZ = kWaypointOrigin - row * cellZ_ - kWaypointInset;
+    return true;
+}
+
 WalkChecker::WalkChecker(WalkGrid grid) : grid_(std::move(grid)) {}
 
 void WalkChecker::Start(uint32_t playerId, uint16_t mapIndex, float x, float z, float speed) {
@@ -170,14 +187,25 @@ void WalkChecker::Check(const ByteReader& request) {
     const uint32_t xBits = request.U32(12), zBits = request.U32(16);
     std::memcpy(&x, &xBits, 4);
     std::memcpy(&z, &zBits, 4);
+    const int32_t state = request.I32(24);
     const float distance = std::hypot(x - x_, z - z_);
-    if (!(distance <= speed_ + kTolerance))
+    const bool throughWaypoint =
+        lastState_ == kWalkingState && state == kWalkingState && TurnsAtWaypoint(x, z);
+    if (!(distance <= speed_ + kTolerance) && !throughWaypoint)
         Fail(name + Point(x, z) + " lies " + std::to_string(distance) + " from " + Point(x_, z_) +
              ", farther than one step");
     if (grid_.IsBlocked(x, z)) Fail(name + Point(x, z) + " is blocked");
     x_ = x;
     z_ = z;
-    lastState_ = request.I32(24);
+    lastState_ = state;
+}
+
+bool WalkChecker::TurnsAtWaypoint(float x, float z) const {
+    float waypointX = 0, waypointZ = 0;
+    if (!grid_.NearestWaypoint(x_, z_, &waypointX, &waypointZ) || grid_.IsBlocked(waypointX, waypointZ))
+        return false;
+    return std::hypot(waypointX - x_, waypointZ - z_) <= speed_ + kTolerance &&
+           std::hypot(x - waypointX, z - waypointZ) <= speed_ + kTolerance;
 }
 
 void WalkChecker::Finish() {

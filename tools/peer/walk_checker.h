@@ -20,6 +20,10 @@ public:
     bool Parse(const std::vector<uint8_t>& bytes, std::string* error);
     // Off the map or on a sub-cell that is not 0.
     bool IsBlocked(float x, float z) const;
+    // The waypoint nearest to (x, z) among those a client's automatic path leads through: one a
+    // cell, 2 east and 2 south of the cell's corner, the cells counted from x = -256 and z = 256
+    // as the client counts them. False when no map was read.
+    bool NearestWaypoint(float x, float z, float* waypointX, float* waypointZ) const;
 
 private:
     uint32_t width_ = 0;
@@ -33,6 +37,11 @@ private:
 // 28 bytes for the player's id and map with zero padding, lie within one step's length of the
 // point before it, and never on a blocked sub-cell; the last one must report standing. Every
 // broken rule is kept as a line for the tests, and logged. Safe to read from any thread.
+//
+// One report may lie up to two steps from the one before: on an automatic path the step that
+// reaches a waypoint places the player there and reports nothing, and the next step reports one
+// step on toward the next waypoint. Such a pair is accepted only while walking on both sides,
+// each leg within one step of an open waypoint.
 class WalkChecker {
 public:
     explicit WalkChecker(WalkGrid grid);
@@ -56,6 +65,8 @@ public:
 
 private:
     void Fail(const std::string& line);
+    // Whether a walking report at (x, z) reached it through a waypoint from the last one.
+    bool TurnsAtWaypoint(float x, float z) const;
 
     const WalkGrid grid_;
     PeerServer* server_ = nullptr;
