@@ -10,8 +10,12 @@ public:
 
     void Init() {}
     bool OnEvent(UI::GUIEvent*) override { return false; }
+    void Show(bool show) { shown_ = show; }
+    bool IsShown() const { return shown_; }
 
 private:
     friend class WindowSingleton<StorageUI>;
     StorageUI() = default;
+
+    bool shown_ = false;
 };

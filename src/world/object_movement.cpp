@@ -5,10 +5,12 @@
 #include "msg/walk_step_request.h"
 #include "platform/win/clock.h"
 #include "scene/terrain.h"
+#include "windows/npc_fun.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/quest_view_ui.h"
+#include "windows/storage_ui.h"
 #include "world/animation_state.h"
 #include "world/game_object.h"
 #include "world/heading.h"
@@ -49,7 +51,9 @@ void CloseDistantDialogues(const CGameObject& player) {
     if (target == nullptr || target->kind != OBJECT_NPC || near) return;
     HideWindow<NPCTalkUI>();
     HideWindow<NPCTradeUI>();
+    HideWindow<StorageUI>();
     HideWindow<QuestViewUI>();
+    HideWindow<CNpcFun>();
 }
 
 // Headings compared to two decimals, as the move order compares them.

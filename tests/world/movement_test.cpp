@@ -16,10 +16,12 @@
 #include "scene/path_grid.h"
 #include "scene/terrain.h"
 #include "support/temp_dir.h"
+#include "windows/npc_fun.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/quest_view_ui.h"
+#include "windows/storage_ui.h"
 #include "world/game_object.h"
 #include "world/heading.h"
 #include "world/monster.h"
@@ -362,20 +364,26 @@ TEST_F(MovementTest, WalkingAwayClosesTheLootAndTheDialoguesOfATargetLeftBehind)
         PickupDropsUI::GetInstance()->Show(true);
         NPCTalkUI::GetInstance()->Show(true);
         NPCTradeUI::GetInstance()->Show(true);
+        StorageUI::GetInstance()->Show(true);
         QuestViewUI::GetInstance()->Show(true);
+        CNpcFun::GetInstance()->Show(true);
         player_->heading = player_->targetHeading = kPi / 2;
         player_->MoveTo(1.0f, 0.0f, true);
         Tick(*player_);
         EXPECT_EQ(PickupDropsUI::GetInstance()->IsShown(), c.lootOpen);
         EXPECT_EQ(NPCTalkUI::GetInstance()->IsShown(), c.talkOpen);
         EXPECT_EQ(NPCTradeUI::GetInstance()->IsShown(), c.talkOpen);
+        EXPECT_EQ(StorageUI::GetInstance()->IsShown(), c.talkOpen);
         EXPECT_EQ(QuestViewUI::GetInstance()->IsShown(), c.talkOpen);
+        EXPECT_EQ(CNpcFun::GetInstance()->IsShown(), c.talkOpen);
         player_->ClearTarget();
     }
     PickupDropsUI::DestroyInstance();
     NPCTalkUI::DestroyInstance();
     NPCTradeUI::DestroyInstance();
+    StorageUI::DestroyInstance();
     QuestViewUI::DestroyInstance();
+    CNpcFun::DestroyInstance();
 }
 
 // Others walk as the server reports; the main player's step is not involved.
