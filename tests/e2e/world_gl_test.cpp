@@ -11,7 +11,6 @@
 #include "core/login_module_manager.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
-#include "core/select_role_page_ui.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "windows/level_exp.h"
@@ -31,17 +30,10 @@ constexpr int kFadeInFrames = 120;
 
 class WorldRoadTest : public e2e::ClientFixture {
 protected:
-    // From the role page into the world with the listed role; answers the ticket it entered with.
-    std::string EnterTheWorld(const peer::PeerSettings& settings) {
-        ReachTheRolePage(settings);
-        if (HasFatalFailure()) return {};
-        EXPECT_TRUE(WaitUntil("the role listed",
-                              [&] { return CSelectRolePageUI::GetInstance()->GetRoleCount() == 1; }));
+    // The ticket the client entered the world with, which it keeps for its scene entries.
+    static std::string Ticket() {
         const char* kept = CLoginModuleManager::GetInstance()->loginTicket;
-        const std::string ticket(kept, strnlen(kept, sizeof CLoginModuleManager::loginTicket));
-        Click(Element("entergamebutton"));
-        EXPECT_TRUE(WaitUntil("the game screen", [&] { return g_nCurModuleID == MODULE_MAIN; }));
-        return ticket;
+        return std::string(kept, strnlen(kept, sizeof CLoginModuleManager::loginTicket));
     }
     // Runs frames until the loading screen has come and gone `count` times. Pictures are taken
     // a fixed number of frames after such a client-side moment, never after one the peer's
@@ -75,8 +67,8 @@ protected:
 TEST_F(WorldRoadTest, TheRoleEntersMapOneAndStandsThere) {
     peer::PeerSettings settings = PeerDefaults();
     settings.mapIndex = 1;
-    const std::string ticket = EnterTheWorld(settings);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    const std::string ticket = Ticket();
     ASSERT_EQ(ticket.size(), 24u);
     ASSERT_NE(MainPlayer, nullptr);
     EXPECT_EQ(g_nLoadedMapIndex, 1);
@@ -104,8 +96,8 @@ TEST_F(WorldRoadTest, SceneChangesReloadAnotherMapAndResumeWithoutEnteringAgain)
     peer::PeerSettings settings = PeerDefaults();
     settings.mapIndex = 1;
     settings.sceneChanges = {0, 0};
-    const std::string ticket = EnterTheWorld(settings);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    const std::string ticket = Ticket();
     ASSERT_TRUE(CLevelExp::HasInstance());
     EXPECT_EQ(CLevelExp::GetInstance()->GetNextExp(), static_cast<uint32_t>(MainPlayer->nextExperience));
     CLevelExp::GetInstance()->SetExp(4242, 4343);
