@@ -160,6 +160,10 @@ void CBillBoardPageUI::Show(bool show) {
     shown_ = show;
 }
 
+void CBillBoardPageUI::HideInterfaceList() {
+    if (interfaceWin_) interfaceWin_->SetVisible(false);
+}
+
 bool CBillBoardPageUI::OnEvent(UI::GUIEvent* event) {
     if (!event) return false;
     if (event->type == UI::GUIEventKey) {

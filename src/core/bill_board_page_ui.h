@@ -36,6 +36,9 @@ public:
     // Shows or hides the login and board windows; shown, the account box has the focus.
     void Show(bool show);
     bool IsShown() const { return shown_; }
+    // The interface list stays up through the whole login stage, apart from the pages; it goes
+    // only when the game is entered.
+    void HideInterfaceList();
 
     UI::GUIEdit* GetAccountBox() const { return editName_; }
     UI::GUIEdit* GetPasswordBox() const { return editPassword_; }

@@ -59,7 +59,21 @@ void CLoginModuleManager::ResetRolePage() {
     CSelectRolePageUI::GetInstance()->Reset();
 }
 
-void CLoginModuleManager::ReleaseScene() { ReleaseLoginScene(); }
+void CLoginModuleManager::ReleaseScene() {
+    ReleaseLoginScene();
+    // Entering the game leaves the role page (and whichever page stood before it) as it was;
+    // once the scene behind those pages is gone, they would stand over the game screen.
+    HidePages();
+}
+
+void CLoginModuleManager::HidePages() {
+    CBillBoardPageUI::GetInstance()->Show(false);
+    CBillBoardPageUI::GetInstance()->HideInterfaceList();
+    CWaitLoginPageUI::GetInstance()->Show(false);
+    CSelectServerPageUI::GetInstance()->Show(false);
+    CSelectRolePageUI::GetInstance()->Show(false);
+    CRoleAppearancePageUI::GetInstance()->Show(false);
+}
 
 void CLoginModuleManager::DestroyAll() {
     CBillBoardPageUI::DestroyInstance();

@@ -45,8 +45,11 @@ public:
     void OnKey(UI::GUIEvent* event);
     // Empties the server list and the role list.
     void ResetRolePage();
-    // Frees the login scene when the game is first entered.
+    // Frees the login scene when the game is first entered, and with it puts away every page
+    // window of the login stage: nothing in the game shows them again.
     void ReleaseScene();
+    // Hides every page of the login stage, the interface list included, whatever the page.
+    void HidePages();
 
     // The row of the role list the game is entered with.
     int32_t selectedRole = 0;

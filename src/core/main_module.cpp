@@ -50,6 +50,15 @@ const wchar_t* GetMapNameText(int32_t mapIndex) {
     return g_strMapNameText.c_str();
 }
 
+CMainModule::~CMainModule() { FreePendingRequests(); }
+
+void CMainModule::FreePendingRequests() {
+    if (!pendingRequests) return;
+    ClearPendingRequests(*pendingRequests);
+    delete pendingRequests;
+    pendingRequests = nullptr;
+}
+
 void CMainModule::Release() {
     SaveWindowSettings();
     registry.ReleaseAll();
@@ -58,5 +67,6 @@ void CMainModule::Release() {
     if (g_pGUIManager) g_pGUIManager->ReleaseElements(2);
     delete stateEffects;
     stateEffects = nullptr;
+    FreePendingRequests();
     ready = false;
 }

@@ -5,6 +5,7 @@
 #include "core/manage_base.h"
 #include "core/scene_registry.h"
 #include "v3d/core/vector3.h"
+#include "windows/pending_request.h"
 
 class CGameObject;
 class CPlayer;
@@ -38,7 +39,7 @@ public:
     CMainModule() = default;
     CMainModule(const CMainModule&) = delete;
     CMainModule& operator=(const CMainModule&) = delete;
-    ~CMainModule() override = default;
+    ~CMainModule() override;
 
     void Enter() override;
     void Update20ms() override;
@@ -112,6 +113,9 @@ public:
 
     // Made in Enter, deleted by Release.
     CStateEffectManager* stateEffects = nullptr;
+    // Invitations waiting for the confirmation box, newest on top: made with the module (and
+    // again by an Enter after a Release), freed by Release.
+    PendingRequestStack* pendingRequests = new PendingRequestStack();
 
     // The interface step's and the frame's input-side parts (main_module_hover.cpp): the target
     // rings, the hover pick, the cursor kind, following the held mouse, the click marker and
@@ -129,6 +133,8 @@ private:
     // The once-per-process part of Enter, and the windows Enter creates and initialises before
     // and after the module turns ready.
     void EnterOnce();
+    // Deletes the waiting requests and the queue.
+    void FreePendingRequests();
     void InitWindowsBeforeReady();
     void InitWindowsAfterReady();
     void PlaceCamera();
@@ -140,6 +146,7 @@ private:
     void UpdateMapMarkers();
     void UpdateDial();
     void PumpMessages();
+    void UpdateCoolDowns();
     void UpdateWindowsPerTick();
     void SaveWindowSettings();
     void DeleteWindows();

@@ -10,6 +10,7 @@
 #include "sbase/data_root.h"
 #include "scene/path_grid.h"
 #include "scene/terrain.h"
+#include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "v3d/scene/scene_manager.h"
 #include "windows/item_bags_ui.h"
@@ -30,6 +31,7 @@ void CMainModule::EnterOnce() {
 
 void CMainModule::Enter() {
     EnterOnce();
+    if (!pendingRequests) pendingRequests = new PendingRequestStack();
     if (MainPlayer) MainPlayer->CreateAvatar();
     InitWindowsBeforeReady();
     ready = true;
@@ -40,6 +42,8 @@ void CMainModule::Enter() {
     registry.EmptyPools();
     Render();
     InterfaceMgr::GetInstance()->LoadActiveInterfaces();
+    // Every window and skin is built now: their load handlers run, once, over the whole tree.
+    if (g_pGUIManager) g_pGUIManager->CompleteLoad();
     if (MainPlayer) MainPlayer->SetPosition(MainPlayer->position.x, MainPlayer->position.z);
 }
 

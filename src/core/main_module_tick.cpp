@@ -112,5 +112,6 @@ void CMainModule::TickUI() {
     UpdateClickMarker();
     UpdateDial();
     PumpMessages();
+    UpdateCoolDowns();
     UpdateWindowsPerTick();
 }

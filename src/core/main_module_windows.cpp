@@ -24,6 +24,7 @@
 #include "windows/npc_fun.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
+#include "windows/pending_request.h"
 #include "windows/personal_info_ui.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/player_states.h"
@@ -122,8 +123,17 @@ void CMainModule::UpdateWindowsPerTick() {
     CChatBubbleUI::GetInstance()->Update();
     CTeamUI::GetInstance()->UpdateMembers();
     CIntoneUI::GetInstance()->Update();
+    if (CSystemSetupUI::GetInstance()->IsExitRunning()) CSystemSetupUI::GetInstance()->UpdateExit();
     if (ReviveUI::GetInstance()->IsRunning()) ReviveUI::GetInstance()->Update();
     CRepQueUI::GetInstance()->Update();
+    if (pendingRequests) UpdatePendingRequests(*pendingRequests);
+}
+
+void CMainModule::UpdateCoolDowns() {
+    NewGodSkillUI::GetInstance()->coolDown.Update();
+    for (CoolDownIcon& icon : NewSkillUI::GetInstance()->coolDowns) icon.Update();
+    for (CoolDownIcon& icon : ItemBagsUI::GetInstance()->coolDowns) icon.Update();
+    for (CoolDownIcon& icon : AutoFightUI::GetInstance()->coolDowns) icon.Update();
 }
 
 void CMainModule::SaveWindowSettings() {
@@ -148,6 +158,7 @@ void CMainModule::DeleteWindows() {
     ItemViewUI::DestroyInstance();
     NewSkillUI::DestroyInstance();
     NewGodSkillUI::DestroyInstance();
+    if (CChatUI::HasInstance()) CChatUI::GetInstance()->CloseLogAtGameEnd();
     CChatBubbleUI::Release();
     CChatUI::DestroyInstance();
     CStatusUI::DestroyInstance();

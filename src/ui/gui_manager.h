@@ -72,6 +72,7 @@ public:
     void SetRebuild() override { rebuildFlag_ = 1; }
     void RegisterElement(IGUIElement* element) override { liveElements_.push_back(element); }
     void Rebuild() override;
+    void CompleteLoad() override { Rebuild(); }
     void OnScaleAll(float x, float y) override;
     void Scale(float x, float y) override;
     GUIScale GetScale() override { return scale; }

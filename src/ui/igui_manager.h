@@ -79,6 +79,10 @@ public:
     virtual void SetRebuild() = 0;
     virtual void RegisterElement(IGUIElement* element) = 0;
     virtual void Rebuild() = 0;
+    // Entering the game, once every game window and active skin is built: builds each window's
+    // render lists and fires the load event on the root, so each element's OnLoad handler runs
+    // once, parents before children. The game calls the step by this name; it is Rebuild.
+    virtual void CompleteLoad() = 0;
     virtual void OnScaleAll(float x, float y) = 0;
     virtual void Scale(float x, float y) = 0;
     virtual GUIScale GetScale() = 0;

@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/gui_event.h"
 #include "v3d/core/vector3.h"
+#include "windows/cool_down_icon.h"
 #include "windows/window_singleton.h"
 
 // The automatic fighting window. Its layout, drawing and behaviour come with the window's own work; until
@@ -31,6 +34,9 @@ public:
     // The window's check boxes: attack the target, use the skill slots.
     bool attackOption = false;
     bool skillOption = false;
+    // One cool-down per skill slot.
+    static constexpr size_t kSlotCount = 9;
+    std::array<CoolDownIcon, kSlotCount> coolDowns;
 
 private:
     friend class WindowSingleton<AutoFightUI>;

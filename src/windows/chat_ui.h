@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <cstdio>
 
 #include "windows/window_singleton.h"
 
-// The chat window. Its layout, channels, log and commands come with the window's own work;
-// until then it holds only what the game screen calls on it.
+// The chat window. Its layout, channels and commands come with the window's own work; until
+// then it holds only what the game screen calls on it, and the chat log file that the log
+// command opens.
 class CChatUI : public WindowSingleton<CChatUI> {
 public:
     ~CChatUI() = default;
@@ -14,6 +17,13 @@ public:
     void HandleEditKey() {}
     // Closes the two pop-up menus while they are shown.
     void HidePopupMenus() {}
+    // The game ends with the log open: the end-of-game banner goes after the last entry and
+    // the file is closed. Nothing happens with the log closed.
+    void CloseLogAtGameEnd();
+
+    // The player's chat log ("./ChatLog/<name>/Histroy.log"), null while closed.
+    FILE* chatLogFile = nullptr;
+    uint8_t chatLogOn = 0;
 
 private:
     friend class WindowSingleton<CChatUI>;

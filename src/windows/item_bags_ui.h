@@ -1,5 +1,9 @@
 #pragma once
+#include <array>
+#include <cstddef>
+
 #include "ui/gui_event.h"
+#include "windows/cool_down_icon.h"
 #include "windows/window_singleton.h"
 
 // The bags window. Its layout, drawing and behaviour come with the window's own work; until then it holds
@@ -19,6 +23,10 @@ public:
     // Tells the server whether others see the main player's appearance item: shown (1) when
     // no such item is worn or the check box is clear, hidden (0) otherwise.
     void SendAppearanceFlag();
+
+    // One cool-down per bag slot, stepped by the game screen every interface step.
+    static constexpr size_t kSlotCount = 96;
+    std::array<CoolDownIcon, kSlotCount> coolDowns;
 
 private:
     friend class WindowSingleton<ItemBagsUI>;

@@ -9,6 +9,7 @@
 #include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
 #include "msg/message_pump.h"
+#include "platform/win/message_loop.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_button.h"
@@ -17,6 +18,7 @@
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
+#include "windows/system_setup_ui.h"
 
 const char* const MessageBoxUI::kTemplateNames[kTemplates] = {
     "MessageBoxWin",           "MessageBoxWinOKBtn",       "MessageBoxWinCancelBtn",
@@ -230,6 +232,9 @@ void MessageBoxUI::RunOK() {
         case MSGBOX_QUIT:
             RequestModule(MODULE_QUIT);
             break;
+        case MSGBOX_EXIT_GAME:
+            platform::PostQuitMessage(0);
+            break;
         case MSGBOX_END_PROCESS:
             // A client the login server no longer accepts stops here, without a shutdown that
             // would first walk the whole login stage.
@@ -243,4 +248,5 @@ void MessageBoxUI::RunOK() {
 void MessageBoxUI::RunCancel() {
     if (code == MSGBOX_LOGIN_WAIT) CancelLoginWait();
     if (code == MSGBOX_DISCONNECTED) CSelectRolePageUI::GetInstance()->ReturnToLogin();
+    if (code == MSGBOX_EXIT_GAME) CSystemSetupUI::GetInstance()->CancelExit();
 }

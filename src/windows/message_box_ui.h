@@ -28,6 +28,8 @@ enum MessageBoxAction : int32_t {
     MSGBOX_END_PROCESS = 20,
     // A busy box taken over by a newer question: its old action must no longer run.
     MSGBOX_RESET = 21,
+    // The exit countdown: OK quits at once, Cancel takes the exit request back.
+    MSGBOX_EXIT_GAME = 23,
     // The game server's connection was lost on the role page: either button returns to the
     // login page.
     MSGBOX_DISCONNECTED = 29,

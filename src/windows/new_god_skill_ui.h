@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "ui/gui_event.h"
+#include "windows/cool_down_icon.h"
 #include "windows/window_singleton.h"
 
 // The god-skill bar. Its layout, drawing and behaviour come with the window's own work; until then it holds
@@ -15,6 +16,9 @@ public:
     bool OnEvent(UI::GUIEvent*) override { return false; }
     // Uses the bar's current slot (the right click in the world).
     void UseSlot() {}
+
+    // The cool-down of the bar's one slot.
+    CoolDownIcon coolDown;
 
 private:
     friend class WindowSingleton<NewGodSkillUI>;

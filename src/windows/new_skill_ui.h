@@ -1,7 +1,10 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/gui_event.h"
+#include "windows/cool_down_icon.h"
 #include "windows/window_singleton.h"
 
 // The skill shortcut bar. Its layout, drawing and behaviour come with the window's own work; until then it
@@ -15,6 +18,10 @@ public:
     // The per-user bar settings; saving with 1 writes a new role's default bars.
     void LoadConfig() {}
     void SaveConfig(int32_t = 0) {}
+
+    // One cool-down per shortcut of the bar.
+    static constexpr size_t kSlotCount = 16;
+    std::array<CoolDownIcon, kSlotCount> coolDowns;
 
 private:
     friend class WindowSingleton<NewSkillUI>;

@@ -1,12 +1,20 @@
 #include "windows/system_setup_ui.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/global_sound.h"
+#include "data/text_table.h"
+#include "msg/exit_game_request.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
+#include "platform/win/clock.h"
+#include "platform/win/code_page.h"
 #include "platform/win/message_loop.h"
 #include "ui/user_settings_file.h"
+#include "windows/message_box_ui.h"
 
 double g_dMusicVolume = 1.0;
 double g_dSoundVolume = 1.0;
@@ -23,7 +31,50 @@ void ReadVolume(const TiXmlElement* settings, const char* name, double& volume) 
 
 }  // namespace
 
-void CSystemSetupUI::RequestExit() { platform::PostQuitMessage(0); }
+namespace {
+
+constexpr int32_t kExitSeconds = 20;
+
+void SendExitGame(uint32_t cancel) {
+    auto request = MakeRequest<MsgExitGame>(MSG_EXIT_GAME);
+    request.cancel = cancel;
+    SendRequest(request);
+}
+
+}  // namespace
+
+void CSystemSetupUI::RequestExit() {
+    SendExitGame(0);
+    exitRunning_ = 1;
+    exitLength_ = kExitSeconds;
+    exitStartTime_ = platform::CalendarTime();
+    exitStartTick_ = platform::timeGetTime();
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    // Another question keeps the box; the countdown still runs and writes into it.
+    if (box->IsShown()) return;
+    box->Open(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, L"");
+}
+
+void CSystemSetupUI::CancelExit() {
+    SendExitGame(1);
+    exitRunning_ = 0;
+    exitLength_ = 0;
+    exitStartTime_ = 0;
+}
+
+void CSystemSetupUI::UpdateExit() {
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    if (platform::CalendarTime() >= exitStartTime_ + exitLength_) {
+        platform::PostQuitMessage(0);
+        box->Hide();
+    }
+    const auto remaining =
+        kExitSeconds - static_cast<int32_t>((platform::timeGetTime() - exitStartTick_) / 1000);
+    std::string notice = platform::WideToAnsiText(TextTable::Instance()->GetMessage("ExitGame"));
+    notice.resize(platform::AnsiPrefixLength(notice, 31));
+    std::wstring text = std::to_wstring(remaining) + platform::AnsiToWideText(notice);
+    box->SetText(text.c_str());
+}
 
 void CSystemSetupUI::LoadConfig() {
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 #include "windows/window_singleton.h"
 
@@ -16,9 +17,15 @@ public:
 
     void Init() {}
 
-    // The player asked to leave the game. Until the exit countdown exists, the client quits at
-    // once: the quit message is posted.
+    // The player asked to leave the game: the server is told, and a 20-second countdown runs
+    // in the confirmation box (unless another question holds it) until the client quits.
     void RequestExit();
+    // Cancel of the countdown's box: the server is told the player stays.
+    void CancelExit();
+    // Every interface step while the countdown runs: quits once its time is up, and writes the
+    // seconds left into the box.
+    void UpdateExit();
+    bool IsExitRunning() const { return exitRunning_ != 0; }
 
     // Reads both volumes from the user's file. A missing or damaged file, or one written by
     // another edition, is replaced by one with both volumes at 1; a value outside 0 to 1 reads
@@ -35,4 +42,11 @@ public:
 private:
     friend class WindowSingleton<CSystemSetupUI>;
     CSystemSetupUI() = default;
+
+    // The exit countdown: running, its length in seconds, when it started on the calendar clock
+    // and on the multimedia timer.
+    uint8_t exitRunning_ = 0;
+    int32_t exitLength_ = 0;
+    int64_t exitStartTime_ = 0;
+    uint32_t exitStartTick_ = 0;
 };

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/application.h"
 #include "core/global_sound.h"
@@ -24,6 +26,7 @@
 #include "platform/win/message_box.h"
 #include "scene/terrain.h"
 #include "support/temp_dir.h"
+#include "ui/gui_manager.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/godward_map.h"
@@ -196,6 +199,38 @@ TEST_F(LoadingModuleTest, AMapsOwnMusicPlaysWhenItOpensElseTheAthensTune) {
     EXPECT_EQ(RegionMusicPath("Athens"), "./BGM/Athens.ogg");
     Render(kAthens);
     EXPECT_FALSE(MusicPlaying());
+}
+
+// The role page stands until the map is there; once the game is entered none of the login
+// stage's windows (whichever page was up, and the interface list beside them) is seen again,
+// neither after a move to another map nor after one to the same map.
+TEST_F(LoadingModuleTest, EnteringTheGamePutsAwayEveryLoginWindowForGood) {
+    auto* gui = dynamic_cast<UI::GUIManager*>(g_pGUIManager);
+    ASSERT_NE(gui, nullptr);
+    const std::vector<UI::IGUIElement*> before = gui->children;
+    ASSERT_TRUE(pages->Init());
+    std::vector<UI::IGUIElement*> loginWindows;
+    for (UI::IGUIElement* element : gui->children)
+        if (std::find(before.begin(), before.end(), element) == before.end()) loginWindows.push_back(element);
+    ASSERT_GE(loginWindows.size(), 10u) << "every page's windows and the interface list";
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (UI::IGUIElement* window : loginWindows)
+            if (window->visible) names.push_back(window->GetName());
+        return names;
+    };
+
+    for (int32_t page : {LOGIN_PAGE_SERVER, LOGIN_PAGE_CREATE_ROLE, LOGIN_PAGE_ROLE}) pages->SetPage(page);
+    pages->SetPage(LOGIN_PAGE_ENTER_GAME);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"InterfaceWin", "SelectRoleBackground", "SelectRoleWin"}))
+        << "entering the game leaves the role page up on the loading screen";
+
+    for (int32_t map : {kSparta, kAthens, kAthens}) {
+        SCOPED_TRACE(map);
+        Render(map);
+        EXPECT_EQ(g_nNextModuleID, MODULE_MAIN);
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(LoadingModuleTest, AMissingEffectFileEndsTheClientNamingTheFirstOneMissing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -18,10 +19,12 @@
 #include "msg/message_id.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
+#include "platform/win/message_box.h"
 #include "recording_font.h"
 #include "scene/map_file.h"
 #include "scene/path_grid.h"
 #include "scene/terrain.h"
+#include "support/temp_dir.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "windows/auto_fight_ui.h"
@@ -29,6 +32,7 @@
 #include "windows/chat_bubble_ui.h"
 #include "windows/chat_ui.h"
 #include "windows/consortia_ui.h"
+#include "windows/cool_down_icon.h"
 #include "windows/counter_ui.h"
 #include "windows/cretit_exchange_ui.h"
 #include "windows/designate_ui.h"
@@ -50,6 +54,7 @@
 #include "windows/npc_fun.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
+#include "windows/pending_request.h"
 #include "windows/personal_info_ui.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/player_states.h"
@@ -424,6 +429,48 @@ TEST_F(MainModuleTest, LostConnectionRequestsTheDisconnectModule) {
     EXPECT_EQ(g_nNextModuleID, MODULE_DISCONNECT);
 }
 
+// A lost connection in the game ends in the disconnect box and the client's quit, which ends
+// the process: it is watched in a child.
+TEST_F(MainModuleTest, ALostConnectionInTheGameShowsTheDisconnectBoxAndQuits) {
+    SwitchTo(MODULE_MAIN);
+    net_.state = INetClient::kStateLost;
+    // The child has no recorder: its box goes to standard error, where the parent reads it.
+    platform::SetMessageBoxService(nullptr);
+    EXPECT_EXIT(
+        {
+            module().TickUI();
+            SwitchModule();
+        },
+        ::testing::ExitedWithCode(0),
+        "\\[message box\\] \u63d0\u793a: \u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5");
+    EXPECT_EQ(g_pCurModule, &module()) << "only the child quit";
+}
+
+TEST_F(MainModuleTest, InterfaceStepsRunTheCoolDownsAndAgeTheWaitingRequests) {
+    SwitchTo(MODULE_MAIN);
+    CoolDownIcon* icons[] = {
+        &NewGodSkillUI::GetInstance()->coolDown, &NewSkillUI::GetInstance()->coolDowns[15],
+        &ItemBagsUI::GetInstance()->coolDowns[95], &AutoFightUI::GetInstance()->coolDowns[8]};
+    for (CoolDownIcon* icon : icons) {
+        icon->SetDuration(1.0f);
+        icon->Start(0);
+    }
+    auto* text = new PendingRequestText();
+    text->Set("friend", "me", "team?");
+    module().pendingRequests->push(new PendingRequest(text, 4));
+
+    clock_.Advance(1100);
+    module().TickUI();
+    for (CoolDownIcon* icon : icons) EXPECT_TRUE(icon->IsFlashing()) << "84 steps of 12 ms have passed";
+    EXPECT_EQ(module().pendingRequests->size(), 1u);
+    EXPECT_TRUE(SystemBar::GetInstance()->IsRequestButtonShown());
+
+    clock_.Advance(60000);
+    module().TickUI();
+    EXPECT_TRUE(module().pendingRequests->empty());
+    EXPECT_FALSE(SystemBar::GetInstance()->IsRequestButtonShown());
+}
+
 TEST_F(MainModuleTest, MapMarkersFollowCampAndUseAtTheMarkerPeriod) {
     auto monster = [&](int32_t id, uint8_t camp, bool inUse) {
         auto* object = new CGameObject();
@@ -472,7 +519,13 @@ TEST_F(MainModuleTest, ReleaseLeavesNoWindowObjectOrManager) {
     // Windows the login stage made go too.
     HotKey::GetInstance();
     MessageBoxUI::GetInstance();
+    module().pendingRequests->push(new PendingRequest(new PendingRequestText(), 13));
+    testsupport::ScopedTempDir dir;
+    CChatUI::GetInstance()->chatLogFile = std::fopen((dir.path() / "Histroy.log").c_str(), "at+");
     module().Release();
+
+    EXPECT_EQ(module().pendingRequests, nullptr);
+    EXPECT_EQ(dir.Read("Histroy.log").size(), 42u) << "the log ends with the end-of-game banner";
 
     EXPECT_FALSE(module().IsReady());
     EXPECT_EQ(MainPlayer, nullptr);

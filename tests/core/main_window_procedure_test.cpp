@@ -14,6 +14,8 @@
 #include "ui/gui_manager.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_window.h"
+#include "windows/message_box_ui.h"
+#include "windows/system_setup_ui.h"
 
 namespace {
 
@@ -169,11 +171,14 @@ TEST_F(MainWindowProcedureTest, ClosingQuitsOutsideTheGameAndAsksToLeaveInIt) {
         EXPECT_EQ(MainWndProc(nullptr, WM_CLOSE, 0, 0), 0) << id;
         EXPECT_TRUE(takeQuit()) << id;
     }
-    // In the game the close is answered here and goes no further; for now the exit request
-    // quits as well.
+    // In the game the close is answered here and goes no further: the exit countdown starts
+    // and the client quits only when it ends.
     g_nCurModuleID = MODULE_MAIN;
     EXPECT_EQ(MainWndProc(nullptr, WM_CLOSE, 0, 0), 1);
-    EXPECT_TRUE(takeQuit());
+    EXPECT_FALSE(takeQuit());
+    EXPECT_TRUE(CSystemSetupUI::GetInstance()->IsExitRunning());
+    CSystemSetupUI::DestroyInstance();
+    MessageBoxUI::DestroyInstance();
     g_nCurModuleID = MODULE_NULL;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -13,6 +13,7 @@
 #include "core/scene_registry.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "ui/gui_element.h"
 #include "windows/level_exp.h"
 #include "world/player.h"
 
@@ -57,6 +58,18 @@ protected:
         Put(entry, 6, ticket);
         return entry;
     }
+    // The login stage's windows still shown, by name.
+    std::vector<std::string> LoginWindowsShown() const {
+        std::vector<std::string> shown;
+        for (const char* name :
+             {"LoginWin", "BillboardWin", "InterfaceWin", "WaitLoginBackground", "SelectServerBackground",
+              "SelectServerWin", "SelectRoleBackground", "SelectRoleWin", "RoleCreateBackground",
+              "RoleCreateWin", "RoleCreateShowWin"}) {
+            UI::IGUIElement* window = Element(name);
+            if (!window || window->visible) shown.emplace_back(name);
+        }
+        return shown;
+    }
     std::string Line(const Bytes& request) const {
         return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
     }
@@ -72,6 +85,7 @@ TEST_F(WorldRoadTest, TheRoleEntersMapOneAndStandsThere) {
     ASSERT_EQ(ticket.size(), 24u);
     ASSERT_NE(MainPlayer, nullptr);
     EXPECT_EQ(g_nLoadedMapIndex, 1);
+    EXPECT_EQ(LoginWindowsShown(), std::vector<std::string>{});
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_map1.png", Capture(), 8));
 
@@ -106,6 +120,7 @@ TEST_F(WorldRoadTest, SceneChangesReloadAnotherMapAndResumeWithoutEnteringAgain)
     EXPECT_EQ(g_nLoadedMapIndex, 0);
     EXPECT_EQ(MainPlayer->mapId, 0);
     EXPECT_EQ(CLevelExp::GetInstance()->GetExp(), 4242u) << "entered again";
+    EXPECT_EQ(LoginWindowsShown(), std::vector<std::string>{}) << "the moves bring no login window back";
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_map0.png", Capture(), 8));
 

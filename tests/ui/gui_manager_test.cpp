@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "gui_fake_engine.h"
 #include "ui/gui_button.h"
@@ -143,6 +145,21 @@ TEST_F(GUIManagerTest, ReleaseMarkedReleasesTheMarkedSubtrees) {
     EXPECT_TRUE(window->children.empty());
     EXPECT_TRUE(a->released && b->released && marked->released);
     EXPECT_EQ(gui->GetLayer(0).size(), 1u);
+}
+
+TEST_F(GUIManagerTest, CompletingTheLoadFiresTheLoadEventOnceFromTheRootDown) {
+    UI::GUIWindow* window = gui->AddWindow(GUIRect{0, 100, 0, 100}, false, 0, nullptr, 1);
+    UI::GUIText* text = gui->AddText(GUIRect{0, 10, 0, 10}, window, 2);
+    UI::GUIWindow* later = gui->AddWindow(GUIRect{0, 100, 0, 100}, false, 2, nullptr, 3);
+    gui->BindScriptEvent(UI::ScriptOnLoad, "root");
+    window->BindScriptEvent(UI::ScriptOnLoad, "window");
+    text->BindScriptEvent(UI::ScriptOnLoad, "text");
+    later->BindScriptEvent(UI::ScriptOnLoad, "later");
+    ASSERT_TRUE(scripts.runs.empty()) << "binding a handler runs nothing";
+
+    gui->CompleteLoad();
+
+    EXPECT_EQ(scripts.runs, (std::vector<std::string>{"root", "window", "text", "later"}));
 }
 
 }  // namespace

@@ -1,20 +1,28 @@
 #include "windows/system_setup_ui.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/client_config.h"
 #include "core/global_sound.h"
+#include "msg/fake_net_client.h"
+#include "msg/message_pump.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
+#include "platform/win/clock.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/window_message.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/xml_base.h"
+#include "windows/message_box_ui.h"
 
 namespace {
 
@@ -115,6 +123,73 @@ TEST_F(SystemSetupUITest, VolumesGoToTheMusicStreamAndEveryLoadedSound) {
     g_dMusicVolume = 0.0;
     CSystemSetupUI::GetInstance()->ApplyMusicVolume();
     CSystemSetupUI::GetInstance()->ApplySoundVolume();
+}
+
+// Leaving the game: the server is asked, a 20-second countdown runs, and the client quits when
+// it ends unless the player takes the request back.
+class ExitCountdownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+        TakeQuit();
+        clock.Set(3000000);
+        platform::SetClockSource(&clock);
+        g_pNetClient = &net;
+    }
+    void TearDown() override {
+        g_pNetClient = nullptr;
+        CSystemSetupUI::DestroyInstance();
+        MessageBoxUI::DestroyInstance();
+        platform::SetClockSource(nullptr);
+        TakeQuit();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    // Whether a quit message waits; the loop's queue is emptied.
+    static bool TakeQuit() {
+        platform::WindowMessage message{};
+        bool quit = false;
+        while (platform::PeekMessage(message)) quit = quit || message.message == platform::WM_QUIT;
+        return quit;
+    }
+    // The exit requests sent: 0 to leave, 1 to stay.
+    std::vector<uint32_t> ExitRequests() const {
+        std::vector<uint32_t> values;
+        for (const auto& bytes : net.sent) {
+            EXPECT_EQ(bytes.size(), 8u);
+            if (bytes.size() != 8 || (bytes[0] | bytes[1] << 8) != 8 || (bytes[2] | bytes[3] << 8) != 10158)
+                continue;
+            values.push_back(
+                static_cast<uint32_t>(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24));
+        }
+        return values;
+    }
+
+    platform::ManualClock clock;
+    FakeNetClient net;
+};
+
+TEST_F(ExitCountdownTest, TheClientQuitsTwentySecondsAfterTheRequest) {
+    CSystemSetupUI* setup = CSystemSetupUI::GetInstance();
+    setup->RequestExit();
+    EXPECT_EQ(ExitRequests(), std::vector<uint32_t>{0});
+    EXPECT_TRUE(setup->IsExitRunning());
+    for (int second = 1; second < 20; ++second) {
+        clock.Advance(1000);
+        setup->UpdateExit();
+        ASSERT_FALSE(TakeQuit()) << second;
+    }
+    clock.Advance(1000);
+    setup->UpdateExit();
+    EXPECT_TRUE(TakeQuit());
+}
+
+TEST_F(ExitCountdownTest, CancellingTellsTheServerAndStopsTheCountdown) {
+    CSystemSetupUI* setup = CSystemSetupUI::GetInstance();
+    setup->RequestExit();
+    clock.Advance(5000);
+    setup->CancelExit();
+    EXPECT_FALSE(setup->IsExitRunning());
+    EXPECT_EQ(ExitRequests(), (std::vector<uint32_t>{0, 1}));
 }
 
 }  // namespace

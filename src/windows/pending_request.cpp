@@ -1,0 +1,56 @@
+#include "windows/pending_request.h"
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/clock.h"
+#include "platform/win/code_page.h"
+#include "windows/system_bar.h"
+
+namespace {
+
+template <size_t N>
+void CopyCut(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    if (!text) return;
+    const std::string_view whole(text);
+    const size_t length = platform::AnsiPrefixLength(whole, N - 1);
+    std::memcpy(field, whole.data(), length);
+}
+
+}  // namespace
+
+void PendingRequestText::Set(const char* otherName, const char* playerName, const char* text) {
+    CopyCut(name, otherName);
+    CopyCut(ownName, playerName);
+    CopyCut(question, text);
+}
+
+PendingRequest::PendingRequest(PendingRequestText* requestText, int32_t requestCode)
+    : time(platform::CalendarTime()), text(requestText), code(requestCode) {}
+
+PendingRequest::~PendingRequest() { delete text; }
+
+void UpdatePendingRequests(PendingRequestStack& requests) {
+    const int64_t now = platform::CalendarTime();
+    std::vector<PendingRequest*> kept;
+    while (!requests.empty()) {
+        PendingRequest* request = requests.top();
+        requests.pop();
+        if (now - request->time > kPendingRequestLifetime)
+            delete request;
+        else
+            kept.push_back(request);
+    }
+    // Taken newest first; pushed back oldest first, so the newest is on top again.
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) requests.push(*it);
+    SystemBar::GetInstance()->SetRequestButton(!requests.empty());
+}
+
+void ClearPendingRequests(PendingRequestStack& requests) {
+    while (!requests.empty()) {
+        delete requests.top();
+        requests.pop();
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <stdexcept>
+
+// A last-in, first-out stack over a double-ended queue. Looking at or taking from an empty stack
+// is a caller's fault and throws; callers test the size first.
+template <class T>
+class Stack {
+public:
+    void push(const T& value) { items_.push_back(value); }
+    const T& top() const {
+        if (items_.empty()) throw std::out_of_range("Stack<>::top(): empty stack");
+        return items_.back();
+    }
+    void pop() {
+        if (items_.empty()) throw std::out_of_range("Stack<>::pop(): empty stack");
+        items_.pop_back();
+    }
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+
+private:
+    std::deque<T> items_;
+};

@@ -1,0 +1,109 @@
+// Invitations waiting for the confirmation box: their texts, their 60-second life and the
+// system bar's request button that shows while any wait.
+#include "windows/pending_request.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/win/clock.h"
+#include "windows/system_bar.h"
+
+namespace {
+
+class PendingRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock.Set(1000000);
+        platform::SetClockSource(&clock);
+    }
+    void TearDown() override {
+        ClearPendingRequests(requests);
+        SystemBar::DestroyInstance();
+        platform::SetClockSource(nullptr);
+    }
+    void Queue(const char* name, int32_t code) {
+        auto* text = new PendingRequestText();
+        text->Set(name, "me", "join?");
+        requests.push(new PendingRequest(text, code));
+    }
+    // The names from the top of the stack down, leaving the stack as it was.
+    std::vector<std::string> Names() {
+        std::vector<PendingRequest*> taken;
+        std::vector<std::string> names;
+        while (!requests.empty()) {
+            taken.push_back(requests.top());
+            names.emplace_back(requests.top()->text->name);
+            requests.pop();
+        }
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) requests.push(*it);
+        return names;
+    }
+    void Seconds(uint64_t s) { clock.Advance(s * 1000); }
+
+    platform::ManualClock clock;
+    PendingRequestStack requests;
+};
+
+TEST_F(PendingRequestTest, RequestsOlderThanSixtySecondsGoAndTheNewestStaysOnTop) {
+    Queue("first", 4);
+    Seconds(10);
+    Queue("second", 13);
+    Seconds(5);
+    Queue("third", 5);
+    const struct {
+        uint64_t advance;
+        std::vector<std::string> left;
+    } steps[] = {
+        {45, {"third", "second", "first"}},  // the first has waited exactly 60 s
+        {1, {"third", "second"}},            // 61 s: it goes
+        {9, {"third", "second"}},           {1, {"third"}}, {5, {}},
+    };
+    for (const auto& step : steps) {
+        Seconds(step.advance);
+        UpdatePendingRequests(requests);
+        EXPECT_EQ(Names(), step.left) << clock.NowMs();
+        EXPECT_EQ(SystemBar::GetInstance()->IsRequestButtonShown(), !step.left.empty());
+    }
+}
+
+TEST_F(PendingRequestTest, AClockThatWentBackKeepsTheRequests) {
+    Seconds(100);
+    Queue("late", 4);
+    clock.Set(1000000);
+    UpdatePendingRequests(requests);
+    EXPECT_EQ(Names(), std::vector<std::string>{"late"});
+}
+
+TEST_F(PendingRequestTest, TheButtonFadesWhileRequestsWaitAndComesBackWhole) {
+    SystemBar* bar = SystemBar::GetInstance();
+    UpdatePendingRequests(requests);
+    EXPECT_FALSE(bar->IsRequestButtonShown());
+    Queue("someone", 4);
+    for (int step = 1; step <= 3; ++step) UpdatePendingRequests(requests);
+    EXPECT_TRUE(bar->IsRequestButtonShown());
+    EXPECT_NEAR(bar->GetRequestButtonAlpha(), 0.7f, 1e-6f);
+    Seconds(61);
+    UpdatePendingRequests(requests);
+    EXPECT_FALSE(bar->IsRequestButtonShown());
+    EXPECT_EQ(bar->GetRequestButtonAlpha(), 1.0f);
+}
+
+TEST_F(PendingRequestTest, TextsAreCutOnAWholeCharacterWithRoomForTheirEnd) {
+    PendingRequestText text;
+    // 30 letters and a two-byte character: the character does not fit in 31 bytes.
+    const std::string name = std::string(30, 'a') + "\xD3\xCE";
+    text.Set(name.c_str(), "me", std::string(200, 'q').c_str());
+    EXPECT_EQ(std::string(text.name), std::string(30, 'a'));
+    EXPECT_EQ(std::string(text.ownName), "me");
+    EXPECT_EQ(std::string(text.question), std::string(127, 'q'));
+}
+
+TEST_F(PendingRequestTest, AnEmptyStackRefusesTopAndPop) {
+    EXPECT_THROW(requests.top(), std::out_of_range);
+    EXPECT_THROW(requests.pop(), std::out_of_range);
+}
+
+}  // namespace
