@@ -95,6 +95,8 @@ MESSAGES = [
     ("G4", "护法"),
     ("G5", "副会长"),
     ("G6", "会长"),
+    # the exit countdown: the seconds left go before it
+    ("ExitGame", "秒后退出游戏"),
 ]
 
 BILLBOARD = [
