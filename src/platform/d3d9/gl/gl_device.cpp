@@ -287,7 +287,10 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
     const bool fresh = record.name == 0;
     if (fresh) GL_CALL(glGenTextures(1, &record.name));
     if (!fresh && record.uploadedVersion == texture.contentVersion) return;
+    // Already bound there, the binding leaves the active unit as it was: the upload must not
+    // reach another unit's texture.
     cache_.BindTexture(unit, record.name);
+    cache_.ActiveTexture(unit);
     if (fresh) GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.GetLevelCount() - 1));
     for (UINT level = 0; level < texture.GetLevelCount(); ++level) {
         SurfaceObject& surface = *texture.Level(level);
@@ -315,6 +318,7 @@ void GlDevice::GenerateMips(TextureObject& texture) {
         const ContextScope scope(*this, "GenerateMipSubLevels");
         if (!scope) return;
         cache_.BindTexture(0, NameOf(texture));
+        cache_.ActiveTexture(0);
         GL_CALL(glGenerateMipmap(GL_TEXTURE_2D));
         return;
     }
@@ -342,6 +346,7 @@ GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
     }
     if (fromMemory && record.uploadedVersion != surface.contentVersion) {
         cache_.BindTexture(0, record.name);
+        cache_.ActiveTexture(0);
         GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface.Desc().Width, surface.Desc().Height,
                                 format.format, format.type, surface.Bits().data()));
         record.uploadedVersion = surface.contentVersion;
