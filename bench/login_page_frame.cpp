@@ -46,6 +46,11 @@ void BM_LoginPageFrame(benchmark::State& state) {
                 stats->drawChanges ? draws / static_cast<double>(stats->drawChanges) : 0.0;
             state.counters["gl_calls_per_frame"] = static_cast<double>(stats->glCalls) / frames;
             state.counters["presented_share"] = static_cast<double>(stats->presents) / frames;
+            // Presents of an unchanged frame, which reached neither OpenGL nor the window.
+            state.counters["unchanged_share"] =
+                stats->presents
+                    ? static_cast<double>(stats->presentsUnchanged) / static_cast<double>(stats->presents)
+                    : 0.0;
             // 0 when the back buffer is the window's own framebuffer, 1 when each frame is copied.
             state.counters["copies_per_present"] =
                 stats->presents

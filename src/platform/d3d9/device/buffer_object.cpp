@@ -57,6 +57,7 @@ VertexBufferObject::~VertexBufferObject() { LeaveOwner(); }
 HRESULT VertexBufferObject::GetDevice(IDirect3DDevice9** device) { return OwnerDevice(Owner(), device); }
 
 HRESULT VertexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    if ((flags & D3DLOCK_READONLY) == 0 && Owner()) Owner()->BeforeChildWrite(*this);
     const HRESULT hr = storage_.Lock(offset, size, data, flags);
     if (SUCCEEDED(hr) && (flags & D3DLOCK_READONLY) == 0) ++contentVersion;
     return hr;
@@ -78,6 +79,7 @@ IndexBufferObject::~IndexBufferObject() { LeaveOwner(); }
 HRESULT IndexBufferObject::GetDevice(IDirect3DDevice9** device) { return OwnerDevice(Owner(), device); }
 
 HRESULT IndexBufferObject::Lock(UINT offset, UINT size, void** data, DWORD flags) {
+    if ((flags & D3DLOCK_READONLY) == 0 && Owner()) Owner()->BeforeChildWrite(*this);
     const HRESULT hr = storage_.Lock(offset, size, data, flags);
     if (SUCCEEDED(hr) && (flags & D3DLOCK_READONLY) == 0) ++contentVersion;
     return hr;

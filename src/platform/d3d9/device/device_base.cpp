@@ -125,6 +125,7 @@ HRESULT DeviceBase::CreateSwapChainSurfaces() {
     SetDefaultState(state_, parameters_.EnableAutoDepthStencil != 0, parameters_.BackBufferWidth,
                     parameters_.BackBufferHeight);
     dirty_ = DirtyState{};
+    StateChanged(kAllStateSections);
     return D3D_OK;
 }
 
@@ -390,6 +391,15 @@ void DeviceBase::ApplyState(const DeviceState& captured) {
     dirty_.vertexInput = dirty_.shader = true;
     dirty_.constantsLow = 0;
     dirty_.constantsHigh = kMaxShaderConstants;
+    StateChanged(kAllStateSections);
+}
+
+void DeviceBase::ExchangeDrawingState(DeviceState& state, SurfaceObject*& target, SurfaceObject*& depth) {
+    std::swap(state_, state);
+    std::swap(renderTarget_, target);
+    std::swap(depthStencil_, depth);
+    dirty_ = DirtyState{};
+    StateChanged(kAllStateSections);
 }
 
 // ---- Targets.
@@ -397,6 +407,7 @@ void DeviceBase::ApplyState(const DeviceState& captured) {
 void DeviceBase::BindSurface(SurfaceObject*& slot, IDirect3DSurface9* surface) {
     Rebind(slot, static_cast<SurfaceObject*>(surface));
     dirty_.targets = true;
+    StateChanged(0);
 }
 
 HRESULT DeviceBase::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
@@ -408,6 +419,7 @@ HRESULT DeviceBase::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
     state_.viewport = {0, 0, desc.Width, desc.Height, 0.0f, 1.0f};
     state_.scissor = {0, 0, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
     dirty_.viewport = dirty_.scissor = true;
+    StateChanged(kSectionViewport);
     return D3D_OK;
 }
 
@@ -511,6 +523,7 @@ HRESULT DeviceBase::SetViewport(const D3DVIEWPORT9* viewport) {
         return D3DERR_INVALIDCALL;
     state_.viewport = *viewport;
     dirty_.viewport = true;
+    StateChanged(kSectionViewport);
     return D3D_OK;
 }
 
@@ -524,6 +537,7 @@ HRESULT DeviceBase::SetScissorRect(const RECT* rect) {
     if (!rect || rect->left > rect->right || rect->top > rect->bottom) return D3DERR_INVALIDCALL;
     state_.scissor = *rect;
     dirty_.scissor = true;
+    StateChanged(kSectionViewport);
     return D3D_OK;
 }
 
@@ -555,6 +569,7 @@ HRESULT DeviceBase::SetTransform(D3DTRANSFORMSTATETYPE which, const D3DMATRIX* m
     ++stats_.transformWrites;
     *slot = *matrix;
     dirty_.transforms = true;
+    StateChanged(kSectionTransforms);
     return D3D_OK;
 }
 
@@ -576,6 +591,7 @@ void DeviceBase::SetRenderStateValue(UINT state, DWORD value) {
     if (state_.renderStates[state] == value) return;
     state_.renderStates[state] = value;
     QueueRenderState(state);
+    StateChanged(kSectionRenderStates);
     // The texture factor is an argument of the stage set up.
     if (state == D3DRS_TEXTUREFACTOR) dirty_.stages = true;
 }
@@ -594,7 +610,10 @@ HRESULT DeviceBase::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
 }
 
 void DeviceBase::BindTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
-    if (Rebind(state_.textures[stage], texture)) dirty_.stages = true;
+    if (Rebind(state_.textures[stage], texture)) {
+        dirty_.stages = true;
+        StateChanged(0);
+    }
 }
 
 HRESULT DeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
@@ -615,6 +634,7 @@ HRESULT DeviceBase::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE s
     if (state_.stageStates[stage][state] != value) {
         state_.stageStates[stage][state] = value;
         dirty_.stages = true;
+        StateChanged(kSectionStages);
         if (state == D3DTSS_TEXTURETRANSFORMFLAGS || state == D3DTSS_TEXCOORDINDEX) dirty_.transforms = true;
         if (state == D3DTSS_TEXCOORDINDEX) dirty_.vertexInput = true;
     }
@@ -633,6 +653,7 @@ HRESULT DeviceBase::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE state, DW
     if (state_.samplerStates[sampler][state] != value) {
         state_.samplerStates[sampler][state] = value;
         dirty_.samplers = true;
+        StateChanged(kSectionSamplers);
     }
     return D3D_OK;
 }
@@ -648,6 +669,7 @@ HRESULT DeviceBase::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE state, DW
 HRESULT DeviceBase::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
     if (Rebind(state_.declaration, declaration)) dirty_.vertexInput = true;
     state_.fvf = 0;
+    StateChanged(kSectionStreams);
     return D3D_OK;
 }
 
@@ -666,6 +688,7 @@ HRESULT DeviceBase::SetFVF(DWORD fvf) {
     SetVertexDeclaration(declaration);
     declaration->Release();
     state_.fvf = fvf;
+    StateChanged(kSectionStreams);
     return D3D_OK;
 }
 
@@ -683,6 +706,7 @@ HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer,
     if (binding.buffer) binding.buffer->Release();
     binding = {buffer, offset, stride};
     dirty_.vertexInput = true;
+    StateChanged(kSectionStreams);
     return D3D_OK;
 }
 
@@ -698,14 +722,20 @@ HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer
 }
 
 HRESULT DeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer) {
-    if (Rebind(state_.indices, buffer)) dirty_.vertexInput = true;
+    if (Rebind(state_.indices, buffer)) {
+        dirty_.vertexInput = true;
+        StateChanged(0);
+    }
     return D3D_OK;
 }
 
 HRESULT DeviceBase::GetIndices(IDirect3DIndexBuffer9** buffer) { return HandOut(state_.indices, buffer); }
 
 HRESULT DeviceBase::SetVertexShader(IDirect3DVertexShader9* shader) {
-    if (Rebind(state_.vertexShader, shader)) dirty_.shader = dirty_.vertexInput = true;
+    if (Rebind(state_.vertexShader, shader)) {
+        dirty_.shader = dirty_.vertexInput = true;
+        StateChanged(0);
+    }
     return D3D_OK;
 }
 
@@ -718,6 +748,7 @@ HRESULT DeviceBase::SetVertexShaderConstantF(UINT startRegister, const float* da
     if (!data || startRegister > limit || vector4fCount > limit - startRegister) return D3DERR_INVALIDCALL;
     ++stats_.shaderConstantWrites;
     std::memcpy(state_.constants[startRegister], data, sizeof(float) * 4 * vector4fCount);
+    StateChanged(kSectionConstants);
     if (dirty_.constantsLow >= dirty_.constantsHigh) {
         dirty_.constantsLow = startRegister;
         dirty_.constantsHigh = startRegister + vector4fCount;

@@ -7,6 +7,7 @@
 #include "platform/d3d9/device/device_state.h"
 #include "platform/d3d9/device/present_pacer.h"
 #include "platform/d3d9/device/ref_counted.h"
+#include "platform/d3d9/device/state_digest.h"
 #include "platform/d3d9/direct3d9.h"
 
 namespace platform::d3d9 {
@@ -154,6 +155,9 @@ public:
     virtual bool ImitatesAdapter() const = 0;
     // Called by a texture when its levels must be regenerated.
     virtual void GenerateMips(TextureObject& texture) = 0;
+    // Called before an object's content is written (a lock for writing), while it still holds
+    // what earlier commands read.
+    virtual void BeforeChildWrite(const DeviceChild& child) = 0;
     static DeviceBase* FromInterface(IDirect3DDevice9* device);
 
 protected:
@@ -188,6 +192,15 @@ protected:
     bool IsLost() const { return cooperation_ != Cooperation::Ok; }
     // Makes the next draw look at this render state again.
     void QueueRenderState(UINT state);
+    // Records that state changed: `sections` (StateSection bits) name the value parts, and any
+    // call bumps stateEpoch_, bound objects included.
+    void StateChanged(uint32_t sections) {
+        staleSections_ |= sections;
+        ++stateEpoch_;
+    }
+    // Swaps the state that draws, render target and depth surface with those given (references
+    // travel with the pointers); everything is translated again at the next command.
+    void ExchangeDrawingState(DeviceState& state, SurfaceObject*& target, SurfaceObject*& depth);
     // Paces Present to the display's refresh when the swap does not wait for it (see
     // PresentPacer); nothing is paced when presentation is immediate.
     void StartPacing(int refreshHz, bool swapIntervalAccepted);
@@ -195,6 +208,8 @@ protected:
     DeviceState state_;
     DirtyState dirty_;
     DeviceStats stats_;
+    uint32_t staleSections_ = 0;  // StateSection bits changed since a backend last looked
+    uint64_t stateEpoch_ = 0;     // counts state changes of every kind
 
 private:
     // Counts the draw in drawChanges when what it draws with differs from the previous draw.

@@ -37,7 +37,9 @@ struct DeviceStats {
     uint64_t resets = 0;
     uint64_t presentSleeps = 0;  // presents after which the device slept to keep the refresh rate
     uint64_t presentCopies = 0;  // presents that copied an off-screen back buffer onto the window
-    uint64_t glCalls = 0;        // GL functions called (gl backend only)
+    // Presents of a frame equal to the one the window shows, which drew nothing and did not swap.
+    uint64_t presentsUnchanged = 0;
+    uint64_t glCalls = 0;  // GL functions called (gl backend only)
 };
 
 // The counters of one of our devices (null for a null device pointer).

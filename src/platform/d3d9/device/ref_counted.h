@@ -51,8 +51,12 @@ public:
     // for call it first, while the object's own parts (a texture's levels) still exist.
     void LeaveOwner();
 
-    // Bumped whenever the memory copy changes, so that a backend knows what to upload again.
+    // Bumped whenever the content changes (the memory copy, or what a render target was drawn
+    // with), so that a backend knows what to upload again and which commands read the same.
     uint64_t contentVersion = 1;
+    // Unique among all objects ever made in the process: an address may be reused by a later
+    // object, a serial never is.
+    const uint64_t serial;
 
 private:
     DeviceBase* owner_;

@@ -57,6 +57,10 @@ HRESULT SurfaceObject::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD 
     const bool compressed = IsCompressedFormat(desc_.Format);
     const size_t row = compressed ? static_cast<size_t>(area.top) / 4 : static_cast<size_t>(area.top);
     const size_t column = compressed ? static_cast<size_t>(area.left) / 4 : static_cast<size_t>(area.left);
+    if ((flags & D3DLOCK_READONLY) == 0) {
+        DeviceChild& written = container_ ? static_cast<DeviceChild&>(*container_) : *this;
+        if (DeviceBase* device = written.Owner()) device->BeforeChildWrite(written);
+    }
     locked->Pitch = static_cast<INT>(pitch_);
     locked->pBits = bits_.data() + row * pitch_ + column * FormatUnitBytes(desc_.Format);
     locked_ = true;

@@ -48,6 +48,7 @@ HRESULT GlDevice::Initialize() {
         return D3DERR_NOTAVAILABLE;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    SDL_AddEventWatch(&GlDevice::WatchWindowEvents, this);
     // SDL asks a new context for GL_MAJOR_VERSION, which a 2.1 context refuses: that error is
     // SDL's, not ours to report.
     while (glGetError() != GL_NO_ERROR) {
@@ -211,6 +212,10 @@ void GlDevice::Shutdown() {
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
     }
+    SDL_DelEventWatch(&GlDevice::WatchWindowEvents, this);
+    // What held commands kept goes first, while its objects can still reach the device.
+    hold_.Forget();
+    heldState_.reset();
     // Objects still held are detached here, their GL objects deleted while the context lives.
     DeviceBase::Shutdown();
     if (!context_) return;
@@ -287,7 +292,10 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
     const bool fresh = record.name == 0;
     if (fresh) GL_CALL(glGenTextures(1, &record.name));
     if (!fresh && record.uploadedVersion == texture.contentVersion) return;
+    // Already bound there, the binding leaves the active unit as it was: the upload must not
+    // reach another unit's texture.
     cache_.BindTexture(unit, record.name);
+    cache_.ActiveTexture(unit);
     if (fresh) GL_CALL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.GetLevelCount() - 1));
     for (UINT level = 0; level < texture.GetLevelCount(); ++level) {
         SurfaceObject& surface = *texture.Level(level);
@@ -311,11 +319,14 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
 }
 
 void GlDevice::GenerateMips(TextureObject& texture) {
+    if (hold_.Reads(texture)) RunHeld();
     if (texture.IsRenderTarget() && NameOf(texture) && context_) {
         const ContextScope scope(*this, "GenerateMipSubLevels");
         if (!scope) return;
         cache_.BindTexture(0, NameOf(texture));
+        cache_.ActiveTexture(0);
         GL_CALL(glGenerateMipmap(GL_TEXTURE_2D));
+        ++texture.contentVersion;
         return;
     }
     FilterMipLevels(texture);
@@ -342,6 +353,7 @@ GLuint GlDevice::ColorTextureOf(SurfaceObject& surface) {
     }
     if (fromMemory && record.uploadedVersion != surface.contentVersion) {
         cache_.BindTexture(0, record.name);
+        cache_.ActiveTexture(0);
         GL_CALL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface.Desc().Width, surface.Desc().Height,
                                 format.format, format.type, surface.Bits().data()));
         record.uploadedVersion = surface.contentVersion;
@@ -433,8 +445,8 @@ bool GlDevice::FlushTargets() {
 
 // ---- Frame.
 
-HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
-                          DWORD stencil) {
+HRESULT GlDevice::RunClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                           DWORD stencil) {
     const ContextScope scope(*this, "Clear");
     if (!scope) return D3DERR_INVALIDCALL;
     if (!FlushTargets()) return D3DERR_INVALIDCALL;
@@ -492,6 +504,18 @@ HRESULT GlDevice::DoPresent() {
     SurfaceObject* back = BackBuffer();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
+    // The window already shows this frame: drawing and swapping it again would change nothing.
+    const bool unchanged = hold_.Unchanged() && width == shownWidth_ && height == shownHeight_;
+    if (unchanged && !mustPresent_.exchange(false)) {
+        hold_.Skipped();
+        ++stats_.presentsUnchanged;
+        return D3D_OK;
+    }
+    mustPresent_ = false;
+    RunHeld();
+    hold_.Shown();
+    shownWidth_ = width;
+    shownHeight_ = height;
     const int bw = static_cast<int>(back->Desc().Width), bh = static_cast<int>(back->Desc().Height);
     // A window that changed size no longer holds the back buffer as it is: it is stretched onto
     // the window from here on, as any back buffer of another size.
@@ -501,7 +525,10 @@ HRESULT GlDevice::DoPresent() {
         return D3D_OK;
     }
     const GLuint source = FramebufferFor(back, nullptr);
-    if (!source) return D3DERR_DRIVERINTERNALERROR;
+    if (!source) {
+        hold_.Forget();
+        return D3DERR_DRIVERINTERNALERROR;
+    }
     cache_.Enable(GL_SCISSOR_TEST, false);
     QueueRenderState(D3DRS_SCISSORTESTENABLE);
     cache_.BindReadFramebuffer(source);
@@ -516,6 +543,10 @@ HRESULT GlDevice::DoPresent() {
 }
 
 HRESULT GlDevice::DoReset() {
+    // The back buffer those commands drew into is gone, and the window shows nothing known.
+    hold_.Forget();
+    heldState_.reset();
+    mustPresent_ = true;
     // The new back buffer may fit the window where the old one did not, or the other way round.
     {
         const ContextScope scope(*this, "Reset");
@@ -536,6 +567,12 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
                                 D3DTEXTUREFILTERTYPE filter) {
     const ContextScope scope(*this, "StretchRect");
     if (!scope) return D3DERR_INVALIDCALL;
+    RunHeld();
+    // A copy into the back buffer is no command of the frame: the frame must be shown.
+    if (&dest == BackBuffer())
+        hold_.Diverge();
+    else
+        dest.MarkChanged();
     GLuint from = 0, to = 0;
     gl::Rows fromRows, toRows;
     if (!CopyFramebufferOf(source, &from, &fromRows) || !CopyFramebufferOf(dest, &to, &toRows))
@@ -559,6 +596,7 @@ HRESULT GlDevice::DoStretchRect(SurfaceObject& source, const RECT& a, SurfaceObj
 HRESULT GlDevice::DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) {
     const ContextScope scope(*this, "GetRenderTargetData");
     if (!scope) return D3DERR_INVALIDCALL;
+    RunHeld();
     GLuint from = 0;
     gl::Rows rows;
     if (FormatUnitBytes(source.Desc().Format) != 4 || !CopyFramebufferOf(source, &from, &rows))

@@ -1,10 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/d3d9/device/device_base.h"
+#include "platform/d3d9/device/frame_hold.h"
 #include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/d3d9/gl/gl_program_cache.h"
 #include "platform/d3d9/gl/gl_state_cache.h"
@@ -28,6 +30,7 @@ public:
     bool ImitatesAdapter() const override { return false; }
     bool SamplesFormat(D3DFORMAT format) const override;
     void GenerateMips(TextureObject& texture) override;
+    void BeforeChildWrite(const DeviceChild& child) override;
 
     // What the gl backend offers, before a context exists.
     static D3DCAPS9 AdapterCaps();
@@ -106,6 +109,26 @@ private:
     // The OpenGL y of a rectangle of the bound target, given from the image's top.
     int BoundY(int top, int height) const;
 
+    // ---- Frames held back while they equal the one shown (gl_device_frame.cpp).
+    // Everything that decides a command's pixels besides its own arguments: the state's values,
+    // and which objects (by serial, never by address) in which version it reads and draws into.
+    void AddDrawingState(DigestBuilder& builder);
+    bool ClearsWholeTarget(DWORD count, DWORD flags) const;
+    // True when the command, all that decides its pixels digested in `builder`, is to be held
+    // with heldState_ its state; otherwise the held ones ran and the caller runs it.
+    bool HoldCommand(DigestBuilder& builder, bool clearsWholeTarget);
+    // Runs the held commands, each with the state it was given with; from then on the back
+    // buffer holds what they draw.
+    void RunHeld();
+    // A drawing on another target than the back buffer changes what reads it.
+    void TargetDrawn();
+    // SDL event watch: a window that was exposed or changed size must be drawn again.
+    static int WatchWindowEvents(void* device, SDL_Event* event);
+
+    // ---- Running commands (gl_device.cpp, gl_device_draw.cpp).
+    HRESULT RunClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
+    HRESULT RunDraw(const DrawRequest& draw);
+
     // ---- Draw-time translation (gl_device_draw.cpp).
     void FlushViewport();
     void FlushScissor();
@@ -155,6 +178,14 @@ private:
     bool windowDepthBound_ = false;  // ... with the window's depth buffer as the depth surface
     const gl::LinkedProgram* clipFixProgram_ = nullptr;  // the program whose clip fix was last set
     bool uploadAllConstants_ = true;
+
+    // Frame holding.
+    FrameHold hold_;
+    StateDigest stateDigest_;
+    std::shared_ptr<HeldState> heldState_;  // the state the latest held command was given with
+    uint64_t heldStateEpoch_ = 0;           // stateEpoch_ when heldState_ was taken
+    std::atomic<bool> mustPresent_{true};   // the window needs drawing whatever the frame holds
+    int shownWidth_ = 0, shownHeight_ = 0;  // the window's size at the last swap
 };
 
 }  // namespace platform::d3d9

@@ -456,7 +456,7 @@ bool GlDevice::Pretransformed() const {
     return false;
 }
 
-HRESULT GlDevice::DoDraw(const DrawRequest& draw) {
+HRESULT GlDevice::RunDraw(const DrawRequest& draw) {
     const ContextScope scope(*this, "draw");
     if (!scope) return D3DERR_INVALIDCALL;
     if (!FlushTargets()) return D3DERR_INVALIDCALL;

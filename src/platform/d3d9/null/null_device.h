@@ -15,6 +15,8 @@ public:
     bool SamplesFormat(D3DFORMAT format) const override;
     bool ImitatesAdapter() const override { return true; }
     void GenerateMips(TextureObject& texture) override;
+    // Every command runs as it comes: nothing held can still need the old content.
+    void BeforeChildWrite(const DeviceChild&) override {}
 
 protected:
     HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
