@@ -12,6 +12,7 @@
 #include "data/item_base.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/matrix4.h"
+#include "v3d/d3d9/mesh.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
@@ -117,17 +118,35 @@ TEST_F(MainModuleHoverTest, AHoveredMonsterIsDrawnBrightUntilTheMouseLeavesIt) {
     CMonster* wolf = Monster("wolf", 10001, 0.0f, 0.0f, 1);
     v3d::RenderPass* shared = module().registry.FindMonsterMaterial(wolf->textureName);
     v3d::RenderPass* own = wolf->GetModel().pass.get();
+    const uint32_t pieces = wolf->GetModel().entity->get_mesh()->get_submesh_count();
+    // The body is drawn in either pass, by the pass's blending, its texels let through.
+    auto expectDrawn = [&](const char* when, bool added) {
+        wolf->Render();
+        const TextureDraws frame = DrawFrame(wolf->textureName);
+        ASSERT_EQ(frame.draws.size(), pieces) << when;
+        for (const testsupport::RecordedDraw& draw : frame.draws) {
+            EXPECT_FALSE(draw.shader) << when;
+            EXPECT_TRUE(draw.Passes(frame.leastAlpha)) << when;
+            EXPECT_EQ(draw.blending != 0, added) << when;
+            if (added) {
+                EXPECT_EQ(draw.sourceBlend, static_cast<DWORD>(D3DBLEND_ONE)) << when;
+                EXPECT_EQ(draw.destinationBlend, static_cast<DWORD>(D3DBLEND_SRCCOLOR)) << when;
+            }
+        }
+    };
     AimAtWolf(wolf);
     module().UpdateHover();
     EXPECT_EQ(wolf->GetModel().entity->get_render_pass(), own);
     EXPECT_EQ(own->source_blend, 1);
     EXPECT_EQ(own->destination_blend, 2);
+    expectDrawn("hovered", true);
     AimAt(v3d::Vector3(10.0f, 0.0f, 10.0f));
     module().UpdateHover();
     EXPECT_EQ(module().HoveredObject(), nullptr);
     EXPECT_EQ(wolf->GetModel().entity->get_render_pass(), shared);
     EXPECT_EQ(own->source_blend, 1);
     EXPECT_EQ(own->destination_blend, 0);
+    expectDrawn("left", false);
 }
 
 TEST_F(MainModuleHoverTest, TheCursorShowsTheAttackOverAHostile) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/win/message_box.h"
+#include "support/draw_recorder.h"
 #include "world/object_fixture.h"
 
 class CMainModule;
@@ -26,6 +29,14 @@ protected:
     void TearDown() override;
 
     CMainModule& module();
+
+    // The draws of one frame of the scene, seen through the fixture's camera, that sample the
+    // named texture, and the least alpha among that texture's texels.
+    struct TextureDraws {
+        std::vector<testsupport::RecordedDraw> draws;
+        DWORD leastAlpha = 255;
+    };
+    TextureDraws DrawFrame(const std::string& texture);
 
     CPlayer* main = nullptr;
     platform::MessageBoxRecorder boxes;

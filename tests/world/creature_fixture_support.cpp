@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -15,6 +16,8 @@
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/render_system.h"
+#include "v3d/d3d9/texture.h"
+#include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "world/creature_fixture.h"
 #include "world/player.h"
@@ -47,6 +50,9 @@ void CreatureTest::SetUp() {
         if (std::strcmp(entry.templateName, "T_neutralnamefont") == 0)
             entry = {entry.templateName, text_.get(), neutralFont.get()};
     }
+    // Partitioned as the client's scene is, so that a frame of it draws what stands in view.
+    scene->build_partitions(
+        v3d::AxisBox(v3d::Vector3(-512.0f, -512.0f, -512.0f), v3d::Vector3(512.0f, 512.0f, 512.0f)), 8, 8);
     v3d::Camera* camera = scene->create_camera("mcamera");
     camera->set_position(0.0f, 10.0f, -30.0f);
     camera->look_at(0.0f, 2.6f, 0.0f);
@@ -75,5 +81,20 @@ void CreatureTest::TearDown() {
 }
 
 CMainModule& CreatureTest::module() { return GetMainModule(); }
+
+CreatureTest::TextureDraws CreatureTest::DrawFrame(const std::string& texture) {
+    TextureDraws result;
+    v3d::Texture* sampled = v3d::TextureManager::get_singleton()->get_texture(texture);
+    EXPECT_NE(sampled, nullptr) << texture;
+    if (sampled == nullptr) return result;
+    const v3d::Rect all(0, 0, static_cast<int32_t>(sampled->get_width()),
+                        static_cast<int32_t>(sampled->get_height()));
+    for (uint32_t texel : Texels(sampled, all))
+        result.leastAlpha = std::min<DWORD>(result.leastAlpha, texel >> 24);
+    testsupport::DrawRecorder recorder;
+    scene->render(scene->get_camera("mcamera"), v3d::get_root()->get_render_system()->get_viewport());
+    result.draws = recorder.With(sampled->get_d3d_texture());
+    return result;
+}
 
 }  // namespace creaturetest

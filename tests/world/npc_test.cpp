@@ -156,6 +156,24 @@ TEST_F(NpcTest, DrawnUpTo25WithItsName) {
     EXPECT_EQ(neutralFont->drawn.size(), 2u);
 }
 
+// A mesh NPC's rigid mesh on its pass that asks for the skinning shader still reaches the
+// screen, solid, where the NPC stands.
+TEST_F(NpcTest, AMeshNpcsBodyIsDrawnWhereItStands) {
+    CNPC* smith = Create("npc_smith", 5001, -2.0f, 4.0f);
+    const uint32_t pieces = smith->GetModel().entity->get_mesh()->get_submesh_count();
+    ASSERT_GT(pieces, 0u);
+    smith->Render();
+    const TextureDraws frame = DrawFrame("./Monster/npc_smith.rvo");
+    ASSERT_EQ(frame.draws.size(), pieces);
+    for (const testsupport::RecordedDraw& draw : frame.draws) {
+        EXPECT_FALSE(draw.shader);
+        EXPECT_TRUE(draw.Passes(frame.leastAlpha)) << "alpha " << frame.leastAlpha;
+        EXPECT_EQ(draw.blending, 0u);
+        EXPECT_NEAR(draw.world.m[3][0], -2.0f, 1.0f);
+        EXPECT_NEAR(draw.world.m[3][2], 4.0f, 1.0f);
+    }
+}
+
 // Goods entries as the server writes them: item id, append level, level, bind, count, the
 // tab's title key, three currencies, three prices and their number.
 std::vector<uint8_t> Goods(int count, uint8_t priceCount = 2) {

@@ -241,10 +241,16 @@ void D3D9SubMesh::fill_render_parameter(RenderParameter& parameter) {
             parameter.vertex_buffers[0] = skinned_vertices_;
             parameter.own_matrix_flag = 0;
         }
-    } else if (skeleton_ != nullptr) {
-        update(time_step_);
-        parameter.own_matrix_flag = 1;
-        parameter.own_matrix = frame_matrix_;
+    } else {
+        // Only a skinned piece has a bone palette for the skinning shader: a rigid piece on a
+        // pass that asks for the shader (monsters, mesh NPCs) is drawn by the fixed pipeline
+        // with its frame's matrix, or the shader would place it by bones it does not have.
+        parameter.skinned_in_shader = 0;
+        if (skeleton_ != nullptr) {
+            update(time_step_);
+            parameter.own_matrix_flag = 1;
+            parameter.own_matrix = frame_matrix_;
+        }
     }
     parameter.vertex_count = get_vertex_count();
     parameter.indexed = index_buffer_ != nullptr ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/draw_recorder.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/core/render_window.h"
@@ -172,6 +173,35 @@ TEST_F(EntityTest, SkinnedEntitiesAnimateWhileVisibleAndDrawThroughTheShader) {
     node->set_visible(0);
     scene->render(camera, viewport);
     EXPECT_FLOAT_EQ(skeleton->get_time(), 0.25f) << "a hidden node is not animated";
+}
+
+// Monsters and mesh NPCs draw rigid meshes on passes that ask for the skinning shader: with no
+// bones to place them by, the shader would put them nowhere. Each piece must be drawn by the
+// fixed pipeline at its frame's matrix times the node's.
+TEST_F(EntityTest, RigidPiecesOnAShaderPassAreDrawnWithoutTheShaderAtTheirFrames) {
+    Entity* mill = scene->create_entity("mill", Prop("rigid.tms"));
+    ASSERT_NE(mill, nullptr);
+    ASSERT_NE(mill->get_skeleton(), nullptr);
+    pass.vertex_shader = 1;
+    mill->set_render_pass(&pass);
+    v3d::OctreeSceneNode* node = place(mill, Vector3(3, 0, 2));
+    testsupport::DrawRecorder recorder;
+    scene->render(camera, viewport);
+
+    const uint32_t pieces = mill->get_mesh()->get_submesh_count();
+    ASSERT_EQ(pieces, 2u);
+    ASSERT_EQ(recorder.draws.size(), pieces);
+    v3d::Matrix4 world;
+    node->get_world_transform(world);
+    for (uint32_t i = 0; i < pieces; ++i) {
+        const v3d::RenderParameter& parameter = v3d::RenderParaQueue::get_shared().get(i);
+        EXPECT_FALSE(recorder.draws[i].shader) << "piece " << i;
+        EXPECT_EQ(parameter.skinned_in_shader, 0) << "piece " << i;
+        ASSERT_TRUE(parameter.own_matrix_flag) << "piece " << i;
+        v3d::Matrix4 expected;
+        v3d::Matrix4::multiply(expected, parameter.own_matrix, world);
+        EXPECT_EQ(std::memcmp(&recorder.draws[i].world, expected.m, sizeof(D3DMATRIX)), 0) << "piece " << i;
+    }
 }
 
 TEST_F(EntityTest, AMeshOfMoreThan128SubMeshesDrawsTheFirst128AndIsReportedOnce) {

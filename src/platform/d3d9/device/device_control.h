@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/d3d9/direct3d9.h"
@@ -76,6 +77,9 @@ struct NullAdapterConfig {
     HRESULT createBufferResult = D3D_OK;       // forced failure of CreateVertexBuffer/CreateIndexBuffer
     HRESULT createDeclarationResult = D3D_OK;  // forced failure of CreateVertexDeclaration
     NullSwap swap = NullSwap::Headless;
+    // Shown every draw the null device accepts, before it returns, so that a test can ask the
+    // device what that draw was made with (shader, states, textures, transforms).
+    std::function<void(IDirect3DDevice9& device)> drawObserver;
 };
 NullAdapterConfig& NullAdapter();
 void ResetNullAdapter();

@@ -61,7 +61,10 @@ HRESULT NullDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DC
     return D3D_OK;
 }
 
-HRESULT NullDevice::DoDraw(const DrawRequest&) { return D3D_OK; }
+HRESULT NullDevice::DoDraw(const DrawRequest&) {
+    if (NullAdapter().drawObserver) NullAdapter().drawObserver(*this);
+    return D3D_OK;
+}
 
 HRESULT NullDevice::DoPresent() {
     if (NullAdapter().swap == NullSwap::WaitsForRefresh) {
