@@ -39,8 +39,8 @@ int g_corpseCounter = 0;
 constexpr float kFadeSolid = 0.2f;
 constexpr float kDissolveStep = 0.05f;
 constexpr float kDissolveEnd = 0.01f;
-// The engine's blend factor code "one".
-constexpr int32_t kBlendOne = 2;
+// The engine's blend factor code "one" (2 would be the source colour).
+constexpr int32_t kBlendOne = 1;
 constexpr int kLabelShift = 25;
 
 // The pass and texture state of a monster kind as its section sets them up.

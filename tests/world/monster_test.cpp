@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "core/client_config.h"
 #include "core/main_module.h"
@@ -150,6 +151,52 @@ TEST_F(MonsterTest, FadesInThenDrawsWithTheSharedMaterial) {
     EXPECT_EQ(steps, 37) << "36 steps of 0.025 leave a float a hair above 0.1";
     wolf->Update();
     EXPECT_EQ(model.entity->get_render_pass(), Shared()) << "solid from then on";
+}
+
+// The monster's mesh is rigid while its passes ask for the skinning shader: its body must still
+// reach the screen, where it stands, through the fade and once solid.
+TEST_F(MonsterTest, TheBodyIsDrawnWhereItStandsWhileFadingInAndOnceSolid) {
+    CMonster* wolf = Create("wolf", 10001, 2.0f, 3.0f);
+    const uint32_t pieces = wolf->GetModel().entity->get_mesh()->get_submesh_count();
+    ASSERT_GT(pieces, 0u);
+    for (int step = 0; step < 10; ++step) wolf->Update();
+    struct {
+        const char* when;
+        bool blended;
+    } const cases[] = {{"fading in", true}, {"solid", false}};
+    for (const auto& c : cases) {
+        if (!c.blended)
+            while (wolf->GetModel().entity->get_render_pass() != Shared()) wolf->Update();
+        wolf->Render();
+        const TextureDraws frame = DrawFrame(wolf->textureName);
+        ASSERT_EQ(frame.draws.size(), pieces) << c.when;
+        for (const testsupport::RecordedDraw& draw : frame.draws) {
+            EXPECT_FALSE(draw.shader) << c.when;
+            EXPECT_TRUE(draw.Passes(frame.leastAlpha)) << c.when << ": alpha " << frame.leastAlpha;
+            EXPECT_NEAR(draw.world.m[3][0], 2.0f, 1.0f) << c.when;
+            EXPECT_NEAR(draw.world.m[3][2], 3.0f, 1.0f) << c.when;
+            EXPECT_EQ(draw.blending != 0, c.blended) << c.when;
+            if (c.blended) {
+                EXPECT_EQ(draw.sourceBlend, static_cast<DWORD>(D3DBLEND_BLENDFACTOR));
+                EXPECT_EQ(draw.destinationBlend, static_cast<DWORD>(D3DBLEND_INVBLENDFACTOR));
+                EXPECT_EQ(draw.blendFactor >> 24, 57u) << "the tenth step shows 1 - 0.775 of it";
+            }
+        }
+    }
+}
+
+TEST_F(MonsterTest, TheCorpseIsAddedOneToOneWithoutDepthWritesOrCulling) {
+    CMonster* wolf = Create("wolf", 10001);
+    ASSERT_NE(wolf->GetCorpseNode(), nullptr);
+    const v3d::RenderPass* pass = wolf->GetCorpseNode()->get_first_entity()->get_render_pass();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->source_blend, 1);
+    EXPECT_EQ(pass->destination_blend, 1);
+    EXPECT_EQ(pass->depth_write, 0);
+    EXPECT_EQ(pass->culling_mode, 0);
+    ASSERT_EQ(pass->texture_states.size(), 1u);
+    EXPECT_EQ(pass->texture_states[0]->texture_names, std::vector<std::string>{"corpse_texture"});
+    EXPECT_EQ(wolf->GetCorpseNode()->is_visible(), 0);
 }
 
 TEST_F(MonsterTest, DeadWithoutDropsDissolvesInSixtySteps) {
