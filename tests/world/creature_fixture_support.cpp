@@ -12,6 +12,7 @@
 #include "core/scene_registry.h"
 #include "sbase/ini.h"
 #include "ui/gui_text.h"
+#include "v3d/core/axis_box.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
