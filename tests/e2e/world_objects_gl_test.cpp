@@ -17,6 +17,9 @@
 #include "peer/walk_messages.h"
 #include "peer/walk_sequence.h"
 #include "support/temp_dir.h"
+#include "v3d/d3d9/skeleton.h"
+#include "v3d/scene/entity.h"
+#include "world/avatar_model.h"
 #include "world/game_object.h"
 #include "world/player.h"
 
@@ -47,6 +50,17 @@ protected:
         settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
         settings.monsterLeave = peer::MonsterLeave::kOnTalk;
         return settings;
+    }
+    // Every listed object's animations back to their start. The waits before a picture end
+    // once the peer's thread has delivered, after however many frames that took; the poses in
+    // the picture must not depend on it.
+    static void RestartAnimations() {
+        for (CGameObject* object : GetMainModule().registry.Objects()) {
+            for (AvatarModel* model : {&object->GetModel(), &object->GetSecondModel()}) {
+                v3d::Skeleton* skeleton = model->entity != nullptr ? model->entity->get_skeleton() : nullptr;
+                if (skeleton != nullptr) skeleton->set_time(0.0f);
+            }
+        }
     }
     static CGameObject* Object(uint32_t id) {
         return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
@@ -90,6 +104,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     EXPECT_EQ(monster->kind, OBJECT_MONSTER);
     EXPECT_EQ(npc->kind, OBJECT_NPC);
     EXPECT_LT(GroundDistance(MainPlayer->GetPosition(), settings.x, settings.z), 1e-3f);
+    RestartAnimations();
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects.png", Capture(), 8));
 
@@ -121,6 +136,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     ASSERT_TRUE(
         WaitUntil("the monster gone", [&] { return Object(peer::LoginSequence::kMonsterId) == nullptr; }));
     EXPECT_EQ(Object(peer::LoginSequence::kNpcId), npc);
+    RestartAnimations();
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects_left.png", Capture(), 8));
     EXPECT_TRUE(boxes.boxes.empty());
