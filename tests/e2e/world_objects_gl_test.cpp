@@ -34,6 +34,10 @@ constexpr uint16_t kTalkNpc = 10057;
 constexpr uint16_t kWalkStep = 10159;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
+// The world runs in real time against the peer: the avatar's glow pieces step with every drawn
+// frame, so an edge of a few pixels can land a frame apart. A missing or misplaced body differs
+// in thousands.
+constexpr int kStrayPixels = 64;
 // The reported state of a step taken while the player still walks.
 constexpr int32_t kWalking = 2;
 
@@ -106,7 +110,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     EXPECT_LT(GroundDistance(MainPlayer->GetPosition(), settings.x, settings.z), 1e-3f);
     RestartAnimations();
     Frames(kFadeInFrames);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects.png", Capture(), 8));
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects.png", Capture(), 8, kStrayPixels));
 
     // A ground click beside the NPC: the avatar walks there, every step it reports within a
     // step's length of the one before and on open ground, the last one standing.
@@ -138,7 +142,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     EXPECT_EQ(Object(peer::LoginSequence::kNpcId), npc);
     RestartAnimations();
     Frames(kFadeInFrames);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects_left.png", Capture(), 8));
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects_left.png", Capture(), 8, kStrayPixels));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
