@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the widget atlas Localization/zh_cn/UI/Texture/main.rvo: PNG data of a 256 x 256
-RGBA image holding flat drawings of the GUI's widget cells.
+"""Writes the widget atlas Localization/zh_cn/UI/Texture/main.rvo: PNG data of a 1024 x 1024
+RGBA image holding flat drawings of the GUI's widget cells and the role pages' emblems.
 
 Every cell is placed from CELLS below, the one table of positions that layouts and tests
 name. A strip of several image states stacks its cells downwards, each as high as the first
 (buttons: normal, hovered, pressed, disabled; check boxes: unchecked, checked, disabled).
+The widgets fill the top left 256 x 256; the emblems sit where the role pages look for them,
+further out, which is why the image is as large as it is.
 The output is deterministic: the same table always gives the same bytes.
 
 Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
@@ -14,7 +16,7 @@ import struct
 import sys
 import zlib
 
-SIZE = 256
+SIZE = 1024
 
 # name: (left, top, width, height, states stacked downwards)
 CELLS = {
@@ -41,6 +43,17 @@ CELLS = {
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
     "list": (0, 176, 144, 80, 1),
     "edit_multiline": (160, 176, 96, 40, 1),
+    # The role list's rows: a frame around a small camp emblem.
+    "emblem_frame": (42, 671, 48, 48, 1),
+    "row_camp_athens": (856, 790, 39, 39, 1),
+    "row_camp_sparta": (898, 790, 39, 39, 1),
+    # The creation page's title emblems, one row of camps and professions.
+    "camp_athens": (856, 831, 42, 42, 1),
+    "camp_sparta": (898, 831, 42, 42, 1),
+    "metier_warrior": (688, 831, 42, 42, 1),
+    "metier_spearman": (730, 831, 42, 42, 1),
+    "metier_flamen": (772, 831, 42, 42, 1),
+    "metier_mage": (814, 831, 42, 42, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -183,6 +196,121 @@ def draw_list_box(image):
     image.frame(x, y, w, h, BORDER_DARK, BORDER_LIGHT)
 
 
+# Emblem shapes are tests on a point (u, v) of the cell, both running -1..1 from the top left,
+# so one drawing serves a cell of any size.
+def disc(cu, cv, r):
+    return lambda u, v: (u - cu) ** 2 + (v - cv) ** 2 <= r * r
+
+
+def box(u0, v0, u1, v1):
+    return lambda u, v: u0 <= u <= u1 and v0 <= v <= v1
+
+
+def polygon(*points):
+    def inside(u, v):
+        hit = False
+        for (au, av), (bu, bv) in zip(points, points[1:] + points[:1]):
+            if (av > v) != (bv > v) and u < au + (v - av) * (bu - au) / (bv - av):
+                hit = not hit
+        return hit
+
+    return inside
+
+
+def bar(a, b, width):
+    (au, av), (bu, bv) = a, b
+
+    def inside(u, v):
+        du, dv = bu - au, bv - av
+        t = max(0.0, min(1.0, ((u - au) * du + (v - av) * dv) / (du * du + dv * dv)))
+        return (u - au - t * du) ** 2 + (v - av - t * dv) ** 2 <= width * width / 4
+
+    return inside
+
+
+def paint(image, name, layers):
+    """Paints each (shape, colour) layer over the ones before it."""
+    x0, y0, w, h, _ = CELLS[name]
+    for y in range(h):
+        for x in range(w):
+            u, v = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+            for shape, colour in reversed(layers):
+                if shape(u, v):
+                    image.put(x0 + x, y0 + y, colour)
+                    break
+
+
+CRIMSON = (150, 28, 28)
+SILVER = (200, 205, 215)
+STEEL = (210, 215, 225)
+WOOD = (130, 84, 44)
+PLATE = (30, 34, 46)
+
+# Sparta: a crimson shield with a gold lambda. Athens: a blue shield with a silver owl's face.
+CAMPS = {
+    "sparta": [
+        (disc(0, 0, 0.97), GOLD),
+        (disc(0, 0, 0.84), CRIMSON),
+        (bar((0, -0.55), (-0.45, 0.55), 0.22), GOLD),
+        (bar((0, -0.55), (0.45, 0.55), 0.22), GOLD),
+    ],
+    "athens": [
+        (disc(0, 0, 0.97), SILVER),
+        (disc(0, 0, 0.84), (36, 70, 150)),
+        (disc(-0.3, -0.1, 0.24), SILVER),
+        (disc(0.3, -0.1, 0.24), SILVER),
+        (disc(-0.3, -0.1, 0.1), BORDER_DARK),
+        (disc(0.3, -0.1, 0.1), BORDER_DARK),
+        (polygon((-0.1, 0.14), (0.1, 0.14), (0, 0.4)), GOLD),
+    ],
+}
+
+# The professions on a dark plate: a sword, a spear, a flame and a star.
+FLAME = (230, 112, 30)
+EMBER = (250, 220, 90)
+METIERS = {
+    "warrior": [
+        (box(-1, -1, 1, 1), PLATE),
+        (polygon((0, -0.82), (0.12, -0.6), (0.12, 0.3), (-0.12, 0.3), (-0.12, -0.6)), STEEL),
+        (box(-0.42, 0.3, 0.42, 0.44), GOLD),
+        (box(-0.07, 0.44, 0.07, 0.68), WOOD),
+        (disc(0, 0.76, 0.11), GOLD),
+    ],
+    "spearman": [
+        (box(-1, -1, 1, 1), PLATE),
+        (bar((-0.72, 0.72), (0.35, -0.35), 0.12), WOOD),
+        (polygon((0.78, -0.78), (0.18, -0.52), (0.35, -0.35), (0.52, -0.18)), STEEL),
+    ],
+    "flamen": [
+        (box(-1, -1, 1, 1), PLATE),
+        (disc(0, 0.3, 0.45), FLAME),
+        (polygon((-0.43, 0.18), (0.43, 0.18), (0.06, -0.85)), FLAME),
+        (disc(0, 0.42, 0.24), EMBER),
+        (polygon((-0.22, 0.36), (0.22, 0.36), (0.03, -0.3)), EMBER),
+    ],
+    "mage": [
+        (box(-1, -1, 1, 1), PLATE),
+        (polygon((0, -0.85), (0.2, -0.2), (0.85, 0), (0.2, 0.2), (0, 0.85), (-0.2, 0.2), (-0.85, 0), (-0.2, -0.2)),
+         (150, 90, 220)),
+        (disc(0, 0, 0.16), (235, 225, 255)),
+    ],
+}
+
+
+def draw_emblems(image):
+    x, y, w, h, _ = CELLS["emblem_frame"]
+    image.fill(x, y, w, h, GOLD)
+    image.fill(x + 2, y + 2, w - 4, h - 4, (20, 22, 30))
+    image.frame(x + 2, y + 2, w - 4, h - 4, BORDER_DARK, BORDER_LIGHT)
+    for camp, layers in CAMPS.items():
+        paint(image, "camp_" + camp, layers)
+        paint(image, "row_camp_" + camp, layers)
+    for metier, layers in METIERS.items():
+        paint(image, "metier_" + metier, layers)
+        x, y, w, h, _ = CELLS["metier_" + metier]
+        image.frame(x, y, w, h, GOLD, GOLD)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -195,6 +323,7 @@ def main():
     draw_list_and_edit(image)
     draw_tabs(image)
     draw_list_box(image)
+    draw_emblems(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
