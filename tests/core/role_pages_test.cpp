@@ -40,8 +40,10 @@
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
+#include "ui/v3d_gui_texture.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/overlay_manager.h"
+#include "v3d/d3d9/texture.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/scene_manager.h"
@@ -151,6 +153,25 @@ protected:
                 out.emplace_back(bytes.begin(), bytes.end());
         return out;
     }
+    // Counts the elements under `element` (itself included) that draw a cell of a loaded texture,
+    // expecting each cell to lie inside that texture: a cell beyond its edge draws nothing.
+    static int ExpectCellsInsideTheirTextures(UI::IGUIElement* element) {
+        int drawn = 0;
+        auto* texture = dynamic_cast<UI::V3DGUITexture*>(element->texture);
+        if (texture && texture->GetEngineTexture()) {
+            const v3d::Texture* image = texture->GetEngineTexture();
+            const UI::GUIRect& cell = element->textureRect;
+            EXPECT_TRUE(cell.left >= 0 && cell.top >= 0 &&
+                        cell.right <= static_cast<float>(image->get_width()) &&
+                        cell.bottom <= static_cast<float>(image->get_height()))
+                << element->name << " draws " << cell.left << "," << cell.top << ".." << cell.right << ","
+                << cell.bottom << " of " << texture->name << ", " << image->get_width() << " x "
+                << image->get_height();
+            ++drawn;
+        }
+        for (UI::IGUIElement* child : element->children) drawn += ExpectCellsInsideTheirTextures(child);
+        return drawn;
+    }
     static bool Visible(uint8_t sex) { return GetPreviewAvatar(sex)->node->is_visible() != 0; }
     static bool SlotFilled(uint8_t sex, uint32_t slot) {
         return GetPreviewAvatar(sex)->entity->get_mesh()->get_submesh(slot) != nullptr;
@@ -194,6 +215,14 @@ TEST_F(RolePagesTest, TheRoleListShowsUpToFourRolesAndDressesTheFirst) {
     EXPECT_EQ(roles->GetRoleCount(), 4);
     EXPECT_FALSE(roles->IsRoleListTimerRunning());
     EXPECT_FALSE(box->IsShown());
+}
+
+// Each row draws its emblem frame and its camp emblem (the sample roles hold both camps) besides
+// the framed panel and its nine pieces.
+TEST_F(RolePagesTest, TheRoleRowsDrawTheirEmblemsFromInsideTheirTexture) {
+    ListRoles(peer::SampleRoles(2));
+    ASSERT_EQ(List()->GetItemCount(), 2);
+    for (int32_t row = 0; row < 2; ++row) EXPECT_EQ(ExpectCellsInsideTheirTextures(List()->GetItem(row)), 12);
 }
 
 TEST_F(RolePagesTest, HeadGearBelow2500ShowsNoneAndAnEmptyHeadClearsIt) {
@@ -541,6 +570,25 @@ TEST_F(RoleCreationTest, CampsAndProfessionsExplainThemselvesUnderTheMouse) {
     // Other elements have no tooltip.
     Notify(Element("malecheck"), UI::Hovered);
     EXPECT_FALSE(tooltip->visible);
+}
+
+TEST_F(RoleCreationTest, EveryCampAndProfessionEmblemLiesInsideItsTexture) {
+    // The form's labels share the emblems' names; the emblems head the description boxes.
+    const struct {
+        const char* choice;
+        const char* box;
+        const char* emblem;
+    } cases[] = {{"Camp1check", "Container", "CampText"},    {"Camp2check", "Container", "CampText"},
+                 {"Metier1check", "Container1", "ProfText"}, {"Metier2check", "Container1", "ProfText"},
+                 {"Metier3check", "Container1", "ProfText"}, {"Metier4check", "Container1", "ProfText"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        Notify(Element(c.choice), UI::CheckChanged);
+        UI::IGUIElement* box = Element("RoleCreateShowWin")->GetChildByName(c.box, true);
+        UI::IGUIElement* emblem = box ? box->GetChildByName(c.emblem, true) : nullptr;
+        ASSERT_NE(emblem, nullptr);
+        EXPECT_EQ(ExpectCellsInsideTheirTextures(emblem), 1);
+    }
 }
 
 TEST_F(RoleCreationTest, TheFormDrawsItsCampAtRandom) {
