@@ -8,6 +8,9 @@
 #include "core/client_config.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"
+#include "v3d/d3d9/render_parameter.h"
+#include "v3d/d3d9/skeleton.h"
+#include "v3d/d3d9/sub_mesh.h"
 #include "v3d/d3d9/texture.h"
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/d3d9/texture_state.h"
@@ -292,6 +295,48 @@ TEST_F(AvatarPartsTest, ModelsSharePartMeshesButNotPieces) {
     EXPECT_EQ(b.entity->get_mesh()->get_submesh(25), b_cap);
     EXPECT_EQ(AnimationOf(b_cap), AnimationOf(b.base_pieces[6]));
     ReleaseAvatarModel(b);
+}
+
+// Parts take the place of the pieces they follow, so those pieces are no longer drawn: a part
+// must still show the pose of the frame being drawn, through a chain of parts as well (the
+// weapon follows the glove that covers the right hand).
+TEST_F(AvatarPartsTest, DressedPiecesFollowTheCurrentPose) {
+    AvatarModel model;
+    ASSERT_TRUE(BuildAvatarModel("posed", kMale, rects, model));
+    ASSERT_TRUE(LoadAvatarBody(model.skin, rects, model.entity, "posed", kMale, 2190));
+    ASSERT_TRUE(LoadAvatarMainWeapon(model.skin, rects, model.entity, "posed", kMale, 1101));
+    v3d::Mesh* mesh = model.entity->get_mesh();
+    v3d::Skeleton* skeleton = mesh->get_skeleton();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_EQ(skeleton->set_animation("normal_stand_01"), 1);
+
+    // What the base piece's own bone shows when the base piece itself is drawn.
+    auto base_pose = [&](uint32_t follows) {
+        v3d::RenderParameter drawn;
+        drawn.skinned_in_shader = 1;
+        model.base_pieces[follows]->fill_render_parameter(drawn);
+        EXPECT_NE(drawn.bone_matrices, nullptr);
+        return drawn.bone_matrices != nullptr ? drawn.bone_matrices[0] : v3d::Matrix4::identity();
+    };
+    // Slot, base piece followed: the left upper arm of the armour, the right hand's glove, and
+    // the weapon on that glove.
+    const Placed parts[] = {{2, 2}, {3, 3}, {26, 3}};
+    skeleton->update(0.0f, &v3d::Matrix4::identity());
+    std::vector<v3d::Matrix4> bind;
+    for (const Placed& part : parts) bind.push_back(base_pose(part.follows));
+
+    // Halfway through the set, at its widest swing of the arms.
+    skeleton->update(0.4f, &v3d::Matrix4::identity());
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        SCOPED_TRACE(parts[i].slot);
+        v3d::RenderParameter drawn;
+        mesh->get_submesh(parts[i].slot)->fill_render_parameter(drawn);
+        ASSERT_EQ(drawn.own_matrix_flag, 1);
+        const v3d::Matrix4 expected = base_pose(parts[i].follows);
+        EXPECT_NE(expected, bind[i]) << "the frame is not the bind pose";
+        EXPECT_EQ(drawn.own_matrix, expected);
+    }
+    ReleaseAvatarModel(model);
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ D3D9SubMesh* D3D9SubMesh::make_instance_copy(D3D9Skeleton* skeleton) const {
     copy->attached_skeleton_ = attached_skeleton_ != nullptr ? skeleton : nullptr;
     copy->frame_matrix_ = frame_matrix_;
     copy->time_step_ = time_step_;
+    copy->pose_skeleton_ = pose_skeleton_;
+    copy->pose_skin_ = pose_skin_;
     return copy;
 }
 
@@ -94,12 +96,36 @@ int32_t D3D9SubMesh::share_animation(SubMesh* other) {
     auto* piece = dynamic_cast<D3D9SubMesh*>(other);
     if (piece == nullptr || piece->skeleton_ == nullptr) return -1;
     matrix_ = piece->matrix_;
+    // A palette is only as current as its last posing, and the piece that owns it may not be
+    // drawn at all (a part takes its slot): whoever draws through it poses it again from the
+    // skeleton that animates it. Following a follower leads back to the same skeleton.
+    if (piece->pose_skeleton_ != nullptr) {
+        pose_skeleton_ = piece->pose_skeleton_;
+        pose_skin_ = piece->pose_skin_;
+    } else if (piece->skin_ >= 0) {
+        pose_skeleton_ = piece->skeleton_;
+        pose_skin_ = piece->skin_;
+    } else {
+        pose_skeleton_ = nullptr;
+        pose_skin_ = -1;
+    }
     return 1;
 }
 
 int32_t D3D9SubMesh::unshare_animation() {
     matrix_ = own_matrices_;
+    pose_skeleton_ = nullptr;
+    pose_skin_ = -1;
     return 1;
+}
+
+void D3D9SubMesh::pose_palette() {
+    if (matrix_ == nullptr) return;
+    if (pose_skeleton_ != nullptr) {
+        pose_skeleton_->compute_bone_palette(static_cast<size_t>(pose_skin_), matrix_, bone_count_);
+    } else if (skeleton_ != nullptr && skin_ >= 0) {
+        skeleton_->compute_bone_palette(static_cast<size_t>(skin_), matrix_, bone_count_);
+    }
 }
 
 HRESULT D3D9SubMesh::skin_on_cpu() {
@@ -107,7 +133,7 @@ HRESULT D3D9SubMesh::skin_on_cpu() {
         vertex_buffers_.empty() || mesh_ == nullptr) {
         return D3DERR_INVALIDCALL;
     }
-    skeleton_->compute_bone_palette(static_cast<size_t>(skin_), matrix_, bone_count_);
+    pose_palette();
     D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
     HRESULT hr = mesh_->GetDeclaration(declaration);
     if (FAILED(hr)) return hr;
@@ -216,6 +242,7 @@ void D3D9SubMesh::update(float time_step) {
     if (follows && attached_skeleton_ != nullptr && attached_skeleton_->get_controller() != nullptr) {
         attached_skeleton_->update(time_step, &Matrix4::identity());
     }
+    if (pose_skeleton_ != nullptr) pose_palette();
     if (matrix_ != nullptr) frame_matrix_ = *matrix_;
     if (follows && own_frame_matrix_ != nullptr)
         Matrix4::multiply(frame_matrix_, *own_frame_matrix_, frame_matrix_);
@@ -229,7 +256,7 @@ void D3D9SubMesh::fill_render_parameter(RenderParameter& parameter) {
     for (uint32_t i = 0; i < parameter.stream_count; ++i) parameter.vertex_buffers[i] = vertex_buffers_[i];
     if (skeleton_ != nullptr && skin_ >= 0) {
         if (parameter.skinned_in_shader != 0 && !cpu_skinning_) {
-            skeleton_->compute_bone_palette(static_cast<size_t>(skin_), matrix_, bone_count_);
+            pose_palette();
             parameter.bone_matrices = matrix_;
             parameter.bone_matrix_count = bone_count_;
             parameter.influence_count = influence_count_;

@@ -60,6 +60,9 @@ public:
     void set_frame_time(float time_step) { time_step_ = time_step; }
 
 private:
+    // Writes the current pose into the palette behind the matrix pointer: from the skeleton of
+    // the skinned piece whose palette is shared, else from this piece's own skin.
+    void pose_palette();
     // Poses the palette and skins stream 0 into the skinned-vertices buffer.
     HRESULT skin_on_cpu();
     // The box over `count` positions every `stride` bytes, each first moved by `transform`
@@ -87,6 +90,9 @@ private:
     // The palette this piece was given at import; the matrix pointer may point elsewhere while
     // the piece shares another's animation.
     std::vector<Matrix4> own_palette_;
+    // While this piece shares a skinned piece's palette: the skeleton and skin that pose it.
+    D3D9Skeleton* pose_skeleton_ = nullptr;
+    int32_t pose_skin_ = -1;
     // What unshare_animation goes back to: the piece's palette or its own frame's matrix.
     Matrix4* own_matrices_ = nullptr;
 };
