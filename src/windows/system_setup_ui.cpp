@@ -29,10 +29,6 @@ void ReadVolume(const TiXmlElement* settings, const char* name, double& volume) 
     volume = std::isfinite(value) && value >= 0.0 && value <= 1.0 ? value : 1.0;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int32_t kExitSeconds = 20;
 
 void SendExitGame(uint32_t cancel) {
