@@ -57,7 +57,15 @@ void CoolDownIcon::Create(UI::IGUIElement* parent) {
 
 void CoolDownIcon::SetDuration(float seconds) {
     duration = seconds;
-    stepPeriod = static_cast<uint32_t>(seconds * 1000.0f / 40.0f * 0.5f);
+    // Cooling times come from the skill tables: one that is negative or not a number runs at once,
+    // one beyond the millisecond clock's range waits as long as it can.
+    const float period = seconds * 1000.0f / 40.0f * 0.5f;
+    if (!(period > 0.0f))
+        stepPeriod = 0;
+    else if (period >= 4.0e9f)
+        stepPeriod = UINT32_MAX;
+    else
+        stepPeriod = static_cast<uint32_t>(period);
 }
 
 void CoolDownIcon::Start(uint32_t elapsedMs) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/win/clock.h"
 
 namespace {
@@ -35,7 +37,7 @@ TEST_F(CoolDownIconTest, TheStepPeriodIs12Point5MsPerSecondInWholeMs) {
     const struct {
         float seconds;
         uint32_t period;
-    } cases[] = {{10.0f, 125}, {1.0f, 12}, {3.0f, 37}, {0.0f, 0}};
+    } cases[] = {{10.0f, 125}, {1.0f, 12}, {3.0f, 37}, {0.0f, 0}, {-2.0f, 0}, {NAN, 0}, {1.0e9f, UINT32_MAX}};
     for (const auto& c : cases) {
         icon.SetDuration(c.seconds);
         EXPECT_EQ(icon.stepPeriod, c.period) << c.seconds;
