@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/select_server_page_ui.h"
+#include "login/select_server_page_ui.h"
 #include "msg/game_server_info.h"
 #include "msg/game_server_list.h"
 #include "msg/game_server_ready.h"

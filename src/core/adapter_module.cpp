@@ -1,9 +1,9 @@
 #include "core/adapter_module.h"
 
-#include "core/bill_board_page_ui.h"
-#include "core/login_module_manager.h"
 #include "core/module_switch.h"
-#include "core/select_role_page_ui.h"
+#include "login/bill_board_page_ui.h"
+#include "login/login_module_manager.h"
+#include "login/select_role_page_ui.h"
 #include "msg/game_server_login.h"
 #include "msg/message_pump.h"
 

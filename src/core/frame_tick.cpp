@@ -3,8 +3,8 @@
 #include <SDL_timer.h>
 
 #include "core/application.h"
-#include "core/login_sequence.h"
 #include "core/module_switch.h"
+#include "login/login_sequence.h"
 #include "msg/message_pump.h"
 #include "platform/net/net_client.h"
 #include "platform/win/clock.h"

@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
 #include "core/main_module.h"
 #include "data/state_effect_manager.h"
+#include "login/login_module_manager.h"
 #include "msg/enter_scene_request.h"
 #include "msg/message_id.h"
 #include "msg/request.h"

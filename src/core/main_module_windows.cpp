@@ -1,5 +1,5 @@
-#include "core/login_module_manager.h"
 #include "core/main_module.h"
+#include "login/login_module_manager.h"
 #include "windows/auto_fight_ui.h"
 #include "windows/auto_seek_way_ui.h"
 #include "windows/chat_bubble_ui.h"

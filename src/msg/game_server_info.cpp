@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/bill_board_page_ui.h"
-#include "core/select_server_page_ui.h"
 #include "data/text_table.h"
+#include "login/bill_board_page_ui.h"
+#include "login/select_server_page_ui.h"
 #include "msg/game_server_list.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/login_box.h"
-#include "core/login_camera_glide.h"
-#include "core/login_module_manager.h"
 #include "core/module_switch.h"
-#include "core/select_role_page_ui.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
+#include "login/login_camera_glide.h"
+#include "login/login_module_manager.h"
+#include "login/select_role_page_ui.h"
 #include "msg/game_server_list.h"
 #include "msg/log_print.h"
 #include "msg/message_pump.h"

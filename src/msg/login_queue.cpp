@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/login_box.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/win/code_page.h"

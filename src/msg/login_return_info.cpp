@@ -1,8 +1,8 @@
 #include "msg/login_return_info.h"
 
-#include "core/login_box.h"
-#include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
+#include "login/wait_login_page_ui.h"
 #include "msg/log_print.h"
 #include "msg/message_pump.h"
 #include "msg/message_reader.h"

@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/login_box.h"
-#include "core/login_module_manager.h"
-#include "core/role_appearance_page_ui.h"
-#include "core/role_record.h"
-#include "core/select_role_page_ui.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
+#include "login/login_module_manager.h"
+#include "login/role_appearance_page_ui.h"
+#include "login/role_record.h"
+#include "login/select_role_page_ui.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"

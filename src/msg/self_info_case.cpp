@@ -4,9 +4,9 @@
 
 #include "core/application.h"
 #include "core/loading_module.h"
-#include "core/login_module_manager.h"
 #include "core/main_module.h"
 #include "data/item_data.h"
+#include "login/login_module_manager.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"

@@ -1,6 +1,6 @@
 #include "msg/server_note.h"
 
-#include "core/login_box.h"
+#include "login/login_box.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/message_header.h"

@@ -5,9 +5,9 @@
 
 #include "core/application.h"
 #include "core/module_switch.h"
-#include "core/select_role_page_ui.h"
-#include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
+#include "login/select_role_page_ui.h"
+#include "login/wait_login_page_ui.h"
 #include "msg/message_pump.h"
 #include "platform/win/message_loop.h"
 #include "sbase/data_root.h"

@@ -7,9 +7,9 @@
 
 #include "core/application.h"
 #include "core/client_version.h"
-#include "core/login_module_manager.h"
-#include "core/login_previews.h"
 #include "core/module_switch.h"
+#include "login/login_module_manager.h"
+#include "login/login_previews.h"
 #include "platform/win/message_box.h"
 #include "recording_font.h"
 #include "sbase/data_root.h"

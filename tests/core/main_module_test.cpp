@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
 #include "core/map_names.h"
 #include "core/module_switch.h"
 #include "data/state_effect_manager.h"
 #include "data/text_table.h"
+#include "login/login_module_manager.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_id.h"
 #include "msg/message_pump.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "core/adapter_module.h"
-#include "core/bill_board_page_ui.h"
 #include "core/loading_module.h"
-#include "core/login_module.h"
-#include "core/login_module_manager.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/waitting_module.h"
+#include "login/bill_board_page_ui.h"
+#include "login/login_module.h"
+#include "login/login_module_manager.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "windows/quest_info_ui.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/login_module_manager.h"
 #include "core/module_switch.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "login/login_module_manager.h"
 #include "platform/win/adapter_address.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/login_module_manager.h"
-#include "core/role_appearance_page_ui.h"
-#include "core/select_role_page_ui.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "login/login_module_manager.h"
+#include "login/role_appearance_page_ui.h"
+#include "login/select_role_page_ui.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/loading_module.h"
-#include "core/login_module_manager.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "login/login_module_manager.h"
 #include "ui/gui_element.h"
 #include "windows/level_exp.h"
 #include "world/player.h"

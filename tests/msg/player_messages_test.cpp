@@ -6,10 +6,10 @@
 
 #include "core/application.h"
 #include "core/loading_module.h"
-#include "core/login_module_manager.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "data/item_manager.h"
+#include "login/login_module_manager.h"
 #include "msg/game_parameters_case.h"
 #include "msg/login_handler.h"
 #include "msg/self_info_case.h"

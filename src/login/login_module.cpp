@@ -1,9 +1,9 @@
-#include "core/login_module.h"
+#include "login/login_module.h"
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
-#include "core/login_previews.h"
-#include "core/wait_login_page_ui.h"
+#include "login/login_module_manager.h"
+#include "login/login_previews.h"
+#include "login/wait_login_page_ui.h"
 #include "msg/message_pump.h"
 #include "v3d/d3d9/overlay.h"
 #include "windows/quest_info_ui.h"

@@ -1,11 +1,11 @@
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
-#include "core/login_sequence.h"
 #include "core/logo_module.h"
 #include "core/main_window_procedure.h"
 #include "core/module_switch.h"
 #include "data/text_table.h"
+#include "login/login_module_manager.h"
+#include "login/login_sequence.h"
 #include "login_pages_fixture.h"
 #include "msg/message_pump.h"
 #include "platform/win/keyboard_state.h"

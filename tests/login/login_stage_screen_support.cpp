@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
-#include "core/login_stage_screen.h"
 #include "data/text_table.h"
+#include "login/login_module_manager.h"
+#include "login/login_stage_screen.h"
 #include "platform/d3d9/d3d9.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "core/page_window.h"
+#include "login/page_window.h"
 
 #include "ui/gui_button.h"
 #include "ui/gui_window.h"

@@ -1,21 +1,21 @@
-#include "core/select_role_page_ui.h"
+#include "login/select_role_page_ui.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/application.h"
-#include "core/bill_board_page_ui.h"
-#include "core/login_box.h"
-#include "core/login_module_manager.h"
-#include "core/login_previews.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
-#include "core/page_window.h"
-#include "core/select_server_page_ui.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
+#include "login/bill_board_page_ui.h"
+#include "login/login_box.h"
+#include "login/login_module_manager.h"
+#include "login/login_previews.h"
+#include "login/page_window.h"
+#include "login/select_server_page_ui.h"
 #include "msg/log_print.h"
 #include "msg/message_id.h"
 #include "msg/message_pump.h"

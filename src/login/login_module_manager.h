@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/role_record.h"
+#include "login/role_record.h"
 
 namespace UI {
 struct GUIEvent;

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/role_record.h"
 #include "core/seconds_interval.h"
+#include "login/role_record.h"
 #include "ui/gui_event.h"
 
 namespace UI {

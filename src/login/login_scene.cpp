@@ -1,10 +1,10 @@
-#include "core/login_scene.h"
+#include "login/login_scene.h"
 
 #include <string>
 
 #include "core/application.h"
 #include "core/global_data.h"
-#include "core/login_previews.h"
+#include "login/login_previews.h"
 #include "sbase/data_root.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/overlay_manager.h"

@@ -1,16 +1,16 @@
-#include "core/role_appearance_page_ui.h"
+#include "login/role_appearance_page_ui.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/application.h"
-#include "core/login_box.h"
-#include "core/login_module_manager.h"
-#include "core/login_previews.h"
-#include "core/page_window.h"
-#include "core/select_role_page_ui.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
+#include "login/login_module_manager.h"
+#include "login/login_previews.h"
+#include "login/page_window.h"
+#include "login/select_role_page_ui.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
 #include "platform/win/clock.h"

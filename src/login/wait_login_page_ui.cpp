@@ -1,9 +1,9 @@
-#include "core/wait_login_page_ui.h"
+#include "login/wait_login_page_ui.h"
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
-#include "core/page_window.h"
 #include "data/text_table.h"
+#include "login/login_module_manager.h"
+#include "login/page_window.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "ui/gui_button.h"

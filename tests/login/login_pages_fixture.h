@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/login_stage_screen.h"
+#include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"

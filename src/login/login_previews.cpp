@@ -1,4 +1,4 @@
-#include "core/login_previews.h"
+#include "login/login_previews.h"
 
 #include <memory>
 

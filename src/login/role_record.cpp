@@ -1,4 +1,4 @@
-#include "core/role_record.h"
+#include "login/role_record.h"
 
 #include <cstring>
 

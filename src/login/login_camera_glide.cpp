@@ -1,4 +1,4 @@
-#include "core/login_camera_glide.h"
+#include "login/login_camera_glide.h"
 
 #include "core/application.h"
 #include "platform/win/clock.h"

@@ -1,14 +1,14 @@
-#include "core/select_server_page_ui.h"
+#include "login/select_server_page_ui.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
 #include "core/module_switch.h"
-#include "core/select_role_page_ui.h"
 #include "data/text_table.h"
+#include "login/login_module_manager.h"
+#include "login/select_role_page_ui.h"
 #include "msg/message_pump.h"
 #include "platform/win/code_page.h"
 #include "platform/win/virtual_keys.h"

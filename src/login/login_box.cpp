@@ -1,4 +1,4 @@
-#include "core/login_box.h"
+#include "login/login_box.h"
 
 #include "windows/message_box_ui.h"
 

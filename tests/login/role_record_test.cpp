@@ -1,5 +1,5 @@
 // The role list as the game server sends it, decoded from the test peer's messages.
-#include "core/role_record.h"
+#include "login/role_record.h"
 
 #include <gtest/gtest.h>
 

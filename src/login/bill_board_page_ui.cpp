@@ -1,4 +1,4 @@
-#include "core/bill_board_page_ui.h"
+#include "login/bill_board_page_ui.h"
 
 #include <string.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/application.h"
-#include "core/login_module_manager.h"
-#include "core/login_sequence.h"
-#include "core/page_window.h"
-#include "core/wait_login_page_ui.h"
 #include "data/text_table.h"
+#include "login/login_module_manager.h"
+#include "login/login_sequence.h"
+#include "login/page_window.h"
+#include "login/wait_login_page_ui.h"
 #include "platform/win/code_page.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/virtual_keys.h"

@@ -1,13 +1,13 @@
-#include "core/login_sequence.h"
+#include "login/login_sequence.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/client_version.h"
-#include "core/login_box.h"
 #include "core/logo_module.h"
 #include "core/seconds_interval.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
 #include "msg/log_print.h"
 #include "msg/login_request.h"
 #include "msg/message_id.h"

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/bill_board_page_ui.h"
-#include "core/login_module_manager.h"
-#include "core/login_sequence.h"
 #include "core/module_switch.h"
-#include "core/role_appearance_page_ui.h"
-#include "core/select_role_page_ui.h"
-#include "core/select_server_page_ui.h"
-#include "core/wait_login_page_ui.h"
+#include "login/bill_board_page_ui.h"
+#include "login/login_module_manager.h"
+#include "login/login_sequence.h"
+#include "login/role_appearance_page_ui.h"
+#include "login/select_role_page_ui.h"
+#include "login/select_server_page_ui.h"
+#include "login/wait_login_page_ui.h"
 #include "login_pages_fixture.h"
 #include "platform/win/virtual_keys.h"
 #include "ui/gui_button.h"

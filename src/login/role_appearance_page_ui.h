@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/role_record.h"
+#include "login/role_record.h"
 #include "ui/gui_event.h"
 
 namespace UI {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/bill_board_page_ui.h"
-#include "core/login_module_manager.h"
 #include "core/module_switch.h"
-#include "core/select_role_page_ui.h"
-#include "core/select_server_page_ui.h"
+#include "login/bill_board_page_ui.h"
+#include "login/login_module_manager.h"
+#include "login/select_role_page_ui.h"
+#include "login/select_server_page_ui.h"
 #include "login_pages_fixture.h"
 #include "platform/win/virtual_keys.h"
 #include "ui/gui_button.h"
