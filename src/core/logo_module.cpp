@@ -19,8 +19,8 @@
 #include "v3d/d3d9/overlay.h"
 #include "world/avatar_model.h"
 #include "world/avatar_skin_rects.h"
+#include "world/npc.h"
 
-sbase::CIni* g_pNpcIni = nullptr;
 sbase::CIni* g_pPetIni = nullptr;
 
 namespace {

@@ -6,8 +6,8 @@ namespace sbase {
 class CIni;
 }
 
-// The NPC definitions and the pet table, read when the logo screen is entered.
-extern sbase::CIni* g_pNpcIni;
+// The pet table, read when the logo screen is entered (with the NPC definitions of
+// world/npc.h).
 extern sbase::CIni* g_pPetIni;
 
 // The first screen: the game logo, the logo text and the client version over the login page.

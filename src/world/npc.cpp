@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "core/global_data.h"
-#include "core/logo_module.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "data/item_data.h"
@@ -31,6 +30,8 @@
 #include "world/object_avatar.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
+
+sbase::CIni* g_pNpcIni = nullptr;
 
 extern v3d::SceneManager* g_pSceneManager;
 

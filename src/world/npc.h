@@ -8,6 +8,10 @@
 #include "data/item_record.h"
 #include "world/game_object.h"
 
+namespace sbase {
+class CIni;
+}
+
 class CMainModule;
 
 namespace v3d {
@@ -73,6 +77,9 @@ private:
     std::array<v3d::Entity*, kMarks> markEntities_{};
     std::array<v3d::OctreeSceneNode*, kMarks> markNodes_{};
 };
+
+// The NPC definitions ("/Settings/Sys/NPC.ini"), read when the logo screen is entered.
+extern sbase::CIni* g_pNpcIni;
 
 // An NPC of the kind `definitionName` of the NPC definitions (g_pNpcIni), taken from the pool of
 // its sex and kind or made, placed at (x, z) and listed in the module's registry. Null, with a

@@ -16,6 +16,7 @@
 #include "sbase/ini.h"
 #include "support/temp_dir.h"
 #include "windows/system_setup_ui.h"
+#include "world/npc.h"
 
 namespace {
 

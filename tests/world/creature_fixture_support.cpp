@@ -5,7 +5,6 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "core/global_data.h"
-#include "core/logo_module.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"
 #include "core/recording_font.h"
@@ -21,6 +20,7 @@
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "world/creature_fixture.h"
+#include "world/npc.h"
 #include "world/player.h"
 
 namespace creaturetest {
