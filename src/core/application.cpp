@@ -14,6 +14,7 @@
 #include "core/module_switch.h"
 #include "core/self_update.h"
 #include "core/startup.h"
+#include "core/window_table.h"
 #include "data/constant_tables.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
@@ -53,7 +54,6 @@
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
-#include "windows/ui_helper.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
 sbase::CIni* g_pStatusIni = nullptr;
@@ -286,6 +286,7 @@ bool InitApplication() {
     QuestManager::Instance();
     LogPrint("create and initialize quest module ...");
     LoadInterfaces();
+    MakeWindows(WindowPhase::ProgramStart);
     LoadFonts();
 
     InstallSound(g_hMainWnd);
@@ -306,7 +307,7 @@ void ReleaseApplication() {
     LuaSystem::Release();
     UI::GetScriptGame() = UI::ScriptGame{};
     delete TextTable::Instance();
-    UIHelper::DestroyInstance();
+    DestroyWindows(WindowPhase::ProgramStart);
     SDL_Delay(200);
     LogPrint("release system");
     ReleaseModules();

@@ -74,9 +74,8 @@ void PlaySoundByIndex(int index) {
 }
 
 void PlayTitleMusic() {
-    CSystemSetupUI* settings = CSystemSetupUI::GetInstance();
-    settings->LoadConfig();
-    if (g_bSoundEnabled) settings->ApplySoundVolume();
+    CSystemSetupUI::LoadConfig();
+    if (g_bSoundEnabled) CSystemSetupUI::ApplySoundVolume();
     PlayMusic("./BGM/Nemea_2.ogg", 0);
 }
 

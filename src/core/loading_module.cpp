@@ -9,6 +9,7 @@
 #include "core/module_switch.h"
 #include "core/required_effect_files.h"
 #include "core/scene_registry.h"
+#include "core/window_table.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
@@ -17,9 +18,11 @@
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "scene/terrain.h"
+#include "ui/igui_manager.h"
 #include "v3d/core/camera.h"
 #include "windows/auto_seek_way_ui.h"
 #include "windows/godward_map.h"
+#include "windows/system_bar.h"
 #include "world/player.h"
 
 int32_t g_nMapIndex = 1000;
@@ -36,6 +39,31 @@ std::string RegionMusicPath(const std::string& mapName) {
     return path;
 }
 
+namespace {
+
+void ShowFileError() {
+    TextTable* texts = TextTable::Instance();
+    platform::MessageBoxWide(texts->GetMessage("FileError"), texts->GetMessage("Error"),
+                             platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// The map's file into the terrain, with what the screen does around it: the interface shows
+// while the map is read, the system bar's windows of the map being left close (before the game
+// screen made the bar there are none), and the player hears of a file that does not load.
+void LoadTerrain(const std::string& fileName) {
+    if (!g_pTerrain) return;
+    if (g_pGUIManager && !g_pGUIManager->IsVisible()) g_pGUIManager->SetVisible(true);
+    if (g_pTerrain->HasLoadedBefore())
+        if (SystemBar* bar = SystemBar::Find()) bar->HideWindows();
+    if (!g_pTerrain->LoadMap(fileName)) {
+        ShowFileError();
+        return;
+    }
+    if (g_pGUIManager) g_pGUIManager->SetVisible(false);
+}
+
+}  // namespace
+
 bool CLoadingModule::OnEvent(UI::GUIEvent* event) {
     CLoginModuleManager::GetInstance()->OnKey(event);
     return false;
@@ -44,7 +72,7 @@ bool CLoadingModule::OnEvent(UI::GUIEvent* event) {
 void CLoadingModule::Enter() {
     ready = true;
     g_fCameraDistance = 20.0f;
-    CAutoSeekWayUI::GetInstance()->Init();
+    MakeWindows(WindowPhase::Loading);
 }
 
 void CLoadingModule::Render() {
@@ -54,11 +82,9 @@ void CLoadingModule::Render() {
 
     // Also for the same map: the destinations and the world map's labels follow the map the
     // server names, and a scene change to the same map still moved the player.
-    CAutoSeekWayUI::GetInstance()->LoadAddressConfig();
-    if (CGodwardMap::HasInstance() && CGodwardMap::GetInstance()->IsReady()) {
-        CGodwardMap* worldMap = CGodwardMap::GetInstance();
+    if (CAutoSeekWayUI* seek = CAutoSeekWayUI::Find()) seek->LoadAddressConfig();
+    if (CGodwardMap* worldMap = CGodwardMap::Find(); worldMap && worldMap->IsReady())
         worldMap->Show(worldMap->IsShown());
-    }
     RequestModule(MODULE_MAIN);
     if (g_pCamera && MainPlayer) {
         const float d = g_fCameraDistance;
@@ -81,15 +107,13 @@ void CLoadingModule::ChangeMap() {
     std::string mapName;
     if (g_nMapIndex >= 0 && static_cast<size_t>(g_nMapIndex) < g_vecMapNames.size()) {
         mapName = g_vecMapNames[static_cast<size_t>(g_nMapIndex)];
-        if (g_pTerrain) g_pTerrain->LoadMap(mapName + ".hmp");
+        LoadTerrain(mapName + ".hmp");
         g_strRegionName = TextTable::Instance()->GetMessage(mapName.c_str());
     } else {
         LogPrint("map index %d is not in the map list (%zu maps): no map loaded", g_nMapIndex,
                  g_vecMapNames.size());
         if (g_pTerrain) g_pTerrain->ClearMap();
-        TextTable* texts = TextTable::Instance();
-        platform::MessageBoxWide(texts->GetMessage("FileError"), texts->GetMessage("Error"),
-                                 platform::MB_OK | platform::MB_ICONERROR);
+        ShowFileError();
         g_strRegionName.clear();
     }
     PlayMusic(RegionMusicPath(mapName).c_str(), 1);

@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "core/map_names.h"
+#include "core/window_table.h"
 #include "data/state_effect_manager.h"
 #include "data/text_table.h"
 #include "ui/igui_manager.h"
@@ -62,7 +63,7 @@ void CMainModule::FreePendingRequests() {
 void CMainModule::Release() {
     SaveWindowSettings();
     registry.ReleaseAll();
-    DeleteWindows();
+    ReleaseWindows();
     // Kind 2: the elements marked for release while the game ran.
     if (g_pGUIManager) g_pGUIManager->ReleaseElements(2);
     delete stateEffects;

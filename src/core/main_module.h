@@ -130,26 +130,17 @@ public:
     bool hoverHostile = false;
 
 private:
-    // The once-per-process part of Enter, and the windows Enter creates and initialises before
-    // and after the module turns ready.
+    // The once-per-process part of Enter.
     void EnterOnce();
     // Deletes the waiting requests and the queue.
     void FreePendingRequests();
-    void InitWindowsBeforeReady();
-    void InitWindowsAfterReady();
     void PlaceCamera();
     void RenderObjects();
     void DrawBanners();
-    void UpdateWindowsPerFrame();
     void PickGroundPoint();
     void StepBlink();
     void UpdateMapMarkers();
-    void UpdateDial();
     void PumpMessages();
-    void UpdateCoolDowns();
-    void UpdateWindowsPerTick();
-    void SaveWindowSettings();
-    void DeleteWindows();
 
     // The previous Render's millisecond clock; 0 before the first.
     uint32_t lastRenderClock_ = 0;

@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "core/main_module.h"
+#include "core/window_table.h"
 #include "data/state_effect_manager.h"
 #include "login/login_module_manager.h"
 #include "msg/enter_scene_request.h"
@@ -13,6 +14,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/auto_seek_way_ui.h"
 #include "windows/item_bags_ui.h"
 #include "world/avatar_model.h"
 #include "world/avatar_skin_rects.h"
@@ -33,9 +35,12 @@ void CMainModule::Enter() {
     EnterOnce();
     if (!pendingRequests) pendingRequests = new PendingRequestStack();
     if (MainPlayer) MainPlayer->CreateAvatar();
-    InitWindowsBeforeReady();
+    MakeWindows(WindowPhase::GameBeforeReady);
+    // Made by the loading screen; the game shows it.
+    if (CAutoSeekWayUI* seek = CAutoSeekWayUI::Find()) seek->Show(true);
     ready = true;
-    InitWindowsAfterReady();
+    MakeWindows(WindowPhase::GameAfterReady);
+    LoadWindowSettings();
     delete stateEffects;
     stateEffects = new CStateEffectManager();
     stateEffects->Init((sbase::GetLocalizationRoot() + "/Settings/Sys/Status.ini").c_str(), g_pSceneManager);
@@ -56,7 +61,7 @@ void CMainModule::SendEnterScene() {
     explicit_bzero(request.ticket, sizeof request.ticket);
     if (MainPlayer) MainPlayer->SetPosition(entryPosition.x, entryPosition.z);
     ready = true;
-    ItemBagsUI::GetInstance()->SendAppearanceFlag();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->SendAppearanceFlag();
 }
 
 void CMainModule::CopyWalkGrid() {

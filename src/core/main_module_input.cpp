@@ -6,6 +6,7 @@
 #include "core/client_config.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"
+#include "core/window_table.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
 #include "msg/message_id.h"
@@ -23,37 +24,15 @@
 #include "v3d/core/vector2.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
-#include "windows/auto_fight_ui.h"
 #include "windows/chat_ui.h"
-#include "windows/consortia_ui.h"
-#include "windows/cretit_exchange_ui.h"
-#include "windows/designate_ui.h"
-#include "windows/dial_ui.h"
-#include "windows/equip_forge_ui.h"
-#include "windows/godward_map.h"
 #include "windows/hand_ui.h"
-#include "windows/hot_key.h"
-#include "windows/item_bags_ui.h"
-#include "windows/min_map.h"
 #include "windows/new_god_skill_ui.h"
-#include "windows/new_skill_ui.h"
-#include "windows/npc_fun.h"
-#include "windows/npc_talk_ui.h"
-#include "windows/npc_trade_ui.h"
 #include "windows/pickup_drops_ui.h"
-#include "windows/quest_info_ui.h"
-#include "windows/quest_view_ui.h"
-#include "windows/relation_ui.h"
-#include "windows/skill_view_window_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/stall_buy_ui.h"
-#include "windows/stall_sell_ui.h"
-#include "windows/storage_ui.h"
-#include "windows/suspend_win.h"
 #include "windows/target_info.h"
 #include "windows/team_ui.h"
 #include "windows/trade_ui.h"
-#include "windows/world_map_set_ui.h"
 #include "world/animation_state.h"
 #include "world/monster.h"
 #include "world/player.h"
@@ -107,13 +86,10 @@ constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyLeft = 37;
 constexpr int32_t kKeyRight = 39;
 
-// Offers the event to a game window; true when the window handled it.
-template <class Window>
-bool Offer(UI::GUIEvent* event) {
-    return Window::GetInstance()->OnEvent(event);
+bool CursorHoldsSomething() {
+    const HandUI* hand = HandUI::Find();
+    return hand && hand->IsShown();
 }
-
-bool CursorHoldsSomething() { return HandUI::GetInstance()->IsShown(); }
 
 float GroundDistance(const v3d::Vector3& a, const v3d::Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -155,18 +131,19 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
     CPlayer* player = MainPlayer;
     if (object->kind == OBJECT_PLAYER && object != player && static_cast<CPlayer*>(object)->stall.open != 0) {
         auto* owner = static_cast<CPlayer*>(object);
-        StallBuyUI* window = StallBuyUI::GetInstance();
-        const bool sameOwner = window->IsShown() && window->GetSeller() == owner;
-        window->SetSeller(owner);
+        StallBuyUI* window = StallBuyUI::Find();
+        const bool sameOwner = window && window->IsShown() && window->GetSeller() == owner;
+        if (window) window->SetSeller(owner);
         if (sameOwner) return true;
         owner->stall.Clear();
-        window->Show(true);
+        if (window) window->Show(true);
         SendStallItem(*owner);
         player->SetTarget(owner);
         module.SetCombatMode(false);
         return true;
     }
-    if (object->kind == OBJECT_NPC && !TradeUI::GetInstance()->IsShown()) {
+    const TradeUI* trade = TradeUI::Find();
+    if (object->kind == OBJECT_NPC && !(trade && trade->IsShown())) {
         if (object->faction != player->faction && object->faction != kNeutralFaction) {
             module.SetCombatMode(false);
             return true;
@@ -179,7 +156,7 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
         }
     }
     if (object->kind == OBJECT_MONSTER && object->state == STATE_DEAD) {
-        PickupDropsUI::GetInstance()->Fill(static_cast<CMonster*>(object));
+        if (PickupDropsUI* loot = PickupDropsUI::Find()) loot->Fill(static_cast<CMonster*>(object));
         player->SetTarget(object);
         module.SetCombatMode(false);
         return true;
@@ -192,8 +169,8 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
     if (object->kind == OBJECT_PLAYER) {
         if (object->faction == player->faction) return false;
         if (object->level <= kProtectedLevel || player->level <= kProtectedLevel) {
-            CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER,
-                                                     TextTable::Instance()->GetMessage("AttackError01"));
+            if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
+                notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("AttackError01"));
             return false;
         }
     }
@@ -263,36 +240,11 @@ bool CMainModule::OnEvent(UI::GUIEvent* event) {
     const bool leftUp = mouse && event->mouseKind == UI::MouseLeftUp;
     const bool leftDown = mouse && event->mouseKind == UI::MouseLeftDown;
     const bool windowClicked = event->type == UI::GUIEventGUI && event->guiKind == UI::WindowClicked;
-    if (leftUp) CTeamUI::GetInstance()->HideMemberMenu();
-    if (leftUp || windowClicked) TargetInfo::GetInstance()->HidePopupMenu();
-    if (leftDown || windowClicked) CChatUI::GetInstance()->HidePopupMenus();
+    if (CTeamUI* team = CTeamUI::Find(); team && leftUp) team->HideMemberMenu();
+    if (TargetInfo* target = TargetInfo::Find(); target && (leftUp || windowClicked)) target->HidePopupMenu();
+    if (CChatUI* chat = CChatUI::Find(); chat && (leftDown || windowClicked)) chat->HidePopupMenus();
 
-    if (Offer<HotKey>(event)) return true;
-    Offer<CNpcFun>(event);
-    Offer<StallSellUI>(event);
-    Offer<StallBuyUI>(event);
-    if (Offer<CRelationUI>(event)) return true;
-    if (Offer<DesignateUI>(event)) return true;
-    Offer<CSkillViewWindowUI>(event);
-    Offer<CSuspendWin>(event);
-    Offer<EquipForgeUI>(event);
-    Offer<StorageUI>(event);
-    Offer<NewSkillUI>(event);
-    Offer<AutoFightUI>(event);
-    Offer<NewGodSkillUI>(event);
-    Offer<NPCTradeUI>(event);
-    Offer<NPCTalkUI>(event);
-    Offer<TradeUI>(event);
-    Offer<CretitExchangeUI>(event);
-    Offer<CSpecialMsgUI>(event);
-    if (Offer<CConsortiaUI>(event)) return true;
-    Offer<CDialUI>(event);
-    if (Offer<CMinMap>(event)) return true;
-    if (Offer<CWorldMapSetUI>(event)) return true;
-    if (Offer<CGodwardMap>(event)) return true;
-    if (Offer<QuestInfoUI>(event)) return true;
-    if (Offer<QuestViewUI>(event)) return true;
-    if (Offer<ItemBagsUI>(event)) return true;
+    if (OfferToWindows(event)) return true;
 
     if (mouse) {
         switch (event->mouseKind) {
@@ -319,7 +271,8 @@ bool CMainModule::OnEvent(UI::GUIEvent* event) {
                 break;
         }
     }
-    return Offer<HandUI>(event);
+    HandUI* hand = HandUI::Find();
+    return hand && hand->OnEvent(event);
 }
 
 void CMainModule::OnLButtonDown() {
@@ -347,7 +300,7 @@ void CMainModule::OnLButtonDown() {
         clickMarkerScale = 1.0f;
         player->clickDestination = v3d::Vector3(groundPoint.x, 0.0f, groundPoint.z);
     }
-    TargetInfo::GetInstance()->SetFollowing(false);
+    if (TargetInfo* target = TargetInfo::Find()) target->SetFollowing(false);
     SetCombatMode(attack);
     MoveMainPlayerToGroundPoint(this);
 }
@@ -371,7 +324,7 @@ void CMainModule::OnRButtonDown() {
         return;
     // Straight onto the target: the dialogue windows of the old one stay as they are.
     player->target = hovered;
-    NewGodSkillUI::GetInstance()->UseSlot();
+    if (NewGodSkillUI* godSkills = NewGodSkillUI::Find()) godSkills->UseSlot();
 }
 
 void CMainModule::OnKeyDown(int32_t virtualKey) {
@@ -380,7 +333,7 @@ void CMainModule::OnKeyDown(int32_t virtualKey) {
             TargetNearestHostileMonster(registry);
             break;
         case kKeyEnter:
-            CChatUI::GetInstance()->HandleEditKey();
+            if (CChatUI* chat = CChatUI::Find()) chat->HandleEditKey();
             break;
         case kKeyLeft:
             if (g_bFreeCamera) g_fCameraYaw -= kCameraYawStep;

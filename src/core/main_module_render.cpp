@@ -4,6 +4,7 @@
 #include "core/application.h"
 #include "core/debug_text.h"
 #include "core/main_module.h"
+#include "core/window_table.h"
 #include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"

@@ -1,13 +1,17 @@
+#include <vector>
+
 #include "core/application.h"
 #include "core/client_config.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
+#include "core/window_table.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/plane.h"
 #include "v3d/core/ray.h"
 #include "v3d/core/vector2.h"
+#include "windows/marker_maps.h"
 #include "windows/min_map.h"
 #include "windows/world_map_set_ui.h"
 #include "world/player.h"
@@ -53,22 +57,25 @@ void CMainModule::StepBlink() {
 }
 
 void CMainModule::UpdateMapMarkers() {
-    CMinMap* mini = CMinMap::GetInstance();
+    // The mini map keeps the marker step's timing.
+    CMinMap* mini = CMinMap::Find();
+    if (!mini) return;
     const int32_t now = platform::WinClock();
     // On the wrapping difference: the clock is 32-bit.
     if (static_cast<uint32_t>(now) - static_cast<uint32_t>(mini->lastMarkerStep) <
         static_cast<uint32_t>(mini->markerPeriod))
         return;
-    CWorldMapSetUI* world = CWorldMapSetUI::GetInstance();
+    const std::vector<MapMarkers*> maps = MarkerMaps();
+    CWorldMapSetUI* world = CWorldMapSetUI::Find();
     const uint8_t camp = MainPlayer ? MainPlayer->faction : 0;
-    for (MapMarkers* map : {static_cast<MapMarkers*>(mini), static_cast<MapMarkers*>(world)}) {
+    for (MapMarkers* map : maps) {
         map->HideMonsterMarkers();
         map->HideSameCampMonsterMarkers();
         map->HideOtherCampMonsterMarkers();
     }
     for (CGameObject* monster : registry.Monsters()) {
         if (!monster->active) continue;
-        for (MapMarkers* map : {static_cast<MapMarkers*>(mini), static_cast<MapMarkers*>(world)}) {
+        for (MapMarkers* map : maps) {
             if (monster->faction == camp)
                 map->MoveSameCampMonsterMarker(monster);
             else if (monster->faction == kNeutralCamp)
@@ -79,15 +86,15 @@ void CMainModule::UpdateMapMarkers() {
     }
     for (CGameObject* npc : registry.Npcs()) {
         if (npc->active) mini->MoveNpcMarker(npc);
-        world->MoveNpcMarker(npc);
+        if (world) world->MoveNpcMarker(npc);
     }
-    for (MapMarkers* map : {static_cast<MapMarkers*>(mini), static_cast<MapMarkers*>(world)}) {
+    for (MapMarkers* map : maps) {
         map->HideSameCampPlayerMarkers();
         map->HideOtherCampPlayerMarkers();
     }
     for (CPlayer* player : registry.Players()) {
         if (!player->active) continue;
-        for (MapMarkers* map : {static_cast<MapMarkers*>(mini), static_cast<MapMarkers*>(world)}) {
+        for (MapMarkers* map : maps) {
             if (player->faction == camp)
                 map->MoveSameCampPlayerMarker(player);
             else
@@ -110,8 +117,9 @@ void CMainModule::TickUI() {
     UpdateMapMarkers();
     FollowHeldMouse();
     UpdateClickMarker();
-    UpdateDial();
+    StepWindowsBeforePump();
     PumpMessages();
-    UpdateCoolDowns();
-    UpdateWindowsPerTick();
+    UpdateWindowCoolDowns();
+    StepWindowsAfterPump();
+    if (pendingRequests) UpdatePendingRequests(*pendingRequests);
 }

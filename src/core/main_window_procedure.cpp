@@ -132,8 +132,9 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CLOSE:
             // In the game, closing asks the player first; the window stays.
-            if (g_nCurModuleID == MODULE_MAIN) {
-                CSystemSetupUI::GetInstance()->RequestExit();
+            if (CSystemSetupUI* settings = CSystemSetupUI::Find();
+                settings && g_nCurModuleID == MODULE_MAIN) {
+                settings->RequestExit();
                 return 1;
             }
             PostQuitMessage(0);

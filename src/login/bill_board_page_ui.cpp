@@ -74,8 +74,6 @@ bool CBillBoardPageUI::Init() {
     interfaceList_ = dynamic_cast<UI::GUIListBox*>(LoginChild(interfaceWin_, "list"));
     FillInterfaceList();
 
-    MessageBoxUI::GetInstance()->Init();
-
     loginWin_ = g_pGUIManager->GetElementByName("LoginWin", false);
     HideCloseButton(loginWin_);
     titleName_ = LoginChild(loginWin_, "Title_Name");

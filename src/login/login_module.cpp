@@ -1,13 +1,12 @@
 #include "login/login_module.h"
 
 #include "core/application.h"
+#include "core/window_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
 #include "login/wait_login_page_ui.h"
 #include "msg/message_pump.h"
 #include "v3d/d3d9/overlay.h"
-#include "windows/quest_info_ui.h"
-#include "windows/quest_view_ui.h"
 
 bool CLoginModule::OnEvent(UI::GUIEvent* event) {
     CLoginModuleManager::GetInstance()->OnKey(event);
@@ -17,8 +16,7 @@ bool CLoginModule::OnEvent(UI::GUIEvent* event) {
 void CLoginModule::Enter() {
     BuildPreviewAvatars();
     ready = true;
-    QuestInfoUI::GetInstance()->Init();
-    QuestViewUI::GetInstance()->Init();
+    MakeWindows(WindowPhase::LoginModule);
 }
 
 void CLoginModule::Render() {
@@ -32,6 +30,5 @@ void CLoginModule::TickUI() {
 
 void CLoginModule::Release() {
     ready = false;
-    QuestInfoUI::DestroyInstance();
-    QuestViewUI::DestroyInstance();
+    DestroyWindows(WindowPhase::LoginModule);
 }

@@ -1,5 +1,6 @@
 #include "login/login_module_manager.h"
 
+#include "core/window_table.h"
 #include "login/bill_board_page_ui.h"
 #include "login/login_scene.h"
 #include "login/role_appearance_page_ui.h"
@@ -10,7 +11,6 @@
 #include "ui/gui_event.h"
 #include "windows/hot_key.h"
 #include "windows/message_box_ui.h"
-#include "windows/suspend_win.h"
 
 CLoginModuleManager* CLoginModuleManager::instance_ = nullptr;
 
@@ -27,8 +27,8 @@ bool CLoginModuleManager::Init() {
     CSelectServerPageUI::GetInstance()->Init();
     CSelectRolePageUI::GetInstance()->Init();
     CRoleAppearancePageUI::GetInstance()->Init();
-    CSuspendWin::GetInstance()->Create();
-    HotKey::GetInstance()->Init();
+    // The tooltip, the hot keys and the confirmation box the pages share.
+    MakeWindows(WindowPhase::LoginStage);
     page_ = LOGIN_PAGE_LOGIN;
     return true;
 }

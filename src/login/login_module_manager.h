@@ -34,8 +34,8 @@ public:
     static void DestroyAll();
     virtual ~CLoginModuleManager() = default;
 
-    // Makes and initialises every page, the shared tooltip and the hot keys; starts on the
-    // login page. True.
+    // Makes and initialises every page, then the login stage's windows: the shared tooltip, the
+    // hot keys and the confirmation box. Starts on the login page. True.
     bool Init();
     // Shows page p, hides the others and keeps p.
     void SetPage(int32_t p);

@@ -35,6 +35,7 @@
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
 #include "v3d/core/camera.h"
+#include "windows/message_box_actions.h"
 #include "windows/message_box_ui.h"
 #include "world/avatar_parts.h"
 #include "world/player.h"
@@ -83,7 +84,24 @@ void CSelectRolePageUI::DestroyInstance() {
     instance_ = nullptr;
 }
 
+CSelectRolePageUI::~CSelectRolePageUI() {
+    MessageBoxActions::Unregister(MSGBOX_DELETE_ROLE);
+    MessageBoxActions::Unregister(MSGBOX_DISCONNECTED);
+}
+
 bool CSelectRolePageUI::Init() {
+    MessageBoxActions::Register(
+        MSGBOX_DELETE_ROLE,
+        [this](MessageBoxUI&) {
+            SendDeleteRole();
+            return false;
+        },
+        nullptr);
+    const MessageBoxActions::Handler returnToLogin = [this](MessageBoxUI&) {
+        ReturnToLogin();
+        return false;
+    };
+    MessageBoxActions::Register(MSGBOX_DISCONNECTED, returnToLogin, returnToLogin);
     if (!g_pGUIManager) return false;
     background_ = g_pGUIManager->GetElementByName("SelectRoleBackground", true);
     window_ = g_pGUIManager->GetElementByName("SelectRoleWin", true);

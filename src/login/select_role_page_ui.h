@@ -80,6 +80,8 @@ public:
 
 private:
     CSelectRolePageUI() = default;
+    // The page owns what its boxes (deleting a role, the lost connection) do while it exists.
+    ~CSelectRolePageUI() override;
 
     void EnterGame();
     // The main player of the coming game, made the first time a role enters: listed with no id

@@ -7,6 +7,7 @@
 #include "core/application.h"
 #include "core/module_switch.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
 #include "login/login_module_manager.h"
 #include "login/select_role_page_ui.h"
 #include "msg/message_pump.h"
@@ -190,11 +191,9 @@ void CSelectServerPageUI::Confirm() {
     if (!record) return;
     const int32_t state = GetServerState(record->serverId);
     if (state == SERVER_OFFLINE || state == SERVER_FULL) {
-        MessageBoxUI* box = MessageBoxUI::GetInstance();
-        if (!box->IsShown())
-            box->Open(
-                MSGBOX_NOTICE, MSGBOX_OK,
-                TextTable::Instance()->GetMessage(state == SERVER_OFFLINE ? "ServerOffline" : "ServerFull"));
+        OpenLoginBox(
+            MSGBOX_NOTICE, MSGBOX_OK,
+            TextTable::Instance()->GetMessage(state == SERVER_OFFLINE ? "ServerOffline" : "ServerFull"));
         return;
     }
     if (g_pNetClient) g_pNetClient->Send(record, sizeof *record);

@@ -2,6 +2,7 @@
 
 #include "core/application.h"
 #include "data/text_table.h"
+#include "login/login_box.h"
 #include "login/login_module_manager.h"
 #include "login/page_window.h"
 #include "msg/message_pump.h"
@@ -9,6 +10,7 @@
 #include "ui/gui_button.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
+#include "windows/message_box_actions.h"
 #include "windows/message_box_ui.h"
 
 CWaitLoginPageUI* CWaitLoginPageUI::instance_ = nullptr;
@@ -17,9 +19,14 @@ namespace {
 
 // The login stage's box: either button leaves the wait. A box already on screen stays as it is.
 void ShowLoginBox(const char* key, int32_t buttons) {
-    MessageBoxUI* box = MessageBoxUI::GetInstance();
-    if (box->IsShown()) return;
-    box->Open(MSGBOX_LOGIN_WAIT, buttons, TextTable::Instance()->GetMessage(key));
+    OpenLoginBox(MSGBOX_LOGIN_WAIT, buttons, TextTable::Instance()->GetMessage(key));
+}
+
+// Either button of the wait's boxes gives the wait up for the login page.
+bool CancelLoginWait(MessageBoxUI&) {
+    CWaitLoginPageUI::GetInstance()->Cancel();
+    if (g_pNetClient) g_pNetClient->Close();
+    return false;
 }
 
 }  // namespace
@@ -34,7 +41,10 @@ void CWaitLoginPageUI::DestroyInstance() {
     instance_ = nullptr;
 }
 
+CWaitLoginPageUI::~CWaitLoginPageUI() { MessageBoxActions::Unregister(MSGBOX_LOGIN_WAIT); }
+
 bool CWaitLoginPageUI::Init() {
+    MessageBoxActions::Register(MSGBOX_LOGIN_WAIT, &CancelLoginWait, &CancelLoginWait);
     window_ = g_pGUIManager ? g_pGUIManager->GetElementByName("WaitLoginBackground", false) : nullptr;
     if (!window_) return true;
     HideCloseButton(window_);
@@ -48,14 +58,13 @@ bool CWaitLoginPageUI::Init() {
 
 bool CWaitLoginPageUI::OnLoginResult(int32_t code) {
     ClearTimeOut();
-    MessageBoxUI* box = MessageBoxUI::GetInstance();
     switch (code) {
         case LOGIN_RESULT_ACCEPTED:
-            box->Hide();
+            HideLoginBox();
             CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_SERVER);
             return true;
         case LOGIN_RESULT_WRONG:
-            box->Hide();
+            HideLoginBox();
             ShowLoginBox("AccountError", MSGBOX_OK);
             break;
         case LOGIN_RESULT_EMPTY:
@@ -84,8 +93,7 @@ void CWaitLoginPageUI::Cancel() {
 void CWaitLoginPageUI::Update() {
     if (!IsTimeOutRunning() || !IsIntervalElapsed(timeOut)) return;
     // The time-out's box replaces whatever was shown: the wait is over either way.
-    MessageBoxUI::GetInstance()->Open(MSGBOX_LOGIN_WAIT, MSGBOX_CANCEL,
-                                      TextTable::Instance()->GetMessage("LinkTimeOut"));
+    ReplaceLoginBox(MSGBOX_LOGIN_WAIT, MSGBOX_CANCEL, TextTable::Instance()->GetMessage("LinkTimeOut"));
     ClearTimeOut();
     if (g_pNetClient) {
         g_pNetClient->Release();

@@ -50,6 +50,8 @@ public:
 
 private:
     CWaitLoginPageUI() = default;
+    // The page owns what the wait's boxes do while it exists.
+    ~CWaitLoginPageUI() override;
 
     UI::IGUIElement* window_ = nullptr;
     bool shown_ = false;

@@ -23,12 +23,10 @@ constexpr size_t kIdSize = 4;
 // The windows that show the leaving object let it go: the target window's target and the
 // stall the main player is looking at.
 void ReleaseFromWindows(int32_t id) {
-    if (TargetInfo::HasInstance()) {
-        TargetInfo* target = TargetInfo::GetInstance();
+    if (TargetInfo* target = TargetInfo::Find()) {
         if (target->GetTarget() != nullptr && target->GetTarget()->GetID() == id) target->SetTarget(nullptr);
     }
-    if (StallBuyUI::HasInstance()) {
-        StallBuyUI* stall = StallBuyUI::GetInstance();
+    if (StallBuyUI* stall = StallBuyUI::Find()) {
         if (stall->GetSeller() != nullptr && stall->GetSeller()->GetID() == id) {
             stall->Close();
             stall->Show(false);

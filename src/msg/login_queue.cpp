@@ -32,5 +32,5 @@ void OnLoginQueue(const NetPacket& packet) {
     text.resize(platform::AnsiPrefixLength(text, kTextBytes));
     std::wstring wide = platform::AnsiToWideText(text);
     if (wide.size() > kTextCharacters) wide.resize(kTextCharacters);
-    MessageBoxUI::GetInstance()->SetText(wide.c_str());
+    if (MessageBoxUI* box = MessageBoxUI::Find()) box->SetText(wide.c_str());
 }

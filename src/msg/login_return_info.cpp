@@ -1,12 +1,46 @@
 #include "msg/login_return_info.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/module_switch.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/wait_login_page_ui.h"
 #include "msg/log_print.h"
 #include "msg/message_pump.h"
 #include "msg/message_reader.h"
+#include "windows/message_box_actions.h"
 #include "windows/message_box_ui.h"
+
+namespace {
+
+// An account or address the server refuses: OK quits the client.
+void RefuseWithQuit(const char* key) {
+    MessageBoxActions::Register(
+        MSGBOX_QUIT,
+        [](MessageBoxUI&) {
+            RequestModule(MODULE_QUIT);
+            return false;
+        },
+        nullptr);
+    ReplaceLoginBox(MSGBOX_QUIT, MSGBOX_OK, TextTable::Instance()->GetMessage(key));
+}
+
+// A client version the server no longer accepts: OK ends the process at once, without a
+// shutdown that would first walk the whole login stage.
+void RefuseVersion() {
+    MessageBoxActions::Register(
+        MSGBOX_END_PROCESS,
+        [](MessageBoxUI&) -> bool {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        },
+        nullptr);
+    ReplaceLoginBox(MSGBOX_END_PROCESS, MSGBOX_OK, TextTable::Instance()->GetMessage("VersionError"));
+}
+
+}  // namespace
 
 std::optional<uint8_t> DecodeLoginReturnInfo(const NetPacket& packet) {
     MsgLoginReturnInfo record;
@@ -29,15 +63,15 @@ void OnLoginReturnInfo(const NetPacket& packet) {
         // would replace their box with "LinkTimeOut" although the server did answer.
         case LOGIN_RETURN_ACCOUNT_UNUSABLE:
             wait->ClearTimeOut();
-            ReplaceLoginBox(MSGBOX_QUIT, MSGBOX_OK, TextTable::Instance()->GetMessage("AccountUnuse"));
+            RefuseWithQuit("AccountUnuse");
             break;
         case LOGIN_RETURN_IP_UNUSABLE:
             wait->ClearTimeOut();
-            ReplaceLoginBox(MSGBOX_QUIT, MSGBOX_OK, TextTable::Instance()->GetMessage("IPUnuse"));
+            RefuseWithQuit("IPUnuse");
             break;
         case LOGIN_RETURN_VERSION_ERROR:
             wait->ClearTimeOut();
-            ReplaceLoginBox(MSGBOX_END_PROCESS, MSGBOX_OK, TextTable::Instance()->GetMessage("VersionError"));
+            RefuseVersion();
             break;
         // The server's way of leaving the client to its time-out.
         case LOGIN_RETURN_SILENT:

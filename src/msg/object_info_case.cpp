@@ -10,8 +10,8 @@
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
 #include "sbase/log.h"
-#include "windows/min_map.h"
-#include "windows/world_map_set_ui.h"
+#include "windows/map_markers.h"
+#include "windows/marker_maps.h"
 #include "world/monster.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -118,8 +118,7 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
         return;
     }
     const bool sameCamp = player->faction == MainPlayer->faction;
-    for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
-                            static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())}) {
+    for (MapMarkers* map : MarkerMaps()) {
         if (sameCamp)
             map->AddSameCampPlayerMarker(player);
         else
@@ -135,8 +134,7 @@ void ShowNpc(const Announced& a, const MessageReader& m, CMainModule& module) {
     npc->RefreshQuestMarks();
     npc->hp = 100;
     npc->maxHp = 100;
-    CMinMap::GetInstance()->AddNpcMarker(npc);
-    CWorldMapSetUI::GetInstance()->AddNpcMarker(npc);
+    for (MapMarkers* map : MarkerMaps()) map->AddNpcMarker(npc);
 }
 
 void ShowMonster(const Announced& a, const MessageReader& m, CMainModule& module) {
@@ -148,8 +146,7 @@ void ShowMonster(const Announced& a, const MessageReader& m, CMainModule& module
     monster->faction = m.U8(249);
     monster->definitionName = a.name;
     monster->heading = a.facing;
-    for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
-                            static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())}) {
+    for (MapMarkers* map : MarkerMaps()) {
         if (monster->faction == MainPlayer->faction)
             map->AddSameCampMonsterMarker(monster);
         else if (monster->faction == kNeutralFaction)

@@ -33,7 +33,7 @@ void OnSceneChange(const NetPacket& packet) {
 
     RequestModule(MODULE_LOADING);
 
-    if (MessageBoxUI::HasInstance()) MessageBoxUI::GetInstance()->Hide();
+    if (MessageBoxUI* box = MessageBoxUI::Find()) box->Show(false);
     const v3d::Vector3& at = player->GetPosition();
     LogPrint("MSG_SCENE_CHANGE x=%f, z=%f, begin_x=%f, begin_z=%f", at.x, at.z, module.entryPosition.x,
              module.entryPosition.z);

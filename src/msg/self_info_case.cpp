@@ -85,7 +85,7 @@ void OnSelfInfo(const NetPacket& packet) {
 
     EquipSelfInfoEntries(m, m.U16(48), player);
 
-    if (MessageBoxUI::HasInstance()) MessageBoxUI::GetInstance()->Hide();
+    if (MessageBoxUI* box = MessageBoxUI::Find()) box->Show(false);
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ENTER_GAME);
 
     if (g_pCamera) {

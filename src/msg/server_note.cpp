@@ -23,8 +23,7 @@ std::string DecodeServerNote(const NetPacket& packet) {
 void OnServerNote(const NetPacket& packet) {
     LogPrint("MSG_SERVER_NOTE");
     std::wstring note = platform::AnsiToWideText(DecodeServerNote(packet));
-    if (IsLoginBoxShown()) {
-        MessageBoxUI* box = MessageBoxUI::GetInstance();
+    if (MessageBoxUI* box = MessageBoxUI::Find(); box && box->IsShown()) {
         box->SetText(note.c_str());
         box->SetButtons(MSGBOX_OK);
     } else {

@@ -7,11 +7,9 @@
 
 #include "core/application.h"
 #include "core/client_config.h"
-#include "data/text_table.h"
 #include "platform/win/message_box.h"
 #include "sbase/log.h"
 #include "scene/scene_node_order.h"
-#include "ui/igui_manager.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/d3d9/mesh.h"
@@ -23,7 +21,6 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
 #include "v3d/scene/scene_manager.h"
-#include "windows/system_bar.h"
 
 CTerrain* g_pTerrain = nullptr;
 
@@ -57,10 +54,6 @@ void CTerrain::ForgetGrid() {
 
 bool CTerrain::LoadMap(const std::string& mapName) {
     SetVisible(false);
-    if (g_pGUIManager != nullptr && !g_pGUIManager->IsVisible()) g_pGUIManager->SetVisible(true);
-    // The bar's windows belong to the map being left; before the game screen made the bar there
-    // are none.
-    if (loadedBefore_ && SystemBar::HasInstance()) SystemBar::GetInstance()->HideWindows();
     loadedBefore_ = true;
     ClearMap();
 
@@ -70,9 +63,6 @@ bool CTerrain::LoadMap(const std::string& mapName) {
     std::string error = "missing";
     if (!ReadMapFileBytes(path, bytes) || !ParseMapFile(bytes, g_nMapTerrain == 1, file, error)) {
         sbase::LogMsg("map %s not loaded: %s", path.c_str(), error.c_str());
-        TextTable* texts = TextTable::Instance();
-        platform::MessageBoxWide(texts->GetMessage("FileError"), texts->GetMessage("Error"),
-                                 platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
 
@@ -84,7 +74,6 @@ bool CTerrain::LoadMap(const std::string& mapName) {
     ReadWalkGrid(file);
     if (g_nMapTerrain == 1) BuildTerrain(file);
 
-    if (g_pGUIManager != nullptr) g_pGUIManager->SetVisible(false);
     SetVisible(true);
     return true;
 }

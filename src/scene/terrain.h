@@ -63,9 +63,11 @@ public:
     // Binds the terrain to the scene of g_pSceneManager with its root node and makes the four
     // composite surface textures.
     void LoadDefaultSurfaces(v3d::OctreeSceneNode* root);
-    // Replaces the current map by "./Map/" followed by the name. False, after the "FileError"
-    // box, when the file is missing, short or damaged: the map then stays cleared.
+    // Replaces the current map by "./Map/" followed by the name. False when the file is
+    // missing, short or damaged: the map then stays cleared (the caller tells the player).
     bool LoadMap(const std::string& mapName);
+    // Whether a map load was tried before, in this terrain's life.
+    bool HasLoadedBefore() const { return loadedBefore_; }
     // Removes every object, pass, mesh and texture name of the current map.
     void ClearMap();
     void SetVisible(bool visible);

@@ -3,23 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/gui_event.h"
 #include "v3d/core/vector3.h"
 #include "windows/cool_down_icon.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The automatic fighting window. Its layout, drawing and behaviour come with the window's own work; until
 // then it holds only what the game screen calls on it.
-class AutoFightUI : public WindowSingleton<AutoFightUI>, public UI::IEventReceiver {
+class AutoFightUI : public GameWindowOf<AutoFightUI> {
 public:
-    ~AutoFightUI() override = default;
-
-    void Init() {}
-    void LoadConfig() {}
-    void SaveConfig() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-    void Show(bool show) { shown_ = show; }
-    bool IsShown() const { return shown_; }
     // Automatic fighting stops when the player leaves what the window allows.
     void CheckLeave() {}
     // The next skill slot to try and whether its skill can be used now; no slot holds a skill
@@ -37,11 +28,13 @@ public:
     // One cool-down per skill slot.
     static constexpr size_t kSlotCount = 9;
     std::array<CoolDownIcon, kSlotCount> coolDowns;
+    void UpdateCoolDowns() override {
+        for (CoolDownIcon& icon : coolDowns) icon.Update();
+    }
 
 private:
-    friend class WindowSingleton<AutoFightUI>;
+    friend class GameWindowOf<AutoFightUI>;
     AutoFightUI() = default;
 
-    bool shown_ = false;
     v3d::Vector3 targetPoint_;
 };

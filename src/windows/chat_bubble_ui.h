@@ -1,18 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The speech bubbles over speakers' heads. Their frames and timing come with the chat's own
 // work; until then the manager holds only what the game screen calls on it.
-class CChatBubbleUI : public WindowSingleton<CChatBubbleUI> {
-public:
-    ~CChatBubbleUI() = default;
-
-    void Update() {}
-    // Deletes the manager when the game screen ends.
-    static void Release() { DestroyInstance(); }
-
+class CChatBubbleUI : public GameWindowOf<CChatBubbleUI> {
 private:
-    friend class WindowSingleton<CChatBubbleUI>;
+    friend class GameWindowOf<CChatBubbleUI>;
     CChatBubbleUI() = default;
 };

@@ -2,17 +2,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The chat window. Its layout, channels and commands come with the window's own work; until
 // then it holds only what the game screen calls on it, and the chat log file that the log
 // command opens.
-class CChatUI : public WindowSingleton<CChatUI> {
+class CChatUI : public GameWindowOf<CChatUI> {
 public:
-    ~CChatUI() = default;
-
-    void Init() {}
-    void Update() {}
     // Enter pressed in the world: sends or focuses the edit line.
     void HandleEditKey() {}
     // Closes the two pop-up menus while they are shown.
@@ -26,6 +22,8 @@ public:
     uint8_t chatLogOn = 0;
 
 private:
-    friend class WindowSingleton<CChatUI>;
+    friend class GameWindowOf<CChatUI>;
     CChatUI() = default;
+    // A game that ends with the log open closes it with the banner.
+    ~CChatUI() override { CloseLogAtGameEnd(); }
 };

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The count entry dialog. Its layout, drawing and behaviour come with the window's own work; until then it
 // holds only what the game screen calls on it.
-class CounterUI : public WindowSingleton<CounterUI> {
-public:
-    ~CounterUI() = default;
-
-    void Init() {}
-
+class CounterUI : public GameWindowOf<CounterUI> {
 private:
-    friend class WindowSingleton<CounterUI>;
+    friend class GameWindowOf<CounterUI>;
     CounterUI() = default;
 };

@@ -1,17 +1,10 @@
 #pragma once
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The credit exchange window. Its layout, drawing and behaviour come with the window's own work; until then
 // it holds only what the game screen calls on it.
-class CretitExchangeUI : public WindowSingleton<CretitExchangeUI>, public UI::IEventReceiver {
-public:
-    ~CretitExchangeUI() override = default;
-
-    void Init() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-
+class CretitExchangeUI : public GameWindowOf<CretitExchangeUI> {
 private:
-    friend class WindowSingleton<CretitExchangeUI>;
+    friend class GameWindowOf<CretitExchangeUI>;
     CretitExchangeUI() = default;
 };

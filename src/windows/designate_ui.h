@@ -1,22 +1,19 @@
 #pragma once
 
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 class CPlayer;
 
 // The title window. Its layout, lists and drawing come with the window's own work; until then
 // it keeps the player whose titles it shows.
-class DesignateUI : public WindowSingleton<DesignateUI>, public UI::IEventReceiver {
+class DesignateUI : public GameWindowOf<DesignateUI> {
 public:
-    ~DesignateUI() override = default;
-
+    using GameWindowBase::Init;
     void Init(CPlayer* player) { player_ = player; }
     CPlayer* GetPlayer() const { return player_; }
-    bool OnEvent(UI::GUIEvent*) override { return false; }
 
 private:
-    friend class WindowSingleton<DesignateUI>;
+    friend class GameWindowOf<DesignateUI>;
     DesignateUI() = default;
 
     CPlayer* player_ = nullptr;

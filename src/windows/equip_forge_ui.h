@@ -1,17 +1,10 @@
 #pragma once
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The equipment forge window. Its layout, drawing and behaviour come with the window's own work; until then
 // it holds only what the game screen calls on it.
-class EquipForgeUI : public WindowSingleton<EquipForgeUI>, public UI::IEventReceiver {
-public:
-    ~EquipForgeUI() override = default;
-
-    void Init() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-
+class EquipForgeUI : public GameWindowOf<EquipForgeUI> {
 private:
-    friend class WindowSingleton<EquipForgeUI>;
+    friend class GameWindowOf<EquipForgeUI>;
     EquipForgeUI() = default;
 };

@@ -28,11 +28,11 @@ int32_t HotKeyAttribute(TiXmlElement* element, const char* name) {
 
 }  // namespace
 
-void HotKey::Init() {
+bool HotKey::Init() {
     bindings_.clear();
-    if (!Load((sbase::GetLocalizationRoot() + "/UI/XML/HotKey.xml").c_str())) return;
+    if (!Load((sbase::GetLocalizationRoot() + "/UI/XML/HotKey.xml").c_str())) return false;
     TiXmlElement* root = RootElement();
-    if (!root) return;
+    if (!root) return false;
     for (TiXmlElement* binding = root->FirstChildElement(); binding;
          binding = binding->NextSiblingElement()) {
         const int32_t key = HotKeyAttribute(binding, "Key");
@@ -43,6 +43,7 @@ void HotKey::Init() {
                            HotKeyAttribute(binding, "Ctrl") != 0);
         if (IsHotKeyAction(binding->Value())) bindings_[code] = binding->Value();
     }
+    return true;
 }
 
 const std::string* HotKey::GetAction(int32_t code) const {

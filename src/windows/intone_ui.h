@@ -1,17 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The casting bar. Its layout, drawing and behaviour come with the window's own work; until then it holds
 // only what the game screen calls on it.
-class CIntoneUI : public WindowSingleton<CIntoneUI> {
-public:
-    ~CIntoneUI() = default;
-
-    void Init() {}
-    void Update() {}
-
+class CIntoneUI : public GameWindowOf<CIntoneUI> {
 private:
-    friend class WindowSingleton<CIntoneUI>;
+    friend class GameWindowOf<CIntoneUI>;
     CIntoneUI() = default;
 };

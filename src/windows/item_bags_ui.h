@@ -2,21 +2,13 @@
 #include <array>
 #include <cstddef>
 
-#include "ui/gui_event.h"
 #include "windows/cool_down_icon.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The bags window. Its layout, drawing and behaviour come with the window's own work; until then it holds
 // only what the game screen calls on it.
-class ItemBagsUI : public WindowSingleton<ItemBagsUI>, public UI::IEventReceiver {
+class ItemBagsUI : public GameWindowOf<ItemBagsUI> {
 public:
-    ~ItemBagsUI() override = default;
-
-    void Init() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-    void Update() {}
-    void Show(bool show) { shown_ = show; }
-    bool IsShown() const { return shown_; }
     // The state of the window's check box that hides the worn appearance item.
     void SetAppearanceHidden(bool hidden) { appearanceHidden_ = hidden; }
     bool IsAppearanceHidden() const { return appearanceHidden_; }
@@ -27,11 +19,13 @@ public:
     // One cool-down per bag slot, stepped by the game screen every interface step.
     static constexpr size_t kSlotCount = 96;
     std::array<CoolDownIcon, kSlotCount> coolDowns;
+    void UpdateCoolDowns() override {
+        for (CoolDownIcon& icon : coolDowns) icon.Update();
+    }
 
 private:
-    friend class WindowSingleton<ItemBagsUI>;
+    friend class GameWindowOf<ItemBagsUI>;
     ItemBagsUI() = default;
 
-    bool shown_ = false;
     bool appearanceHidden_ = false;
 };

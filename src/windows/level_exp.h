@@ -1,15 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The experience bar. Its layout and drawing come with the window's own work; until then it
 // keeps the values it was given.
-class CLevelExp : public WindowSingleton<CLevelExp> {
+class CLevelExp : public GameWindowOf<CLevelExp> {
 public:
-    ~CLevelExp() = default;
-
-    void Init() {}
     // The experience and the experience the next level needs.
     void SetExp(uint32_t exp, uint32_t nextExp) {
         exp_ = exp;
@@ -19,7 +16,7 @@ public:
     uint32_t GetNextExp() const { return nextExp_; }
 
 private:
-    friend class WindowSingleton<CLevelExp>;
+    friend class GameWindowOf<CLevelExp>;
     CLevelExp() = default;
 
     uint32_t exp_ = 0;

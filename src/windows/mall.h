@@ -1,16 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The item mall window. Its layout, drawing and behaviour come with the window's own work; until then it
 // holds only what the game screen calls on it.
-class CMall : public WindowSingleton<CMall> {
-public:
-    ~CMall() = default;
-
-    void Init() {}
-
+class CMall : public GameWindowOf<CMall> {
 private:
-    friend class WindowSingleton<CMall>;
+    friend class GameWindowOf<CMall>;
     CMall() = default;
 };

@@ -1,15 +1,7 @@
 #include "windows/message_box_ui.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/application.h"
-#include "core/module_switch.h"
 #include "data/text_table.h"
-#include "login/select_role_page_ui.h"
-#include "login/wait_login_page_ui.h"
-#include "msg/message_pump.h"
-#include "platform/win/message_loop.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_button.h"
@@ -18,7 +10,7 @@
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
-#include "windows/system_setup_ui.h"
+#include "windows/message_box_actions.h"
 
 const char* const MessageBoxUI::kTemplateNames[kTemplates] = {
     "MessageBoxWin",           "MessageBoxWinOKBtn",       "MessageBoxWinCancelBtn",
@@ -80,11 +72,13 @@ bool MessageBoxUI::Init() {
     const UI::GUIRect& window = templates_[TemplateWin].rect;
     const float left = (screen.Width() - window.Width()) * 0.5f;
     const float top = (screen.Height() - window.Height()) * 0.5f;
-    box_ = g_pGUIManager->AddMessageBox(UI::GUIRect{top, top + window.Height(), left, left + window.Width()},
-                                        true, kBoxLayer, nullptr, kBoxId);
+    UI::GUIMessageBox* box =
+        g_pGUIManager->AddMessageBox(UI::GUIRect{top, top + window.Height(), left, left + window.Width()},
+                                     true, kBoxLayer, nullptr, kBoxId);
+    box_ = UI::ElementRef<UI::GUIMessageBox>(box);
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
-    box_->CreateFrame(atlas.c_str(), frame->frameCorner, frame->frameEdge, warning->GetFont(),
-                      warning->fontColor);
+    box->CreateFrame(atlas.c_str(), frame->frameCorner, frame->frameEdge, warning->GetFont(),
+                     warning->fontColor);
     static constexpr std::pair<int32_t, TemplateFramePiece> pieces[] = {
         {UI::IGUIWindow::FrameTopLeft, PieceTopLeft},
         {UI::IGUIWindow::FrameTopRight, PieceTopRight},
@@ -97,32 +91,36 @@ bool MessageBoxUI::Init() {
         {UI::IGUIWindow::FrameBody, PieceBody},
     };
     for (const auto& [piece, position] : pieces)
-        if (UI::GUIText* image = box_->GetFramePiece(piece)) {
+        if (UI::GUIText* image = box->GetFramePiece(piece)) {
             const TemplatePoint& at = frame->framePieces[static_cast<size_t>(position)];
             image->SetTexturePos(at.x, at.y);
         }
-    if (UI::GUIButton* close = box_->GetCloseButton()) close->SetVisible(false);
+    if (UI::GUIButton* close = box->GetCloseButton()) close->SetVisible(false);
 
     const WidgetTemplate& ok = templates_[TemplateOKBtn];
     const WidgetTemplate& cancel = templates_[TemplateCancelBtn];
-    okText_ = MakeBoxText(box_, ok, texts->GetMessage("Ok"), false);
-    leftText_ = MakeBoxText(box_, templates_[TemplateLeftText], nullptr, true);
-    rightText_ = MakeBoxText(box_, templates_[TemplateRightText], nullptr, true);
-    mainText_ = MakeBoxText(box_, templates_[TemplateMainText], nullptr, false);
-    mainText_->SetTextOffset(UI::GUIRect{});
-    cancelText_ = MakeBoxText(box_, cancel, texts->GetMessage("Cancel"), false);
-    Place(box_->GetOKButton(), okText_, TemplateOKBtn);
-    Place(box_->GetCancelButton(), cancelText_, TemplateCancelBtn);
+    okText_ = UI::ElementRef<UI::GUIText>(MakeBoxText(box, ok, texts->GetMessage("Ok"), false));
+    leftText_ = UI::ElementRef<UI::GUIText>(MakeBoxText(box, templates_[TemplateLeftText], nullptr, true));
+    rightText_ = UI::ElementRef<UI::GUIText>(MakeBoxText(box, templates_[TemplateRightText], nullptr, true));
+    UI::GUIText* mainText = MakeBoxText(box, templates_[TemplateMainText], nullptr, false);
+    mainText->SetTextOffset(UI::GUIRect{});
+    mainText_ = UI::ElementRef<UI::GUIText>(mainText);
+    cancelText_ = UI::ElementRef<UI::GUIText>(MakeBoxText(box, cancel, texts->GetMessage("Cancel"), false));
+    Place(box->GetOKButton(), okText_.Get(), TemplateOKBtn);
+    Place(box->GetCancelButton(), cancelText_.Get(), TemplateCancelBtn);
 
     g_pGUIManager->Scale(scale.x, scale.y);
 
-    box_->SetVisible(false);
-    box_->UpdateRenderBuffer();
-    box_->SetEventReceiver(this);
+    box->SetVisible(false);
+    box->UpdateRenderBuffer();
+    SetFrame(box);
+    On(box, UI::MessageBoxOK, [this](UI::GUIEvent&) { return Press(true); });
+    On(box, UI::MessageBoxCancel, [this](UI::GUIEvent&) { return Press(false); });
     return true;
 }
 
 void MessageBoxUI::Place(UI::GUIText* piece, int32_t index) {
+    if (!piece) return;
     const WidgetTemplate& record = templates_[static_cast<size_t>(index)];
     piece->SetBaseRect(record.rect);
     piece->SetRect(ScaledBoxRect(record.rect, piece->GetScale()));
@@ -139,56 +137,58 @@ void MessageBoxUI::Place(UI::IGUIElement* button, UI::GUIText* label, int32_t in
 }
 
 void MessageBoxUI::SetButtons(int32_t kind) {
-    if (!box_) return;
-    UI::GUIButton* ok = box_->GetOKButton();
-    UI::GUIButton* cancel = box_->GetCancelButton();
+    UI::GUIMessageBox* box = box_.Get();
+    UI::GUIText* okText = okText_.Get();
+    UI::GUIText* cancelText = cancelText_.Get();
+    UI::GUIText* leftText = leftText_.Get();
+    UI::GUIText* rightText = rightText_.Get();
+    if (!box || !okText || !cancelText || !leftText || !rightText) return;
+    UI::GUIButton* ok = box->GetOKButton();
+    UI::GUIButton* cancel = box->GetCancelButton();
     const bool showOK = kind == MSGBOX_OK || kind == MSGBOX_OK_CANCEL;
     const bool showCancel = kind == MSGBOX_CANCEL || kind == MSGBOX_OK_CANCEL;
     ok->SetVisible(showOK);
-    okText_->SetVisible(showOK);
-    leftText_->SetVisible(showOK);
-    rightText_->SetVisible(showOK);
+    okText->SetVisible(showOK);
+    leftText->SetVisible(showOK);
+    rightText->SetVisible(showOK);
     cancel->SetVisible(showCancel);
-    cancelText_->SetVisible(showCancel);
+    cancelText->SetVisible(showCancel);
     if (kind == MSGBOX_OK) {
-        Place(ok, okText_, TemplateSingleBtn);
-        Place(leftText_, TemplateSingleLeft);
-        Place(rightText_, TemplateSingleRight);
+        Place(ok, okText, TemplateSingleBtn);
+        Place(leftText, TemplateSingleLeft);
+        Place(rightText, TemplateSingleRight);
     } else if (kind == MSGBOX_CANCEL) {
-        Place(cancel, cancelText_, TemplateSingleBtn);
+        Place(cancel, cancelText, TemplateSingleBtn);
     } else if (kind == MSGBOX_OK_CANCEL) {
-        Place(ok, okText_, TemplateOKBtn);
-        Place(cancel, cancelText_, TemplateCancelBtn);
-        Place(leftText_, TemplateLeftText);
-        Place(rightText_, TemplateRightText);
+        Place(ok, okText, TemplateOKBtn);
+        Place(cancel, cancelText, TemplateCancelBtn);
+        Place(leftText, TemplateLeftText);
+        Place(rightText, TemplateRightText);
     }
-    box_->UpdateRenderBuffer();
+    box->UpdateRenderBuffer();
 }
 
 void MessageBoxUI::SetText(const wchar_t* text) {
-    if (!box_) return;
-    mainText_->SetText(text ? text : L"");
-    box_->SetModalRect(g_pGUIManager->GetRect());
+    UI::GUIMessageBox* box = box_.Get();
+    UI::GUIText* mainText = mainText_.Get();
+    if (!box || !mainText) return;
+    mainText->SetText(text ? text : L"");
+    box->SetModalRect(g_pGUIManager->GetRect());
 }
 
 void MessageBoxUI::SetModalArea(const UI::GUIRect& rect) {
-    if (box_) box_->SetModalRect(rect);
+    if (UI::GUIMessageBox* box = box_.Get()) box->SetModalRect(rect);
 }
 
-bool MessageBoxUI::IsShown() const { return box_ && box_->visible; }
-
-void MessageBoxUI::Show() {
-    if (!box_) return;
-    box_->SetVisible(true);
-    g_pGUIManager->BringToTop(box_->GetTopLevel());
-}
-
-void MessageBoxUI::Hide() {
-    if (box_) box_->SetVisible(false);
+void MessageBoxUI::Show(bool show) {
+    UI::GUIMessageBox* box = box_.Get();
+    if (!box) return;
+    box->SetVisible(show);
+    if (show) g_pGUIManager->BringToTop(box->GetTopLevel());
 }
 
 void MessageBoxUI::Open(int32_t action, int32_t buttons, const wchar_t* text) {
-    Show();
+    Show(true);
     code = action;
     SetButtons(buttons);
     SetModalArea(g_pGUIManager ? g_pGUIManager->GetRect() : UI::GUIRect{});
@@ -200,53 +200,9 @@ void MessageBoxUI::ClearAction() {
     code = MSGBOX_RESET;
 }
 
-bool MessageBoxUI::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI || !event->caller || event->caller->GetID() != kBoxId)
-        return false;
-    if (event->guiKind == UI::MessageBoxOK) RunOK();
-    if (event->guiKind == UI::MessageBoxCancel) RunCancel();
-    return false;
-}
+UI::GUIMessageBox* MessageBoxUI::GetBox() const { return box_.Get(); }
+UI::GUIText* MessageBoxUI::GetMainText() const { return mainText_.Get(); }
+UI::GUIText* MessageBoxUI::GetOKText() const { return okText_.Get(); }
+UI::GUIText* MessageBoxUI::GetCancelText() const { return cancelText_.Get(); }
 
-namespace {
-
-// Either button of the login stage's boxes leaves the wait for the login page.
-void CancelLoginWait() {
-    CWaitLoginPageUI::GetInstance()->Cancel();
-    if (g_pNetClient) g_pNetClient->Close();
-}
-
-}  // namespace
-
-void MessageBoxUI::RunOK() {
-    switch (code) {
-        case MSGBOX_DELETE_ROLE:
-            CSelectRolePageUI::GetInstance()->SendDeleteRole();
-            break;
-        case MSGBOX_DISCONNECTED:
-            CSelectRolePageUI::GetInstance()->ReturnToLogin();
-            break;
-        case MSGBOX_LOGIN_WAIT:
-            CancelLoginWait();
-            break;
-        case MSGBOX_QUIT:
-            RequestModule(MODULE_QUIT);
-            break;
-        case MSGBOX_EXIT_GAME:
-            platform::PostQuitMessage(0);
-            break;
-        case MSGBOX_END_PROCESS:
-            // A client the login server no longer accepts stops here, without a shutdown that
-            // would first walk the whole login stage.
-            std::fflush(nullptr);
-            std::_Exit(0);
-        default:
-            break;
-    }
-}
-
-void MessageBoxUI::RunCancel() {
-    if (code == MSGBOX_LOGIN_WAIT) CancelLoginWait();
-    if (code == MSGBOX_DISCONNECTED) CSelectRolePageUI::GetInstance()->ReturnToLogin();
-    if (code == MSGBOX_EXIT_GAME) CSystemSetupUI::GetInstance()->CancelExit();
-}
+bool MessageBoxUI::Press(bool ok) { return MessageBoxActions::Run(code, ok, *this); }

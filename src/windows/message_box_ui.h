@@ -2,17 +2,18 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/gui_event.h"
+#include "ui/element_ref.h"
 #include "ui/gui_rect.h"
 #include "ui/widget_template.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 namespace UI {
 class GUIMessageBox;
 class GUIText;
 }  // namespace UI
 
-// What the box's OK or Cancel does: the code an opener writes before showing the box.
+// The codes an opener writes before showing the box; what each does is registered with
+// MessageBoxActions by the code's owner.
 enum MessageBoxAction : int32_t {
     // "Queueing" on the way into the game server: no buttons, no action.
     MSGBOX_QUEUEING = 14,
@@ -45,8 +46,8 @@ enum MessageBoxButtons : int32_t {
 
 // The one modal confirmation box. An opener writes the pending action (code, and where the
 // code needs them the four parameters and the name), sets the buttons and the text and shows
-// the box; the player's press runs the action and the box closes itself.
-class MessageBoxUI : public WindowSingleton<MessageBoxUI>, public UI::IEventReceiver {
+// the box; the player's press runs the code's registered action and the box closes itself.
+class MessageBoxUI : public GameWindowOf<MessageBoxUI> {
 public:
     static constexpr int32_t kBoxId = 421000;
     // The widget templates of "MessageBox_Template.xml", in field order.
@@ -64,36 +65,29 @@ public:
     };
     static const char* const kTemplateNames[kTemplates];
 
-    // Made on first use; DestroyInstance leaves the box element with the GUI manager.
-    ~MessageBoxUI() override = default;
+    // DestroyInstance leaves the box element with the GUI manager.
 
     // Builds the hidden box from its templates, centred on the GUI screen; false when the
     // template file or a template is missing.
-    bool Init();
+    bool Init() override;
     // MessageBoxButtons: which of OK and Cancel show, and where.
     void SetButtons(int32_t kind);
     // The main text; the modal screen then covers the whole GUI screen.
     void SetText(const wchar_t* text);
     // The rectangle the modal screen blocks.
     void SetModalArea(const UI::GUIRect& rect);
-    // Runs the pending action of a press: kind 13 is OK, kind 14 Cancel.
-    bool OnEvent(UI::GUIEvent* event) override;
-
-    // Whether the box is on screen.
-    bool IsShown() const;
-    // Shows the box and brings it to the front.
-    void Show();
-    void Hide();
+    // Shown, the box comes to the front of everything.
+    void Show(bool show) override;
     // The opening every login-stage opener makes: show, the code, the buttons, the whole GUI as
     // the modal area, the text.
     void Open(int32_t action, int32_t buttons, const wchar_t* text);
     // Takes the action away from a shown box before another opener reuses it.
     void ClearAction();
 
-    UI::GUIMessageBox* GetBox() const { return box_; }
-    UI::GUIText* GetMainText() const { return mainText_; }
-    UI::GUIText* GetOKText() const { return okText_; }
-    UI::GUIText* GetCancelText() const { return cancelText_; }
+    UI::GUIMessageBox* GetBox() const;
+    UI::GUIText* GetMainText() const;
+    UI::GUIText* GetOKText() const;
+    UI::GUIText* GetCancelText() const;
 
     // The pending action.
     char name[32] = {};
@@ -104,18 +98,18 @@ public:
     int32_t code = 0;
 
 private:
-    friend class WindowSingleton<MessageBoxUI>;
+    friend class GameWindowOf<MessageBoxUI>;
     MessageBoxUI() = default;
-    void RunOK();
-    void RunCancel();
+    // A press: kind 13 is OK, kind 14 Cancel.
+    bool Press(bool ok);
     void Place(UI::GUIText* piece, int32_t index);
     void Place(UI::IGUIElement* button, UI::GUIText* label, int32_t index);
 
-    UI::GUIMessageBox* box_ = nullptr;
-    UI::GUIText* okText_ = nullptr;
-    UI::GUIText* cancelText_ = nullptr;
-    UI::GUIText* mainText_ = nullptr;
-    UI::GUIText* leftText_ = nullptr;
-    UI::GUIText* rightText_ = nullptr;
+    UI::ElementRef<UI::GUIMessageBox> box_;
+    UI::ElementRef<UI::GUIText> okText_;
+    UI::ElementRef<UI::GUIText> cancelText_;
+    UI::ElementRef<UI::GUIText> mainText_;
+    UI::ElementRef<UI::GUIText> leftText_;
+    UI::ElementRef<UI::GUIText> rightText_;
     std::array<WidgetTemplate, kTemplates> templates_{};
 };

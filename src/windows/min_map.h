@@ -1,26 +1,19 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/gui_event.h"
+#include "windows/game_window_base.h"
 #include "windows/map_markers.h"
-#include "windows/window_singleton.h"
 
 // The mini map. Its layout, picture and drawing of the markers come with the window's own work;
 // until then it keeps the markers and the marker step's timing the game screen uses.
-class CMinMap : public WindowSingleton<CMinMap>, public UI::IEventReceiver, public MapMarkers {
+class CMinMap : public GameWindowOf<CMinMap>, public MapMarkers {
 public:
-    ~CMinMap() override = default;
-
-    void Init() {}
-    void Update() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-
     // The game screen moves the markers once this many clock milliseconds have passed since
     // its last marker step, which it writes here.
     int32_t markerPeriod = 250;
     int32_t lastMarkerStep = 0;
 
 private:
-    friend class WindowSingleton<CMinMap>;
+    friend class GameWindowOf<CMinMap>;
     CMinMap() = default;
 };

@@ -1,21 +1,10 @@
 #pragma once
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The NPC dialogue window. Its layout, drawing and behaviour come with the window's own work; until then it
 // holds only what the game screen calls on it.
-class NPCTalkUI : public WindowSingleton<NPCTalkUI>, public UI::IEventReceiver {
-public:
-    ~NPCTalkUI() override = default;
-
-    void Init() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-    void Show(bool show) { shown_ = show; }
-    bool IsShown() const { return shown_; }
-
+class NPCTalkUI : public GameWindowOf<NPCTalkUI> {
 private:
-    friend class WindowSingleton<NPCTalkUI>;
+    friend class GameWindowOf<NPCTalkUI>;
     NPCTalkUI() = default;
-
-    bool shown_ = false;
 };

@@ -1,21 +1,10 @@
 #pragma once
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The NPC shop window. Its layout, drawing and behaviour come with the window's own work; until then it holds
 // only what the game screen calls on it.
-class NPCTradeUI : public WindowSingleton<NPCTradeUI>, public UI::IEventReceiver {
-public:
-    ~NPCTradeUI() override = default;
-
-    void Init() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-    void Show(bool show) { shown_ = show; }
-    bool IsShown() const { return shown_; }
-
+class NPCTradeUI : public GameWindowOf<NPCTradeUI> {
 private:
-    friend class WindowSingleton<NPCTradeUI>;
+    friend class GameWindowOf<NPCTradeUI>;
     NPCTradeUI() = default;
-
-    bool shown_ = false;
 };

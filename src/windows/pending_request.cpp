@@ -45,7 +45,7 @@ void UpdatePendingRequests(PendingRequestStack& requests) {
     }
     // Taken newest first; pushed back oldest first, so the newest is on top again.
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) requests.push(*it);
-    SystemBar::GetInstance()->SetRequestButton(!requests.empty());
+    if (SystemBar* bar = SystemBar::Find()) bar->SetRequestButton(!requests.empty());
 }
 
 void ClearPendingRequests(PendingRequestStack& requests) {

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The character sheet. Its layout, values and drawing come with the window's own work; until
 // then it holds only what the game screen and the handlers call on it.
-class CPersonalInfoUI : public WindowSingleton<CPersonalInfoUI> {
+class CPersonalInfoUI : public GameWindowOf<CPersonalInfoUI> {
 public:
-    ~CPersonalInfoUI() = default;
-
-    void Init() {}
     // Shows the main player's current values.
     void Refresh() {}
-    void Show(bool show) { shown_ = show; }
-    bool IsShown() const { return shown_; }
 
 private:
-    friend class WindowSingleton<CPersonalInfoUI>;
+    friend class GameWindowOf<CPersonalInfoUI>;
     CPersonalInfoUI() = default;
-
-    bool shown_ = false;
 };

@@ -4,5 +4,5 @@
 
 void PickupDropsUI::Fill(CMonster* monster) {
     monster_ = monster;
-    shown_ = monster && monster->dropCount > 0;
+    Show(monster && monster->dropCount > 0);
 }

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The main player's buff icons. Its layout, drawing and behaviour come with the window's own work; until then
 // it holds only what the game screen calls on it.
-class CPlayerStates : public WindowSingleton<CPlayerStates> {
-public:
-    ~CPlayerStates() = default;
-
-    void Init() {}
-    void Update() {}
-
+class CPlayerStates : public GameWindowOf<CPlayerStates> {
 private:
-    friend class WindowSingleton<CPlayerStates>;
+    friend class GameWindowOf<CPlayerStates>;
     CPlayerStates() = default;
 };

@@ -1,23 +1,12 @@
 #pragma once
 
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The quest log window. The login module makes it when it is entered and deletes it when it is
 // released; its layout and quest texts come with the quest windows, so until then it
 // holds only what the game screen calls on it.
-class QuestInfoUI : public WindowSingleton<QuestInfoUI>, public UI::IEventReceiver {
-public:
-    ~QuestInfoUI() override = default;
-
-    void Init() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-    void Show(bool show) { shown_ = show; }
-    bool IsShown() const { return shown_; }
-
+class QuestInfoUI : public GameWindowOf<QuestInfoUI> {
 private:
-    friend class WindowSingleton<QuestInfoUI>;
+    friend class GameWindowOf<QuestInfoUI>;
     QuestInfoUI() = default;
-
-    bool shown_ = false;
 };

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The battle queue window. Its layout, drawing and behaviour come with the window's own work; until then it
 // holds only what the game screen calls on it.
-class CRepQueUI : public WindowSingleton<CRepQueUI> {
-public:
-    ~CRepQueUI() = default;
-
-    void Init() {}
-    void Update() {}
-
+class CRepQueUI : public GameWindowOf<CRepQueUI> {
 private:
-    friend class WindowSingleton<CRepQueUI>;
+    friend class GameWindowOf<CRepQueUI>;
     CRepQueUI() = default;
 };

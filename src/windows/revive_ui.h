@@ -1,21 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The revive window after the main player's death. Its layout, countdown and choices come with
-// the window's own work; until then it holds only what the game screen calls on it.
-class ReviveUI : public WindowSingleton<ReviveUI> {
-public:
-    ~ReviveUI() = default;
-
-    void Load() {}
-    // The countdown step; the game screen calls it while the window waits.
-    void Update() {}
-    bool IsRunning() const { return running_; }
-
+// the window's own work; until then it has its place in the game screen's window table and nothing more.
+class ReviveUI : public GameWindowOf<ReviveUI> {
 private:
-    friend class WindowSingleton<ReviveUI>;
+    friend class GameWindowOf<ReviveUI>;
     ReviveUI() = default;
-
-    bool running_ = false;
 };

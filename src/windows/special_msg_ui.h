@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The kinds of the personal notices; the player filters them one by one.
 enum PersonalMsgKind : int32_t {
@@ -19,7 +18,7 @@ enum PersonalMsgKind : int32_t {
 // The notice window: one-line notices to the player from the windows and the message handlers.
 // Its layout, filters, wrapping and drawing come with the window's own work; until then it
 // keeps the notices posted to it.
-class CSpecialMsgUI : public WindowSingleton<CSpecialMsgUI>, public UI::IEventReceiver {
+class CSpecialMsgUI : public GameWindowOf<CSpecialMsgUI> {
 public:
     // The feed keeps this many of the newest notices.
     static constexpr size_t kMaxNotices = 10;
@@ -28,19 +27,13 @@ public:
         std::wstring text;
     };
 
-    ~CSpecialMsgUI() override = default;
-
-    void Init() {}
     // Posts a notice; a kind outside 1 to 6, a null or an empty text adds nothing. Line feeds
     // and carriage returns show as spaces; past kMaxNotices the oldest goes.
     void AddMessage(int32_t kind, const wchar_t* text);
     const std::vector<Notice>& GetNotices() const { return notices_; }
-    // The per-user filter settings.
-    void SaveConfig() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
 
 private:
-    friend class WindowSingleton<CSpecialMsgUI>;
+    friend class GameWindowOf<CSpecialMsgUI>;
     CSpecialMsgUI() = default;
 
     std::vector<Notice> notices_;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "ui/gui_event.h"
+#include "ui/element_ref.h"
 #include "ui/gui_rect.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 namespace UI {
 class GUIText;
@@ -13,14 +13,13 @@ class GUIWindow;
 
 // The one hover tooltip every game window shares: a framed box of text lines. The login stage
 // builds it once; the windows that fill it come with their own work.
-class CSuspendWin : public WindowSingleton<CSuspendWin>, public UI::IEventReceiver {
+class CSuspendWin : public GameWindowOf<CSuspendWin> {
 public:
     static constexpr float kWidth = 240.0f;
     static constexpr float kHeight = 400.0f;
 
     // Builds the hidden, disabled tooltip window and its text on the "T_Hovering" font.
-    void Create();
-    bool OnEvent(UI::GUIEvent*) override { return false; }
+    bool Init() override;
     // Adds a line to the tooltip.
     void AddText(const wchar_t* text);
     // Shows the tooltip beside the screen rectangle: to its right, or to its left where the
@@ -29,13 +28,13 @@ public:
     // Empties and hides the tooltip.
     void Clear();
 
-    UI::GUIWindow* GetWindow() const { return window_; }
-    UI::GUIText* GetText() const { return text_; }
+    UI::GUIWindow* GetWindow() const;
+    UI::GUIText* GetText() const;
 
 private:
-    friend class WindowSingleton<CSuspendWin>;
+    friend class GameWindowOf<CSuspendWin>;
     CSuspendWin() = default;
 
-    UI::GUIWindow* window_ = nullptr;
-    UI::GUIText* text_ = nullptr;
+    UI::ElementRef<UI::GUIWindow> window_;
+    UI::ElementRef<UI::GUIText> text_;
 };

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The system bar of buttons along the screen's foot. Its layout, drawing and behaviour come with the window's
 // own work; until then it holds only what the game screen calls on it.
-class SystemBar : public WindowSingleton<SystemBar> {
+class SystemBar : public GameWindowOf<SystemBar> {
 public:
-    ~SystemBar() = default;
-
-    void Init() {}
     // Closes the windows opened from the bar's buttons; the map loader calls it on a map change.
     void HideWindows() {}
     // Told every interface step whether invitations wait. The request button (its state, until
@@ -20,7 +17,7 @@ public:
     float GetRequestButtonAlpha() const { return requestAlpha_; }
 
 private:
-    friend class WindowSingleton<SystemBar>;
+    friend class GameWindowOf<SystemBar>;
     SystemBar() = default;
 
     bool requestSeen_ = false;

@@ -14,6 +14,7 @@
 #include "platform/win/code_page.h"
 #include "platform/win/message_loop.h"
 #include "ui/user_settings_file.h"
+#include "windows/message_box_actions.h"
 #include "windows/message_box_ui.h"
 
 double g_dMusicVolume = 1.0;
@@ -39,15 +40,30 @@ void SendExitGame(uint32_t cancel) {
 
 }  // namespace
 
+CSystemSetupUI::CSystemSetupUI() {
+    MessageBoxActions::Register(
+        MSGBOX_EXIT_GAME,
+        [](MessageBoxUI&) {
+            platform::PostQuitMessage(0);
+            return false;
+        },
+        [this](MessageBoxUI&) {
+            CancelExit();
+            return false;
+        });
+}
+
+CSystemSetupUI::~CSystemSetupUI() { MessageBoxActions::Unregister(MSGBOX_EXIT_GAME); }
+
 void CSystemSetupUI::RequestExit() {
     SendExitGame(0);
     exitRunning_ = 1;
     exitLength_ = kExitSeconds;
     exitStartTime_ = platform::CalendarTime();
     exitStartTick_ = platform::timeGetTime();
-    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    MessageBoxUI* box = MessageBoxUI::Find();
     // Another question keeps the box; the countdown still runs and writes into it.
-    if (box->IsShown()) return;
+    if (!box || box->IsShown()) return;
     box->Open(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, L"");
 }
 
@@ -59,11 +75,12 @@ void CSystemSetupUI::CancelExit() {
 }
 
 void CSystemSetupUI::UpdateExit() {
-    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    MessageBoxUI* box = MessageBoxUI::Find();
     if (platform::CalendarTime() >= exitStartTime_ + exitLength_) {
         platform::PostQuitMessage(0);
-        box->Hide();
+        if (box) box->Show(false);
     }
+    if (!box) return;
     const auto remaining =
         kExitSeconds - static_cast<int32_t>((platform::timeGetTime() - exitStartTick_) / 1000);
     std::string notice = platform::WideToAnsiText(TextTable::Instance()->GetMessage("ExitGame"));

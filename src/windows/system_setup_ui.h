@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The client's two volumes, 0 to 1: the music's and every sound effect's. The system settings
 // own them; they are read from the user's file at the start of the client.
@@ -11,12 +11,8 @@ extern double g_dSoundVolume;
 // The system settings window. Of it, the client core needs the exit request that closing the
 // window in the game makes, and the user's volumes: kept in "SystemSetup.xml" under the data
 // root's "/Settings/User/" and applied to the music and the sound effects.
-class CSystemSetupUI : public WindowSingleton<CSystemSetupUI> {
+class CSystemSetupUI : public GameWindowOf<CSystemSetupUI> {
 public:
-    ~CSystemSetupUI() = default;
-
-    void Init() {}
-
     // The player asked to leave the game: the server is told, and a 20-second countdown runs
     // in the confirmation box (unless another question holds it) until the client quits.
     void RequestExit();
@@ -26,22 +22,28 @@ public:
     // seconds left into the box.
     void UpdateExit();
     bool IsExitRunning() const { return exitRunning_ != 0; }
+    void UpdatePerStep() override {
+        if (IsExitRunning()) UpdateExit();
+    }
 
     // Reads both volumes from the user's file. A missing or damaged file, or one written by
     // another edition, is replaced by one with both volumes at 1; a value outside 0 to 1 reads
     // as 1.
-    void LoadConfig();
+    // The title screen reads them before any window exists.
+    static void LoadConfig();
     // The music volume to the music stream, when there is one.
-    void ApplyMusicVolume();
+    static void ApplyMusicVolume();
     // The sound volume to every loaded sound effect.
-    void ApplySoundVolume();
+    static void ApplySoundVolume();
 
     static constexpr int kEdition = 1005;
     static constexpr const char* kFileName = "SystemSetup.xml";
 
 private:
-    friend class WindowSingleton<CSystemSetupUI>;
-    CSystemSetupUI() = default;
+    friend class GameWindowOf<CSystemSetupUI>;
+    // The window owns what the exit countdown's box does while it exists.
+    CSystemSetupUI();
+    ~CSystemSetupUI() override;
 
     // The exit countdown: running, its length in seconds, when it started on the calendar clock
     // and on the multimedia timer.

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "ui/gui_event.h"
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 class CGameObject;
 
 // The target window: the main player's target with its bar and texts. Its layout, drawing and
 // menu come with the window's own work; until then it keeps the target it shows.
-class TargetInfo : public WindowSingleton<TargetInfo>, public UI::IEventReceiver {
+class TargetInfo : public GameWindowOf<TargetInfo> {
 public:
-    ~TargetInfo() override = default;
-
-    void Init() {}
-    void Update() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
     // The object shown, or none.
     void SetTarget(CGameObject* object) { target_ = object; }
     CGameObject* GetTarget() const { return target_; }
@@ -24,7 +18,7 @@ public:
     bool IsFollowing() const { return following_; }
 
 private:
-    friend class WindowSingleton<TargetInfo>;
+    friend class GameWindowOf<TargetInfo>;
     TargetInfo() = default;
 
     CGameObject* target_ = nullptr;

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "windows/window_singleton.h"
+#include "windows/game_window_base.h"
 
 // The help window. Shutdown deletes it; its layout and pages come with the help window's own
 // work.
-class UIHelper : public WindowSingleton<UIHelper> {
-public:
-    ~UIHelper() = default;
-
+class UIHelper : public GameWindowOf<UIHelper> {
 private:
-    friend class WindowSingleton<UIHelper>;
+    friend class GameWindowOf<UIHelper>;
     UIHelper() = default;
 };

@@ -1,22 +1,12 @@
 #pragma once
 
-#include "ui/gui_event.h"
+#include "windows/game_window_base.h"
 #include "windows/map_markers.h"
-#include "windows/window_singleton.h"
 
 // The map view settings and the world map's markers. Its layout, options and drawing come with
 // the window's own work; until then it keeps the markers the game screen places.
-class CWorldMapSetUI : public WindowSingleton<CWorldMapSetUI>, public UI::IEventReceiver, public MapMarkers {
-public:
-    ~CWorldMapSetUI() override = default;
-
-    void Load() {}
-    // The per-user view options.
-    void LoadSettings() {}
-    void SaveConfig() {}
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-
+class CWorldMapSetUI : public GameWindowOf<CWorldMapSetUI>, public MapMarkers {
 private:
-    friend class WindowSingleton<CWorldMapSetUI>;
+    friend class GameWindowOf<CWorldMapSetUI>;
     CWorldMapSetUI() = default;
 };

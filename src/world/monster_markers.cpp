@@ -1,8 +1,8 @@
 #include "world/monster_markers.h"
 
 #include "core/main_module.h"
-#include "windows/min_map.h"
-#include "windows/world_map_set_ui.h"
+#include "windows/map_markers.h"
+#include "windows/marker_maps.h"
 #include "world/game_object.h"
 #include "world/player.h"
 
@@ -26,6 +26,5 @@ void MoveMonsterMapMarkers(int32_t id) {
     const CGameObject* monster = GetMainModule().registry.FindMonsterById(id);
     if (monster == nullptr) return;
     // The maps exist while the game screen runs; before it, there is no marker to move.
-    if (CMinMap::HasInstance()) MoveOn(*CMinMap::GetInstance(), *monster);
-    if (CWorldMapSetUI::HasInstance()) MoveOn(*CWorldMapSetUI::GetInstance(), *monster);
+    for (MapMarkers* map : MarkerMaps()) MoveOn(*map, *monster);
 }

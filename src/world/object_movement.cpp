@@ -36,7 +36,7 @@ constexpr float kDialogueRange = 5.0f;
 
 template <class Window>
 void HideWindow() {
-    if (Window::HasInstance()) Window::GetInstance()->Show(false);
+    if (Window* window = Window::Find()) window->Show(false);
 }
 
 // The player walks away from what it was dealing with: the loot window closes unless it shows
@@ -44,8 +44,7 @@ void HideWindow() {
 void CloseDistantDialogues(const CGameObject& player) {
     const CGameObject* target = player.GetTarget();
     const bool near = target != nullptr && player.GroundDistanceTo(target->GetPosition()) <= kDialogueRange;
-    if (PickupDropsUI::HasInstance()) {
-        PickupDropsUI* loot = PickupDropsUI::GetInstance();
+    if (PickupDropsUI* loot = PickupDropsUI::Find()) {
         if (!near || static_cast<const CGameObject*>(loot->GetMonster()) != target) loot->Show(false);
     }
     if (target == nullptr || target->kind != OBJECT_NPC || near) return;

@@ -27,6 +27,7 @@
 #include "scene/terrain.h"
 #include "support/temp_dir.h"
 #include "ui/gui_manager.h"
+#include "ui/igui_manager.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/godward_map.h"
@@ -178,6 +179,23 @@ TEST_F(LoadingModuleTest, AMapIndexOutsideTheListIsTheMissingMapsCase) {
         Render(index);
         EXPECT_EQ(boxes.boxes.size(), 1u);
     }
+}
+
+TEST_F(LoadingModuleTest, AListedMapWhoseFileDoesNotLoadShowsTheFileErrorWithTheInterfaceUp) {
+    Render(kSparta);
+    ASSERT_NE(FirstObject(), nullptr);
+    EXPECT_FALSE(g_pGUIManager->IsVisible()) << "the interface goes once the map is read";
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    const std::string athens = g_vecMapNames[kAthens];
+    g_vecMapNames[kAthens] = "Nowhere";
+    Render(kAthens);
+    g_vecMapNames[kAthens] = athens;
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(platform::Utf8ToWideText(boxes.boxes[0].text), Text("FileError"));
+    EXPECT_TRUE(NoMap());
+    EXPECT_TRUE(g_pGUIManager->IsVisible()) << "the interface stays up over the missing map";
+    EXPECT_EQ(g_nNextModuleID, MODULE_MAIN);
 }
 
 TEST_F(LoadingModuleTest, AMapsOwnMusicPlaysWhenItOpensElseTheAthensTune) {

@@ -63,6 +63,12 @@ protected:
         g_fCameraDistance = 15.0f;
         g_bFreeCamera = false;
         g_bClickMove = false;
+        // The windows a click reaches, as the game screen's entry makes them.
+        HandUI::GetInstance();
+        StallBuyUI::GetInstance();
+        PickupDropsUI::GetInstance();
+        CSpecialMsgUI::GetInstance();
+        TargetInfo::GetInstance();
     }
     void TearDown() override {
         HandUI::DestroyInstance();
@@ -170,6 +176,7 @@ TEST_F(MainModuleInputTest, AClickOnAnObjectDoesWhatItsKindAndStateAsk) {
         main->SetPosition(0.0f, 0.0f);
         module().SetCombatMode(false);
         CSpecialMsgUI::DestroyInstance();
+        CSpecialMsgUI::GetInstance();
         net.sent.clear();
 
         CGameObject* object = c.place();

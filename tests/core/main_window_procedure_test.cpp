@@ -174,6 +174,7 @@ TEST_F(MainWindowProcedureTest, ClosingQuitsOutsideTheGameAndAsksToLeaveInIt) {
     // In the game the close is answered here and goes no further: the exit countdown starts
     // and the client quits only when it ends.
     g_nCurModuleID = MODULE_MAIN;
+    CSystemSetupUI::GetInstance();
     EXPECT_EQ(MainWndProc(nullptr, WM_CLOSE, 0, 0), 1);
     EXPECT_FALSE(takeQuit());
     EXPECT_TRUE(CSystemSetupUI::GetInstance()->IsExitRunning());

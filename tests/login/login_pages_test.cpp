@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/module_switch.h"
 #include "login/bill_board_page_ui.h"
@@ -13,6 +15,9 @@
 #include "login/select_server_page_ui.h"
 #include "login/wait_login_page_ui.h"
 #include "login_pages_fixture.h"
+#include "msg/login_return_info.h"
+#include "peer/login_messages.h"
+#include "platform/net/net_packet.h"
 #include "platform/win/virtual_keys.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
@@ -74,7 +79,7 @@ TEST_F(LoginPagesTest, TheLoginActionJudgesAccountAndPasswordBeforeAnythingIsSen
     for (const Case& c : cases) {
         std::memset(page->account, 0, sizeof page->account);
         wait->ClearTimeOut();
-        box->Hide();
+        box->Show(false);
         pages->SetPage(LOGIN_PAGE_LOGIN);
         Type(page->GetAccountBox(), c.account);
         Type(page->GetPasswordBox(), c.password);
@@ -139,7 +144,7 @@ TEST_F(LoginPagesTest, TabSwapsTheFocusAndEnterLogsInOnlyWhileTheBoardIsShown) {
     EXPECT_EQ(BoxText(), Text("VerifyAccount"));
 
     // Shown again, Enter through the module (no box focused) logs in.
-    MessageBoxUI::GetInstance()->Hide();
+    MessageBoxUI::GetInstance()->Show(false);
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_LOGIN);
     account->SetFocus(false);
     CWaitLoginPageUI::GetInstance()->ClearTimeOut();
@@ -210,12 +215,12 @@ TEST_F(LoginPagesTest, TheWaitPageTurnsAnswersIntoBoxes) {
     };
     for (const Case& c : cases) {
         pages->SetPage(LOGIN_PAGE_WAIT);
-        box->Hide();
+        box->Show(false);
         // A verification in progress: every answer stops its time-out.
         wait->OnLoginResult(LOGIN_RESULT_VERIFYING);
         EXPECT_EQ(BoxText(), Text("VerifyAccount"));
         // Only the server's answers replace the verification box.
-        if (c.code != LOGIN_RESULT_ACCEPTED && c.code != LOGIN_RESULT_WRONG) box->Hide();
+        if (c.code != LOGIN_RESULT_ACCEPTED && c.code != LOGIN_RESULT_WRONG) box->Show(false);
         EXPECT_EQ(wait->OnLoginResult(c.code), c.answer) << c.code;
         EXPECT_FALSE(wait->IsTimeOutRunning()) << c.code;
         EXPECT_EQ(BoxText(), c.key ? Text(c.key) : L"") << c.code;
@@ -275,33 +280,44 @@ TEST_F(LoginPagesTest, TheBoxsButtonsRunTheirActionAndCloseIt) {
     EXPECT_EQ(element->GetID(), MessageBoxUI::kBoxId);
     EXPECT_FALSE(element->GetCloseButton()->visible);
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    // The box knows no action of its own: each code does what its opener registered, here the
+    // wait page (the login wait) and the login answer that refuses the account (quit).
+    const auto openCode = [box](int32_t code) {
+        return [box, code] { box->Open(code, MSGBOX_OK_CANCEL, L"?"); };
+    };
+    const auto refuseAccount = [] {
+        const std::vector<uint8_t> answer = peer::LoginReturnInfo(LOGIN_RETURN_ACCOUNT_UNUSABLE);
+        OnLoginReturnInfo(NetPacket(answer.data(), static_cast<uint16_t>(answer.size())));
+    };
     struct Case {
-        int32_t code;
+        const char* label;
+        std::function<void()> open;
         bool ok;
         int32_t page;  // after the press, from the wait page
         bool closed;   // the connection
         int32_t module;
     } cases[] = {
-        {MSGBOX_LOGIN_WAIT, true, LOGIN_PAGE_LOGIN, true, MODULE_NULL},
-        {MSGBOX_LOGIN_WAIT, false, LOGIN_PAGE_LOGIN, true, MODULE_NULL},
-        {MSGBOX_QUIT, true, LOGIN_PAGE_WAIT, false, MODULE_QUIT},
-        {MSGBOX_QUIT, false, LOGIN_PAGE_WAIT, false, MODULE_NULL},
-        {MSGBOX_NOTICE, true, LOGIN_PAGE_WAIT, false, MODULE_NULL},
-        {MSGBOX_QUEUEING, false, LOGIN_PAGE_WAIT, false, MODULE_NULL},
-        {MSGBOX_RESET, true, LOGIN_PAGE_WAIT, false, MODULE_NULL},
+        {"login wait, OK", openCode(MSGBOX_LOGIN_WAIT), true, LOGIN_PAGE_LOGIN, true, MODULE_NULL},
+        {"login wait, Cancel", openCode(MSGBOX_LOGIN_WAIT), false, LOGIN_PAGE_LOGIN, true, MODULE_NULL},
+        {"refused account, OK", refuseAccount, true, LOGIN_PAGE_WAIT, true, MODULE_QUIT},
+        {"notice", openCode(MSGBOX_NOTICE), true, LOGIN_PAGE_WAIT, false, MODULE_NULL},
+        {"queueing", openCode(MSGBOX_QUEUEING), false, LOGIN_PAGE_WAIT, false, MODULE_NULL},
+        {"reset", openCode(MSGBOX_RESET), true, LOGIN_PAGE_WAIT, false, MODULE_NULL},
+        {"a code nobody registered", openCode(30), true, LOGIN_PAGE_WAIT, false, MODULE_NULL},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         pages->SetPage(LOGIN_PAGE_WAIT);
         net.state = INetClient::kStateConnected;
         g_bSwitchModule = false;
         g_nNextModuleID = MODULE_NULL;
-        box->Open(c.code, MSGBOX_OK_CANCEL, L"question");
+        c.open();
         ASSERT_TRUE(box->IsShown());
         Click(c.ok ? element->GetOKButton() : element->GetCancelButton());
-        EXPECT_FALSE(box->IsShown()) << c.code;
-        EXPECT_EQ(pages->GetPage(), c.page) << c.code << c.ok;
-        EXPECT_EQ(net.state == INetClient::kStateLost, c.closed) << c.code << c.ok;
-        EXPECT_EQ(g_nNextModuleID, c.module) << c.code << c.ok;
+        EXPECT_FALSE(box->IsShown());
+        EXPECT_EQ(pages->GetPage(), c.page);
+        EXPECT_EQ(net.state == INetClient::kStateLost, c.closed);
+        EXPECT_EQ(g_nNextModuleID, c.module);
     }
 
     // Without a connection the login stage's box still returns to the login page.
@@ -314,10 +330,12 @@ TEST_F(LoginPagesTest, TheBoxsButtonsRunTheirActionAndCloseIt) {
 
 TEST_F(LoginPagesTest, AnOldVersionsOKEndsTheProcessAtOnce) {
     MessageBoxUI* box = MessageBoxUI::GetInstance();
-    box->Open(MSGBOX_END_PROCESS, MSGBOX_OK, L"old");
+    const std::vector<uint8_t> answer = peer::LoginReturnInfo(LOGIN_RETURN_VERSION_ERROR);
+    OnLoginReturnInfo(NetPacket(answer.data(), static_cast<uint16_t>(answer.size())));
+    ASSERT_EQ(box->code, MSGBOX_END_PROCESS);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Click(box->GetBox()->GetOKButton()), ::testing::ExitedWithCode(0), "");
-    box->Hide();
+    box->Show(false);
 }
 
 TEST_F(LoginPagesTest, TheButtonSetsShowAndPlaceOKAndCancel) {

@@ -326,7 +326,7 @@ TEST_F(RolePagesTest, CreatingIsForAnAccountWithoutRoles) {
     EXPECT_EQ(BoxText(), Text("OneAccountOneRole"));
     EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_ROLE);
 
-    box->Hide();
+    box->Show(false);
     roles->Reset();
     Click("createbutton");
     EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_CREATE_ROLE);
@@ -362,7 +362,7 @@ TEST_F(RolePagesTest, EveryManageResultHasItsAnswer) {
         if (c.text) {
             EXPECT_EQ(box->code, 15) << c.result;
         }
-        box->Hide();
+        box->Show(false);
     }
 }
 
@@ -407,7 +407,7 @@ TEST_F(RolePagesTest, TheRoleListWatchdogClosesTheConnectionAfterFifteenSeconds)
     adapter.TickUI();
     EXPECT_EQ(BoxText(), Text("DisconnectServer"));
     EXPECT_EQ(box->code, 29);
-    box->Hide();
+    box->Show(false);
     adapter.TickUI();
     EXPECT_FALSE(box->IsShown());
 
@@ -503,7 +503,7 @@ TEST_F(RoleCreationTest, NamesOfFourToSixteenBytesAreSentWithoutTrailingSpaces) 
     };
     for (const Case& c : cases) {
         net.sent.clear();
-        box->Hide();
+        box->Show(false);
         TypeName(c.typed);
         Click("CompleteBtn");
         const auto sent = SentOfType(10003);
@@ -615,7 +615,7 @@ TEST_F(RoleCreationTest, NameErrorsShowTheirBoxesAndReturnGoesBackToTheList) {
     box->Open(MSGBOX_NOTICE, MSGBOX_OK, L"first");
     creation->ShowNameError(3);
     EXPECT_EQ(BoxText(), L"first");
-    box->Hide();
+    box->Show(false);
 
     // The server list has a button of that name too.
     Notify(Element("RoleCreateBackground")->GetChildByName("ReturnBtn", true), UI::Clicked);

@@ -151,14 +151,14 @@ TEST_F(SelectServerPageTest, ASentChoiceReportsTheNextLostConnectionAgain) {
     CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
     roles->ShowDisconnect();
     EXPECT_EQ(BoxText(), Text("DisconnectServer"));
-    box->Hide();
+    box->Show(false);
     roles->ShowDisconnect();
     EXPECT_FALSE(box->IsShown());
 
     // A refused choice leaves the notice spent.
     List(1, 11, SERVER_FULL, L"full");
     Confirm();
-    box->Hide();
+    box->Show(false);
     roles->ShowDisconnect();
     EXPECT_FALSE(box->IsShown());
 
@@ -167,7 +167,7 @@ TEST_F(SelectServerPageTest, ASentChoiceReportsTheNextLostConnectionAgain) {
     Confirm();
     roles->ShowDisconnect();
     EXPECT_EQ(BoxText(), Text("DisconnectServer"));
-    box->Hide();
+    box->Show(false);
 }
 
 TEST_F(SelectServerPageTest, EnterJudgesTheSelectedRowLikeTheButtonWhileThePageIsShown) {
@@ -198,7 +198,7 @@ TEST_F(SelectServerPageTest, ABoxAlreadyShownStaysAndTheConfirmationIsSpent) {
     page->OnEvent(&click);
     EXPECT_EQ(BoxText(), L"earlier");
     EXPECT_FALSE(page->IsConfirmAllowed());
-    MessageBoxUI::GetInstance()->Hide();
+    MessageBoxUI::GetInstance()->Show(false);
 }
 
 TEST_F(SelectServerPageTest, ReturnEmptiesTheListAndGoesBackToTheLoginPage) {

@@ -220,7 +220,7 @@ TEST_F(LoginRoadTest, ThreeRefusedConnectsShowServerNotOpenWhetherTheLoginWaited
     EXPECT_EQ(Box()->code, MSGBOX_LOGIN_WAIT);
     EXPECT_TRUE(OkShown());
     EXPECT_FALSE(CancelShown());
-    Box()->Hide();
+    Box()->Show(false);
 
     // The next login waits; meanwhile the wait box is up, and the refusal takes its place.
     LogIn();
@@ -284,13 +284,13 @@ TEST_F(LoginRoadTest, EveryLoginResultHasItsBoxPageAndConnection) {
             EXPECT_EQ(Box()->code, c.action);
             EXPECT_TRUE(OkShown());
         }
-        Box()->Hide();
+        Box()->Show(false);
         g_pNetClient = nullptr;
         // Without a client the answer still moves the pages.
         CWaitLoginPageUI::GetInstance()->OnLoginResult(LOGIN_RESULT_VERIFYING);
         EXPECT_EQ(HandleLoginMessage(Packet(peer::LoginReturnInfo(c.result)).get()), 1);
         EXPECT_EQ(Box()->IsShown(), c.key != nullptr);
-        Box()->Hide();
+        Box()->Show(false);
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(LoginRoadTest, TheQueuePositionAndTheNoteGoIntoTheBox) {
     EXPECT_TRUE(OkShown());
     EXPECT_EQ(Box()->code, MSGBOX_QUEUEING);
 
-    Box()->Hide();
+    Box()->Show(false);
     HandleLoginMessage(Packet(peer::ServerNote("\xD6\xD0\xCE\xC4 note")).get());
     EXPECT_TRUE(Box()->IsShown());
     EXPECT_EQ(BoxText(), L"\u4e2d\u6587 note");
@@ -416,7 +416,7 @@ TEST_F(LoginRoadTest, EachHandOverEndsOnItsPageWithItsBox) {
         if (c.page == LOGIN_PAGE_LOGIN) {
             EXPECT_EQ(CSelectServerPageUI::GetInstance()->GetRecordCount(), 0);
         }
-        if (c.handOver != peer::HandOver::kReady) Box()->Hide();
+        if (c.handOver != peer::HandOver::kReady) Box()->Show(false);
     }
 
     // The ready hand-over's ticket goes to the game server at 36 behind the account.

@@ -258,17 +258,17 @@ TEST_F(TerrainTest, MapFilesLoadOrAreRefusedWithNothingLeftOfThePreviousMap) {
         c.change(map);
         const size_t boxes = boxes_.boxes.size();
         EXPECT_EQ(Load(map, c.cut), c.loads);
+        // The terrain only answers; the loading screen tells the player.
+        EXPECT_EQ(boxes_.boxes.size(), boxes);
         EXPECT_EQ(EntryNames(), c.entries);
         EXPECT_EQ(RootChild("old"), nullptr);
         EXPECT_EQ(RootChild("root"), nullptr);
         if (!c.loads) {
-            EXPECT_EQ(boxes_.boxes.size(), boxes + 1) << "the FileError box";
             EXPECT_EQ(terrain->GetHeader().width, 0);
             EXPECT_TRUE(AllBlocked());
             EXPECT_TRUE(terrain->IsBlocked(0.0f, 0.0f));
             continue;
         }
-        EXPECT_EQ(boxes_.boxes.size(), boxes);
         EXPECT_EQ(terrain->GetHeader().width, 32);
         EXPECT_EQ(std::memcmp(terrain->GetWalkGrid(), map.grid.data(), map.grid.size()), 0);
         EXPECT_FALSE(terrain->IsBlocked(0.0f, 0.0f));

@@ -18,6 +18,8 @@ protected:
     void SetUp() override {
         clock.Set(1000000);
         platform::SetClockSource(&clock);
+        // The game screen made the bar whose button the queue drives.
+        SystemBar::GetInstance();
     }
     void TearDown() override {
         ClearPendingRequests(requests);

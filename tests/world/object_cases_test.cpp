@@ -47,6 +47,11 @@ protected:
         g_nCurModuleID = MODULE_MAIN;
         main->mapId = 0;
         main->faction = 1;
+        // The windows the cases reach, as the game screen's entry makes them.
+        CMinMap::GetInstance();
+        CWorldMapSetUI::GetInstance();
+        TargetInfo::GetInstance();
+        StallBuyUI::GetInstance();
     }
     void TearDown() override {
         CMinMap::DestroyInstance();

@@ -37,6 +37,14 @@ bool SoundObject::load(const std::string& path) {
 
 bool SoundObject::play() { return chunk_ != nullptr && Mix_PlayChannel(-1, chunk_, 0) >= 0; }
 
+bool SoundObject::is_playing() const {
+    if (!chunk_) return false;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk_) return true;
+    return false;
+}
+
 void SoundObject::set_volume(float volume) {
     if (chunk_) Mix_VolumeChunk(chunk_, MixerVolume(volume));
 }

@@ -19,6 +19,8 @@ public:
     bool is_loaded() const { return chunk_ != nullptr; }
     // Starts the sound once on a free channel; false when empty or when every channel is busy.
     bool play();
+    // Whether a channel is playing the sound now.
+    bool is_playing() const;
     // Volume 0 to 1 for every later and current playing of this sound.
     void set_volume(float volume);
     // The mixer's volume of the sound (0 to 128); -1 while empty.

@@ -1,0 +1,179 @@
+#include "windows/game_window_base.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/application.h"
+#include "core/client_config.h"
+#include "core/global_sound.h"
+#include "platform/audio/sound_object.h"
+#include "sbase/data_root.h"
+#include "support/temp_dir.h"
+#include "support/wav_file.h"
+#include "ui/gui_button.h"
+#include "ui/gui_text.h"
+#include "ui/interface_mgr.h"
+#include "ui/gui_fake_engine.h"
+
+namespace {
+
+constexpr int32_t kCloseButton = 901001;
+constexpr int32_t kCaption = 901002;
+
+// A window of the test's own: one layout, a button it needs by name, a text it needs by id,
+// and a click on the button counted.
+class PanelUI : public GameWindowOf<PanelUI> {
+public:
+    bool Init() override {
+        if (!LoadLayout("Panel.xml", "PanelWin")) return false;
+        Require(close_, "CloseBtn");
+        Require(caption_, kCaption);
+        On(close_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+            ++clicks;
+            return true;
+        });
+        return !IsInert();
+    }
+    int clicks = 0;
+
+private:
+    friend class GameWindowOf<PanelUI>;
+    PanelUI() = default;
+
+    UI::ElementRef<UI::GUIButton> close_;
+    UI::ElementRef<UI::GUIText> caption_;
+};
+
+class GameWindowBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sbase::SetLocalizationRoot(".");
+        g_pGUIManager = fixture.gui;
+    }
+    void TearDown() override {
+        PanelUI::DestroyInstance();
+        InterfaceMgr::Release();
+        g_pGUIManager = nullptr;
+    }
+    void WriteLayout(const std::string& children) {
+        dir.Write("UI/XML/Panel.xml", "<PanelWin Type='Window' Rectangle='100,100,300,200'>" + children +
+                                          "</PanelWin>");
+    }
+    static UI::GUIEvent Notice(UI::IGUIElement* caller, int32_t kind) {
+        UI::GUIEvent event;
+        event.type = UI::GUIEventGUI;
+        event.guiKind = kind;
+        event.caller = caller;
+        return event;
+    }
+
+    testsupport::ScopedTempDir dir;
+    uitest::GUIFixture fixture;
+};
+
+const char* const kWholeLayout =
+    "<CloseBtn Type='Button' ID='901001' Rectangle='10,10,50,30'/>"
+    "<Caption Type='Text' ID='901002' Rectangle='60,10,190,30'/>";
+
+TEST_F(GameWindowBaseTest, NobodyFindsAWindowItsOwnerDidNotMake) {
+    EXPECT_EQ(PanelUI::Find(), nullptr);
+    PanelUI* made = PanelUI::GetInstance();
+    EXPECT_EQ(PanelUI::Find(), made);
+    PanelUI::DestroyInstance();
+    EXPECT_EQ(PanelUI::Find(), nullptr);
+}
+
+TEST_F(GameWindowBaseTest, TheEventTableAnswersOnlyNoticesOfItsKindsAndElements) {
+    WriteLayout(kWholeLayout);
+    PanelUI* panel = PanelUI::GetInstance();
+    ASSERT_TRUE(panel->Init());
+    UI::IGUIElement* close = panel->GetFrame()->GetChildById(kCloseButton, true);
+    UI::IGUIElement* caption = panel->GetFrame()->GetChildById(kCaption, true);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->eventReceiver, panel) << "the window receives its bound elements' events";
+    EXPECT_FALSE(panel->IsShown()) << "a window starts hidden";
+
+    UI::GUIEvent click = Notice(close, UI::Clicked);
+    EXPECT_TRUE(panel->OnEvent(&click));
+    EXPECT_EQ(panel->clicks, 1);
+
+    UI::GUIEvent other[] = {Notice(close, UI::Hovered), Notice(caption, UI::Clicked), Notice(nullptr, UI::Clicked),
+                            Notice(close, UI::Clicked)};
+    other[3].type = UI::GUIEventMouse;
+    for (UI::GUIEvent& event : other) EXPECT_FALSE(panel->OnEvent(&event));
+    EXPECT_EQ(panel->clicks, 1);
+}
+
+TEST_F(GameWindowBaseTest, AMissingElementLeavesTheWindowInert) {
+    struct Case {
+        const char* label;
+        bool layout;
+        const char* children;
+    } cases[] = {
+        {"no layout file", false, ""},
+        {"the button missing", true, "<Caption Type='Text' ID='901002' Rectangle='60,10,190,30'/>"},
+        {"the text of another type", true,
+         "<CloseBtn Type='Button' ID='901001' Rectangle='10,10,50,30'/>"
+         "<Caption Type='Button' ID='901002' Rectangle='60,10,190,30'/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(dir.path() / "UI");
+        if (c.layout) WriteLayout(c.children);
+        PanelUI* panel = PanelUI::GetInstance();
+        EXPECT_FALSE(panel->Init());
+        EXPECT_TRUE(panel->IsInert());
+        panel->Show(true);
+        panel->Toggle();
+        EXPECT_FALSE(panel->IsShown());
+        if (UI::IGUIElement* close = fixture.gui->GetElementById(kCloseButton, true)) {
+            UI::GUIEvent click = Notice(close, UI::Clicked);
+            EXPECT_FALSE(panel->OnEvent(&click));
+        }
+        EXPECT_EQ(panel->clicks, 0);
+        PanelUI::DestroyInstance();
+        fixture.gui->ReleaseAll();
+    }
+}
+
+TEST_F(GameWindowBaseTest, TogglingPlaysTheOpenAndCloseSoundsOnlyWithSoundOn) {
+    dir.Write("sound/100.wav", testsupport::ToneWav(5.0));
+    dir.Write("sound/101.wav", testsupport::ToneWav(5.0));
+    WriteLayout(kWholeLayout);
+    PanelUI* panel = PanelUI::GetInstance();
+    ASSERT_TRUE(panel->Init());
+
+    // Sound off: nothing is loaded, nothing plays, the window still opens and closes.
+    panel->Toggle();
+    EXPECT_TRUE(panel->IsShown());
+    panel->Toggle();
+    EXPECT_FALSE(panel->IsShown());
+
+    g_nSound = 1;
+    ASSERT_TRUE(InstallSound(nullptr));
+    g_nSound = 0;
+    CreateSounds();
+    ASSERT_NE(g_pSoundTable[kWindowOpenSound], nullptr);
+    ASSERT_NE(g_pSoundTable[kWindowCloseSound], nullptr);
+    panel->Toggle();
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_TRUE(g_pSoundTable[kWindowOpenSound]->is_playing());
+    EXPECT_FALSE(g_pSoundTable[kWindowCloseSound]->is_playing());
+    panel->Toggle();
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_TRUE(g_pSoundTable[kWindowCloseSound]->is_playing());
+
+    // Show never plays a sound.
+    UninstallSound();
+    ASSERT_TRUE((g_nSound = 1, InstallSound(nullptr)));
+    g_nSound = 0;
+    CreateSounds();
+    panel->Show(true);
+    panel->Show(false);
+    EXPECT_FALSE(g_pSoundTable[kWindowOpenSound]->is_playing());
+    EXPECT_FALSE(g_pSoundTable[kWindowCloseSound]->is_playing());
+    UninstallSound();
+}
+
+}  // namespace
