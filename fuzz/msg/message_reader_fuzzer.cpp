@@ -3,6 +3,7 @@
 // a list of reads at any offsets, widths and capacities.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Offsets near the end and far beyond it, including ones that overflow when added to.
         size_t offset = reads.ConsumeBool() ? reads.ConsumeIntegralInRange<size_t>(0, bytes.size() + 8)
                                             : reads.ConsumeIntegral<size_t>();
-        switch (reads.ConsumeIntegralInRange<int>(0, 5)) {
+        switch (reads.ConsumeIntegralInRange<int>(0, 6)) {
             case 0: {
                 uint32_t value = reader.U32(offset) | reader.U16(offset) | reader.U8(offset);
                 float number = reader.F32(offset);
@@ -58,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 size_t width = reads.ConsumeIntegralInRange<size_t>(0, 300);
                 std::u16string text = reader.Text16(offset, width);
                 if (text.size() * 2 > bytes.size()) __builtin_trap();
+                break;
+            }
+            case 4: {
+                float placed = 1.0f;
+                const bool taken = reader.Placement(offset, placed);
+                if (taken ? !(std::fabs(placed) <= MessageReader::kPlacementBound) : placed != 0.0f)
+                    __builtin_trap();
                 break;
             }
             default: {

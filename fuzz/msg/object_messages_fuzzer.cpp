@@ -2,9 +2,11 @@
 // messages, each cut at its size field (or at the end of the input), its type folded onto
 // MSG_OBJECTINFO, MSG_LEAVE and MSG_COLONY_LEAVE, handed to the login stage in order. The map
 // defines one monster kind ("wolf") and one mesh NPC kind ("npc_smith"). After every message no
-// id is listed twice, the main player is listed and every kind list agrees with the object list;
+// id is listed twice, every listed object stands and faces by numbers, the main player is listed
+// and every kind list agrees with the object list;
 // the scene is cleared after each input.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,8 +75,12 @@ void CheckLists() {
     const SceneRegistry& registry = GetMainModule().registry;
     const std::vector<CGameObject*>& objects = registry.Objects();
     std::set<int32_t> ids;
-    for (CGameObject* object : objects)
+    for (CGameObject* object : objects) {
         if (!ids.insert(object->GetID()).second) __builtin_trap();
+        const v3d::Vector3& at = object->GetPosition();
+        for (float value : {at.x, at.z, object->heading})
+            if (!std::isfinite(value)) __builtin_trap();
+    }
     if (std::find(objects.begin(), objects.end(), MainPlayer) == objects.end()) __builtin_trap();
     const size_t kinds = registry.Players().size() + registry.Npcs().size() + registry.Monsters().size();
     if (kinds != objects.size()) __builtin_trap();

@@ -3,8 +3,10 @@
 // cases and the property block's reader. The input is one message; its size field is what was
 // received, and a type other than those nine is folded onto them. The main player stays listed across inputs
 // as it does across maps; one other player is listed for each input and the scene is cleared
-// after it, so the pool hands the same object back.
+// after it, so the pool hands the same object back. Whatever arrived, the main player's
+// position, entry point and speed are numbers.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_nCurModuleID = MODULE_MAIN;
     HandleLoginMessage(&packet);
     if (strnlen(MainPlayer->name, sizeof MainPlayer->name) >= sizeof MainPlayer->name) __builtin_trap();
+    const v3d::Vector3& at = MainPlayer->GetPosition();
+    const v3d::Vector3& entry = GetMainModule().entryPosition;
+    for (float value : {at.x, at.y, at.z, entry.x, entry.y, entry.z, MainPlayer->speed})
+        if (!std::isfinite(value)) __builtin_trap();
 
     GetMainModule().ClearScene();
     if (registry.Objects().size() != 1 || registry.Objects()[0] != MainPlayer) __builtin_trap();

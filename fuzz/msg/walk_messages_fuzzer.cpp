@@ -1,7 +1,8 @@
 // Any walk begin, walk end or reported step of any length through the movement stage, for a
 // monster and a player of the scene (the id at 4 picks one of them, or the main player, or
 // nobody), then enough 40 ms steps to play every walk out. Whatever arrived, the objects stay
-// on the world, their queues stay bounded and the main player's own walk is never touched.
+// on the world facing by numbers, their queues stay bounded and the main player's own walk is
+// never touched.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -27,7 +28,8 @@ constexpr int kTicks = 100 * 70;
 
 bool OnTheWorld(const CGameObject& object) {
     const v3d::Vector3& p = object.GetPosition();
-    return std::fabs(p.x) <= CGameObject::kWorldBound && std::fabs(p.z) <= CGameObject::kWorldBound;
+    return std::fabs(p.x) <= CGameObject::kWorldBound && std::fabs(p.z) <= CGameObject::kWorldBound &&
+           std::isfinite(object.heading) && std::isfinite(object.targetHeading);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
 #include "world/monster.h"
+#include "world/name_text.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
 
@@ -91,8 +92,8 @@ bool LabelPoint(const CGameObject& object, int& x, int& y) {
                                   viewProjection);
     const auto width = static_cast<float>(viewport->get_width());
     const auto height = static_cast<float>(viewport->get_height());
-    x = static_cast<int>(static_cast<float>(viewport->get_left()) + width / 2 + projected.x * width / 2);
-    y = static_cast<int>(static_cast<float>(viewport->get_top()) + height / 2 - projected.y * height / 2);
+    x = LabelPixel(static_cast<float>(viewport->get_left()) + width / 2 + projected.x * width / 2);
+    y = LabelPixel(static_cast<float>(viewport->get_top()) + height / 2 - projected.y * height / 2);
     return true;
 }
 

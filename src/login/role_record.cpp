@@ -6,6 +6,7 @@ namespace {
 
 constexpr size_t kCountOffset = 4;
 constexpr size_t kFirstNameOffset = 5;
+constexpr size_t kFirstLooksOffset = 37;
 constexpr size_t kFirstEquipmentOffset = 44;
 constexpr size_t kRoleStride = 100;
 
@@ -22,7 +23,14 @@ RoleList DecodeRoleList(const unsigned char* message, size_t size) {
     while (list.count < wanted && RoleEnd(list.count) <= size) ++list.count;
     if (list.count > 0) {
         RoleRecord& first = list.roles[0];
-        std::memcpy(first.name, message + kFirstNameOffset, sizeof first.name + 6);
+        std::memcpy(first.name, message + kFirstNameOffset, sizeof first.name);
+        const unsigned char* looks = message + kFirstLooksOffset;
+        first.camp = looks[0];
+        first.profession = looks[1];
+        first.level = looks[2];
+        first.sex = looks[3];
+        first.hair = looks[4];
+        first.face = looks[5];
         std::memcpy(first.equipment, message + kFirstEquipmentOffset, sizeof first.equipment);
     }
     for (int k = 1; k < list.count; ++k)

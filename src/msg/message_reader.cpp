@@ -29,6 +29,14 @@ float MessageReader::F32(size_t offset) const {
     return value;
 }
 
+bool MessageReader::Placement(size_t offset, float& out) const {
+    out = F32(offset);
+    // The comparisons fail for a value that is not a number, so it is refused with the rest.
+    if (out >= -kPlacementBound && out <= kPlacementBound) return true;
+    out = 0.0f;
+    return false;
+}
+
 bool MessageReader::Bytes(size_t offset, size_t length, void* out) const {
     if (!Has(offset, length)) {
         std::memset(out, 0, length);

@@ -23,6 +23,15 @@ public:
     uint32_t U32(size_t offset) const;
     int32_t I32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
     float F32(size_t offset) const;
+    // Maps are 128 cells of 4 units around the origin: nothing stands beyond 256 on either axis.
+    // Twice that leaves a server that rounds at the edge its margin, and keeps what the client
+    // makes of such a value (a heading in hundredths, a label point) well inside an int.
+    static constexpr float kPlacementBound = 512.0f;
+    // A float that places an object in the world: a coordinate, a step offset or a heading.
+    // False, with out 0, for one that is not a number or lies beyond kPlacementBound either way;
+    // a value the server got that wrong would stick to the object for good, so the caller logs
+    // and drops what it came with. A field outside the message reads as 0, as F32's do.
+    bool Placement(size_t offset, float& out) const;
     // Copies len bytes into out; false (out zero-filled) when they do not all lie inside.
     bool Bytes(size_t offset, size_t length, void* out) const;
 

@@ -164,9 +164,7 @@ void OnObjectInfo(const NetPacket& packet) {
     a.id = m.I32(8);
     a.kind = m.U32(12);
     a.map = m.U16(16);
-    a.x = m.F32(20);
-    a.z = m.F32(28);
-    a.facing = m.F32(32);
+    const bool placed = m.Placement(20, a.x) && m.Placement(28, a.z) && m.Placement(32, a.facing);
     m.Text(102, kTextWidth, a.name, sizeof a.name);
     CPlayer* main = MainPlayer;
     LogPrint("MSG_OBJECTINFO ID=%d\tName=%s\tMapID=%d, PlayerMapID=%d", a.id, a.name, a.map,
@@ -182,6 +180,12 @@ void OnObjectInfo(const NetPacket& packet) {
     if (a.kind == kNothingKind) return;
     if (a.id == main->GetID()) {
         LogPrint("MSG_OBJECTINFO for the main player's own id %d: ignored", a.id);
+        return;
+    }
+    if (!placed) {
+        LogPrint(
+            "MSG_OBJECTINFO ID=%d with a position or facing that is not a number or off the world; dropped",
+            a.id);
         return;
     }
     CMainModule& module = GetMainModule();

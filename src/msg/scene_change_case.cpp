@@ -19,15 +19,19 @@ void OnSceneChange(const NetPacket& packet) {
         LogPrint("MSG_SCENE_CHANGE for player %d, not the main player: ignored", m.I32(4));
         return;
     }
-    const float x = m.F32(8);
-    const float z = m.F32(16);
+    float x, y, z;
+    // A scene that cannot be entered is not left either: the player stays on its map.
+    if (!(m.Placement(8, x) && m.Placement(12, y) && m.Placement(16, z))) {
+        LogPrint("MSG_SCENE_CHANGE with a position that is not a number or off the world; dropped");
+        return;
+    }
     player->ClearTarget();
 
     CMainModule& module = GetMainModule();
     g_nMapIndex = map;
     module.ClearScene();
     player->mapId = map;
-    module.entryPosition = v3d::Vector3(x, m.F32(12), z);
+    module.entryPosition = v3d::Vector3(x, y, z);
     g_bSkipModuleEnter = true;
     player->SetPosition(x, z);
 

@@ -52,18 +52,22 @@ void OnSelfInfo(const NetPacket& packet) {
         return;
     }
     MessageReader m(packet);
-    const float x = m.F32(56);
-    const float y = m.F32(60);
-    const float z = m.F32(64);
-    CMainModule& module = GetMainModule();
-    module.entryPosition = v3d::Vector3(x, y, z);
-    player->position = module.entryPosition;
+    float x, y, z;
+    // Without a position the world can hold, the player stays where it was: the rest of its
+    // data still lets it into the game.
+    const bool placed = m.Placement(56, x) && m.Placement(60, y) && m.Placement(64, z);
+    if (placed) {
+        GetMainModule().entryPosition = v3d::Vector3(x, y, z);
+        player->position = GetMainModule().entryPosition;
+    } else {
+        LogPrint("MSG_SELFINFO with a position that is not a number or off the world; the player stays put");
+    }
     g_nMapIndex = m.U16(46);
     player->mapId = m.U16(46);
     player->SetID(m.I32(52));
     g_nMainPlayerID = player->GetID();
 
-    player->SetPosition(x, z);
+    if (placed) player->SetPosition(x, z);
     player->sex = m.U8(40);
     player->appearance = m.U8(42);
     player->maxHp = m.I32(68);
@@ -88,7 +92,7 @@ void OnSelfInfo(const NetPacket& packet) {
     if (MessageBoxUI* box = MessageBoxUI::Find()) box->Show(false);
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ENTER_GAME);
 
-    if (g_pCamera) {
+    if (g_pCamera && placed) {
         const float d = g_fCameraDistance;
         g_pCamera->set_position(x + d, d, z - d);
         g_pCamera->look_at(x, 0.0f, z);

@@ -56,8 +56,20 @@ void OnSelfProperty(const NetPacket& packet) {
     player->SetName(block.name);
     player->sex = block.sex;
     player->mapId = block.mapIndex;
-    player->position = v3d::Vector3(block.x, block.y, block.z);
-    player->speed = block.speed;
+    // A position or pace the world cannot hold is not taken; the rest of the block is.
+    const MessageReader m(packet);
+    const size_t at = kPropertyBlockOffset;
+    float x, y, z, speed;
+    if (m.Placement(at + offsetof(SelfPropertyBlock, x), x) &&
+        m.Placement(at + offsetof(SelfPropertyBlock, y), y) &&
+        m.Placement(at + offsetof(SelfPropertyBlock, z), z))
+        player->position = v3d::Vector3(x, y, z);
+    else
+        LogPrint("MSG_SELFPROPERTY with a position that is not a number or off the world; not taken");
+    if (m.Placement(at + offsetof(SelfPropertyBlock, speed), speed) && speed >= 0.0f)
+        player->speed = speed;
+    else
+        LogPrint("MSG_SELFPROPERTY with a speed that is not a number, below 0 or off the world; not taken");
     player->faction = block.faction;
     player->duty = block.duty;
     player->playerClass = block.playerClass;

@@ -1,7 +1,6 @@
 #include "msg/walk_cases.h"
 
-#include <cmath>
-#include <initializer_list>
+#include <algorithm>
 
 #include "core/main_module.h"
 #include "core/module_switch.h"
@@ -23,15 +22,18 @@ CGameObject* MovingObject(const MessageReader& m) {
     return GetMainModule().FindObjectByServerId(id);
 }
 
-// A position the server got wrong would stick to the object for good: such a message is dropped.
-bool AllFinite(const char* name, const MessageReader& m, std::initializer_list<float> values) {
-    for (float value : values) {
-        if (!std::isfinite(value)) {
-            LogPrint("%s for ID=%d with a value that is not a number; dropped", name, m.I32(4));
-            return false;
-        }
-    }
-    return true;
+// A message with a position or heading the world cannot hold is dropped, with this line.
+void LogRefused(const char* name, const MessageReader& m) {
+    LogPrint("%s for ID=%d with a value that is not a number or off the world; dropped", name, m.I32(4));
+}
+
+// The step count at 12. One the walk cannot mean is taken as the nearest it can: a huge count
+// still never ends a segment by itself, a huge start still ends it at once.
+int32_t ReadStepCount(const char* name, const MessageReader& m) {
+    const int32_t steps = m.I32(12);
+    const int32_t kept = std::clamp(steps, -kMaxWalkSteps, kMaxWalkSteps);
+    if (kept != steps) LogPrint("%s for ID=%d counts %d steps; taken as %d", name, m.I32(4), steps, kept);
+    return kept;
 }
 
 }  // namespace
@@ -40,16 +42,22 @@ void OnWalkBegin(const NetPacket& packet) {
     MessageReader m(packet);
     CGameObject* object = MovingObject(m);
     if (object == nullptr) return;
-    const float x = m.F32(16), z = m.F32(24), offsetX = m.F32(28), offsetZ = m.F32(36);
-    if (!AllFinite("MSG_WALK_BEGIN", m, {x, z, offsetX, offsetZ})) return;
-    WalkBegin(object, x, z, offsetX, offsetZ, m.I32(12));
+    float x, z, offsetX, offsetZ;
+    if (!(m.Placement(16, x) && m.Placement(24, z) && m.Placement(28, offsetX) && m.Placement(36, offsetZ))) {
+        LogRefused("MSG_WALK_BEGIN", m);
+        return;
+    }
+    WalkBegin(object, x, z, offsetX, offsetZ, ReadStepCount("MSG_WALK_BEGIN", m));
 }
 
 void OnWalkEnd(const NetPacket& packet) {
     MessageReader m(packet);
     if (CGameObject* object = MovingObject(m)) {
-        const float x = m.F32(16), z = m.F32(24), heading = m.F32(28);
-        if (AllFinite("MSG_WALK_END", m, {x, z, heading})) WalkEnd(object, x, z, heading, m.I32(12));
+        float x, z, heading;
+        if (m.Placement(16, x) && m.Placement(24, z) && m.Placement(28, heading))
+            WalkEnd(object, x, z, heading, ReadStepCount("MSG_WALK_END", m));
+        else
+            LogRefused("MSG_WALK_END", m);
     }
     // The markers follow any monster of the scene, whatever the walk did.
     if (g_nCurModuleID == MODULE_MAIN && ObjectKindOfId(m.U32(4)) == OBJECT_MONSTER)
@@ -60,7 +68,10 @@ void OnWalkStep(const NetPacket& packet) {
     MessageReader m(packet);
     CGameObject* object = MovingObject(m);
     if (object == nullptr) return;
-    const float x = m.F32(12), z = m.F32(16), heading = m.F32(20);
-    if (!AllFinite("MSG_WALK_STEP", m, {x, z, heading})) return;
+    float x, z, heading;
+    if (!(m.Placement(12, x) && m.Placement(16, z) && m.Placement(20, heading))) {
+        LogRefused("MSG_WALK_STEP", m);
+        return;
+    }
     object->QueueMoveStep(x, z, heading, m.I32(24));
 }

@@ -177,8 +177,8 @@ void CMonster::Render() {
         if (const TemplateFontText* font =
                 FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont")) {
             const int width = kLabelPixelsPerByte * static_cast<int>(std::strlen(label));
-            DrawNameText(*font, static_cast<int>(screenPosition[0]) - width - kLabelShift,
-                         static_cast<int>(screenPosition[1]), "%s", label);
+            DrawNameText(*font, LabelPixel(screenPosition[0]) - width - kLabelShift,
+                         LabelPixel(screenPosition[1]), "%s", label);
         }
     }
     if (corpseNode_ != nullptr) corpseNode_->set_position(v3d::Vector3(position.x, 0.0f, position.z));

@@ -1,5 +1,6 @@
 #include "world/name_text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,13 @@ void DrawNameText(const TemplateFontText& font, int x, int y, const char* format
     font.font->SetColor(colour.fr, colour.fg, colour.fb, colour.fa);
     font.font->ClearClipRect();
     font.font->DrawText(wide.c_str(), rect, 0, 0, 1.0f);
+}
+
+int LabelPixel(float value) {
+    constexpr float limit = static_cast<float>(kLabelPixelLimit);
+    // A value that is no number fails the comparison and goes with the far left.
+    if (!(value > -limit)) return -kLabelPixelLimit;
+    return static_cast<int>(std::min(value, limit));
 }
 
 const TemplateFontText* FindTemplateFont(const char* name) {

@@ -219,9 +219,9 @@ void CNPC::Render() {
     CGameObject::Render();
     if (const TemplateFontText* font = FindTemplateFont("T_neutralnamefont")) {
         const std::string label = GetName();
-        DrawNameText(
-            *font, static_cast<int>(screenPosition[0]) - kLabelPixelsPerByte * static_cast<int>(label.size()),
-            static_cast<int>(screenPosition[1]), "%s", label.c_str());
+        DrawNameText(*font,
+                     LabelPixel(screenPosition[0]) - kLabelPixelsPerByte * static_cast<int>(label.size()),
+                     LabelPixel(screenPosition[1]), "%s", label.c_str());
     }
 }
 

@@ -279,8 +279,8 @@ void CPlayer::Render() {
     const bool friendly = mainPlayer == nullptr || faction == mainPlayer->faction;
     const TemplateFontText* sellFont = FindTemplateFont(friendly ? "T_friendlysellfont" : "T_enemysellfont");
     // Label lines stack upward from the label point, each centred by its byte count.
-    const int x = static_cast<int>(screenPosition[0]);
-    int y = static_cast<int>(screenPosition[1]);
+    const int x = LabelPixel(screenPosition[0]);
+    int y = LabelPixel(screenPosition[1]);
     auto drawLine = [&](const TemplateFontText* font, const std::string& line) {
         if (font != nullptr)
             DrawNameText(*font, x - kLabelPixelsPerByte * static_cast<int>(line.size()), y, "%s",

@@ -262,6 +262,16 @@ TEST_F(MainModuleHoverTest, TheHoveredObjectIsLabelledInItsSidesColour) {
     EXPECT_EQ(font.drawn[0].g, 1.0f);
     EXPECT_EQ(font.drawn[0].b, 0.0f);
 
+    // With the camera's eye at the label point, that point is no number on the screen: the
+    // label goes off it.
+    const v3d::Vector3 label = npc->GetPosition().add(v3d::Vector3(0.0f, npc->labelHeight, 0.0f));
+    g_pCamera->set_position(label);
+    g_pCamera->look_at(label.add(v3d::Vector3(0.0f, 0.0f, 1.0f)));
+    font.drawn.clear();
+    module().DrawHoverLabel();
+    ASSERT_EQ(font.drawn.size(), 1u);
+    EXPECT_LT(font.drawn[0].rect.right, 0.0f);
+
     module().registry.hovered = nullptr;
     font.drawn.clear();
     module().DrawHoverLabel();

@@ -55,14 +55,31 @@ TEST(RoleList, ReadsOnlyTheRolesThatLieWhollyInsideTheMessage) {
 }
 
 TEST(RoleList, ANameFillingItsThirtyTwoBytesEndsThere) {
-    const std::vector<peer::RoleRecord> roles = peer::SampleRoles(2);
-    std::vector<uint8_t> message = peer::RoleInfo(roles);
-    // Role 1's name without a terminator: its camp byte follows at once.
-    std::memset(message.data() + 104, 'N', 32);
-    const RoleList list = DecodeRoleList(message.data(), message.size());
-    ASSERT_EQ(list.count, 2);
-    EXPECT_EQ(RoleName(list.roles[1]), std::string(32, 'N'));
-    EXPECT_EQ(list.roles[1].camp, roles[1].camp);
+    std::vector<peer::RoleRecord> roles = peer::SampleRoles(2);
+    for (peer::RoleRecord& role : roles) {
+        role.camp = 1;
+        role.profession = 3;
+        role.level = 99;
+        role.sex = 1;
+        role.hair = 74;
+        role.face = 4;
+    }
+    // Role 0's name lies at 5, role 1's at 104; the six bytes after each follow at once.
+    for (size_t k : {0u, 1u}) {
+        std::vector<uint8_t> message = peer::RoleInfo(roles);
+        std::memset(message.data() + (k == 0 ? 5 : 104), 'N', 32);
+        // The byte between role 0's six bytes and its equipment is read by nobody.
+        message[43] = 0xEE;
+        const RoleList list = DecodeRoleList(message.data(), message.size());
+        ASSERT_EQ(list.count, 2);
+        const RoleRecord& role = list.roles[k];
+        EXPECT_EQ(RoleName(role), std::string(32, 'N')) << k;
+        EXPECT_EQ((std::vector<int>{role.camp, role.profession, role.level, role.sex, role.hair, role.face}),
+                  (std::vector<int>{1, 3, 99, 1, 74, 4}))
+            << k;
+        EXPECT_EQ((std::vector<int>{role.unused[0], role.unused[1]}), (std::vector<int>{0, 0})) << k;
+        EXPECT_EQ(role.equipment[0], roles[k].equipment[0]) << k;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,30 @@ TEST(MessageReaderTest, ClaimedCountsAreBoundedByTheMessageAndTheCapacity) {
     EXPECT_EQ(r.BoundCount(1000, 8, 12, 2), 2u);
     EXPECT_EQ(r.BoundCount(-1, 8, 12, 20), 0u);
     EXPECT_EQ(r.BoundCount(5, 100, 12, 20), 0u);
+}
+
+TEST(MessageReaderTest, PlacementsAreNumbersWithinTheWorldsBound) {
+    const float bound = MessageReader::kPlacementBound;
+    const struct {
+        float value;
+        bool taken;
+    } cases[] = {
+        {0.0f, true},           {-3.25f, true}, {bound, true}, {-bound, true},    {bound + 0.5f, false},
+        {-bound - 0.5f, false}, {1e30f, false}, {NAN, false},  {INFINITY, false}, {-INFINITY, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> b(8, 0);
+        std::memcpy(b.data() + 4, &c.value, sizeof c.value);
+        NetPacket p = MakePacket(b);
+        float out = 7.0f;
+        EXPECT_EQ(MessageReader(p).Placement(4, out), c.taken) << c.value;
+        EXPECT_EQ(out, c.taken ? c.value : 0.0f) << c.value;
+    }
+    // A field the message does not hold reads as 0, as every number does.
+    NetPacket shorter = MakePacket(std::vector<unsigned char>(6, 0xFF));
+    float out = 7.0f;
+    EXPECT_TRUE(MessageReader(shorter).Placement(4, out));
+    EXPECT_EQ(out, 0.0f);
 }
 
 }  // namespace

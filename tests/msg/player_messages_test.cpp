@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,6 +170,48 @@ TEST_F(PlayerMessagesTest, SelfPropertyReplacesThePropertyBlock) {
     EXPECT_EQ(MainPlayer->playerClass, 2);
     EXPECT_EQ(MainPlayer->mapId, 1);
     EXPECT_EQ(MainPlayer->GetPosition().z, -20.0f);
+}
+
+// A position or pace the world cannot hold never reaches it: the player stays where it stood
+// with the rest of its data taken, and a scene change that cannot be entered is not made.
+TEST_F(PlayerMessagesTest, PositionsTheWorldCannotHoldAreNotTaken) {
+    ASSERT_EQ(Receive(peer::SelfInfo(player)), 1);
+    const auto bad = [this](auto change) {
+        peer::PlayerState p = player;
+        p.experience = 777;
+        change(p);
+        return p;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> message;
+        bool restTaken;
+    } cases[] = {
+        {"own data, x no number", peer::SelfInfo(bad([](auto& p) { p.x = NAN; })), true},
+        {"own data, y past the bound", peer::SelfInfo(bad([](auto& p) { p.y = 512.5f; })), true},
+        {"own data, z infinite", peer::SelfInfo(bad([](auto& p) { p.z = -INFINITY; })), true},
+        {"property block, z no number", peer::SelfProperty(bad([](auto& p) { p.z = NAN; })), true},
+        {"property block, x far off", peer::SelfProperty(bad([](auto& p) { p.x = -1e7f; })), true},
+        {"property block, speed no number", peer::SelfProperty(bad([](auto& p) { p.speed = NAN; })), true},
+        {"property block, speed below 0", peer::SelfProperty(bad([](auto& p) { p.speed = -0.18f; })), true},
+        {"property block, speed far off", peer::SelfProperty(bad([](auto& p) { p.speed = 1e30f; })), true},
+        {"scene change, x no number", peer::SceneChange(1234, 0, NAN, 0.0f, 2.0f), false},
+        {"scene change, y far off", peer::SceneChange(1234, 0, 1.0f, 1e30f, 2.0f), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainPlayer->experience = 0;
+        const std::string log = ReceiveLogged(c.message);
+        EXPECT_NE(log.find("off the world"), std::string::npos) << log;
+        EXPECT_EQ(MainPlayer->experience, c.restTaken ? 777 : 0);
+        EXPECT_EQ(MainPlayer->GetPosition().x, 12.5f);
+        EXPECT_EQ(MainPlayer->GetPosition().z, -20.0f);
+        EXPECT_EQ(MainPlayer->speed, 0.18f);
+        EXPECT_EQ(GetMainModule().entryPosition.x, 12.5f);
+        EXPECT_EQ(GetMainModule().entryPosition.y, 0.5f);
+        EXPECT_EQ(MainPlayer->mapId, 1);
+        EXPECT_FALSE(g_bSwitchModule);
+    }
 }
 
 TEST_F(PlayerMessagesTest, LevelOneEventsGoWithTheFirstPropertyBlockOnly) {

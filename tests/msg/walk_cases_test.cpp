@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/main_module.h"
@@ -100,6 +102,10 @@ TEST_F(WalkCasesTest, MessagesThatMoveNothingAreStillTaken) {
          MODULE_MAIN},
         {"an offset that is no number", peer::WalkBeginMessage(kMonsterId, 0, 5.0f, 5.0f, INFINITY, 0.0f),
          MODULE_MAIN},
+        {"a step far off the world", peer::WalkStepMessage(kMonsterId, 1, 5.0f, -700.0f, 0.0f, 1),
+         MODULE_MAIN},
+        {"an end facing a billion radians", peer::WalkEndMessage(kMonsterId, 0, 5.0f, 5.0f, 1e9f),
+         MODULE_MAIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +126,55 @@ TEST_F(WalkCasesTest, MessagesThatMoveNothingAreStillTaken) {
     NetPacket packet(begin.data(), static_cast<uint16_t>(begin.size()));
     EXPECT_TRUE(GetMessageDispatcher().Dispatch(&packet));
     EXPECT_TRUE(monster->walkSegments.empty());
+}
+
+// Counts no walk can have are held to the most one can: they keep their meaning (a start long
+// ago ends the walk, a count beyond any walk holds it open) and the walk's sums stay in an int.
+TEST_F(WalkCasesTest, StepCountsBeyondAnyWalkKeepTheirMeaning) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> messages;
+        int steps;  // 40 ms steps played after them
+        float x;
+        size_t segmentsLeft;
+    };
+    const auto begin = [](int32_t previous, float x, float offsetX) {
+        return peer::WalkBeginMessage(kMonsterId, previous, x, 0.0f, offsetX, 0.0f);
+    };
+    const Case cases[] = {
+        {"an end counted from a start long ago places the object",
+         {begin(INT32_MIN, 1.0f, 0.5f), peer::WalkEndMessage(kMonsterId, 5, 6.0f, 0.0f, 0.0f)},
+         0,
+         6.0f,
+         0},
+        {"a walk that started long ago ends on its next step",
+         {begin(INT32_MIN, 1.0f, 0.5f), begin(5, 8.0f, 0.0f)},
+         1,
+         8.0f,
+         1},
+        {"an end beyond any walk holds it open at its cap",
+         {begin(0, 1.0f, 0.5f), peer::WalkEndMessage(kMonsterId, INT32_MAX, 6.0f, 0.0f, 0.0f)},
+         150,
+         1.0f + 100 * 0.5f,
+         1},
+        {"the most negative start and the largest end still end it",
+         {begin(INT32_MIN, 1.0f, 0.5f), peer::WalkEndMessage(kMonsterId, INT32_MAX, 6.0f, 0.0f, 0.0f)},
+         0,
+         6.0f,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        monster->ClearMovePath();
+        monster->SetPosition(0.0f, 0.0f);
+        testing::internal::CaptureStdout();
+        for (const auto& message : c.messages) ASSERT_EQ(Feed(message), 1);
+        for (int i = 0; i < c.steps; ++i) monster->Update();
+        const std::string trace = testing::internal::GetCapturedStdout();
+        EXPECT_NE(trace.find("steps; taken as"), std::string::npos) << trace;
+        EXPECT_EQ(monster->GetPosition().x, c.x);
+        EXPECT_EQ(monster->walkSegments.size(), c.segmentsLeft);
+    }
 }
 
 TEST_F(WalkCasesTest, AWalkEndMovesTheMonstersMarkersOfItsCamp) {

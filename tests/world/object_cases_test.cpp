@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -265,6 +266,11 @@ TEST_F(ObjectCasesTest, AnnouncementsThatShowNothing) {
     otherMap.mapIndex = 1;
     peer::ScenePlayer self = Trader();
     self.id = 1;
+    peer::ScenePlayer lost = Trader();
+    lost.x = NAN;
+    peer::ScenePlayer spinning = Trader();
+    spinning.facing = INFINITY;
+    const char* const offWorld = "with a position or facing that is not a number or off the world";
     const Case cases[] = {
         {"another map", peer::ObjectInfo(otherMap), MODULE_MAIN, "error to _MSG_OBJECTINFO MAPID is wrong"},
         {"outside the game", peer::ObjectInfo(Creature(20001, 18, "wolf")), MODULE_LOADING,
@@ -276,6 +282,12 @@ TEST_F(ObjectCasesTest, AnnouncementsThatShowNothing) {
         {"an unknown monster", peer::ObjectInfo(Creature(20001, 18, "Monster01")), MODULE_MAIN,
          "Name=Monster01"},
         {"an unknown NPC", peer::ObjectInfo(Creature(5001, 17, "NPC01")), MODULE_MAIN, "Name=NPC01"},
+        {"a player's x that is no number", peer::PlayerInfo(lost), MODULE_MAIN, offWorld},
+        {"a player facing no number", peer::PlayerInfo(spinning), MODULE_MAIN, offWorld},
+        {"a monster's z far off the world", peer::ObjectInfo(Creature(20001, 18, "wolf", 3.0f, -1e6f)),
+         MODULE_MAIN, offWorld},
+        {"an NPC's x just past the bound", peer::ObjectInfo(Creature(5001, 17, "npc_smith", 512.5f)),
+         MODULE_MAIN, offWorld},
     };
     for (const Case& c : cases) {
         g_nCurModuleID = c.module;
