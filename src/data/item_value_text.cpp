@@ -1,5 +1,6 @@
 #include "data/item_value_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -37,6 +38,12 @@ int32_t TruncateToInt(double value) {
     if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
+}
+
+int32_t WholeSecondsInMs(double seconds) {
+    constexpr int32_t kMsPerSecond = 1000;
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max() / kMsPerSecond;
+    return std::clamp(TruncateToInt(seconds), -kMost, kMost) * kMsPerSecond;
 }
 
 int32_t ReadTruncated(const char* text) { return text ? TruncateToInt(std::atof(text)) : 0; }

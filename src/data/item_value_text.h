@@ -21,5 +21,7 @@ void ReadIntPair(const char* text, int32_t& first, int32_t& second);
 
 // A float cut toward zero into the int range (NaN reads 0).
 int32_t TruncateToInt(double value);
+// The whole seconds of a table's time in milliseconds, held to what the int range holds.
+int32_t WholeSecondsInMs(double seconds);
 
 }  // namespace itemtext

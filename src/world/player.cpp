@@ -14,6 +14,7 @@
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
+#include "data/item_value_text.h"
 #include "data/quest_record.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
@@ -390,8 +391,9 @@ void CPlayer::UpdateAttackTime(int32_t weaponStyle) {
         return;
     }
     const float speed = AtLevel(main.base->attackSpeed, main.level);
-    if (weaponStyle == 3) attackTime = static_cast<int32_t>(std::trunc(speed * 0.7f)) * 1000;
-    if (weaponStyle == 1 || weaponStyle == 2) attackTime = static_cast<int32_t>(std::trunc(speed)) * 1000;
+    // The item table's speed is outside input: a value no interval can hold is held to the range.
+    if (weaponStyle == 3) attackTime = itemtext::WholeSecondsInMs(speed * 0.7f);
+    if (weaponStyle == 1 || weaponStyle == 2) attackTime = itemtext::WholeSecondsInMs(speed);
 }
 
 void CPlayer::ClampHPMP() {
