@@ -2,6 +2,7 @@
 
 #include "core/window_table.h"
 #include "login/bill_board_page_ui.h"
+#include "login/login_role_pages.h"
 #include "login/login_scene.h"
 #include "login/role_appearance_page_ui.h"
 #include "login/select_role_page_ui.h"
@@ -13,6 +14,12 @@
 #include "windows/message_box_ui.h"
 
 CLoginModuleManager* CLoginModuleManager::instance_ = nullptr;
+
+namespace {
+
+LoginRolePages g_rolePages;
+
+}  // namespace
 
 CLoginModuleManager* CLoginModuleManager::GetInstance() {
     if (!instance_) instance_ = new CLoginModuleManager();
@@ -29,6 +36,7 @@ bool CLoginModuleManager::Init() {
     CRoleAppearancePageUI::GetInstance()->Init();
     // The tooltip, the hot keys and the confirmation box the pages share.
     MakeWindows(WindowPhase::LoginStage);
+    SetRolePages(&g_rolePages);
     page_ = LOGIN_PAGE_LOGIN;
     return true;
 }
@@ -76,6 +84,7 @@ void CLoginModuleManager::HidePages() {
 }
 
 void CLoginModuleManager::DestroyAll() {
+    if (GetRolePages() == &g_rolePages) SetRolePages(nullptr);
     CBillBoardPageUI::DestroyInstance();
     CWaitLoginPageUI::DestroyInstance();
     CSelectServerPageUI::DestroyInstance();

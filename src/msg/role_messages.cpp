@@ -5,12 +5,9 @@
 
 #include "data/text_table.h"
 #include "login/login_box.h"
-#include "login/login_module_manager.h"
-#include "login/role_appearance_page_ui.h"
-#include "login/role_record.h"
-#include "login/select_role_page_ui.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
+#include "msg/role_pages.h"
 #include "platform/net/net_packet.h"
 #include "windows/message_box_ui.h"
 
@@ -37,26 +34,7 @@ void ShowNotice(const char* key) {
 }
 
 void BackToCreation(int32_t nameError) {
-    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_CREATE_ROLE);
-    CRoleAppearancePageUI::GetInstance()->ShowNameError(nameError);
-}
-
-// The new role joins the list, selected, and the creation form starts afresh.
-void ListCreatedRole() {
-    const RoleRecord role = CLoginModuleManager::GetInstance()->pendingRole;
-    // Only a role this client asked for can be listed.
-    if (RoleName(role).empty()) {
-        LogPrint("MSG_MANAGE_RETURN: a role was created that was never asked for");
-        return;
-    }
-    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
-    roles->ShowAvatar(role.sex, role.hair, role.face);
-    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ROLE);
-    roles->ClearSelection();
-    roles->AddRoleRow(role);
-    roles->SelectLastRole();
-    roles->ShowAvatar(role.sex, role.hair, role.face);
-    CRoleAppearancePageUI::GetInstance()->ResetForm();
+    if (IRolePages* pages = GetRolePages()) pages->ReturnToCreation(nameError);
 }
 
 }  // namespace
@@ -64,11 +42,12 @@ void ListCreatedRole() {
 void OnRoleInfo(const NetPacket& packet) {
     LogPrint("MSG_ROLE_INFO");
     HideLoginBox();
-    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
-    roles->StopRoleListTimer();
+    IRolePages* pages = GetRolePages();
+    if (!pages) return;
+    pages->StopRoleListTimer();
     const MessageReader reader(packet);
     if (reader.U8(kCountOffset) == 0) return;
-    roles->SetRoleList(packet.GetData(), packet.GetSize());
+    pages->ShowRoleList(packet.GetData(), packet.GetSize());
 }
 
 void OnManageReturn(const NetPacket& packet) {
@@ -77,7 +56,7 @@ void OnManageReturn(const NetPacket& packet) {
     HideLoginBox();
     switch (result) {
         case kRoleCreated:
-            ListCreatedRole();
+            if (IRolePages* pages = GetRolePages()) pages->ListCreatedRole();
             break;
         case kNameLength:
             BackToCreation(1);
@@ -98,7 +77,7 @@ void OnManageReturn(const NetPacket& packet) {
             ShowNotice("DeleteRoleError");
             break;
         case kRoleDeleted:
-            CSelectRolePageUI::GetInstance()->OnRoleDeleted();
+            if (IRolePages* pages = GetRolePages()) pages->RoleDeleted();
             break;
         case kCannotDeleteYet:
         case kCannotDeleteYet2:

@@ -1,0 +1,38 @@
+#include "login/login_role_pages.h"
+
+#include "login/login_module_manager.h"
+#include "login/role_appearance_page_ui.h"
+#include "login/role_record.h"
+#include "login/select_role_page_ui.h"
+#include "msg/log_print.h"
+
+void LoginRolePages::StopRoleListTimer() { CSelectRolePageUI::GetInstance()->StopRoleListTimer(); }
+
+void LoginRolePages::ShowRoleList(const unsigned char* message, size_t size) {
+    CSelectRolePageUI::GetInstance()->SetRoleList(message, size);
+}
+
+void LoginRolePages::ListCreatedRole() {
+    const RoleRecord role = CLoginModuleManager::GetInstance()->pendingRole;
+    // Only a role this client asked for can be listed.
+    if (RoleName(role).empty()) {
+        LogPrint("MSG_MANAGE_RETURN: a role was created that was never asked for");
+        return;
+    }
+    // The new role joins the list, selected, and the creation form starts afresh.
+    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
+    roles->ShowAvatar(role.sex, role.hair, role.face);
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ROLE);
+    roles->ClearSelection();
+    roles->AddRoleRow(role);
+    roles->SelectLastRole();
+    roles->ShowAvatar(role.sex, role.hair, role.face);
+    CRoleAppearancePageUI::GetInstance()->ResetForm();
+}
+
+void LoginRolePages::ReturnToCreation(int32_t nameError) {
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_CREATE_ROLE);
+    CRoleAppearancePageUI::GetInstance()->ShowNameError(nameError);
+}
+
+void LoginRolePages::RoleDeleted() { CSelectRolePageUI::GetInstance()->OnRoleDeleted(); }
