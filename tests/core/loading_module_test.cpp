@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/client_state.h"
 #include "core/global_sound.h"
 #include "core/main_module.h"
 #include "core/map_names.h"
@@ -71,15 +72,8 @@ protected:
     void TearDown() override {
         MainPlayer = nullptr;
         player.reset();
-        CLoginModuleManager::DestroyAll();
-        ReleaseApplication();
+        ResetClientState();
         platform::SetMessageBoxService(nullptr);
-        g_bSwitchModule = false;
-        g_nNextModuleID = MODULE_NULL;
-        g_nMapIndex = 1000;
-        g_nLoadedMapIndex = -1;
-        g_bLoginSceneReleased = false;
-        g_strRegionName.clear();
     }
 
     // One frame of the loading screen, with the switch it asks for cleared again.

@@ -513,6 +513,22 @@ TEST_F(MainModuleTest, MapMarkersFollowCampAndUseAtTheMarkerPeriod) {
     }
 }
 
+TEST_F(MainModuleTest, EnteringAgainAfterTheReleaseMakesEveryWindowAfresh) {
+    MainPlayer->experience = 50;
+    SwitchTo(MODULE_MAIN);
+    CSpecialMsgUI::Find()->AddMessage(PERSONAL_MSG_OTHER, L"from the first game");
+    module().Release();
+    EXPECT_EQ(CSpecialMsgUI::Find(), nullptr);
+
+    MainPlayer = module().registry.AddPlayer(kPlayerId, "me", 10.0f, 20.0f, 1);
+    MainPlayer->experience = 80;
+    module().Enter();
+    ASSERT_NE(CSpecialMsgUI::Find(), nullptr);
+    EXPECT_TRUE(CSpecialMsgUI::Find()->GetNotices().empty());
+    EXPECT_EQ(CLevelExp::Find()->GetExp(), 80u);
+    EXPECT_TRUE(CGodwardMap::Find()->IsReady()) << "each window was set up again";
+}
+
 TEST_F(MainModuleTest, ReleaseLeavesNoWindowObjectOrManager) {
     SwitchTo(MODULE_MAIN);
     ASSERT_TRUE(ItemBagsUI::HasInstance());

@@ -7,6 +7,7 @@
 
 #include "core/application.h"
 #include "core/client_config.h"
+#include "core/client_state.h"
 #include "core/client_version.h"
 #include "core/frame_tick.h"
 #include "core/loading_module.h"
@@ -159,25 +160,8 @@ void ClientFixture::ReachTheWorld(const peer::PeerSettings& settings) {
 }
 
 void ClientFixture::TearDown() {
-    if (started_) {
-        // What a client keeps until its process ends goes here, so that the next test's client
-        // starts as a new process would: the login stage's pages, the server list and the
-        // module switch.
-        CLoginModuleManager::DestroyAll();
-        CSuspendWin::DestroyInstance();
-        ReleaseApplication();
-        GetGameServerList().clear();
-        g_nMapIndex = 1000;
-        g_nLoadedMapIndex = -1;
-        g_strRegionName.clear();
-        g_bLoginSceneReleased = false;
-        g_bSkipModuleEnter = false;
-        g_pCurModule = nullptr;
-        g_nCurModuleID = MODULE_NULL;
-        g_nNextModuleID = MODULE_NULL;
-        g_bSwitchModule = false;
-        g_bRoleCreated = false;
-    }
+    // The next test's client starts as a new process would.
+    if (started_) ResetClientState();
     peer_.Stop();
     platform::SetMessageBoxService(nullptr);
     platform::SetClockSource(nullptr);

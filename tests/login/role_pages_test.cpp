@@ -11,6 +11,7 @@
 
 #include "core/adapter_module.h"
 #include "core/application.h"
+#include "core/client_state.h"
 #include "core/global_data.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
@@ -96,16 +97,10 @@ protected:
     }
     void TearDown() override {
         g_pNetClient = nullptr;
-        CLoginModuleManager::DestroyAll();
-        // The tooltip outlives the login stage; its elements go with the GUI here.
-        CSuspendWin::DestroyInstance();
-        ReleaseApplication();
+        ResetClientState();
         platform::SetClockSource(nullptr);
         platform::SetMessageBoxService(nullptr);
         platform::SetWebPageLauncher({});
-        g_bSwitchModule = false;
-        g_nNextModuleID = MODULE_NULL;
-        g_bRoleCreated = false;
     }
 
     static void Feed(void (*handler)(const NetPacket&), const std::vector<uint8_t>& bytes) {
