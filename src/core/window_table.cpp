@@ -100,7 +100,8 @@ void MakeLevelExp() {
     CLevelExp* window = CLevelExp::GetInstance();
     window->Init();
     if (MainPlayer)
-        window->SetExp(static_cast<uint32_t>(MainPlayer->experience), static_cast<uint32_t>(MainPlayer->nextExperience));
+        window->SetExp(static_cast<uint32_t>(MainPlayer->experience),
+                       static_cast<uint32_t>(MainPlayer->nextExperience));
 }
 
 void MakeTitles() { DesignateUI::GetInstance()->Init(MainPlayer); }
@@ -113,7 +114,11 @@ const std::vector<WindowRow>& Rows() {
         Row<HotKey>("HotKey", LoginStage, {.offer = 1, .stops = true}),
         Row<MessageBoxUI>("MessageBoxUI", LoginStage, {}),
         // The login stage's pages and their manager; the hot keys and the box go with them.
-        WindowRow{"CLoginModuleManager", LoginStage, nullptr, nullptr, &CLoginModuleManager::DestroyAll,
+        WindowRow{"CLoginModuleManager",
+                  LoginStage,
+                  nullptr,
+                  nullptr,
+                  &CLoginModuleManager::DestroyAll,
                   {.release = 31}},
 
         Row<QuestInfoUI>("QuestInfoUI", LoginModule, {.offer = 24, .stops = true}),
@@ -125,14 +130,16 @@ const std::vector<WindowRow>& Rows() {
                         {.offer = 26, .stops = true, .coolDowns = 3, .frame = 5, .release = 8}),
         Row<TradeUI>("TradeUI", GameBeforeReady, {.offer = 16, .release = 9}),
         Row<ItemViewUI>("ItemViewUI", GameBeforeReady, {.release = 10}),
-        Row<NewSkillUI>("NewSkillUI", GameBeforeReady,
-                        {.offer = 11, .coolDowns = 2, .release = 11, .readsSettings = true, .savesSettings = true}),
+        Row<NewSkillUI>(
+            "NewSkillUI", GameBeforeReady,
+            {.offer = 11, .coolDowns = 2, .release = 11, .readsSettings = true, .savesSettings = true}),
         Row<AutoFightUI>("AutoFightUI", GameBeforeReady,
                          {.offer = 12, .coolDowns = 4, .release = 43, .savesSettings = true}, &MakeAutoFight),
         Row<NewGodSkillUI>("NewGodSkillUI", GameBeforeReady, {.offer = 13, .coolDowns = 1, .release = 12},
                            &MakeGodSkillBar),
         Row<CStatusUI>("CStatusUI", GameBeforeReady, {.frame = 3, .release = 15}, &MakeStatusBars),
-        Row<CRelationUI>("CRelationUI", GameBeforeReady, {.offer = 5, .stops = true, .release = 16}, &MakeRelations),
+        Row<CRelationUI>("CRelationUI", GameBeforeReady, {.offer = 5, .stops = true, .release = 16},
+                         &MakeRelations),
         Row<CTeamUI>("CTeamUI", GameBeforeReady, {.step = 3, .release = 17}),
         Row<CMinMap>("CMinMap", GameBeforeReady, {.offer = 21, .stops = true, .frame = 2, .release = 18}),
         Row<SystemBar>("SystemBar", GameBeforeReady, {.release = 22}),
@@ -159,17 +166,21 @@ const std::vector<WindowRow>& Rows() {
         Row<CPlayerStates>("CPlayerStates", GameBeforeReady, {.frame = 1, .release = 2}),
         Row<CSystemSetupUI>("CSystemSetupUI", GameBeforeReady, {.step = 5, .release = 20}),
         Row<EquipForgeUI>("EquipForgeUI", GameBeforeReady, {.offer = 9, .release = 37}),
-        Row<CGodwardMap>("CGodwardMap", GameBeforeReady, {.offer = 23, .stops = true, .frame = 6, .release = 19}),
+        Row<CGodwardMap>("CGodwardMap", GameBeforeReady,
+                         {.offer = 23, .stops = true, .frame = 6, .release = 19}),
         Row<CLevelExp>("CLevelExp", GameBeforeReady, {.release = 1}, &MakeLevelExp),
 
         Row<CretitExchangeUI>("CretitExchangeUI", GameAfterReady, {.offer = 17, .release = 38}),
         Row<CIntoneUI>("CIntoneUI", GameAfterReady, {.step = 4, .release = 39}),
-        Row<CWorldMapSetUI>("CWorldMapSetUI", GameAfterReady,
-                            {.offer = 22, .stops = true, .release = 40, .readsSettings = true, .savesSettings = true}),
+        Row<CWorldMapSetUI>(
+            "CWorldMapSetUI", GameAfterReady,
+            {.offer = 22, .stops = true, .release = 40, .readsSettings = true, .savesSettings = true}),
         Row<ReviveUI>("ReviveUI", GameAfterReady, {.step = 6, .release = 41}),
-        Row<DesignateUI>("DesignateUI", GameAfterReady, {.offer = 6, .stops = true, .release = 42}, &MakeTitles),
+        Row<DesignateUI>("DesignateUI", GameAfterReady, {.offer = 6, .stops = true, .release = 42},
+                         &MakeTitles),
         Row<CRepQueUI>("CRepQueUI", GameAfterReady, {.step = 7, .release = 44}),
-        Row<CSpecialMsgUI>("CSpecialMsgUI", GameAfterReady, {.offer = 18, .release = 45, .savesSettings = true}),
+        Row<CSpecialMsgUI>("CSpecialMsgUI", GameAfterReady,
+                           {.offer = 18, .release = 45, .savesSettings = true}),
     };
     return rows;
 }
@@ -199,8 +210,9 @@ WindowOrder OrderBy(uint8_t WindowRanks::*rank) {
     WindowOrder order;
     for (const WindowRow& row : Rows())
         if (row.ranks.*rank != 0) order.push_back(&row);
-    std::stable_sort(order.begin(), order.end(),
-                     [rank](const WindowRow* a, const WindowRow* b) { return a->ranks.*rank < b->ranks.*rank; });
+    std::stable_sort(order.begin(), order.end(), [rank](const WindowRow* a, const WindowRow* b) {
+        return a->ranks.*rank < b->ranks.*rank;
+    });
     return order;
 }
 

@@ -13,7 +13,8 @@ template <class Element>
 class ElementRef {
 public:
     ElementRef() = default;
-    explicit ElementRef(Element* element) : element_(element), use_(element ? CurrentElementUse(element) : 0) {}
+    explicit ElementRef(Element* element)
+        : element_(element), use_(element ? CurrentElementUse(element) : 0) {}
 
     // The element, or null when none was set or its use has ended.
     Element* Get() const { return element_ && IsElementUse(element_, use_) ? element_ : nullptr; }

@@ -38,7 +38,8 @@ void GameWindowBase::Toggle() {
 
 bool GameWindowBase::LoadLayout(const char* fileName, const char* frameName) {
     layout_ = std::string("/UI/XML/") + fileName;
-    if (!g_pGUIManager || !InterfaceMgr::GetInstance()->LoadUI(sbase::GetLocalizationRoot() + layout_, false)) {
+    if (!g_pGUIManager ||
+        !InterfaceMgr::GetInstance()->LoadUI(sbase::GetLocalizationRoot() + layout_, false)) {
         sbase::LogMsg("%s: the layout does not load; the window stays inert", layout_.c_str());
         inert_ = true;
         return false;

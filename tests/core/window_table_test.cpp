@@ -36,29 +36,59 @@ Names Flagged(bool WindowRanks::*flag) {
 // table so that a slip in one does not hide in the other.
 TEST(WindowTableTest, EachListKeepsTheGameScreensOrder) {
     EXPECT_EQ(Phase(WindowPhase::ProgramStart), Names({"UIHelper"}));
-    EXPECT_EQ(Phase(WindowPhase::LoginStage), Names({"CSuspendWin", "HotKey", "MessageBoxUI", "CLoginModuleManager"}));
+    EXPECT_EQ(Phase(WindowPhase::LoginStage),
+              Names({"CSuspendWin", "HotKey", "MessageBoxUI", "CLoginModuleManager"}));
     EXPECT_EQ(Phase(WindowPhase::LoginModule), Names({"QuestInfoUI", "QuestViewUI"}));
     EXPECT_EQ(Phase(WindowPhase::Loading), Names({"CAutoSeekWayUI"}));
-    EXPECT_EQ(Phase(WindowPhase::GameBeforeReady),
-              Names({"ItemBagsUI",    "TradeUI",        "ItemViewUI",     "NewSkillUI",      "AutoFightUI",
-                     "NewGodSkillUI", "CStatusUI",      "CRelationUI",    "CTeamUI",         "CMinMap",
-                     "SystemBar",     "TargetInfo",     "CSkillViewWindowUI", "CPersonalInfoUI", "HandUI",
-                     "PickupDropsUI", "NPCTalkUI",      "NPCTradeUI",     "CChatUI",         "CChatBubbleUI",
-                     "CConsortiaUI",  "CMall",          "CDialUI",        "CounterUI",       "StorageUI",
-                     "CNpcFun",       "StallSellUI",    "StallBuyUI",     "StallCounterUI",  "ItemCounterUI",
-                     "CPlayerStates", "CSystemSetupUI", "EquipForgeUI",   "CGodwardMap",     "CLevelExp"}));
-    EXPECT_EQ(Phase(WindowPhase::GameAfterReady), Names({"CretitExchangeUI", "CIntoneUI", "CWorldMapSetUI", "ReviveUI",
-                                                         "DesignateUI", "CRepQueUI", "CSpecialMsgUI"}));
+    EXPECT_EQ(Phase(WindowPhase::GameBeforeReady), Names({"ItemBagsUI",
+                                                          "TradeUI",
+                                                          "ItemViewUI",
+                                                          "NewSkillUI",
+                                                          "AutoFightUI",
+                                                          "NewGodSkillUI",
+                                                          "CStatusUI",
+                                                          "CRelationUI",
+                                                          "CTeamUI",
+                                                          "CMinMap",
+                                                          "SystemBar",
+                                                          "TargetInfo",
+                                                          "CSkillViewWindowUI",
+                                                          "CPersonalInfoUI",
+                                                          "HandUI",
+                                                          "PickupDropsUI",
+                                                          "NPCTalkUI",
+                                                          "NPCTradeUI",
+                                                          "CChatUI",
+                                                          "CChatBubbleUI",
+                                                          "CConsortiaUI",
+                                                          "CMall",
+                                                          "CDialUI",
+                                                          "CounterUI",
+                                                          "StorageUI",
+                                                          "CNpcFun",
+                                                          "StallSellUI",
+                                                          "StallBuyUI",
+                                                          "StallCounterUI",
+                                                          "ItemCounterUI",
+                                                          "CPlayerStates",
+                                                          "CSystemSetupUI",
+                                                          "EquipForgeUI",
+                                                          "CGodwardMap",
+                                                          "CLevelExp"}));
+    EXPECT_EQ(Phase(WindowPhase::GameAfterReady),
+              Names({"CretitExchangeUI", "CIntoneUI", "CWorldMapSetUI", "ReviveUI", "DesignateUI",
+                     "CRepQueUI", "CSpecialMsgUI"}));
 
-    const Names offers = {"HotKey",        "CNpcFun",       "StallSellUI",   "StallBuyUI",       "CRelationUI",
-                          "DesignateUI",   "CSkillViewWindowUI", "CSuspendWin", "EquipForgeUI",  "StorageUI",
-                          "NewSkillUI",    "AutoFightUI",   "NewGodSkillUI", "NPCTradeUI",       "NPCTalkUI",
-                          "TradeUI",       "CretitExchangeUI", "CSpecialMsgUI", "CConsortiaUI",  "CDialUI",
-                          "CMinMap",       "CWorldMapSetUI", "CGodwardMap",  "QuestInfoUI",      "QuestViewUI",
-                          "ItemBagsUI"};
+    const Names offers = {"HotKey",           "CNpcFun",        "StallSellUI",        "StallBuyUI",
+                          "CRelationUI",      "DesignateUI",    "CSkillViewWindowUI", "CSuspendWin",
+                          "EquipForgeUI",     "StorageUI",      "NewSkillUI",         "AutoFightUI",
+                          "NewGodSkillUI",    "NPCTradeUI",     "NPCTalkUI",          "TradeUI",
+                          "CretitExchangeUI", "CSpecialMsgUI",  "CConsortiaUI",       "CDialUI",
+                          "CMinMap",          "CWorldMapSetUI", "CGodwardMap",        "QuestInfoUI",
+                          "QuestViewUI",      "ItemBagsUI"};
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::offer)), offers);
-    const Names stopping = {"HotKey",  "CRelationUI",    "DesignateUI", "CConsortiaUI", "CMinMap",
-                            "CWorldMapSetUI", "CGodwardMap", "QuestInfoUI", "QuestViewUI", "ItemBagsUI"};
+    const Names stopping = {"HotKey",         "CRelationUI", "DesignateUI", "CConsortiaUI", "CMinMap",
+                            "CWorldMapSetUI", "CGodwardMap", "QuestInfoUI", "QuestViewUI",  "ItemBagsUI"};
     Names stops;
     for (const WindowRow* row : OrderBy(&WindowRanks::offer))
         if (row->ranks.stops) stops.push_back(row->name);
@@ -68,22 +98,57 @@ TEST(WindowTableTest, EachListKeepsTheGameScreensOrder) {
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::coolDowns)),
               Names({"NewGodSkillUI", "NewSkillUI", "ItemBagsUI", "AutoFightUI"}));
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::step)), Names({"CChatUI", "CChatBubbleUI", "CTeamUI", "CIntoneUI",
-                                                          "CSystemSetupUI", "ReviveUI", "CRepQueUI"}));
+                                                           "CSystemSetupUI", "ReviveUI", "CRepQueUI"}));
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::frame)),
               Names({"CPlayerStates", "CMinMap", "CStatusUI", "TargetInfo", "ItemBagsUI", "CGodwardMap"}));
     EXPECT_EQ(Flagged(&WindowRanks::readsSettings), Names({"NewSkillUI", "CWorldMapSetUI"}));
     EXPECT_EQ(Flagged(&WindowRanks::savesSettings),
               Names({"NewSkillUI", "AutoFightUI", "CWorldMapSetUI", "CSpecialMsgUI"}));
-    EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::release)),
-              Names({"CLevelExp",      "CPlayerStates",    "CDialUI",        "CConsortiaUI",   "CMall",
-                     "StorageUI",      "CNpcFun",          "ItemBagsUI",     "TradeUI",        "ItemViewUI",
-                     "NewSkillUI",     "NewGodSkillUI",    "CChatBubbleUI",  "CChatUI",        "CStatusUI",
-                     "CRelationUI",    "CTeamUI",          "CMinMap",        "CGodwardMap",    "CSystemSetupUI",
-                     "CSuspendWin",    "SystemBar",        "TargetInfo",     "CSkillViewWindowUI", "CAutoSeekWayUI",
-                     "CPersonalInfoUI", "HandUI",          "PickupDropsUI",  "NPCTalkUI",      "NPCTradeUI",
-                     "CLoginModuleManager", "CounterUI",   "StallSellUI",    "StallBuyUI",     "StallCounterUI",
-                     "ItemCounterUI",  "EquipForgeUI",     "CretitExchangeUI", "CIntoneUI",    "CWorldMapSetUI",
-                     "ReviveUI",       "DesignateUI",      "AutoFightUI",    "CRepQueUI",      "CSpecialMsgUI"}));
+    EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::release)), Names({"CLevelExp",
+                                                              "CPlayerStates",
+                                                              "CDialUI",
+                                                              "CConsortiaUI",
+                                                              "CMall",
+                                                              "StorageUI",
+                                                              "CNpcFun",
+                                                              "ItemBagsUI",
+                                                              "TradeUI",
+                                                              "ItemViewUI",
+                                                              "NewSkillUI",
+                                                              "NewGodSkillUI",
+                                                              "CChatBubbleUI",
+                                                              "CChatUI",
+                                                              "CStatusUI",
+                                                              "CRelationUI",
+                                                              "CTeamUI",
+                                                              "CMinMap",
+                                                              "CGodwardMap",
+                                                              "CSystemSetupUI",
+                                                              "CSuspendWin",
+                                                              "SystemBar",
+                                                              "TargetInfo",
+                                                              "CSkillViewWindowUI",
+                                                              "CAutoSeekWayUI",
+                                                              "CPersonalInfoUI",
+                                                              "HandUI",
+                                                              "PickupDropsUI",
+                                                              "NPCTalkUI",
+                                                              "NPCTradeUI",
+                                                              "CLoginModuleManager",
+                                                              "CounterUI",
+                                                              "StallSellUI",
+                                                              "StallBuyUI",
+                                                              "StallCounterUI",
+                                                              "ItemCounterUI",
+                                                              "EquipForgeUI",
+                                                              "CretitExchangeUI",
+                                                              "CIntoneUI",
+                                                              "CWorldMapSetUI",
+                                                              "ReviveUI",
+                                                              "DesignateUI",
+                                                              "AutoFightUI",
+                                                              "CRepQueUI",
+                                                              "CSpecialMsgUI"}));
 }
 
 TEST(WindowTableTest, EveryListedPositionIsTakenOnce) {
@@ -112,8 +177,8 @@ private:
 
 template <int N>
 WindowRow ListenerRow(uint8_t offer, bool stops) {
-    return WindowRow{"listener", WindowPhase::GameBeforeReady, Listener<N>::Slot(), nullptr,
-                     &Listener<N>::DestroyInstance, WindowRanks{.offer = offer, .stops = stops}};
+    return WindowRow{"listener", WindowPhase::GameBeforeReady,  Listener<N>::Slot(),
+                     nullptr,    &Listener<N>::DestroyInstance, WindowRanks{.offer = offer, .stops = stops}};
 }
 
 TEST(WindowTableTest, AHandledEventGoesNoFurtherOnlyPastAWindowThatStops) {
@@ -145,8 +210,11 @@ TEST(WindowTableTest, TheGameScreensWindowsAreMadeAtItsEntryAndGoneAfterItsRelea
     MakeWindows(WindowPhase::GameBeforeReady);
     MakeWindows(WindowPhase::GameAfterReady);
     for (const WindowRow& row : WindowTable()) {
-        const bool game = row.phase == WindowPhase::GameBeforeReady || row.phase == WindowPhase::GameAfterReady;
-        if (row.instance) EXPECT_EQ(row.Window() != nullptr, game) << row.name;
+        const bool game =
+            row.phase == WindowPhase::GameBeforeReady || row.phase == WindowPhase::GameAfterReady;
+        if (row.instance) {
+            EXPECT_EQ(row.Window() != nullptr, game) << row.name;
+        }
     }
     ReleaseWindows();
     for (const WindowRow& row : WindowTable()) EXPECT_EQ(row.Window(), nullptr) << row.name;

@@ -12,9 +12,9 @@
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/gui_button.h"
+#include "ui/gui_fake_engine.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
-#include "ui/gui_fake_engine.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ protected:
         g_pGUIManager = nullptr;
     }
     void WriteLayout(const std::string& children) {
-        dir.Write("UI/XML/Panel.xml", "<PanelWin Type='Window' Rectangle='100,100,300,200'>" + children +
-                                          "</PanelWin>");
+        dir.Write("UI/XML/Panel.xml",
+                  "<PanelWin Type='Window' Rectangle='100,100,300,200'>" + children + "</PanelWin>");
     }
     static UI::GUIEvent Notice(UI::IGUIElement* caller, int32_t kind) {
         UI::GUIEvent event;
@@ -98,8 +98,8 @@ TEST_F(GameWindowBaseTest, TheEventTableAnswersOnlyNoticesOfItsKindsAndElements)
     EXPECT_TRUE(panel->OnEvent(&click));
     EXPECT_EQ(panel->clicks, 1);
 
-    UI::GUIEvent other[] = {Notice(close, UI::Hovered), Notice(caption, UI::Clicked), Notice(nullptr, UI::Clicked),
-                            Notice(close, UI::Clicked)};
+    UI::GUIEvent other[] = {Notice(close, UI::Hovered), Notice(caption, UI::Clicked),
+                            Notice(nullptr, UI::Clicked), Notice(close, UI::Clicked)};
     other[3].type = UI::GUIEventMouse;
     for (UI::GUIEvent& event : other) EXPECT_FALSE(panel->OnEvent(&event));
     EXPECT_EQ(panel->clicks, 1);

@@ -62,8 +62,8 @@ TEST_F(NameLabelTest, ALabelPointWithoutAScreenPointIsDrawnOffTheScreen) {
                 << object->screenPosition[0] << ", " << object->screenPosition[1];
             ASSERT_FALSE(kind.font->drawn.empty());
             for (const RecordingFont::Drawn& drawn : kind.font->drawn) {
-                const bool offScreen =
-                    drawn.rect.right < 0 || drawn.rect.left > 1024 || drawn.rect.bottom < 0 || drawn.rect.top > 768;
+                const bool offScreen = drawn.rect.right < 0 || drawn.rect.left > 1024 ||
+                                       drawn.rect.bottom < 0 || drawn.rect.top > 768;
                 EXPECT_TRUE(offScreen) << drawn.rect.left << ", " << drawn.rect.top;
             }
         }
