@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/application.h"
@@ -141,7 +143,7 @@ protected:
         g_pSceneManager = scene;
         const fs::path content = fs::absolute(testsupport::ContentDir() / "Map");
         fs::create_directories(dir_.path() / "Map" / "test");
-        for (const char* name : {"props", "Surface", "Athens", "Athens.hmp"})
+        for (const char* name : {"props", "Surface", "Athens", "Athens.hmp", "Sparta", "Sparta.hmp"})
             fs::create_symlink(content / name, dir_.path() / "Map" / name);
         terrain = std::make_unique<CTerrain>();
         terrain->LoadDefaultSurfaces(scene->get_root_node());
@@ -452,6 +454,61 @@ TEST_F(TerrainTest, CompositeHalvesHoldTheSurfaceImagesAndTheSurfacesAreReleased
         }
     }
     EXPECT_EQ(terrain->GetSurfacePath("surface7"), "");
+}
+
+// The texels a linear sample at coordinate c of an edge of `size` texels reads with a weight
+// above 0, clamped to the edge as the ground's addressing does: the first and the last.
+std::pair<int32_t, int32_t> LinearFootprint(float c, int32_t size) {
+    const float texel = c * static_cast<float>(size) - 0.5f;
+    const int32_t first = static_cast<int32_t>(std::floor(texel));
+    const int32_t last = texel > static_cast<float>(first) ? first + 1 : first;
+    return {std::clamp(first, 0, size - 1), std::clamp(last, 0, size - 1)};
+}
+
+// Each layer draws one half of its composite; the ground's pass scales the colour by the alpha
+// of layer 0 (source factor source alpha, destination zero). So wherever the sample maps' ground
+// is drawn, a layer's linear sample stays within the half its block's vertices lie in (a texel
+// of the other surface would show as a seam along the block's edge), and what layer 0 reads is
+// opaque (anything less would darken the ground, to black where the alpha is 0).
+TEST_F(TerrainTest, TheSampleGroundsReadOneHalfOfEachCompositeAndAnOpaqueFirstLayer) {
+    g_nMapTerrain = 1;
+    constexpr int32_t kSize = 512, kHalf = kSize / 2;
+    for (const char* map : {"Athens.hmp", "Sparta.hmp"}) {
+        SCOPED_TRACE(map);
+        ASSERT_TRUE(terrain->LoadMap(map));
+        ASSERT_EQ(terrain->GetGroundBlockCount(), 64u);
+        int32_t top = kSize, bottom = -1, left = kSize, right = -1;
+        int32_t straddling = 0;
+        for (uint32_t slot = 0; slot < terrain->GetGroundBlockCount(); ++slot) {
+            std::vector<GroundVertex> vertices(kBlockCells * 4);
+            terrain->GetGroundBlock(slot).submesh->get_vertex_buffer(0)->read(
+                0, static_cast<uint32_t>(vertices.size() * sizeof(GroundVertex)), vertices.data());
+            int32_t half[4] = {-1, -1, -1, -1};
+            for (const GroundVertex& vertex : vertices) {
+                for (int layer = 0; layer < 4; ++layer) {
+                    const auto [first, last] = LinearFootprint(vertex.uv[layer][1], kSize);
+                    if (first / kHalf != last / kHalf || (half[layer] >= 0 && half[layer] != first / kHalf))
+                        ++straddling;
+                    half[layer] = first / kHalf;
+                    if (layer != 0) continue;
+                    const auto [west, east] = LinearFootprint(vertex.uv[0][0], kSize);
+                    top = std::min(top, first), bottom = std::max(bottom, last);
+                    left = std::min(left, west), right = std::max(right, east);
+                }
+            }
+        }
+        EXPECT_EQ(straddling, 0) << "samples reaching the other surface of a composite";
+        ASSERT_LE(top, bottom);
+        const std::vector<uint32_t> texels = Texels(terrain->GetComposite(0), top, bottom - top + 1);
+        int32_t seeThrough = 0, firstRow = -1;
+        for (size_t i = 0; i < texels.size(); ++i) {
+            const int32_t column = static_cast<int32_t>(i % kSize);
+            if (column < left || column > right || texels[i] >> 24 == 0xFF) continue;
+            if (seeThrough++ == 0) firstRow = top + static_cast<int32_t>(i / kSize);
+        }
+        EXPECT_EQ(seeThrough, 0) << "texels of layer 0 that are not opaque, the first in row " << firstRow
+                                 << " of rows " << top << " to " << bottom;
+    }
 }
 
 TEST_F(TerrainTest, ClearMapLeavesNoMapObjectMeshOrTexture) {

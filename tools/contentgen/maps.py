@@ -43,6 +43,17 @@ SURFACE_HEIGHT = 256
 SURFACE_KEYS = ["surface0", "surface1", "surface2", "surface3", "surface4", "surface5", "surface6",
                 "ExtendSurface"]
 SURFACE_NAMES = ["grass", "dirt", "moss", "stone", "sand", "snow", "clay", "gravel"]
+# Which image each map gives each surface key, in the order of SURFACE_KEYS.
+SURFACE_ORDERS = {
+    "Athens": [0, 1, 2, 3, 4, 5, 6, 7],
+    "Sparta": [4, 6, 5, 1, 0, 3, 2, 7],
+}
+# The ground's pass scales its colour by the alpha of layer 0 (source factor source alpha,
+# destination factor zero), so an image that a map lays as its ground, surface0, must be opaque:
+# a soft patch in it would show as black.
+GROUND_IMAGES = {order[0] for order in SURFACE_ORDERS.values()}
+# A composite holds two surfaces, one above the other: the layers draw the upper one.
+COMPOSITE_SIZE = 512
 
 # Engine codes used by the materials.
 ALPHA_GREATER = 4
@@ -61,8 +72,8 @@ def noise(x, y, seed):
 
 
 def surface_image(index):
-    """A tinted, grainy ground image; every image but the first fades out in soft patches, so
-    the layers above the first let it show through."""
+    """A tinted, grainy ground image; every image that no map lays as its ground fades out in
+    soft patches, so the layers above the first let the ground show through."""
     base = [(70, 120, 50), (120, 90, 60), (60, 100, 70), (130, 130, 125),
             (200, 180, 130), (230, 235, 240), (160, 100, 70), (140, 135, 120)][index]
     pixels = bytearray(SURFACE_WIDTH * SURFACE_HEIGHT * 4)
@@ -71,7 +82,7 @@ def surface_image(index):
         wave_y = math.sin(y * (0.021 + 0.003 * index))
         for x in range(SURFACE_WIDTH):
             grain = noise(x >> 2, y >> 2, index) % 24 - 12
-            if index == 0:
+            if index in GROUND_IMAGES:
                 alpha = 255
             else:
                 field = wave_y + math.sin(x * (0.017 + 0.002 * index) + index)
@@ -199,11 +210,20 @@ def maze(grid, size):
             block(row, row + wall, gap, span)
 
 
+def upper_half_v(fraction):
+    """v of a point `fraction` of the way down the upper half of a composite. The ends are the
+    centres of the half's first and last texel rows, so a linear sample at a block's or the map's
+    south edge does not reach into the lower half, whose surface would show as a seam."""
+    rows = COMPOSITE_SIZE // 2
+    return (0.5 + fraction * (rows - 1)) / COMPOSITE_SIZE
+
+
 def ground():
     """64 flat blocks in row-major order from the north-west. Each cell is stored as two
     triangles, north-west, north-east, south-east and south-east, north-west, south-west; the
     client keeps vertices 0, 1, 2 and 5. Layer 0 spreads its surface over each block; the upper
-    layers over the whole map, so their soft patches lie across block edges."""
+    layers over the whole map, so their soft patches lie across block edges. Every layer draws
+    the upper half of its composite."""
     half = CELLS * CELL_SIZE / 2
     blocks_per_row = CELLS // BLOCK_CELLS
     out = [struct.pack("<I", blocks_per_row * blocks_per_row)]
@@ -220,9 +240,9 @@ def ground():
                 x = -half + (col + dc) * CELL_SIZE
                 z = half - (row + dr) * CELL_SIZE
                 u_block = (cell_col + dc) / BLOCK_CELLS
-                v_block = (cell_row + dr) / BLOCK_CELLS * 0.5
+                v_block = upper_half_v((cell_row + dr) / BLOCK_CELLS)
                 u_map = (col + dc) / CELLS
-                v_map = (row + dr) / CELLS * 0.5
+                v_map = upper_half_v((row + dr) / CELLS)
                 corners.append(vertex.pack(x, 0.0, z, white, u_block, v_block, u_map, v_map, u_map, v_map,
                                            1.0 - u_map, v_map))
             out.append(b"".join(corners))
@@ -252,8 +272,8 @@ def outputs():
     files = {
         "Map/Athens.hmp": map_file("Athens", False),
         "Map/Sparta.hmp": map_file("Sparta", True),
-        "Map/Athens/Athens.ini": surface_settings([0, 1, 2, 3, 4, 5, 6, 7]),
-        "Map/Sparta/Sparta.ini": surface_settings([4, 6, 5, 1, 0, 3, 2, 7]),
+        "Map/Athens/Athens.ini": surface_settings(SURFACE_ORDERS["Athens"]),
+        "Map/Sparta/Sparta.ini": surface_settings(SURFACE_ORDERS["Sparta"]),
         "Map/props/stone.rvo": prop_texture((150, 145, 135), 16),
         "Map/props/wood.rvo": prop_texture((130, 90, 50), 8),
     }

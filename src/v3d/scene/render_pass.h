@@ -14,8 +14,17 @@ class TextureState;
 // another one.
 class RenderPass {
 public:
-    RenderPass() = default;
+    RenderPass();
+    // A pass is known by its identity (the render queue groups entries by it), so it is not
+    // copied.
+    RenderPass(const RenderPass&) = delete;
+    RenderPass& operator=(const RenderPass&) = delete;
     virtual ~RenderPass() = default;
+
+    // Rises by one with every pass made in the process. The render queue orders by it rather
+    // than by the pass's address, so that the same scene built the same way is drawn in the
+    // same order whatever the heap hands out.
+    uint64_t get_serial() const { return serial_; }
 
     // Keeps the function modulo 8 (with the sign of the given value) and the reference.
     void set_alpha_func(int32_t function, uint8_t reference);
@@ -39,6 +48,9 @@ public:
     uint8_t alpha_reference = 0;
     int32_t alpha_function = 7;
     int32_t culling_mode = 2;
+
+private:
+    uint64_t serial_;
 };
 
 }  // namespace v3d

@@ -1,7 +1,6 @@
 #include "v3d/scene/render_queue.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "v3d/scene/render_pass.h"
 #include "v3d/scene/renderable.h"
@@ -22,19 +21,23 @@ int32_t RenderQueue::add(Renderable* node) {
 }
 
 void RenderQueue::sort(const Camera& camera) {
-    // Pointers into different objects are ordered with std::less, which is total where
-    // comparing or subtracting raw addresses is not.
-    std::sort(opaque_.begin(), opaque_.begin() + opaque_count_,
-              [](const RenderQueueEntry& a, const RenderQueueEntry& b) {
-                  return std::less<const RenderPass*>()(a.pass, b.pass);
-              });
-    std::sort(blended_.begin(), blended_.begin() + blended_count_,
-              [&camera](const RenderQueueEntry& a, const RenderQueueEntry& b) {
-                  const int32_t tag_a = a.node->get_tag();
-                  const int32_t tag_b = b.node->get_tag();
-                  if (tag_a != tag_b) return tag_a < tag_b;
-                  return a.node->get_camera_distance(camera) < b.node->get_camera_distance(camera);
-              });
+    // Grouping by pass is all the opaque order is for. The pass's serial rather than its
+    // address decides which group comes first, and the sorts are stable, so two opaque
+    // surfaces that tie in depth are drawn in the same order on every run.
+    std::stable_sort(opaque_.begin(), opaque_.begin() + opaque_count_,
+                     [](const RenderQueueEntry& a, const RenderQueueEntry& b) {
+                         return a.pass->get_serial() < b.pass->get_serial();
+                     });
+    std::stable_sort(blended_.begin(), blended_.begin() + blended_count_,
+                     [&camera](const RenderQueueEntry& a, const RenderQueueEntry& b) {
+                         const int32_t tag_a = a.node->get_tag();
+                         const int32_t tag_b = b.node->get_tag();
+                         if (tag_a != tag_b) return tag_a < tag_b;
+                         const float distance_a = a.node->get_camera_distance(camera);
+                         const float distance_b = b.node->get_camera_distance(camera);
+                         if (distance_a != distance_b) return distance_a < distance_b;
+                         return a.pass->get_serial() < b.pass->get_serial();
+                     });
 }
 
 }  // namespace v3d

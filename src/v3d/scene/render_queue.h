@@ -32,8 +32,9 @@ public:
         opaque_count_ = 0;
         blended_count_ = 0;
     }
-    // Opaque entries grouped by pass; blended ones by tag word, then nearest to the camera
-    // first.
+    // Opaque entries grouped by pass, the passes in the order they were made; blended ones by
+    // tag word, then nearest to the camera first, then by pass. Entries that tie keep the
+    // order they were added in.
     void sort(const Camera& camera);
 
     const RenderQueueEntry* get_opaque_list() const { return opaque_.data(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +108,57 @@ TEST_F(QueueFixture, OpaqueEntriesOfOnePassLieTogether) {
         }
     }
     EXPECT_EQ(order.size(), 3u);
+}
+
+// Two passes placed in one buffer so that the one made second has the lower address; the
+// queue must follow the order they were made in, not where they live.
+struct ReversedPasses {
+    alignas(RenderPass) unsigned char storage[2][sizeof(RenderPass)];
+    RenderPass* first;
+    RenderPass* second;
+    ReversedPasses() {
+        first = new (storage[1]) RenderPass();
+        second = new (storage[0]) RenderPass();
+    }
+    ~ReversedPasses() {
+        second->~RenderPass();
+        first->~RenderPass();
+    }
+};
+
+TEST_F(QueueFixture, OpaquePassesComeInTheOrderTheyWereMadeAndTiesKeepTheirOrder) {
+    ReversedPasses passes;
+    ASSERT_LT(passes.second, passes.first);
+    ASSERT_LT(passes.first->get_serial(), passes.second->get_serial());
+    std::vector<OctreeSceneNode*> added;
+    for (int i = 0; i < 40; ++i) {
+        added.push_back(node(i % 3 == 0 ? passes.first : passes.second, Vector3(0, 0, 0)));
+        queue.add(added.back());
+    }
+    queue.sort(camera);
+    std::vector<const v3d::Renderable*> expected;
+    for (RenderPass* pass : {passes.first, passes.second})
+        for (OctreeSceneNode* n : added)
+            if (n->get_render_pass() == pass) expected.push_back(n);
+    ASSERT_EQ(queue.get_opaque_count(), expected.size());
+    for (uint32_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(queue.get_opaque_list()[i].node, expected[i]) << i;
+}
+
+TEST_F(QueueFixture, BlendedAtOneDistanceFollowThePassOrderThenTheOrderAdded) {
+    ReversedPasses passes;
+    for (RenderPass* pass : {passes.first, passes.second}) pass->destination_blend = 2;
+    camera.set_position(0, 0, 0);
+    OctreeSceneNode* second_a = node(passes.second, Vector3(0, 0, 5));
+    OctreeSceneNode* first_a = node(passes.first, Vector3(5, 0, 0));
+    OctreeSceneNode* second_b = node(passes.second, Vector3(0, -5, 0));
+    OctreeSceneNode* first_b = node(passes.first, Vector3(-5, 0, 0));
+    OctreeSceneNode* nearer = node(passes.second, Vector3(0, 0, 1));
+    for (OctreeSceneNode* n : {second_a, first_a, second_b, first_b, nearer}) queue.add(n);
+    queue.sort(camera);
+    const v3d::Renderable* expected[] = {nearer, first_a, first_b, second_a, second_b};
+    ASSERT_EQ(queue.get_blended_count(), 5u);
+    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(queue.get_blended_list()[i].node, expected[i]) << i;
 }
 
 TEST_F(QueueFixture, ANodeWithoutPassIsNotQueued) {
