@@ -9,8 +9,12 @@ public:
     ~ItemViewUI() = default;
 
     void Init() {}
+    void Show(bool show) { shown_ = show; }
+    bool IsShown() const { return shown_; }
 
 private:
     friend class WindowSingleton<ItemViewUI>;
     ItemViewUI() = default;
+
+    bool shown_ = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/object_removal.h"
 #include "ui/gui_event.h"
 #include "windows/window_singleton.h"
+#include "world/object_ref.h"
 
 class CGameObject;
 
@@ -15,8 +17,9 @@ public:
     void Update() {}
     bool OnEvent(UI::GUIEvent*) override { return false; }
     // The object shown, or none.
-    void SetTarget(CGameObject* object) { target_ = object; }
-    CGameObject* GetTarget() const { return target_; }
+    void SetTarget(CGameObject* object) { target_ = ObjectRef::Of(object); }
+    // Null once the shown object has left the scene or been handed to another.
+    CGameObject* GetTarget() const;
     // Closes the pop-up menu while it is shown.
     void HidePopupMenu() {}
     // The main player follows the shown player; a click in the world ends it.
@@ -26,7 +29,10 @@ public:
 private:
     friend class WindowSingleton<TargetInfo>;
     TargetInfo() = default;
+    // The shown object leaving the scene empties the window.
+    void OnObjectRemoved(const ObjectRef& removed);
 
-    CGameObject* target_ = nullptr;
+    ObjectRef target_;
     bool following_ = false;
+    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
 };
