@@ -88,8 +88,8 @@ public:
     // Removes the object of this id through the remover of its kind. 1 when one was removed.
     int32_t RemoveObjectById(uint32_t id);
     // Each removes one object of its kind into its pool and tells the listeners; 1 when one was
-    // removed, else 0. The main player is never removed: pooled, it would be handed to the next player of its
-    // sex while MainPlayer still pointed at it.
+    // removed, else 0. The main player is never removed: pooled, it would be handed to the next
+    // player of its sex while MainPlayer still pointed at it.
     int32_t RemovePlayer(int32_t id);
     int32_t RemoveNPC(int32_t id);
     int32_t RemoveMonster(int32_t id);
