@@ -132,7 +132,7 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
     if (object->kind == OBJECT_PLAYER && object != player && static_cast<CPlayer*>(object)->stall.open != 0) {
         auto* owner = static_cast<CPlayer*>(object);
         StallBuyUI* window = StallBuyUI::Find();
-        const bool sameOwner = window && window->IsShown() && window->GetSeller() == owner;
+        const bool sameOwner = window && window->IsShown() && window->IsSeller(owner);
         if (window) window->SetSeller(owner);
         if (sameOwner) return true;
         owner->stall.Clear();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/object_removal.h"
 #include "msg/log_print.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/d3d9/texture_state.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
+#include "world/monster.h"
 #include "world/npc.h"
 #include "world/player.h"
 
@@ -30,6 +32,15 @@ template <class List>
 typename List::value_type FindListedById(const List& list, int32_t id) {
     for (auto* object : list) {
         if (object->GetID() == id) return object;
+    }
+    return nullptr;
+}
+
+template <class List>
+typename List::value_type FindListedUse(const List& list, const ObjectRef& ref) {
+    if (ref.Empty()) return nullptr;
+    for (auto* object : list) {
+        if (object->active && ObjectRef::Of(object) == ref) return object;
     }
     return nullptr;
 }
@@ -58,6 +69,43 @@ CPlayer* SceneRegistry::FindPlayerById(int32_t id) const { return FindListedById
 CGameObject* SceneRegistry::FindNPCById(int32_t id) const { return FindListedById(npcs_, id); }
 
 CGameObject* SceneRegistry::FindMonsterById(int32_t id) const { return FindListedById(monsters_, id); }
+
+CGameObject* SceneRegistry::Resolve(const ObjectRef& ref) const { return FindListedUse(objects_, ref); }
+
+CPlayer* SceneRegistry::ResolvePlayer(const ObjectRef& ref) const { return FindListedUse(players_, ref); }
+
+CMonster* SceneRegistry::ResolveMonster(const ObjectRef& ref) const {
+    // The monster creator lists only monsters here.
+    return static_cast<CMonster*>(FindListedUse(monsters_, ref));
+}
+
+void SceneRegistry::Subscribe(ObjectRemovalListener* listener) {
+    if (listener == nullptr || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+        return;
+    listeners_.push_back(listener);
+}
+
+void SceneRegistry::Unsubscribe(ObjectRemovalListener* listener) {
+    auto found = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (found == listeners_.end()) return;
+    if (notifying_ > 0)
+        *found = nullptr;
+    else
+        listeners_.erase(found);
+}
+
+void SceneRegistry::NotifyRemoved(const std::vector<ObjectRef>& removed) {
+    if (removed.empty()) return;
+    // A listener may unsubscribe, subscribe or remove further objects while it is told: slots
+    // are read by index afresh and emptied, not erased, until the outermost telling ends.
+    ++notifying_;
+    for (const ObjectRef& ref : removed) {
+        for (size_t i = 0; i < listeners_.size(); ++i) {
+            if (ObjectRemovalListener* listener = listeners_[i]) listener->OnObjectRemoved(ref);
+        }
+    }
+    if (--notifying_ == 0) EraseEvery(listeners_, static_cast<ObjectRemovalListener*>(nullptr));
+}
 
 CPlayer* SceneRegistry::FindPooledPlayer(uint8_t sex) {
     for (CPlayer* player : playerPool_) {
@@ -151,28 +199,34 @@ int32_t SceneRegistry::RemovePlayer(int32_t id) {
         LogPrint("Warning: Remove Main Player?");
         return 0;
     }
+    const ObjectRef removed = ObjectRef::Of(player);
     Unlist(player, players_, g_nPlayerCount);
     player->Release();
     playerPool_.push_back(player);
+    NotifyRemoved({removed});
     return 1;
 }
 
 int32_t SceneRegistry::RemoveNPC(int32_t id) {
     CGameObject* npc = FindNPCById(id);
     if (!npc) return 0;
+    const ObjectRef removed = ObjectRef::Of(npc);
     Unlist(npc, npcs_, g_nNpcCount);
     npc->Release();
     npcPool_.push_back(npc);
+    NotifyRemoved({removed});
     return 1;
 }
 
 int32_t SceneRegistry::RemoveMonster(int32_t id) {
     CGameObject* monster = FindMonsterById(id);
     if (!monster) return 0;
+    const ObjectRef removed = ObjectRef::Of(monster);
     Unlist(monster, monsters_, g_nMonsterCount);
     if (v3d::OctreeSceneNode* node = monster->GetModel().node) node->set_visible(0);
     monster->Release();
     monsterPool_.push_back(monster);
+    NotifyRemoved({removed});
     return 1;
 }
 
@@ -196,21 +250,19 @@ void SceneRegistry::FreeSceneResources() {
 }
 
 void SceneRegistry::ClearScene() {
+    std::vector<ObjectRef> removed;
+    auto release = [&removed](auto* object, auto& pool) {
+        removed.push_back(ObjectRef::Of(object));
+        object->Release();
+        pool.push_back(object);
+    };
     for (CPlayer* player : players_) {
-        if (player == MainPlayer) continue;
-        player->Release();
-        playerPool_.push_back(player);
+        if (player != MainPlayer) release(player, playerPool_);
     }
     players_.clear();
-    for (CGameObject* npc : npcs_) {
-        npc->Release();
-        npcPool_.push_back(npc);
-    }
+    for (CGameObject* npc : npcs_) release(npc, npcPool_);
     npcs_.clear();
-    for (CGameObject* monster : monsters_) {
-        monster->Release();
-        monsterPool_.push_back(monster);
-    }
+    for (CGameObject* monster : monsters_) release(monster, monsterPool_);
     monsters_.clear();
     objects_.clear();
     g_nPlayerCount = 0;
@@ -222,6 +274,7 @@ void SceneRegistry::ClearScene() {
         objects_.push_back(MainPlayer);
     }
     hovered = nullptr;
+    NotifyRemoved(removed);
 }
 
 void SceneRegistry::EmptyPools() {
@@ -242,8 +295,14 @@ void SceneRegistry::ReleaseAll() {
         if (seen.insert(object).second) owned.push_back(object);
     };
     for (CPlayer* player : players_) own(player);
+    for (const auto* list : {&npcs_, &monsters_}) {
+        for (CGameObject* object : *list) own(object);
+    }
+    // The pooled objects' uses were told of when they were pooled.
+    std::vector<ObjectRef> removed;
+    for (CGameObject* object : owned) removed.push_back(ObjectRef::Of(object));
     for (CPlayer* player : playerPool_) own(player);
-    for (const auto* list : {&npcs_, &monsters_, &npcPool_, &monsterPool_}) {
+    for (const auto* list : {&npcPool_, &monsterPool_}) {
         for (CGameObject* object : *list) own(object);
     }
     players_.clear();
@@ -257,6 +316,7 @@ void SceneRegistry::ReleaseAll() {
     hovered = nullptr;
     for (CGameObject* object : owned) object->Destroy();
     FreeSceneResources();
+    NotifyRemoved(removed);
 }
 
 v3d::RenderPass* SceneRegistry::FindMonsterMaterial(const std::string& name) const {

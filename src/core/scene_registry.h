@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "world/object_ref.h"
+
 class CGameObject;
+class CMonster;
 class CNPC;
 class CPlayer;
+class ObjectRemovalListener;
 
 namespace v3d {
 class RenderPass;
@@ -52,6 +56,20 @@ public:
     CGameObject* FindNPCById(int32_t id) const;
     CGameObject* FindMonsterById(int32_t id) const;
 
+    // The listed, active object whose use the reference names, or null: once the object has
+    // been removed, pooled or handed to another id, the reference names nothing.
+    CGameObject* Resolve(const ObjectRef& ref) const;
+    // The same among the players or the monsters only.
+    CPlayer* ResolvePlayer(const ObjectRef& ref) const;
+    CMonster* ResolveMonster(const ObjectRef& ref) const;
+
+    // The listeners told of every object whose use ends (see ObjectRemovalListener), after the
+    // registry's own steps. A listener may unsubscribe itself or another while being told; one
+    // unsubscribed is not called again, even for the object being told about. Subscribing twice
+    // has no further effect.
+    void Subscribe(ObjectRemovalListener* listener);
+    void Unsubscribe(ObjectRemovalListener* listener);
+
     // A player of this sex for the scene: taken from the pool and reset, or made new; then
     // placed, named and listed. Never null.
     CPlayer* AddPlayer(int32_t id, const char* name, float x, float z, uint8_t sex);
@@ -69,23 +87,24 @@ public:
 
     // Removes the object of this id through the remover of its kind. 1 when one was removed.
     int32_t RemoveObjectById(uint32_t id);
-    // Each removes one object of its kind into its pool; 1 when one was removed, else 0. The
-    // main player is never removed: pooled, it would be handed to the next player of its sex
-    // while MainPlayer still pointed at it.
+    // Each removes one object of its kind into its pool and tells the listeners; 1 when one was
+    // removed, else 0. The main player is never removed: pooled, it would be handed to the next
+    // player of its sex while MainPlayer still pointed at it.
     int32_t RemovePlayer(int32_t id);
     int32_t RemoveNPC(int32_t id);
     int32_t RemoveMonster(int32_t id);
 
     // Empties the scene for a map change: every object but the main player is released into its
     // pool, the scene's monster meshes and materials are freed and the main player is listed
-    // again on its own.
+    // again on its own. The listeners are told of each released object.
     void ClearScene();
     // Deletes the pooled objects and empties the three pools: entering the game starts with no
     // object kept from before.
     void EmptyPools();
     // Deletes every object, the main player and the pooled ones included, and frees the scene's
-    // meshes and materials. The registry does not do this on its own destruction: at exit the
-    // engine the objects' parts live in is gone.
+    // meshes and materials; the listeners are told of each object that was listed. The registry
+    // does not do this on its own destruction: at exit the engine the objects' parts live in is
+    // gone.
     void ReleaseAll();
 
     // The pass of the first monster material of this texture name (exact case), or null.
@@ -115,6 +134,8 @@ private:
     template <class Kind>
     void Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count);
     void FreeSceneResources();
+    // Tells every subscribed listener that these uses ended.
+    void NotifyRemoved(const std::vector<ObjectRef>& removed);
 
     std::vector<CPlayer*> players_;
     std::vector<CGameObject*> monsters_;
@@ -123,4 +144,7 @@ private:
     std::vector<CPlayer*> playerPool_;
     std::vector<CGameObject*> monsterPool_;
     std::vector<CGameObject*> npcPool_;
+    // Unsubscribing while listeners are told leaves a null slot, swept when the telling ends.
+    std::vector<ObjectRemovalListener*> listeners_;
+    int notifying_ = 0;
 };

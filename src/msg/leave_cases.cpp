@@ -9,30 +9,12 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
-#include "windows/stall_buy_ui.h"
-#include "windows/target_info.h"
 #include "world/animation_state.h"
-#include "world/game_object.h"
-#include "world/player.h"
 
 namespace {
 
 constexpr size_t kColonyIds = 8;
 constexpr size_t kIdSize = 4;
-
-// The windows that show the leaving object let it go: the target window's target and the
-// stall the main player is looking at.
-void ReleaseFromWindows(int32_t id) {
-    if (TargetInfo* target = TargetInfo::Find()) {
-        if (target->GetTarget() != nullptr && target->GetTarget()->GetID() == id) target->SetTarget(nullptr);
-    }
-    if (StallBuyUI* stall = StallBuyUI::Find()) {
-        if (stall->GetSeller() != nullptr && stall->GetSeller()->GetID() == id) {
-            stall->Close();
-            stall->Show(false);
-        }
-    }
-}
 
 }  // namespace
 
@@ -45,7 +27,6 @@ void OnLeave(const NetPacket& packet) {
     if (module.FindObjectByServerId(id) == nullptr) return;
     HideAttackMark();
     if (CStateEffectManager* effects = CStateEffectManager::GetSingleton()) effects->StopStateEffect(id);
-    ReleaseFromWindows(id);
     module.RemoveObjectById(static_cast<uint32_t>(id));
 }
 
@@ -59,7 +40,6 @@ void OnColonyLeave(const NetPacket& packet) {
     for (size_t i = 0; i < count; ++i) {
         const int32_t id = m.I32(kColonyIds + i * kIdSize);
         LogPrint("MSG_COLONY_LEAVE ID=%d", id);
-        ReleaseFromWindows(id);
         module.RemoveObjectById(static_cast<uint32_t>(id));
     }
 }

@@ -1,8 +1,23 @@
 #include "windows/pickup_drops_ui.h"
 
+#include "core/main_module.h"
+#include "windows/item_view_ui.h"
 #include "world/monster.h"
 
 void PickupDropsUI::Fill(CMonster* monster) {
-    monster_ = monster;
+    monster_ = ObjectRef::Of(monster);
     Show(monster && monster->dropCount > 0);
+}
+
+CMonster* PickupDropsUI::GetMonster() const { return GetMainModule().registry.ResolveMonster(monster_); }
+
+bool PickupDropsUI::ShowsDropsOf(const CGameObject* object) const {
+    return object != nullptr && ObjectRef::Of(object) == monster_;
+}
+
+void PickupDropsUI::OnObjectRemoved(const ObjectRef& removed) {
+    if (removed != monster_) return;
+    Clear();
+    Show(false);
+    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/object_removal.h"
 #include "windows/game_window_base.h"
+#include "world/object_ref.h"
 
+class CGameObject;
 class CMonster;
 
 // The loot window of a corpse. Its layout, icons and taking of items come with the window's own
@@ -10,11 +13,19 @@ class PickupDropsUI : public GameWindowOf<PickupDropsUI> {
 public:
     // Remembers the monster and shows the window exactly when the monster has drops left.
     void Fill(CMonster* monster);
-    CMonster* GetMonster() const { return monster_; }
+    // Null once the monster has left the scene or been handed to another.
+    CMonster* GetMonster() const;
+    // Whether the window was filled from this object, as the object is now.
+    bool ShowsDropsOf(const CGameObject* object) const;
+    // Forgets the monster and its drops.
+    void Clear() { monster_ = {}; }
 
 private:
     friend class GameWindowOf<PickupDropsUI>;
     PickupDropsUI() = default;
+    // The monster leaving the scene takes its drops and their tooltip with it.
+    void OnObjectRemoved(const ObjectRef& removed);
 
-    CMonster* monster_ = nullptr;
+    ObjectRef monster_;
+    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/object_removal.h"
 #include "windows/game_window_base.h"
+#include "world/object_ref.h"
 
 class CPlayer;
 
@@ -9,14 +11,20 @@ class CPlayer;
 class StallBuyUI : public GameWindowOf<StallBuyUI> {
 public:
     // The player whose stall the window shows, or none.
-    void SetSeller(CPlayer* seller) { seller_ = seller; }
-    CPlayer* GetSeller() const { return seller_; }
+    void SetSeller(CPlayer* seller);
+    // Null once the seller has left the scene or been handed to another.
+    CPlayer* GetSeller() const;
+    // Whether the window was given this player, as the player is now.
+    bool IsSeller(const CPlayer* player) const;
     // Forgets the seller (the seller left or closed the stall).
-    void Close() { seller_ = nullptr; }
+    void Close() { seller_ = {}; }
 
 private:
     friend class GameWindowOf<StallBuyUI>;
     StallBuyUI() = default;
+    // The seller leaving the scene closes the window.
+    void OnObjectRemoved(const ObjectRef& removed);
 
-    CPlayer* seller_ = nullptr;
+    ObjectRef seller_;
+    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
 };

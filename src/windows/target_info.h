@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/object_removal.h"
 #include "windows/game_window_base.h"
+#include "world/object_ref.h"
 
 class CGameObject;
 
@@ -9,8 +11,9 @@ class CGameObject;
 class TargetInfo : public GameWindowOf<TargetInfo> {
 public:
     // The object shown, or none.
-    void SetTarget(CGameObject* object) { target_ = object; }
-    CGameObject* GetTarget() const { return target_; }
+    void SetTarget(CGameObject* object) { target_ = ObjectRef::Of(object); }
+    // Null once the shown object has left the scene or been handed to another.
+    CGameObject* GetTarget() const;
     // Closes the pop-up menu while it is shown.
     void HidePopupMenu() {}
     // The main player follows the shown player; a click in the world ends it.
@@ -20,7 +23,10 @@ public:
 private:
     friend class GameWindowOf<TargetInfo>;
     TargetInfo() = default;
+    // The shown object leaving the scene empties the window.
+    void OnObjectRemoved(const ObjectRef& removed);
 
-    CGameObject* target_ = nullptr;
+    ObjectRef target_;
     bool following_ = false;
+    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
 };

@@ -38,6 +38,11 @@ constexpr float kDeathSoundRange = 5.0f;
 constexpr double kAttackDealt = 0.15;
 constexpr double kAnimationStep = 0.012;
 
+// The generations of all objects' uses for the life of the process: one counter, so no two uses
+// of any two objects share a value, and 0 stays free for "no object".
+uint64_t g_lastGeneration = 0;
+uint64_t NextGeneration() { return ++g_lastGeneration; }
+
 void MoveObjectNode(v3d::OctreeSceneNode* node, float x, float z) {
     if (node != nullptr) node->set_position(v3d::Vector3(x, 0.0f, z));
 }
@@ -180,10 +185,12 @@ void CGameObject::Release() {
     active = 0;
     idCopy = -1;
     serverId = -1;
+    generation_ = NextGeneration();
 }
 
 void CGameObject::Reset() {
     active = 1;
+    generation_ = NextGeneration();
     idCopy = 0;
     state = STATE_STAND;
     target = nullptr;

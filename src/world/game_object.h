@@ -75,6 +75,9 @@ public:
     virtual int32_t GetWeaponStyle();
 
     int32_t GetID() const { return serverId; }
+    // Which use of the object this is: a new value, never given to any object before, at every
+    // Reset and every Release, so references kept from one use (ObjectRef) never reach the next.
+    uint64_t Generation() const { return generation_; }
     // Both id fields: the look-ups compare the server id.
     void SetID(int32_t id);
     std::string GetName() const;
@@ -226,6 +229,7 @@ private:
     // The movement block's defaults: nothing queued, nothing pending, no turn.
     void ResetMovement();
 
+    uint64_t generation_ = 0;
     AvatarModel model_;
     AvatarModel secondModel_;
     std::string shadowName_;

@@ -45,7 +45,7 @@ void CloseDistantDialogues(const CGameObject& player) {
     const CGameObject* target = player.GetTarget();
     const bool near = target != nullptr && player.GroundDistanceTo(target->GetPosition()) <= kDialogueRange;
     if (PickupDropsUI* loot = PickupDropsUI::Find()) {
-        if (!near || static_cast<const CGameObject*>(loot->GetMonster()) != target) loot->Show(false);
+        if (!near || !loot->ShowsDropsOf(target)) loot->Show(false);
     }
     if (target == nullptr || target->kind != OBJECT_NPC || near) return;
     HideWindow<NPCTalkUI>();

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
 #include "core/main_module.h"
+#include "core/object_removal.h"
 #include "sbase/data_root.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/mesh_manager.h"
@@ -15,6 +17,7 @@
 #include "v3d/d3d9/texture_state.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/render_pass.h"
+#include "world/object_ref.h"
 #include "world/player.h"
 
 namespace {
@@ -249,6 +252,141 @@ TEST_F(SceneRegistryTest, ClearSceneKeepsOnlyTheMainPlayerAndFreesTheSceneResour
     EXPECT_EQ(MainPlayer->state, STATE_STAND);
     // The pooled objects come back for the next scene.
     EXPECT_EQ(registry().AddPlayer(8, "next", 0.0f, 0.0f, 0), other);
+}
+
+TEST_F(SceneRegistryTest, AReferenceResolvesOnlyToTheUseItWasMadeFor) {
+    CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
+    CGameObject* monster = AddMonster(10001);
+    CGameObject* namesake = AddMonster(10001);
+    const ObjectRef toOther = ObjectRef::Of(other);
+    const ObjectRef toMonster = ObjectRef::Of(monster);
+    EXPECT_EQ(registry().Resolve(toOther), other);
+    EXPECT_EQ(registry().ResolvePlayer(toOther), other);
+    EXPECT_EQ(registry().ResolveMonster(toOther), nullptr) << "a player is no monster";
+    EXPECT_EQ(registry().Resolve(toMonster), monster);
+    EXPECT_EQ(registry().ResolvePlayer(toMonster), nullptr);
+    // Two objects listed under one id are told apart, and no object has another's generation.
+    EXPECT_EQ(registry().Resolve(ObjectRef::Of(namesake)), namesake);
+    EXPECT_EQ(registry().Resolve(ObjectRef{7, toMonster.generation}), nullptr);
+    EXPECT_EQ(registry().Resolve(ObjectRef{}), nullptr);
+    EXPECT_EQ(registry().Resolve(ObjectRef::Of(nullptr)), nullptr);
+
+    ASSERT_EQ(registry().RemovePlayer(7), 1);
+    EXPECT_EQ(registry().Resolve(toOther), nullptr) << "pooled";
+    // Handed out again under the very same id: a new use, which the old reference does not name.
+    ASSERT_EQ(registry().AddPlayer(7, "again", 0.0f, 0.0f, 0), other);
+    EXPECT_EQ(registry().Resolve(toOther), nullptr);
+    EXPECT_EQ(registry().ResolvePlayer(ObjectRef::Of(other)), other);
+    // Released while still listed (a stale listing): inactive, so unnamed as well.
+    monster->Release();
+    EXPECT_EQ(registry().Resolve(toMonster), nullptr);
+}
+
+TEST_F(SceneRegistryTest, EveryEndOfAUseIsToldAfterTheRegistrysOwnSteps) {
+    struct Told {
+        ObjectRef ref;
+        bool stillResolved;
+        size_t pooled;
+    };
+    std::vector<Told> told;
+    auto pooled = [this] {
+        return registry().PlayerPool().size() + registry().NpcPool().size() + registry().MonsterPool().size();
+    };
+    ObjectRemovalSubscription listener(registry(), [&](const ObjectRef& removed) {
+        told.push_back({removed, registry().Resolve(removed) != nullptr, pooled()});
+    });
+    auto refs = [&told] {
+        std::vector<ObjectRef> refs;
+        for (const Told& t : told) refs.push_back(t.ref);
+        return refs;
+    };
+
+    // One removal of each kind: told once, with the object pooled already.
+    const struct {
+        CGameObject* object;
+        uint32_t id;
+    } removals[] = {{registry().AddPlayer(7, "other", 0.0f, 0.0f, 0), 7},
+                    {AddNPC(5001), 5001},
+                    {AddMonster(10001), 10001}};
+    for (const auto& r : removals) {
+        SCOPED_TRACE(r.id);
+        told.clear();
+        const ObjectRef ref = ObjectRef::Of(r.object);
+        const size_t before = pooled();
+        ASSERT_EQ(registry().RemoveObjectById(r.id), 1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].ref, ref);
+        EXPECT_FALSE(told[0].stillResolved);
+        EXPECT_EQ(told[0].pooled, before + 1);
+    }
+    // Nothing removed, nothing told: an unknown id, the main player, an id of no kind.
+    told.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(registry().RemovePlayer(42), 0);
+    EXPECT_EQ(registry().RemovePlayer(1), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(registry().RemoveObjectById(30000), 0);
+    EXPECT_TRUE(told.empty());
+
+    // A map change: every released object, the main player not.
+    CPlayer* player = registry().AddPlayer(8, "other", 0.0f, 0.0f, 0);
+    CGameObject* npc = AddNPC(5002);
+    CGameObject* monster = AddMonster(10002);
+    const std::vector<ObjectRef> cleared{ObjectRef::Of(player), ObjectRef::Of(npc), ObjectRef::Of(monster)};
+    registry().ClearScene();
+    EXPECT_EQ(refs(), cleared);
+    for (const Told& t : told) {
+        EXPECT_FALSE(t.stillResolved);
+        EXPECT_EQ(t.pooled, pooled()) << "told once all are pooled";
+    }
+
+    // Leaving the game: every listed object, the main player included; the pooled ones were
+    // told of already.
+    told.clear();
+    CGameObject* last = AddMonster(10003);
+    const std::vector<ObjectRef> listed{ObjectRef::Of(MainPlayer), ObjectRef::Of(last)};
+    registry().ReleaseAll();
+    EXPECT_EQ(refs(), listed);
+    EXPECT_EQ(told.back().pooled, 0u);
+}
+
+// Stands for a window closing others, or itself, when told.
+struct ClosingListener : ObjectRemovalListener {
+    void OnObjectRemoved(const ObjectRef& removed) override {
+        told.push_back(removed);
+        close();
+    }
+    std::function<void()> close;
+    std::vector<ObjectRef> told;
+};
+
+TEST_F(SceneRegistryTest, AListenerMayUnsubscribeItselfAndOthersWhileBeingTold) {
+    const std::vector<ObjectRef> first{ObjectRef::Of(AddNPC(5001)), ObjectRef::Of(AddMonster(10001))};
+    ClosingListener closer;
+    std::vector<ObjectRef> keptTold;
+    std::vector<ObjectRef> closedTold;
+    ObjectRemovalSubscription* closed = nullptr;
+    closer.close = [&] {
+        registry().Unsubscribe(&closer);
+        delete closed;  // its destructor unsubscribes it
+        closed = nullptr;
+    };
+    registry().Subscribe(&closer);
+    registry().Subscribe(&closer);  // once is enough
+    ObjectRemovalSubscription kept(registry(),
+                                   [&](const ObjectRef& removed) { keptTold.push_back(removed); });
+    closed = new ObjectRemovalSubscription(registry(),
+                                           [&](const ObjectRef& removed) { closedTold.push_back(removed); });
+
+    registry().ClearScene();
+    EXPECT_EQ(closer.told, std::vector<ObjectRef>{first[0]}) << "told once, then gone";
+    EXPECT_EQ(keptTold, first) << "the one after it is told of everything";
+    EXPECT_TRUE(closedTold.empty()) << "deleted before its turn";
+
+    const ObjectRef later = ObjectRef::Of(AddMonster(10002));
+    EXPECT_EQ(registry().RemoveMonster(10002), 1);
+    EXPECT_EQ(closer.told.size(), 1u);
+    EXPECT_EQ(keptTold.back(), later);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,55 @@ TEST_F(ObjectCasesTest, LeaversArePooledAndForgotten) {
     Receive(peer::ColonyLeave({}, 0));
     Receive(peer::ColonyLeave({1}));
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{1, 20004})) << "the main player never leaves";
+}
+
+TEST_F(ObjectCasesTest, APooledPlayerHandedToTheNextAnnouncedIsNoLongerTheWindowsPlayer) {
+    struct Case {
+        const char* what;
+        std::function<void()> pool;  // ends the seller's use before the next announcement
+        int32_t nextId;
+        bool reused;  // the next player is the seller's object, taken from the pool
+    };
+    const Case cases[] = {
+        {"the same id announced again", [] {}, 300, true},
+        {"a map change", [this] { module().ClearScene(); }, 301, true},
+        // The seller's object is deleted: a window still holding it would read freed memory.
+        {"a map change and the pools emptied",
+         [this] {
+             module().ClearScene();
+             registry().EmptyPools();
+         },
+         301, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receive(peer::PlayerInfo(Trader()));
+        CPlayer* seller = registry().FindPlayerById(300);
+        ASSERT_NE(seller, nullptr);
+        StallBuyUI::GetInstance()->SetSeller(seller);
+        StallBuyUI::GetInstance()->Show(true);
+        TargetInfo::GetInstance()->SetTarget(seller);
+
+        c.pool();
+        peer::ScenePlayer next = Trader();
+        next.id = static_cast<uint32_t>(c.nextId);
+        next.name = "Newcomer";
+        Receive(peer::PlayerInfo(next));
+        CPlayer* newcomer = registry().FindPlayerById(c.nextId);
+        ASSERT_NE(newcomer, nullptr);
+        if (c.reused) {
+            EXPECT_EQ(newcomer, seller);
+        }
+        EXPECT_EQ(StallBuyUI::GetInstance()->GetSeller(), nullptr);
+        EXPECT_FALSE(StallBuyUI::GetInstance()->IsSeller(newcomer));
+        EXPECT_FALSE(StallBuyUI::GetInstance()->IsShown());
+        EXPECT_EQ(TargetInfo::GetInstance()->GetTarget(), nullptr);
+
+        // The newcomer leaving is none of the windows' business.
+        Receive(peer::Leave(static_cast<uint32_t>(c.nextId)));
+        EXPECT_EQ(registry().FindPlayerById(c.nextId), nullptr);
+        module().ClearScene();
+    }
 }
 
 TEST_F(ObjectCasesTest, ThePeersObjectsScenarioLeavesAPlayerTwoMonstersAndAnNpc) {
