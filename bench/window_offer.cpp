@@ -65,8 +65,9 @@ void BM_OfferThroughTheWindowTable(benchmark::State& state) {
     const std::array<WindowRow, kWindows> rows = Rows(indexes);
     WindowOrder order;
     for (const WindowRow& row : rows) order.push_back(&row);
+    const WindowOffer offer(order);
     UI::GUIEvent event = MouseMove();
-    for (auto _ : state) benchmark::DoNotOptimize(OfferInOrder(order, &event));
+    for (auto _ : state) benchmark::DoNotOptimize(offer.Offer(&event));
 }
 BENCHMARK(BM_OfferThroughTheWindowTable);
 

@@ -4,6 +4,7 @@
 
 #include "core/scene_registry.h"
 #include "login/login_module_manager.h"
+#include "ui/gui_event.h"
 #include "windows/auto_fight_ui.h"
 #include "windows/auto_seek_way_ui.h"
 #include "windows/chat_bubble_ui.h"
@@ -216,17 +217,24 @@ WindowOrder OrderBy(uint8_t WindowRanks::*rank) {
     return order;
 }
 
-bool OfferInOrder(const WindowOrder& order, UI::GUIEvent* event) {
-    for (const WindowRow* row : order) {
-        GameWindowBase* window = *row->instance;
-        if (window && window->OnEvent(event) && row->ranks.stops) return true;
+WindowOffer::WindowOffer(const WindowOrder& order) {
+    for (const WindowRow* row : order)
+        if (row->instance) entries_.push_back(Entry{row->instance, row->ranks.stops});
+}
+
+bool WindowOffer::Offer(UI::GUIEvent* event) const {
+    const bool notice = event && event->type == UI::GUIEventGUI;
+    for (const Entry& entry : entries_) {
+        GameWindowBase* window = *entry.instance;
+        if (!window || !(notice || window->TakesInput())) continue;
+        if (window->OnEvent(event) && entry.stops) return true;
     }
     return false;
 }
 
 bool OfferToWindows(UI::GUIEvent* event) {
-    static const WindowOrder order = OrderBy(&WindowRanks::offer);
-    return OfferInOrder(order, event);
+    static const WindowOffer offer(OrderBy(&WindowRanks::offer));
+    return offer.Offer(event);
 }
 
 void StepWindowsBeforePump() {

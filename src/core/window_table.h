@@ -66,8 +66,22 @@ void DestroyWindows(WindowPhase phase);
 // The rows of a list, in its order: those with a non-zero rank, by rank.
 using WindowOrder = std::vector<const WindowRow*>;
 WindowOrder OrderBy(uint8_t WindowRanks::*rank);
-// Offers the event to each made window of the order; true once a window that stops handled it.
-bool OfferInOrder(const WindowOrder& order, UI::GUIEvent* event);
+// The walk of an event offer, kept compact since every mouse move takes it: each window's
+// instance slot and stop mark, in the order's order.
+class WindowOffer {
+public:
+    explicit WindowOffer(const WindowOrder& order);
+    // Offers the event to each made window (a mouse or key event only to those that take input);
+    // true once a window that stops handled it.
+    bool Offer(UI::GUIEvent* event) const;
+
+private:
+    struct Entry {
+        GameWindowBase* const* instance;
+        bool stops;
+    };
+    std::vector<Entry> entries_;
+};
 
 // The game screen's drives, each over the made windows (an inert one is skipped) in its order.
 bool OfferToWindows(UI::GUIEvent* event);

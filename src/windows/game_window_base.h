@@ -48,6 +48,9 @@ public:
     virtual void SaveSettings() {}
 
     bool IsInert() const { return inert_; }
+    // Whether the window takes the mouse and key events themselves; every other window answers
+    // notices only, so the game screen offers it nothing else.
+    bool TakesInput() const { return takesInput_; }
     // The window's own element, or null when it has none (or it went).
     UI::IGUIElement* GetFrame() const { return frame_.Get(); }
 
@@ -60,6 +63,9 @@ protected:
     bool LoadLayout(const char* fileName, const char* frameName);
     // The window is the element made elsewhere (a template-built window).
     void SetFrame(UI::IGUIElement* frame);
+    // For a window whose OnEvent answers mouse and key events as well (the cursor item, the
+    // hot-key table).
+    void TakeInput() { takesInput_ = true; }
     // An element the window needs, by name or id below the window: missing (or of another type),
     // it is logged and the window turns inert.
     template <class Element>
@@ -94,6 +100,7 @@ private:
     std::string layout_;
     bool shown_ = false;
     bool inert_ = false;
+    bool takesInput_ = false;
 };
 
 // The one instance of a window class. Its owner (the window table at the window's phase, or a

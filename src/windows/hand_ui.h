@@ -8,5 +8,5 @@
 class HandUI : public GameWindowOf<HandUI> {
 private:
     friend class GameWindowOf<HandUI>;
-    HandUI() = default;
+    HandUI() { TakeInput(); }
 };

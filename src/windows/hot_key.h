@@ -25,7 +25,7 @@ public:
 
 private:
     friend class GameWindowOf<HotKey>;
-    HotKey() = default;
+    HotKey() { TakeInput(); }
 
     std::map<int32_t, std::string> bindings_;
 };

@@ -159,7 +159,8 @@ TEST(WindowTableTest, EveryListedPositionIsTakenOnce) {
     }
 }
 
-// A window that answers every event with what the test says and counts what it saw.
+// A window that answers every event with what the test says and counts what it saw; the
+// second one takes mouse and key events too.
 template <int N>
 class Listener : public GameWindowOf<Listener<N>> {
 public:
@@ -172,7 +173,9 @@ public:
 
 private:
     friend class GameWindowOf<Listener<N>>;
-    Listener() = default;
+    Listener() {
+        if (N == 1) this->TakeInput();
+    }
 };
 
 template <int N>
@@ -183,25 +186,33 @@ WindowRow ListenerRow(uint8_t offer, bool stops) {
 
 TEST(WindowTableTest, AHandledEventGoesNoFurtherOnlyPastAWindowThatStops) {
     const WindowRow rows[] = {ListenerRow<0>(1, false), ListenerRow<1>(2, true), ListenerRow<2>(3, true)};
-    const WindowOrder order = {&rows[0], &rows[1], &rows[2]};
+    const WindowOffer offer({&rows[0], &rows[1], &rows[2]});
     Listener<0>* first = Listener<0>::GetInstance();
     Listener<2>* last = Listener<2>::GetInstance();
     UI::GUIEvent event;
 
     // The middle window was never made: the offer passes it by.
     first->handles = true;
-    EXPECT_FALSE(OfferInOrder(order, &event)) << "the first window handles it but does not stop";
+    EXPECT_FALSE(offer.Offer(&event)) << "the first window handles it but does not stop";
     EXPECT_EQ(last->seen, 1);
 
     Listener<1>* middle = Listener<1>::GetInstance();
     middle->handles = true;
-    EXPECT_TRUE(OfferInOrder(order, &event));
+    EXPECT_TRUE(offer.Offer(&event));
     EXPECT_EQ(middle->seen, 1);
     EXPECT_EQ(last->seen, 1) << "the middle window stopped it";
 
     middle->handles = false;
-    EXPECT_FALSE(OfferInOrder(order, &event));
+    EXPECT_FALSE(offer.Offer(&event));
     EXPECT_EQ(first->seen, 3);
+    EXPECT_EQ(last->seen, 2);
+
+    // A mouse event reaches only the window that takes input.
+    UI::GUIEvent move;
+    move.type = UI::GUIEventMouse;
+    EXPECT_FALSE(offer.Offer(&move));
+    EXPECT_EQ(first->seen, 3);
+    EXPECT_EQ(middle->seen, 3);
     EXPECT_EQ(last->seen, 2);
     for (const WindowRow& row : rows) row.destroy();
 }
