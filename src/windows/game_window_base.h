@@ -35,7 +35,7 @@ public:
 
     // Shows or hides the window and brings a shown one to the front; plays no sound.
     virtual void Show(bool show);
-    bool IsShown() const;
+    virtual bool IsShown() const;
     // The player's open or close: the opposite of the current state, with its sound.
     void Toggle();
 
