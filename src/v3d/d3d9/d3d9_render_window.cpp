@@ -9,9 +9,9 @@
 
 namespace v3d {
 
-D3D9RenderWindow::D3D9RenderWindow(void* instance, D3D9Driver* driver, IDirect3D9* direct3d,
-                                   HWND external_window)
-    : instance_(instance), external_window_(external_window), driver_(driver), direct3d_(direct3d) {
+// The program's instance handle has no use where windows are SDL's.
+D3D9RenderWindow::D3D9RenderWindow(void*, D3D9Driver* driver, IDirect3D9* direct3d, HWND external_window)
+    : external_window_(external_window), driver_(driver), direct3d_(direct3d) {
     width_ = 640;
     height_ = 480;
 }

@@ -38,7 +38,6 @@ public:
     void fetch_surfaces();
 
 private:
-    void* instance_;
     HWND window_ = nullptr;
     HWND external_window_;
     std::string name_;
