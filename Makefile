@@ -1,5 +1,8 @@
 # The two everyday commands: `make run` and `make test` (plus `make bench`); `make check`
 # runs the tree checks CI runs besides the builds and tests.
+# The optimised tree is what `make run` starts and what players get: optimised, with line tables
+# so that a crash report names file and line (see RelWithDebInfo in CMakeLists.txt). Its tests
+# run as the sanitizer tree's do.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
@@ -9,24 +12,43 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
-.PHONY: run test bench valgrind deps release debug fuzzers fuzz check format format-check content-check clean
+.PHONY: run test test-release test-debug test-fuzz bench valgrind deps release-config release debug \
+	fuzzers fuzz check format format-check content-check clean
 
 deps:
 	@scripts/install-deps
 
-release: deps
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_TESTS=OFF >/dev/null
+release-config: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=ON >/dev/null
+
+release: release-config
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 debug: deps
 	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
 
-run: release
+# Only what a player runs: the client and the local test world's peer, not the tests.
+run: release-config
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target client peer
 	@scripts/run-client $(RELEASE_DIR)
 
-test: debug fuzzers
+# Every test in both trees, then the fuzz targets' replays; a failing tree does not keep the
+# others from running.
+test: release debug fuzzers
+	@status=0; for tree in $(RELEASE_DIR) $(DEBUG_DIR) $(FUZZ_DIR); do \
+		ctest --test-dir $$tree --output-on-failure -j $(JOBS) || status=1; \
+	done; exit $$status
+
+# One tree's tests each, for CI's timed steps.
+
+test-release: release
+	@ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
+
+test-debug: debug
 	@ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+test-fuzz: fuzzers
 	@ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)
 
 # The fuzz targets build with clang in a tree of their own; the client itself stays with g++.

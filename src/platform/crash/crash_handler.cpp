@@ -95,7 +95,9 @@ void OnFatalSignal(int signal, siginfo_t* info, void* uc) {
 void OnTerminate() {
     if (g_reporting == 0 && g_filter != nullptr) {
         g_reporting = 1;
-        ucontext_t uc;
+        // getcontext saves only the registers that survive a call (and the argument registers):
+        // the rest (RAX, R10, R11, the flags) read as zero in the report, not as stack leftovers.
+        ucontext_t uc{};
         getcontext(&uc);
         ThreadContext context = ContextOf(uc);
         // The report starts at whoever called terminate, not in this handler.

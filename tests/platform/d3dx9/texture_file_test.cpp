@@ -11,15 +11,14 @@
 #include "platform/d3dx9/d3dx9.h"
 #include "platform/d3dx9/pixel_codec.h"
 #include "support/temp_dir.h"
+#include "support/testdata.h"
 #include "texture_images.h"
 
 namespace {
 
 using texturetest::DdsFile;
 
-std::filesystem::path TestdataDir() {
-    return testsupport::TestSourceDir().parent_path().parent_path() / "shared" / "testdata" / "textures";
-}
+std::filesystem::path TextureFiles() { return testsupport::TestdataDir() / "textures"; }
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -85,12 +84,12 @@ TEST_F(TextureFileTest, FilesOfAnotherEncoderDecodeToTheirSources) {
         {"rgb_100x60.bmp", "source_rgb_100x60.png", D3DXIFF_BMP, 1, true},
         {"rgb_100x60.jpg", "source_rgb_100x60.png", D3DXIFF_JPG, 1, false},
     };
-    ASSERT_TRUE(std::filesystem::is_directory(TestdataDir())) << TestdataDir();
+    ASSERT_TRUE(testsupport::TestdataFound());
     for (const Case& row : cases) {
         SCOPED_TRACE(row.file);
         int width = 0, height = 0;
         std::vector<uint32_t> source =
-            texturetest::DecodeWithStb(ReadFile(TestdataDir() / row.source), &width, &height);
+            texturetest::DecodeWithStb(ReadFile(TextureFiles() / row.source), &width, &height);
         ASSERT_FALSE(source.empty());
         if (row.upside_down) {
             for (int y = 0; y < height / 2; ++y)
@@ -100,7 +99,7 @@ TEST_F(TextureFileTest, FilesOfAnotherEncoderDecodeToTheirSources) {
         const bool opaque = std::string(row.source).find("rgba") == std::string::npos;
         IDirect3DTexture9* texture = nullptr;
         D3DXIMAGE_INFO info{};
-        const std::string path = (TestdataDir() / row.file).string();
+        const std::string path = (TextureFiles() / row.file).string();
         ASSERT_EQ(
             D3DXCreateTextureFromFileExA(device_, path.c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
                                          D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT,
@@ -248,10 +247,11 @@ TEST_F(TextureFileTest, DamagedFilesFailTheirLoad) {
     std::vector<uint32_t> argb(16 * 16, 0xFF336699);
     const std::string png = texturetest::PngFile(16, 16, argb);
     const std::string dxt1 = DdsFile(8, 8, 4, D3DFMT_DXT1, std::string(4 * 8 + 8 + 8 + 8, '\x55'));
-    const std::string tga = ReadFile(TestdataDir() / "rgba_64.tga");
-    const std::string rle = ReadFile(TestdataDir() / "rgba_64_rle.tga");
-    const std::string bmp = ReadFile(TestdataDir() / "rgb_100x60.bmp");
-    const std::string jpeg = ReadFile(TestdataDir() / "rgb_100x60.jpg");
+    ASSERT_TRUE(testsupport::TestdataFound());
+    const std::string tga = ReadFile(TextureFiles() / "rgba_64.tga");
+    const std::string rle = ReadFile(TextureFiles() / "rgba_64_rle.tga");
+    const std::string bmp = ReadFile(TextureFiles() / "rgb_100x60.bmp");
+    const std::string jpeg = ReadFile(TextureFiles() / "rgb_100x60.jpg");
     ASSERT_FALSE(tga.empty() || bmp.empty() || jpeg.empty() || rle.empty());
     std::string bad_header = dxt1;
     bad_header[4] = 100;

@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/null_device_fixture.h"
 #include "support/temp_dir.h"
+#include "support/testdata.h"
 #include "x_test_allocator.h"
 
 namespace {
@@ -430,7 +431,7 @@ TEST_F(XFileTest, SkinWeightOutsideTheMeshIsDroppedAndLogged) {
 
 // The real files: all read, except the three the README lists as refusable.
 TEST_F(XFileTest, RealFilesImportOrAreRefusedCleanly) {
-    if (!std::filesystem::exists(RealXFiles())) GTEST_SKIP() << "no " << RealXFiles();
+    ASSERT_TRUE(testsupport::TestdataFound());
     struct Expectation {
         const char* file;
         bool loads;

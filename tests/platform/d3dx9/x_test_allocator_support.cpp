@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/temp_dir.h"
+#include "support/testdata.h"
 #include "x_test_allocator.h"
 
 namespace {
@@ -111,6 +111,4 @@ std::string ReadBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-std::filesystem::path RealXFiles() {
-    return testsupport::TestSourceDir() / ".." / ".." / "shared" / "testdata" / "x";
-}
+std::filesystem::path RealXFiles() { return testsupport::TestdataDir() / "x"; }

@@ -7,6 +7,7 @@
 #include "mesh_test_support.h"
 #include "null_device_support.h"
 #include "support/temp_dir.h"
+#include "support/testdata.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/oriented_box.h"
 #include "v3d/d3d9/d3d9_base_buffer_manager.h"
@@ -393,8 +394,8 @@ TEST_F(MeshTest, FilesThatCannotBeImportedStoreNothing) {
 // The real files through the whole importer: every piece has vertices to draw (files with
 // declaration data have no vertex format), and only the two broken files are refused.
 TEST_F(MeshTest, RealFilesImportThroughTheEngine) {
-    const auto folder = testsupport::TestSourceDir() / ".." / ".." / "shared" / "testdata" / "x";
-    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no " << folder;
+    ASSERT_TRUE(testsupport::TestdataFound());
+    const auto folder = testsupport::TestdataDir() / "x";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name == "README.md") continue;

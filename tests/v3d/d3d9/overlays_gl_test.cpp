@@ -11,6 +11,7 @@
 #include "platform/d3dx9/d3dx9.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
+#include "support/testdata.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/viewport.h"
@@ -46,11 +47,6 @@ std::string TargaFile(uint16_t width, uint16_t height, const std::vector<uint32_
     out[17] = 0x28;
     for (uint32_t pixel : argb) out.append(reinterpret_cast<const char*>(&pixel), 4);
     return out;
-}
-
-std::filesystem::path TestdataTexture(const char* name) {
-    return testsupport::TestSourceDir().parent_path().parent_path() / "shared" / "testdata" / "textures" /
-           name;
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance = 3) {
@@ -130,8 +126,11 @@ protected:
 // Placed, scaled, tinted, rotated and clipped overlays of a Targa texture and a DXT5 file over
 // the cleared scene.
 TEST_F(OverlaysGl, PlacedTintedRotatedAndClipped) {
-    start(256, 192, false);
-    ASSERT_NE(textures->load_texture("dxt5", TestdataTexture("dxt5_64.dds").string(), 0, false), nullptr);
+    ASSERT_NO_FATAL_FAILURE(start(256, 192, false));
+    ASSERT_TRUE(testsupport::TestdataFound());
+    ASSERT_NE(textures->load_texture(
+                  "dxt5", (testsupport::TestdataDir() / "textures" / "dxt5_64.dds").string(), 0, false),
+              nullptr);
     const Rect clip(24, 110, 100, 150);
     const testsupport::Image picture = frame([&] {
         overlay("plain", "checker", 8, 8, 4)->render();
@@ -164,7 +163,7 @@ TEST_F(OverlaysGl, PlacedTintedRotatedAndClipped) {
 
 // Latin and Chinese text through the font cache, left, centred and wrapped.
 TEST_F(OverlaysGl, LatinAndChineseText) {
-    start(256, 128, false);
+    ASSERT_NO_FATAL_FAILURE(start(256, 128, false));
     FontDescription regular;
     regular.height = -18;
     regular.weight = 400;
@@ -199,7 +198,7 @@ TEST_F(OverlaysGl, LatinAndChineseText) {
 
 // A 1280 x 720 window shows the 1024 x 768 design screen scaled by 1.25 and 0.9375.
 TEST_F(OverlaysGl, OffSizeImagePresentedScaled) {
-    start(1280, 720, true);
+    ASSERT_NO_FATAL_FAILURE(start(1280, 720, true));
     const testsupport::Image picture = frame([&] {
         overlay("centre", "checker", 512 - 64, 384 - 64, 8)->render();
         overlay("corner", "checker", 1024 - 32, 768 - 32, 2)->render();
@@ -219,7 +218,7 @@ TEST_F(OverlaysGl, OffSizeImagePresentedScaled) {
 // still holds the previous frame's large squares), shrinks it to 256 x 256 and stretches it back
 // over the screen: the fine squares of this frame melt into each other.
 TEST_F(OverlaysGl, ScreenBlurOfTheOffSizeImage) {
-    start(256, 192, true);
+    ASSERT_NO_FATAL_FAILURE(start(256, 192, true));
     overlay("big", "checker", 0, 0, 64)->render();
     scene->render(camera, viewport.get());
     ASSERT_EQ(system->set_viewport(viewport.get()), 0);

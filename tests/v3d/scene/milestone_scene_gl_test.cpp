@@ -9,6 +9,7 @@
 #include "platform/d3dx9/d3dx9.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
+#include "support/testdata.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
@@ -31,10 +32,6 @@ using v3d::Vector3;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-std::filesystem::path SharedTestdata() {
-    return testsupport::TestSourceDir().parent_path().parent_path() / "shared" / "testdata";
-}
 
 // The engine's milestone: the scene manager "main" draws, through its camera "mcamera", three
 // skinned characters at different times of their animation and two textured static meshes,
@@ -75,12 +72,13 @@ protected:
     }
 
     void build_scene() {
+        ASSERT_TRUE(testsupport::TestdataFound());
         v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
-        ASSERT_NE(textures->load_texture("skin", (SharedTestdata() / "textures" / "rgba_64.tga").string(), 0,
-                                         false),
+        ASSERT_NE(textures->load_texture(
+                      "skin", (testsupport::TestdataDir() / "textures" / "rgba_64.tga").string(), 0, false),
                   nullptr);
-        ASSERT_NE(textures->load_texture("crate", (SharedTestdata() / "textures" / "dxt1_64.dds").string(), 0,
-                                         false),
+        ASSERT_NE(textures->load_texture(
+                      "crate", (testsupport::TestdataDir() / "textures" / "dxt1_64.dds").string(), 0, false),
                   nullptr);
         skin.set_texture_name("skin");
         crate.set_texture_name("crate");
@@ -102,7 +100,8 @@ protected:
             hero->set_render_pass(&skinned);
             place(hero, Vector3(-3.0f + 3.0f * i, 0, 0), Vector3(1, 1, 1));
         }
-        v3d::Entity* cube = scene->create_entity("cube", (SharedTestdata() / "x" / "test.x").string());
+        v3d::Entity* cube =
+            scene->create_entity("cube", (testsupport::TestdataDir() / "x" / "test.x").string());
         ASSERT_NE(cube, nullptr) << boxes.last();
         cube->set_render_pass(&still);
         place(cube, Vector3(-1.6f, 0.6f, -3), Vector3(0.5f, 0.5f, 0.5f), 0.6f);
@@ -167,7 +166,7 @@ protected:
 };
 
 TEST_F(MilestoneSceneGl, TexturedSkinnedAndStaticMeshesWithTextsAtTwoTimesAndAfterALostDevice) {
-    build_scene();
+    ASSERT_NO_FATAL_FAILURE(build_scene());
     // The first update presents after rendering; from the second on the back buffer keeps the
     // frame until the next update.
     frame(0.0f);
