@@ -15,7 +15,6 @@
 #include "platform/win/code_page.h"
 #include "platform/win/virtual_keys.h"
 #include "sbase/data_root.h"
-#include "sbase/log.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_manager.h"
