@@ -8,7 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "login/bill_board_page_ui.h"
+#include "login/select_role_page_ui.h"
 #include "login/select_server_page_ui.h"
+#include "login/wait_login_page_ui.h"
 #include "msg/game_server_info.h"
 #include "msg/game_server_list.h"
 #include "msg/game_server_ready.h"
@@ -50,10 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodeLoginReturnInfo(packet);
     DecodeLoginQueue(packet);
 
+    // The login stage's pages the answers reach, made as the stage's owner makes them.
+    CBillBoardPageUI::GetInstance();
+    CWaitLoginPageUI::GetInstance();
+    CSelectRolePageUI::GetInstance();
+    CSelectServerPageUI* servers = CSelectServerPageUI::GetInstance();
     g_pNetClient = nullptr;
     HandleLoginMessage(&packet);
     // Each input starts from an empty list, as a new login does.
-    CSelectServerPageUI::GetInstance()->Reset();
+    servers->Reset();
     GetGameServerList().clear();
     return 0;
 }

@@ -13,14 +13,16 @@ bool CAdapterModule::OnEvent(UI::GUIEvent* event) {
 }
 
 void CAdapterModule::Enter() {
-    SendGameServerLogin(CBillBoardPageUI::GetInstance()->account,
-                        CLoginModuleManager::GetInstance()->loginTicket);
+    SendGameServerLogin(CBillBoardPageUI::KeptAccount(), CLoginModuleManager::GetInstance()->loginTicket);
     ready = true;
 }
 
 void CAdapterModule::TickUI() {
-    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
-    if (ProcessNetMessages() == -1) roles->ShowDisconnect();
-    roles->CheckRoleListTimeout();
+    const bool lost = ProcessNetMessages() == -1;
+    // The role page is the login stage's: without it there is nothing to tell or watch.
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) {
+        if (lost) roles->ShowDisconnect();
+        roles->CheckRoleListTimeout();
+    }
     if (CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ENTER_GAME) RequestModule(MODULE_LOADING);
 }

@@ -63,7 +63,7 @@ v3d::SceneManager* g_pSceneManager = nullptr;
 v3d::Camera* g_pCamera = nullptr;
 HWND g_hMainWnd = nullptr;
 UI::IGUIManager* g_pGUIManager = nullptr;
-UI::GUIText* g_pMainText = nullptr;
+UI::ElementRef<UI::GUIText> g_pMainText;
 UI::GUIFont* g_pMainFont = nullptr;
 v3d::Overlay* g_pLogoOverlay = nullptr;
 platform::POINT g_ptCursor{0, 0};
@@ -71,6 +71,9 @@ platform::HCURSOR g_hCursorNormal = nullptr;
 platform::HCURSOR g_hCursorAttack = nullptr;
 platform::HCURSOR g_hCursorHand = nullptr;
 platform::HCURSOR g_hCursorUndo = nullptr;
+TemplateFontText::TemplateFontText(const char* name, UI::GUIText* madeText, UI::GUIFont* madeFont)
+    : templateName(name), text(madeText), font(madeFont) {}
+
 TemplateFontText g_TemplateFonts[kTemplateFontCount] = {
     {"T_ChatEdit", nullptr, nullptr},         {"T_friendlysellfont", nullptr, nullptr},
     {"T_enemysellfont", nullptr, nullptr},    {"T_friendlytitlefont", nullptr, nullptr},
@@ -217,9 +220,10 @@ void StartScripts() {
 }
 
 void LoadFonts() {
-    g_pMainText = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
+    UI::GUIText* mainText = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
+    g_pMainText = UI::ElementRef<UI::GUIText>(mainText);
     g_pMainFont = g_pGUIManager->LoadFreeTypeFont("g_pMainText", "./Fonts/MainFont.ttf", 12, 0);
-    g_pMainText->Create(nullptr, g_pMainFont, ColorWhite);
+    mainText->Create(nullptr, g_pMainFont, ColorWhite);
     for (TemplateFontText& entry : g_TemplateFonts) {
         const WidgetTemplate* found = InterfaceMgr::GetInstance()->GetTemplate(entry.templateName);
         UI::GUIFont* font = found ? found->GetFont() : nullptr;
@@ -229,18 +233,19 @@ void LoadFonts() {
             LogPrint("font template %s is missing or names no font", entry.templateName);
             continue;
         }
-        entry.text = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
-        entry.text->Create(nullptr, font, ColorWhite);
+        UI::GUIText* text = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
+        text->Create(nullptr, font, ColorWhite);
+        entry.text = UI::ElementRef<UI::GUIText>(text);
         entry.font = font;
     }
     LogPrint("create and initialize font module ...");
 }
 
 void ClearFontTexts() {
-    g_pMainText = nullptr;
+    g_pMainText.Reset();
     g_pMainFont = nullptr;
     for (TemplateFontText& entry : g_TemplateFonts) {
-        entry.text = nullptr;
+        entry.text.Reset();
         entry.font = nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/win/cursor.h"
 #include "platform/win/window_message.h"
+#include "ui/element_ref.h"
 
 namespace UI {
 class GUIFont;
@@ -21,7 +22,7 @@ extern HWND g_hMainWnd;
 // The user interface, from start-up to shutdown.
 extern UI::IGUIManager* g_pGUIManager;
 // The text element on the main font, and the font, kept for the debug text.
-extern UI::GUIText* g_pMainText;
+extern UI::ElementRef<UI::GUIText> g_pMainText;
 extern UI::GUIFont* g_pMainFont;
 // The scene "main" that everything in the world is created in.
 extern v3d::SceneManager* g_pSceneManager;
@@ -40,8 +41,9 @@ extern platform::HCURSOR g_hCursorUndo;
 // A font template the world's labels and numbers draw with: the text element made on the
 // template's font at start-up, and the font; both null when template.xml lacks the template.
 struct TemplateFontText {
+    TemplateFontText(const char* name, UI::GUIText* madeText, UI::GUIFont* madeFont);
     const char* templateName;
-    UI::GUIText* text;
+    UI::ElementRef<UI::GUIText> text;
     UI::GUIFont* font;
 };
 constexpr int kTemplateFontCount = 16;

@@ -75,6 +75,6 @@ void CLogoModule::Render() {
 
 void CLogoModule::TickUI() {
     ProcessNetMessages();
-    CWaitLoginPageUI::GetInstance()->Update();
+    if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->Update();
     if (CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_SERVER) RequestModule(MODULE_LOGIN);
 }

@@ -30,18 +30,10 @@
 #include "ui/interface_mgr.h"
 #include "windows/message_box_ui.h"
 
-CBillBoardPageUI* CBillBoardPageUI::instance_ = nullptr;
-
 namespace {
 
 // The login stage's text buffers: the edit boxes' texts in the system code page.
 constexpr size_t kTextBuffer = 128;
-
-UI::IGUIElement* LoginChild(UI::IGUIElement* window, const char* name) {
-    UI::IGUIElement* element = window ? window->GetChildByName(name, true) : nullptr;
-    if (!element) sbase::LogMsg("login page element %s is missing", name);
-    return element;
-}
 
 // The box's text in the system code page, cut on a whole character to fit the zeroed buffer
 // with its terminating zero.
@@ -52,17 +44,12 @@ void EditTextInCodePage(UI::GUIEdit* box, char (&buffer)[kTextBuffer]) {
     explicit_bzero(text.data(), text.size());
 }
 
+// The wait page's answer to the login attempt, once the login stage made it.
+void AnswerWait(int32_t result) {
+    if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->OnLoginResult(result);
+}
+
 }  // namespace
-
-CBillBoardPageUI* CBillBoardPageUI::GetInstance() {
-    if (!instance_) instance_ = new CBillBoardPageUI();
-    return instance_;
-}
-
-void CBillBoardPageUI::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
 
 bool CBillBoardPageUI::Init() {
     if (!g_pGUIManager) return false;
@@ -70,50 +57,53 @@ bool CBillBoardPageUI::Init() {
         sbase::LogMsg("the login layout /UI/XML/LoginUI.xml does not load");
         return false;
     }
-    interfaceWin_ = g_pGUIManager->GetElementByName("InterfaceWin", false);
-    interfaceList_ = dynamic_cast<UI::GUIListBox*>(LoginChild(interfaceWin_, "list"));
+    UI::IGUIElement* interfaceWin = Require(interfaceWin_, "InterfaceWin");
+    Require(interfaceList_, interfaceWin, "list");
+    UI::IGUIElement* loginWin = Require(loginWin_, "LoginWin");
+    UI::GUIEdit* editName = Require(editName_, loginWin, "Edit_Name");
+    UI::GUIEdit* editPassword = Require(editPassword_, loginWin, "Edit_Password");
+    UI::IGUIElement* okButton = Require(okButton_, loginWin, "OKBtn");
+    UI::IGUIElement* escapeButton = Require(escapeButton_, loginWin, "EscapeBtn");
+    titleName_ = FindDecoration(loginWin, "Title_Name");
+    titlePassword_ = FindDecoration(loginWin, "Title_Password");
+    checkBox_ = FindDecoration(loginWin, "CheckBox");
+    editNameText_ = FindDecoration(loginWin, "Edit_NameText");
+    editPasswordText_ = FindDecoration(loginWin, "Edit_PasswordText");
+    UI::IGUIElement* billboardWin = Require(billboardWin_, "BillboardWin");
+    UI::GUIContainer* container = Require(container_, billboardWin, "Container");
+    UI::IGUIElement* upButton = Require(upButton_, billboardWin, "UpButton");
+    UI::IGUIElement* downButton = Require(downButton_, billboardWin, "DownButton");
+    UI::IGUIElement* contentText = Require(contentText_, billboardWin, "ContentText");
+    title_ = FindDecoration(billboardWin, "Title");
+    scrollMid_ = FindDecoration(billboardWin, "BscrollMid");
+    leftMid_ = FindDecoration(billboardWin, "BLeftMid");
+    if (IsInert()) return false;
+
     FillInterfaceList();
 
-    loginWin_ = g_pGUIManager->GetElementByName("LoginWin", false);
-    HideCloseButton(loginWin_);
-    titleName_ = LoginChild(loginWin_, "Title_Name");
-    titlePassword_ = LoginChild(loginWin_, "Title_Password");
-    editName_ = dynamic_cast<UI::GUIEdit*>(LoginChild(loginWin_, "Edit_Name"));
-    editPassword_ = dynamic_cast<UI::GUIEdit*>(LoginChild(loginWin_, "Edit_Password"));
-    checkBox_ = LoginChild(loginWin_, "CheckBox");
-    okButton_ = LoginChild(loginWin_, "OKBtn");
-    escapeButton_ = LoginChild(loginWin_, "EscapeBtn");
-    editNameText_ = LoginChild(loginWin_, "Edit_NameText");
-    editPasswordText_ = LoginChild(loginWin_, "Edit_PasswordText");
+    HideCloseButton(loginWin);
+    UI::IGUIElement* checkBox = checkBox_.Get();
     for (UI::IGUIElement* element :
-         {static_cast<UI::IGUIElement*>(editName_), static_cast<UI::IGUIElement*>(editPassword_), checkBox_,
-          okButton_, escapeButton_})
+         {static_cast<UI::IGUIElement*>(editName), static_cast<UI::IGUIElement*>(editPassword), checkBox,
+          okButton, escapeButton})
         if (element) element->SetEventReceiver(this);
-    if (editName_) editName_->SetFocus(true);
+    editName->SetFocus(true);
 
-    billboardWin_ = g_pGUIManager->GetElementByName("BillboardWin", false);
-    HideCloseButton(billboardWin_);
-    if (billboardWin_) billboardWin_->SetVisible(true);
-    title_ = LoginChild(billboardWin_, "Title");
-    container_ = dynamic_cast<UI::GUIContainer*>(LoginChild(billboardWin_, "Container"));
-    upButton_ = LoginChild(billboardWin_, "UpButton");
-    downButton_ = LoginChild(billboardWin_, "DownButton");
-    scrollMid_ = LoginChild(billboardWin_, "BscrollMid");
-    leftMid_ = LoginChild(billboardWin_, "BLeftMid");
-    contentText_ = LoginChild(billboardWin_, "ContentText");
-    if (contentText_) contentText_->SetText(TextTable::Instance()->GetBillboardMessage());
-    if (container_) container_->Auto();
-    for (UI::IGUIElement* button : {upButton_, downButton_})
-        if (button) button->SetEventReceiver(this);
-    shown_ = loginWin_ && loginWin_->visible;
+    HideCloseButton(billboardWin);
+    billboardWin->SetVisible(true);
+    contentText->SetText(TextTable::Instance()->GetBillboardMessage());
+    container->Auto();
+    for (UI::IGUIElement* button : {upButton, downButton}) button->SetEventReceiver(this);
+    shown_ = loginWin->visible;
     return true;
 }
 
 void CBillBoardPageUI::FillInterfaceList() {
     interfaceChecks_.clear();
     interfacePaths_.clear();
-    if (!interfaceList_) return;
-    interfaceList_->Clear();
+    UI::GUIListBox* list = interfaceList_.Get();
+    if (!list) return;
+    list->Clear();
     InterfaceMgr* loader = InterfaceMgr::GetInstance();
     const WidgetTemplate* check = loader->GetTemplate("InterfaceCheck");
     const WidgetTemplate* name = loader->GetTemplate("InterfaceName");
@@ -129,7 +119,7 @@ void CBillBoardPageUI::FillInterfaceList() {
     if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
     g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
     for (const auto& [path, info] : loader->GetInterfaces()) {
-        UI::GUIListItem* row = interfaceList_->AddItem();
+        UI::GUIListItem* row = list->AddItem();
         row->Create(nullptr, nullptr);
         UI::GUICheckBox* box = g_pGUIManager->AddCheckBox(check->rect, row, check->id);
         box->Create(check->texture.empty() ? nullptr : check->texture.c_str(), check->GetFont(),
@@ -143,90 +133,108 @@ void CBillBoardPageUI::FillInterfaceList() {
             label->SetText(text->c_str());
             label->SetIgnoreMouse(true);
         }
-        interfaceChecks_.push_back(box);
+        interfaceChecks_.emplace_back(box);
         interfacePaths_.push_back(path);
     }
     g_pGUIManager->Scale(scale.x, scale.y);
-    interfaceList_->UpdateRenderBuffer();
+    list->UpdateRenderBuffer();
 }
 
 void CBillBoardPageUI::Show(bool show) {
-    if (loginWin_) loginWin_->SetVisible(show);
-    if (billboardWin_) billboardWin_->SetVisible(show);
-    if (editName_) editName_->SetFocus(show);
-    if (editPassword_) editPassword_->SetFocus(false);
+    // An inert page stays hidden.
+    show = show && !IsInert();
+    if (UI::IGUIElement* window = loginWin_.Get()) window->SetVisible(show);
+    if (UI::IGUIElement* window = billboardWin_.Get()) window->SetVisible(show);
+    if (UI::GUIEdit* box = editName_.Get()) box->SetFocus(show);
+    if (UI::GUIEdit* box = editPassword_.Get()) box->SetFocus(false);
     shown_ = show;
 }
 
 void CBillBoardPageUI::HideInterfaceList() {
-    if (interfaceWin_) interfaceWin_->SetVisible(false);
+    if (UI::IGUIElement* window = interfaceWin_.Get()) window->SetVisible(false);
+}
+
+UI::GUIEdit* CBillBoardPageUI::GetAccountBox() const { return editName_.Get(); }
+UI::GUIEdit* CBillBoardPageUI::GetPasswordBox() const { return editPassword_.Get(); }
+
+const CBillBoardPageUI::Account& CBillBoardPageUI::KeptAccount() {
+    static constexpr Account kNone = {};
+    const CBillBoardPageUI* page = Find();
+    return page ? page->account : kNone;
 }
 
 bool CBillBoardPageUI::OnEvent(UI::GUIEvent* event) {
-    if (!event) return false;
+    if (!event || IsInert()) return false;
     if (event->type == UI::GUIEventKey) {
+        UI::GUIEdit* name = editName_.Get();
+        UI::GUIEdit* password = editPassword_.Get();
         if (event->keyDown) {
-            if (!event->isChar && event->keyCode == platform::VK_TAB && editName_ && editPassword_) {
-                if (editName_->IsFocused()) {
-                    editName_->SetFocus(false);
-                    editPassword_->SetFocus(true);
-                } else if (editPassword_->IsFocused()) {
-                    editPassword_->SetFocus(false);
-                    editName_->SetFocus(true);
+            if (!event->isChar && event->keyCode == platform::VK_TAB && name && password) {
+                if (name->IsFocused()) {
+                    name->SetFocus(false);
+                    password->SetFocus(true);
+                } else if (password->IsFocused()) {
+                    password->SetFocus(false);
+                    name->SetFocus(true);
                 }
             }
             return false;
         }
-        if (!event->isChar && event->keyCode == platform::VK_RETURN && billboardWin_ &&
-            billboardWin_->visible)
-            Login();
+        const UI::IGUIElement* board = billboardWin_.Get();
+        if (!event->isChar && event->keyCode == platform::VK_RETURN && board && board->visible) Login();
         return false;
     }
     if (event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked || !event->caller) return false;
+    // The scroll buttons carry no id of their own: they are told apart by the element itself.
+    UI::GUIContainer* container = container_.Get();
     if (event->caller->GetID() == kLoginButtonId)
         Login();
     else if (event->caller->GetID() == kQuitButtonId)
         platform::PostMessage(g_hMainWnd, platform::WM_CLOSE, 0, 0);
-    else if (event->caller == upButton_ && container_)
-        container_->ScrollUp();
-    else if (event->caller == downButton_ && container_)
-        container_->ScrollDown();
+    else if (event->caller == upButton_.Get() && container)
+        container->ScrollUp();
+    else if (event->caller == downButton_.Get() && container)
+        container->ScrollDown();
     return false;
 }
 
 void CBillBoardPageUI::Login() {
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
-    CWaitLoginPageUI* wait = CWaitLoginPageUI::GetInstance();
     pages->SetPage(LOGIN_PAGE_WAIT);
-    if (!editName_ || !editPassword_ || editName_->IsTextEmpty() || editPassword_->IsTextEmpty()) {
-        wait->OnLoginResult(LOGIN_RESULT_EMPTY);
+    UI::GUIEdit* nameBox = editName_.Get();
+    UI::GUIEdit* passwordBox = editPassword_.Get();
+    if (!nameBox || !passwordBox || nameBox->IsTextEmpty() || passwordBox->IsTextEmpty()) {
+        AnswerWait(LOGIN_RESULT_EMPTY);
         return;
     }
     char name[kTextBuffer] = {};
     char password[kTextBuffer] = {};
-    EditTextInCodePage(editName_, name);
-    EditTextInCodePage(editPassword_, password);
+    EditTextInCodePage(nameBox, name);
+    EditTextInCodePage(passwordBox, password);
     // The request's fields hold 31 bytes and the terminating zero; a longer text would go out
     // unterminated.
     const bool fits = std::strlen(name) <= kMaxFieldBytes && std::strlen(password) <= kMaxFieldBytes;
     if (!fits || CheckAccountName(false, name) == kAccountIllegal ||
         CheckAccountName(true, password) == kAccountIllegal) {
         explicit_bzero(password, sizeof password);
-        wait->OnLoginResult(LOGIN_RESULT_ILLEGAL);
+        AnswerWait(LOGIN_RESULT_ILLEGAL);
         return;
     }
     ConnectAndLogin(name, password);
     explicit_bzero(password, sizeof password);
     std::memcpy(account, name, sizeof account);
     pages->SetPage(LOGIN_PAGE_WAIT);
-    wait->OnLoginResult(LOGIN_RESULT_VERIFYING);
+    AnswerWait(LOGIN_RESULT_VERIFYING);
     SaveInterfaceChoices();
 }
 
 void CBillBoardPageUI::SaveInterfaceChoices() {
     InterfaceMgr* loader = InterfaceMgr::GetInstance();
     for (size_t row = 0; row < interfaceChecks_.size(); ++row) {
-        if (interfaceChecks_[row]->IsChecked())
+        // A row whose check box went with the list keeps the interface as it stands.
+        const UI::GUICheckBox* box = interfaceChecks_[row].Get();
+        if (!box) continue;
+        if (box->IsChecked())
             loader->ActivateInterface(interfacePaths_[row]);
         else
             loader->DeactivateInterface(interfacePaths_[row]);

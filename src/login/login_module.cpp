@@ -25,7 +25,7 @@ void CLoginModule::Render() {
 
 void CLoginModule::TickUI() {
     ProcessNetMessages();
-    CWaitLoginPageUI::GetInstance()->Update();
+    if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->Update();
 }
 
 void CLoginModule::Release() {

@@ -19,6 +19,16 @@ namespace {
 
 LoginRolePages g_rolePages;
 
+template <class Page>
+void ShowPage(bool show) {
+    if (Page* page = Page::Find()) page->Show(show);
+}
+
+template <class Page>
+void OfferKey(UI::GUIEvent* event) {
+    if (Page* page = Page::Find()) page->OnEvent(event);
+}
+
 }  // namespace
 
 CLoginModuleManager* CLoginModuleManager::GetInstance() {
@@ -41,14 +51,16 @@ bool CLoginModuleManager::Init() {
     return true;
 }
 
+// The pages exist from Init to DestroyAll; before Init (or after DestroyAll) the manager keeps
+// only its own state.
 void CLoginModuleManager::SetPage(int32_t p) {
-    CBillBoardPageUI::GetInstance()->Show(p == LOGIN_PAGE_LOGIN);
-    CWaitLoginPageUI::GetInstance()->Show(p == LOGIN_PAGE_WAIT);
+    ShowPage<CBillBoardPageUI>(p == LOGIN_PAGE_LOGIN);
+    ShowPage<CWaitLoginPageUI>(p == LOGIN_PAGE_WAIT);
     // Entering the game leaves the pages behind it as they were.
     if (p != LOGIN_PAGE_ENTER_GAME) {
-        CSelectServerPageUI::GetInstance()->Show(p == LOGIN_PAGE_SERVER);
-        CSelectRolePageUI::GetInstance()->Show(p == LOGIN_PAGE_ROLE);
-        CRoleAppearancePageUI::GetInstance()->Show(p == LOGIN_PAGE_CREATE_ROLE);
+        ShowPage<CSelectServerPageUI>(p == LOGIN_PAGE_SERVER);
+        ShowPage<CSelectRolePageUI>(p == LOGIN_PAGE_ROLE);
+        ShowPage<CRoleAppearancePageUI>(p == LOGIN_PAGE_CREATE_ROLE);
     }
     page_ = p;
 }
@@ -57,14 +69,14 @@ void CLoginModuleManager::OnKey(UI::GUIEvent* event) {
     if (!event || event->type != UI::GUIEventKey || event->keyDown || event->isChar ||
         event->keyCode != platform::VK_RETURN)
         return;
-    if (page_ == LOGIN_PAGE_LOGIN) CBillBoardPageUI::GetInstance()->OnEvent(event);
-    if (page_ == LOGIN_PAGE_SERVER) CSelectServerPageUI::GetInstance()->OnEvent(event);
-    if (page_ == LOGIN_PAGE_ROLE) CSelectRolePageUI::GetInstance()->OnEvent(event);
+    if (page_ == LOGIN_PAGE_LOGIN) OfferKey<CBillBoardPageUI>(event);
+    if (page_ == LOGIN_PAGE_SERVER) OfferKey<CSelectServerPageUI>(event);
+    if (page_ == LOGIN_PAGE_ROLE) OfferKey<CSelectRolePageUI>(event);
 }
 
 void CLoginModuleManager::ResetRolePage() {
-    CSelectServerPageUI::GetInstance()->Reset();
-    CSelectRolePageUI::GetInstance()->Reset();
+    if (CSelectServerPageUI* servers = CSelectServerPageUI::Find()) servers->Reset();
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->Reset();
 }
 
 void CLoginModuleManager::ReleaseScene() {
@@ -75,12 +87,12 @@ void CLoginModuleManager::ReleaseScene() {
 }
 
 void CLoginModuleManager::HidePages() {
-    CBillBoardPageUI::GetInstance()->Show(false);
-    CBillBoardPageUI::GetInstance()->HideInterfaceList();
-    CWaitLoginPageUI::GetInstance()->Show(false);
-    CSelectServerPageUI::GetInstance()->Show(false);
-    CSelectRolePageUI::GetInstance()->Show(false);
-    CRoleAppearancePageUI::GetInstance()->Show(false);
+    ShowPage<CBillBoardPageUI>(false);
+    if (CBillBoardPageUI* login = CBillBoardPageUI::Find()) login->HideInterfaceList();
+    ShowPage<CWaitLoginPageUI>(false);
+    ShowPage<CSelectServerPageUI>(false);
+    ShowPage<CSelectRolePageUI>(false);
+    ShowPage<CRoleAppearancePageUI>(false);
 }
 
 void CLoginModuleManager::DestroyAll() {

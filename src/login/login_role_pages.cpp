@@ -6,10 +6,14 @@
 #include "login/select_role_page_ui.h"
 #include "msg/log_print.h"
 
-void LoginRolePages::StopRoleListTimer() { CSelectRolePageUI::GetInstance()->StopRoleListTimer(); }
+// The answers come while the login stage's pages exist; one that comes without them is dropped.
+
+void LoginRolePages::StopRoleListTimer() {
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->StopRoleListTimer();
+}
 
 void LoginRolePages::ShowRoleList(const unsigned char* message, size_t size) {
-    CSelectRolePageUI::GetInstance()->SetRoleList(message, size);
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->SetRoleList(message, size);
 }
 
 void LoginRolePages::ListCreatedRole() {
@@ -20,19 +24,23 @@ void LoginRolePages::ListCreatedRole() {
         return;
     }
     // The new role joins the list, selected, and the creation form starts afresh.
-    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
-    roles->ShowAvatar(role.sex, role.hair, role.face);
+    CSelectRolePageUI* roles = CSelectRolePageUI::Find();
+    if (roles) roles->ShowAvatar(role.sex, role.hair, role.face);
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ROLE);
-    roles->ClearSelection();
-    roles->AddRoleRow(role);
-    roles->SelectLastRole();
-    roles->ShowAvatar(role.sex, role.hair, role.face);
-    CRoleAppearancePageUI::GetInstance()->ResetForm();
+    if (roles) {
+        roles->ClearSelection();
+        roles->AddRoleRow(role);
+        roles->SelectLastRole();
+        roles->ShowAvatar(role.sex, role.hair, role.face);
+    }
+    if (CRoleAppearancePageUI* creation = CRoleAppearancePageUI::Find()) creation->ResetForm();
 }
 
 void LoginRolePages::ReturnToCreation(int32_t nameError) {
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_CREATE_ROLE);
-    CRoleAppearancePageUI::GetInstance()->ShowNameError(nameError);
+    if (CRoleAppearancePageUI* creation = CRoleAppearancePageUI::Find()) creation->ShowNameError(nameError);
 }
 
-void LoginRolePages::RoleDeleted() { CSelectRolePageUI::GetInstance()->OnRoleDeleted(); }
+void LoginRolePages::RoleDeleted() {
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->OnRoleDeleted();
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/application.h"
 #include "data/text_table.h"
@@ -28,8 +29,6 @@
 
 bool g_bRoleCreated = false;
 
-CRoleAppearancePageUI* CRoleAppearancePageUI::instance_ = nullptr;
-
 namespace {
 
 constexpr uint8_t kMaxHairStyle = 70;
@@ -48,19 +47,9 @@ const char* const kMetierInfo[4] = {"MetierInfo1", "MetierInfo2", "MetierInfo3",
 const char* const kCampTips[2] = {"Spartabuild", "Athensbuild"};
 const char* const kMetierTips[4] = {"Warriorbuild", "Spearmanbuild", "Flamenbuild", "Magebuild"};
 
-template <class Element>
-Element* ChildOf(UI::IGUIElement* parent, const char* name, int32_t type) {
-    UI::IGUIElement* child = parent ? parent->GetChildByName(name, true) : nullptr;
-    return child && child->type == type ? static_cast<Element*>(child) : nullptr;
-}
-
-UI::IGUIElement* ChildOf(UI::IGUIElement* parent, const char* name) {
-    return parent ? parent->GetChildByName(name, true) : nullptr;
-}
-
-void SetChecked(UI::GUICheckBox* const* boxes, int count, int checked) {
+void SetChecked(const UI::ElementRef<UI::GUICheckBox>* boxes, int count, int checked) {
     for (int i = 0; i < count; ++i)
-        if (boxes[i]) boxes[i]->SetChecked(i == checked);
+        if (UI::GUICheckBox* box = boxes[i].Get()) box->SetChecked(i == checked);
 }
 
 // Places the title emblem 5 units under the box's top and its backdrop 2 units under it, and
@@ -92,79 +81,73 @@ std::string TrimTrailingSpaces(std::string text) {
 
 CRoleAppearancePageUI::CRoleAppearancePageUI() { std::srand(platform::GetTickCount()); }
 
-CRoleAppearancePageUI* CRoleAppearancePageUI::GetInstance() {
-    if (!instance_) instance_ = new CRoleAppearancePageUI();
-    return instance_;
-}
-
-void CRoleAppearancePageUI::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
-
 bool CRoleAppearancePageUI::Init() {
     if (!g_pGUIManager) return false;
-    background_ = g_pGUIManager->GetElementByName("RoleCreateBackground", true);
-    window_ = g_pGUIManager->GetElementByName("RoleCreateWin", true);
-    showWindow_ = g_pGUIManager->GetElementByName("RoleCreateShowWin", true);
-    camps_[0] = ChildOf<UI::GUICheckBox>(window_, "Camp1check", UI::TypeCheckBox);
-    camps_[1] = ChildOf<UI::GUICheckBox>(window_, "Camp2check", UI::TypeCheckBox);
-    sexes_[0] = ChildOf<UI::GUICheckBox>(window_, "malecheck", UI::TypeCheckBox);
-    sexes_[1] = ChildOf<UI::GUICheckBox>(window_, "femalecheck", UI::TypeCheckBox);
+    UI::IGUIElement* background = Require(background_, "RoleCreateBackground");
+    UI::IGUIElement* window = Require(window_, "RoleCreateWin");
+    UI::IGUIElement* showWindow = Require(showWindow_, "RoleCreateShowWin");
+    Require(camps_[0], window, "Camp1check");
+    Require(camps_[1], window, "Camp2check");
+    Require(sexes_[0], window, "malecheck");
+    Require(sexes_[1], window, "femalecheck");
     const char* const metierNames[4] = {"Metier1check", "Metier2check", "Metier3check", "Metier4check"};
-    for (int i = 0; i < 4; ++i)
-        metiers_[i] = ChildOf<UI::GUICheckBox>(window_, metierNames[i], UI::TypeCheckBox);
-    hairSlider_ = ChildOf<UI::GUIScrollBar>(window_, "HairStyleScrBar", UI::TypeScrollBar);
-    nameBox_ = ChildOf<UI::GUIEdit>(window_, "EditName", UI::TypeEditBox);
-    campBox_ = ChildOf(showWindow_, "Container");
-    metierBox_ = ChildOf(showWindow_, "Container1");
-    campInfo_ = ChildOf(campBox_, "CameInfoContent");
-    campEmblem_ = ChildOf(campBox_, "CampText");
-    campBackdrop_ = ChildOf(campBox_, "CampTextBak");
-    metierInfo_ = ChildOf(metierBox_, "MetierInfoContent");
-    metierEmblem_ = ChildOf(metierBox_, "ProfText");
-    metierBackdrop_ = ChildOf(metierBox_, "ProfTextBak");
-    UI::IGUIElement* buttons[] = {ChildOf(window_, "HairStyleLeft"),   ChildOf(window_, "HairStyleRight"),
-                                  ChildOf(window_, "HairColorLeft"),   ChildOf(window_, "HairColorRight"),
-                                  ChildOf(window_, "FaceShapeLeft"),   ChildOf(window_, "FaceShapeRight"),
-                                  ChildOf(background_, "CompleteBtn"), ChildOf(background_, "ReturnBtn")};
-    if (!background_ || !window_ || !showWindow_ || !hairSlider_ || !nameBox_ || !campInfo_ || !campEmblem_ ||
-        !metierInfo_ || !metierEmblem_)
-        return false;
-    for (UI::GUICheckBox* box :
-         {camps_[0], camps_[1], sexes_[0], sexes_[1], metiers_[0], metiers_[1], metiers_[2], metiers_[3]}) {
-        if (!box) return false;
+    for (int i = 0; i < 4; ++i) Require(metiers_[i], window, metierNames[i]);
+    UI::GUIScrollBar* hairSlider = Require(hairSlider_, window, "HairStyleScrBar");
+    UI::GUIEdit* nameBox = Require(nameBox_, window, "EditName");
+    UI::IGUIElement* campBox = Require(campBox_, showWindow, "Container");
+    UI::IGUIElement* metierBox = Require(metierBox_, showWindow, "Container1");
+    UI::IGUIElement* campInfo = Require(campInfo_, campBox, "CameInfoContent");
+    Require(campEmblem_, campBox, "CampText");
+    UI::IGUIElement* metierInfo = Require(metierInfo_, metierBox, "MetierInfoContent");
+    Require(metierEmblem_, metierBox, "ProfText");
+    // The emblems' backdrops only frame them; the description boxes are laid out without one.
+    campBackdrop_ = FindDecoration(campBox, "CampTextBak");
+    metierBackdrop_ = FindDecoration(metierBox, "ProfTextBak");
+    // The buttons are told apart by their ids in OnEvent; the page keeps none of them.
+    struct Button {
+        UI::IGUIElement* parent;
+        const char* name;
+    };
+    const Button buttonNames[] = {{window, "HairStyleLeft"},   {window, "HairStyleRight"},
+                                  {window, "HairColorLeft"},   {window, "HairColorRight"},
+                                  {window, "FaceShapeLeft"},   {window, "FaceShapeRight"},
+                                  {background, "CompleteBtn"}, {background, "ReturnBtn"}};
+    UI::ElementRef<UI::IGUIElement> buttons[std::size(buttonNames)];
+    for (size_t i = 0; i < std::size(buttonNames); ++i)
+        Require(buttons[i], buttonNames[i].parent, buttonNames[i].name);
+    if (IsInert()) return false;
+
+    for (UI::GUICheckBox* box : {camps_[0].Get(), camps_[1].Get(), sexes_[0].Get(), sexes_[1].Get(),
+                                 metiers_[0].Get(), metiers_[1].Get(), metiers_[2].Get(), metiers_[3].Get()})
         box->SetEventReceiver(this);
-    }
-    for (UI::IGUIElement* button : buttons) {
-        if (!button) return false;
-        button->SetEventReceiver(this);
-    }
-    for (UI::IGUIElement* w : {background_, window_, showWindow_}) {
+    for (const UI::ElementRef<UI::IGUIElement>& button : buttons) button.Get()->SetEventReceiver(this);
+    for (UI::IGUIElement* w : {background, window, showWindow}) {
         HideCloseButton(w);
         w->SetEnable(false);
     }
-    background_->SetRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
-    background_->SetTexture(nullptr);
+    background->SetRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
+    background->SetTexture(nullptr);
     for (const char* label : {"NameText", "CampText", "ProfText", "SexText", "ShapeText"})
-        if (UI::IGUIElement* text = window_->FindChildByName(label)) text->SetTexture(nullptr);
-    hairSlider_->SetStep(1);
-    hairSlider_->SetScrollPos(0.0f);
-    if (UI::GUIButton* thumb = hairSlider_->GetThumb()) thumb->SetVisible(false);
-    hairSlider_->SetEnable(false);
-    nameBox_->SetClipboardWindow(g_hMainWnd);
-    for (UI::IGUIElement* description : {campInfo_, metierInfo_})
+        if (UI::IGUIElement* text = window->FindChildByName(label)) text->SetTexture(nullptr);
+    hairSlider->SetStep(1);
+    hairSlider->SetScrollPos(0.0f);
+    if (UI::GUIButton* thumb = hairSlider->GetThumb()) thumb->SetVisible(false);
+    hairSlider->SetEnable(false);
+    nameBox->SetClipboardWindow(g_hMainWnd);
+    for (UI::IGUIElement* description : {campInfo, metierInfo})
         description->SetTextOffset(UI::GUIRect{10, 0, 10, 0});
-    campInfo_->SetText(TextTable::Instance()->GetMessage(kCampInfo[0]));
-    metierInfo_->SetText(TextTable::Instance()->GetMessage(kMetierInfo[0]));
+    campInfo->SetText(TextTable::Instance()->GetMessage(kCampInfo[0]));
+    metierInfo->SetText(TextTable::Instance()->GetMessage(kMetierInfo[0]));
     ResetForm();
     Show(false);
     return true;
 }
 
 void CRoleAppearancePageUI::Show(bool show) {
-    for (UI::IGUIElement* w : {background_, window_, showWindow_})
-        if (w) w->SetVisible(show);
+    // An inert page stays hidden.
+    show = show && !IsInert();
+    for (const UI::ElementRef<UI::IGUIElement>* w : {&background_, &window_, &showWindow_})
+        if (UI::IGUIElement* element = w->Get()) element->SetVisible(show);
     visible_ = show ? 1 : 0;
 }
 
@@ -179,16 +162,19 @@ void CRoleAppearancePageUI::ChooseSex(uint8_t sex) {
 void CRoleAppearancePageUI::ChooseCamp(uint8_t camp) {
     SetChecked(camps_, 2, camp);
     request_.camp = camp;
-    if (campInfo_) campInfo_->SetText(TextTable::Instance()->GetMessage(kCampInfo[camp]));
-    if (campEmblem_) campEmblem_->SetTexturePos(kCampEmblems[camp], kEmblemRow);
+    if (UI::IGUIElement* info = campInfo_.Get())
+        info->SetText(TextTable::Instance()->GetMessage(kCampInfo[camp]));
+    if (UI::IGUIElement* emblem = campEmblem_.Get()) emblem->SetTexturePos(kCampEmblems[camp], kEmblemRow);
     LayoutCampInfo();
 }
 
 void CRoleAppearancePageUI::ChooseProfession(uint8_t profession) {
     SetChecked(metiers_, 4, profession);
     request_.profession = profession;
-    if (metierInfo_) metierInfo_->SetText(TextTable::Instance()->GetMessage(kMetierInfo[profession]));
-    if (metierEmblem_) metierEmblem_->SetTexturePos(kMetierEmblems[profession], kEmblemRow);
+    if (UI::IGUIElement* info = metierInfo_.Get())
+        info->SetText(TextTable::Instance()->GetMessage(kMetierInfo[profession]));
+    if (UI::IGUIElement* emblem = metierEmblem_.Get())
+        emblem->SetTexturePos(kMetierEmblems[profession], kEmblemRow);
     LayoutMetierInfo();
 }
 
@@ -196,18 +182,18 @@ void CRoleAppearancePageUI::ResetForm() {
     ChooseSex(kAvatarMale);
     ChooseProfession(0);
     ChooseCamp(0);
-    if (hairSlider_) hairSlider_->SetScrollPos(0.0f);
+    if (UI::GUIScrollBar* slider = hairSlider_.Get()) slider->SetScrollPos(0.0f);
     request_.campCopy = 0;
-    if (nameBox_) nameBox_->Clear();
+    if (UI::GUIEdit* box = nameBox_.Get()) box->Clear();
     ChooseCamp(std::rand() % 2 == 1 ? 0 : 1);
 }
 
 void CRoleAppearancePageUI::LayoutCampInfo() {
-    LayoutInfoBox(campBox_, campEmblem_, campBackdrop_, campInfo_);
+    LayoutInfoBox(campBox_.Get(), campEmblem_.Get(), campBackdrop_.Get(), campInfo_.Get());
 }
 
 void CRoleAppearancePageUI::LayoutMetierInfo() {
-    LayoutInfoBox(metierBox_, metierEmblem_, metierBackdrop_, metierInfo_);
+    LayoutInfoBox(metierBox_.Get(), metierEmblem_.Get(), metierBackdrop_.Get(), metierInfo_.Get());
 }
 
 void CRoleAppearancePageUI::ShowNameError(int32_t code) {
@@ -235,11 +221,12 @@ void CRoleAppearancePageUI::ShowNameError(int32_t code) {
 }
 
 void CRoleAppearancePageUI::SendCreateRole() {
-    if (!nameBox_ || nameBox_->GetText().empty()) {
+    UI::GUIEdit* nameBox = nameBox_.Get();
+    if (!nameBox || nameBox->GetText().empty()) {
         ShowNameError(0);
         return;
     }
-    std::string name = platform::WideToAnsiText(nameBox_->GetText());
+    std::string name = platform::WideToAnsiText(nameBox->GetText());
     name.resize(platform::AnsiPrefixLength(name, kNameBuffer));
     name = TrimTrailingSpaces(name);
     if (name.size() < kMinNameBytes || name.size() > kMaxNameBytes) {
@@ -297,9 +284,10 @@ bool CRoleAppearancePageUI::OnClicked(int32_t id) {
             pages->hair = 0;
             pages->face = 0;
             ResetForm();
-            CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
-            roles->ShowAvatar(pages->sex, pages->hair, pages->face);
-            roles->HidePreviewsIfEmpty();
+            if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) {
+                roles->ShowAvatar(pages->sex, pages->hair, pages->face);
+                roles->HidePreviewsIfEmpty();
+            }
             return true;
         }
         case kCompleteButton:
@@ -315,11 +303,11 @@ bool CRoleAppearancePageUI::OnClicked(int32_t id) {
 void CRoleAppearancePageUI::ShowTooltip(UI::IGUIElement* element) {
     const char* key = nullptr;
     for (int i = 0; i < 2; ++i)
-        if (element == camps_[i]) key = kCampTips[i];
+        if (element == camps_[i].Get()) key = kCampTips[i];
     for (int i = 0; i < 4; ++i)
-        if (element == metiers_[i]) key = kMetierTips[i];
-    if (!key) return;
-    CSuspendWin* tooltip = CSuspendWin::GetInstance();
+        if (element == metiers_[i].Get()) key = kMetierTips[i];
+    CSuspendWin* tooltip = CSuspendWin::Find();
+    if (!key || !tooltip) return;
     tooltip->AddText(TextTable::Instance()->GetMessage(key));
     tooltip->ShowAt(element->GetAbsoluteRect(), 0);
 }
@@ -331,14 +319,14 @@ void CRoleAppearancePageUI::ShowPreview() {
 }
 
 bool CRoleAppearancePageUI::OnEvent(UI::GUIEvent* event) {
-    if (event->type != UI::GUIEventGUI || !event->caller) return false;
+    if (IsInert() || event->type != UI::GUIEventGUI || !event->caller) return false;
     const int32_t id = event->caller->GetID();
     switch (event->guiKind) {
         case UI::Hovered:
             ShowTooltip(event->caller);
             break;
         case UI::Left:
-            CSuspendWin::GetInstance()->Clear();
+            if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
             break;
         case UI::CheckChanged:
             if (id == kMale || id == kFemale)
@@ -352,8 +340,9 @@ bool CRoleAppearancePageUI::OnEvent(UI::GUIEvent* event) {
             if (!OnClicked(id)) return true;
             break;
         case UI::ScrollChanged:
-            if (event->caller == hairSlider_)
-                request_.hair = static_cast<uint8_t>(std::trunc(hairSlider_->GetScrollPos()));
+            // The slider has no id of its own: it is told apart by the element itself.
+            if (const UI::GUIScrollBar* slider = hairSlider_.Get(); slider && event->caller == slider)
+                request_.hair = static_cast<uint8_t>(std::trunc(slider->GetScrollPos()));
             break;
         default:
             break;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "login/role_record.h"
+#include "ui/element_ref.h"
 #include "ui/gui_event.h"
+#include "windows/game_window_base.h"
 
 namespace UI {
 class GUICheckBox;
@@ -21,7 +23,7 @@ std::string TrimTrailingSpaces(std::string text);
 
 // The role creation page of the login stage: camp, profession, sex, hair and face chosen on a
 // live preview, a name typed, and MSG_CREATE_ROLE sent.
-class CRoleAppearancePageUI : public UI::IEventReceiver {
+class CRoleAppearancePageUI : public GameWindowOf<CRoleAppearancePageUI> {
 public:
     static constexpr int32_t kCamp1 = 190056;
     static constexpr int32_t kCamp2 = 190057;
@@ -40,14 +42,11 @@ public:
     static constexpr size_t kMinNameBytes = 4;
     static constexpr size_t kMaxNameBytes = 16;
 
-    static CRoleAppearancePageUI* GetInstance();
-    static void DestroyInstance();
-
     // Finds the elements, takes their events, resets the form and hides the page; false when an
-    // element is missing.
-    bool Init();
-    void Show(bool show);
-    bool IsShown() const { return visible_ != 0; }
+    // element is missing (the page then stays inert).
+    bool Init() override;
+    void Show(bool show) override;
+    bool IsShown() const override { return visible_ != 0; }
     // The default choice: male warrior with hair, face and name cleared; the camp drawn at
     // random.
     void ResetForm();
@@ -66,6 +65,7 @@ public:
     uint8_t GetFaceShape() const { return faceShape_; }
 
 private:
+    friend class GameWindowOf<CRoleAppearancePageUI>;
     CRoleAppearancePageUI();
 
     void ChooseSex(uint8_t sex);
@@ -83,22 +83,20 @@ private:
     uint8_t visible_ = 0;
     MsgCreateRole request_{};
 
-    UI::IGUIElement* background_ = nullptr;
-    UI::IGUIElement* window_ = nullptr;
-    UI::IGUIElement* showWindow_ = nullptr;
-    UI::GUICheckBox* camps_[2] = {};
-    UI::GUICheckBox* sexes_[2] = {};  // male, female
-    UI::GUICheckBox* metiers_[4] = {};
-    UI::GUIScrollBar* hairSlider_ = nullptr;
-    UI::GUIEdit* nameBox_ = nullptr;
-    UI::IGUIElement* campBox_ = nullptr;
-    UI::IGUIElement* campInfo_ = nullptr;
-    UI::IGUIElement* campEmblem_ = nullptr;
-    UI::IGUIElement* campBackdrop_ = nullptr;
-    UI::IGUIElement* metierBox_ = nullptr;
-    UI::IGUIElement* metierInfo_ = nullptr;
-    UI::IGUIElement* metierEmblem_ = nullptr;
-    UI::IGUIElement* metierBackdrop_ = nullptr;
-
-    static CRoleAppearancePageUI* instance_;
+    UI::ElementRef<UI::IGUIElement> background_;
+    UI::ElementRef<UI::IGUIElement> window_;
+    UI::ElementRef<UI::IGUIElement> showWindow_;
+    UI::ElementRef<UI::GUICheckBox> camps_[2];
+    UI::ElementRef<UI::GUICheckBox> sexes_[2];  // male, female
+    UI::ElementRef<UI::GUICheckBox> metiers_[4];
+    UI::ElementRef<UI::GUIScrollBar> hairSlider_;
+    UI::ElementRef<UI::GUIEdit> nameBox_;
+    UI::ElementRef<UI::IGUIElement> campBox_;
+    UI::ElementRef<UI::IGUIElement> campInfo_;
+    UI::ElementRef<UI::IGUIElement> campEmblem_;
+    UI::ElementRef<UI::IGUIElement> campBackdrop_;
+    UI::ElementRef<UI::IGUIElement> metierBox_;
+    UI::ElementRef<UI::IGUIElement> metierInfo_;
+    UI::ElementRef<UI::IGUIElement> metierEmblem_;
+    UI::ElementRef<UI::IGUIElement> metierBackdrop_;
 };

@@ -42,8 +42,6 @@
 
 extern v3d::Camera* g_pCamera;
 
-CSelectRolePageUI* CSelectRolePageUI::instance_ = nullptr;
-
 namespace {
 
 constexpr int32_t kHandTwoHanded = 1;
@@ -74,16 +72,6 @@ void CopyField(char* field, size_t width, std::string_view text) {
 
 }  // namespace
 
-CSelectRolePageUI* CSelectRolePageUI::GetInstance() {
-    if (!instance_) instance_ = new CSelectRolePageUI();
-    return instance_;
-}
-
-void CSelectRolePageUI::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
-
 CSelectRolePageUI::~CSelectRolePageUI() {
     MessageBoxActions::Unregister(MSGBOX_DELETE_ROLE);
     MessageBoxActions::Unregister(MSGBOX_DISCONNECTED);
@@ -103,27 +91,24 @@ bool CSelectRolePageUI::Init() {
     };
     MessageBoxActions::Register(MSGBOX_DISCONNECTED, returnToLogin, returnToLogin);
     if (!g_pGUIManager) return false;
-    background_ = g_pGUIManager->GetElementByName("SelectRoleBackground", true);
-    window_ = g_pGUIManager->GetElementByName("SelectRoleWin", true);
-    if (!background_ || !window_) return false;
-    UI::IGUIElement* list = window_->GetChildByName("content2", true);
-    list_ = list && list->type == UI::TypeListBox ? static_cast<UI::GUIListBox*>(list) : nullptr;
-    deleteButton_ = background_->GetChildByName("deletebutton", true);
-    returnButton_ = background_->GetChildByName("returnbutton", true);
-    enterButton_ = background_->GetChildByName("entergamebutton", true);
-    supportButton_ = background_->GetChildByName("GmBtn", true);
-    createButton_ = window_->GetChildByName("createbutton", true);
-    if (!list_ || !deleteButton_ || !returnButton_ || !enterButton_ || !supportButton_ || !createButton_)
-        return false;
-    for (UI::IGUIElement* w : {background_, window_}) {
+    UI::IGUIElement* background = Require(background_, "SelectRoleBackground");
+    UI::IGUIElement* window = Require(window_, "SelectRoleWin");
+    UI::GUIListBox* list = Require(list_, window, "content2");
+    Require(deleteButton_, background, "deletebutton");
+    Require(returnButton_, background, "returnbutton");
+    Require(enterButton_, background, "entergamebutton");
+    Require(supportButton_, background, "GmBtn");
+    Require(createButton_, window, "createbutton");
+    if (IsInert()) return false;
+    for (UI::IGUIElement* w : {background, window}) {
         HideCloseButton(w);
         w->SetEnable(false);
     }
-    background_->SetTextureRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
-    list_->SetTexture(nullptr);
-    if (UI::GUIScrollBar* bar = list_->GetScrollBar()) bar->SetVisible(false);
-    for (UI::IGUIElement* e : {static_cast<UI::IGUIElement*>(list_), deleteButton_, returnButton_,
-                               enterButton_, supportButton_, createButton_})
+    background->SetTextureRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
+    list->SetTexture(nullptr);
+    if (UI::GUIScrollBar* bar = list->GetScrollBar()) bar->SetVisible(false);
+    for (UI::IGUIElement* e : {static_cast<UI::IGUIElement*>(list), deleteButton_.Get(), returnButton_.Get(),
+                               enterButton_.Get(), supportButton_.Get(), createButton_.Get()})
         e->SetEventReceiver(this);
     Show(false);
     selectedIndex_ = 0;
@@ -131,34 +116,39 @@ bool CSelectRolePageUI::Init() {
 }
 
 void CSelectRolePageUI::Show(bool show) {
-    if (background_) background_->SetVisible(show);
-    if (window_) window_->SetVisible(show);
+    // An inert page stays hidden.
+    show = show && !IsInert();
+    if (UI::IGUIElement* background = background_.Get()) background->SetVisible(show);
+    if (UI::IGUIElement* window = window_.Get()) window->SetVisible(show);
     visible_ = show ? 1 : 0;
 }
 
 void CSelectRolePageUI::Reset() {
-    if (list_) list_->Clear();
+    if (UI::GUIListBox* list = list_.Get()) list->Clear();
     records_ = {};
     selectedIndex_ = 0;
     enterAllowed_ = 1;
     StopRoleListTimer();
 }
 
-int32_t CSelectRolePageUI::GetRoleCount() const { return list_ ? list_->GetItemCount() : 0; }
+int32_t CSelectRolePageUI::GetRoleCount() const {
+    const UI::GUIListBox* list = list_.Get();
+    return list ? list->GetItemCount() : 0;
+}
 
 void CSelectRolePageUI::SetRoleList(const unsigned char* message, size_t size) {
     const RoleList roles = DecodeRoleList(message, size);
     if (roles.claimed > roles.count && roles.count < kMaxRoles)
         LogPrint("MSG_ROLE_INFO: %d roles claimed, %d in the message", roles.claimed, roles.count);
     if (roles.count == 0) return;
-    if (list_) list_->Clear();
+    if (UI::GUIListBox* list = list_.Get()) list->Clear();
     records_ = {};
     for (int i = 0; i < roles.count; ++i) AddRoleRow(roles.roles[static_cast<size_t>(i)]);
     SelectRow(0);
 }
 
 void CSelectRolePageUI::SelectRow(int32_t row) {
-    if (list_) list_->SetActive(row);
+    if (UI::GUIListBox* list = list_.Get()) list->SetActive(row);
     selectedIndex_ = row;
     const RoleRecord& record = records_[static_cast<size_t>(row)];
     CopyField(CLoginModuleManager::GetInstance()->roleName,
@@ -182,13 +172,14 @@ bool CSelectRolePageUI::StoreRoleRecord(const RoleRecord& record) {
 }
 
 bool CSelectRolePageUI::AddRoleRow(const RoleRecord& record) {
-    if (!list_ || !g_pGUIManager || !StoreRoleRecord(record)) return false;
+    UI::GUIListBox* list = list_.Get();
+    if (!list || !g_pGUIManager || !StoreRoleRecord(record)) return false;
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate(kRowTemplate);
     UI::GUIFont* font = look ? look->GetFont() : nullptr;
     const Color colour = look ? look->fontColor : Color{1.0f, 1.0f, 1.0f, 1.0f};
     const std::string texture = sbase::GetLocalizationRoot() + kRowTexture;
 
-    UI::GUIListItem* row = list_->AddItem();
+    UI::GUIListItem* row = list->AddItem();
     row->Create(nullptr, nullptr);
     UI::GUIWindow* panel = g_pGUIManager->AddWindow(UI::GUIRect{7, 61, 9, 217}, false, 0, row, -1);
     panel->CreateFrame(texture.c_str(), 7, 7, font, colour);
@@ -213,8 +204,8 @@ bool CSelectRolePageUI::AddRoleRow(const RoleRecord& record) {
     addText(UI::GUIRect{37, 58, 64, 130}, platform::AnsiToWideText(level), false);
     const std::string professionKey = std::to_string(record.profession);
     addText(UI::GUIRect{37, 58, 130, 210}, TextTable::Instance()->GetMessage(professionKey.c_str()), false);
-    list_->UpdateRenderBuffer();
-    list_->ScrollTo(0);
+    list->UpdateRenderBuffer();
+    list->ScrollTo(0);
     return true;
 }
 
@@ -258,7 +249,8 @@ void CSelectRolePageUI::ShowAvatar(uint8_t sex, uint8_t hair, uint8_t face) {
 }
 
 void CSelectRolePageUI::EnterGame() {
-    if (!list_ || list_->GetActive() < 0 || !enterAllowed_ || selectedIndex_ < 0) return;
+    const UI::GUIListBox* list = list_.Get();
+    if (!list || list->GetActive() < 0 || !enterAllowed_ || selectedIndex_ < 0) return;
     enterAllowed_ = 0;
     RequestModule(MODULE_LOADING);
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
@@ -279,12 +271,13 @@ void CSelectRolePageUI::MakeMainPlayer(uint8_t sex) {
     // The server tells the id, name, place and appearance on entering; until then the player is
     // only the account's.
     MainPlayer = GetMainModule().registry.AddPlayer(0, "", 0.0f, 0.0f, sex);
-    const char* account = CBillBoardPageUI::GetInstance()->account;
+    const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
     std::memset(MainPlayer->accountName, 0, sizeof MainPlayer->accountName);
     std::memcpy(MainPlayer->accountName, account, strnlen(account, sizeof MainPlayer->accountName - 1));
-    CSelectServerPageUI* servers = CSelectServerPageUI::GetInstance();
-    MainPlayer->gameServerKey = servers->GetChosenKey();
-    MainPlayer->gameServerId = servers->GetChosenServerId();
+    if (const CSelectServerPageUI* servers = CSelectServerPageUI::Find()) {
+        MainPlayer->gameServerKey = servers->GetChosenKey();
+        MainPlayer->gameServerId = servers->GetChosenServerId();
+    }
 }
 
 void CSelectRolePageUI::AskDeleteRole() {
@@ -294,20 +287,22 @@ void CSelectRolePageUI::AskDeleteRole() {
 }
 
 void CSelectRolePageUI::SendDeleteRole() {
-    deletedRow_ = list_ ? list_->GetActive() : -1;
+    const UI::GUIListBox* list = list_.Get();
+    deletedRow_ = list ? list->GetActive() : -1;
     if (selectedIndex_ < 0 || selectedIndex_ >= GetRoleCount()) return;
     auto request = MakeRequest<MsgDeleteRole>(MSG_DELETE_ROLE);
-    const char* account = CBillBoardPageUI::GetInstance()->account;
+    const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
     CopyField(request.account, sizeof request.account,
-              std::string_view(account, strnlen(account, sizeof CBillBoardPageUI::GetInstance()->account)));
+              std::string_view(account, strnlen(account, sizeof account)));
     CopyField(request.roleName, sizeof request.roleName,
               RoleName(records_[static_cast<size_t>(selectedIndex_)]));
     SendRequest(request);
 }
 
 void CSelectRolePageUI::OnRoleDeleted() {
-    if (!list_ || deletedRow_ < 0 || deletedRow_ >= GetRoleCount()) return;
-    list_->RemoveItem(deletedRow_);
+    UI::GUIListBox* list = list_.Get();
+    if (!list || deletedRow_ < 0 || deletedRow_ >= GetRoleCount()) return;
+    list->RemoveItem(deletedRow_);
     RemoveRoleRecord(deletedRow_);
     selectedIndex_ = -1;
     SelectLastRole();
@@ -325,13 +320,13 @@ void CSelectRolePageUI::RemoveRoleRecord(int32_t row) {
 }
 
 void CSelectRolePageUI::ClearSelection() {
-    if (list_) list_->SetActive(-1);
+    if (UI::GUIListBox* list = list_.Get()) list->SetActive(-1);
     selectedIndex_ = -1;
 }
 
 void CSelectRolePageUI::SelectLastRole() {
     const int32_t last = GetRoleCount() - 1;
-    if (list_) list_->SetActive(last);
+    if (UI::GUIListBox* list = list_.Get()) list->SetActive(last);
     selectedIndex_ = last;
     if (last < 0) return;
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
@@ -365,12 +360,12 @@ void CSelectRolePageUI::OpenLiveSupport() {
         return;
     }
     while (!host.empty() && host.back() == '/') host.pop_back();
-    const char* account = CBillBoardPageUI::GetInstance()->account;
-    const std::string name(account, strnlen(account, sizeof CBillBoardPageUI::GetInstance()->account));
-    CSelectServerPageUI* servers = CSelectServerPageUI::GetInstance();
+    const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
+    const std::string name(account, strnlen(account, sizeof account));
+    const CSelectServerPageUI* servers = CSelectServerPageUI::Find();
     char query[512];
     std::snprintf(query, sizeof query, "gid=1&n=%s&r=101%04d%03d", platform::PercentEncode(name).c_str(),
-                  servers->GetChosenKey(), servers->GetChosenServerId());
+                  servers ? servers->GetChosenKey() : 0, servers ? servers->GetChosenServerId() : 0);
     const std::string url = host + "/livesupport.php?" + query;
     if (!platform::OpenWebPage(url)) LogPrint("live support: the page could not be opened");
 }
@@ -408,15 +403,18 @@ void CSelectRolePageUI::ReturnToLogin() {
 }
 
 bool CSelectRolePageUI::OnEvent(UI::GUIEvent* event) {
+    if (IsInert()) return false;
     if (event->type == UI::GUIEventKey) {
-        if (!event->keyDown && !event->isChar && event->keyCode == kEnterKey && window_ && window_->visible)
+        const UI::IGUIElement* window = window_.Get();
+        if (!event->keyDown && !event->isChar && event->keyCode == kEnterKey && window && window->visible)
             EnterGame();
         return false;
     }
     if (event->type != UI::GUIEventGUI || !event->caller) return false;
+    const UI::GUIListBox* list = list_.Get();
     if (event->guiKind == UI::ItemClicked) {
-        if (visible_ && list_ && list_->GetActive() >= 0 && list_->GetActive() < GetRoleCount())
-            SelectRow(list_->GetActive());
+        if (visible_ && list && list->GetActive() >= 0 && list->GetActive() < GetRoleCount())
+            SelectRow(list->GetActive());
         return false;
     }
     if (event->guiKind != UI::Clicked) return false;
@@ -428,7 +426,7 @@ bool CSelectRolePageUI::OnEvent(UI::GUIEvent* event) {
             EnterGame();
             break;
         case kDeleteButton:
-            if (!list_ || list_->GetActive() < 0) return true;
+            if (!list || list->GetActive() < 0) return true;
             AskDeleteRole();
             break;
         case kCreateButton:

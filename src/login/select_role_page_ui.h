@@ -4,7 +4,9 @@
 
 #include "core/seconds_interval.h"
 #include "login/role_record.h"
+#include "ui/element_ref.h"
 #include "ui/gui_event.h"
+#include "windows/game_window_base.h"
 
 namespace UI {
 class GUIListBox;
@@ -14,7 +16,7 @@ class IGUIElement;
 // The role page of the login stage: the account's roles (at most four) beside a 3D preview of
 // the selected one in its equipment, and the buttons to enter the game, delete the role, create
 // one (only when the account has none), go back to the login page and open live support.
-class CSelectRolePageUI : public UI::IEventReceiver {
+class CSelectRolePageUI : public GameWindowOf<CSelectRolePageUI> {
 public:
     // Element ids of the page's layout.
     static constexpr int32_t kReturnButton = 190025;
@@ -25,15 +27,12 @@ public:
     // The game server has this long to send the role list after accepting the client.
     static constexpr int32_t kRoleListSeconds = 15;
 
-    static CSelectRolePageUI* GetInstance();
-    // Deletes the instance (the login stage's end).
-    static void DestroyInstance();
-
     // Finds the page's elements, makes both windows inert backgrounds, takes the list's and the
-    // buttons' events and hides the page; false when an element is missing.
-    bool Init();
-    void Show(bool show);
-    bool IsShown() const { return visible_ != 0; }
+    // buttons' events and hides the page; false when an element is missing (the page then stays
+    // inert).
+    bool Init() override;
+    void Show(bool show) override;
+    bool IsShown() const override { return visible_ != 0; }
     // Empties the list and the records; the first role selected, entering allowed again, the
     // role list watchdog stopped.
     void Reset();
@@ -79,6 +78,7 @@ public:
     bool IsRoleListTimerRunning() const { return watchdog_.seconds != 0 || watchdog_.start != 0; }
 
 private:
+    friend class GameWindowOf<CSelectRolePageUI>;
     CSelectRolePageUI() = default;
     // The page owns what its boxes (deleting a role, the lost connection) do while it exists.
     ~CSelectRolePageUI() override;
@@ -100,14 +100,12 @@ private:
     int32_t deletedRow_ = 0;
     SecondsInterval watchdog_;
     uint8_t disconnectArmed_ = 1;
-    UI::IGUIElement* background_ = nullptr;
-    UI::IGUIElement* window_ = nullptr;
-    UI::GUIListBox* list_ = nullptr;
-    UI::IGUIElement* deleteButton_ = nullptr;
-    UI::IGUIElement* returnButton_ = nullptr;
-    UI::IGUIElement* enterButton_ = nullptr;
-    UI::IGUIElement* supportButton_ = nullptr;
-    UI::IGUIElement* createButton_ = nullptr;
-
-    static CSelectRolePageUI* instance_;
+    UI::ElementRef<UI::IGUIElement> background_;
+    UI::ElementRef<UI::IGUIElement> window_;
+    UI::ElementRef<UI::GUIListBox> list_;
+    UI::ElementRef<UI::IGUIElement> deleteButton_;
+    UI::ElementRef<UI::IGUIElement> returnButton_;
+    UI::ElementRef<UI::IGUIElement> enterButton_;
+    UI::ElementRef<UI::IGUIElement> supportButton_;
+    UI::ElementRef<UI::IGUIElement> createButton_;
 };

@@ -9,12 +9,12 @@
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/login_module_manager.h"
+#include "login/page_window.h"
 #include "login/select_role_page_ui.h"
 #include "msg/message_pump.h"
 #include "platform/win/code_page.h"
 #include "platform/win/virtual_keys.h"
 #include "sbase/data_root.h"
-#include "sbase/log.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_manager.h"
@@ -23,62 +23,46 @@
 #include "ui/interface_mgr.h"
 #include "windows/message_box_ui.h"
 
-CSelectServerPageUI* CSelectServerPageUI::instance_ = nullptr;
-
 namespace {
 
 // The state text's column, right of the server's name.
 constexpr float kStateColumn = 130.0f;
 
-// A window of the page, or an element inside one: other pages use the same names.
-UI::IGUIElement* FindServerElement(UI::IGUIElement* window, const char* name) {
-    UI::IGUIElement* element =
-        window ? window->GetChildByName(name, true) : g_pGUIManager->GetElementByName(name, false);
-    if (!element) sbase::LogMsg("server page element %s is missing", name);
-    return element;
-}
-
 }  // namespace
-
-CSelectServerPageUI* CSelectServerPageUI::GetInstance() {
-    if (!instance_) instance_ = new CSelectServerPageUI();
-    return instance_;
-}
-
-void CSelectServerPageUI::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
 
 bool CSelectServerPageUI::Init() {
     if (!g_pGUIManager) return true;
-    background_ = FindServerElement(nullptr, "SelectServerBackground");
-    window_ = FindServerElement(nullptr, "SelectServerWin");
-    if (!window_) return true;
-    returnButton_ = FindServerElement(window_, "ReturnBtn");
-    confirmButton_ = FindServerElement(window_, "ConfirmBtn");
-    list_ = dynamic_cast<UI::GUIListBox*>(FindServerElement(window_, "SvrContent"));
-    topButton_ = FindServerElement(window_, "topbutton");
-    downButton_ = FindServerElement(window_, "downbutton");
-    scrollMid_ = FindServerElement(window_, "SScrollMid");
-    for (UI::IGUIElement* element :
-         {returnButton_, confirmButton_, topButton_, downButton_, static_cast<UI::IGUIElement*>(list_)})
-        if (element) element->SetEventReceiver(this);
+    Require(background_, "SelectServerBackground");
+    UI::IGUIElement* window = Require(window_, "SelectServerWin");
+    Require(returnButton_, window, "ReturnBtn");
+    Require(confirmButton_, window, "ConfirmBtn");
+    Require(list_, window, "SvrContent");
+    Require(topButton_, window, "topbutton");
+    Require(downButton_, window, "downbutton");
+    scrollMid_ = FindDecoration(window, "SScrollMid");
+    if (IsInert()) return false;
+    for (UI::IGUIElement* element : {returnButton_.Get(), confirmButton_.Get(), topButton_.Get(),
+                                     downButton_.Get(), static_cast<UI::IGUIElement*>(list_.Get())})
+        element->SetEventReceiver(this);
     return true;
 }
 
 void CSelectServerPageUI::Show(bool show) {
-    if (background_) background_->SetVisible(show);
-    if (window_) window_->SetVisible(show);
+    // An inert page stays hidden.
+    show = show && !IsInert();
+    if (UI::IGUIElement* background = background_.Get()) background->SetVisible(show);
+    if (UI::IGUIElement* window = window_.Get()) window->SetVisible(show);
     shown_ = show;
 }
+
+UI::GUIListBox* CSelectServerPageUI::GetList() const { return list_.Get(); }
 
 void CSelectServerPageUI::Reset() {
     rowPosition_ = 16;
     selectedRow_ = -1;
     recordCount_ = 0;
     records_.clear();
-    if (list_) list_->Clear();
+    if (UI::GUIListBox* list = list_.Get()) list->Clear();
     confirmAllowed_ = true;
 }
 
@@ -100,7 +84,8 @@ void CSelectServerPageUI::AddServer(int32_t key, int32_t serverId, const char* a
 }
 
 void CSelectServerPageUI::AddServerRow(const wchar_t* name, const wchar_t* stateText, const Color& colour) {
-    if (!list_) return;
+    UI::GUIListBox* list = list_.Get();
+    if (!list) return;
     const WidgetTemplate* serverFont = InterfaceMgr::GetInstance()->GetTemplate("T_Serverch");
     const WidgetTemplate* rowLook = InterfaceMgr::GetInstance()->GetTemplate("T_ListItem");
     UI::GUIFont* font = serverFont ? serverFont->GetFont() : nullptr;
@@ -110,14 +95,14 @@ void CSelectServerPageUI::AddServerRow(const wchar_t* name, const wchar_t* state
     UI::GUIScale scale = g_pGUIManager->GetScale();
     if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
     g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
-    UI::GUIListItem* row = list_->AddItem();
+    UI::GUIListItem* row = list->AddItem();
     row->Create(atlas.c_str(), atlas.c_str());
     if (rowLook) {
         row->SetTexturePos(rowLook->maskPos.x, rowLook->maskPos.y);
         row->SetHighlightPos(rowLook->maskPos.x,
-                             rowLook->maskPos.y + static_cast<float>(list_->GetRowHeight()));
+                             rowLook->maskPos.y + static_cast<float>(list->GetRowHeight()));
     }
-    const auto height = static_cast<float>(list_->GetRowHeight());
+    const auto height = static_cast<float>(list->GetRowHeight());
     const auto left = static_cast<float>(rowPosition_);
     const UI::GUIRect columns[] = {
         {0.0f, height, left, left + kStateColumn},
@@ -132,13 +117,13 @@ void CSelectServerPageUI::AddServerRow(const wchar_t* name, const wchar_t* state
         text->SetIgnoreMouse(true);
     }
     g_pGUIManager->Scale(scale.x, scale.y);
-    list_->UpdateRenderBuffer();
+    list->UpdateRenderBuffer();
 
-    list_->SetActive(0);
+    list->SetActive(0);
     // The highlighted row is the one a confirmation judges.
-    selectedRow_ = list_->GetActive();
-    if (UI::GUIScrollBar* bar = list_->GetScrollBar()) bar->SetScrollPos(0.0f);
-    list_->ScrollTo(0);
+    selectedRow_ = list->GetActive();
+    if (UI::GUIScrollBar* bar = list->GetScrollBar()) bar->SetScrollPos(0.0f);
+    list->ScrollTo(0);
 }
 
 int32_t CSelectServerPageUI::GetServerState(int32_t serverId) const {
@@ -155,7 +140,7 @@ const SelectServerRecord* CSelectServerPageUI::GetRecord(int32_t row) const {
 }
 
 bool CSelectServerPageUI::OnEvent(UI::GUIEvent* event) {
-    if (!event) return false;
+    if (!event || IsInert()) return false;
     if (event->type == UI::GUIEventKey) {
         if (!event->keyDown && !event->isChar && event->keyCode == platform::VK_RETURN && shown_) Confirm();
         return false;
@@ -168,17 +153,20 @@ bool CSelectServerPageUI::OnEvent(UI::GUIEvent* event) {
         if (id == kConfirmId) Confirm();
         if (id == kReturnId) ReturnToLogin();
     }
-    if ((event->guiKind == UI::ItemClicked || event->guiKind == UI::ItemReselected) && list_ &&
-        event->caller->parent == list_)
-        selectedRow_ = list_->GetActive();
+    // A row's events come from the row, a child of the list, not from the list itself.
+    UI::GUIListBox* list = list_.Get();
+    if ((event->guiKind == UI::ItemClicked || event->guiKind == UI::ItemReselected) && list &&
+        event->caller->parent == list)
+        selectedRow_ = list->GetActive();
     return false;
 }
 
 void CSelectServerPageUI::Scroll(float step) {
-    UI::GUIScrollBar* bar = list_ ? list_->GetScrollBar() : nullptr;
-    const int32_t count = list_ ? list_->GetItemCount() : 0;
+    UI::GUIListBox* list = list_.Get();
+    UI::GUIScrollBar* bar = list ? list->GetScrollBar() : nullptr;
+    const int32_t count = list ? list->GetItemCount() : 0;
     if (!bar || count == 0) return;
-    const int32_t last = std::max(0, count - list_->GetVisibleRows());
+    const int32_t last = std::max(0, count - list->GetVisibleRows());
     const auto first = static_cast<int32_t>(bar->GetScrollPos() * static_cast<float>(count) + 0.5f);
     const int32_t next = std::clamp(first + static_cast<int32_t>(step), 0, last);
     bar->SetScrollPos(static_cast<float>(next) / static_cast<float>(count));
@@ -200,7 +188,7 @@ void CSelectServerPageUI::Confirm() {
     chosenServerId_ = record->serverId;
     chosenKey_ = record->serverKey;
     // A connection lost on the way to this server is reported again.
-    CSelectRolePageUI::GetInstance()->ArmDisconnectNotice();
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->ArmDisconnectNotice();
 }
 
 void CSelectServerPageUI::ReturnToLogin() {

@@ -5,7 +5,9 @@
 
 #include "platform/net/message_header.h"
 #include "ui/color.h"
+#include "ui/element_ref.h"
 #include "ui/gui_event.h"
+#include "windows/game_window_base.h"
 
 namespace UI {
 class IGUIElement;
@@ -39,7 +41,7 @@ enum ServerState : int32_t {
 // The list of game servers after a successful login: one coloured row per server. The player
 // picks a row and confirms; offline and full servers are refused here, the others get their
 // stored request sent. A return button goes back to the login page.
-class CSelectServerPageUI : public UI::IEventReceiver {
+class CSelectServerPageUI : public GameWindowOf<CSelectServerPageUI> {
 public:
     // Server ids 0 to 999 have a state.
     static constexpr int32_t kServerIds = 1000;
@@ -48,15 +50,12 @@ public:
     static constexpr int32_t kConfirmId = 190022;
     static constexpr int32_t kReturnId = 190023;
 
-    // Made on first use.
-    static CSelectServerPageUI* GetInstance();
-    static void DestroyInstance();
-
-    // Finds the page's elements and takes the events of its buttons and list.
-    bool Init();
+    // Finds the page's elements and takes the events of its buttons and list; false when one is
+    // missing (the page then stays inert).
+    bool Init() override;
     // Shows or hides both windows.
-    void Show(bool show);
-    bool IsShown() const { return shown_; }
+    void Show(bool show) override;
+    bool IsShown() const override { return shown_; }
     // An empty list that accepts one confirmation again.
     void Reset();
     // Whether a stored record has the server id (compared as a byte) and the key.
@@ -78,9 +77,10 @@ public:
     // The server of the request sent last.
     int32_t GetChosenKey() const { return chosenKey_; }
     int32_t GetChosenServerId() const { return chosenServerId_; }
-    UI::GUIListBox* GetList() const { return list_; }
+    UI::GUIListBox* GetList() const;
 
 private:
+    friend class GameWindowOf<CSelectServerPageUI>;
     CSelectServerPageUI() = default;
     void Confirm();
     void ReturnToLogin();
@@ -95,14 +95,12 @@ private:
     bool shown_ = false;
     int32_t recordCount_ = 0;
     std::map<int32_t, SelectServerRecord> records_;
-    UI::IGUIElement* background_ = nullptr;
-    UI::IGUIElement* returnButton_ = nullptr;
-    UI::IGUIElement* confirmButton_ = nullptr;
-    UI::IGUIElement* window_ = nullptr;
-    UI::GUIListBox* list_ = nullptr;
-    UI::IGUIElement* topButton_ = nullptr;
-    UI::IGUIElement* downButton_ = nullptr;
-    UI::IGUIElement* scrollMid_ = nullptr;
-
-    static CSelectServerPageUI* instance_;
+    UI::ElementRef<UI::IGUIElement> background_;
+    UI::ElementRef<UI::IGUIElement> returnButton_;
+    UI::ElementRef<UI::IGUIElement> confirmButton_;
+    UI::ElementRef<UI::IGUIElement> window_;
+    UI::ElementRef<UI::GUIListBox> list_;
+    UI::ElementRef<UI::IGUIElement> topButton_;
+    UI::ElementRef<UI::IGUIElement> downButton_;
+    UI::ElementRef<UI::IGUIElement> scrollMid_;
 };

@@ -13,8 +13,6 @@
 #include "windows/message_box_actions.h"
 #include "windows/message_box_ui.h"
 
-CWaitLoginPageUI* CWaitLoginPageUI::instance_ = nullptr;
-
 namespace {
 
 // The login stage's box: either button leaves the wait. A box already on screen stays as it is.
@@ -24,35 +22,29 @@ void ShowLoginBox(const char* key, int32_t buttons) {
 
 // Either button of the wait's boxes gives the wait up for the login page.
 bool CancelLoginWait(MessageBoxUI&) {
-    CWaitLoginPageUI::GetInstance()->Cancel();
+    if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->Cancel();
     if (g_pNetClient) g_pNetClient->Close();
     return false;
 }
 
 }  // namespace
 
-CWaitLoginPageUI* CWaitLoginPageUI::GetInstance() {
-    if (!instance_) instance_ = new CWaitLoginPageUI();
-    return instance_;
-}
-
-void CWaitLoginPageUI::DestroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
-
 CWaitLoginPageUI::~CWaitLoginPageUI() { MessageBoxActions::Unregister(MSGBOX_LOGIN_WAIT); }
 
 bool CWaitLoginPageUI::Init() {
     MessageBoxActions::Register(MSGBOX_LOGIN_WAIT, &CancelLoginWait, &CancelLoginWait);
-    window_ = g_pGUIManager ? g_pGUIManager->GetElementByName("WaitLoginBackground", false) : nullptr;
-    if (!window_) return true;
-    HideCloseButton(window_);
-    window_->SetVisible(true);
-    window_->SetEnable(false);
-    window_->SetTextureRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
-    g_pGUIManager->BringToTop(window_);
-    window_->SetVisible(false);
+    // The wait is its boxes and its time-out; the backdrop only dims the login scene behind them.
+    // A layout without it leaves the page working, not inert, so it is looked up without Require.
+    UI::IGUIElement* window =
+        g_pGUIManager ? g_pGUIManager->GetElementByName("WaitLoginBackground", false) : nullptr;
+    SetFrame(window);
+    if (!window) return true;
+    HideCloseButton(window);
+    window->SetVisible(true);
+    window->SetEnable(false);
+    window->SetTextureRect(UI::GUIRect{0.0f, 768.0f, 0.0f, 1024.0f});
+    g_pGUIManager->BringToTop(window);
+    window->SetVisible(false);
     return true;
 }
 
@@ -101,7 +93,9 @@ void CWaitLoginPageUI::Update() {
     }
 }
 
+// Unlike a game window, the wait's backdrop is not brought to the front when shown: it went
+// there once in Init, and the boxes of the wait stand above it.
 void CWaitLoginPageUI::Show(bool show) {
-    if (window_) window_->SetVisible(show);
+    if (UI::IGUIElement* window = GetFrame()) window->SetVisible(show);
     shown_ = show;
 }

@@ -2,11 +2,7 @@
 #include <cstdint>
 
 #include "core/seconds_interval.h"
-#include "ui/gui_event.h"
-
-namespace UI {
-class IGUIElement;
-}
+#include "windows/game_window_base.h"
 
 // The answers OnLoginResult turns into the page's boxes.
 enum LoginResult : int32_t {
@@ -18,20 +14,14 @@ enum LoginResult : int32_t {
 };
 
 // The page shown while the login server verifies the account: the answers become message
-// boxes, and a verification that gets no answer in 15 seconds ends in "LinkTimeOut".
-class CWaitLoginPageUI : public UI::IEventReceiver {
+// boxes, and a verification that gets no answer in 15 seconds ends in "LinkTimeOut". Nothing
+// on the page takes events: its event table is empty.
+class CWaitLoginPageUI : public GameWindowOf<CWaitLoginPageUI> {
 public:
     static constexpr int32_t kTimeOutSeconds = 15;
 
-    // Made on first use.
-    static CWaitLoginPageUI* GetInstance();
-    static void DestroyInstance();
-
-    // Nothing on the page takes events.
-    bool OnEvent(UI::GUIEvent*) override { return false; }
-
     // Finds the hidden full-screen window "WaitLoginBackground"; true.
-    bool Init();
+    bool Init() override;
     // Stops the time-out, then: 0 the server list (true), 1 "AccountError", 2 "AccountEmpty",
     // 3 "VerifyAccount" with the time-out running, 8 "AccountIllegal"; other codes nothing.
     bool OnLoginResult(int32_t code);
@@ -39,8 +29,8 @@ public:
     void Cancel();
     // Once per interface step: an elapsed time-out shows "LinkTimeOut" and drops the connection.
     void Update();
-    void Show(bool show);
-    bool IsShown() const { return shown_; }
+    void Show(bool show) override;
+    bool IsShown() const override { return shown_; }
     void ClearTimeOut() { timeOut = SecondsInterval{}; }
     // Whether a verification is being waited for.
     bool IsTimeOutRunning() const { return timeOut.start != 0; }
@@ -49,12 +39,10 @@ public:
     SecondsInterval timeOut;
 
 private:
+    friend class GameWindowOf<CWaitLoginPageUI>;
     CWaitLoginPageUI() = default;
     // The page owns what the wait's boxes do while it exists.
     ~CWaitLoginPageUI() override;
 
-    UI::IGUIElement* window_ = nullptr;
     bool shown_ = false;
-
-    static CWaitLoginPageUI* instance_;
 };

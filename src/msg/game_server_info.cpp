@@ -50,9 +50,10 @@ void OnGameServerInfo(const NetPacket& packet) {
     LogPrint("MSG_GAMESERVER_INFO");
     std::optional<GameServerEntry> entry = DecodeGameServerInfo(packet);
     if (!entry) return;
-    CSelectServerPageUI* page = CSelectServerPageUI::GetInstance();
-    if (page->HasServer(entry->serverId, entry->key)) return;
-    page->AddServer(entry->key, entry->serverId, CBillBoardPageUI::GetInstance()->account);
+    // The list comes while the server page exists; outside the login stage it has no one to show it.
+    CSelectServerPageUI* page = CSelectServerPageUI::Find();
+    if (!page || page->HasServer(entry->serverId, entry->key)) return;
+    page->AddServer(entry->key, entry->serverId, CBillBoardPageUI::KeptAccount());
     std::wstring name = platform::AnsiToWideText(GameServerName(*entry));
     StatusLook look = LookOf(entry->status);
     page->AddServerRow(name.c_str(), TextTable::Instance()->GetMessage(look.key), look.colour);

@@ -78,7 +78,8 @@ void OnGameServerReady(const NetPacket& packet) {
     GlideLoginCamera();
     std::memcpy(pages->loginTicket, ready->ticket, sizeof pages->loginTicket);
     RequestModule(MODULE_ADAPTER);
-    CSelectRolePageUI::GetInstance()->StartRoleListTimer();
+    CSelectRolePageUI* roles = CSelectRolePageUI::Find();
+    if (roles) roles->StartRoleListTimer();
     OpenLoginBox(MSGBOX_QUEUEING, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("Queueing"));
-    CSelectRolePageUI::GetInstance()->StartRoleListTimer();
+    if (roles) roles->StartRoleListTimer();
 }

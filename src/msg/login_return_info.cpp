@@ -40,6 +40,15 @@ void RefuseVersion() {
     ReplaceLoginBox(MSGBOX_END_PROCESS, MSGBOX_OK, TextTable::Instance()->GetMessage("VersionError"));
 }
 
+// The wait page's part of the answer, while the login stage has the page.
+void AnswerWait(int32_t result) {
+    if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->OnLoginResult(result);
+}
+
+void EndWait() {
+    if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->ClearTimeOut();
+}
+
 }  // namespace
 
 std::optional<uint8_t> DecodeLoginReturnInfo(const NetPacket& packet) {
@@ -54,30 +63,29 @@ void OnLoginReturnInfo(const NetPacket& packet) {
     if (!result) return;
     HideLoginBox();
     if (*result != LOGIN_RETURN_ACCEPTED && g_pNetClient) g_pNetClient->Close();
-    CWaitLoginPageUI* wait = CWaitLoginPageUI::GetInstance();
     switch (*result) {
         case LOGIN_RETURN_ACCEPTED:
-            wait->OnLoginResult(LOGIN_RESULT_ACCEPTED);
+            AnswerWait(LOGIN_RESULT_ACCEPTED);
             break;
         // The refusals that end the client answer the wait too: left running, its time-out
         // would replace their box with "LinkTimeOut" although the server did answer.
         case LOGIN_RETURN_ACCOUNT_UNUSABLE:
-            wait->ClearTimeOut();
+            EndWait();
             RefuseWithQuit("AccountUnuse");
             break;
         case LOGIN_RETURN_IP_UNUSABLE:
-            wait->ClearTimeOut();
+            EndWait();
             RefuseWithQuit("IPUnuse");
             break;
         case LOGIN_RETURN_VERSION_ERROR:
-            wait->ClearTimeOut();
+            EndWait();
             RefuseVersion();
             break;
         // The server's way of leaving the client to its time-out.
         case LOGIN_RETURN_SILENT:
             break;
         default:
-            wait->OnLoginResult(LOGIN_RESULT_WRONG);
+            AnswerWait(LOGIN_RESULT_WRONG);
             break;
     }
 }

@@ -63,6 +63,10 @@ UI::IGUIElement* GameWindowBase::FindChild(const char* name, int32_t id) const {
     return name ? g_pGUIManager->GetElementByName(name, true) : g_pGUIManager->GetElementById(id, true);
 }
 
+UI::IGUIElement* GameWindowBase::FindBelow(UI::IGUIElement* parent, const char* name) {
+    return parent ? parent->GetChildByName(name, true) : nullptr;
+}
+
 void GameWindowBase::Missing(const char* name, int32_t id) {
     if (name)
         sbase::LogMsg("%s: element %s is missing; the window stays inert", layout_.c_str(), name);

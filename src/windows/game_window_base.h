@@ -80,6 +80,15 @@ protected:
         if (!ref.Get()) Missing(nullptr, id);
         return ref.Get();
     }
+    // An element the window needs by name below `parent`, one of the top-level windows of a page
+    // made of several (whose elements share names with other pages'). A missing parent misses
+    // the element as well.
+    template <class Element>
+    Element* Require(UI::ElementRef<Element>& ref, UI::IGUIElement* parent, const char* name) {
+        ref = UI::ElementRef<Element>(dynamic_cast<Element*>(FindBelow(parent, name)));
+        if (!ref.Get()) Missing(name, 0);
+        return ref.Get();
+    }
 
     // The window receives the element's events, and `handler` answers those of `kind`.
     using Handler = std::function<bool(UI::GUIEvent&)>;
@@ -93,6 +102,7 @@ private:
     };
 
     UI::IGUIElement* FindChild(const char* name, int32_t id) const;
+    static UI::IGUIElement* FindBelow(UI::IGUIElement* parent, const char* name);
     void Missing(const char* name, int32_t id);
 
     std::vector<Binding> bindings_;

@@ -21,7 +21,8 @@ constexpr size_t kWideCharacters = 63;
 }  // namespace
 
 void DrawNameText(const TemplateFontText& font, int x, int y, const char* format, ...) {
-    if (font.font == nullptr || font.text == nullptr || format == nullptr) return;
+    const UI::GUIText* colourText = font.text.Get();
+    if (font.font == nullptr || colourText == nullptr || format == nullptr) return;
     // Formatted whole first, so that a double-byte character across the cut shows as cut.
     char buffer[kFormatBytes];
     va_list args;
@@ -36,7 +37,7 @@ void DrawNameText(const TemplateFontText& font, int x, int y, const char* format
     const float height = static_cast<float>(font.font->GetLineHeight(wide.c_str()));
     const UI::GUIRect rect{static_cast<float>(y), static_cast<float>(y) + height, static_cast<float>(x),
                            static_cast<float>(x) + width};
-    const Color& colour = font.text->fontColor;
+    const Color& colour = colourText->fontColor;
     font.font->SetColor(colour.fr, colour.fg, colour.fb, colour.fa);
     font.font->ClearClipRect();
     font.font->DrawText(wide.c_str(), rect, 0, 0, 1.0f);

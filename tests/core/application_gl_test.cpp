@@ -15,6 +15,7 @@
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
+#include "ui/gui_text.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
@@ -163,7 +164,7 @@ TEST_P(ApplicationTest, StartsOnTheShippedLayoutsTemplatesAndFonts) {
     EXPECT_TRUE(boxes.boxes.empty());
     for (const TemplateFontText& entry : g_TemplateFonts) {
         EXPECT_NE(entry.font, nullptr) << entry.templateName;
-        EXPECT_NE(entry.text, nullptr) << entry.templateName;
+        EXPECT_NE(entry.text.Get(), nullptr) << entry.templateName;
     }
     for (const char* name :
          {"LoginWin",   "BillboardWin", "Title",          "Container",     "UpButton",

@@ -197,6 +197,44 @@ TEST_F(LoginPagesTest, SetPageShowsOnePageAndEnteringTheGameLeavesTheOthers) {
     }
 }
 
+TEST_F(LoginPagesTest, APageMissingAnElementStaysHiddenAndDeafButTheWaitGoesOnWithoutItsBackdrop) {
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    // The server window loses its return button; the creation page's button of the same name must
+    // not stand in for it. (The pages look their elements up again: the elements keep their
+    // receivers.)
+    UI::IGUIElement* serverWin = gui->GetElementByName("SelectServerWin", false);
+    serverWin->GetChildByName("ReturnBtn", true)->name = "Gone";
+    CSelectServerPageUI* server = CSelectServerPageUI::GetInstance();
+    EXPECT_FALSE(server->Init());
+    EXPECT_TRUE(server->IsInert());
+    server->AddServer(7, 1, "hero");
+    server->SetServerState(1, SERVER_NORMAL);
+    server->AddServerRow(L"S1", L"normal", Color(1.0f, 1.0f, 1.0f, 1.0f));
+    pages->SetPage(LOGIN_PAGE_SERVER);
+    EXPECT_FALSE(server->IsShown());
+    EXPECT_FALSE(serverWin->visible);
+    EXPECT_FALSE(gui->GetElementByName("SelectServerBackground", false)->visible);
+    Key(platform::VK_RETURN);
+    UI::GUIEvent confirm;
+    confirm.type = UI::GUIEventGUI;
+    confirm.guiKind = UI::Clicked;
+    confirm.caller = serverWin->GetChildByName("ConfirmBtn", true);
+    server->OnEvent(&confirm);
+    EXPECT_TRUE(server->IsConfirmAllowed());
+    EXPECT_TRUE(net.sent.empty());
+
+    // The wait is its boxes and its time-out: without the backdrop it goes on.
+    gui->GetElementByName("WaitLoginBackground", false)->name = "Gone";
+    CWaitLoginPageUI* wait = CWaitLoginPageUI::GetInstance();
+    EXPECT_TRUE(wait->Init());
+    EXPECT_FALSE(wait->IsInert());
+    pages->SetPage(LOGIN_PAGE_WAIT);
+    EXPECT_TRUE(wait->IsShown());
+    wait->OnLoginResult(LOGIN_RESULT_VERIFYING);
+    EXPECT_TRUE(wait->IsTimeOutRunning());
+    EXPECT_EQ(BoxText(), Text("VerifyAccount"));
+}
+
 TEST_F(LoginPagesTest, TheWaitPageTurnsAnswersIntoBoxes) {
     CWaitLoginPageUI* wait = CWaitLoginPageUI::GetInstance();
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();

@@ -45,6 +45,24 @@ private:
     UI::ElementRef<UI::GUIText> caption_;
 };
 
+// A page of two top-level windows, which needs the button below the second one; the first one
+// holds a button of the same name.
+class TwoWindowPageUI : public GameWindowOf<TwoWindowPageUI> {
+public:
+    bool Init() override {
+        Require(button_, Require(second_, "SecondWin"), "Btn");
+        return !IsInert();
+    }
+    UI::GUIButton* Button() const { return button_.Get(); }
+
+private:
+    friend class GameWindowOf<TwoWindowPageUI>;
+    TwoWindowPageUI() = default;
+
+    UI::ElementRef<UI::IGUIElement> second_;
+    UI::ElementRef<UI::GUIButton> button_;
+};
+
 class GameWindowBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +71,7 @@ protected:
     }
     void TearDown() override {
         PanelUI::DestroyInstance();
+        TwoWindowPageUI::DestroyInstance();
         InterfaceMgr::Release();
         g_pGUIManager = nullptr;
     }
@@ -133,6 +152,36 @@ TEST_F(GameWindowBaseTest, AMissingElementLeavesTheWindowInert) {
         }
         EXPECT_EQ(panel->clicks, 0);
         PanelUI::DestroyInstance();
+        fixture.gui->ReleaseAll();
+    }
+}
+
+TEST_F(GameWindowBaseTest, AnElementNeededBelowOneOfSeveralWindowsIsLookedUpThereOnly) {
+    const std::string first =
+        "<FirstWin Type='Window' Rectangle='0,0,100,100'>"
+        "<Btn Type='Button' ID='902001' Rectangle='10,10,50,30'/></FirstWin>";
+    struct Case {
+        const char* label;
+        std::string layout;
+        int32_t found;  // the id of the button the page holds; 0 for an inert page
+    } cases[] = {
+        {"both windows",
+         first + "<SecondWin Type='Window' Rectangle='200,0,300,100'>"
+                 "<Btn Type='Button' ID='902002' Rectangle='10,10,50,30'/></SecondWin>",
+         902002},
+        {"the second window without the button",
+         first + "<SecondWin Type='Window' Rectangle='200,0,300,100'/>", 0},
+        {"no second window", first, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dir.Write("UI/XML/Pages.xml", c.layout);
+        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI("./UI/XML/Pages.xml", false));
+        TwoWindowPageUI* page = TwoWindowPageUI::GetInstance();
+        EXPECT_EQ(page->Init(), c.found != 0);
+        EXPECT_EQ(page->IsInert(), c.found == 0);
+        EXPECT_EQ(page->Button() ? page->Button()->GetID() : 0, c.found);
+        TwoWindowPageUI::DestroyInstance();
         fixture.gui->ReleaseAll();
     }
 }
