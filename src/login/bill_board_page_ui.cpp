@@ -86,14 +86,14 @@ bool CBillBoardPageUI::Init() {
     for (UI::IGUIElement* element :
          {static_cast<UI::IGUIElement*>(editName), static_cast<UI::IGUIElement*>(editPassword), checkBox,
           okButton, escapeButton})
-        if (element) element->SetEventReceiver(this);
+        if (element) Listen(element);
     editName->SetFocus(true);
 
     HideCloseButton(billboardWin);
     billboardWin->SetVisible(true);
     contentText->SetText(TextTable::Instance()->GetBillboardMessage());
     container->Auto();
-    for (UI::IGUIElement* button : {upButton, downButton}) button->SetEventReceiver(this);
+    for (UI::IGUIElement* button : {upButton, downButton}) Listen(button);
     shown_ = loginWin->visible;
     return true;
 }

@@ -119,8 +119,8 @@ bool CRoleAppearancePageUI::Init() {
 
     for (UI::GUICheckBox* box : {camps_[0].Get(), camps_[1].Get(), sexes_[0].Get(), sexes_[1].Get(),
                                  metiers_[0].Get(), metiers_[1].Get(), metiers_[2].Get(), metiers_[3].Get()})
-        box->SetEventReceiver(this);
-    for (const UI::ElementRef<UI::IGUIElement>& button : buttons) button.Get()->SetEventReceiver(this);
+        Listen(box);
+    for (const UI::ElementRef<UI::IGUIElement>& button : buttons) Listen(button.Get());
     for (UI::IGUIElement* w : {background, window, showWindow}) {
         HideCloseButton(w);
         w->SetEnable(false);

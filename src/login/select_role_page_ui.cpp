@@ -109,7 +109,7 @@ bool CSelectRolePageUI::Init() {
     if (UI::GUIScrollBar* bar = list->GetScrollBar()) bar->SetVisible(false);
     for (UI::IGUIElement* e : {static_cast<UI::IGUIElement*>(list), deleteButton_.Get(), returnButton_.Get(),
                                enterButton_.Get(), supportButton_.Get(), createButton_.Get()})
-        e->SetEventReceiver(this);
+        Listen(e);
     Show(false);
     selectedIndex_ = 0;
     return true;

@@ -43,7 +43,7 @@ bool CSelectServerPageUI::Init() {
     if (IsInert()) return false;
     for (UI::IGUIElement* element : {returnButton_.Get(), confirmButton_.Get(), topButton_.Get(),
                                      downButton_.Get(), static_cast<UI::IGUIElement*>(list_.Get())})
-        element->SetEventReceiver(this);
+        Listen(element);
     return true;
 }
 

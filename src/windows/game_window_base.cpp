@@ -78,6 +78,20 @@ void GameWindowBase::Missing(const char* name, int32_t id) {
 
 void GameWindowBase::On(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler) {
     if (!element) return;
-    element->SetEventReceiver(this);
+    Listen(element);
     bindings_.push_back(Binding{kind, element->GetID(), std::move(handler)});
+}
+
+void GameWindowBase::Listen(UI::IGUIElement* element) {
+    if (!element) return;
+    element->SetEventReceiver(this);
+    heard_.emplace_back(element);
+}
+
+GameWindowBase::~GameWindowBase() {
+    // Elements outlive their windows (the GUI manager owns them): one still naming this window
+    // would hand its next event to freed memory.
+    for (const UI::ElementRef<UI::IGUIElement>& ref : heard_)
+        if (UI::IGUIElement* element = ref.Get(); element && element->eventReceiver == this)
+            element->SetEventReceiver(nullptr);
 }

@@ -21,7 +21,8 @@ constexpr int kWindowCloseSound = 101;
 // failing on the missing element later.
 class GameWindowBase : public UI::IEventReceiver {
 public:
-    ~GameWindowBase() override = default;
+    // The elements that still live stop sending events here.
+    ~GameWindowBase() override;
     GameWindowBase(const GameWindowBase&) = delete;
     GameWindowBase& operator=(const GameWindowBase&) = delete;
 
@@ -93,6 +94,8 @@ protected:
     // The window receives the element's events, and `handler` answers those of `kind`.
     using Handler = std::function<bool(UI::GUIEvent&)>;
     void On(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);
+    // The window receives the element's events (a window that answers them in its own OnEvent).
+    void Listen(UI::IGUIElement* element);
 
 private:
     struct Binding {
@@ -106,6 +109,7 @@ private:
     void Missing(const char* name, int32_t id);
 
     std::vector<Binding> bindings_;
+    std::vector<UI::ElementRef<UI::IGUIElement>> heard_;
     UI::ElementRef<UI::IGUIElement> frame_;
     std::string layout_;
     bool shown_ = false;

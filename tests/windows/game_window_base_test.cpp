@@ -122,6 +122,11 @@ TEST_F(GameWindowBaseTest, TheEventTableAnswersOnlyNoticesOfItsKindsAndElements)
     other[3].type = UI::GUIEventMouse;
     for (UI::GUIEvent& event : other) EXPECT_FALSE(panel->OnEvent(&event));
     EXPECT_EQ(panel->clicks, 1);
+
+    // The elements outlive the window: deleted, it no longer receives their events.
+    PanelUI::DestroyInstance();
+    EXPECT_EQ(close->eventReceiver, nullptr);
+    EXPECT_FALSE(close->OnEvent(&click));
 }
 
 TEST_F(GameWindowBaseTest, AMissingElementLeavesTheWindowInert) {
