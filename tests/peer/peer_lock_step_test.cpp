@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "peer/byte_writer.h"
@@ -20,8 +19,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint16_t kAskMany = 7;  // answered with kAnswers messages of kAnswerSize bytes
-constexpr uint16_t kAskEnd = 9;   // answered with one message, then the connection ends
+constexpr uint16_t kAskMany = 7;    // answered with kAnswers messages of kAnswerSize bytes
+constexpr uint16_t kAskEnd = 9;     // answered with one message, then the connection ends
 constexpr uint16_t kAskFlood = 11;  // answered with more than both sockets can hold (16 MB)
 constexpr int kAnswers = 40;
 constexpr size_t kAnswerSize = 1000;

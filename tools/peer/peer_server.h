@@ -45,7 +45,8 @@ struct ConnectionTraffic {
     Port port;
     int connection;
     uint16_t clientPort;    // the client's end of the connection
-    uint64_t received = 0;  // read from the client; every complete request among them is handled
+    uint64_t received = 0;  // read from the client; each whole request in them went to its handler,
+                            // but for those behind one that ended the connection
     uint64_t sent = 0;      // taken by the socket
     uint64_t unsent = 0;    // answered but not yet taken by the socket
     bool open = true;       // false once the server has closed its end
