@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 #include "support/golden_image.h"
+#include "support/peer/peer_lock_step.h"
 #include "support/temp_dir.h"
 #include "v3d/core/vector3.h"
 
@@ -27,10 +27,12 @@ namespace e2e {
 
 // The client as a player runs it, in this process: started by the start-up that main() runs, on
 // OpenGL under SDL's offscreen driver, in a data tree that is the content folder's except for a
-// config.ini whose [SERVER] names the peer. The peer runs on its own thread on free loopback
-// ports and writes every request to a record file as its --record option does. Input arrives
-// as SDL events through the client's own message loop, and every frame moves a manual clock by
-// one fixed step, so a run is the same on a fast and a slow machine.
+// config.ini whose [SERVER] names the peer. The peer listens on free loopback ports and writes
+// every request to a record file as its --record option does; it runs on the test's thread in
+// lock-step with the client, its exchange with the client brought to rest before and after
+// every frame. Input arrives as SDL events through the client's own message loop, and every
+// frame moves a manual clock by one fixed step, so a run is the same frame for frame on a fast
+// and a slow machine.
 class ClientFixture : public ::testing::Test {
 protected:
     // One frame of client time, about 60 frames a second.
@@ -54,10 +56,12 @@ protected:
     void ReachTheWorld(const peer::PeerSettings& settings);
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
-    // frame tick.
+    // frame tick; the peer has answered everything the client sent before the frame, and again
+    // after it, so that the test sees the peer's part in the frame.
     void Frame();
     void Frames(int count);
-    // Runs frames until the condition holds, at most `frameBudget` of them.
+    // Runs frames until the condition holds, at most `frameBudget` of them. The peer answers
+    // between frames, so a wait for it takes the same frames in every run.
     ::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
                                          int frameBudget = kFrameBudget);
 
@@ -97,15 +101,16 @@ private:
     void PrepareDataTree();
     void Push(SDL_Event event);
     void MoveMouse(int x, int y);
+    void Settle();
 
     testsupport::ScopedTempDir dir_;
     platform::ManualClock clock_;
     peer::PeerServer peer_;
+    testsupport::PeerLockStep lockStep_{peer_};
     std::unique_ptr<peer::LoginSequence> sequence_;
     peer::RequestRecorder recorder_;
     uint32_t sdlWindowId_ = 0;
     bool started_ = false;
-    mutable std::mutex logMutex_;
     std::string peerLog_;
 };
 

@@ -19,6 +19,7 @@
 #include "login/role_appearance_page_ui.h"
 #include "login/select_role_page_ui.h"
 #include "msg/game_server_list.h"
+#include "msg/message_pump.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/keyboard_state.h"
 #include "ui/gui_list_box.h"
@@ -101,16 +102,13 @@ void ClientFixture::PrepareDataTree() {
 void ClientFixture::Start(const peer::PeerSettings& settings) {
     PrepareDataTree();
 
-    peer_.SetLog([this](const std::string& line) {
-        std::lock_guard<std::mutex> lock(logMutex_);
-        peerLog_ += line + "\n";
-    });
+    peer_.SetLog([this](const std::string& line) { peerLog_ += line + "\n"; });
     sequence_ = std::make_unique<peer::LoginSequence>(settings);
     sequence_->Install(peer_);
     std::string error;
     ASSERT_TRUE(recorder_.Open((dir_.path() / kRecordFile).string(), &error)) << error;
     recorder_.Install(peer_);
-    ASSERT_TRUE(peer_.Start(0, 0));
+    ASSERT_TRUE(peer_.Listen(0, 0));
     dir_.Write("config.ini", ConfigForPeer(peer_.LoginPort()));
 
     // The process starts now: the clock, the frame clocks and the login spacing that count
@@ -167,13 +165,20 @@ void ClientFixture::TearDown() {
     platform::SetClockSource(nullptr);
 }
 
+void ClientFixture::Settle() {
+    ASSERT_TRUE(lockStep_.Settle(g_pNetClient)) << "module " << g_nCurModuleID << ", peer log:\n"
+                                                << PeerLog();
+}
+
 void ClientFixture::Frame() {
+    ASSERT_NO_FATAL_FAILURE(Settle());
     clock_.Advance(kFrameMs);
     LoopTurn turn;
     do {
         turn = RunMessageLoopTurn();
     } while (turn == LoopTurn::Message);
     ASSERT_NE(turn, LoopTurn::Quit) << "the client quit";
+    ASSERT_NO_FATAL_FAILURE(Settle());
 }
 
 void ClientFixture::Frames(int count) {
@@ -289,9 +294,6 @@ std::vector<std::string> ClientFixture::Records() const {
     return lines;
 }
 
-std::string ClientFixture::PeerLog() const {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    return peerLog_;
-}
+std::string ClientFixture::PeerLog() const { return peerLog_; }
 
 }  // namespace e2e

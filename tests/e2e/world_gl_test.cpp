@@ -36,9 +36,7 @@ protected:
         const char* kept = CLoginModuleManager::GetInstance()->loginTicket;
         return std::string(kept, strnlen(kept, sizeof CLoginModuleManager::loginTicket));
     }
-    // Runs frames until the loading screen has come and gone `count` times. Pictures are taken
-    // a fixed number of frames after such a client-side moment, never after one the peer's
-    // thread decides, so that the avatar's animation is at the same point in every run.
+    // Runs frames until the loading screen has come and gone `count` times.
     ::testing::AssertionResult WaitForMapChanges(int count) {
         int seen = 0;
         bool wasLoading = false;

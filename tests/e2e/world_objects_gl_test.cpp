@@ -17,9 +17,6 @@
 #include "peer/walk_messages.h"
 #include "peer/walk_sequence.h"
 #include "support/temp_dir.h"
-#include "v3d/d3d9/skeleton.h"
-#include "v3d/scene/entity.h"
-#include "world/avatar_model.h"
 #include "world/game_object.h"
 #include "world/player.h"
 
@@ -34,10 +31,6 @@ constexpr uint16_t kTalkNpc = 10057;
 constexpr uint16_t kWalkStep = 10159;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
-// The world runs in real time against the peer: the avatar's glow pieces step with every drawn
-// frame, so an edge of a few pixels can land a frame apart. A missing or misplaced body differs
-// in thousands.
-constexpr int kStrayPixels = 64;
 // The reported state of a step taken while the player still walks.
 constexpr int32_t kWalking = 2;
 
@@ -54,17 +47,6 @@ protected:
         settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
         settings.monsterLeave = peer::MonsterLeave::kOnTalk;
         return settings;
-    }
-    // Every listed object's animations back to their start. The waits before a picture end
-    // once the peer's thread has delivered, after however many frames that took; the poses in
-    // the picture must not depend on it.
-    static void RestartAnimations() {
-        for (CGameObject* object : GetMainModule().registry.Objects()) {
-            for (AvatarModel* model : {&object->GetModel(), &object->GetSecondModel()}) {
-                v3d::Skeleton* skeleton = model->entity != nullptr ? model->entity->get_skeleton() : nullptr;
-                if (skeleton != nullptr) skeleton->set_time(0.0f);
-            }
-        }
     }
     static CGameObject* Object(uint32_t id) {
         return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
@@ -108,9 +90,8 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     EXPECT_EQ(monster->kind, OBJECT_MONSTER);
     EXPECT_EQ(npc->kind, OBJECT_NPC);
     EXPECT_LT(GroundDistance(MainPlayer->GetPosition(), settings.x, settings.z), 1e-3f);
-    RestartAnimations();
     Frames(kFadeInFrames);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects.png", Capture(), 8, kStrayPixels));
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects.png", Capture(), 8));
 
     // A ground click beside the NPC: the avatar walks there, every step it reports within a
     // step's length of the one before and on open ground, the last one standing.
@@ -140,9 +121,8 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     ASSERT_TRUE(
         WaitUntil("the monster gone", [&] { return Object(peer::LoginSequence::kMonsterId) == nullptr; }));
     EXPECT_EQ(Object(peer::LoginSequence::kNpcId), npc);
-    RestartAnimations();
     Frames(kFadeInFrames);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects_left.png", Capture(), 8, kStrayPixels));
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects_left.png", Capture(), 8));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

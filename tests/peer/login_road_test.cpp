@@ -1,15 +1,13 @@
 // The client's login road against the peer in-process: the login connection and its request,
 // every answer of the login stage built by the peer's own message builders, and the hand-over to
-// the game server. The login pages run on their real layouts; time runs on a test clock.
+// the game server. The login pages run on their real layouts; time runs on a test clock, and the
+// peer answers on the test's thread between the client's frames.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/adapter_module.h"
@@ -40,6 +38,7 @@
 #include "platform/net/net_packet.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
+#include "support/peer/peer_lock_step.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_list_box.h"
@@ -100,43 +99,45 @@ protected:
     }
     // A fresh peer, named by ./config.ini; the login port may be one that refuses.
     void StartPeer(peer::PeerSettings settings, bool deadLoginPort = false) {
+        lockStep.reset();
         if (server) server->Stop();
         server = std::make_unique<peer::PeerServer>();
         sequence = std::make_unique<peer::LoginSequence>(std::move(settings));
-        server->SetLog([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            peerLog += line + "\n";
-        });
+        server->SetLog([this](const std::string& line) { peerLog += line + "\n"; });
         sequence->Install(*server);
-        ASSERT_TRUE(server->Start(0, 0));
+        ASSERT_TRUE(server->Listen(0, 0));
+        lockStep = std::make_unique<testsupport::PeerLockStep>(*server);
         uint16_t port = deadLoginPort ? server->DeadPort() : server->LoginPort();
         dir.Write("config.ini", "[SERVER]\nIP=127.0.0.1\nPORT=" + std::to_string(port) + "\n");
     }
-    bool PeerLogged(const std::string& text) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        return peerLog.find(text) != std::string::npos;
+    bool PeerLogged(const std::string& text) { return peerLog.find(text) != std::string::npos; }
+    // The peer has answered everything the client sent.
+    ::testing::AssertionResult Settle() {
+        if (!lockStep) return ::testing::AssertionFailure() << "no peer";
+        return lockStep->Settle(g_pNetClient);
     }
-    // A few frames' network parts, for a state that must not change.
+    // The frame's network part, as the logo and login modules run it, between two rests of the
+    // exchange with the peer.
+    ::testing::AssertionResult Frame() {
+        ::testing::AssertionResult rest = Settle();
+        if (!rest) return rest;
+        UpdatePendingLogin();
+        if (g_pNetClient) g_pNetClient->Update();
+        ProcessNetMessages();
+        return Settle();
+    }
+    // A few frames, for a state that must not change.
     void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            UpdatePendingLogin();
-            if (g_pNetClient) g_pNetClient->Update();
-            ProcessNetMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(Frame());
     }
-
-    // The frame's network part, as the logo and login modules run it, until `done` holds.
-    bool RunUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            UpdatePendingLogin();
-            if (g_pNetClient) g_pNetClient->Update();
-            ProcessNetMessages();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Frames until `done` holds; false when it does not within a hundred.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 100; ++frame) {
+            ::testing::AssertionResult rest = Frame();
+            if (!rest) return rest;
+            if (done()) return ::testing::AssertionSuccess();
         }
-        return false;
+        return ::testing::AssertionFailure() << "not within 100 frames; peer log:\n" << peerLog;
     }
     std::vector<Bytes> Requests(peer::Port port, uint16_t type) {
         std::vector<Bytes> found;
@@ -169,8 +170,8 @@ protected:
     platform::ManualClock clock;
     LoginStageScreen screen;
     std::unique_ptr<peer::PeerServer> server;
+    std::unique_ptr<testsupport::PeerLockStep> lockStep;
     std::unique_ptr<peer::LoginSequence> sequence;
-    std::mutex logMutex;
     std::string peerLog;
 };
 
@@ -232,6 +233,7 @@ TEST_F(LoginRoadTest, ThreeRefusedConnectsShowServerNotOpenWhetherTheLoginWaited
     EXPECT_TRUE(Box()->IsShown());
     EXPECT_EQ(BoxText(), Text("ServerNotOpen"));
     EXPECT_TRUE(OkShown());
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(server->Requests().empty());
 }
 

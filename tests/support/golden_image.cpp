@@ -56,8 +56,7 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
     return image;
 }
 
-::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance,
-                                         int strayPixels) {
+::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance) {
     if (image.pixels.empty()) return ::testing::AssertionFailure() << "no image was read back";
     const std::filesystem::path path = TestSourceDir() / relative;
     const std::vector<uint8_t> rgba = ToRgba(image);
@@ -91,7 +90,7 @@ Image ReadRenderTarget(IDirect3DDevice9* device) {
         }
     }
     stbi_image_free(golden);
-    if (differing <= strayPixels) return ::testing::AssertionSuccess();
+    if (differing == 0) return ::testing::AssertionSuccess();
     const std::filesystem::path actual =
         std::filesystem::temp_directory_path() / (path.stem().string() + "_actual.png");
     stbi_write_png(actual.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4);

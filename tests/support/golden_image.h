@@ -23,9 +23,7 @@ Image ReadRenderTarget(IDirect3DDevice9* device);
 // Compares with the reference PNG tests/<relative>, each colour channel within tolerance (alpha
 // is not compared: the window keeps none). A missing reference fails; a differing image is
 // written beside the temporary folder to be looked at. With CLIENT_UPDATE_GOLDEN=1 the
-// reference is written instead. Up to `strayPixels` pixels may differ beyond the tolerance: a
-// picture of a world that runs in real time can catch an animated edge a frame apart.
-::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance = 3,
-                                         int strayPixels = 0);
+// reference is written instead.
+::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance = 3);
 
 }  // namespace testsupport

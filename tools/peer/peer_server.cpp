@@ -15,11 +15,14 @@
 namespace peer {
 
 struct PeerServer::Connection {
-    int fd;
-    Port port;
-    int id;
+    int fd = -1;
+    Port port = Port::kLogin;
+    int id = 0;
+    size_t traffic = 0;  // its record in traffic_
     std::vector<uint8_t> inbox;
     std::vector<uint8_t> outbox;
+    uint64_t received = 0;
+    uint64_t sent = 0;
     bool closing = false;
     bool gone = false;
 };
@@ -57,7 +60,7 @@ int BindOnly(uint16_t* bound) {
     return fd;
 }
 
-int Listen(uint16_t port, uint16_t* bound) {
+int ListenOn(uint16_t port, uint16_t* bound) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     int on = 1;
@@ -98,19 +101,40 @@ void PeerServer::Log(const std::string& line) const {
     if (log_) log_(line);
 }
 
-bool PeerServer::Start(uint16_t loginPort, uint16_t gamePort) {
-    if (thread_.joinable()) return false;
-    loginListener_ = Listen(loginPort, &loginPort_);
-    gameListener_ = Listen(gamePort, &gamePort_);
+bool PeerServer::Listen(uint16_t loginPort, uint16_t gamePort) {
+    if (thread_.joinable() || loginListener_ >= 0) return false;
+    loginListener_ = ListenOn(loginPort, &loginPort_);
+    gameListener_ = ListenOn(gamePort, &gamePort_);
     deadSocket_ = BindOnly(&deadPort_);
+    if (loginListener_ < 0 || gameListener_ < 0 || deadSocket_ < 0) {
+        CloseAll();
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    traffic_.clear();
+    return true;
+}
+
+bool PeerServer::Start(uint16_t loginPort, uint16_t gamePort) {
+    if (!Listen(loginPort, gamePort)) return false;
     wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (loginListener_ < 0 || gameListener_ < 0 || deadSocket_ < 0 || wake_ < 0) {
+    if (wake_ < 0) {
         CloseAll();
         return false;
     }
     stopping_ = false;
     thread_ = std::thread([this] { Run(); });
     return true;
+}
+
+void PeerServer::Pump(int waitMs) {
+    if (thread_.joinable() || loginListener_ < 0) return;
+    // A connection accepted in one turn is read in the next, so the turns go on while anything
+    // was ready; three do everything. The bound keeps a socket that stays ready without making
+    // progress (a listener whose accept fails for want of descriptors) from holding the caller.
+    constexpr int kMostTurns = 8;
+    for (int turn = 0, wait = waitMs; turn < kMostTurns && Turn(wait) > 0; ++turn, wait = 0) {
+    }
 }
 
 void PeerServer::Stop() {
@@ -130,58 +154,78 @@ void PeerServer::CloseAll() {
         *fd = -1;
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    for (ConnectionTraffic& t : traffic_) t.open = false;
     open_[0] = open_[1] = 0;
     changed_.notify_all();
 }
 
 void PeerServer::Run() {
-    while (!stopping_) {
-        std::vector<pollfd> fds = {
-            {wake_, POLLIN, 0}, {loginListener_, POLLIN, 0}, {gameListener_, POLLIN, 0}};
-        for (auto& c : connections_) {
-            // A closing connection reads nothing more; its end-of-stream would wake the loop forever.
-            short events = c->closing ? 0 : POLLIN;
-            if (!c->outbox.empty()) events |= POLLOUT;
-            fds.push_back({c->fd, events, 0});
-        }
-        if (poll(fds.data(), fds.size(), 100) < 0 && errno != EINTR) break;
-        if (fds[0].revents) break;
-        if (fds[1].revents & POLLIN) Accept(loginListener_, Port::kLogin);
-        if (fds[2].revents & POLLIN) Accept(gameListener_, Port::kGame);
-        for (size_t i = 3; i < fds.size(); ++i) {
-            Connection& c = *connections_[i - 3];
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
-            if (!c.gone && !c.outbox.empty()) Write(c);
-            if (!c.gone && c.closing && c.outbox.empty()) c.gone = true;
-        }
-        for (auto it = connections_.begin(); it != connections_.end();) {
-            if (!(*it)->gone) {
-                ++it;
-                continue;
-            }
-            ::close((*it)->fd);
-            Port port = (*it)->port;
-            int id = (*it)->id;
-            it = connections_.erase(it);
-            if (onClose_) onClose_(port, id);
-            std::lock_guard<std::mutex> lock(mutex_);
-            --open_[static_cast<int>(port)];
-            changed_.notify_all();
-        }
+    while (!stopping_ && Turn(100) >= 0) {
     }
     stopping_ = true;
 }
 
+int PeerServer::Turn(int waitMs) {
+    std::vector<pollfd> fds = {{wake_, POLLIN, 0}, {loginListener_, POLLIN, 0}, {gameListener_, POLLIN, 0}};
+    for (auto& c : connections_) {
+        // A closing connection reads nothing more; its end-of-stream would wake the loop forever.
+        short events = c->closing ? 0 : POLLIN;
+        if (!c->outbox.empty()) events |= POLLOUT;
+        fds.push_back({c->fd, events, 0});
+    }
+    // Without a thread there is no wake-up descriptor; poll passes over a negative one.
+    int ready = poll(fds.data(), fds.size(), waitMs);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
+    if (fds[0].revents) return -1;
+    if (fds[1].revents & POLLIN) Accept(loginListener_, Port::kLogin);
+    if (fds[2].revents & POLLIN) Accept(gameListener_, Port::kGame);
+    for (size_t i = 3; i < fds.size(); ++i) {
+        Connection& c = *connections_[i - 3];
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
+        if (!c.gone && !c.outbox.empty()) Write(c);
+        if (!c.gone && c.closing && c.outbox.empty()) c.gone = true;
+    }
+    for (const auto& c : connections_) Note(*c);
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        if (!(*it)->gone) {
+            ++it;
+            continue;
+        }
+        ::close((*it)->fd);
+        Port port = (*it)->port;
+        int id = (*it)->id;
+        size_t traffic = (*it)->traffic;
+        it = connections_.erase(it);
+        if (onClose_) onClose_(port, id);
+        std::lock_guard<std::mutex> lock(mutex_);
+        traffic_[traffic].open = false;
+        --open_[static_cast<int>(port)];
+        changed_.notify_all();
+    }
+    return ready;
+}
+
 void PeerServer::Accept(int listener, Port port) {
     for (;;) {
-        int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        int fd =
+            ::accept4(listener, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        connections_.push_back(std::make_unique<Connection>(Connection{fd, port, nextId_++, {}, {}}));
-        Log(std::string("peer: ") + PortName(port) + " connection " + std::to_string(nextId_ - 1) +
-            " opened");
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++open_[static_cast<int>(port)];
-        changed_.notify_all();
+        const int id = nextId_++;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            traffic_.push_back(ConnectionTraffic{port, id, ntohs(from.sin_port)});
+            auto c = std::make_unique<Connection>();
+            c->fd = fd;
+            c->port = port;
+            c->id = id;
+            c->traffic = traffic_.size() - 1;
+            connections_.push_back(std::move(c));
+            ++open_[static_cast<int>(port)];
+            changed_.notify_all();
+        }
+        Log(std::string("peer: ") + PortName(port) + " connection " + std::to_string(id) + " opened");
     }
 }
 
@@ -192,6 +236,7 @@ void PeerServer::Read(Connection& c) {
         ssize_t got = ::recv(c.fd, chunk, sizeof chunk, 0);
         if (got > 0) {
             c.inbox.insert(c.inbox.end(), chunk, chunk + got);
+            c.received += static_cast<uint64_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
@@ -245,6 +290,7 @@ void PeerServer::Write(Connection& c) {
         ssize_t sent = ::send(c.fd, c.outbox.data(), c.outbox.size(), MSG_NOSIGNAL);
         if (sent > 0) {
             c.outbox.erase(c.outbox.begin(), c.outbox.begin() + sent);
+            c.sent += static_cast<uint64_t>(sent);
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
@@ -254,9 +300,22 @@ void PeerServer::Write(Connection& c) {
     }
 }
 
+void PeerServer::Note(const Connection& c) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ConnectionTraffic& t = traffic_[c.traffic];
+    t.received = c.received;
+    t.sent = c.sent;
+    t.unsent = c.outbox.size();
+}
+
 std::vector<Request> PeerServer::Requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
+}
+
+std::vector<ConnectionTraffic> PeerServer::Traffic() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return traffic_;
 }
 
 bool PeerServer::WaitForRequest(Port port, uint16_t type, int timeoutMs) const {

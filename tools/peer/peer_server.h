@@ -39,9 +39,24 @@ using LogSink = std::function<void(const std::string& line)>;
 // Sees every request as it arrives, before its handler, with the number of the port it came in on.
 using RequestHook = std::function<void(Port port, uint16_t portNumber, const std::vector<uint8_t>& bytes)>;
 
+// The bytes of one connection both ways, kept after it ended, so that a caller can match them
+// with the client's own counts.
+struct ConnectionTraffic {
+    Port port;
+    int connection;
+    uint16_t clientPort;    // the client's end of the connection
+    uint64_t received = 0;  // read from the client; each whole request in them went to its handler,
+                            // but for those behind one that ended the connection
+    uint64_t sent = 0;      // taken by the socket
+    uint64_t unsent = 0;    // answered but not yet taken by the socket
+    bool open = true;       // false once the server has closed its end
+};
+
 // Listens on 127.0.0.1 on a login port and a game port, frames the requests of every connection
 // by their size field, records each, and hands it to the handler installed for its port and
-// type. Runs on a thread of its own so that a test can play the client on its thread.
+// type. Runs either on a thread of its own (Start), so that a test or a person can play the
+// client meanwhile, or on the caller's thread one pump at a time (Listen, then Pump), so that a
+// test decides when the server reads and answers.
 class PeerServer {
 public:
     PeerServer();
@@ -49,14 +64,22 @@ public:
     PeerServer(const PeerServer&) = delete;
     PeerServer& operator=(const PeerServer&) = delete;
 
-    // Installed before Start; handlers run on the server's thread.
+    // Installed before Listen or Start; handlers run on the thread that runs the server.
     void SetLog(LogSink sink);
     void SetHandler(Port port, uint16_t type, Handler handler);
     void SetCloseHandler(CloseHandler handler);
     void SetRequestHook(RequestHook hook);
 
-    // Port 0 takes any free port. False when a port cannot be bound.
+    // Listens without a thread: nothing is accepted, read or answered but by Pump. Port 0 takes
+    // any free port. False when a port cannot be bound or the server listens already.
+    bool Listen(uint16_t loginPort, uint16_t gamePort);
+    // Listens and runs the server on a thread of its own until Stop.
     bool Start(uint16_t loginPort, uint16_t gamePort);
+    // For a server that listens without a thread: accepts every waiting connection, reads what
+    // has arrived, handles every complete request, writes what the sockets take and closes the
+    // connections that ended. Waits at most `waitMs` for the first of these to be ready; 0 never
+    // blocks.
+    void Pump(int waitMs = 0);
     void Stop();
     uint16_t LoginPort() const { return loginPort_; }
     uint16_t GamePort() const { return gamePort_; }
@@ -64,9 +87,13 @@ public:
     uint16_t DeadPort() const { return deadPort_; }
 
     std::vector<Request> Requests() const;
-    // Waits until a request of this type has arrived on the port (counting earlier ones).
+    // Every connection accepted since Listen or Start, in the order they came, as of the end of
+    // the last pump (or turn of the server's thread).
+    std::vector<ConnectionTraffic> Traffic() const;
+    // For a server on its own thread: waits until a request of this type has arrived on the
+    // port (counting earlier ones).
     bool WaitForRequest(Port port, uint16_t type, int timeoutMs) const;
-    // Waits until every connection of the port has ended.
+    // For a server on its own thread: waits until every connection of the port has ended.
     bool WaitForNoConnections(Port port, int timeoutMs) const;
 
     // Writes to the installed log; never give it a password or a ticket.
@@ -80,10 +107,15 @@ private:
     class LinkImpl;
 
     void Run();
+    // Polls for at most `waitMs`, then does what is ready. Answers how many sockets were ready,
+    // or -1 when the wake-up came or the poll failed.
+    int Turn(int waitMs);
     void Accept(int listener, Port port);
     void Read(Connection& c);
     void Write(Connection& c);
     void Handle(Connection& c, std::vector<uint8_t> bytes);
+    // Copies the connection's counts into its traffic record.
+    void Note(const Connection& c);
     void CloseAll();
 
     LogSink log_;
@@ -102,9 +134,10 @@ private:
     std::thread thread_;
     bool stopping_ = false;
 
-    mutable std::mutex mutex_;  // guards what other threads read: the records and the open counts
+    mutable std::mutex mutex_;  // guards what other threads read: the records and the counts
     mutable std::condition_variable changed_;
     std::vector<Request> requests_;
+    std::vector<ConnectionTraffic> traffic_;
     int open_[2] = {0, 0};
 };
 

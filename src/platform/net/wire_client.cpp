@@ -110,7 +110,19 @@ bool WireClient::Connect() {
     received_.clear();
     socket_ = fd;
     state_ = kStateConnected;
+    bytesSent_ = 0;
+    bytesReceived_ = 0;
     return true;
+}
+
+uint16_t WireClient::LocalPort() const {
+    if (socket_ < 0) return 0;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+        local.sin_family != AF_INET)
+        return 0;
+    return ntohs(local.sin_port);
 }
 
 void WireClient::EndStream() {
@@ -129,7 +141,9 @@ void WireClient::Close() {
 }
 
 void WireClient::Drop(const char* why) {
-    Report("net: connection to %s:%d ended: %s", address_.c_str(), port_, why);
+    Report("net: connection to %s:%d from port %u ended: %s, after %llu bytes sent and %llu received",
+           address_.c_str(), port_, static_cast<unsigned>(LocalPort()), why,
+           static_cast<unsigned long long>(bytesSent_), static_cast<unsigned long long>(bytesReceived_));
     EndStream();
     state_ = kStateLost;
 }
@@ -146,6 +160,7 @@ void WireClient::Flush() {
             ::send(socket_, outbox_.data() + outboxStart_, outbox_.size() - outboxStart_, MSG_NOSIGNAL);
         if (sent > 0) {
             outboxStart_ += static_cast<size_t>(sent);
+            bytesSent_ += static_cast<uint64_t>(sent);
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
@@ -167,6 +182,7 @@ void WireClient::Receive() {
         inbox_.resize(used + (got > 0 ? static_cast<size_t>(got) : 0));
         if (got > 0) {
             taken += static_cast<size_t>(got);
+            bytesReceived_ += static_cast<uint64_t>(got);
             Frame();
             if (socket_ < 0) return;
             continue;

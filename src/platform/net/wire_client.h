@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -33,6 +34,13 @@ public:
     // Memory the send buffer holds, sent prefix included; tests bound it under a backlog.
     size_t SendBufferCapacity() const { return outbox_.capacity(); }
 
+    // The connection's own port on this machine, 0 without a connection: what the server sees
+    // the client as.
+    uint16_t LocalPort() const;
+    // Bytes the socket took, and bytes taken from it, since the last Connect.
+    uint64_t BytesSent() const { return bytesSent_; }
+    uint64_t BytesReceived() const { return bytesReceived_; }
+
 private:
     ~WireClient() override;
     // Closes the socket and forgets the bytes in flight both ways.
@@ -53,4 +61,6 @@ private:
     size_t inboxStart_ = 0;
     std::vector<unsigned char> outbox_;  // bytes the socket has not taken yet
     size_t outboxStart_ = 0;
+    uint64_t bytesSent_ = 0;
+    uint64_t bytesReceived_ = 0;
 };

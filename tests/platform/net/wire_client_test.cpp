@@ -101,6 +101,13 @@ public:
         if (client_ >= 0) ::close(client_);
         client_ = -1;
     }
+    // The port of the client's end of the accepted connection.
+    uint16_t ClientPort() const {
+        sockaddr_in at{};
+        socklen_t length = sizeof at;
+        if (getpeername(client_, reinterpret_cast<sockaddr*>(&at), &length) != 0) return 0;
+        return ntohs(at.sin_port);
+    }
 
 private:
     int listener_ = -1;
@@ -337,6 +344,32 @@ TEST_F(WireClientTest, CloseDiscardsTheQueueAndANewInitConnectsElsewhere) {
     EXPECT_EQ(Take()->GetType(), 10002);
 }
 
+TEST_F(WireClientTest, TheLocalPortAndTheByteCountsBelongToTheCurrentConnection) {
+    auto* wire = static_cast<WireClient*>(client.get());
+    EXPECT_EQ(wire->LocalPort(), 0);
+    ConnectToServer();
+    EXPECT_EQ(wire->LocalPort(), server.ClientPort());
+    Bytes login = Message(1, 136);
+    ASSERT_TRUE(client->Send(login.data(), 136));
+    EXPECT_EQ(server.Read(136), login);
+    EXPECT_EQ(wire->BytesSent(), 136u);
+    // Bytes count once taken from the socket, before their message is whole.
+    Bytes answer = Message(10008, 84);
+    server.Write(Join({answer, Bytes(answer.begin(), answer.begin() + 10)}));
+    ASSERT_TRUE(UpdateUntil([&] { return wire->BytesReceived() == 94; }));
+
+    // A server that hangs up takes the port away; the counts stay until the next connection.
+    server.CloseClient();
+    ASSERT_TRUE(UpdateUntil([&] { return wire->LocalPort() == 0; }));
+    EXPECT_EQ(wire->BytesSent(), 136u);
+    EXPECT_EQ(wire->BytesReceived(), 94u);
+    ASSERT_TRUE(client->Connect());
+    ASSERT_TRUE(server.Accept());
+    EXPECT_EQ(wire->LocalPort(), server.ClientPort());
+    EXPECT_EQ(wire->BytesSent(), 0u);
+    EXPECT_EQ(wire->BytesReceived(), 0u);
+}
+
 TEST_F(WireClientTest, SendWritesExactlyTheRecordAndRefusesOnesThatLieAboutTheirSize) {
     ConnectToServer();
     Bytes login = Message(1, 136, 0x5A);
@@ -372,11 +405,14 @@ TEST_F(WireClientTest, RequestsTheSocketCannotTakeYetAreSentInOrderByLaterUpdate
         got = server.Read(all.size());
         finished = true;
     });
-    while (!finished) {
+    // The reader gives up by itself after its own five seconds; this deadline is only a guard.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!finished && Clock::now() < deadline) {
         client->Update();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     reader.join();
+    ASSERT_TRUE(finished) << "the reader did not finish";
     EXPECT_EQ(got, all);
 }
 
