@@ -51,6 +51,21 @@ void ReadPartIds(ItemBase& base, const char* text) {
     std::copy(values.begin(), values.end(), base.partIds);
 }
 
+// Glow files number their effects in four digits. A larger id is a fault of the table, and the
+// player's glow state, which holds the id plus one, could not even hold the largest of them.
+constexpr int32_t kMaxGlowEffectId = 9999;
+
+std::vector<int32_t> ReadGlowEffects(const ItemBase& base, const char* key, const char* text) {
+    std::vector<int32_t> ids = ReadTruncatedList(text);
+    for (int32_t& id : ids) {
+        if (id <= kMaxGlowEffectId) continue;
+        sbase::LogMsg("Item %s: %s id %d is beyond %d; no glow there", base.nameKey.c_str(), key, id,
+                      kMaxGlowEffectId);
+        id = 0;
+    }
+    return ids;
+}
+
 void Append(std::vector<int32_t>& list, const char* text) {
     std::vector<int32_t> values = ReadIntList(text);
     list.insert(list.end(), values.begin(), values.end());
@@ -110,9 +125,9 @@ const std::unordered_map<std::string_view, BaseKey>& BaseKeys() {
         {"KEY", [](ItemBase& b, const char* v) { b.key = ReadInt(v); }},
         {"BaseFraction", [](ItemBase& b, const char* v) { b.baseFraction = ReadTruncatedList(v); }},
         {"AppFraction", [](ItemBase& b, const char* v) { b.appFraction = ReadTruncatedList(v); }},
-        {"ArmEff", [](ItemBase& b, const char* v) { b.armEff = ReadTruncatedList(v); }},
+        {"ArmEff", [](ItemBase& b, const char* v) { b.armEff = ReadGlowEffects(b, "ArmEff", v); }},
         {"ArmEffFraction", [](ItemBase& b, const char* v) { b.armEffFraction = ReadTruncatedList(v); }},
-        {"DefendEff", [](ItemBase& b, const char* v) { b.defendEff = ReadTruncatedList(v); }},
+        {"DefendEff", [](ItemBase& b, const char* v) { b.defendEff = ReadGlowEffects(b, "DefendEff", v); }},
         {"DefendFraction", [](ItemBase& b, const char* v) { b.defendFraction = ReadTruncatedList(v); }},
         {"PartId", ReadPartIds},
         {"SexBind", [](ItemBase& b, const char* v) { b.sexBind = ReadInt(v); }},

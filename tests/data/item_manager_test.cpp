@@ -182,6 +182,20 @@ TEST_F(ItemManagerTest, PartIdsBeyondTenAreDropped) {
     EXPECT_EQ(base.partIds[9], 10);
 }
 
+// The largest would overflow the player's glow state, which holds the id plus one.
+TEST_F(ItemManagerTest, GlowEffectIdsPastFourDigitsAreDropped) {
+    dir.Write("items.xml", R"(<ItemBaseAttribute><Swords><Blade ID="1" ArmEff="0,301,9999,10000,3333333331"
+        DefendEff="-1,2147483647" /></Swords></ItemBaseAttribute>)");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(items->LoadItemBases("items.xml"));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Only().armEff, Ints({0, 301, 9999, 0, 0}));
+    EXPECT_EQ(Only().defendEff, Ints({-1, 0}));
+    EXPECT_NE(printed.find("Item Blade: ArmEff id 10000 is beyond 9999"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Item Blade: DefendEff id 2147483647 is beyond 9999"), std::string::npos)
+        << printed;
+}
+
 TEST_F(ItemManagerTest, WrongRootOrBrokenFileLoadsNothing) {
     EXPECT_FALSE(LoadItems(R"(<A ID="1" />)", "Items"));
     EXPECT_TRUE(items->GetItemBases().empty());

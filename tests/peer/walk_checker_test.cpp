@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,22 @@ TEST(WalkGridTest, ReadsTheMapsWalkGridAndRefusesBrokenFiles) {
         EXPECT_FALSE(broken.Load((dir.path() / name).string(), &error)) << name;
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(broken.IsBlocked(0.0f, 0.0f));
+    }
+}
+
+// Each would put a point on the map at an infinite row: too small to split into sub-cells, too
+// wide for a float, or no size at all.
+TEST(WalkGridTest, CellSizesThatLeaveNoSubCellAreRefused) {
+    std::ifstream in(SampleMap(), std::ios::binary);
+    const std::vector<uint8_t> sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const float depth : {1e-44f, 1e-39f, 1e37f, INFINITY, NAN, 0.0f, -4.0f}) {
+        std::vector<uint8_t> bytes = sample;
+        std::memcpy(&bytes[8], &depth, sizeof depth);
+        peer::WalkGrid grid;
+        std::string error;
+        EXPECT_FALSE(grid.Parse(bytes, &error)) << depth;
+        EXPECT_EQ(error, "no usable cells") << depth;
+        EXPECT_TRUE(grid.IsBlocked(0.0f, 0.0f)) << depth;
     }
 }
 

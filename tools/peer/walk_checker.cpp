@@ -55,6 +55,12 @@ float FloatAt(const std::vector<uint8_t>& bytes, size_t offset) {
     return value;
 }
 
+// A cell too small to split into sub-cells, or a map too wide for a float, would put a point on
+// the map at an infinite column or row.
+bool UsableCellSize(float size, uint32_t cells) {
+    return size > 0 && std::isnormal(size / kSubCells) && std::isfinite(static_cast<float>(cells) * size);
+}
+
 std::string Point(float x, float z) {
     char text[64];
     std::snprintf(text, sizeof text, "(%g, %g)", x, z);
@@ -88,8 +94,8 @@ bool WalkGrid::Parse(const std::vector<uint8_t>& bytes, std::string* error) {
     }
     const uint32_t width = bytes[0] | bytes[1] << 8, height = bytes[2] | bytes[3] << 8;
     const float cellX = FloatAt(bytes, 4), cellZ = FloatAt(bytes, 8);
-    if (width == 0 || height == 0 || width > kMostCells || height > kMostCells || !(cellX > 0) ||
-        !(cellZ > 0)) {
+    if (width == 0 || height == 0 || width > kMostCells || height > kMostCells ||
+        !UsableCellSize(cellX, width) || !UsableCellSize(cellZ, height)) {
         *error = "no usable cells";
         return false;
     }
