@@ -71,24 +71,18 @@ protected:
     // it is logged and the window turns inert.
     template <class Element>
     Element* Require(UI::ElementRef<Element>& ref, const char* name) {
-        ref = UI::ElementRef<Element>(dynamic_cast<Element*>(FindChild(name, 0)));
-        if (!ref.Get()) Missing(name, 0);
-        return ref.Get();
+        return Keep(ref, FindChild(name, 0), name, 0);
     }
     template <class Element>
     Element* Require(UI::ElementRef<Element>& ref, int32_t id) {
-        ref = UI::ElementRef<Element>(dynamic_cast<Element*>(FindChild(nullptr, id)));
-        if (!ref.Get()) Missing(nullptr, id);
-        return ref.Get();
+        return Keep(ref, FindChild(nullptr, id), nullptr, id);
     }
     // An element the window needs by name below `parent`, one of the top-level windows of a page
     // made of several (whose elements share names with other pages'). A missing parent misses
     // the element as well.
     template <class Element>
     Element* Require(UI::ElementRef<Element>& ref, UI::IGUIElement* parent, const char* name) {
-        ref = UI::ElementRef<Element>(dynamic_cast<Element*>(FindBelow(parent, name)));
-        if (!ref.Get()) Missing(name, 0);
-        return ref.Get();
+        return Keep(ref, FindBelow(parent, name), name, 0);
     }
 
     // The window receives the element's events, and `handler` answers those of `kind`.
@@ -98,6 +92,15 @@ protected:
     void Listen(UI::IGUIElement* element);
 
 private:
+    // The element found for a required one, kept when it is of the type asked for; otherwise the
+    // name (or id) is logged and the window turns inert.
+    template <class Element>
+    Element* Keep(UI::ElementRef<Element>& ref, UI::IGUIElement* found, const char* name, int32_t id) {
+        ref = UI::ElementRef<Element>(dynamic_cast<Element*>(found));
+        if (!ref.Get()) Missing(name, id);
+        return ref.Get();
+    }
+
     struct Binding {
         int32_t kind;
         int32_t id;
