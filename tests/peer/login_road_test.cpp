@@ -343,7 +343,7 @@ TEST_F(LoginRoadTest, TheServerListTakesEachNewServerOnceWithItsStateAndColour) 
     CSelectServerPageUI* page = CSelectServerPageUI::GetInstance();
     std::memcpy(CBillBoardPageUI::GetInstance()->account, kAccount.c_str(), kAccount.size() + 1);
     for (const Row& r : rows) {
-        peer::ServerEntry entry{r.id, r.key, "S" + std::to_string(r.id), r.status};
+        peer::ServerEntry entry{r.id, r.key, std::string("S").append(std::to_string(r.id)), r.status};
         EXPECT_EQ(HandleLoginMessage(Packet(peer::GameServerInfo(entry)).get()), 1);
     }
     // The same id and key again changes nothing.
@@ -361,7 +361,7 @@ TEST_F(LoginRoadTest, TheServerListTakesEachNewServerOnceWithItsStateAndColour) 
         EXPECT_STREQ(record->account, kAccount.c_str());
         EXPECT_EQ(page->GetServerState(r.id), r.state);
         EXPECT_EQ(GetGameServerList()[i].status, r.status);
-        EXPECT_EQ(GameServerName(GetGameServerList()[i]), "S" + std::to_string(r.id));
+        EXPECT_EQ(GameServerName(GetGameServerList()[i]), std::string("S").append(std::to_string(r.id)));
     }
     EXPECT_EQ(page->GetList()->GetItemCount(), 5);
 
