@@ -80,6 +80,10 @@ protected:
     void Type(const std::string& utf8);
     // A key pressed and released, then one frame.
     void Press(SDL_Keycode key);
+    // A message the peer sends the client unasked on its game connection, between two frames:
+    // returns once it waits in the client's socket, which the next frame reads. The test fails
+    // when the client has no game connection to take it.
+    void PushMessage(std::vector<uint8_t> bytes);
 
     // The back buffer: the last frame drawn.
     testsupport::Image Capture() const;
@@ -99,7 +103,8 @@ protected:
 
 private:
     void PrepareDataTree();
-    void Push(SDL_Event event);
+    // Queues an input event for the client's message loop.
+    void PostEvent(SDL_Event event);
     void MoveMouse(int x, int y);
     void Settle();
 

@@ -208,7 +208,7 @@ bool ClientFixture::Shown(const UI::IGUIElement* element) {
     return true;
 }
 
-void ClientFixture::Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+void ClientFixture::PostEvent(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
 void ClientFixture::Click(const UI::IGUIElement* element) {
     ASSERT_NE(element, nullptr);
@@ -240,7 +240,7 @@ void ClientFixture::MoveMouse(int x, int y) {
     move.motion.windowID = sdlWindowId_;
     move.motion.x = x;
     move.motion.y = y;
-    Push(move);
+    PostEvent(move);
 }
 
 void ClientFixture::ClickAt(int x, int y) {
@@ -254,7 +254,7 @@ void ClientFixture::ClickAt(int x, int y) {
         button.button.clicks = 1;
         button.button.x = x;
         button.button.y = y;
-        Push(button);
+        PostEvent(button);
     }
     Frame();
 }
@@ -265,7 +265,7 @@ void ClientFixture::Type(const std::string& utf8) {
     text.text.windowID = sdlWindowId_;
     ASSERT_LT(utf8.size(), sizeof text.text.text);
     SDL_strlcpy(text.text.text, utf8.c_str(), sizeof text.text.text);
-    Push(text);
+    PostEvent(text);
     Frame();
 }
 
@@ -277,9 +277,22 @@ void ClientFixture::Press(SDL_Keycode key) {
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        Push(event);
+        PostEvent(event);
     }
     Frame();
+}
+
+void ClientFixture::PushMessage(std::vector<uint8_t> bytes) {
+    const auto pushedToGame = [this] {
+        uint64_t count = 0;
+        for (const peer::ConnectionTraffic& t : peer_.Traffic())
+            if (t.port == peer::Port::kGame) count += t.pushed;
+        return count;
+    };
+    const uint64_t before = pushedToGame();
+    peer_.Push(peer::Port::kGame, std::move(bytes));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_EQ(pushedToGame(), before + 1) << "no game connection took the message; peer log:\n" << PeerLog();
 }
 
 testsupport::Image ClientFixture::Capture() const {

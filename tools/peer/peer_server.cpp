@@ -23,6 +23,7 @@ struct PeerServer::Connection {
     std::vector<uint8_t> outbox;
     uint64_t received = 0;
     uint64_t sent = 0;
+    uint64_t pushed = 0;
     bool closing = false;
     bool gone = false;
 };
@@ -123,6 +124,7 @@ bool PeerServer::Start(uint16_t loginPort, uint16_t gamePort) {
         return false;
     }
     stopping_ = false;
+    stopRequested_ = false;
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -139,11 +141,42 @@ void PeerServer::Pump(int waitMs) {
 
 void PeerServer::Stop() {
     if (thread_.joinable()) {
+        stopRequested_ = true;
         uint64_t one = 1;
         if (::write(wake_, &one, sizeof one) < 0) Log("peer: cannot wake the server thread");
         thread_.join();
     }
     CloseAll();
+}
+
+void PeerServer::Push(Port port, std::vector<uint8_t> message) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pushes_.emplace_back(port, std::move(message));
+    }
+    // Without a thread there is nothing to wake: the next pump takes the message up.
+    uint64_t one = 1;
+    if (wake_ >= 0 && ::write(wake_, &one, sizeof one) < 0) Log("peer: cannot wake the server thread");
+}
+
+void PeerServer::DeliverPushes() {
+    std::vector<std::pair<Port, std::vector<uint8_t>>> pushes;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pushes.swap(pushes_);
+    }
+    for (auto& [port, message] : pushes) {
+        Connection* newest = nullptr;
+        for (auto& c : connections_)
+            if (c->port == port) newest = c.get();
+        if (newest == nullptr || newest->gone || newest->closing) {
+            Log(std::string("peer: no open ") + PortName(port) + " connection; message " +
+                std::to_string(ByteReader(message).Type()) + " not pushed");
+            continue;
+        }
+        newest->outbox.insert(newest->outbox.end(), message.begin(), message.end());
+        ++newest->pushed;
+    }
 }
 
 void PeerServer::CloseAll() {
@@ -176,9 +209,15 @@ int PeerServer::Turn(int waitMs) {
     // Without a thread there is no wake-up descriptor; poll passes over a negative one.
     int ready = poll(fds.data(), fds.size(), waitMs);
     if (ready < 0) return errno == EINTR ? 0 : -1;
-    if (fds[0].revents) return -1;
+    if (fds[0].revents) {
+        uint64_t wakes = 0;
+        if (::read(wake_, &wakes, sizeof wakes) < 0 && errno != EAGAIN) return -1;
+        if (stopRequested_) return -1;
+    }
     if (fds[1].revents & POLLIN) Accept(loginListener_, Port::kLogin);
     if (fds[2].revents & POLLIN) Accept(gameListener_, Port::kGame);
+    // Before this turn's requests: a push goes behind the answers given before it came.
+    DeliverPushes();
     for (size_t i = 3; i < fds.size(); ++i) {
         Connection& c = *connections_[i - 3];
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
@@ -306,6 +345,7 @@ void PeerServer::Note(const Connection& c) {
     t.received = c.received;
     t.sent = c.sent;
     t.unsent = c.outbox.size();
+    t.pushed = c.pushed;
 }
 
 std::vector<Request> PeerServer::Requests() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,7 @@ struct ConnectionTraffic {
                             // but for those behind one that ended the connection
     uint64_t sent = 0;      // taken by the socket
     uint64_t unsent = 0;    // answered but not yet taken by the socket
+    uint64_t pushed = 0;    // messages given to it unasked (Push)
     bool open = true;       // false once the server has closed its end
 };
 
@@ -81,6 +83,11 @@ public:
     // blocks.
     void Pump(int waitMs = 0);
     void Stop();
+    // Sends a message unasked on the port's newest connection, behind every answer the server
+    // gave before it takes the message up: at once on the server's own thread (which this
+    // wakes), at the next Pump otherwise. Any thread may call it. With no open connection on the
+    // port then, the message is logged and dropped; the connection's `pushed` count tells.
+    void Push(Port port, std::vector<uint8_t> message);
     uint16_t LoginPort() const { return loginPort_; }
     uint16_t GamePort() const { return gamePort_; }
     // A loopback port that refuses every connection while the server runs.
@@ -114,6 +121,8 @@ private:
     void Read(Connection& c);
     void Write(Connection& c);
     void Handle(Connection& c, std::vector<uint8_t> bytes);
+    // Moves the queued pushes into their connections' outboxes.
+    void DeliverPushes();
     // Copies the connection's counts into its traffic record.
     void Note(const Connection& c);
     void CloseAll();
@@ -133,11 +142,13 @@ private:
     std::vector<std::unique_ptr<Connection>> connections_;
     std::thread thread_;
     bool stopping_ = false;
+    std::atomic<bool> stopRequested_{false};  // told by Stop through the wake-up descriptor
 
-    mutable std::mutex mutex_;  // guards what other threads read: the records and the counts
+    mutable std::mutex mutex_;  // guards what other threads touch: the records, the counts, the pushes
     mutable std::condition_variable changed_;
     std::vector<Request> requests_;
     std::vector<ConnectionTraffic> traffic_;
+    std::vector<std::pair<Port, std::vector<uint8_t>>> pushes_;  // queued by Push, in order
     int open_[2] = {0, 0};
 };
 

@@ -16,7 +16,8 @@ namespace testsupport {
 // never depends on how fast the kernel or the test's thread ran.
 //
 // At rest the peer has read and handled every byte the client's socket took; every answer the
-// peer gave has left its sockets and waits in the client's socket; the peer has closed every
+// peer gave, and every message pushed to it before the rest was sought (PeerServer::Push), has
+// left its sockets and waits in the client's socket; the peer has closed every
 // connection the client closed; and the end of a connection the peer closed waits in the
 // client's socket behind the last answer. The client's next Update takes all of it.
 class PeerLockStep {
