@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the sample static game data under Localization/zh_cn/Settings/Sys/: the item,
-append-attribute and forge tables, the quests, the state effects and the chat word list.
+append-attribute and forge tables, the quests, the state effects, the skills' magic table and
+the chat word list.
 
 The XML tables are written in the system code page (GBK) with a declaration that says so;
-Status.ini and Filter.dat are plain GBK text with CR LF line ends.
+Status.ini, magic.ini and Filter.dat are plain GBK text with CR LF line ends.
 
 Usage: sys_tables.py [content-dir]   (default: content/ beside tools/)
 """
@@ -248,13 +249,118 @@ def status_ini():
     lines = [
         "[parameter]", "Count=3", "",
         "[0]", "EffectFile=poison.rvm", "TextureFile=poison.rvo", "EffectType=1,0,0,0",
-        "DspStyle=0,0,0,0", "EnableZBuffer=1,0,0,0", "EffectDisplay=1", "",
+        "DspStyle=0,0,0,0", "EnableZBuffer=1,0,0,0", "EffectDisplay={}".format(STATE_SKILL), "",
         "[1]", "EffectDisplay=0", "",
         "[2]", "EffectFile=fire.rvm smoke.rvm", "TextureFile=fire.rvo smoke.rvo", "EffectType=2,2,0,0",
         "DspStyle=1,1,0,0", "EnableZBuffer=1,0,1,0", "EffectDisplay=1", "",
         "[3]", "EffectFile=ice.rvm frost.rvm shard.rvm glow.rvm", "TextureFile=ice.rvo frost.rvo",
         "EffectType=3,3,3,3", "DspStyle=0,1,0,1", "EnableZBuffer=0,0,0,0", "",
     ]
+    return "\r\n".join(lines) + "\r\n"
+
+
+# --- the magic table -----------------------------------------------------------------------
+
+# Skill ids and the effect files (under Effect/, written by effects.py) of their stages.
+DEFAULT_CAST = 4901
+LINE_SKILL, CURVE_SKILL, IN_PLACE_SKILL, GROUND_SKILL, STATE_SKILL = 1001, 1002, 1003, 1004, 1005
+
+# Target flags: 0x1 the caster or a friend, 0x4 an enemy, 0x8 a monster, 0x10 a ground point.
+TARGET_SELF, TARGET_FOES, TARGET_GROUND = 0x1, 0x4 | 0x8, 0x10
+
+# The stage lists: (track type, effect file, time or speed, sound, z-buffer) of each stage. Time
+# is in seconds; a flying stage's speed is in world units a second; -1 is none. Sounds index the
+# sound table (Sound/<n>.wav); 206 is the chime.
+SKILLS = [
+    # The default cast glow: sustained in place (track type 7) until the cast ends and stops it;
+    # it starts no cast action and no cool-down of its own.
+    dict(id=DEFAULT_CAST, name="吟唱", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
+         priority=0, intonate_time=0.0, cooling=1, prop=0, kind=2, scale=1.0, icon=(0, 0),
+         actions=("cast_00", "cast_00", "cast_00"),
+         stages=[(7, "effect_intonate_001_all.rvm", -1, -1, 1)]),
+    # Straight flight: a glow on the caster for a quarter second, the fire bolt flying at 15
+    # units a second (5.7 units take 0.38 s, about 22 frames of 17 ms), the burst at the target
+    # until its tracks end.
+    dict(id=LINE_SKILL, name="火球术", ctrl=1, target=TARGET_FOES, distance=12, range_=12, mp=12, power=35.5,
+         priority=3, intonate_time=0.8, cooling=3, prop=0, kind=1, scale=1.0, icon=(32, 0),
+         actions=("perform_00", "twohands_attack_02", "onehand_attack_03"),
+         stages=[(1, "effect_light_001_all.rvm", 0.25, -1, 1), (2, "effect_fire_001_all.rvm", 15, -1, 1),
+                 (4, "effect_fire_001_b.rvm", -1, 206, 1)]),
+    # Curved flight, the same three stages in ice.
+    dict(id=CURVE_SKILL, name="寒冰箭", ctrl=2, target=TARGET_FOES, distance=14, range_=14, mp=18, power=42.0,
+         priority=3, intonate_time=1.0, cooling=5, prop=0, kind=1, scale=0.9, icon=(64, 0),
+         actions=("onehand_attack_01", "twohands_attack_01", "onehand_attack_01"),
+         stages=[(1, "effect_light_002_all.rvm", 0.25, -1, 1), (2, "effect_ice_001_all.rvm", 10, -1, 1),
+                 (4, "effect_ice_001_b.rvm", -1, 101, 1)]),
+    # In place: a ring at the target that ends the spell after 0.8 s, as its first spread ends,
+    # with a burst there that hides after 0.55 s, before its tracks start again.
+    dict(id=IN_PLACE_SKILL, name="雷霆一击", ctrl=3, target=TARGET_FOES, distance=3, range_=3, mp=8, power=28.0,
+         priority=2, intonate_time=0.0, cooling=8, prop=0, kind=0, scale=1.2, icon=(96, 0),
+         actions=("onehand_attack_03", "twohands_attack_03", "onehand_attack_02"),
+         stages=[(6, "effect_thunder_001_b.rvm", 0.8, 206, 0), (4, "effect_thunder_001_all.rvm", 0.55, -1, 1)]),
+    # A ground point: the caster glows, then a ring spreads on the ground at the point.
+    dict(id=GROUND_SKILL, name="地裂术", ctrl=1, target=TARGET_GROUND, distance=15, range_=15, mp=25, power=50.0,
+         priority=4, intonate_time=1.5, cooling=12, prop=0, kind=1, scale=1.5, icon=(128, 0),
+         actions=("perform_00", "twohands_attack_02", "perform_00"),
+         stages=[(1, "effect_conjuration_001_all.rvm", 0.25, -1, 1), (4, "effect_rock_001_all.rvm", -1, 100, 0)]),
+    # A state's lasting effect on its bearer (Status.ini's EffectDisplay names it).
+    dict(id=STATE_SKILL, name="中毒", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
+         priority=1, intonate_time=0.0, cooling=0, prop=1, kind=2, scale=0.8, icon=(160, 0),
+         actions=("cast_00", "cast_00", "cast_00"),
+         stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
+]
+
+
+def number_list(values, pad, fmt="{:g}"):
+    """Four numbers, one a stage, the missing stages padded."""
+    values = list(values) + [pad] * (4 - len(values))
+    return ",".join(fmt.format(v) for v in values)
+
+
+def magic_ini():
+    lines = ["[parameter]", "MagicCount={}".format(max(skill["id"] for skill in SKILLS)), ""]
+    for skill in sorted(SKILLS, key=lambda skill: skill["id"]):
+        stages = skill["stages"]
+        files = [stage[1] for stage in stages] + ["NULL"] * (4 - len(stages))
+        lines += [
+            "[{}]".format(skill["id"]),
+            "Name={}".format(skill["name"]),
+            "Style={}".format(0 if skill["kind"] == 0 else 1),
+            "MP={}".format(skill["mp"]),
+            "Power={:g}".format(skill["power"]),
+            "Distance={}".format(skill["distance"]),
+            "Range={}".format(skill["range_"]),
+            "Priority={}".format(skill["priority"]),
+            "IntonateTime={:g}".format(skill["intonate_time"]),
+            "CoolingTime={}".format(skill["cooling"]),
+            "Target={}".format(skill["target"]),
+            "AffectObj={}".format(3 if skill["target"] == TARGET_GROUND else 1),
+            "EffectTurn=1",
+            "TimeInterval=0",
+            "Property={}".format(skill["prop"]),
+        ]
+        lines += ["Action{}={}".format(n + 1, action) for n, action in enumerate(skill["actions"])]
+        lines += [
+            "FilePathName=Icon\\skill.rvo",
+            "IconPos={},{}".format(*skill["icon"]),
+            "IconSize=32,32",
+            "Scale={:g}".format(skill["scale"]),
+            "Intonate=-1",
+            "EquipFlag=0",
+            "Direction=0",
+            "Kind={}".format(skill["kind"]),
+            "TrackType=" + number_list([stage[0] for stage in stages], -1),
+            "EquipRequest=0",
+        ]
+        lines += ["EffectFile{}={}".format(n + 1, name) for n, name in enumerate(files)]
+        lines += [
+            "TimeOrSpeed=" + number_list([stage[2] for stage in stages], -1),
+            "DspStyle=" + number_list([], 0),
+            "Sound=" + number_list([stage[3] for stage in stages], -1),
+            "EnableZBuffer=" + number_list([stage[4] for stage in stages], 0),
+            "CtrlType={}".format(skill["ctrl"]),
+            "",
+        ]
     return "\r\n".join(lines) + "\r\n"
 
 
@@ -276,6 +382,7 @@ def main():
         "BijouForge.xml": bijou_forge_xml(),
         "Quest.xml": quest_xml(),
         "Status.ini": status_ini(),
+        "magic.ini": magic_ini(),
         "Filter.dat": filter_dat(),
     }
     for name, text in files.items():

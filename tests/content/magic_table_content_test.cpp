@@ -1,0 +1,79 @@
+// The sample magic table against the rest of the sample data: every effect file, sound and cast
+// action a skill names must be there, or the skill silently loses a stage, a sound or its motion.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "meshinfo/mesh_info.h"
+#include "sbase/ini.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The animation sets of a model, by the engine's own importer.
+std::set<std::string> AnimationSets(const std::filesystem::path& model) {
+    std::ostringstream out, err;
+    EXPECT_EQ(meshinfo::Describe(model.string(), out, err), 0) << err.str();
+    std::set<std::string> names;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        char name[128];
+        if (std::sscanf(line.c_str(), "animation_set %127s period", name) == 1) names.insert(name);
+    }
+    return names;
+}
+
+TEST(MagicTableContent, EverySkillNamesEffectsSoundsAndActionsTheContentHas) {
+    const std::filesystem::path content = testsupport::ContentDir();
+    sbase::CIni magic((content / "Localization/zh_cn/Settings/Sys/magic.ini").c_str(), false);
+    const std::set<std::string> male = AnimationSets(content / "Characters/base/male.tms");
+    const std::set<std::string> female = AnimationSets(content / "Characters/base/female.tms");
+    ASSERT_FALSE(male.empty());
+
+    // The start-up loads the default cast effect, whatever MagicCount says.
+    EXPECT_TRUE(magic.HasSection("4901"));
+    const int count = magic.GetInt("parameter", "MagicCount");
+    int skills = 0;
+    for (int id = 0; id <= count; ++id) {
+        const std::string section = std::to_string(id);
+        if (!magic.HasSection(section.c_str())) continue;
+        SCOPED_TRACE("skill " + section);
+        ++skills;
+        const int control = magic.GetInt(section.c_str(), "CtrlType");
+        EXPECT_TRUE(control >= 1 && control <= 3) << control;
+
+        int tracks[4] = {-1, -1, -1, -1};
+        int sounds[4] = {-1, -1, -1, -1};
+        const int listed = std::sscanf(magic.GetString(section.c_str(), "TrackType"), "%d,%d,%d,%d", &tracks[0],
+                                       &tracks[1], &tracks[2], &tracks[3]);
+        EXPECT_TRUE(listed == 4) << "a track list holds four numbers";
+        EXPECT_EQ(std::sscanf(magic.GetString(section.c_str(), "Sound"), "%d,%d,%d,%d", &sounds[0], &sounds[1],
+                              &sounds[2], &sounds[3]),
+                  4);
+        int stages = 0;
+        while (stages < 4 && tracks[stages] != -1) {
+            const std::string key = "EffectFile" + std::to_string(stages + 1);
+            EXPECT_TRUE(std::filesystem::is_regular_file(content / "Effect" /
+                                                         magic.GetString(section.c_str(), key.c_str())))
+                << key;
+            if (sounds[stages] != -1) {
+                char wav[16];
+                std::snprintf(wav, sizeof wav, "%03d.wav", sounds[stages]);
+                EXPECT_TRUE(std::filesystem::is_regular_file(content / "sound" / wav)) << wav;
+            }
+            ++stages;
+        }
+        EXPECT_GT(stages, 0);
+        for (const char* key : {"Action1", "Action2", "Action3"}) {
+            const std::string action = magic.GetString(section.c_str(), key);
+            EXPECT_TRUE(male.count(action) && female.count(action)) << key << " " << action;
+        }
+    }
+    EXPECT_GE(skills, 2);
+}
+
+}  // namespace
