@@ -21,9 +21,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint16_t kAsk = 7;           // answered with one message, typed 200 + its number
-constexpr uint16_t kAskAndPush = 8;    // pushes 399, then answers with 398
-constexpr uint16_t kPushType = 300;    // pushed messages are 300 + n
+constexpr uint16_t kAsk = 7;         // answered with one message, typed 200 + its number
+constexpr uint16_t kAskAndPush = 8;  // pushes 399, then answers with 398
+constexpr uint16_t kPushType = 300;  // pushed messages are 300 + n
 
 Bytes Message(uint16_t type) { return peer::ByteWriter(type, 8).U32(4, type).Take(); }
 
