@@ -63,7 +63,8 @@ void EmssiveParticleSystem::ApplyParameters(const EmitterParameters& parameters)
     speedVariance_ = parameters.speedVariance;
     spread_ = parameters.spread;
     rate_ = EmitterRateOf(parameters.rate);
-    startColour_ = v3d::Color(parameters.startColour[0], parameters.startColour[1], parameters.startColour[2]);
+    startColour_ =
+        v3d::Color(parameters.startColour[0], parameters.startColour[1], parameters.startColour[2]);
     colourVariance_ =
         v3d::Color(parameters.colourVariance[0], parameters.colourVariance[1], parameters.colourVariance[2]);
     endColour_ = v3d::Color(parameters.endColour[0], parameters.endColour[1], parameters.endColour[2]);
@@ -91,7 +92,8 @@ bool EmssiveParticleSystem::Update(v3d::Camera* camera, float dt) {
     if (std::isfinite(wanted)) {
         const float whole = std::trunc(wanted);
         carry_ = wanted - whole;
-        if (whole > 0.0f) count = whole >= static_cast<float>(capacity_) ? capacity_ : static_cast<uint32_t>(whole);
+        if (whole > 0.0f)
+            count = whole >= static_cast<float>(capacity_) ? capacity_ : static_cast<uint32_t>(whole);
     } else {
         carry_ = 0.0f;
     }
@@ -126,16 +128,19 @@ void EmssiveParticleSystem::Emit(EmssiveParticle& particle) {
     particle.alpha = ClampEmitterValue(alpha, 0.0f, 1.0f);
     particle.alphaRate = (alphaEnd_ - particle.alpha) / life;
 
-    particle.size = ClampEmitterValue(VariedEmitterValue(sizeStart_, sizeVariance_), kEmitterMinSize, kEmitterMaxSize);
+    particle.size =
+        ClampEmitterValue(VariedEmitterValue(sizeStart_, sizeVariance_), kEmitterMinSize, kEmitterMaxSize);
     particle.sizeRate = (sizeEnd_ - particle.size) / life;
 
-    particle.gravity = ClampEmitterValue(kEmitterGravityUnit * VariedEmitterValue(gravityStart_, gravityVariance_),
-                                         -kEmitterMaxGravity, kEmitterMaxGravity);
+    particle.gravity =
+        ClampEmitterValue(kEmitterGravityUnit * VariedEmitterValue(gravityStart_, gravityVariance_),
+                          -kEmitterMaxGravity, kEmitterMaxGravity);
     particle.gravityRate = (kEmitterGravityUnit * gravityEnd_ - particle.gravity) / life;
 
     const float yaw = ParticleRandom() * 2.0f * kEmitterPi;
     const float pitch = ParticleRandom() * spread_ * kEmitterPi / 180.0f;
-    const v3d::Vector3 direction(std::cos(yaw) * std::sin(pitch), std::cos(pitch), std::sin(yaw) * std::sin(pitch));
+    const v3d::Vector3 direction(std::cos(yaw) * std::sin(pitch), std::cos(pitch),
+                                 std::sin(yaw) * std::sin(pitch));
     const float speed = ClampEmitterValue(VariedEmitterValue(speed_, speedVariance_), 0.0f, kEmitterMaxSpeed);
     particle.velocity = direction.scale(speed);
 
@@ -171,11 +176,11 @@ void EmssiveParticleSystem::FillBuffers() {
         return;
     // Only the quads the buffers hold are written: a mesh made for fewer particles than the
     // system has must not be overrun.
-    const uint32_t quads = std::min({capacity_, kMaxIndexedQuads,
-                                     QuadsIn(positionBuffer, kQuadVertices * sizeof(v3d::Vector3)),
-                                     QuadsIn(colourBuffer, kQuadVertices * sizeof(uint32_t)),
-                                     QuadsIn(texcoordBuffer, kQuadVertices * sizeof(ParticleTexcoord)),
-                                     QuadsIn(indexBuffer, kQuadIndices * sizeof(uint16_t))});
+    const uint32_t quads =
+        std::min({capacity_, kMaxIndexedQuads, QuadsIn(positionBuffer, kQuadVertices * sizeof(v3d::Vector3)),
+                  QuadsIn(colourBuffer, kQuadVertices * sizeof(uint32_t)),
+                  QuadsIn(texcoordBuffer, kQuadVertices * sizeof(ParticleTexcoord)),
+                  QuadsIn(indexBuffer, kQuadIndices * sizeof(uint16_t))});
     if (quads == 0) return;
 
     auto* positions = static_cast<v3d::Vector3*>(positionBuffer->lock(0, 0, kEmitterLockDiscard));
