@@ -31,11 +31,11 @@ constexpr uint32_t kQuadIndices = 6;
 constexpr uint32_t kMaxIndexedQuads = 65536 / kQuadVertices;
 constexpr ParticleTexcoord kQuadTexcoords[kQuadVertices] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
-// Below the float limit of an int, so the file's rate converts without overflow; NaN gives 0.
+// Held below the float limit of an int, so that any rate of the file converts; NaN gives 0.
 int32_t EmitterRateOf(float rate) {
     constexpr float kLimit = 2147483520.0f;
-    if (!(std::fabs(rate) < kLimit)) return 0;
-    return static_cast<int32_t>(rate);
+    if (std::isnan(rate)) return 0;
+    return static_cast<int32_t>(std::clamp(rate, -kLimit, kLimit));
 }
 
 // Clamps that keep NaN out of the particle: it falls to the lower bound.
@@ -46,6 +46,13 @@ float ClampEmitterValue(float value, float low, float high) {
 
 uint32_t QuadsIn(const v3d::BaseBuffer* buffer, size_t quadBytes) {
     return static_cast<uint32_t>(buffer->get_size() / quadBytes);
+}
+
+// Half of the vector's direction. The exact root keeps the view's unit axes at length 1; the
+// vector's own approximate one would draw every quad a little too large.
+v3d::Vector3 HalfOfUnit(const v3d::Vector3& v) {
+    const float length = std::sqrt(v.dot(v));
+    return length > 1e-8f ? v.scale(0.5f / length) : v3d::Vector3();
 }
 
 float VariedEmitterValue(float start, float variance) { return start + ParticleRandom() * variance; }
@@ -152,12 +159,8 @@ void EmssiveParticleSystem::TakeCameraCorners(v3d::Camera* camera) {
     if (camera == nullptr) return;
     v3d::Matrix4 view;
     camera->get_view_matrix(view);
-    v3d::Vector3 right(view.m[0][0], view.m[1][0], view.m[2][0]);
-    v3d::Vector3 up(view.m[0][1], view.m[1][1], view.m[2][1]);
-    right.normalise();
-    up.normalise();
-    right = right.scale(0.5f);
-    up = up.scale(0.5f);
+    const v3d::Vector3 right = HalfOfUnit(v3d::Vector3(view.m[0][0], view.m[1][0], view.m[2][0]));
+    const v3d::Vector3 up = HalfOfUnit(v3d::Vector3(view.m[0][1], view.m[1][1], view.m[2][1]));
     corners_[0] = up.subtract(right);
     corners_[1] = right.add(up);
     corners_[2] = right.scale(-1.0f).subtract(up);
