@@ -55,6 +55,19 @@ v3d::Vector3 HalfOfUnit(const v3d::Vector3& v) {
     return length > 1e-8f ? v.scale(0.5f / length) : v3d::Vector3();
 }
 
+// The engine's colour packing (v3d::Color::pack: each channel times 255, truncated, its low 8
+// bits kept), done here so that the quad loop needs no call per particle.
+uint32_t PackedParticleChannel(float value) {
+    const float scaled = value * 255.0f;
+    if (!(std::fabs(scaled) < 2147483520.0f)) return 0;
+    return static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFu;
+}
+
+uint32_t PackedParticleColour(const v3d::Color& colour) {
+    return PackedParticleChannel(colour.a) << 24 | PackedParticleChannel(colour.r) << 16 |
+           PackedParticleChannel(colour.g) << 8 | PackedParticleChannel(colour.b);
+}
+
 float VariedEmitterValue(float start, float variance) { return start + ParticleRandom() * variance; }
 
 }  // namespace
@@ -191,6 +204,13 @@ void EmssiveParticleSystem::FillBuffers() {
     auto* texcoords = static_cast<ParticleTexcoord*>(texcoordBuffer->lock(0, 0, kEmitterLockDiscard));
     auto* indices = static_cast<uint16_t*>(indexBuffer->lock(0, 0, kEmitterLockDiscard));
     if (positions != nullptr && colours != nullptr && texcoords != nullptr && indices != nullptr) {
+        // A quad reaches along each axis as far as its farthest corner, so the box needs no
+        // test per vertex.
+        v3d::Vector3 reach;
+        for (const v3d::Vector3& corner : corners_) {
+            reach = {std::max(reach.x, std::fabs(corner.x)), std::max(reach.y, std::fabs(corner.y)),
+                     std::max(reach.z, std::fabs(corner.z))};
+        }
         v3d::Vector3 low;
         v3d::Vector3 high;
         for (uint32_t i = 0; i < quads; ++i) {
@@ -208,16 +228,22 @@ void EmssiveParticleSystem::FillBuffers() {
                 std::fill_n(quadIndices, kQuadIndices, uint16_t{0});
                 continue;
             }
-            v3d::Color colour = particle.colour;
-            colour.pack();
+            const v3d::Vector3 centre = particle.position;
+            const float size = particle.size;
+            const uint32_t colour = PackedParticleColour(particle.colour);
             for (uint32_t k = 0; k < kQuadVertices; ++k) {
-                const v3d::Vector3 vertex = particle.position.add(corners_[k].scale(particle.size));
-                quadPositions[k] = vertex;
-                low = {std::min(low.x, vertex.x), std::min(low.y, vertex.y), std::min(low.z, vertex.z)};
-                high = {std::max(high.x, vertex.x), std::max(high.y, vertex.y), std::max(high.z, vertex.z)};
-                quadColours[k] = colour.argb;
+                quadPositions[k] = {centre.x + corners_[k].x * size, centre.y + corners_[k].y * size,
+                                    centre.z + corners_[k].z * size};
+                quadColours[k] = colour;
                 quadTexcoords[k] = kQuadTexcoords[k];
             }
+            // A shrinking particle's size may pass below 0, which mirrors its quad.
+            const float extent = std::fabs(size);
+            low = {std::min(low.x, centre.x - reach.x * extent), std::min(low.y, centre.y - reach.y * extent),
+                   std::min(low.z, centre.z - reach.z * extent)};
+            high = {std::max(high.x, centre.x + reach.x * extent),
+                    std::max(high.y, centre.y + reach.y * extent),
+                    std::max(high.z, centre.z + reach.z * extent)};
             const auto first = static_cast<uint16_t>(i * kQuadVertices);
             quadIndices[0] = first;
             quadIndices[1] = static_cast<uint16_t>(first + 1);

@@ -430,6 +430,34 @@ TEST_F(ParticleSystemTest, ParticlesAreDrawnAsCameraFacingQuadsFromTheirFirstSte
     EXPECT_TRUE(boxes_.boxes.empty());
 }
 
+TEST_F(ParticleSystemTest, ColoursPastTheirRangePackAsTheEngineColourDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(EmitterParameters&)> change;
+    };
+    const Case cases[] = {
+        {"alpha rising far past 1", [](EmitterParameters& p) { p.alphaEnd = 50.0f; }},
+        {"red falling below 0", [](EmitterParameters& p) { p.endColour[0] = -40.0f; }},
+        {"a NaN end colour",
+         [](EmitterParameters& p) { p.endColour[2] = std::numeric_limits<float>::quiet_NaN(); }},
+    };
+    ScopedParticleRandomSequence random(kRandomZero);
+    for (const Case& c : cases) {
+        EmitterParameters parameters = SteadyEmitter();
+        parameters.rate = kOneAFrame;
+        parameters.life = 0.1f;
+        c.change(parameters);
+        EmssiveParticleSystem& emitter = Make(parameters);
+        emitter.Update(camera, kFrame);
+        emitter.Update(camera, kFrame);
+        v3d::Color expected = emitter.GetParticles()[0].colour;
+        expected.pack();
+        const auto packed = Contents<uint32_t>(Quads()->get_vertex_buffer(1));
+        EXPECT_EQ(packed[0], expected.argb) << c.name;
+        EXPECT_EQ(packed[3], expected.argb) << c.name;
+    }
+}
+
 TEST_F(ParticleSystemTest, TheEntityBoxHoldsTheOriginAndEveryShownQuad) {
     struct Case {
         Vector3 at;
