@@ -19,15 +19,17 @@ bool GameWindowBase::OnEvent(UI::GUIEvent* event) {
 }
 
 void GameWindowBase::Show(bool show) {
+    if (inert_) return;
+    shown_ = show;
     UI::IGUIElement* frame = frame_.Get();
-    if (inert_ || !frame) return;
+    if (!frame) return;
     frame->SetVisible(show);
     if (show && g_pGUIManager) g_pGUIManager->BringToTop(frame);
 }
 
 bool GameWindowBase::IsShown() const {
-    const UI::IGUIElement* frame = frame_.Get();
-    return frame && frame->visible;
+    if (const UI::IGUIElement* frame = frame_.Get()) return frame->visible;
+    return shown_;
 }
 
 void GameWindowBase::Toggle() {

@@ -36,11 +36,12 @@ public:
     bool OnEvent(UI::GUIEvent* event) override;
 
     // Shows or hides the window and brings a shown one to the front; plays no sound. A window
-    // without its element (inert, or one whose layout comes with its own work) stays as it is.
+    // whose layout comes with its own work has no element yet: it keeps the state it was told,
+    // so that the rules opening and closing it hold already, and shows nothing.
     virtual void Show(bool show);
     virtual bool IsShown() const;
     // The player's open or close: the opposite of the current state, with its sound (while sound
-    // is on); nothing at all on a window without its element.
+    // is on); nothing at all on a window without its element, which the player could not see.
     void Toggle();
 
     // What the window table drives: the work of each interface step and of each frame, the
@@ -135,6 +136,7 @@ private:
     std::vector<UI::ElementRef<UI::IGUIElement>> heard_;
     UI::ElementRef<UI::IGUIElement> frame_;
     std::string layout_;
+    bool shown_ = false;
     bool inert_ = false;
     bool takesInput_ = false;
 };

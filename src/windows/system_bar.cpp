@@ -155,10 +155,11 @@ void SystemBar::HideWindows() {
                                  CRelationUI::Find(),     CSystemSetupUI::Find(), CConsortiaUI::Find(),
                                  QuestInfoUI::Find()};
     for (GameWindowBase* window : windows) {
-        if (!window) continue;
+        // A window without its element has nothing on the screen to close.
+        UI::IGUIElement* frame = window ? window->GetFrame() : nullptr;
+        if (!frame) continue;
         window->Show(false);
-        if (UI::IGUIElement* frame = window->GetFrame(); frame && g_pGUIManager)
-            g_pGUIManager->BringToTop(frame);
+        if (g_pGUIManager) g_pGUIManager->BringToTop(frame);
     }
 }
 
