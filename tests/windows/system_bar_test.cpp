@@ -33,7 +33,9 @@ namespace {
 
 // Gives a window whose layout comes with its own work an element to show, as that layout will.
 struct StandInFrame : GameWindowBase {
-    static void Give(GameWindowBase& window, UI::IGUIElement* frame) { (window.*&StandInFrame::SetFrame)(frame); }
+    static void Give(GameWindowBase& window, UI::IGUIElement* frame) {
+        (window.*&StandInFrame::SetFrame)(frame);
+    }
 };
 
 template <class Window>
@@ -52,7 +54,8 @@ struct Opened {
 };
 
 const Opened kOpened[] = {
-    {SystemBar::kPersonalInfoButton, "character sheet", [] { return (GameWindowBase*)CPersonalInfoUI::Find(); }},
+    {SystemBar::kPersonalInfoButton, "character sheet",
+     [] { return (GameWindowBase*)CPersonalInfoUI::Find(); }},
     {SystemBar::kItemBagsButton, "bags", [] { return (GameWindowBase*)ItemBagsUI::Find(); }},
     {SystemBar::kSkillButton, "skills", [] { return (GameWindowBase*)CSkillViewWindowUI::Find(); }},
     {SystemBar::kQuestButton, "quest log", [] { return (GameWindowBase*)QuestInfoUI::Find(); }},
@@ -146,7 +149,8 @@ TEST_F(SystemBarTest, TheBarShowsFixedInPlaceWithItsWaitingButtonsHidden) {
     EXPECT_FALSE(frame->IsEnable());
     EXPECT_FALSE(static_cast<UI::GUIWindow*>(frame)->GetCloseButton()->visible);
     EXPECT_EQ(frame->texture, nullptr);
-    for (const char* hidden : {"Msg", "LevUpMsg"}) EXPECT_FALSE(frame->GetChildByName(hidden, true)->visible) << hidden;
+    for (const char* hidden : {"Msg", "LevUpMsg"})
+        EXPECT_FALSE(frame->GetChildByName(hidden, true)->visible) << hidden;
     EXPECT_FALSE(screen.gui->GetElementById(SystemBar::kLevelUpWindow, false)->visible);
 }
 
@@ -188,11 +192,16 @@ TEST_F(SystemBarTest, TheMouseOverAButtonShowsItsHotKeyToItsUpperLeft) {
         int32_t button;
         const char* key;  // null: no tooltip
     } cases[] = {
-        {SystemBar::kPersonalInfoButton, "PersonalInfoHotket"}, {SystemBar::kItemBagsButton, "ItemBagsHotket"},
-        {SystemBar::kSkillButton, nullptr},                     {SystemBar::kQuestButton, "QuestHotket"},
-        {SystemBar::kRelationButton, "RelationHotket"},         {SystemBar::kConsortiaButton, "ConsortialtHotket"},
-        {SystemBar::kSystemButton, "SystemHotket"},             {SystemBar::kHelpButton, "HelpHotket"},
-        {SystemBar::kForgeButton, "ForgeEquip"},                {SystemBar::kMallButton, nullptr},
+        {SystemBar::kPersonalInfoButton, "PersonalInfoHotket"},
+        {SystemBar::kItemBagsButton, "ItemBagsHotket"},
+        {SystemBar::kSkillButton, nullptr},
+        {SystemBar::kQuestButton, "QuestHotket"},
+        {SystemBar::kRelationButton, "RelationHotket"},
+        {SystemBar::kConsortiaButton, "ConsortialtHotket"},
+        {SystemBar::kSystemButton, "SystemHotket"},
+        {SystemBar::kHelpButton, "HelpHotket"},
+        {SystemBar::kForgeButton, "ForgeEquip"},
+        {SystemBar::kMallButton, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -213,7 +222,8 @@ TEST_F(SystemBarTest, AMapChangeClosesTheBarsWindowsSilently) {
     for (const Opened& c : kOpened) c.find()->Show(true);
     bar->HideWindows();
     for (const Opened& c : kOpened)
-        EXPECT_EQ(c.find()->IsShown(), c.button == SystemBar::kForgeButton || c.button == SystemBar::kMallButton)
+        EXPECT_EQ(c.find()->IsShown(),
+                  c.button == SystemBar::kForgeButton || c.button == SystemBar::kMallButton)
             << c.window;
     EXPECT_EQ(Sounds(), std::make_pair(false, false));
 }
@@ -254,11 +264,12 @@ TEST(SystemBarLevelUpTexts, AreReadWithinTheirLimits) {
         {"another root", "<LevelUp><Athens><M Level='1' Text='a'/></Athens></LevelUp>", 0, 0},
         {"a damaged file", "<LevUpMsg><Athens><M Level='1' Text='a'/>", 0, 0},
         {"entries without a level or a text are skipped",
-         "<LevUpMsg><Athens><M Level='1' Text='a'/><M Text='b'/><M Level='x' Text='c'/><M Level='3'/></Athens>"
+         "<LevUpMsg><Athens><M Level='1' Text='a'/><M Text='b'/><M Level='x' Text='c'/><M "
+         "Level='3'/></Athens>"
          "<Sparta><Any Level='-5' Text='d'/></Sparta></LevUpMsg>",
          1, 1},
-        {"one camp only", "<LevUpMsg><Sparta><M Level='1' Text='a'/><M Level='2' Text='b'/></Sparta></LevUpMsg>", 0,
-         2},
+        {"one camp only",
+         "<LevUpMsg><Sparta><M Level='1' Text='a'/><M Level='2' Text='b'/></Sparta></LevUpMsg>", 0, 2},
         {"a long text", "<LevUpMsg><Athens><M Level='1' Text='" + longText + "'/></Athens></LevUpMsg>", 1, 0},
     };
     for (const auto& c : cases) {
