@@ -5,8 +5,10 @@ RGBA image holding flat drawings of the GUI's widget cells and the role pages' e
 Every cell is placed from CELLS below, the one table of positions that layouts and tests
 name. A strip of several image states stacks its cells downwards, each as high as the first
 (buttons: normal, hovered, pressed, disabled; check boxes: unchecked, checked, disabled).
-The widgets fill the top left 256 x 256; the emblems sit where the role pages look for them,
-further out, which is why the image is as large as it is.
+The widgets fill the top left 256 x 256 (the tooltip's frame among them); the list box and the
+system bar lie further down (x 256, y 300 on), clear of the widgets whose images reach past their
+cells; the emblems sit where the role pages look for them, further out, which is why the image
+is as large as it is.
 The output is deterministic: the same table always gives the same bytes.
 
 Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
@@ -41,7 +43,7 @@ CELLS = {
     # Tab buttons: normal, hovered, active (pressed), disabled.
     "tab": (160, 0, 64, 20, 4),
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
-    "list": (256, 0, 144, 80, 1),
+    "list": (256, 300, 144, 80, 1),
     "edit_multiline": (160, 176, 96, 40, 1),
     # The role list's rows: a frame around a small camp emblem.
     "emblem_frame": (42, 671, 48, 48, 1),
@@ -67,19 +69,19 @@ CELLS = {
     "tooltip_body": (116, 210, 1, 1, 1),
     # The system bar: its backdrop, its nine window buttons, the request, mall and level-up
     # buttons, each with the four button states.
-    "sysbar_back": (256, 80, 460, 40, 1),
-    "sysbar_personal": (256, 120, 32, 32, 4),
-    "sysbar_bags": (288, 120, 32, 32, 4),
-    "sysbar_skill": (320, 120, 32, 32, 4),
-    "sysbar_quest": (352, 120, 32, 32, 4),
-    "sysbar_relation": (384, 120, 32, 32, 4),
-    "sysbar_guild": (416, 120, 32, 32, 4),
-    "sysbar_system": (448, 120, 32, 32, 4),
-    "sysbar_help": (480, 120, 32, 32, 4),
-    "sysbar_forge": (512, 120, 32, 32, 4),
-    "sysbar_request": (544, 120, 32, 32, 4),
-    "sysbar_mall": (576, 120, 64, 32, 4),
-    "sysbar_levelup": (640, 120, 32, 32, 4),
+    "sysbar_back": (256, 380, 460, 40, 1),
+    "sysbar_personal": (256, 420, 32, 32, 4),
+    "sysbar_bags": (288, 420, 32, 32, 4),
+    "sysbar_skill": (320, 420, 32, 32, 4),
+    "sysbar_quest": (352, 420, 32, 32, 4),
+    "sysbar_relation": (384, 420, 32, 32, 4),
+    "sysbar_guild": (416, 420, 32, 32, 4),
+    "sysbar_system": (448, 420, 32, 32, 4),
+    "sysbar_help": (480, 420, 32, 32, 4),
+    "sysbar_forge": (512, 420, 32, 32, 4),
+    "sysbar_request": (544, 420, 32, 32, 4),
+    "sysbar_mall": (576, 420, 64, 32, 4),
+    "sysbar_levelup": (640, 420, 32, 32, 4),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
