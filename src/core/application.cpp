@@ -54,6 +54,7 @@
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/ui_helper.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
 sbase::CIni* g_pStatusIni = nullptr;
@@ -201,8 +202,8 @@ public:
 NetRequests g_scriptRequests;
 
 // The script host and the function tables scripts call. The game state later subsystems own
-// joins the script side piece by piece as those subsystems install theirs; the data tables and
-// the connection are here already.
+// joins the script side piece by piece as those subsystems install theirs; the data tables, the
+// connection and the help box (made a few steps later) are here already.
 void StartScripts() {
     LuaSystem* lua = LuaSystem::Instance();
     lua->Open();
@@ -212,6 +213,7 @@ void StartScripts() {
     game.magicTable = g_pMagicIni;
     game.statusTable = g_pStatusIni;
     game.requests = &g_scriptRequests;
+    game.help = HelpBoxScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);

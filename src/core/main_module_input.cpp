@@ -88,7 +88,7 @@ constexpr int32_t kKeyRight = 39;
 
 bool CursorHoldsSomething() {
     const HandUI* hand = HandUI::Find();
-    return hand && hand->IsShown();
+    return hand && hand->IsHolding();
 }
 
 float GroundDistance(const v3d::Vector3& a, const v3d::Vector3& b) {

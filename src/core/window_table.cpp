@@ -105,6 +105,8 @@ void MakeLevelExp() {
                        static_cast<uint32_t>(MainPlayer->nextExperience));
 }
 
+void MakeSystemBar() { SystemBar::GetInstance()->Load(); }
+
 void MakeTitles() { DesignateUI::GetInstance()->Init(MainPlayer); }
 
 const std::vector<WindowRow>& Rows() {
@@ -143,7 +145,7 @@ const std::vector<WindowRow>& Rows() {
                          &MakeRelations),
         Row<CTeamUI>("CTeamUI", GameBeforeReady, {.step = 3, .release = 17}),
         Row<CMinMap>("CMinMap", GameBeforeReady, {.offer = 21, .stops = true, .frame = 2, .release = 18}),
-        Row<SystemBar>("SystemBar", GameBeforeReady, {.release = 22}),
+        Row<SystemBar>("SystemBar", GameBeforeReady, {.release = 22}, &MakeSystemBar),
         Row<TargetInfo>("TargetInfo", GameBeforeReady, {.frame = 4, .release = 23}, &MakeTargetInfo),
         Row<CSkillViewWindowUI>("CSkillViewWindowUI", GameBeforeReady, {.offer = 7, .release = 24}),
         Row<CPersonalInfoUI>("CPersonalInfoUI", GameBeforeReady, {.release = 26}),

@@ -309,7 +309,7 @@ void CRoleAppearancePageUI::ShowTooltip(UI::IGUIElement* element) {
     CSuspendWin* tooltip = CSuspendWin::Find();
     if (!key || !tooltip) return;
     tooltip->AddText(TextTable::Instance()->GetMessage(key));
-    tooltip->ShowAt(element->GetAbsoluteRect(), 0);
+    tooltip->ShowAt(true, element->GetAbsoluteRect());
 }
 
 void CRoleAppearancePageUI::ShowPreview() {

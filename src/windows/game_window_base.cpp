@@ -2,11 +2,13 @@
 
 #include "core/application.h"
 #include "core/global_sound.h"
+#include "data/text_table.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "ui/gui_element.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
+#include "windows/suspend_win.h"
 
 bool GameWindowBase::OnEvent(UI::GUIEvent* event) {
     if (inert_ || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
@@ -31,22 +33,40 @@ bool GameWindowBase::IsShown() const {
 }
 
 void GameWindowBase::Toggle() {
-    if (inert_) return;
+    // A window with nothing to show has nothing to open: no state flips and no sound plays.
+    if (inert_ || !frame_) return;
     Show(!IsShown());
     PlaySoundByIndex(IsShown() ? kWindowOpenSound : kWindowCloseSound);
 }
 
 bool GameWindowBase::LoadLayout(const char* fileName, const char* frameName) {
-    layout_ = std::string("/UI/XML/") + fileName;
+    return LoadLayoutFile(std::string("/UI/XML/") + fileName, frameName);
+}
+
+bool GameWindowBase::LoadLayout(const char* fileName, int32_t frameId) {
+    if (!LoadFile(std::string("/UI/XML/") + fileName)) return false;
+    return TakeFrame(g_pGUIManager->GetElementById(frameId, false), nullptr, frameId);
+}
+
+bool GameWindowBase::LoadLayoutFile(const std::string& path, const char* frameName) {
+    if (!LoadFile(path)) return false;
+    return TakeFrame(g_pGUIManager->GetElementByName(frameName, false), frameName, 0);
+}
+
+bool GameWindowBase::LoadFile(const std::string& path) {
+    layout_ = path;
     if (!g_pGUIManager ||
         !InterfaceMgr::GetInstance()->LoadUI(sbase::GetLocalizationRoot() + layout_, false)) {
         sbase::LogMsg("%s: the layout does not load; the window stays inert", layout_.c_str());
         inert_ = true;
         return false;
     }
-    UI::IGUIElement* frame = g_pGUIManager->GetElementByName(frameName, false);
+    return true;
+}
+
+bool GameWindowBase::TakeFrame(UI::IGUIElement* frame, const char* name, int32_t id) {
     if (!frame) {
-        Missing(frameName, 0);
+        Missing(name, id);
         return false;
     }
     SetFrame(frame);
@@ -79,7 +99,77 @@ void GameWindowBase::Missing(const char* name, int32_t id) {
 void GameWindowBase::On(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler) {
     if (!element) return;
     Listen(element);
+    Bind(element, kind, std::move(handler));
+}
+
+void GameWindowBase::Bind(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler) {
     bindings_.push_back(Binding{kind, element->GetID(), std::move(handler)});
+}
+
+void GameWindowBase::KeepOnScreen() {
+    UI::IGUIElement* frame = frame_.Get();
+    if (!frame) return;
+    On(frame, UI::WindowMoved, [this](UI::GUIEvent&) {
+        UI::IGUIElement* window = frame_.Get();
+        if (!window || !g_pGUIManager) return true;
+        const UI::GUIRect now = window->GetAbsoluteRect();
+        const UI::GUIRect kept = ClampToScreen(now, g_pGUIManager->GetRect());
+        if (!(kept == now)) {
+            const UI::GUIRect relative = window->GetRelativeRect();
+            window->SetPosition(relative.left + kept.left - now.left, relative.top + kept.top - now.top);
+        }
+        return true;
+    });
+}
+
+void GameWindowBase::Explain(UI::IGUIElement* element, const char* key) {
+    if (!element || !key) return;
+    On(element, UI::Hovered, [key](UI::GUIEvent& event) {
+        CSuspendWin* tooltip = CSuspendWin::Find();
+        if (tooltip && event.caller) {
+            tooltip->Clear();
+            tooltip->AddText(TextTable::Instance()->GetMessage(key));
+            tooltip->ShowAt(true, event.caller->GetAbsoluteRect());
+        }
+        return false;
+    });
+    Bind(element, UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        return false;
+    });
+}
+
+UI::GUIRect ClampToScreen(UI::GUIRect window, const UI::GUIRect& screen) {
+    const float width = screen.right - screen.left;
+    const float height = screen.bottom - screen.top;
+    if (window.left <= 0.0f) window.Offset(-window.left, 0.0f);
+    if (width <= window.right) window.Offset(width - window.right, 0.0f);
+    if (window.top <= 0.0f) window.Offset(0.0f, -window.top);
+    if (height <= window.bottom) window.Offset(0.0f, height - window.bottom);
+    return window;
+}
+
+namespace {
+
+class FixedAnswerReceiver : public UI::IEventReceiver {
+public:
+    explicit FixedAnswerReceiver(bool answer) : answer_(answer) {}
+    bool OnEvent(UI::GUIEvent*) override { return answer_; }
+
+private:
+    bool answer_;
+};
+
+}  // namespace
+
+UI::IEventReceiver* PassingReceiver() {
+    static FixedAnswerReceiver receiver(false);
+    return &receiver;
+}
+
+UI::IEventReceiver* EndingReceiver() {
+    static FixedAnswerReceiver receiver(true);
+    return &receiver;
 }
 
 void GameWindowBase::Listen(UI::IGUIElement* element) {

@@ -6,6 +6,7 @@
 
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
+#include "ui/gui_rect.h"
 
 namespace UI {
 class IGUIElement;
@@ -34,10 +35,13 @@ public:
     // the event's kind and the element's id answers. Unbound events are not handled and climb on.
     bool OnEvent(UI::GUIEvent* event) override;
 
-    // Shows or hides the window and brings a shown one to the front; plays no sound.
+    // Shows or hides the window and brings a shown one to the front; plays no sound. A window
+    // whose layout comes with its own work has no element yet: it keeps the state it was told,
+    // so that the rules opening and closing it hold already, and shows nothing.
     virtual void Show(bool show);
     virtual bool IsShown() const;
-    // The player's open or close: the opposite of the current state, with its sound.
+    // The player's open or close: the opposite of the current state, with its sound (while sound
+    // is on); nothing at all on a window without its element, which the player could not see.
     void Toggle();
 
     // What the window table drives: the work of each interface step and of each frame, the
@@ -62,8 +66,19 @@ protected:
     // as the window, hidden; a layout that does not load or lacks the element leaves the window
     // inert. False then.
     bool LoadLayout(const char* fileName, const char* frameName);
+    // The same with the window's top-level element found by its id.
+    bool LoadLayout(const char* fileName, int32_t frameId);
+    // The same for a layout outside "/UI/XML/": `path` runs from the data root.
+    bool LoadLayoutFile(const std::string& path, const char* frameName);
     // The window is the element made elsewhere (a template-built window).
     void SetFrame(UI::IGUIElement* frame);
+    // The window can be dragged: once it was moved it comes back inside the screen, its left
+    // edge first, then its right, its top and its bottom.
+    void KeepOnScreen();
+    // The shared tooltip explains the element while the mouse is over it: the text of the
+    // message key beside the element, facing the screen's centre, cleared when the mouse leaves.
+    // Both events climb on.
+    void Explain(UI::IGUIElement* element, const char* key);
     // For a window whose OnEvent answers mouse and key events as well (the cursor item, the
     // hot-key table).
     void TakeInput() { takesInput_ = true; }
@@ -107,9 +122,15 @@ private:
         Handler handler;
     };
 
+    // Loads the layout at `path` under the data root; false (the window inert) when it fails.
+    bool LoadFile(const std::string& path);
+    // Takes the found top-level element as the window, hidden; missing, the window turns inert.
+    bool TakeFrame(UI::IGUIElement* frame, const char* name, int32_t id);
     UI::IGUIElement* FindChild(const char* name, int32_t id) const;
     static UI::IGUIElement* FindBelow(UI::IGUIElement* parent, const char* name);
     void Missing(const char* name, int32_t id);
+
+    void Bind(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);
 
     std::vector<Binding> bindings_;
     std::vector<UI::ElementRef<UI::IGUIElement>> heard_;
@@ -119,6 +140,16 @@ private:
     bool inert_ = false;
     bool takesInput_ = false;
 };
+
+// Where a dragged window goes so that it lies inside the screen: its left edge at or below 0 goes
+// to 0, then a right edge at or past the screen's width comes back to it, then the top edge as
+// the left one, then the bottom edge as the right one. Each step keeps the other coordinate.
+UI::GUIRect ClampToScreen(UI::GUIRect window, const UI::GUIRect& screen);
+
+// Receivers for elements whose events their window leaves alone: one lets an event climb on to
+// the parent, the other ends it there (as a module does with what no element took).
+UI::IEventReceiver* PassingReceiver();
+UI::IEventReceiver* EndingReceiver();
 
 // The one instance of a window class. Its owner (the window table at the window's phase, or a
 // test standing in for it) makes it with GetInstance; everyone else asks Find, which answers null

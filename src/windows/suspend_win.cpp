@@ -1,9 +1,12 @@
 #include "windows/suspend_win.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/application.h"
 #include "sbase/data_root.h"
+#include "ui/gui_font.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
@@ -19,6 +22,7 @@ bool CSuspendWin::Init() {
 
     const WidgetTemplate* hovering = InterfaceMgr::GetInstance()->GetTemplate("T_Hovering");
     UI::GUIFont* font = hovering ? hovering->GetFont() : nullptr;
+    font_ = font;
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
     UI::GUIWindow* window =
@@ -53,21 +57,93 @@ bool CSuspendWin::Init() {
 UI::GUIWindow* CSuspendWin::GetWindow() const { return window_.Get(); }
 UI::GUIText* CSuspendWin::GetText() const { return text_.Get(); }
 
-void CSuspendWin::AddText(const wchar_t* text) {
-    if (UI::GUIText* lines = text_.Get(); lines && text) lines->AddText(text);
+void CSuspendWin::Measure(const wchar_t* text) {
+    if (!font_) return;
+    const int32_t width = font_->GetTextWidth(text);
+    if (width > textWidth_) textWidth_ = std::min(width, kMaxTextWidth);
 }
 
-void CSuspendWin::ShowAt(const UI::GUIRect& rect, int32_t) {
+void CSuspendWin::AddLine(const wchar_t* text) {
+    UI::GUIText* lines = text_.Get();
+    if (!lines || !text) return;
+    Measure(text);
+    lines->AddText(text);
+}
+
+void CSuspendWin::AddText(const wchar_t* text) {
+    UI::GUIText* lines = text_.Get();
+    if (!lines || !text) return;
+    Measure(text);
+    lines->Clear();
+    lines->AddText(text);
+}
+
+void CSuspendWin::ShowAt(bool wrap, const UI::GUIRect& anchor) { Place(wrap, anchor); }
+
+void CSuspendWin::Place(bool wrap, const UI::GUIRect& anchor) {
+    if (!g_pGUIManager) return;
+    const UI::GUIRect screen = g_pGUIManager->GetRect();
+    const auto hw = static_cast<int32_t>(screen.Width() / 2.0f);
+    const auto hh = static_cast<int32_t>(screen.Height() / 2.0f);
+    const auto left = static_cast<int32_t>(anchor.left);
+    const auto top = static_cast<int32_t>(anchor.top);
+    const auto right = static_cast<int32_t>(anchor.right);
+    const auto bottom = static_cast<int32_t>(anchor.bottom);
+    // An anchor on a centre line counts as the upper left quarter's.
+    if (left > hw && top < hh)
+        Resize(LeftBelow, wrap, left, bottom);
+    else if (left < hw && top > hh)
+        Resize(RightAbove, wrap, right, top);
+    else if (left > hw && top > hh)
+        Resize(LeftAbove, wrap, left, top);
+    else
+        Resize(RightBelow, wrap, right, bottom);
+}
+
+void CSuspendWin::Resize(Side side, bool wrap, int32_t x, int32_t y) {
     UI::GUIWindow* window = window_.Get();
-    if (!window || !g_pGUIManager) return;
-    const UI::GUIRect own = window->GetAbsoluteRect();
-    const float screenRight = g_pGUIManager->GetRect().right;
-    const float left = rect.right + own.Width() <= screenRight ? rect.right : rect.left - own.Width();
-    window->SetPosition(left < 0.0f ? 0.0f : left, rect.top);
-    Show(true);
+    UI::GUIText* lines = text_.Get();
+    if (!window || !lines || !lines->font) return;
+    const std::wstring text = lines->GetText();
+    // Unwrapped, the text stands in its own lines, however wide.
+    const int32_t layoutWidth =
+        wrap ? static_cast<int32_t>(lines->textRect.Width()) : std::numeric_limits<int32_t>::max();
+    textHeight_ = lines->font->GetTextHeight(text.c_str(), layoutWidth);
+
+    const auto w = static_cast<float>(textWidth_ + kBorder);
+    const auto h = static_cast<float>(textHeight_ + kBorder);
+    UI::GUIRect rect;
+    if (side == RightAbove || side == RightBelow) {
+        rect.left = static_cast<float>(x + 1);
+        rect.right = rect.left + w;
+    } else {
+        rect.right = static_cast<float>(x - 1);
+        rect.left = rect.right - w;
+    }
+    if (side == LeftBelow || side == RightBelow) {
+        rect.top = static_cast<float>(y + 1);
+        rect.bottom = rect.top + h;
+    } else {
+        rect.bottom = static_cast<float>(y - 1);
+        rect.top = rect.bottom - h;
+    }
+    window->SetBaseRect(rect);
+    window->SetRect(rect);
+    window->SetVisible(true);
+    g_pGUIManager->BringToTop(window);
 }
 
 void CSuspendWin::Clear() {
-    if (UI::GUIText* lines = text_.Get()) lines->Clear();
-    Show(false);
+    if (UI::GUIText* lines = text_.Get()) {
+        lines->Clear();
+        lines->SetRect(UI::GUIRect{5.0f, 394.0f, 7.0f, 234.0f});
+    }
+    textWidth_ = 0;
+    textHeight_ = 0;
+    if (UI::GUIWindow* window = window_.Get()) window->SetVisible(false);
+}
+
+bool CSuspendWin::OnEvent(UI::GUIEvent* event) {
+    if (event && event->type == UI::GUIEventGUI && event->guiKind == UI::Left) Clear();
+    return false;
 }

@@ -9,6 +9,7 @@
 #include "core/input_fixture.h"
 #include "core/main_module.h"
 #include "data/item_base.h"
+#include "data/item_record.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"
 #include "scene/path_grid.h"
@@ -314,11 +315,15 @@ TEST_F(MainModuleInputTest, PressesAreIgnoredWhileThePlayerCannotAct) {
                  {"hit", STATE_HIT, false},
                  {"performing", STATE_PERFORM, false},
                  {"holding an item", STATE_STAND, true}};
+    ItemRecord held;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         main->ClearTarget();
         main->state = c.state;
-        HandUI::GetInstance()->Show(c.holding);
+        if (c.holding)
+            HandUI::GetInstance()->PickItem(3, HandUI::BagItem, &held, 0);
+        else
+            HandUI::GetInstance()->Clear();
         module().autoSeekActive = true;
         module().groundPoint = v3d::Vector3(3.0f, 0.0f, 4.0f);
         Click(wolf);

@@ -61,7 +61,7 @@ protected:
         // an image under it, as layouts place one.
         UI::GUIText* backdrop = gui->AddText(GUIRect{y, y + 80, x, x + 144}, nullptr, -1);
         backdrop->Create(atlas.c_str(), nullptr, kWhite);
-        backdrop->SetTexturePos(0, 176);
+        backdrop->SetTexturePos(256, 300);
         UI::GUIListBox* list = gui->AddListBox(GUIRect{y, y + 80, x, x + 144}, nullptr, -1);
         list->Create(nullptr, atlas.c_str(), 18);
         list->SetRowSpacing(2);

@@ -63,6 +63,27 @@ private:
     UI::ElementRef<UI::GUIButton> button_;
 };
 
+// A window whose layout comes with its own work: nothing to show yet.
+class BareUI : public GameWindowOf<BareUI> {
+private:
+    friend class GameWindowOf<BareUI>;
+    BareUI() = default;
+};
+
+// A window the player drags about.
+class DraggedUI : public GameWindowOf<DraggedUI> {
+public:
+    bool Init() override {
+        if (!LoadLayout("Panel.xml", "PanelWin")) return false;
+        KeepOnScreen();
+        return true;
+    }
+
+private:
+    friend class GameWindowOf<DraggedUI>;
+    DraggedUI() = default;
+};
+
 class GameWindowBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,6 +93,8 @@ protected:
     void TearDown() override {
         PanelUI::DestroyInstance();
         TwoWindowPageUI::DestroyInstance();
+        BareUI::DestroyInstance();
+        DraggedUI::DestroyInstance();
         InterfaceMgr::Release();
         g_pGUIManager = nullptr;
     }
@@ -227,7 +250,50 @@ TEST_F(GameWindowBaseTest, TogglingPlaysTheOpenAndCloseSoundsOnlyWithSoundOn) {
     panel->Show(false);
     EXPECT_FALSE(g_pSoundTable[kWindowOpenSound]->is_playing());
     EXPECT_FALSE(g_pSoundTable[kWindowCloseSound]->is_playing());
+
+    // A window with nothing to show neither opens nor closes for the player, nor sounds.
+    BareUI* bare = BareUI::GetInstance();
+    EXPECT_FALSE(bare->IsInert());
+    bare->Toggle();
+    EXPECT_FALSE(bare->IsShown());
+    bare->Show(true);
+    bare->Toggle();
+    EXPECT_TRUE(bare->IsShown());
+    EXPECT_FALSE(g_pSoundTable[kWindowOpenSound]->is_playing());
+    EXPECT_FALSE(g_pSoundTable[kWindowCloseSound]->is_playing());
     UninstallSound();
+}
+
+TEST_F(GameWindowBaseTest, ADraggedWindowComesBackInsideTheScreen) {
+    // The screen is 1024 x 768; the panel 200 x 100.
+    const struct {
+        const char* label;
+        float x, y;          // where the drag left it
+        float keptX, keptY;  // where it stays
+    } cases[] = {
+        {"inside", 300, 200, 300, 200},
+        {"past the left edge", -40, 200, 0, 200},
+        {"on the left edge", 0, 200, 0, 200},
+        {"past the right edge", 900, 200, 824, 200},
+        {"its right edge on the screen's", 824, 200, 824, 200},
+        {"above the top", 300, -10, 300, 0},
+        {"below the foot", 300, 700, 300, 668},
+        {"out at a corner", -50, 720, 0, 668},
+    };
+    WriteLayout(kWholeLayout);
+    DraggedUI* window = DraggedUI::GetInstance();
+    ASSERT_TRUE(window->Init());
+    UI::IGUIElement* frame = window->GetFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        frame->SetPosition(c.x, c.y);
+        UI::GUIEvent moved = Notice(frame, UI::WindowMoved);
+        EXPECT_TRUE(window->OnEvent(&moved));
+        EXPECT_EQ(frame->GetAbsoluteRect(), (UI::GUIRect{c.keptY, c.keptY + 100, c.keptX, c.keptX + 200}));
+    }
+    // A screen narrower than the window: the right edge wins, as the order of the steps says.
+    EXPECT_EQ(ClampToScreen(UI::GUIRect{10, 110, -10, 290}, UI::GUIRect{0, 768, 0, 250}),
+              (UI::GUIRect{10, 110, -50, 250}));
 }
 
 }  // namespace

@@ -91,6 +91,15 @@ def item(tag, item_id, pairs):
     return "    <{} {} />".format(tag, attrs([("ID", item_id)] + pairs))
 
 
+# Item icons are 36-pixel cells of their texture (tools/contentgen/icons.py draws them); an item
+# names the pixel position of its cell.
+ICON_CELL = 36
+
+
+def icon_cell(column, row):
+    return "{},{}".format(column * ICON_CELL, row * ICON_CELL)
+
+
 def item_base_xml():
     out = []
     # Weapons, grouped by weapon kind.
@@ -101,7 +110,7 @@ def item_base_xml():
         for grade in range(3):
             tag = "{}{:02d}".format(group.rstrip("s"), grade + 1)
             pairs = [
-                ("Texture", "Icon\\weapon{}.rvo".format(grade + 1)), ("Icon", "{},{}".format(grade, flag % 8)),
+                ("Texture", "Icon\\weapon{}.rvo".format(grade + 1)), ("Icon", icon_cell(grade, flag % 8)),
                 ("Type", "weapon"), ("Equip", 1), ("Hand", hand), ("SkillFlag", flag),
                 ("Attack", per_level(attack + grade * 15, 4 + grade)),
                 ("AttackRadius", per_level(radius, 0, fmt="{:.1f}")),
@@ -128,7 +137,7 @@ def item_base_xml():
 
     out.append("  <Armours>")
     for n, (tag, slot, defence, extra) in enumerate(ARMOUR):
-        pairs = [("Texture", "Icon\\armour.rvo"), ("Icon", "{},{}".format(n % 8, n // 8)), ("Type", slot),
+        pairs = [("Texture", "Icon\\armour.rvo"), ("Icon", icon_cell(n % 8, n // 8)), ("Type", slot),
                  ("Equip", 1), ("Defence", per_level(defence, 2)), ("PlayLv", 5 * (n % 4)),
                  ("Money", 80 + 20 * n), ("DefendEff", "0,401,402"), ("DefendFraction", "0,50,80"),
                  ("PartId", str(300 + n)), ("Faction", -1)] + extra
@@ -137,20 +146,20 @@ def item_base_xml():
 
     out.append("  <Jewelry>")
     for n, (tag, slot, extra) in enumerate(JEWELRY):
-        pairs = [("Texture", "Icon\\jewel.rvo"), ("Icon", "{},0".format(n)), ("Type", slot), ("Equip", 1),
+        pairs = [("Texture", "Icon\\jewel.rvo"), ("Icon", icon_cell(n, 0)), ("Type", slot), ("Equip", 1),
                  ("PlayLv", 10), ("Money", 300 + 100 * n)] + extra
         out.append(item(tag, 3001 + n, pairs))
     out.append("  </Jewelry>")
 
     out.append("  <Consumables>")
     for n, (tag, extra) in enumerate(CONSUMABLES):
-        pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", "{},0".format(n)), ("Type", "consume item")] + extra
+        pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", icon_cell(n, 0)), ("Type", "consume item")] + extra
         out.append(item(tag, 4001 + n, pairs))
     out.append("  </Consumables>")
 
     out.append("  <Materials>")
     for n, tag in enumerate(["IronOre", "SilverOre", "StarDust"]):
-        out.append(item(tag, 5001 + n, [("Texture", "Icon\\material.rvo"), ("Icon", "{},1".format(n)),
+        out.append(item(tag, 5001 + n, [("Texture", "Icon\\material.rvo"), ("Icon", icon_cell(n, 1)),
                                          ("Overlap", 50), ("Money", 5 * (n + 1)), ("MaterialType", n + 1),
                                          ("MaterialCharacter", n)]))
     out.append("  </Materials>")
@@ -158,16 +167,16 @@ def item_base_xml():
     # Items whose ids name the sample avatar parts under Characters/.
     out.append("  <Outfits>")
     for tag, item_id, pairs in AVATAR_ITEMS:
-        out.append(item(tag, item_id, [("Texture", "Icon\\outfit.rvo"), ("Icon", "0,0"), ("Equip", 1)] + pairs))
+        out.append(item(tag, item_id, [("Texture", "Icon\\outfit.rvo"), ("Icon", icon_cell(0, 0)), ("Equip", 1)] + pairs))
     out.append("  </Outfits>")
 
     out.append("  <Others>")
     out.append(item("RidingWolf", 7001, [("Type", "pet"), ("Equip", 1), ("MaxHP", per_level(100, 50)),
-                                         ("Texture", "Icon\\pet.rvo"), ("Icon", "0,0"), ("SexBind", 2)]))
+                                         ("Texture", "Icon\\pet.rvo"), ("Icon", icon_cell(0, 0)), ("SexBind", 2)]))
     out.append(item("FestivalHat", 8001, [("Type", "stylish"), ("Equip", 1), ("Hair", 1),
-                                          ("Texture", "Icon\\stylish.rvo"), ("Icon", "1,0"), ("Camp", 1)]))
+                                          ("Texture", "Icon\\stylish.rvo"), ("Icon", icon_cell(1, 0)), ("Camp", 1)]))
     out.append(item("CarvingKnife", 8101, [("Type", "create"), ("Equip", 1), ("Texture", "Icon\\tool.rvo"),
-                                           ("Icon", "2,0"), ("FuryAddAk", per_level(1, 1)),
+                                           ("Icon", icon_cell(2, 0)), ("FuryAddAk", per_level(1, 1)),
                                            ("FuryAddRec", per_level(1, 1)), ("State", per_level(0, 1)),
                                            ("StateImmunity", per_level(0, 1)), ("InjureImbibe", per_level(0, 2)),
                                            ("MagicImmunity", "3.7"), ("PhysicalDamageAbsorb", "0.05"),

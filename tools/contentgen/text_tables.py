@@ -97,6 +97,15 @@ MESSAGES = [
     ("G6", "会长"),
     # the exit countdown: the seconds left go before it
     ("ExitGame", "秒后退出游戏"),
+    # the system bar's buttons under the mouse: the window each opens and its hot key
+    ("PersonalInfoHotket", "人物属性（C）"),
+    ("ItemBagsHotket", "背包（B）"),
+    ("QuestHotket", "任务日志（Q）"),
+    ("RelationHotket", "好友（F）"),
+    ("ConsortialtHotket", "公会（G）"),
+    ("SystemHotket", "系统设置（O）"),
+    ("HelpHotket", "游戏帮助（H）"),
+    ("ForgeEquip", "装备锻造（E）"),
 ]
 
 BILLBOARD = [

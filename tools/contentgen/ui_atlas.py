@@ -5,8 +5,10 @@ RGBA image holding flat drawings of the GUI's widget cells and the role pages' e
 Every cell is placed from CELLS below, the one table of positions that layouts and tests
 name. A strip of several image states stacks its cells downwards, each as high as the first
 (buttons: normal, hovered, pressed, disabled; check boxes: unchecked, checked, disabled).
-The widgets fill the top left 256 x 256; the emblems sit where the role pages look for them,
-further out, which is why the image is as large as it is.
+The widgets fill the top left 256 x 256 (the tooltip's frame among them); the list box and the
+system bar lie further down (x 256, y 300 on), clear of the widgets whose images reach past their
+cells; the emblems sit where the role pages look for them, further out, which is why the image
+is as large as it is.
 The output is deterministic: the same table always gives the same bytes.
 
 Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
@@ -41,7 +43,7 @@ CELLS = {
     # Tab buttons: normal, hovered, active (pressed), disabled.
     "tab": (160, 0, 64, 20, 4),
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
-    "list": (0, 176, 144, 80, 1),
+    "list": (256, 300, 144, 80, 1),
     "edit_multiline": (160, 176, 96, 40, 1),
     # The role list's rows: a frame around a small camp emblem.
     "emblem_frame": (42, 671, 48, 48, 1),
@@ -54,6 +56,32 @@ CELLS = {
     "metier_spearman": (730, 831, 42, 42, 1),
     "metier_flamen": (772, 831, 42, 42, 1),
     "metier_mage": (814, 831, 42, 42, 1),
+    # The hover tooltip's frame, at the cells its window asks for: 7-pixel corners, one-pixel
+    # edges and a one-pixel body that is the top left corner's innermost pixel.
+    "tooltip_top_left": (110, 204, 7, 7, 1),
+    "tooltip_top_right": (120, 204, 7, 7, 1),
+    "tooltip_bottom_left": (110, 214, 7, 7, 1),
+    "tooltip_bottom_right": (120, 214, 7, 7, 1),
+    "tooltip_top": (130, 205, 1, 7, 1),
+    "tooltip_bottom": (130, 215, 1, 7, 1),
+    "tooltip_left": (110, 224, 7, 1, 1),
+    "tooltip_right": (120, 224, 7, 1, 1),
+    "tooltip_body": (116, 210, 1, 1, 1),
+    # The system bar: its backdrop, its nine window buttons, the request, mall and level-up
+    # buttons, each with the four button states.
+    "sysbar_back": (256, 380, 460, 40, 1),
+    "sysbar_personal": (256, 420, 32, 32, 4),
+    "sysbar_bags": (288, 420, 32, 32, 4),
+    "sysbar_skill": (320, 420, 32, 32, 4),
+    "sysbar_quest": (352, 420, 32, 32, 4),
+    "sysbar_relation": (384, 420, 32, 32, 4),
+    "sysbar_guild": (416, 420, 32, 32, 4),
+    "sysbar_system": (448, 420, 32, 32, 4),
+    "sysbar_help": (480, 420, 32, 32, 4),
+    "sysbar_forge": (512, 420, 32, 32, 4),
+    "sysbar_request": (544, 420, 32, 32, 4),
+    "sysbar_mall": (576, 420, 64, 32, 4),
+    "sysbar_levelup": (640, 420, 32, 32, 4),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -311,6 +339,96 @@ def draw_emblems(image):
         image.frame(x, y, w, h, GOLD, GOLD)
 
 
+TOOLTIP_BODY = (12, 14, 24, 220)
+TOOLTIP_EDGE = (5, 6, 10, 240)
+TOOLTIP_LINE = (150, 130, 80, 255)
+
+
+def draw_tooltip(image):
+    """Each piece is coloured by its pixels' distance to the outer edges it lies on, so that
+    corners, edges and body join whatever size the box is stretched to."""
+    sides = {"top_left": "tl", "top_right": "tr", "bottom_left": "bl", "bottom_right": "br", "top": "t",
+             "bottom": "b", "left": "l", "right": "r", "body": ""}
+    for piece, edges in sides.items():
+        x0, y0, w, h, _ = CELLS["tooltip_" + piece]
+        for y in range(h):
+            for x in range(w):
+                # A piece on the far side of the box meets the edge at its far pixel (pieces are 7
+                # pixels across their edge; the one-pixel edges and the body meet none).
+                d = 99
+                if "t" in edges:
+                    d = min(d, y)
+                if "b" in edges:
+                    d = min(d, 6 - y)
+                if "l" in edges:
+                    d = min(d, x)
+                if "r" in edges:
+                    d = min(d, 6 - x)
+                image.put(x0 + x, y0 + y, TOOLTIP_EDGE if d == 0 else TOOLTIP_LINE if d == 1 else TOOLTIP_BODY)
+
+
+def paint_rect(image, rect, layers):
+    """paint() over a rectangle of the image rather than a named cell."""
+    x0, y0, w, h = rect
+    for y in range(h):
+        for x in range(w):
+            u, v = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+            for shape, colour in reversed(layers):
+                if shape(u, v):
+                    image.put(x0 + x, y0 + y, colour)
+                    break
+
+
+ICON_LIGHT = (235, 225, 190)
+ICON_DARK = (20, 22, 30)
+
+# The bar buttons' pictures on top of the button's own state colour.
+BAR_GLYPHS = {
+    "personal": [(disc(0, -0.35, 0.28), ICON_LIGHT),
+                 (polygon((-0.6, 0.7), (-0.45, 0.1), (0.45, 0.1), (0.6, 0.7)), ICON_LIGHT)],
+    "bags": [(disc(0, 0.22, 0.55), WOOD), (box(-0.22, -0.62, 0.22, -0.25), WOOD),
+             (box(-0.3, -0.3, 0.3, -0.2), GOLD)],
+    "skill": [(polygon((0, -0.8), (0.2, -0.2), (0.8, 0), (0.2, 0.2), (0, 0.8), (-0.2, 0.2), (-0.8, 0),
+                       (-0.2, -0.2)), (150, 90, 220)), (disc(0, 0, 0.15), (235, 225, 255))],
+    "quest": [(box(-0.5, -0.65, 0.5, 0.65), ICON_LIGHT), (box(-0.32, -0.4, 0.32, -0.3), ICON_DARK),
+              (box(-0.32, -0.1, 0.32, 0.0), ICON_DARK), (box(-0.32, 0.2, 0.2, 0.3), ICON_DARK)],
+    "relation": [(disc(-0.3, -0.3, 0.22), ICON_LIGHT), (disc(0.3, -0.3, 0.22), SILVER),
+                 (polygon((-0.7, 0.6), (-0.55, 0.0), (-0.05, 0.0), (0.05, 0.6)), ICON_LIGHT),
+                 (polygon((0.05, 0.6), (0.1, 0.0), (0.55, 0.0), (0.7, 0.6)), SILVER)],
+    "guild": [(bar((-0.5, -0.75), (-0.5, 0.8), 0.14), WOOD),
+              (polygon((-0.45, -0.7), (0.65, -0.45), (-0.45, -0.1)), CRIMSON)],
+    "system": [(disc(0, 0, 0.62), SILVER), (box(-0.14, -0.8, 0.14, 0.8), SILVER),
+               (box(-0.8, -0.14, 0.8, 0.14), SILVER), (disc(0, 0, 0.26), ICON_DARK)],
+    "help": [(disc(0, -0.25, 0.45), ICON_LIGHT), (disc(0, -0.25, 0.25), ICON_DARK),
+             (box(-0.45, -0.25, 0.0, 0.2), ICON_DARK), (box(-0.12, 0.0, 0.12, 0.35), ICON_LIGHT),
+             (disc(0, 0.6, 0.13), ICON_LIGHT)],
+    "forge": [(polygon((-0.7, 0.0), (0.7, 0.0), (0.4, 0.3), (0.3, 0.7), (-0.3, 0.7), (-0.4, 0.3)), STEEL),
+              (bar((-0.4, -0.7), (0.2, -0.15), 0.15), WOOD), (box(-0.1, -0.75, 0.35, -0.45), STEEL)],
+    "request": [(box(-0.7, -0.45, 0.7, 0.5), ICON_LIGHT),
+                (polygon((-0.7, -0.45), (0.7, -0.45), (0, 0.1)), GOLD)],
+    "mall": [(disc(-0.45, 0, 0.4), GOLD), (disc(-0.45, 0, 0.22), (150, 120, 60)),
+             (box(0.05, -0.35, 0.8, 0.35), ICON_LIGHT), (box(0.15, -0.1, 0.7, 0.1), ICON_DARK)],
+    "levelup": [(polygon((0, -0.75), (0.6, 0.0), (0.22, 0.0), (0.22, 0.7), (-0.22, 0.7), (-0.22, 0.0),
+                         (-0.6, 0.0)), (250, 220, 90))],
+}
+
+
+def draw_system_bar(image):
+    x, y, w, h, _ = CELLS["sysbar_back"]
+    image.fill(x, y, w, h, (14, 16, 26, 200))
+    image.fill(x, y, w, 1, GOLD)
+    image.fill(x, y + 1, w, 1, BORDER_DARK)
+    for name, layers in BAR_GLYPHS.items():
+        for k, (bx, by, bw, bh) in enumerate(states("sysbar_" + name)):
+            pressed = k == 2
+            image.fill(bx, by, bw, bh, BUTTON_FILL[k])
+            image.frame(bx, by, bw, bh, BORDER_DARK if pressed else BORDER_LIGHT,
+                        BORDER_LIGHT if pressed else BORDER_DARK)
+            inset = 5 if not pressed else 6
+            paint_rect(image, (bx + inset, by + inset, bw - 10, bh - 10),
+                       [(shape, colour if k != 3 else (120, 120, 120)) for shape, colour in layers])
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -324,6 +442,8 @@ def main():
     draw_tabs(image)
     draw_list_box(image)
     draw_emblems(image)
+    draw_tooltip(image)
+    draw_system_bar(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

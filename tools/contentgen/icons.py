@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the icon textures under Localization/zh_cn/UI/Texture/: icon.rvo, the 1024 x 1024
+sheet of the slots' animations, and icon/<name>.rvo, the item icon sheets that the item table
+names ("Icon\\weapon1.rvo"), each PNG data of an RGBA image in cells of 36 x 36 pixels.
+
+Every cell comes from CELLS below, the one table of what each sheet holds. File names are lower
+case only: the interface asks for "Icon.rvo" and the item table for "Icon\\...", and the data
+paths resolve letter case. The output is deterministic.
+
+Usage: icons.py [content-dir]   (default: content/ beside tools/)
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui_atlas import GOLD, SILVER, STEEL, WOOD, CRIMSON, Image, bar, box, disc, polygon  # noqa: E402
+
+CELL = 36
+
+# name: (sheet, left, top, columns, rows, drawing). A row of frames runs left to right, 36 pixels
+# a frame, and goes on at the left of the next row.
+CELLS = {
+    # The cool-down sweep over a slot: 28 frames on the row at 828 and 14 on the row at 864, a
+    # dark shade that uncovers the slot clockwise.
+    "cooldown_sweep": ("icon.rvo", 0, 828, 28, 2, "sweep"),
+    # The flash once a cool-down ends: 11 frames on the row at 864 from 432, drawn over the last
+    # frames of the sweep's second row, which the animation never shows side by side.
+    "cooldown_flash": ("icon.rvo", 432, 864, 11, 1, "flash"),
+    # The item sheets: an 8 x 8 grid of one kind of item each, varied by column and row.
+    "weapon1": ("icon/weapon1.rvo", 0, 0, 8, 8, "sword"),
+    "weapon2": ("icon/weapon2.rvo", 0, 0, 8, 8, "sword"),
+    "weapon3": ("icon/weapon3.rvo", 0, 0, 8, 8, "sword"),
+    "armour": ("icon/armour.rvo", 0, 0, 8, 8, "armour"),
+    "jewel": ("icon/jewel.rvo", 0, 0, 8, 8, "jewel"),
+    "consume": ("icon/consume.rvo", 0, 0, 8, 8, "potion"),
+    "material": ("icon/material.rvo", 0, 0, 8, 8, "ore"),
+    "outfit": ("icon/outfit.rvo", 0, 0, 8, 8, "armour"),
+    "pet": ("icon/pet.rvo", 0, 0, 8, 8, "paw"),
+    "stylish": ("icon/stylish.rvo", 0, 0, 8, 8, "hat"),
+    "tool": ("icon/tool.rvo", 0, 0, 8, 8, "tool"),
+}
+
+# The sweep's frames: 42 of the 56 cells of its two rows.
+SWEEP_FRAMES = 42
+SHEET_SIZES = {"icon.rvo": 1024}
+ITEM_SHEET_SIZE = 512
+
+# One colour per column, so that neighbouring items differ at a glance.
+TINTS = [(200, 205, 215), (110, 170, 230), (120, 200, 120), (230, 190, 80), (220, 110, 90), (180, 120, 220),
+         (90, 200, 200), (240, 240, 240)]
+PLATE = (30, 34, 46, 255)
+EDGE = (90, 96, 112, 255)
+
+SHAPES = {
+    "sword": lambda tint: [(polygon((0.55, -0.75), (0.75, -0.55), (-0.2, 0.4), (-0.4, 0.2)), tint),
+                           (bar((-0.55, 0.05), (0.05, 0.65), 0.14), GOLD), (bar((-0.35, 0.35), (-0.7, 0.7), 0.16), WOOD)],
+    "armour": lambda tint: [(polygon((-0.7, -0.55), (-0.25, -0.7), (0, -0.5), (0.25, -0.7), (0.7, -0.55),
+                                     (0.5, 0.7), (-0.5, 0.7)), tint), (box(-0.08, -0.45, 0.08, 0.6), PLATE[:3])],
+    "jewel": lambda tint: [(disc(0, 0.15, 0.55), GOLD), (disc(0, 0.15, 0.38), PLATE[:3]),
+                           (polygon((0, -0.8), (0.3, -0.45), (0, -0.15), (-0.3, -0.45)), tint)],
+    "potion": lambda tint: [(disc(0, 0.25, 0.5), tint), (box(-0.15, -0.7, 0.15, -0.15), SILVER),
+                            (box(-0.22, -0.8, 0.22, -0.65), WOOD)],
+    "ore": lambda tint: [(polygon((-0.7, 0.5), (-0.45, -0.3), (0, -0.6), (0.55, -0.35), (0.7, 0.45), (0.1, 0.7)),
+                          tint), (disc(-0.15, -0.1, 0.15), (255, 255, 255))],
+    "paw": lambda tint: [(disc(0, 0.3, 0.4), tint), (disc(-0.5, -0.25, 0.18), tint), (disc(-0.18, -0.55, 0.18), tint),
+                         (disc(0.18, -0.55, 0.18), tint), (disc(0.5, -0.25, 0.18), tint)],
+    "hat": lambda tint: [(box(-0.75, 0.25, 0.75, 0.45), tint), (polygon((-0.4, 0.3), (-0.3, -0.6), (0.3, -0.6),
+                                                                         (0.4, 0.3)), tint),
+                         (box(-0.38, 0.05, 0.38, 0.2), CRIMSON)],
+    "tool": lambda tint: [(bar((-0.6, 0.6), (0.25, -0.25), 0.18), WOOD),
+                          (polygon((0.1, -0.4), (0.5, -0.8), (0.8, -0.5), (0.4, -0.1)), tint)],
+}
+
+
+def frames(name):
+    sheet, left, top, columns, rows, _ = CELLS[name]
+    count = SWEEP_FRAMES if name == "cooldown_sweep" else columns * rows
+    for n in range(count):
+        yield n, left + (n % columns) * CELL, top + (n // columns) * CELL
+
+
+def draw_sweep(image, name):
+    for n, x0, y0 in frames(name):
+        # Frame n has uncovered n / SWEEP_FRAMES of the turn, from twelve o'clock clockwise.
+        done = n / SWEEP_FRAMES * 2 * math.pi
+        for y in range(CELL):
+            for x in range(CELL):
+                dx, dy = x + 0.5 - CELL / 2, y + 0.5 - CELL / 2
+                angle = math.atan2(dx, -dy) % (2 * math.pi)
+                if angle >= done:
+                    image.put(x0 + x, y0 + y, (0, 0, 0, 150))
+
+
+def draw_flash(image, name):
+    _, _, _, columns, rows, _ = CELLS[name]
+    count = columns * rows
+    for n, x0, y0 in frames(name):
+        # A bright ring that grows and fades.
+        radius = 6 + n * 12 / count
+        alpha = int(230 * (1 - n / count))
+        for y in range(CELL):
+            for x in range(CELL):
+                dx, dy = x + 0.5 - CELL / 2, y + 0.5 - CELL / 2
+                if abs(math.hypot(dx, dy) - radius) < 2.5:
+                    image.put(x0 + x, y0 + y, (255, 240, 180, alpha))
+                else:
+                    image.put(x0 + x, y0 + y, (0, 0, 0, 0))
+
+
+def draw_items(image, name):
+    _, _, _, columns, _, shape = CELLS[name]
+    for n, x0, y0 in frames(name):
+        column, row = n % columns, n // columns
+        tint = TINTS[column]
+        # Rows darken the tint a little, so that a row of one column still differs.
+        tint = tuple(max(0, c - 12 * row) for c in tint)
+        image.fill(x0, y0, CELL, CELL, PLATE)
+        image.frame(x0, y0, CELL, CELL, EDGE, EDGE)
+        layers = SHAPES[shape](tint)
+        for y in range(CELL - 6):
+            for x in range(CELL - 6):
+                u, v = (x + 0.5) / (CELL - 6) * 2 - 1, (y + 0.5) / (CELL - 6) * 2 - 1
+                for test, colour in reversed(layers):
+                    if test(u, v):
+                        image.put(x0 + 3 + x, y0 + 3 + y, colour)
+                        break
+
+
+DRAWINGS = {"sweep": draw_sweep, "flash": draw_flash}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
+    sheets = {}
+    for name, (sheet, *_rest, drawing) in CELLS.items():
+        if sheet not in sheets:
+            sheets[sheet] = Image(SHEET_SIZES.get(sheet, ITEM_SHEET_SIZE))
+        DRAWINGS.get(drawing, draw_items)(sheets[sheet], name)
+    folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
+    for sheet, image in sheets.items():
+        path = os.path.join(folder, sheet)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(image.png())
+
+
+if __name__ == "__main__":
+    main()
