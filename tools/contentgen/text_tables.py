@@ -97,6 +97,35 @@ MESSAGES = [
     ("G6", "会长"),
     # the exit countdown: the seconds left go before it
     ("ExitGame", "秒后退出游戏"),
+    # the confirmation box's questions, by the window or handler that asks them
+    ("DelItem", "确定要摧毁这件物品吗？"),
+    ("BindingItem", "使用或装备后，这件物品将与您绑定，确定吗？"),
+    ("SellItem", "确定要出售这件物品吗？"),
+    ("TeamMsg", "邀请您加入队伍，是否同意？"),
+    ("TeamRequest", "申请加入您的队伍，是否同意？"),
+    ("QuestCancel", "确定要放弃这个任务吗？"),
+    ("InviteYouEnter", "邀请您加入"),
+    ("Consortia", "公会"),
+    ("LevelNotEnough", "您的等级不足，无法创建公会。"),
+    ("MoneyNotEnough", "您的金钱不足，无法创建公会。"),
+    ("HadConsortia", "您已经加入了一个公会。"),
+    ("HadConsortiaName", "这个公会名已经有人使用了。"),
+    ("CannotCreate", "现在无法创建公会。"),
+    ("Sure", "确定要将"),
+    ("RemoveConsortia", "移出公会吗？"),
+    ("leaveConsortia", "确定要离开公会吗？"),
+    ("DetachConsortia", "确定要退出公会吗？"),
+    ("DisbandConsortia", "确定要解散公会吗？解散后无法恢复。"),
+    ("DismissConsortia1", "公会已经解散。"),
+    ("Appoint", "确定要任命为"),
+    ("SureDelRepMem", "确定要将此人移出队列吗？"),
+    ("DelError", "无法移除这名成员。"),
+    ("PrenticeInvt", "邀请您结为师徒，是否同意？"),
+    ("PrenticeDel", "确定要解除师徒关系吗？"),
+    ("StallbyGold", "这件商品需要用钻石购买，确定吗？"),
+    ("NotOnline", "对方不在线。"),
+    # the screenshot's line in the chat history
+    ("ScreensHotText", "截图已保存到 ScreensHot 文件夹。"),
 ]
 
 BILLBOARD = [
