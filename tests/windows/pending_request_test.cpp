@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include "core/application.h"
 #include "platform/win/clock.h"

@@ -11,7 +11,9 @@ namespace {
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 // A frame whose every pixel tells where it is: red the column, green the row, blue 0x5A.
 platform::d3d9::RenderTargetPixels Frame(int32_t width, int32_t height) {
@@ -19,7 +21,8 @@ platform::d3d9::RenderTargetPixels Frame(int32_t width, int32_t height) {
     frame.pixels.resize(size_t(width) * height);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
-            frame.pixels[size_t(y) * width + x] = 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | 0x5Au;
+            frame.pixels[size_t(y) * width + x] =
+                0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | 0x5Au;
     return frame;
 }
 
