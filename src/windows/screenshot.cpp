@@ -92,20 +92,20 @@ std::string ScreenshotPath(int64_t calendarTime) {
 bool TakeScreenshot() {
     v3d::vela3DLib* root = v3d::get_root();
     auto* system = root ? dynamic_cast<v3d::D3D9RenderSystem*>(root->get_render_system()) : nullptr;
-    return SaveScreenshot(system ? system->get_device() : nullptr);
+    // The picture has the GUI screen's size; the frame fills it from the top left.
+    const UI::GUIRect screen = g_pGUIManager ? g_pGUIManager->GetRect() : UI::GUIRect{};
+    return SaveScreenshot(system ? system->get_device() : nullptr,
+                          static_cast<int32_t>(std::lround(screen.Width())),
+                          static_cast<int32_t>(std::lround(screen.Height())));
 }
 
-bool SaveScreenshot(IDirect3DDevice9* device) {
+bool SaveScreenshot(IDirect3DDevice9* device, int32_t width, int32_t height) {
     const platform::d3d9::RenderTargetPixels frame = platform::d3d9::ReadRenderTarget(device);
     if (frame.pixels.empty()) {
         ShowError("GetDIBits");
         return false;
     }
-    // The picture has the GUI screen's size; the frame fills it from the top left.
-    const UI::GUIRect screen = g_pGUIManager ? g_pGUIManager->GetRect() : UI::GUIRect{};
-    const std::vector<uint8_t> bytes =
-        EncodeScreenshotBmp(frame, static_cast<int32_t>(std::lround(screen.Width())),
-                            static_cast<int32_t>(std::lround(screen.Height())));
+    const std::vector<uint8_t> bytes = EncodeScreenshotBmp(frame, width, height);
     if (bytes.empty()) {
         ShowError("hbmScreen");
         return false;

@@ -17,8 +17,8 @@ std::vector<uint8_t> EncodeScreenshotBmp(const platform::d3d9::RenderTargetPixel
 // "./ScreensHot/<year>-<month>-<day>-<hour>-<minute>-<second>.bmp" of the calendar time in
 // local time.
 std::string ScreenshotPath(int64_t calendarTime);
-// Reads the current frame back from the device and writes it at the GUI screen's size. A step
-// that fails tells the player in a message box and abandons the picture; false then.
-bool SaveScreenshot(IDirect3DDevice9* device);
-// The hot key's picture: SaveScreenshot of the engine's device.
+// Reads the current frame back from the device and writes it at the given size. A step that
+// fails tells the player in a message box and abandons the picture; false then.
+bool SaveScreenshot(IDirect3DDevice9* device, int32_t width, int32_t height);
+// The hot key's picture: SaveScreenshot of the engine's device at the GUI screen's size.
 bool TakeScreenshot();

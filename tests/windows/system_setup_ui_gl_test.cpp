@@ -78,13 +78,14 @@ TEST_F(SystemSetupScreenGl, AScreenshotIsTheFrameAtTheScreensSize) {
     setup->Show(true);
     const testsupport::Image frame = Frame();
     ASSERT_FALSE(frame.pixels.empty());
-    ASSERT_TRUE(SaveScreenshot(system->get_device()));
+    ASSERT_TRUE(SaveScreenshot(system->get_device(), 1024, 768));
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(directory.path() / "ScreensHot")) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(directory.path() / "ScreensHot"))
+        files.push_back(entry.path());
     ASSERT_EQ(files.size(), 1u);
     std::ifstream in(files[0], std::ios::binary);
     const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    // The screen is the GUI's 1024 x 768; the frame read back fills its top left.
+    // The picture is the GUI screen's 1024 x 768; the frame read back fills its top left.
     EXPECT_EQ(written, EncodeScreenshotBmp(frame, 1024, 768));
     EXPECT_NE(frame.width, 1024);
 }
