@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/message_box.h"
@@ -19,17 +20,27 @@
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/skeleton.h"
+#include "v3d/d3d9/texture.h"
+#include "v3d/d3d9/texture_manager.h"
+#include "v3d/d3d9/texture_state.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
+#include "v3d/scene/render_pass.h"
 #include "windows/screenshot.h"
 
 namespace {
 
 constexpr int kCharacters = 100;
 
-// A scene of characters in view of the window's camera, as the game screen draws one.
-void BuildCharacterScene(v3d::vela3DLib* root, v3d::D3D9RenderSystem* system) {
+// A scene of characters in view of the window's camera, as the game screen draws one, each
+// drawn by the skinning shader with one texture.
+struct CharacterLook {
+    v3d::TextureState skin;
+    v3d::RenderPass pass;
+};
+
+void BuildCharacterScene(v3d::vela3DLib* root, v3d::D3D9RenderSystem* system, CharacterLook& look) {
     auto* scene = static_cast<v3d::OctreeSceneManager*>(root->create_scene_manager("main"));
     scene->set_ambient_light(1, 1, 1);
     scene->set_render_system(system);
@@ -38,14 +49,25 @@ void BuildCharacterScene(v3d::vela3DLib* root, v3d::D3D9RenderSystem* system) {
     camera->set_position(0, 20, -40);
     camera->look_at(0, 0, 8);
     system->get_render_window()->add_viewport(camera, 0, 0, 1024, 768, 0);
+    v3d::Texture* texture =
+        v3d::TextureManager::get_singleton()->create_texture("skin", 1, 32, 32, 0, 0, 12, 0);
+    std::vector<uint32_t> pixels(32 * 32);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010307);
+    texture->blt_from(pixels.data(), 0, 0, 32, 32);
+    look.skin.set_texture_name("skin");
+    look.pass.vertex_shader = 1;
+    look.pass.culling_mode = 3;
+    look.pass.texture_states = {&look.skin};
     for (int i = 0; i < kCharacters; ++i) {
         const std::string name = "hero" + std::to_string(i);
         v3d::Entity* hero = scene->create_entity(name, "Characters/sample/character.tms");
         if (hero == nullptr) break;
+        hero->set_render_pass(&look.pass);
         hero->get_skeleton()->set_time(0.05f * static_cast<float>(i % 20));
         v3d::OctreeSceneNode* node = scene->get_root_node()->create_child(name);
         node->attach_object(hero);
-        node->set_position(v3d::Vector3(-19.0f + 2.0f * static_cast<float>(i % 20), 0, 2.0f * static_cast<float>(i / 20)));
+        node->set_position(
+            v3d::Vector3(-19.0f + 2.0f * static_cast<float>(i % 20), 0, 2.0f * static_cast<float>(i / 20)));
     }
 }
 
@@ -59,7 +81,8 @@ void BM_ScreenshotAgainstASceneFrame(benchmark::State& state) {
         platform::SetMessageBoxService(nullptr);
         return;
     }
-    SDL_Window* sdl_window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* sdl_window =
+        SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     v3d::EngineInitParams params;
     params.window = sdl_window;
     const std::filesystem::path content = std::filesystem::current_path();
@@ -71,7 +94,8 @@ void BM_ScreenshotAgainstASceneFrame(benchmark::State& state) {
     } else {
         v3d::vela3DLib* root = v3d::get_root();
         auto* system = static_cast<v3d::D3D9RenderSystem*>(root->get_render_system());
-        BuildCharacterScene(root, system);
+        CharacterLook look;
+        BuildCharacterScene(root, system, look);
         std::filesystem::current_path(folder);
         using Clock = std::chrono::steady_clock;
         Clock::duration frames{}, shots{};
