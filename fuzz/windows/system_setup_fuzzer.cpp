@@ -1,5 +1,5 @@
 // The user's system settings file over any bytes: whatever it holds, both volumes end up
-// within 0 to 1.
+// within 0 to 1, and saving into it afterwards (over what a bad file left) reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,5 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSystemSetupUI::GetInstance()->LoadConfig();
     if (!(g_dMusicVolume >= 0.0 && g_dMusicVolume <= 1.0)) __builtin_trap();
     if (!(g_dSoundVolume >= 0.0 && g_dSoundVolume <= 1.0)) __builtin_trap();
+    fuzzsupport::WriteScratchFile("/Settings/User/SystemSetup.xml", bytes);
+    g_dMusicVolume = 0.25;
+    g_dSoundVolume = 0.75;
+    CSystemSetupUI::SaveConfig();
+    CSystemSetupUI::LoadConfig();
+    if (g_dMusicVolume != 0.25 || g_dSoundVolume != 0.75) __builtin_trap();
     return 0;
 }

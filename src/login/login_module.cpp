@@ -7,8 +7,11 @@
 #include "login/wait_login_page_ui.h"
 #include "msg/message_pump.h"
 #include "v3d/d3d9/overlay.h"
+#include "windows/hot_key.h"
 
 bool CLoginModule::OnEvent(UI::GUIEvent* event) {
+    // The hot keys that work on the login pages too (the screenshot) see the keys first.
+    if (HotKey* keys = HotKey::Find()) keys->OnEvent(event);
     CLoginModuleManager::GetInstance()->OnKey(event);
     return true;
 }

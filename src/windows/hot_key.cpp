@@ -2,8 +2,21 @@
 
 #include <string_view>
 
+#include "core/application.h"
+#include "core/manage_base.h"
+#include "core/module_switch.h"
 #include "sbase/data_root.h"
 #include "ui/gui_event.h"
+#include "ui/igui_manager.h"
+#include "windows/consortia_ui.h"
+#include "windows/godward_map.h"
+#include "windows/item_bags_ui.h"
+#include "windows/personal_info_ui.h"
+#include "windows/quest_info_ui.h"
+#include "windows/relation_ui.h"
+#include "windows/screenshot.h"
+#include "windows/skill_view_window_ui.h"
+#include "windows/system_setup_ui.h"
 
 const char* const HotKey::kActionNames[] = {
     "GUIManager",   "SystemSetup", "Quest",     "LivingSkill", "ItemBags", "SkillView",
@@ -25,6 +38,36 @@ int32_t HotKeyAttribute(TiXmlElement* element, const char* name) {
     int value = 0;
     return element->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
 }
+
+// Opens a closed window or closes an open one, with its sound; a window the game has not made
+// stays as it is.
+template <class Window>
+void ToggleWindow() {
+    if (Window* window = Window::Find()) window->Toggle();
+}
+
+struct NamedAction {
+    std::string_view name;
+    void (*run)();
+};
+
+// The actions that run today. "LivingSkill" and "Help" do nothing by design; the skill-bar
+// slots and the forge come with their windows.
+constexpr NamedAction kRunnableActions[] = {
+    {"GUIManager",
+     [] {
+         if (g_pGUIManager) g_pGUIManager->SetVisible(!g_pGUIManager->IsVisible());
+     }},
+    {"SystemSetup", &ToggleWindow<CSystemSetupUI>},
+    {"Quest", &ToggleWindow<QuestInfoUI>},
+    {"ItemBags", &ToggleWindow<ItemBagsUI>},
+    {"SkillView", &ToggleWindow<CSkillViewWindowUI>},
+    {"PersonalInfo", &ToggleWindow<CPersonalInfoUI>},
+    {"Relation", &ToggleWindow<CRelationUI>},
+    {"Consortia", &ToggleWindow<CConsortiaUI>},
+    {"WorldMap", &ToggleWindow<CGodwardMap>},
+    {"ScreensHot", [] { TakeScreenshot(); }},
+};
 
 }  // namespace
 
@@ -49,4 +92,17 @@ bool HotKey::Init() {
 const std::string* HotKey::GetAction(int32_t code) const {
     auto found = bindings_.find(code);
     return found == bindings_.end() ? nullptr : &found->second;
+}
+
+bool HotKey::OnEvent(UI::GUIEvent* event) {
+    if (!event || event->type != UI::GUIEventKey || event->keyDown || event->isChar) return false;
+    const int32_t code = UI::HotKeyCode(event->keyCode, event->alt != 0, event->shift != 0, event->ctrl != 0);
+    const std::string* action = GetAction(code);
+    if (action && (code == kEverywhereCode || g_nCurModuleID == MODULE_MAIN)) RunAction(*action);
+    return false;
+}
+
+void HotKey::RunAction(const std::string& action) {
+    for (const NamedAction& named : kRunnableActions)
+        if (named.name == action) named.run();
 }

@@ -8,11 +8,13 @@
 
 // The hot-key table: key codes (the virtual key plus 1024 for Control, 2048 for Shift and 4096
 // for Alt) bound to the actions of the game's main windows. The login stage reads it; the
-// actions run once the windows they open exist.
+// game screen offers it every event before any window, the login pages their key events.
 class HotKey : public GameWindowOf<HotKey>, public XMLBase {
 public:
     // Virtual-key codes run from 0 to 255.
     static constexpr int32_t kMaxVirtualKey = 255;
+    // Print Screen without modifiers: its binding works on the login pages as well.
+    static constexpr int32_t kEverywhereCode = 44;
     // The names a binding may carry; any other binds nothing.
     static const char* const kActionNames[];
 
@@ -21,6 +23,13 @@ public:
     bool Init() override;
     // The action bound to the code, or null.
     const std::string* GetAction(int32_t code) const;
+    // A key's release runs the action bound to its code: in the game, or anywhere for the
+    // Print Screen key. Presses, held repeats and characters run nothing. Always false, so the
+    // key goes on to the module.
+    bool OnEvent(UI::GUIEvent* event) override;
+    // Runs a named action; the windows' actions change the visibility of those that exist and
+    // play the open or close sound.
+    static void RunAction(const std::string& action);
     size_t GetBindingCount() const { return bindings_.size(); }
 
 private:

@@ -1,11 +1,13 @@
 #include "windows/pending_request.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "windows/message_box_ui.h"
 #include "windows/system_bar.h"
 
 namespace {
@@ -46,6 +48,21 @@ void UpdatePendingRequests(PendingRequestStack& requests) {
     // Taken newest first; pushed back oldest first, so the newest is on top again.
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) requests.push(*it);
     if (SystemBar* bar = SystemBar::Find()) bar->SetRequestButton(!requests.empty());
+}
+
+void ShowPendingRequest(PendingRequestStack& requests) {
+    if (requests.empty()) return;
+    MessageBoxUI* box = MessageBoxUI::Find();
+    // The open question is not replaced, and the request is not thrown away unseen: the
+    // button stays for it.
+    if (!box || box->IsShown()) return;
+    PendingRequest* request = requests.top();
+    const std::wstring question = platform::AnsiToWideText(request->text->question);
+    box->Open(request->code, request->buttons, question.c_str());
+    static_assert(sizeof box->name == sizeof request->text->name);
+    std::memcpy(box->name, request->text->name, sizeof box->name);
+    delete request;
+    requests.pop();
 }
 
 void ClearPendingRequests(PendingRequestStack& requests) {

@@ -38,5 +38,9 @@ constexpr int64_t kPendingRequestLifetime = 60;
 // went backwards keeps them), keeps the others with the newest on top, and shows the system
 // bar's request button while any remain.
 void UpdatePendingRequests(PendingRequestStack& requests);
+// The system bar's request button: the newest request goes into the confirmation box (its
+// question, its code, OK and Cancel, its name) and leaves the stack. While the box holds
+// another question, or there is no box, the request keeps waiting.
+void ShowPendingRequest(PendingRequestStack& requests);
 // Deletes every request of the stack.
 void ClearPendingRequests(PendingRequestStack& requests);

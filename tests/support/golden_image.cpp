@@ -29,33 +29,6 @@ std::vector<uint8_t> ToRgba(const Image& image) {
 
 }  // namespace
 
-Image ReadRenderTarget(IDirect3DDevice9* device) {
-    Image image;
-    IDirect3DSurface9* target = nullptr;
-    if (FAILED(device->GetRenderTarget(0, &target))) return image;
-    D3DSURFACE_DESC desc;
-    target->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                      &copy, nullptr)) &&
-        SUCCEEDED(device->GetRenderTargetData(target, copy))) {
-        D3DLOCKED_RECT locked;
-        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            image.width = static_cast<int>(desc.Width);
-            image.height = static_cast<int>(desc.Height);
-            image.pixels.resize(size_t(desc.Width) * desc.Height);
-            for (UINT y = 0; y < desc.Height; ++y)
-                std::memcpy(&image.pixels[size_t(y) * desc.Width],
-                            static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch,
-                            desc.Width * 4);
-            copy->UnlockRect();
-        }
-    }
-    if (copy) copy->Release();
-    target->Release();
-    return image;
-}
-
 ::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance) {
     if (image.pixels.empty()) return ::testing::AssertionFailure() << "no image was read back";
     const std::filesystem::path path = TestSourceDir() / relative;

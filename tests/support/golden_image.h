@@ -6,19 +6,16 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/render_target_pixels.h"
 
 namespace testsupport {
 
 // The pixels of a render target read back from the device as 0xAARRGGBB words, top row first.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using Image = platform::d3d9::RenderTargetPixels;
 
-// The current render target of the device; empty when it can't be read.
-Image ReadRenderTarget(IDirect3DDevice9* device);
+// The current render target of the device, read as the client reads it; empty when it can't be
+// read.
+inline Image ReadRenderTarget(IDirect3DDevice9* device) { return platform::d3d9::ReadRenderTarget(device); }
 
 // Compares with the reference PNG tests/<relative>, each colour channel within tolerance (alpha
 // is not compared: the window keeps none). A missing reference fails; a differing image is

@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/application.h"
 #include "platform/win/clock.h"
+#include "sbase/data_root.h"
+#include "support/temp_dir.h"
+#include "ui/gui_button.h"
+#include "ui/gui_fake_engine.h"
+#include "ui/gui_message_box.h"
+#include "ui/gui_text.h"
+#include "ui/interface_mgr.h"
+#include "windows/message_box_ui.h"
 #include "windows/system_bar.h"
 
 namespace {
@@ -106,6 +116,57 @@ TEST_F(PendingRequestTest, TextsAreCutOnAWholeCharacterWithRoomForTheirEnd) {
 TEST_F(PendingRequestTest, AnEmptyStackRefusesTopAndPop) {
     EXPECT_THROW(requests.top(), std::out_of_range);
     EXPECT_THROW(requests.pop(), std::out_of_range);
+}
+
+// The request button's press puts the newest request into the confirmation box, built from the
+// content tree's templates on the GUI over the fake engine.
+class ShowPendingRequestTest : public PendingRequestTest {
+protected:
+    void SetUp() override {
+        PendingRequestTest::SetUp();
+        const std::string root =
+            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
+        sbase::SetLocalizationRoot(root);
+        g_pGUIManager = fixture.gui;
+        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        box = MessageBoxUI::GetInstance();
+        ASSERT_TRUE(box->Init());
+    }
+    void TearDown() override {
+        MessageBoxUI::DestroyInstance();
+        InterfaceMgr::Release();
+        g_pGUIManager = nullptr;
+        PendingRequestTest::TearDown();
+    }
+
+    testsupport::ScopedTempDir dir;
+    uitest::GUIFixture fixture;
+    MessageBoxUI* box = nullptr;
+};
+
+TEST_F(ShowPendingRequestTest, ThePressShowsTheNewestUnlessAnotherQuestionIsOpen) {
+    ShowPendingRequest(requests);
+    EXPECT_FALSE(box->IsShown()) << "nothing waits, nothing shows";
+
+    Queue("first", 4);
+    Queue("second", 13);
+    Queue("third", 5);
+    // Busy: the open question stays, and so does every request.
+    box->Open(MSGBOX_NOTICE, MSGBOX_OK, L"busy");
+    ShowPendingRequest(requests);
+    EXPECT_EQ(box->code, MSGBOX_NOTICE);
+    EXPECT_EQ(box->GetMainText()->text, L"busy");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"third", "second", "first"}));
+
+    box->Show(false);
+    ShowPendingRequest(requests);
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(box->code, 5);
+    EXPECT_EQ(std::string(box->name), "third");
+    EXPECT_EQ(box->GetMainText()->text, L"join?");
+    EXPECT_TRUE(box->GetBox()->GetOKButton()->visible);
+    EXPECT_TRUE(box->GetBox()->GetCancelButton()->visible);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"second", "first"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/application.h"
 #include "core/client_config.h"
 #include "core/global_sound.h"
 #include "msg/fake_net_client.h"
@@ -21,12 +22,26 @@
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
+#include "ui/gui_fake_engine.h"
+#include "ui/gui_scroll_bar.h"
+#include "ui/gui_text.h"
+#include "ui/interface_mgr.h"
 #include "ui/xml_base.h"
 #include "windows/message_box_ui.h"
 
 namespace {
 
 constexpr const char* kFile = "root/Settings/User/SystemSetup.xml";
+
+// An attribute of "System" in the user's file below the test folder.
+std::string SettingIn(const testsupport::ScopedTempDir& dir, const char* attribute) {
+    XMLBase file;
+    EXPECT_TRUE(file.Load((dir.path() / kFile).c_str()));
+    TiXmlElement* root = file.RootElement();
+    TiXmlElement* system = root ? root->FirstChildElement("System") : nullptr;
+    const char* value = system ? system->Attribute(attribute) : nullptr;
+    return value ? value : "";
+}
 
 class SystemSetupUITest : public ::testing::Test {
 protected:
@@ -38,14 +53,7 @@ protected:
     }
     void TearDown() override { UninstallSound(); }
 
-    std::string Setting(const char* attribute) {
-        XMLBase file;
-        EXPECT_TRUE(file.Load((dir.path() / kFile).c_str()));
-        TiXmlElement* root = file.RootElement();
-        TiXmlElement* system = root ? root->FirstChildElement("System") : nullptr;
-        const char* value = system ? system->Attribute(attribute) : nullptr;
-        return value ? value : "";
-    }
+    std::string Setting(const char* attribute) { return SettingIn(dir, attribute); }
 
     testsupport::ScopedTempDir dir;
 };
@@ -66,6 +74,7 @@ TEST_F(SystemSetupUITest, LoadConfigReadsTheUsersVolumes) {
          false},
         {"<SystemSetup><System edition=\"1005\" MUSIC=\"nan\" SOUND=\"inf\"/></SystemSetup>", 1.0, 1.0,
          false},
+        {"<SystemSetup><System edition=\"1005\" MUSIC=\"abc\" SOUND=\"\"/></SystemSetup>", 1.0, 1.0, false},
         // Another edition, no "System", a damaged or empty file: a new file with both at 1.
         {"<SystemSetup><System edition=\"1002\" MUSIC=\"0.25\" SOUND=\"0.25\"/></SystemSetup>", 1.0, 1.0,
          true},
@@ -190,6 +199,183 @@ TEST_F(ExitCountdownTest, CancellingTellsTheServerAndStopsTheCountdown) {
     setup->CancelExit();
     EXPECT_FALSE(setup->IsExitRunning());
     EXPECT_EQ(ExitRequests(), (std::vector<uint32_t>{0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemSetupVolumeBar, TheBarCoversTheAudibleHalfOfTheVolume) {
+    const struct {
+        float position;
+        double volume;
+    } toVolume[] = {{0.0f, 0.0}, {0.005f, 0.0}, {0.01f, 0.505}, {0.5f, 0.75}, {1.0f, 1.0}};
+    for (const auto& c : toVolume)
+        EXPECT_NEAR(CSystemSetupUI::VolumeFromPosition(c.position), c.volume, 1e-6) << c.position;
+    const struct {
+        double volume;
+        float position;
+    } toPosition[] = {{0.0, 0.0f}, {0.009, 0.0f}, {0.5, 0.0f}, {0.75, 0.5f}, {1.0, 1.0f}};
+    for (const auto& c : toPosition)
+        EXPECT_NEAR(CSystemSetupUI::PositionFromVolume(c.volume), c.position, 1e-6) << c.volume;
+}
+
+TEST_F(SystemSetupUITest, SaveConfigKeepsTheOtherCharactersAndStampsTheEdition) {
+    dir.Write(kFile,
+              "<SystemSetup><player12 edition=\"1005\" X=\"7\"/>"
+              "<System edition=\"1002\" MUSIC=\"1\" SOUND=\"1\" Extra=\"kept\"/>"
+              "<player34 Y=\"8\"/></SystemSetup>");
+    g_dMusicVolume = 0.25;
+    g_dSoundVolume = 0.75;
+    CSystemSetupUI::SaveConfig();
+    EXPECT_EQ(Setting("edition"), "1005");
+    EXPECT_EQ(Setting("MUSIC"), "0.250000");
+    EXPECT_EQ(Setting("SOUND"), "0.750000");
+    const std::string text = dir.Read(kFile);
+    EXPECT_NE(text.find("<player12 edition=\"1005\" X=\"7\" />"), std::string::npos) << text;
+    EXPECT_NE(text.find("<player34 Y=\"8\" />"), std::string::npos) << text;
+
+    g_dMusicVolume = g_dSoundVolume = 0.5;
+    CSystemSetupUI::LoadConfig();
+    EXPECT_DOUBLE_EQ(g_dMusicVolume, 0.25);
+    EXPECT_DOUBLE_EQ(g_dSoundVolume, 0.75);
+}
+
+// The panels built from the content tree's layout on the GUI over the fake engine, driven by
+// mouse clicks; the user's file goes to a test folder.
+class SystemSetupPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path root = dir.path() / "root";
+        std::filesystem::create_directories(root);
+        std::filesystem::create_directory_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn" / "UI"),
+            root / "UI");
+        sbase::SetLocalizationRoot(root.string());
+        g_pGUIManager = fixture.gui;
+        g_pNetClient = &net;
+        clock.Set(5000000);
+        platform::SetClockSource(&clock);
+        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root.string() + "/UI/Base/template.xml", false));
+        g_dMusicVolume = 1.0;
+        g_dSoundVolume = 1.0;
+        setup = CSystemSetupUI::GetInstance();
+        ASSERT_TRUE(setup->Load());
+    }
+    void TearDown() override {
+        CSystemSetupUI::DestroyInstance();
+        MessageBoxUI::DestroyInstance();
+        InterfaceMgr::Release();
+        platform::SetClockSource(nullptr);
+        g_pNetClient = nullptr;
+        g_pGUIManager = nullptr;
+    }
+    UI::IGUIElement* Element(int32_t id) { return fixture.gui->GetElementById(id, true); }
+    // A left click in the middle of the element, as the player makes it.
+    void Click(int32_t id) {
+        UI::IGUIElement* element = Element(id);
+        ASSERT_NE(element, nullptr) << id;
+        const UI::GUIRect& r = element->absoluteRect;
+        const auto x = static_cast<int32_t>((r.left + r.right) / 2);
+        const auto y = static_cast<int32_t>((r.top + r.bottom) / 2);
+        fixture.Mouse(UI::MouseMove, x, y);
+        fixture.Mouse(UI::MouseLeftDown, x, y);
+        fixture.Mouse(UI::MouseLeftUp, x, y);
+    }
+    float BarPosition(int32_t id) { return static_cast<UI::GUIScrollBar*>(Element(id))->GetScrollPos(); }
+    bool MainShown() { return setup->IsShown(); }
+
+    testsupport::ScopedTempDir dir;
+    uitest::GUIFixture fixture;
+    FakeNetClient net;
+    platform::ManualClock clock;
+    CSystemSetupUI* setup = nullptr;
+};
+
+TEST_F(SystemSetupPanelTest, TheMainPanelsButtonsOpenTheAudioPanelLeaveOrHide) {
+    const struct {
+        int32_t id;
+        bool mainShown, audioShown, exitRunning;
+    } cases[] = {
+        // Graphics and game settings are not offered: the buttons are disabled.
+        {CSystemSetupUI::kGraphicButton, true, false, false},
+        {CSystemSetupUI::kGameButton, true, false, false},
+        {CSystemSetupUI::kAudioButton, true, true, false},
+        {CSystemSetupUI::kReturnGameButton, false, false, false},
+        {CSystemSetupUI::kCloseButton, false, false, false},
+        {CSystemSetupUI::kExitButton, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        setup->Toggle();
+        ASSERT_TRUE(MainShown());
+        Click(c.id);
+        EXPECT_EQ(MainShown(), c.mainShown);
+        EXPECT_EQ(setup->IsAudioPanelShown(), c.audioShown);
+        EXPECT_EQ(setup->IsExitRunning(), c.exitRunning);
+        setup->Show(false);
+        fixture.gui->GetElementByName("AudioSetupUI", false)->SetVisible(false);
+    }
+    // Only the exit button asked the server.
+    EXPECT_EQ(net.sent.size(), 1u);
+}
+
+TEST_F(SystemSetupPanelTest, SevenArrowPressesSilenceTheMusicOKKeepsItAndCancelTakesItBack) {
+    setup->Show(true);
+    Click(CSystemSetupUI::kAudioButton);
+    ASSERT_TRUE(setup->IsAudioPanelShown());
+    EXPECT_FLOAT_EQ(BarPosition(CSystemSetupUI::kMusicBar), 1.0f);
+    for (int press = 1; press <= 6; ++press) Click(CSystemSetupUI::kMusicLeft);
+    EXPECT_GT(g_dMusicVolume, 0.5) << "six presses still leave the music audible";
+    Click(CSystemSetupUI::kMusicLeft);
+    EXPECT_EQ(BarPosition(CSystemSetupUI::kMusicBar), 0.0f);
+    EXPECT_EQ(g_dMusicVolume, 0.0);
+    EXPECT_EQ(g_dSoundVolume, 1.0) << "the sound bar did not move";
+    // Further presses stay at the ends.
+    Click(CSystemSetupUI::kMusicLeft);
+    EXPECT_EQ(g_dMusicVolume, 0.0);
+    Click(CSystemSetupUI::kSoundRight);
+    EXPECT_EQ(g_dSoundVolume, 1.0);
+    Click(CSystemSetupUI::kSoundLeft);
+    EXPECT_NEAR(g_dSoundVolume, (1.0 - CSystemSetupUI::kArrowStep) * 0.5 + 0.5, 1e-6);
+
+    Click(CSystemSetupUI::kAudioOK);
+    EXPECT_FALSE(setup->IsAudioPanelShown());
+    EXPECT_EQ(SettingIn(dir, "MUSIC"), "0.000000");
+
+    // Moved again and cancelled: the saved volumes come back, on the bars as well.
+    Click(CSystemSetupUI::kAudioButton);
+    Click(CSystemSetupUI::kMusicRight);
+    EXPECT_GT(g_dMusicVolume, 0.5);
+    Click(CSystemSetupUI::kAudioCancel);
+    EXPECT_FALSE(setup->IsAudioPanelShown());
+    EXPECT_EQ(g_dMusicVolume, 0.0);
+    EXPECT_EQ(BarPosition(CSystemSetupUI::kMusicBar), 0.0f);
+}
+
+TEST_F(SystemSetupPanelTest, TheCountdownLeavesAnotherQuestionInTheBoxAlone) {
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    ASSERT_TRUE(box->Init());
+    box->Open(MSGBOX_NOTICE, MSGBOX_OK, L"another question");
+    setup->RequestExit();
+    ASSERT_TRUE(setup->IsExitRunning());
+    clock.Advance(20000);
+    setup->UpdateExit();
+    EXPECT_EQ(box->code, MSGBOX_NOTICE);
+    EXPECT_EQ(box->GetMainText()->text, L"another question");
+    EXPECT_TRUE(box->IsShown()) << "the quit leaves the other question's box as it is";
+
+    // The countdown's own box is written and closed.
+    box->Show(false);
+    setup->CancelExit();
+    setup->RequestExit();
+    EXPECT_EQ(box->code, MSGBOX_EXIT_GAME);
+    clock.Advance(3000);
+    setup->UpdateExit();
+    EXPECT_EQ(box->GetMainText()->text.substr(0, 2), L"17");
+    clock.Advance(17000);
+    setup->UpdateExit();
+    EXPECT_FALSE(box->IsShown());
 }
 
 }  // namespace

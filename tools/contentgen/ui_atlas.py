@@ -5,10 +5,10 @@ RGBA image holding flat drawings of the GUI's widget cells and the role pages' e
 Every cell is placed from CELLS below, the one table of positions that layouts and tests
 name. A strip of several image states stacks its cells downwards, each as high as the first
 (buttons: normal, hovered, pressed, disabled; check boxes: unchecked, checked, disabled).
-The widgets fill the top left 256 x 256 (the tooltip's frame among them); the list box and the
-system bar lie further down (x 256, y 300 on), clear of the widgets whose images reach past their
-cells; the emblems sit where the role pages look for them, further out, which is why the image
-is as large as it is.
+The widgets fill the top left 256 x 256 (the tooltip's frame among them), the settings panel's
+pieces the strip right of it; the list box and the system bar lie further down (x 256, y 300 on),
+clear of the widgets whose images reach past their cells; the emblems sit where the role pages
+look for them, further out, which is why the image is as large as it is.
 The output is deterministic: the same table always gives the same bytes.
 
 Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
@@ -82,6 +82,11 @@ CELLS = {
     "sysbar_request": (544, 420, 32, 32, 4),
     "sysbar_mall": (576, 420, 64, 32, 4),
     "sysbar_levelup": (640, 420, 32, 32, 4),
+    # The settings panel: the volume arrows (normal, hovered, pressed, disabled) and the one-pixel
+    # slice of the volume track that the panel stretches along the bar.
+    "arrow_left": (256, 0, 16, 16, 4),
+    "arrow_right": (272, 0, 16, 16, 4),
+    "volume_track": (288, 0, 1, 8, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -222,6 +227,23 @@ def draw_list_box(image):
     x, y, w, h, _ = CELLS["edit_multiline"]
     image.fill(x, y, w, h, (10, 12, 18, 230))
     image.frame(x, y, w, h, BORDER_DARK, BORDER_LIGHT)
+
+
+def draw_settings(image):
+    for name, points in (("arrow_left", ((11, 4), (11, 11), (5, 8))), ("arrow_right", ((5, 4), (5, 11), (11, 8)))):
+        for k, (x, y, w, h) in enumerate(states(name)):
+            image.fill(x, y, w, h, BUTTON_FILL[k])
+            pressed = k == 2
+            image.frame(x, y, w, h, BORDER_DARK if pressed else BORDER_LIGHT, BORDER_LIGHT if pressed else BORDER_DARK)
+            inside = polygon(*[((px + 0.5) / w * 2 - 1, (py + 0.5) / h * 2 - 1) for px, py in points])
+            for yy in range(h):
+                for xx in range(w):
+                    if inside((xx + 0.5) / w * 2 - 1, (yy + 0.5) / h * 2 - 1):
+                        image.put(x + xx, y + yy, GOLD if k != 3 else (150, 150, 150))
+    x, y, w, h, _ = CELLS["volume_track"]
+    for row, colour in enumerate([BORDER_DARK, (60, 50, 30), (120, 100, 60), GOLD, GOLD, (120, 100, 60), (60, 50, 30),
+                                  BORDER_DARK]):
+        image.put(x, y + row, colour)
 
 
 # Emblem shapes are tests on a point (u, v) of the cell, both running -1..1 from the top left,
@@ -444,6 +466,7 @@ def main():
     draw_emblems(image)
     draw_tooltip(image)
     draw_system_bar(image)
+    draw_settings(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

@@ -22,7 +22,7 @@
 
 #include "core/application.h"
 #include "core/main_window_procedure.h"
-#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/render_target_pixels.h"
 #include "platform/win/code_page.h"
 #include "platform/win/message_loop.h"
 #include "ui/igui_manager.h"
@@ -108,39 +108,18 @@ bool Replay(const std::string& file) {
 
 bool WriteShot(const std::string& png) {
     auto* system = dynamic_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system());
-    IDirect3DDevice9* device = system ? system->get_device() : nullptr;
-    IDirect3DSurface9* target = nullptr;
-    if (!device || FAILED(device->GetRenderTarget(0, &target))) return false;
-    D3DSURFACE_DESC desc;
-    target->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    bool written = false;
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                      &copy, nullptr)) &&
-        SUCCEEDED(device->GetRenderTargetData(target, copy))) {
-        D3DLOCKED_RECT locked;
-        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            // BGRA words to RGBA bytes; the window keeps no alpha.
-            std::vector<uint8_t> rgba(size_t(desc.Width) * desc.Height * 4);
-            for (UINT y = 0; y < desc.Height; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
-                for (UINT x = 0; x < desc.Width; ++x) {
-                    uint8_t* out = &rgba[(size_t(y) * desc.Width + x) * 4];
-                    out[0] = static_cast<uint8_t>(row[x] >> 16);
-                    out[1] = static_cast<uint8_t>(row[x] >> 8);
-                    out[2] = static_cast<uint8_t>(row[x]);
-                    out[3] = 255;
-                }
-            }
-            copy->UnlockRect();
-            written = stbi_write_png(png.c_str(), static_cast<int>(desc.Width), static_cast<int>(desc.Height),
-                                     4, rgba.data(), static_cast<int>(desc.Width) * 4) != 0;
-        }
+    const platform::d3d9::RenderTargetPixels frame =
+        platform::d3d9::ReadRenderTarget(system ? system->get_device() : nullptr);
+    if (frame.pixels.empty()) return false;
+    // 0xAARRGGBB words to RGBA bytes; the window keeps no alpha.
+    std::vector<uint8_t> rgba(frame.pixels.size() * 4);
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        rgba[i * 4 + 0] = static_cast<uint8_t>(frame.pixels[i] >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(frame.pixels[i] >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(frame.pixels[i]);
+        rgba[i * 4 + 3] = 255;
     }
-    if (copy) copy->Release();
-    target->Release();
-    return written;
+    return stbi_write_png(png.c_str(), frame.width, frame.height, 4, rgba.data(), frame.width * 4) != 0;
 }
 
 void ShowUntilClosed() {

@@ -1,0 +1,93 @@
+// The settings window's audio panel as the player sees it, and the screenshot of that screen,
+// drawn through the engine on the OpenGL device.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/application.h"
+#include "sbase/data_root.h"
+#include "ui/gui_fake_engine.h"
+#include "ui/gui_screen_gl_fixture.h"
+#include "ui/interface_mgr.h"
+#include "ui/lua_system.h"
+#include "ui/script_api.h"
+#include "windows/screenshot.h"
+#include "windows/system_setup_ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shared screen with the content tree's fonts, colours and templates, and the settings
+// window built from its layout.
+class SystemSetupScreenGl : public uitest::GuiScreenGl {
+protected:
+    void SetUp() override {
+        uitest::GuiScreenGl::SetUp();
+        if (HasFatalFailure()) return;
+        const fs::path content = fs::canonical(testsupport::ContentDir());
+        fs::create_directory_symlink(content / "Localization", directory.path() / "Localization");
+        fs::create_directory_symlink(content / "Fonts", directory.path() / "Fonts");
+        sbase::SetLocalizationRoot("./Localization/zh_cn");
+        LuaSystem::Instance()->Open();
+        UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
+        gui->SetScriptSystem(LuaSystem::Instance());
+        g_pGUIManager = gui;
+        InterfaceMgr* loader = InterfaceMgr::GetInstance();
+        ASSERT_TRUE(loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false));
+        ASSERT_TRUE(loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false));
+        g_dMusicVolume = 1.0;
+        g_dSoundVolume = 0.75;
+        setup = CSystemSetupUI::GetInstance();
+        ASSERT_TRUE(setup->Load());
+    }
+    void TearDown() override {
+        CSystemSetupUI::DestroyInstance();
+        InterfaceMgr::Release();
+        g_pGUIManager = nullptr;
+        ReleaseGui();
+        LuaSystem::Release();
+        ReleaseEngine();
+    }
+    // A click on the element, in the window's pixels (the GUI's design screen is 1024 x 768).
+    void ClickElement(const char* name) {
+        UI::IGUIElement* element = gui->GetElementByName(name, true);
+        ASSERT_NE(element, nullptr) << name;
+        const UI::GUIRect& r = element->absoluteRect;
+        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    CSystemSetupUI* setup = nullptr;
+};
+
+TEST_F(SystemSetupScreenGl, TheAudioPanelShowsBothVolumes) {
+    setup->Show(true);
+    ClickElement("AudioBtn");
+    ASSERT_TRUE(setup->IsAudioPanelShown());
+    setup->Show(false);
+    // Into the test window's 480 x 320 corner of the screen.
+    UI::IGUIElement* panel = gui->GetElementByName("AudioSetupUI", false);
+    panel->SetPosition(80.0f, 60.0f);
+    panel->UpdateRenderBuffer();
+    EXPECT_TRUE(testsupport::MatchesGolden("windows/golden/system_setup_audio_panel.png", Frame()));
+}
+
+TEST_F(SystemSetupScreenGl, AScreenshotIsTheFrameAtTheScreensSize) {
+    setup->Show(true);
+    const testsupport::Image frame = Frame();
+    ASSERT_FALSE(frame.pixels.empty());
+    ASSERT_TRUE(SaveScreenshot(system->get_device(), 1024, 768));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(directory.path() / "ScreensHot"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The picture is the GUI screen's 1024 x 768; the frame read back fills its top left.
+    EXPECT_EQ(written, EncodeScreenshotBmp(frame, 1024, 768));
+    EXPECT_NE(frame.width, 1024);
+}
+
+}  // namespace
