@@ -1,8 +1,11 @@
 #include "windows/system_bar.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/application.h"
+#include "core/global_sound.h"
+#include "core/main_module.h"
 #include "data/text_convert.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"
@@ -15,6 +18,8 @@
 #include "windows/equip_forge_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/mall.h"
+#include "windows/message_box_ui.h"
+#include "windows/pending_request.h"
 #include "windows/personal_info_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/relation_ui.h"
@@ -128,6 +133,12 @@ bool SystemBar::OnEvent(UI::GUIEvent* event) {
 }
 
 bool SystemBar::OnClicked(int32_t id) {
+    if (id == kRequestButton) {
+        ShowPendingRequest(*GetMainModule().pendingRequests);
+        if (MessageBoxUI* box = MessageBoxUI::Find(); box && box->IsShown())
+            PlaySoundByIndex(kWindowOpenSound);
+        return true;
+    }
     if (id == kMallButton) {
         if (CMall* mall = CMall::Find()) mall->Toggle();
         return true;
@@ -168,7 +179,8 @@ void SystemBar::SetRequestButton(bool on) {
         requestSeen_ = true;
         firstRequestValue_ = on;
     } else if (on && on != firstRequestValue_) {
-        requestAlpha_ -= 0.1f;
+        // Faded out is as far as it goes: a long wait must not drive the alpha below zero.
+        requestAlpha_ = std::max(0.0f, requestAlpha_ - 0.1f);
     } else if (!on) {
         requestAlpha_ = 1.0f;
     }

@@ -48,11 +48,11 @@ TEST(MagicTableContent, EverySkillNamesEffectsSoundsAndActionsTheContentHas) {
 
         int tracks[4] = {-1, -1, -1, -1};
         int sounds[4] = {-1, -1, -1, -1};
-        const int listed = std::sscanf(magic.GetString(section.c_str(), "TrackType"), "%d,%d,%d,%d", &tracks[0],
-                                       &tracks[1], &tracks[2], &tracks[3]);
+        const int listed = std::sscanf(magic.GetString(section.c_str(), "TrackType"), "%d,%d,%d,%d",
+                                       &tracks[0], &tracks[1], &tracks[2], &tracks[3]);
         EXPECT_TRUE(listed == 4) << "a track list holds four numbers";
-        EXPECT_EQ(std::sscanf(magic.GetString(section.c_str(), "Sound"), "%d,%d,%d,%d", &sounds[0], &sounds[1],
-                              &sounds[2], &sounds[3]),
+        EXPECT_EQ(std::sscanf(magic.GetString(section.c_str(), "Sound"), "%d,%d,%d,%d", &sounds[0],
+                              &sounds[1], &sounds[2], &sounds[3]),
                   4);
         int stages = 0;
         while (stages < 4 && tracks[stages] != -1) {

@@ -97,6 +97,8 @@ TEST_F(PendingRequestTest, TheButtonFadesWhileRequestsWaitAndComesBackWhole) {
     for (int step = 1; step <= 3; ++step) UpdatePendingRequests(requests);
     EXPECT_TRUE(bar->IsRequestButtonShown());
     EXPECT_NEAR(bar->GetRequestButtonAlpha(), 0.7f, 1e-6f);
+    for (int step = 4; step <= 15; ++step) UpdatePendingRequests(requests);
+    EXPECT_EQ(bar->GetRequestButtonAlpha(), 0.0f) << "faded out, never below";
     Seconds(61);
     UpdatePendingRequests(requests);
     EXPECT_FALSE(bar->IsRequestButtonShown());

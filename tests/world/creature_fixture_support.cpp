@@ -33,6 +33,8 @@ void CreatureTest::SetUp() {
     CreateGlobalData();
     std::filesystem::create_directory_symlink(
         std::filesystem::absolute(testsupport::ContentDir() / "Monster"), dir_.path() / "Monster");
+    // An earlier test of the same program may have left the logo module's table behind.
+    delete g_pNpcIni;
     g_pNpcIni = new sbase::CIni(
         (testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys/NPC.ini").c_str(), false);
     platform::SetMessageBoxService(&boxes);
