@@ -23,7 +23,8 @@ struct WaterFileBuilder {
     size_t cut = 0;  // bytes cut off the end
 
     // Two quads side by side, 4 x 4 units each, on the x-z plane, whose fields all differ.
-    static WaterFileBuilder TwoQuads(const std::string& pack, const std::vector<std::string>& frames, uint32_t id);
+    static WaterFileBuilder TwoQuads(const std::string& pack, const std::vector<std::string>& frames,
+                                     uint32_t id);
     std::string Bytes() const;
 };
 

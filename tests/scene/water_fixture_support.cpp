@@ -43,8 +43,9 @@ WaterFileBuilder WaterFileBuilder::TwoQuads(const std::string& pack, const std::
             quad.uv[c][1] = (c >= 2) ? 1.0f : 0.0f;
         }
         const uint16_t base = static_cast<uint16_t>(4 * q);
-        const uint16_t triangles[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                                       base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
+        const uint16_t triangles[6] = {
+            base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+            base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
         std::memcpy(quad.indices, triangles, sizeof triangles);
         file.quads.push_back(quad);
     }
@@ -83,7 +84,7 @@ std::string Tga(uint32_t argb) {
     std::memcpy(&out[12], &kSide, 2);
     std::memcpy(&out[14], &kSide, 2);
     out[16] = 32;
-    out[17] = 0x28;  // top row first, 8 alpha bits
+    out[17] = 0x28;                                          // top row first, 8 alpha bits
     for (int i = 0; i < kSide * kSide; ++i) Put(out, argb);  // B, G, R, A in memory
     return out;
 }
@@ -95,10 +96,10 @@ std::string SmallMap(const std::string& folder) {
     std::memcpy(header.folderPath, folder.data(), std::min(folder.size(), sizeof header.folderPath - 1));
     std::string out;
     Put(out, header);
-    Put(out, 0.0f);           // terrain angle
-    Put(out, uint32_t{0});    // materials
-    out.append(16, '\0');     // unused
-    Put(out, uint32_t{0});    // scene nodes
+    Put(out, 0.0f);                                        // terrain angle
+    Put(out, uint32_t{0});                                 // materials
+    out.append(16, '\0');                                  // unused
+    Put(out, uint32_t{0});                                 // scene nodes
     out.append(static_cast<size_t>(16) * 16 * 256, '\0');  // open walk grid
     return out;
 }

@@ -96,7 +96,8 @@ TEST_F(WaterTest, ASurfaceIsBuiltFromItsFileAndPackWhereTheFileSaysAndShowsItsFi
     // Not symmetric in its members: read w first, it would turn the node another way.
     file.placement = {{1.0f, 0.25f, -2.0f}, {2.0f, 1.0f, 3.0f}, {0.1f, 0.7f, 0.1f, 0.7f}};
     dir_.Write("Map/pond/pool.wat", file.Bytes());
-    dir_.Write("Map/pond/pool.texture", watertest::Pack({watertest::Tga(0xFF336699), watertest::Tga(0x80102030)}));
+    dir_.Write("Map/pond/pool.texture",
+               watertest::Pack({watertest::Tga(0xFF336699), watertest::Tga(0x80102030)}));
     WritePond("[Water]\r\nCount=1\r\nWaterSpeed=40\r\nFile0=./Map/pond/pool.wat\r\n");
     ASSERT_TRUE(LoadPond());
 
@@ -122,7 +123,8 @@ TEST_F(WaterTest, ASurfaceIsBuiltFromItsFileAndPackWhereTheFileSaysAndShowsItsFi
     node->get_position(position);
     node->get_scale(scale);
     node->get_orientation(turn);
-    EXPECT_EQ((std::vector<float>{position.x, position.y, position.z}), (std::vector<float>{1.0f, 0.25f, -2.0f}));
+    EXPECT_EQ((std::vector<float>{position.x, position.y, position.z}),
+              (std::vector<float>{1.0f, 0.25f, -2.0f}));
     EXPECT_EQ((std::vector<float>{scale.x, scale.y, scale.z}), (std::vector<float>{2.0f, 1.0f, 3.0f}));
     EXPECT_FLOAT_EQ(turn.x, 0.1f);
     EXPECT_FLOAT_EQ(turn.y, 0.7f);
@@ -167,7 +169,8 @@ TEST_F(WaterTest, ASurfaceIsBuiltFromItsFileAndPackWhereTheFileSaysAndShowsItsFi
 TEST_F(WaterTest, FramesStepOnlyWhenMoreThanTheSpeedHasPassedInOrderAndWrappingAndAcrossTheClockWrap) {
     dir_.Write("Map/pond/three.wat", WaterFileBuilder::TwoQuads("three", {"w0", "w1", "w2"}, 1).Bytes());
     dir_.Write("Map/pond/three.texture",
-               watertest::Pack({watertest::Tga(0xFF0000FF), watertest::Tga(0xFF00FF00), watertest::Tga(0xFFFF0000)}));
+               watertest::Pack(
+                   {watertest::Tga(0xFF0000FF), watertest::Tga(0xFF00FF00), watertest::Tga(0xFFFF0000)}));
     dir_.Write("Map/pond/bare.wat", WaterFileBuilder::TwoQuads("bare", {}, 2).Bytes());
     dir_.Write("Map/pond/bare.texture", "");
     WritePond("[Water]\nCount=2\nWaterSpeed=10\nFile0=./Map/pond/three.wat\nFile1=./Map/pond/bare.wat\n");
@@ -246,10 +249,12 @@ TEST_F(WaterTest, AnUnusableFileOrPackLeavesOnlyItsSurfaceOutLogged) {
     const std::string goodPack = watertest::Pack({watertest::Tga(0xFF336699), watertest::Tga(0xFF996633)});
     const Case cases[] = {
         {"the pack missing", [](WaterFileBuilder&) {}, "-", "can't be read"},
-        {"a pack image past the end", [](WaterFileBuilder&) {}, goodPack.substr(0, goodPack.size() - 1), "past the end"},
+        {"a pack image past the end", [](WaterFileBuilder&) {}, goodPack.substr(0, goodPack.size() - 1),
+         "past the end"},
         {"a pack count past the end", [](WaterFileBuilder&) {}, goodPack.substr(0, 3), "past the end"},
         {"vertices not 4 per quad", [](WaterFileBuilder& f) { f.vertexCount = 7; }, goodPack, "7 vertices"},
-        {"triangles not 2 per quad", [](WaterFileBuilder& f) { f.triangleCount = 5; }, goodPack, "5 triangles"},
+        {"triangles not 2 per quad", [](WaterFileBuilder& f) { f.triangleCount = 5; }, goodPack,
+         "5 triangles"},
         {"an index past the last vertex", [](WaterFileBuilder& f) { f.quads[1].indices[4] = 8; }, goodPack,
          "past the surface's last"},
         {"more vertices than 16 bits reach", [](WaterFileBuilder& f) { f.quads.resize(16385, f.quads[0]); },
@@ -272,8 +277,9 @@ TEST_F(WaterTest, AnUnusableFileOrPackLeavesOnlyItsSurfaceOutLogged) {
         if (c.pack != "-") dir_.Write("Map/pond/bad.texture", c.pack);
         // The bad surface between two good ones, the second of which takes another id.
         dir_.Write("Map/pond/good3.wat", WaterFileBuilder::TwoQuads("good", {"good_a"}, 3).Bytes());
-        WritePond("[Water]\nCount=3\nFile0=./Map/pond/good.wat\nFile1=./Map/pond/bad.wat\n"
-                  "File2=./Map/pond/good3.wat\n");
+        WritePond(
+            "[Water]\nCount=3\nFile0=./Map/pond/good.wat\nFile1=./Map/pond/bad.wat\n"
+            "File2=./Map/pond/good3.wat\n");
         fs::remove_all("Log");
         fs::create_directory("Log");
         ASSERT_TRUE(LoadPond());
@@ -291,7 +297,8 @@ TEST_F(WaterTest, AnUnusableFileOrPackLeavesOnlyItsSurfaceOutLogged) {
 TEST_F(WaterTest, AMissingWaterFileOrATakenIdLeavesThatSurfaceOut) {
     dir_.Write("Map/pond/a.wat", WaterFileBuilder::TwoQuads("a", {"a_0"}, 5).Bytes());
     dir_.Write("Map/pond/a.texture", watertest::Pack({watertest::Tga(0xFF00FF00)}));
-    WritePond("[Water]\nCount=4\nFile0=./Map/pond/a.wat\nFile1=./Map/pond/missing.wat\nFile3=./Map/pond/a.wat\n");
+    WritePond(
+        "[Water]\nCount=4\nFile0=./Map/pond/a.wat\nFile1=./Map/pond/missing.wat\nFile3=./Map/pond/a.wat\n");
     ASSERT_TRUE(LoadPond());
     EXPECT_NE(Surface(0), nullptr);
     EXPECT_EQ(Surface(1), nullptr);
