@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (images.size() != frames) __builtin_trap();
     const uint8_t* next = pack.data();
     for (std::span<const uint8_t> image : images) {
-        if (image.data() != next + 4 || image.data() + image.size() > pack.data() + pack.size()) __builtin_trap();
+        if (image.data() != next + 4 || image.data() + image.size() > pack.data() + pack.size())
+            __builtin_trap();
         next = image.data() + image.size();
     }
     return 0;

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ParseTexturePack(pack, file.frameNames.size(), images, error)) return 0;
     if (images.size() != file.frameNames.size()) __builtin_trap();
     for (std::span<const uint8_t> image : images) {
-        if (image.data() < pack.data() || image.data() + image.size() > pack.data() + pack.size()) __builtin_trap();
+        if (image.data() < pack.data() || image.data() + image.size() > pack.data() + pack.size())
+            __builtin_trap();
     }
     return 0;
 }

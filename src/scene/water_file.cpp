@@ -63,7 +63,8 @@ bool ParseWaterFile(std::span<const uint8_t> bytes, WaterFileContents& out, std:
         out.frameNames.push_back(FieldText(name, sizeof name));
     }
     uint32_t quads = 0;
-    if (!cursor.Copy(&out.waterId, sizeof out.waterId) || !cursor.Copy(&out.triangleCount, sizeof out.triangleCount) ||
+    if (!cursor.Copy(&out.waterId, sizeof out.waterId) ||
+        !cursor.Copy(&out.triangleCount, sizeof out.triangleCount) ||
         !cursor.Copy(&out.vertexCount, sizeof out.vertexCount) || !cursor.Copy(&quads, sizeof quads)) {
         error = "short counts";
         return false;
@@ -74,8 +75,8 @@ bool ParseWaterFile(std::span<const uint8_t> bytes, WaterFileContents& out, std:
     }
     const uint64_t vertices = 4ull * quads;
     if (out.vertexCount != vertices || out.triangleCount != 2ull * quads) {
-        error = "counts " + std::to_string(out.vertexCount) + " vertices, " + std::to_string(out.triangleCount) +
-                " triangles for " + std::to_string(quads) + " quads";
+        error = "counts " + std::to_string(out.vertexCount) + " vertices, " +
+                std::to_string(out.triangleCount) + " triangles for " + std::to_string(quads) + " quads";
         return false;
     }
     if (vertices > kWaterMaxVertices) {
@@ -95,8 +96,8 @@ bool ParseWaterFile(std::span<const uint8_t> bytes, WaterFileContents& out, std:
     return true;
 }
 
-bool ParseTexturePack(std::span<const uint8_t> bytes, size_t frames, std::vector<std::span<const uint8_t>>& images,
-                      std::string& error) {
+bool ParseTexturePack(std::span<const uint8_t> bytes, size_t frames,
+                      std::vector<std::span<const uint8_t>>& images, std::string& error) {
     WaterByteCursor cursor(bytes);
     images.clear();
     for (size_t frame = 0; frame < frames; ++frame) {
@@ -104,7 +105,8 @@ bool ParseTexturePack(std::span<const uint8_t> bytes, size_t frames, std::vector
         std::span<const uint8_t> image;
         const size_t at = cursor.Offset();
         if (!cursor.Copy(&size, sizeof size) || !cursor.Take(size, image)) {
-            error = "frame " + std::to_string(frame) + " at offset " + std::to_string(at) + " runs past the end";
+            error =
+                "frame " + std::to_string(frame) + " at offset " + std::to_string(at) + " runs past the end";
             images.clear();
             return false;
         }

@@ -57,5 +57,5 @@ bool ParseWaterFile(std::span<const uint8_t> bytes, WaterFileContents& out, std:
 
 // The first `frames` images of a texture pack (each a u32 byte count and that many bytes),
 // pointing into `bytes`. False, with the reason in `error`, when a count runs past the end.
-bool ParseTexturePack(std::span<const uint8_t> bytes, size_t frames, std::vector<std::span<const uint8_t>>& images,
-                      std::string& error);
+bool ParseTexturePack(std::span<const uint8_t> bytes, size_t frames,
+                      std::vector<std::span<const uint8_t>>& images, std::string& error);

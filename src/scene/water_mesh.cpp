@@ -34,7 +34,8 @@ constexpr int32_t kWaterNodeTag = -3;
 // Three streams, one per vertex field, so that each is copied from the quads as it stands.
 // Made by the buffer manager, so that the device behind it can bind it.
 v3d::VertexDeclaration* NewWaterDeclaration() {
-    v3d::VertexDeclaration* declaration = v3d::BaseBufferManager::get_singleton()->create_vertex_declaration();
+    v3d::VertexDeclaration* declaration =
+        v3d::BaseBufferManager::get_singleton()->create_vertex_declaration();
     declaration->add_element(0, 0, v3d::VET_FLOAT3, v3d::VES_POSITION, 0);
     declaration->add_element(1, 0, v3d::VET_COLOUR, v3d::VES_DIFFUSE, 0);
     declaration->add_element(2, 0, v3d::VET_FLOAT2, v3d::VES_TEXTURE_COORDINATES, 0);
@@ -42,7 +43,8 @@ v3d::VertexDeclaration* NewWaterDeclaration() {
 }
 
 // Copies `size` bytes of each quad's field at `offset` into the buffer, quad after quad.
-bool FillWaterStream(v3d::BaseBuffer* buffer, const std::vector<WaterQuad>& quads, size_t offset, size_t size) {
+bool FillWaterStream(v3d::BaseBuffer* buffer, const std::vector<WaterQuad>& quads, size_t offset,
+                     size_t size) {
     if (buffer == nullptr || buffer->get_size() < quads.size() * size) return false;
     auto* out = static_cast<uint8_t*>(buffer->lock(0, 0, 0));
     if (out == nullptr) return false;
@@ -115,7 +117,8 @@ bool CWaterMesh::Load(const std::string& folderDirectory, std::span<const uint8_
     orientation_.z = at.orientation[2];
     orientation_.w = at.orientation[3];
     if (!CreateEntity(error)) {
-        sbase::LogMsg("water file %s left out: surface %s: %s", fileLabel.c_str(), name_.c_str(), error.c_str());
+        sbase::LogMsg("water file %s left out: surface %s: %s", fileLabel.c_str(), name_.c_str(),
+                      error.c_str());
         return false;
     }
     return true;
@@ -129,8 +132,8 @@ void CWaterMesh::LoadFrameTextures(std::span<const std::span<const uint8_t>> ima
         // A frame another surface loaded already is shared; its bytes here go unused.
         if (textures->get_texture(name) != nullptr) continue;
         const std::span<const uint8_t> image = images[frame];
-        if (textures->load_texture_from_memory(name, image.data(), static_cast<uint32_t>(image.size()), 0, false) ==
-            nullptr)
+        if (textures->load_texture_from_memory(name, image.data(), static_cast<uint32_t>(image.size()), 0,
+                                               false) == nullptr)
             sbase::LogMsg("water frame %s: the image can't be read", name.c_str());
     }
 }
@@ -157,8 +160,8 @@ bool CWaterMesh::CreateEntity(std::string& error) {
     }
 
     v3d::Mesh* mesh = meshes->create_mesh(name_);
-    submesh_ = meshes->create_submesh(mesh, NewWaterDeclaration(), triangleCount_, vertexCount_, kWaterBufferUsage,
-                                      false, true, false);
+    submesh_ = meshes->create_submesh(mesh, NewWaterDeclaration(), triangleCount_, vertexCount_,
+                                      kWaterBufferUsage, false, true, false);
     if (submesh_ == nullptr || !FillBuffers(submesh_)) {
         error = "its buffers can't be made";
         return false;
@@ -197,7 +200,8 @@ bool CWaterMesh::FillBuffers(v3d::SubMesh* submesh) {
     constexpr size_t kIndices = sizeof WaterQuad::indices;
     v3d::IndexBuffer* indices = submesh->get_index_buffer();
     if (indices == nullptr || indices->is_32bit()) return false;
-    return FillWaterStream(submesh->get_vertex_buffer(0), quads_, offsetof(WaterQuad, positions), kPositions) &&
+    return FillWaterStream(submesh->get_vertex_buffer(0), quads_, offsetof(WaterQuad, positions),
+                           kPositions) &&
            FillWaterStream(submesh->get_vertex_buffer(1), quads_, offsetof(WaterQuad, colours), kColours) &&
            FillWaterStream(submesh->get_vertex_buffer(2), quads_, offsetof(WaterQuad, uv), kUv) &&
            FillWaterStream(indices, quads_, offsetof(WaterQuad, indices), kIndices);

@@ -31,7 +31,8 @@ public:
     // Reads the surface from its water file and its frames from the texture pack in the folder
     // directory (ending in "/"), then builds it. False, logged, for a file or pack that can't be
     // used or a name the scene already holds; nothing is then shown.
-    bool Load(const std::string& folderDirectory, std::span<const uint8_t> waterFile, const std::string& fileLabel);
+    bool Load(const std::string& folderDirectory, std::span<const uint8_t> waterFile,
+              const std::string& fileLabel);
     // Shows the next frame's texture, from the first again after the last.
     void AdvanceFrame();
 

@@ -43,8 +43,8 @@ void CWaterMeshManager::ReadSettings(const std::string& folderPath) {
     count_ = settings.GetInt("Count");
     speed_ = settings.GetInt("WaterSpeed");
     if (count_ > kMaxSurfaces) {
-        sbase::LogMsg("%s%s: %d water surfaces, only the first %d are made", folderPath.c_str(), kSettingsFile,
-                      count_, kMaxSurfaces);
+        sbase::LogMsg("%s%s: %d water surfaces, only the first %d are made", folderPath.c_str(),
+                      kSettingsFile, count_, kMaxSurfaces);
         count_ = kMaxSurfaces;
     }
     for (int32_t i = 0; i < count_; ++i) {
