@@ -29,7 +29,8 @@ constexpr int kHeight = 240;
 class WaterGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(fs::absolute(testsupport::ContentDir() / "gpu_vs_sm.code"), directory.path() / "gpu_vs_sm.code");
+        fs::copy_file(fs::absolute(testsupport::ContentDir() / "gpu_vs_sm.code"),
+                      directory.path() / "gpu_vs_sm.code");
         fs::create_directory(directory.path() / "Map");
         fs::create_symlink(fs::absolute(testsupport::ContentDir() / "Map" / "Sparta"),
                            directory.path() / "Map" / "Sparta");
@@ -47,10 +48,11 @@ protected:
         scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
         scene->set_ambient_light(1, 1, 1);
         scene->set_render_system(system);
-        scene->build_partitions(v3d::AxisBox(v3d::Vector3(-512, -512, -512), v3d::Vector3(512, 512, 512)), 8, 8);
+        scene->build_partitions(v3d::AxisBox(v3d::Vector3(-512, -512, -512), v3d::Vector3(512, 512, 512)), 8,
+                                8);
         v3d::Camera* camera = scene->create_camera("mcamera");
-        camera->set_position(5.0f + 8.0f, 8.0f, -7.0f - 8.0f);
-        camera->look_at(5.0f, 0.0f, -7.0f);
+        camera->set_position(4.5f + 8.0f, 8.0f, -3.5f - 8.0f);
+        camera->look_at(4.5f, 0.0f, -3.5f);
         camera->set_aspect(static_cast<float>(kWidth) / kHeight);
         system->get_render_window()
             ->add_viewport(camera, 0, 0, kWidth, kHeight, 0)
@@ -102,7 +104,8 @@ TEST_F(WaterGl, SpartasPondAtItsTwoFrames) {
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame0.png", first, 3));
     EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame1.png", second, 3));
-    EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame0.png", third, 3)) << "two frames, then the first";
+    EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame0.png", third, 3))
+        << "two frames, then the first";
     int changed = 0;
     for (int y = 0; y < first.height; ++y)
         for (int x = 0; x < first.width; ++x) changed += first.At(x, y) != second.At(x, y);

@@ -274,11 +274,13 @@ def map_file(name, mirror):
 
 # Sparta's pond: south-east of the entry point (the map centre), between it and the camera, clear of
 # where the others stand and of the walk tests' paths. Two quads of 4 x 6 units side by side,
-# just above the ground.
+# just above the ground, turned an eighth of a turn so that its sides run along the game
+# camera's view.
 POND_PACK = "sparta_pond"
 POND_FRAMES = ["sparta_pond_0", "sparta_pond_1"]
 POND_ID = 1
-POND_CENTRE = (5.0, 0.05, -7.0)
+POND_CENTRE = (4.5, 0.05, -3.5)
+POND_YAW = math.pi / 4
 POND_SPEED_MS = 250
 POND_SIZE = 64
 
@@ -322,7 +324,8 @@ def pond_file():
     out += struct.pack("<IIII", POND_ID, 2 * len(quads), 4 * len(quads), len(quads))
     out += b"".join(quads)
     out += struct.pack("<I", 0)
-    return out + struct.pack("<3f3f4f", *POND_CENTRE, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0)
+    orientation = (0.0, math.sin(POND_YAW / 2), 0.0, math.cos(POND_YAW / 2))  # x, y, z, w
+    return out + struct.pack("<3f3f4f", *POND_CENTRE, 1.0, 1.0, 1.0, *orientation)
 
 
 def water_settings():
