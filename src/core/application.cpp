@@ -36,6 +36,7 @@
 #include "sbase/ini.h"
 #include "sbase/log.h"
 #include "scene/terrain.h"
+#include "scene/water_mesh_manager.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
@@ -333,6 +334,8 @@ void ReleaseApplication() {
     }
     delete g_pTerrain;
     g_pTerrain = nullptr;
+    // The water lives in the engine's scene: it goes before the engine, never at static exit.
+    CWaterMeshManager::Release();
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     ReleasePreviewAvatars();

@@ -8,6 +8,7 @@
 #include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "scene/water_mesh_manager.h"
 #include "v3d/core/camera.h"
 #include "world/player.h"
 
@@ -66,6 +67,7 @@ void CMainModule::DrawBanners() {
 void CMainModule::Render() {
     PlaceCamera();
     RenderObjects();
+    CWaterMeshManager::Instance()->Update();
     DrawHoverLabel();
     DrawBanners();
     UpdateWindowsPerFrame();

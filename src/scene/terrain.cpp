@@ -10,6 +10,7 @@
 #include "platform/win/message_box.h"
 #include "sbase/log.h"
 #include "scene/scene_node_order.h"
+#include "scene/water_mesh_manager.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/d3d9/mesh.h"
@@ -73,6 +74,13 @@ bool CTerrain::LoadMap(const std::string& mapName) {
     ReadSceneNodes(file);
     ReadWalkGrid(file);
     if (g_nMapTerrain == 1) BuildTerrain(file);
+    if (g_nMapWater == 1) {
+        CWaterMeshManager* water = CWaterMeshManager::Instance();
+        water->SetSceneManager(sceneManager_);
+        water->ReadSettings(folderPath_);
+        water->SetFolder(CWaterMeshManager::FolderOfMapPath(folderPath_));
+        water->CreateWater();
+    }
 
     SetVisible(true);
     return true;
@@ -265,6 +273,7 @@ void CTerrain::ClearMap() {
     usedMeshes_.clear();
     usedTextures_.clear();
     ForgetGrid();
+    CWaterMeshManager::Instance()->Clear();
 }
 
 void CTerrain::SetVisible(bool visible) {

@@ -68,7 +68,7 @@ public:
     bool LoadMap(const std::string& mapName);
     // Whether a map load was tried before, in this terrain's life.
     bool HasLoadedBefore() const { return loadedBefore_; }
-    // Removes every object, pass, mesh and texture name of the current map.
+    // Removes every object, pass, mesh and texture name of the current map, and its water.
     void ClearMap();
     void SetVisible(bool visible);
 

@@ -16,6 +16,7 @@
 #include "core/client_config.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
+#include "scene/water_mesh_manager.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/index_buffer.h"
 #include "v3d/d3d9/mesh_manager.h"
@@ -150,6 +151,7 @@ protected:
     }
     void TearDown() override {
         terrain.reset();
+        CWaterMeshManager::Release();
         g_nMapTerrain = 0;
         g_pSceneManager = nullptr;
         NullEngineTest::TearDown();

@@ -8,6 +8,12 @@
                                     ExtendSurface, each the path of a surface image
   Map/Surface/<name>.rvo            the eight surface images, 512 x 256 RGBA (PNG data)
   Map/props/stone.rvo, wood.rvo     the props' textures, 64 x 64 RGBA (PNG data)
+  Map/Sparta/WaterSetting.ini       Sparta's water settings: section Water, Count, WaterSpeed and
+                                    File0, the path of its one water file
+  Map/Sparta/pond.wat               the pond in view of the entry point: two quads whose texture
+                                    steps through two frames
+  Map/Sparta/sparta_pond.texture    the pond's frames, each a u32 byte count and a 64 x 64 RGBA
+                                    image (PNG data)
 
 A map file is little-endian: a 1308-byte header (width, height, cell sizes, the map's folder
 path), the terrain angle, a u32 count of 76-byte materials, 16 unused bytes, a u32 count of
@@ -21,6 +27,11 @@ The walk grid has walls of value 1 round the edge and across the north-west, and
 value 2 (blocked, though not a wall) in the south-east. The map centre is free. Sparta (whose
 grid is Athens' mirrored east to west) also has a walled maze south-east of its centre, 24 x 24
 units from x 12 and z -12: a serpentine whose only way in is at the north-west corner.
+
+A water file is little-endian: a u32 frame count, the texture pack's name (char[32]), one
+char[64] texture name per frame, the water id, the triangle, vertex and quad counts, 108-byte quads
+(four positions, four packed colours, four texture coordinate pairs, six u16 vertex numbers), an
+unused u32, then the node's position, scale and orientation (x, y, z, w).
 
 Output is deterministic.
 
@@ -261,6 +272,67 @@ def map_file(name, mirror):
     return b"".join(parts)
 
 
+# Sparta's pond: south-east of the entry point (the map centre), between it and the camera, clear of
+# where the others stand and of the walk tests' paths. Two quads of 4 x 6 units side by side,
+# just above the ground, turned an eighth of a turn so that its sides run along the game
+# camera's view.
+POND_PACK = "sparta_pond"
+POND_FRAMES = ["sparta_pond_0", "sparta_pond_1"]
+POND_ID = 1
+POND_CENTRE = (4.5, 0.05, -3.5)
+POND_YAW = math.pi / 4
+POND_SPEED_MS = 250
+POND_SIZE = 64
+
+
+def pond_frame(phase):
+    """Deep blue water with bright ripple crests; the second frame moves the crests on by half a
+    wavelength. Opaque: the quads' colours give the surface its translucency."""
+    pixels = bytearray()
+    for y in range(POND_SIZE):
+        for x in range(POND_SIZE):
+            wave = math.sin((x + 0.6 * y) * 2 * math.pi / 16 + phase * math.pi)
+            ripple = math.sin((x - 0.4 * y) * 2 * math.pi / 21 - phase * math.pi)
+            crest = max(0.0, wave * ripple)
+            grain = noise(x >> 1, y >> 1, 11 + phase) % 12
+            pixels += bytes((min(255, int(30 + 110 * crest) + grain), min(255, int(80 + 100 * crest) + grain),
+                             min(255, int(140 + 90 * crest) + grain), 255))
+    return png(POND_SIZE, POND_SIZE, pixels)
+
+
+def texture_pack(images):
+    return b"".join(struct.pack("<I", len(image)) + image for image in images)
+
+
+def water_quad(x0, x1, z0, z1, first_vertex, colours):
+    corners = [(x0, z1), (x1, z1), (x1, z0), (x0, z0)]  # north-west, north-east, south-east, south-west
+    uvs = [(0.0, 0.0), (1.0, 0.0), (1.0, 1.0), (0.0, 1.0)]
+    out = b"".join(struct.pack("<3f", x, 0.0, z) for x, z in corners)
+    out += struct.pack("<4I", *colours)
+    out += b"".join(struct.pack("<2f", *uv) for uv in uvs)
+    v = first_vertex
+    return out + struct.pack("<6H", v, v + 1, v + 2, v, v + 2, v + 3)
+
+
+def pond_file():
+    # Translucent in the middle, fading at the pond's east and west ends.
+    middle, edge = 0xC8FFFFFF, 0x60FFFFFF
+    quads = [water_quad(-4.0, 0.0, -3.0, 3.0, 0, [edge, middle, middle, edge]),
+             water_quad(0.0, 4.0, -3.0, 3.0, 4, [middle, edge, edge, middle])]
+    out = struct.pack("<I", len(POND_FRAMES)) + text_field(POND_PACK, 32)
+    out += b"".join(text_field(name, 64) for name in POND_FRAMES)
+    out += struct.pack("<IIII", POND_ID, 2 * len(quads), 4 * len(quads), len(quads))
+    out += b"".join(quads)
+    out += struct.pack("<I", 0)
+    orientation = (0.0, math.sin(POND_YAW / 2), 0.0, math.cos(POND_YAW / 2))  # x, y, z, w
+    return out + struct.pack("<3f3f4f", *POND_CENTRE, 1.0, 1.0, 1.0, *orientation)
+
+
+def water_settings():
+    lines = ["[Water]", "Count=1", "WaterSpeed=%d" % POND_SPEED_MS, "File0=./Map/Sparta/pond.wat"]
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
 def surface_settings(order):
     lines = ["[SURFACE]"]
     for key, index in zip(SURFACE_KEYS, order):
@@ -276,6 +348,9 @@ def outputs():
         "Map/Sparta/Sparta.ini": surface_settings(SURFACE_ORDERS["Sparta"]),
         "Map/props/stone.rvo": prop_texture((150, 145, 135), 16),
         "Map/props/wood.rvo": prop_texture((130, 90, 50), 8),
+        "Map/Sparta/WaterSetting.ini": water_settings(),
+        "Map/Sparta/pond.wat": pond_file(),
+        "Map/Sparta/%s.texture" % POND_PACK: texture_pack([pond_frame(0), pond_frame(1)]),
     }
     for index, name in enumerate(SURFACE_NAMES):
         files["Map/Surface/%s.rvo" % name] = surface_image(index)
