@@ -1,9 +1,16 @@
 #include "effects/spell_controler.h"
 
+#include <cmath>
+
 #include "effects/effect.h"
 #include "effects/skill_controler_info.h"
 #include "effects/skill_record.h"
 #include "effects/spell_instance.h"
+
+v3d::Vector3 UnitVector(const v3d::Vector3& v) {
+    const float length = std::sqrt(v.dot(v));
+    return length > 0.0f ? v.scale(1.0f / length) : v3d::Vector3();
+}
 
 bool SpellControler::NextStage(const v3d::Vector3& point) {
     SpellInstance& spell = *instance;

@@ -41,3 +41,6 @@ protected:
 
 // A vector with y 0.
 inline v3d::Vector3 OnGround(const v3d::Vector3& v) { return v3d::Vector3(v.x, 0.0f, v.z); }
+// The vector scaled to length 1 with an exact square root (the engine's own normalise is
+// approximate, which would make every flight as much slower or faster); no length stays 0.
+v3d::Vector3 UnitVector(const v3d::Vector3& v);

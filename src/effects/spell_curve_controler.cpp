@@ -12,15 +12,10 @@ namespace {
 // Start and target points closer than this are one point: a spell cast on its caster's spot.
 constexpr float kSamePoint = 1e-4f;
 
-v3d::Vector3 Normalised(v3d::Vector3 v) {
-    v.normalise();
-    return v;
-}
-
 // The facing of a flight along `velocity`, as the row-vector matrix of the side, up and back
 // axes turned into a quaternion.
 v3d::Quaternion FacingAlong(const v3d::Vector3& velocity) {
-    const v3d::Vector3 forward = Normalised(velocity);
+    const v3d::Vector3 forward = UnitVector(velocity);
     const v3d::Vector3 back = forward.scale(-1.0f);
     v3d::Vector3 side;
     v3d::Vector3 up;
@@ -46,7 +41,7 @@ v3d::Quaternion FacingAlong(const v3d::Vector3& velocity) {
 }  // namespace
 
 SpellCurveControler::SpellCurveControler()
-    : SpellControler(2), weights(Normalised(v3d::Vector3(0.0f, 1.0f, 1.0f))) {}
+    : SpellControler(2), weights(UnitVector(v3d::Vector3(0.0f, 1.0f, 1.0f))) {}
 
 bool SpellCurveControler::Fly(float dt, const v3d::Vector3& goal, const v3d::Vector3& origin,
                               bool& switched) {
@@ -61,7 +56,7 @@ bool SpellCurveControler::Fly(float dt, const v3d::Vector3& goal, const v3d::Vec
         switched = NextStage(kNoPoint);
         return false;
     }
-    ahead.normalise();
+    ahead = UnitVector(ahead);
     const v3d::Vector3 side = v3d::Vector3::UNIT_Y.cross(ahead);
     const v3d::Vector3 up = ahead.cross(side);
     v3d::Vector3 velocity = side.scale(weights.x).add(up.scale(weights.y)).add(ahead.scale(weights.z));

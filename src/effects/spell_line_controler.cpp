@@ -42,8 +42,7 @@ bool SpellLineControler::Update(float dt, const v3d::Vector3& point) {
         case TRACK_TO_TARGET: {
             if (!spell.target) return NextStage(kNoPoint);
             spell.targetPoint = spell.target->GetPosition();
-            spell.direction = spell.targetPoint.subtract(spell.startPoint);
-            spell.direction.normalise();
+            spell.direction = UnitVector(spell.targetPoint.subtract(spell.startPoint));
             // A target standing on the start point has no way to go: it has been reached.
             if (IsZero(direction)) return NextStage(kNoPoint);
             current.add_assign(direction.scale(speed * dt));

@@ -130,8 +130,7 @@ SpellInstance* SpellManager::StartSpell(CGameObject* caster, int32_t id, CGameOb
         if (!caster->GetTarget()) caster->SetTarget(target ? target : caster);
         if (target) spell->targetPoint = target->GetPosition();
         spell->targetPoint.y = spell->startPoint.y;
-        spell->direction = spell->targetPoint.subtract(spell->startPoint);
-        spell->direction.normalise();
+        spell->direction = UnitVector(spell->targetPoint.subtract(spell->startPoint));
     }
     BeginSpell(*spell, target);
     spell->stages->MarkOwn(MainPlayer && caster->GetID() == MainPlayer->GetID());
