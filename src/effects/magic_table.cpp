@@ -16,11 +16,12 @@
 
 namespace {
 
-constexpr int kStages = SkillControlerInfo::kMaxStages;
+constexpr int kMagicTableStages = SkillControlerInfo::kMaxStages;
 
 // Up to four numbers of a "%d,%d,%d,%d" list; the numbers a short list lacks keep `missing`.
 template <class Number>
-void ScanFour(const char* text, const char* format, Number missing, Number (&out)[kStages]) {
+void ScanStageNumbers(const char* text, const char* format, Number missing,
+                      Number (&out)[kMagicTableStages]) {
     for (Number& value : out) value = missing;
     std::sscanf(text, format, &out[0], &out[1], &out[2], &out[3]);
 }
@@ -51,22 +52,22 @@ void SpellManager::LoadSkillEffects(int32_t id, SkillControlerInfo& set) {
     if (!magicTable_) return;
     char section[16];
     std::snprintf(section, sizeof section, "%d", id);
-    char files[kStages][64] = {};
-    static const char* const kFileKeys[kStages] = {"EffectFile1", "EffectFile2", "EffectFile3",
-                                                   "EffectFile4"};
-    for (int n = 0; n < kStages; ++n)
+    char files[kMagicTableStages][64] = {};
+    static const char* const kFileKeys[kMagicTableStages] = {"EffectFile1", "EffectFile2", "EffectFile3",
+                                                             "EffectFile4"};
+    for (int n = 0; n < kMagicTableStages; ++n)
         std::sscanf(magicTable_->GetString(section, kFileKeys[n]), "%63s", files[n]);
-    int trackTypes[kStages];
-    float timeOrSpeed[kStages];
-    int displayStyles[kStages];
-    int sounds[kStages];
-    int zBuffers[kStages];
-    ScanFour(magicTable_->GetString(section, "TrackType"), "%d,%d,%d,%d", -1, trackTypes);
-    ScanFour(magicTable_->GetString(section, "TimeOrSpeed"), "%f,%f,%f,%f", -1.0f, timeOrSpeed);
-    ScanFour(magicTable_->GetString(section, "DspStyle"), "%d,%d,%d,%d", 0, displayStyles);
-    ScanFour(magicTable_->GetString(section, "Sound"), "%d,%d,%d,%d", -1, sounds);
-    ScanFour(magicTable_->GetString(section, "EnableZBuffer"), "%d,%d,%d,%d", 0, zBuffers);
-    for (int n = 0; n < kStages && trackTypes[n] != TRACK_NONE; ++n) {
+    int trackTypes[kMagicTableStages];
+    float timeOrSpeed[kMagicTableStages];
+    int displayStyles[kMagicTableStages];
+    int sounds[kMagicTableStages];
+    int zBuffers[kMagicTableStages];
+    ScanStageNumbers(magicTable_->GetString(section, "TrackType"), "%d,%d,%d,%d", -1, trackTypes);
+    ScanStageNumbers(magicTable_->GetString(section, "TimeOrSpeed"), "%f,%f,%f,%f", -1.0f, timeOrSpeed);
+    ScanStageNumbers(magicTable_->GetString(section, "DspStyle"), "%d,%d,%d,%d", 0, displayStyles);
+    ScanStageNumbers(magicTable_->GetString(section, "Sound"), "%d,%d,%d,%d", -1, sounds);
+    ScanStageNumbers(magicTable_->GetString(section, "EnableZBuffer"), "%d,%d,%d,%d", 0, zBuffers);
+    for (int n = 0; n < kMagicTableStages && trackTypes[n] != TRACK_NONE; ++n) {
         float time = timeOrSpeed[n];
         if (!std::isfinite(time)) {
             sbase::LogMsg("magic.ini [%d]: TimeOrSpeed %d is not a number; read as none", id, n + 1);

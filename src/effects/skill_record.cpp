@@ -8,13 +8,13 @@
 
 namespace {
 
-void CopyText(char* out, size_t size, const char* text) {
+void CopySkillText(char* out, size_t size, const char* text) {
     std::memset(out, 0, size);
     if (text) std::strncpy(out, text, size - 1);
 }
 
 // "%d,%d" pairs; a number the text lacks stays 0.
-void ReadPair(sbase::CIni& table, const char* section, const char* key, int32_t (&out)[2]) {
+void ReadSkillPair(sbase::CIni& table, const char* section, const char* key, int32_t (&out)[2]) {
     int values[2] = {0, 0};
     std::sscanf(table.GetString(section, key), "%d,%d", &values[0], &values[1]);
     out[0] = values[0];
@@ -33,7 +33,7 @@ int32_t TruncateTableFloat(float value) {
 void ReadSkillRecord(sbase::CIni& table, int32_t id, bool full, SkillRecord& out) {
     char section[16];
     std::snprintf(section, sizeof section, "%d", id);
-    CopyText(out.name, sizeof out.name, table.GetString(section, "Name"));
+    CopySkillText(out.name, sizeof out.name, table.GetString(section, "Name"));
     out.style = table.GetInt(section, "Style");
     out.mp = table.GetInt(section, "MP");
     out.power = TruncateTableFloat(table.GetFloat(section, "Power"));
@@ -49,10 +49,10 @@ void ReadSkillRecord(sbase::CIni& table, int32_t id, bool full, SkillRecord& out
     out.property = table.GetInt(section, "Property");
     static const char* const kActionKeys[SkillRecord::kActionCount] = {"Action1", "Action2", "Action3"};
     for (int i = 0; i < SkillRecord::kActionCount; ++i)
-        CopyText(out.actions[i], sizeof out.actions[i], table.GetString(section, kActionKeys[i]));
-    CopyText(out.filePathName, sizeof out.filePathName, table.GetString(section, "FilePathName"));
-    ReadPair(table, section, "IconPos", out.iconPos);
-    ReadPair(table, section, "IconSize", out.iconSize);
+        CopySkillText(out.actions[i], sizeof out.actions[i], table.GetString(section, kActionKeys[i]));
+    CopySkillText(out.filePathName, sizeof out.filePathName, table.GetString(section, "FilePathName"));
+    ReadSkillPair(table, section, "IconPos", out.iconPos);
+    ReadSkillPair(table, section, "IconSize", out.iconSize);
     out.scale = table.GetFloat(section, "Scale");
     out.intonate = table.GetInt(section, "Intonate");
     out.equipFlag = table.GetInt(section, "EquipFlag");

@@ -10,11 +10,11 @@
 namespace {
 
 // Start and target points closer than this are one point: a spell cast on its caster's spot.
-constexpr float kSamePoint = 1e-4f;
+constexpr float kCurveSamePoint = 1e-4f;
 
 // The facing of a flight along `velocity`, as the row-vector matrix of the side, up and back
 // axes turned into a quaternion.
-v3d::Quaternion FacingAlong(const v3d::Vector3& velocity) {
+v3d::Quaternion CurveFacingAlong(const v3d::Vector3& velocity) {
     const v3d::Vector3 forward = UnitVector(velocity);
     const v3d::Vector3 back = forward.scale(-1.0f);
     v3d::Vector3 side;
@@ -52,7 +52,7 @@ bool SpellCurveControler::Fly(float dt, const v3d::Vector3& goal, const v3d::Vec
     const v3d::Vector3 way = spell.startPoint.subtract(spell.targetPoint);
     const float wayLength = std::sqrt(way.dot(way));
     // Within a unit of the goal the flight has arrived; a way of no length has nothing to fly.
-    if (ahead.dot(ahead) < 1.0f || wayLength < kSamePoint) {
+    if (ahead.dot(ahead) < 1.0f || wayLength < kCurveSamePoint) {
         switched = NextStage(kNoPoint);
         return false;
     }
@@ -64,7 +64,7 @@ bool SpellCurveControler::Fly(float dt, const v3d::Vector3& goal, const v3d::Vec
     velocity = velocity.add(ahead.scale(velocity.dot(ahead)).subtract(velocity).scale(flown));
     current.add_assign(velocity.scale(stage.timeOrSpeed * dt));
     stage.effect->SetPositionInBounds(current);
-    stage.effect->orientation = FacingAlong(velocity);
+    stage.effect->orientation = CurveFacingAlong(velocity);
     return true;
 }
 

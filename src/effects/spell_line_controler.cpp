@@ -10,12 +10,12 @@
 
 namespace {
 
-float DistanceSquared(const v3d::Vector3& a, const v3d::Vector3& b) {
+float LineDistanceSquared(const v3d::Vector3& a, const v3d::Vector3& b) {
     const v3d::Vector3 d = a.subtract(b);
     return d.dot(d);
 }
 
-bool IsZero(const v3d::Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool IsNoWay(const v3d::Vector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 }  // namespace
 
@@ -44,24 +44,24 @@ bool SpellLineControler::Update(float dt, const v3d::Vector3& point) {
             spell.targetPoint = spell.target->GetPosition();
             spell.direction = UnitVector(spell.targetPoint.subtract(spell.startPoint));
             // A target standing on the start point has no way to go: it has been reached.
-            if (IsZero(direction)) return NextStage(kNoPoint);
+            if (IsNoWay(direction)) return NextStage(kNoPoint);
             current.add_assign(direction.scale(speed * dt));
             effect.SetPositionInBounds(current);
             effect.orientation =
                 Yaw(fixedYaw != 0.0f ? fixedYaw : pi / 2 + std::atan2(direction.z, direction.x));
-            if (DistanceSquared(current.add(direction), spell.targetPoint) >
-                DistanceSquared(current, spell.targetPoint))
+            if (LineDistanceSquared(current.add(direction), spell.targetPoint) >
+                LineDistanceSquared(current, spell.targetPoint))
                 return NextStage(kNoPoint);
             break;
         }
         case TRACK_TO_START:
-            if (IsZero(direction)) return NextStage(kNoPoint);
+            if (IsNoWay(direction)) return NextStage(kNoPoint);
             current = current.subtract(direction.scale(speed * dt));
             effect.SetPositionInBounds(current);
             effect.orientation =
                 Yaw(fixedYaw != 0.0f ? fixedYaw : pi / 2 + std::atan2(direction.z, direction.x) + pi);
-            if (DistanceSquared(current.subtract(direction), spell.startPoint) >
-                DistanceSquared(current, spell.startPoint))
+            if (LineDistanceSquared(current.subtract(direction), spell.startPoint) >
+                LineDistanceSquared(current, spell.startPoint))
                 return NextStage(kNoPoint);
             break;
         case TRACK_AT_TARGET:

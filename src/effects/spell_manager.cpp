@@ -16,12 +16,9 @@ namespace {
 SpellManager* g_spellManager = nullptr;
 
 // A second of the one-second lock, in ticks.
-constexpr uint32_t kLockMs = 1000;
-// The duration code that means the skill's whole cooling time.
-constexpr int32_t kWholeCoolingTime = 999;
-
+constexpr uint32_t kSpellLockMs = 1000;
 // The height of the middle of the object's model, or its own height without a model.
-float ModelMiddleHeight(CGameObject& object) {
+float CasterMiddleHeight(CGameObject& object) {
     v3d::Entity* entity = object.GetModel().entity;
     if (!entity) return object.GetPosition().y;
     v3d::Vector3 centre;
@@ -125,7 +122,7 @@ SpellInstance* SpellManager::StartSpell(CGameObject* caster, int32_t id, CGameOb
         spell->targetPoint = (flags & 0x10) || !spell->target ? point : spell->target->GetPosition();
     } else {
         spell->startPoint = caster->GetPosition();
-        spell->startPoint.y = ModelMiddleHeight(*caster);
+        spell->startPoint.y = CasterMiddleHeight(*caster);
         spell->currentPoint = spell->startPoint;
         if (!caster->GetTarget()) caster->SetTarget(target ? target : caster);
         if (target) spell->targetPoint = target->GetPosition();
@@ -197,4 +194,6 @@ uint32_t SpellManager::MarkTick() {
     return referenceTick_;
 }
 
-bool SpellManager::IsSecondElapsed() const { return platform::GetTickCount() - referenceTick_ > kLockMs; }
+bool SpellManager::IsSecondElapsed() const {
+    return platform::GetTickCount() - referenceTick_ > kSpellLockMs;
+}

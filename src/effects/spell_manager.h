@@ -34,6 +34,8 @@ public:
     static constexpr int kPoolMembers = 32;
     // A pooled spell started longer ago than this (ms) is taken whatever it does.
     static constexpr uint32_t kStaleSpellMs = 600000;
+    // The cool-down code that means the skill's whole cooling time.
+    static constexpr int32_t kWholeCoolingTime = 999;
 
     // Made on the first call, on the main scene manager and the magic table (g_pMagicIni).
     static SpellManager* Instance();

@@ -6,10 +6,9 @@
 
 namespace {
 
-constexpr int32_t kWholeCoolingTime = 999;
-constexpr float kCommonSeconds = 1.0f;
+constexpr float kCommonCoolDownSeconds = 1.0f;
 
-void Sweep(CoolDownIcon& icon, float seconds, uint32_t elapsedMs) {
+void SweepSlotIcon(CoolDownIcon& icon, float seconds, uint32_t elapsedMs) {
     icon.SetDuration(seconds);
     icon.Start(elapsedMs);
     icon.Show();
@@ -24,15 +23,16 @@ void StartSlotCoolDowns(std::span<CoolDownIcon> icons, std::span<const int32_t> 
     const int32_t coolingTime = record ? record->coolingTime : 0;
     const int32_t remaining = code & 0xFFFF;
     // A remaining time longer than the whole cooling time has not begun yet.
-    const int64_t elapsedSeconds =
-        remaining == kWholeCoolingTime ? 0 : std::max<int64_t>(0, int64_t{coolingTime} - remaining);
+    const int64_t elapsedSeconds = remaining == SpellManager::kWholeCoolingTime
+                                       ? 0
+                                       : std::max<int64_t>(0, int64_t{coolingTime} - remaining);
     const auto elapsedMs = static_cast<uint32_t>(std::min<int64_t>(elapsedSeconds * 1000, UINT32_MAX));
     const size_t count = std::min(icons.size(), skills.size());
     for (size_t slot = 0; slot < count; ++slot) {
         if (skills[slot] == -1) continue;
         if (skills[slot] == skillId)
-            Sweep(icons[slot], static_cast<float>(coolingTime), elapsedMs);
-        else if (common && icons[slot].HasLessLeftThan(kCommonSeconds))
-            Sweep(icons[slot], kCommonSeconds, 0);
+            SweepSlotIcon(icons[slot], static_cast<float>(coolingTime), elapsedMs);
+        else if (common && icons[slot].HasLessLeftThan(kCommonCoolDownSeconds))
+            SweepSlotIcon(icons[slot], kCommonCoolDownSeconds, 0);
     }
 }
