@@ -70,7 +70,8 @@ void ApplyPartHeader(const EffectPartHeader& header, v3d::RenderPass& pass, v3d:
     pass.source_blend = static_cast<int32_t>(header.sourceBlend);
     pass.destination_blend = static_cast<int32_t>(header.destinationBlend);
     const v3d::Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    state.set_colour_blend(static_cast<int32_t>(header.colourOperation), static_cast<int32_t>(header.colourSource1),
+    state.set_colour_blend(static_cast<int32_t>(header.colourOperation),
+                           static_cast<int32_t>(header.colourSource1),
                            static_cast<int32_t>(header.colourSource2), white, white, 0.0f);
     state.colour_blend.kind = static_cast<int32_t>(header.colourBlendKind);
     state.u_offset = header.offsetU;
@@ -108,7 +109,8 @@ bool CEffectResource::LoadFromBytes(std::span<const uint8_t> bytes, const std::s
     EffectFileContents file;
     EffectFileError error;
     if (!ParseEffectFile(bytes, file, error)) {
-        sbase::LogMsg("effect %s not loaded: %s at offset %zu", source.c_str(), error.what.c_str(), error.offset);
+        sbase::LogMsg("effect %s not loaded: %s at offset %zu", source.c_str(), error.what.c_str(),
+                      error.offset);
         return false;
     }
     const std::string suffix = "_" + std::to_string(effectLoadCount);
@@ -135,8 +137,8 @@ bool CEffectResource::BuildPart(const std::string& name, const EffectPartRecord&
     FreeEffectName(sceneManager_, root, name);
     engineNames_.push_back(name);
     v3d::OctreeSceneNode* node = root->create_child(name);
-    v3d::Mesh* mesh = meshes->load_mesh_from_memory(name, part.mesh.data(), static_cast<uint32_t>(part.mesh.size()),
-                                                    2, 0);
+    v3d::Mesh* mesh =
+        meshes->load_mesh_from_memory(name, part.mesh.data(), static_cast<uint32_t>(part.mesh.size()), 2, 0);
     meshes_.push_back(mesh);
     v3d::Entity* entity = sceneManager_->create_entity_from_mesh(name, mesh);
     if (entity == nullptr || node == nullptr) return false;
