@@ -6,7 +6,6 @@
 #include "platform/win/data_file.h"
 #include "sbase/log.h"
 #include "v3d/core/color.h"
-#include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/texture_manager.h"
@@ -256,8 +255,9 @@ void CEffectResource::Clear() {
 }
 
 void CEffectResource::DestroyEngineObjects() {
-    // After the engine has shut down its scene managers and meshes are gone already.
-    if (v3d::get_root() == nullptr || sceneManager_ == nullptr) return;
+    // After the engine has shut down (its managers go with its scene managers) there is nothing
+    // left to free.
+    if (v3d::MeshManager::get_singleton() == nullptr || sceneManager_ == nullptr) return;
     v3d::OctreeSceneNode* root = sceneManager_->get_root_node();
     for (const std::string& name : engineNames_) FreeEffectName(sceneManager_, root, name);
     engineNames_.clear();
