@@ -93,7 +93,8 @@ TEST_F(AnimationTest, KeysAreInterpolatedAtTheQuickenedTime) {
     EXPECT_TRUE(owned->UpdateResource(0.3f));
     EXPECT_NEAR(NodeX("ball"), 10.6f, 1e-4f);
     EXPECT_TRUE(owned->UpdateResource(0.1f)) << "the segment's end";
-    EXPECT_NEAR(Anim().GetCurrentKey("ball" + suffix)->position[0], 9.6f, 1e-4f) << "the last key is not snapped to";
+    EXPECT_NEAR(Anim().GetCurrentKey("ball" + suffix)->position[0], 9.6f, 1e-4f)
+        << "the last key is not snapped to";
     EXPECT_FALSE(owned->UpdateResource(0.1f)) << "run out: the tracks start over";
     EXPECT_FLOAT_EQ(Anim().GetCurrentKey("ball" + suffix)->position[0], 0.0f);
     EXPECT_TRUE(owned->UpdateResource(0.1f));

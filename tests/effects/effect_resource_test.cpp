@@ -242,7 +242,8 @@ TEST_F(EffectResourceTest, ATruncatedFileBuildsNothing) {
         const int32_t number = CEffectResource::GetLoadCounter();
         {
             Effect effect;
-            EXPECT_FALSE(effect.Create(scene, WriteEffectBytes("cut.rvm", bytes.substr(0, cut)), false, -1, -1, 0))
+            EXPECT_FALSE(
+                effect.Create(scene, WriteEffectBytes("cut.rvm", bytes.substr(0, cut)), false, -1, -1, 0))
                 << "cut at " << cut;
             EXPECT_EQ(effect.GetResource(), nullptr);
         }
@@ -254,7 +255,8 @@ TEST_F(EffectResourceTest, ATruncatedFileBuildsNothing) {
     const std::string logged = LoggedText();
     EXPECT_NE(logged.find("./Effect/cut.rvm"), std::string::npos) << logged;
     const size_t keyCount = testsupport::EffectRecordBoundaries(spec)[3] + 64;
-    EXPECT_NE(logged.find("track 0 key count at offset " + std::to_string(keyCount)), std::string::npos) << logged;
+    EXPECT_NE(logged.find("track 0 key count at offset " + std::to_string(keyCount)), std::string::npos)
+        << logged;
 }
 
 TEST_F(EffectResourceTest, AMissingFileFailsTheEffect) {
@@ -276,7 +278,8 @@ TEST_F(EffectResourceTest, APartWithoutEntityEndsThePartsOnly) {
     spec.emitters.push_back(Emitter("emitter"));
     testsupport::EffectTrackSpec track;
     track.name = "a_broken";
-    track.keys = {{0, testsupport::EffectKey(0, "a_broken")}, {100, testsupport::EffectKey(0, "a_broken", {5, 0, 0})}};
+    track.keys = {{0, testsupport::EffectKey(0, "a_broken")},
+                  {100, testsupport::EffectKey(0, "a_broken", {5, 0, 0})}};
     spec.tracks.push_back(track);
     Effect effect;
     ASSERT_TRUE(effect.Create(scene, WriteEffect("broken.rvm", spec), false, -1, -1, 0));
@@ -298,13 +301,14 @@ TEST_F(EffectResourceTest, PositionsOutsideTheBoundsAreIgnored) {
         bool taken;
     } cases[] = {
         {{255.9f, -255.9f, 0.0f}, true}, {{256.0f, 0.0f, 0.0f}, false}, {{0.0f, -256.0f, 0.0f}, false},
-        {{0.0f, 0.0f, 300.0f}, false},   {{NAN, 0.0f, 0.0f}, false},     {{-1.0f, 2.0f, -3.0f}, true},
+        {{0.0f, 0.0f, 300.0f}, false},   {{NAN, 0.0f, 0.0f}, false},    {{-1.0f, 2.0f, -3.0f}, true},
     };
     for (const auto& c : cases) {
         Effect effect;
         effect.position = v3d::Vector3(7.0f, 8.0f, 9.0f);
         effect.SetPositionInBounds(c.point);
-        const bool taken = effect.position.x != 7.0f || effect.position.y != 8.0f || effect.position.z != 9.0f;
+        const bool taken =
+            effect.position.x != 7.0f || effect.position.y != 8.0f || effect.position.z != 9.0f;
         EXPECT_EQ(taken, c.taken) << c.point.x << ", " << c.point.y << ", " << c.point.z;
     }
 }
