@@ -9,19 +9,27 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "effects/effect_file.h"
+#include "effects/effect_resource.h"
 #include "effects/emssive_particle_system.h"
 #include "effects/particle_mesh.h"
 #include "platform/d3d9/device/device_control.h"
+#include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
+#include "support/effect_file_writer.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/vela3d_lib.h"
+#include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
@@ -132,5 +140,152 @@ void BM_ParticleFrames(benchmark::State& state) {
     platform::SetMessageBoxService(nullptr);
 }
 BENCHMARK(BM_ParticleFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Effect file load: a file of two animated mesh parts (an embedded .X text grid of 17 x 17
+// vertices with texture coordinates and an animation set, and a 64 x 64 Targa image each), two
+// emitters and two four-key tracks, loaded into a resource from the data tree as a spell stage
+// loads it. Counters: the whole load in ms, the container's share (reading the file and its
+// records, without building anything) of the whole load (target at most 0.2; the embedded .X
+// is meant to dominate), and the file's size.
+namespace {
+
+std::string EffectBenchGridMesh() {
+    constexpr int kSide = 17;
+    std::string out = "xof 0303txt 0032\nAnimTicksPerSecond { 1000; }\nFrame Grid {\n";
+    out += " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n Mesh GridMesh {\n";
+    out += "  " + std::to_string(kSide * kSide) + ";\n";
+    char number[64];
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::snprintf(number, sizeof number, "  %.6f;%.6f;%.6f;%s\n", x * 0.1 - 0.8, y * 0.1 - 0.8,
+                          0.01 * ((x * 7 + y * 3) % 5), y == kSide - 1 && x == kSide - 1 ? ";" : ",");
+            out += number;
+        }
+    }
+    const int quads = (kSide - 1) * (kSide - 1);
+    out += "  " + std::to_string(quads * 2) + ";\n";
+    for (int y = 0; y + 1 < kSide; ++y) {
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const int v = y * kSide + x;
+            const bool last = y + 2 == kSide && x + 2 == kSide;
+            out += "  3;" + std::to_string(v) + "," + std::to_string(v + kSide + 1) + "," +
+                   std::to_string(v + 1) + ";,\n  3;" + std::to_string(v) + "," + std::to_string(v + kSide) +
+                   "," + std::to_string(v + kSide + 1) + (last ? ";;\n" : ";,\n");
+        }
+    }
+    out += "  MeshTextureCoords {\n  " + std::to_string(kSide * kSide) + ";\n";
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::snprintf(number, sizeof number, "  %.6f;%.6f;%s\n", x / 16.0, y / 16.0,
+                          y == kSide - 1 && x == kSide - 1 ? ";" : ",");
+            out += number;
+        }
+    }
+    out +=
+        "  }\n  MeshMaterialList { 1; 1; 0;;\n   Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; "
+        "1.0;1.0;1.0;; }\n  }\n }\n}\n";
+    out +=
+        "AnimationSet Turn {\n Animation {\n  { Grid }\n  AnimationKey { 2; 3;\n"
+        "   0;3;0.0,0.0,0.0;;,\n   500;3;0.0,1.0,0.0;;,\n   1000;3;0.0,0.0,0.0;;;\n  }\n }\n}\n";
+    return out;
+}
+
+testsupport::EffectFileSpec EffectBenchFile() {
+    testsupport::EffectFileSpec spec = testsupport::ProjectileEffect();
+    spec.parts.clear();
+    spec.tracks.clear();
+    for (const char* name : {"bench_ring", "bench_core"}) {
+        testsupport::EffectPartSpec part;
+        part.mesh = EffectBenchGridMesh();
+        part.texture = testsupport::SpotTga(64, 0x40A0FF);
+        part.key = testsupport::EffectKey(0, name);
+        part.key.texturePath = std::string("Effect\\textures\\") + name + ".tga";
+        spec.parts.push_back(part);
+    }
+    spec.emitters.push_back(spec.emitters.front());
+    spec.emitters.back().key.name = "trail_second";
+    for (const char* name : {"bench_ring", "trail"}) {
+        testsupport::EffectTrackSpec track;
+        track.name = name;
+        for (uint32_t time : {0u, 300u, 600u, 900u})
+            track.keys.emplace_back(
+                time, testsupport::EffectKey(0, name, {0.01f * static_cast<float>(time), 0, 0}));
+        spec.tracks.push_back(track);
+    }
+    return spec;
+}
+
+void BM_EffectFileLoad(benchmark::State& state) {
+    platform::MessageBoxRecorder boxes;
+    platform::SetMessageBoxService(&boxes);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
+    if (!std::filesystem::exists("gpu_vs_sm.code") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("run from the content folder with a video driver");
+        platform::SetMessageBoxService(nullptr);
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+    v3d::EngineInitParams params;
+    params.window = window;
+    const std::string relative = "/Effect/bench_effect_file_load.rvm";
+    const std::string bytes = testsupport::WriteEffectFile(EffectBenchFile());
+    // The file is read from a data tree of its own, so that the content folder stays as generated.
+    const std::filesystem::path content = std::filesystem::current_path();
+    const std::filesystem::path tree = std::filesystem::temp_directory_path() / "bench_effect_file_load";
+    std::filesystem::create_directories(tree / "Effect");
+    std::ofstream(tree.string() + relative, std::ios::binary) << bytes;
+    if (!v3d::initialise_engine(&params)) {
+        state.SkipWithError("no engine");
+    } else {
+        std::filesystem::current_path(tree);
+        auto* scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
+        scene->set_render_system(v3d::get_root()->get_render_system());
+        using Clock = std::chrono::steady_clock;
+        Clock::duration containerTime{};
+        Clock::duration loadTime{};
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            std::vector<unsigned char> read;
+            EffectFileContents file;
+            EffectFileError error;
+            const bool parsed =
+                platform::ReadDataFile("." + relative, read) && ParseEffectFile(read, file, error);
+            const Clock::time_point middle = Clock::now();
+            auto resource = std::make_unique<CEffectResource>(scene, -1);
+            const bool loaded = resource->Load("." + relative);
+            const Clock::time_point end = Clock::now();
+            benchmark::DoNotOptimize(file);
+            if (!parsed || !loaded) {
+                state.SkipWithError("the effect file did not load");
+                break;
+            }
+            containerTime += middle - start;
+            loadTime += end - middle;
+            // Each load makes its textures again, as the first load of a file in a session does.
+            state.PauseTiming();
+            resource.reset();
+            v3d::TextureManager::get_singleton()->remove_all();
+            state.ResumeTiming();
+        }
+        const double loadMs = std::chrono::duration<double, std::milli>(loadTime).count();
+        const double iterations =
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["load_ms"] = loadMs / iterations;
+        state.counters["container_share"] =
+            loadMs > 0 ? std::chrono::duration<double, std::milli>(containerTime).count() / loadMs : 0;
+        state.counters["file_bytes"] = static_cast<double>(bytes.size());
+        if (!boxes.boxes.empty()) state.SkipWithError(boxes.boxes.back().text.c_str());
+        std::filesystem::current_path(content);
+    }
+    v3d::shutdown_engine();
+    std::filesystem::remove_all(tree);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    platform::SetMessageBoxService(nullptr);
+}
+BENCHMARK(BM_EffectFileLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,7 +57,8 @@ Animation::Animation(v3d::SceneManager* sceneManager, const EffectPartMap* parts
     : parts_(parts), systems_(systems), emitters_(emitters), sceneManager_(sceneManager) {}
 
 void Animation::Load(const std::vector<EffectTrackRecord>& tracks, int32_t suffixNumber) {
-    const std::string suffix = "_" + std::to_string(suffixNumber);
+    std::string suffix = "_";
+    suffix += std::to_string(suffixNumber);
     for (const EffectTrackRecord& record : tracks) {
         Track track;
         for (const auto& [time, key] : record.keys) {

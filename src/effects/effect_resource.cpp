@@ -95,7 +95,8 @@ int32_t CEffectResource::GetLoadCounter() { return effectLoadCount; }
 
 bool CEffectResource::Load(const std::string& path) {
     // The path's first character stands for the data tree's root, where the game runs.
-    const std::string full = path.empty() ? path : "." + path.substr(1);
+    std::string full;
+    if (!path.empty()) full.append(".").append(path, 1);
     std::vector<uint8_t> bytes;
     if (!platform::ReadDataFile(full, bytes)) {
         sbase::LogMsg("effect %s not loaded: the file cannot be read", full.c_str());
@@ -112,7 +113,8 @@ bool CEffectResource::LoadFromBytes(std::span<const uint8_t> bytes, const std::s
                       error.offset);
         return false;
     }
-    const std::string suffix = "_" + std::to_string(effectLoadCount);
+    std::string suffix = "_";
+    suffix += std::to_string(effectLoadCount);
     // A later record of the same name replaces the earlier one.
     for (EffectPartRecord& part : file.parts)
         parts_[EffectFieldText(part.key.name, sizeof part.key.name) + suffix] = std::move(part);

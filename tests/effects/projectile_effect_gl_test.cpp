@@ -84,7 +84,8 @@ protected:
 
 TEST_F(ProjectileEffectGl, FliesAlongItsTrackWithItsParticles) {
     // Draws spread over the whole range, repeated: the same particles every run.
-    ScopedParticleRandomSequence draws({16384, 3000, 29000, 12000, 21000, 7000, 25000, 500, 32000, 9000, 18000});
+    ScopedParticleRandomSequence draws(
+        {16384, 3000, 29000, 12000, 21000, 7000, 25000, 500, 32000, 9000, 18000});
     directory.Write("Effect/projectile.rvm", testsupport::WriteEffectFile(testsupport::ProjectileEffect()));
     effect = std::make_unique<Effect>();
     ASSERT_TRUE(effect->Create(scene, "./Effect/projectile.rvm", false, -1, -1, 0));
