@@ -1,4 +1,13 @@
-// Spells on the null device, from small effect files in a scratch folder.
+// Visual effects on the null device. Run from the content folder (the engine reads its shader
+// from there).
+//
+// Particle frames: 200 full emitters (100 particles each) stepped by the effect resource's
+// 0.015 s and written into their meshes' buffers, beside 200 like emitters without a mesh,
+// which only step; the two sets run in turns within each iteration. Counters: particles per ms
+// with the buffer fill (target at least 15,000), particles per ms stepping alone, and the
+// time of stepping with the fill over the time of stepping alone (target at most 3).
+//
+// Spells, from small effect files and a magic table in a scratch folder:
 // - Cold and pooled casts in one run: a cold cast makes a pool member and reads its effect files,
 //   a pooled one takes an idle member. Target: the pooled cast at least 50 times faster.
 // - One frame of the spell manager with 100 spells running (line, curve and in-place controllers
@@ -7,7 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,15 +26,280 @@
 #include <string>
 #include <vector>
 
+#include "effects/effect_file.h"
+#include "effects/effect_resource.h"
+#include "effects/emssive_particle_system.h"
+#include "effects/particle_mesh.h"
 #include "effects/spell_manager.h"
 #include "platform/d3d9/device/device_control.h"
+#include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "sbase/ini.h"
 #include "support/effect_file_writer.h"
+#include "v3d/core/camera.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
+#include "v3d/d3d9/texture_manager.h"
+#include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_manager.h"
+#include "v3d/scene/octree_scene_node.h"
 #include "world/game_object.h"
+
+namespace {
+
+constexpr int kParticleBenchSystems = 200;
+constexpr float kParticleBenchStep = 0.015f;
+
+// A glow that keeps its pool full: a particle and a half a frame against 100 slots that each
+// live 1.5 s, flying out in all directions under a light pull, fading in colour and size.
+EmitterParameters ParticleBenchEmitter() {
+    EmitterParameters p{};
+    p.life = 1.5f;
+    p.speed = 4.0f;
+    p.speedVariance = 1.0f;
+    p.spread = 180.0f;
+    p.rate = 100.0f;
+    p.startColour[0] = 1.0f;
+    p.startColour[1] = 0.6f;
+    p.startColour[2] = 0.2f;
+    p.colourVariance[0] = p.colourVariance[1] = p.colourVariance[2] = 0.1f;
+    p.endColour[0] = 0.2f;
+    p.alphaStart = 1.0f;
+    p.alphaVariance = 0.1f;
+    p.sizeStart = 1.0f;
+    p.sizeVariance = 0.3f;
+    p.sizeEnd = 2.0f;
+    p.gravityStart = 0.1f;
+    p.gravityVariance = 0.05f;
+    return p;
+}
+
+void BM_ParticleFrames(benchmark::State& state) {
+    platform::MessageBoxRecorder boxes;
+    platform::SetMessageBoxService(&boxes);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
+    if (!std::filesystem::exists("gpu_vs_sm.code") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("run from the content folder with a video driver");
+        platform::SetMessageBoxService(nullptr);
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+    v3d::EngineInitParams params;
+    params.window = window;
+    if (!v3d::initialise_engine(&params)) {
+        state.SkipWithError("no engine");
+    } else {
+        auto* scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
+        scene->set_render_system(v3d::get_root()->get_render_system());
+        v3d::Camera* camera = scene->create_camera("mcamera");
+        camera->set_position(0, 20, -40);
+        camera->look_at(0, 0, 0);
+
+        const EmitterParameters parameters = ParticleBenchEmitter();
+        std::vector<std::unique_ptr<EmssiveParticleSystem>> filled;
+        std::vector<std::unique_ptr<EmssiveParticleSystem>> stepped;
+        for (int i = 0; i < kParticleBenchSystems; ++i) {
+            const std::string name = "bench_emitter_" + std::to_string(i);
+            v3d::Mesh* mesh = CreateParticleMesh(name);
+            v3d::Entity* entity = scene->create_entity_from_mesh(name, mesh);
+            v3d::OctreeSceneNode* node = scene->get_root_node()->create_child(name);
+            node->attach_object(entity);
+            node->set_position(
+                v3d::Vector3(static_cast<float>(i % 20) * 4.0f, 0.0f, static_cast<float>(i / 20) * 4.0f));
+            filled.push_back(std::make_unique<EmssiveParticleSystem>(entity, node, mesh));
+            stepped.push_back(std::make_unique<EmssiveParticleSystem>(nullptr, nullptr, nullptr));
+            filled.back()->ApplyParameters(parameters);
+            stepped.back()->ApplyParameters(parameters);
+        }
+        // Until every pool is full.
+        for (int frame = 0; frame < 120; ++frame) {
+            for (auto& system : filled) system->Update(camera, kParticleBenchStep);
+            for (auto& system : stepped) system->Update(camera, kParticleBenchStep);
+        }
+
+        using Clock = std::chrono::steady_clock;
+        Clock::duration fillTime{};
+        Clock::duration stepTime{};
+        double filledParticles = 0;
+        double steppedParticles = 0;
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            for (auto& system : filled) system->Update(camera, kParticleBenchStep);
+            const Clock::time_point middle = Clock::now();
+            for (auto& system : stepped) system->Update(camera, kParticleBenchStep);
+            const Clock::time_point end = Clock::now();
+            fillTime += middle - start;
+            stepTime += end - middle;
+            for (const auto& system : filled) filledParticles += system->GetLiveCount();
+            for (const auto& system : stepped) steppedParticles += system->GetLiveCount();
+        }
+        const double fillMs = std::chrono::duration<double, std::milli>(fillTime).count();
+        const double stepMs = std::chrono::duration<double, std::milli>(stepTime).count();
+        state.counters["particles_per_ms"] = fillMs > 0 ? filledParticles / fillMs : 0;
+        state.counters["step_only_particles_per_ms"] = stepMs > 0 ? steppedParticles / stepMs : 0;
+        state.counters["fill_over_step"] = stepMs > 0 ? fillMs / stepMs : 0;
+        state.counters["live_per_frame"] =
+            state.iterations() > 0 ? filledParticles / static_cast<double>(state.iterations()) : 0;
+        if (!boxes.boxes.empty()) state.SkipWithError(boxes.boxes.back().text.c_str());
+        filled.clear();
+        stepped.clear();
+    }
+    v3d::shutdown_engine();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    platform::SetMessageBoxService(nullptr);
+}
+BENCHMARK(BM_ParticleFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Effect file load: a file of two animated mesh parts (an embedded .X text grid of 17 x 17
+// vertices with texture coordinates and an animation set, and a 64 x 64 Targa image each), two
+// emitters and two four-key tracks, loaded into a resource from the data tree as a spell stage
+// loads it. Counters: the whole load in ms, the container's share (reading the file and its
+// records, without building anything) of the whole load (target at most 0.2; the embedded .X
+// is meant to dominate), and the file's size.
+namespace {
+
+std::string EffectBenchGridMesh() {
+    constexpr int kSide = 17;
+    std::string out = "xof 0303txt 0032\nAnimTicksPerSecond { 1000; }\nFrame Grid {\n";
+    out += " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n Mesh GridMesh {\n";
+    out += "  " + std::to_string(kSide * kSide) + ";\n";
+    char number[64];
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::snprintf(number, sizeof number, "  %.6f;%.6f;%.6f;%s\n", x * 0.1 - 0.8, y * 0.1 - 0.8,
+                          0.01 * ((x * 7 + y * 3) % 5), y == kSide - 1 && x == kSide - 1 ? ";" : ",");
+            out += number;
+        }
+    }
+    const int quads = (kSide - 1) * (kSide - 1);
+    out += "  " + std::to_string(quads * 2) + ";\n";
+    for (int y = 0; y + 1 < kSide; ++y) {
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const int v = y * kSide + x;
+            const bool last = y + 2 == kSide && x + 2 == kSide;
+            out += "  3;" + std::to_string(v) + "," + std::to_string(v + kSide + 1) + "," +
+                   std::to_string(v + 1) + ";,\n  3;" + std::to_string(v) + "," + std::to_string(v + kSide) +
+                   "," + std::to_string(v + kSide + 1) + (last ? ";;\n" : ";,\n");
+        }
+    }
+    out += "  MeshTextureCoords {\n  " + std::to_string(kSide * kSide) + ";\n";
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::snprintf(number, sizeof number, "  %.6f;%.6f;%s\n", x / 16.0, y / 16.0,
+                          y == kSide - 1 && x == kSide - 1 ? ";" : ",");
+            out += number;
+        }
+    }
+    out +=
+        "  }\n  MeshMaterialList { 1; 1; 0;;\n   Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; "
+        "1.0;1.0;1.0;; }\n  }\n }\n}\n";
+    out +=
+        "AnimationSet Turn {\n Animation {\n  { Grid }\n  AnimationKey { 2; 3;\n"
+        "   0;3;0.0,0.0,0.0;;,\n   500;3;0.0,1.0,0.0;;,\n   1000;3;0.0,0.0,0.0;;;\n  }\n }\n}\n";
+    return out;
+}
+
+testsupport::EffectFileSpec EffectBenchFile() {
+    testsupport::EffectFileSpec spec = testsupport::ProjectileEffect();
+    spec.parts.clear();
+    spec.tracks.clear();
+    for (const char* name : {"bench_ring", "bench_core"}) {
+        testsupport::EffectPartSpec part;
+        part.mesh = EffectBenchGridMesh();
+        part.texture = testsupport::SpotTga(64, 0x40A0FF);
+        part.key = testsupport::EffectKey(0, name);
+        part.key.texturePath = std::string("Effect\\textures\\") + name + ".tga";
+        spec.parts.push_back(part);
+    }
+    spec.emitters.push_back(spec.emitters.front());
+    spec.emitters.back().key.name = "trail_second";
+    for (const char* name : {"bench_ring", "trail"}) {
+        testsupport::EffectTrackSpec track;
+        track.name = name;
+        for (uint32_t time : {0u, 300u, 600u, 900u})
+            track.keys.emplace_back(
+                time, testsupport::EffectKey(0, name, {0.01f * static_cast<float>(time), 0, 0}));
+        spec.tracks.push_back(track);
+    }
+    return spec;
+}
+
+void BM_EffectFileLoad(benchmark::State& state) {
+    platform::MessageBoxRecorder boxes;
+    platform::SetMessageBoxService(&boxes);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
+    if (!std::filesystem::exists("gpu_vs_sm.code") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("run from the content folder with a video driver");
+        platform::SetMessageBoxService(nullptr);
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+    v3d::EngineInitParams params;
+    params.window = window;
+    const std::string relative = "/Effect/bench_effect_file_load.rvm";
+    const std::string bytes = testsupport::WriteEffectFile(EffectBenchFile());
+    // The file is read from a data tree of its own, so that the content folder stays as generated.
+    const std::filesystem::path content = std::filesystem::current_path();
+    const std::filesystem::path tree = std::filesystem::temp_directory_path() / "bench_effect_file_load";
+    std::filesystem::create_directories(tree / "Effect");
+    std::ofstream(tree.string() + relative, std::ios::binary) << bytes;
+    if (!v3d::initialise_engine(&params)) {
+        state.SkipWithError("no engine");
+    } else {
+        std::filesystem::current_path(tree);
+        auto* scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
+        scene->set_render_system(v3d::get_root()->get_render_system());
+        using Clock = std::chrono::steady_clock;
+        Clock::duration containerTime{};
+        Clock::duration loadTime{};
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            std::vector<unsigned char> read;
+            EffectFileContents file;
+            EffectFileError error;
+            const bool parsed =
+                platform::ReadDataFile("." + relative, read) && ParseEffectFile(read, file, error);
+            const Clock::time_point middle = Clock::now();
+            auto resource = std::make_unique<CEffectResource>(scene, -1);
+            const bool loaded = resource->Load("." + relative);
+            const Clock::time_point end = Clock::now();
+            benchmark::DoNotOptimize(file);
+            if (!parsed || !loaded) {
+                state.SkipWithError("the effect file did not load");
+                break;
+            }
+            containerTime += middle - start;
+            loadTime += end - middle;
+            // Each load makes its textures again, as the first load of a file in a session does.
+            state.PauseTiming();
+            resource.reset();
+            v3d::TextureManager::get_singleton()->remove_all();
+            state.ResumeTiming();
+        }
+        const double loadMs = std::chrono::duration<double, std::milli>(loadTime).count();
+        const double iterations =
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["load_ms"] = loadMs / iterations;
+        state.counters["container_share"] =
+            loadMs > 0 ? std::chrono::duration<double, std::milli>(containerTime).count() / loadMs : 0;
+        state.counters["file_bytes"] = static_cast<double>(bytes.size());
+        if (!boxes.boxes.empty()) state.SkipWithError(boxes.boxes.back().text.c_str());
+        std::filesystem::current_path(content);
+    }
+    v3d::shutdown_engine();
+    std::filesystem::remove_all(tree);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    platform::SetMessageBoxService(nullptr);
+}
+BENCHMARK(BM_EffectFileLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 namespace {
 
@@ -54,7 +330,11 @@ public:
         if (!mkdtemp(pattern.data())) return;
         folder_ = pattern;
         previous_ = std::filesystem::current_path();
+        // The engine reads its shader from the working folder, the content folder at the start.
+        std::error_code missing;
+        std::filesystem::copy_file("gpu_vs_sm.code", folder_ / "gpu_vs_sm.code", missing);
         std::filesystem::current_path(folder_);
+        if (missing) return;
         Write(folder_ / "Effect/fx.rvm", testsupport::WriteEffectFile(testsupport::ProjectileEffect()));
         Write(folder_ / "magic.ini", kMagicTable);
         table_ = std::make_unique<sbase::CIni>((folder_ / "magic.ini").c_str(), false);
@@ -108,7 +388,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 void BM_PooledAgainstColdCast(benchmark::State& state) {
     SpellBench bench;
     if (!bench.Ready()) {
-        state.SkipWithError("no engine");
+        state.SkipWithError("run from the content folder with a video driver");
         return;
     }
     auto caster = NewObject(OBJECT_MONSTER, 0.0f, 0.0f);
@@ -150,7 +430,7 @@ void BM_PooledAgainstColdCast(benchmark::State& state) {
 void BM_SpellManagerUpdate100(benchmark::State& state) {
     SpellBench bench;
     if (!bench.Ready()) {
-        state.SkipWithError("no engine");
+        state.SkipWithError("run from the content folder with a video driver");
         return;
     }
     std::unique_ptr<SpellManager> spells = bench.NewManager();

@@ -57,7 +57,8 @@ Animation::Animation(v3d::SceneManager* sceneManager, const EffectPartMap* parts
     : parts_(parts), systems_(systems), emitters_(emitters), sceneManager_(sceneManager) {}
 
 void Animation::Load(const std::vector<EffectTrackRecord>& tracks, int32_t suffixNumber) {
-    const std::string suffix = "_" + std::to_string(suffixNumber);
+    std::string suffix = "_";
+    suffix += std::to_string(suffixNumber);
     for (const EffectTrackRecord& record : tracks) {
         Track track;
         for (const auto& [time, key] : record.keys) {
@@ -209,14 +210,16 @@ void Animation::SetMeshLoop(bool loop) {
         skeleton->reset();
         skeleton->set_loop(loop ? 1 : 0);
         const char* first = nullptr;
-        if (skeleton->get_animation_set_name(0, &first) == 1 && first != nullptr) skeleton->set_animation(first);
+        if (skeleton->get_animation_set_name(0, &first) == 1 && first != nullptr)
+            skeleton->set_animation(first);
     }
 }
 
 bool Animation::CheckMeshEnd() {
     if (!tracks_.empty()) return false;
     v3d::Skeleton* skeleton = FirstPartSkeleton();
-    if (skeleton == nullptr) return true;
+    // A mesh without an animation set has nothing to play, as one without a skeleton.
+    if (skeleton == nullptr || skeleton->get_animation_set_count() == 0) return true;
     if (skeleton->is_finished() == 0) return false;
     skeleton->reset();
     if (playLimit_ == -1) return true;

@@ -51,7 +51,8 @@ public:
     void SetMeshLoop(bool loop);
     // Only for an effect without tracks: whether its first mesh part's animation has ended. An
     // ended animation is rewound; with a play limit the play counts up and this answers false.
-    // Without a first mesh part, its node or its skeleton there is nothing to play: ended.
+    // Without a first mesh part, its node, its skeleton or an animation set there is nothing to
+    // play: ended.
     bool CheckMeshEnd();
     // The first mesh part's animation time over its length, 0 to 1; 0 without one.
     float GetProgress() const;

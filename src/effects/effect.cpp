@@ -13,7 +13,9 @@ namespace {
 // The limit of the placement an effect takes, on every axis (exclusive).
 constexpr float kEffectPlacementLimit = 256.0f;
 
-bool InsideEffectBounds(float value) { return value > -kEffectPlacementLimit && value < kEffectPlacementLimit; }
+bool InsideEffectBounds(float value) {
+    return value > -kEffectPlacementLimit && value < kEffectPlacementLimit;
+}
 
 // A frame time in whole milliseconds, cut toward zero; what no int32 holds goes to its ends and
 // a NaN to 0.
@@ -31,8 +33,8 @@ Effect::Effect() : orientation(0.0f, v3d::Vector3::UNIT_Y) {}
 
 Effect::~Effect() { delete resource; }
 
-bool Effect::Create(v3d::SceneManager* sceneManager, const std::string& path, bool sustainedFlag, int32_t time,
-                    int32_t soundIndex, int32_t displayStyle) {
+bool Effect::Create(v3d::SceneManager* sceneManager, const std::string& path, bool sustainedFlag,
+                    int32_t time, int32_t soundIndex, int32_t displayStyle) {
     delete resource;
     resource = new CEffectResource(sceneManager, time);
     if (!resource->Load(path)) {
@@ -76,7 +78,8 @@ void Effect::Hide() {
 }
 
 void Effect::SetPositionInBounds(const v3d::Vector3& point) {
-    if (InsideEffectBounds(point.x) && InsideEffectBounds(point.y) && InsideEffectBounds(point.z)) position = point;
+    if (InsideEffectBounds(point.x) && InsideEffectBounds(point.y) && InsideEffectBounds(point.z))
+        position = point;
 }
 
 void Effect::SetScale(const v3d::Vector3& value) {
@@ -96,7 +99,8 @@ bool Effect::UpdateResource(float dt) {
     resource->SetPosition(position);
     if (animation->HasTracks()) return animation->Update(WholeMilliseconds(dt));
     if (animation->CheckMeshEnd()) return false;
-    if (animation->GetPlayLimit() != -1 && animation->GetPlayLimit() == animation->GetPlayCounter()) return false;
+    if (animation->GetPlayLimit() != -1 && animation->GetPlayLimit() == animation->GetPlayCounter())
+        return false;
     return true;
 }
 

@@ -139,7 +139,8 @@ bool ParseEffectFile(std::span<const uint8_t> bytes, EffectFileContents& out, Ef
     error = {"counts", 0};
     const bool read = cursor.Word(partCount) && cursor.Word(emitterCount) &&
                       ReadEffectParts(cursor, partCount, out, error) &&
-                      ReadEffectEmitters(cursor, emitterCount, out, error) && ReadEffectTracks(cursor, out, error);
+                      ReadEffectEmitters(cursor, emitterCount, out, error) &&
+                      ReadEffectTracks(cursor, out, error);
     if (!read) out = EffectFileContents{};
     return read;
 }

@@ -6,7 +6,6 @@
 #include "platform/win/data_file.h"
 #include "sbase/log.h"
 #include "v3d/core/color.h"
-#include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/texture_manager.h"
@@ -70,7 +69,8 @@ void ApplyPartHeader(const EffectPartHeader& header, v3d::RenderPass& pass, v3d:
     pass.source_blend = static_cast<int32_t>(header.sourceBlend);
     pass.destination_blend = static_cast<int32_t>(header.destinationBlend);
     const v3d::Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    state.set_colour_blend(static_cast<int32_t>(header.colourOperation), static_cast<int32_t>(header.colourSource1),
+    state.set_colour_blend(static_cast<int32_t>(header.colourOperation),
+                           static_cast<int32_t>(header.colourSource1),
                            static_cast<int32_t>(header.colourSource2), white, white, 0.0f);
     state.colour_blend.kind = static_cast<int32_t>(header.colourBlendKind);
     state.u_offset = header.offsetU;
@@ -95,7 +95,8 @@ int32_t CEffectResource::GetLoadCounter() { return effectLoadCount; }
 
 bool CEffectResource::Load(const std::string& path) {
     // The path's first character stands for the data tree's root, where the game runs.
-    const std::string full = path.empty() ? path : "." + path.substr(1);
+    std::string full;
+    if (!path.empty()) full.append(".").append(path, 1);
     std::vector<uint8_t> bytes;
     if (!platform::ReadDataFile(full, bytes)) {
         sbase::LogMsg("effect %s not loaded: the file cannot be read", full.c_str());
@@ -108,10 +109,12 @@ bool CEffectResource::LoadFromBytes(std::span<const uint8_t> bytes, const std::s
     EffectFileContents file;
     EffectFileError error;
     if (!ParseEffectFile(bytes, file, error)) {
-        sbase::LogMsg("effect %s not loaded: %s at offset %zu", source.c_str(), error.what.c_str(), error.offset);
+        sbase::LogMsg("effect %s not loaded: %s at offset %zu", source.c_str(), error.what.c_str(),
+                      error.offset);
         return false;
     }
-    const std::string suffix = "_" + std::to_string(effectLoadCount);
+    std::string suffix = "_";
+    suffix += std::to_string(effectLoadCount);
     // A later record of the same name replaces the earlier one.
     for (EffectPartRecord& part : file.parts)
         parts_[EffectFieldText(part.key.name, sizeof part.key.name) + suffix] = std::move(part);
@@ -135,8 +138,8 @@ bool CEffectResource::BuildPart(const std::string& name, const EffectPartRecord&
     FreeEffectName(sceneManager_, root, name);
     engineNames_.push_back(name);
     v3d::OctreeSceneNode* node = root->create_child(name);
-    v3d::Mesh* mesh = meshes->load_mesh_from_memory(name, part.mesh.data(), static_cast<uint32_t>(part.mesh.size()),
-                                                    2, 0);
+    v3d::Mesh* mesh =
+        meshes->load_mesh_from_memory(name, part.mesh.data(), static_cast<uint32_t>(part.mesh.size()), 2, 0);
     meshes_.push_back(mesh);
     v3d::Entity* entity = sceneManager_->create_entity_from_mesh(name, mesh);
     if (entity == nullptr || node == nullptr) return false;
@@ -254,8 +257,9 @@ void CEffectResource::Clear() {
 }
 
 void CEffectResource::DestroyEngineObjects() {
-    // After the engine has shut down its scene managers and meshes are gone already.
-    if (v3d::get_root() == nullptr || sceneManager_ == nullptr) return;
+    // After the engine has shut down (its managers go with its scene managers) there is nothing
+    // left to free.
+    if (v3d::MeshManager::get_singleton() == nullptr || sceneManager_ == nullptr) return;
     v3d::OctreeSceneNode* root = sceneManager_->get_root_node();
     for (const std::string& name : engineNames_) FreeEffectName(sceneManager_, root, name);
     engineNames_.clear();

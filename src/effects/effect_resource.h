@@ -56,7 +56,9 @@ public:
     const EffectEmitterMap& GetEmitters() const { return emitters_; }
     const ParticleSystemMap& GetParticleSystems() const { return particleSystems_; }
     // Texture names this resource loaded, each with the bytes it was loaded from.
-    const std::map<std::string, const std::vector<uint8_t>*>& GetLoadedTextures() const { return loadedTextures_; }
+    const std::map<std::string, const std::vector<uint8_t>*>& GetLoadedTextures() const {
+        return loadedTextures_;
+    }
 
     // The number the next load's names end in.
     static int32_t GetLoadCounter();

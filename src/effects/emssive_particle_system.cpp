@@ -25,17 +25,17 @@ constexpr float kEmitterMaxGravity = 49.0f;
 constexpr float kEmitterMaxSpeed = 250.0f;
 // The engine's discarding lock: the whole buffer is rewritten.
 constexpr uint32_t kEmitterLockDiscard = 2;
-constexpr uint32_t kQuadVertices = 4;
-constexpr uint32_t kQuadIndices = 6;
+constexpr uint32_t kParticleQuadVertices = 4;
+constexpr uint32_t kParticleQuadIndices = 6;
 // The last quad whose vertices 16-bit indices still reach.
-constexpr uint32_t kMaxIndexedQuads = 65536 / kQuadVertices;
-constexpr ParticleTexcoord kQuadTexcoords[kQuadVertices] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+constexpr uint32_t kMaxIndexedParticleQuads = 65536 / kParticleQuadVertices;
+constexpr ParticleTexcoord kParticleQuadTexcoords[kParticleQuadVertices] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
-// Below the float limit of an int, so the file's rate converts without overflow; NaN gives 0.
+// Held below the float limit of an int, so that any rate of the file converts; NaN gives 0.
 int32_t EmitterRateOf(float rate) {
     constexpr float kLimit = 2147483520.0f;
-    if (!(std::fabs(rate) < kLimit)) return 0;
-    return static_cast<int32_t>(rate);
+    if (std::isnan(rate)) return 0;
+    return static_cast<int32_t>(std::clamp(rate, -kLimit, kLimit));
 }
 
 // Clamps that keep NaN out of the particle: it falls to the lower bound.
@@ -44,8 +44,28 @@ float ClampEmitterValue(float value, float low, float high) {
     return value > high ? high : value;
 }
 
-uint32_t QuadsIn(const v3d::BaseBuffer* buffer, size_t quadBytes) {
+uint32_t ParticleQuadsIn(const v3d::BaseBuffer* buffer, size_t quadBytes) {
     return static_cast<uint32_t>(buffer->get_size() / quadBytes);
+}
+
+// Half of the vector's direction. The exact root keeps the view's unit axes at length 1; the
+// vector's own approximate one would draw every quad a little too large.
+v3d::Vector3 HalfOfParticleAxis(const v3d::Vector3& v) {
+    const float length = std::sqrt(v.dot(v));
+    return length > 1e-8f ? v.scale(0.5f / length) : v3d::Vector3();
+}
+
+// The engine's colour packing (v3d::Color::pack: each channel times 255, truncated, its low 8
+// bits kept), done here so that the quad loop needs no call per particle.
+uint32_t PackedParticleChannel(float value) {
+    const float scaled = value * 255.0f;
+    if (!(std::fabs(scaled) < 2147483520.0f)) return 0;
+    return static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFu;
+}
+
+uint32_t PackedParticleColour(const v3d::Color& colour) {
+    return PackedParticleChannel(colour.a) << 24 | PackedParticleChannel(colour.r) << 16 |
+           PackedParticleChannel(colour.g) << 8 | PackedParticleChannel(colour.b);
 }
 
 float VariedEmitterValue(float start, float variance) { return start + ParticleRandom() * variance; }
@@ -152,12 +172,8 @@ void EmssiveParticleSystem::TakeCameraCorners(v3d::Camera* camera) {
     if (camera == nullptr) return;
     v3d::Matrix4 view;
     camera->get_view_matrix(view);
-    v3d::Vector3 right(view.m[0][0], view.m[1][0], view.m[2][0]);
-    v3d::Vector3 up(view.m[0][1], view.m[1][1], view.m[2][1]);
-    right.normalise();
-    up.normalise();
-    right = right.scale(0.5f);
-    up = up.scale(0.5f);
+    const v3d::Vector3 right = HalfOfParticleAxis(v3d::Vector3(view.m[0][0], view.m[1][0], view.m[2][0]));
+    const v3d::Vector3 up = HalfOfParticleAxis(v3d::Vector3(view.m[0][1], view.m[1][1], view.m[2][1]));
     corners_[0] = up.subtract(right);
     corners_[1] = right.add(up);
     corners_[2] = right.scale(-1.0f).subtract(up);
@@ -177,10 +193,11 @@ void EmssiveParticleSystem::FillBuffers() {
     // Only the quads the buffers hold are written: a mesh made for fewer particles than the
     // system has must not be overrun.
     const uint32_t quads =
-        std::min({capacity_, kMaxIndexedQuads, QuadsIn(positionBuffer, kQuadVertices * sizeof(v3d::Vector3)),
-                  QuadsIn(colourBuffer, kQuadVertices * sizeof(uint32_t)),
-                  QuadsIn(texcoordBuffer, kQuadVertices * sizeof(ParticleTexcoord)),
-                  QuadsIn(indexBuffer, kQuadIndices * sizeof(uint16_t))});
+        std::min({capacity_, kMaxIndexedParticleQuads,
+                  ParticleQuadsIn(positionBuffer, kParticleQuadVertices * sizeof(v3d::Vector3)),
+                  ParticleQuadsIn(colourBuffer, kParticleQuadVertices * sizeof(uint32_t)),
+                  ParticleQuadsIn(texcoordBuffer, kParticleQuadVertices * sizeof(ParticleTexcoord)),
+                  ParticleQuadsIn(indexBuffer, kParticleQuadIndices * sizeof(uint16_t))});
     if (quads == 0) return;
 
     auto* positions = static_cast<v3d::Vector3*>(positionBuffer->lock(0, 0, kEmitterLockDiscard));
@@ -188,34 +205,47 @@ void EmssiveParticleSystem::FillBuffers() {
     auto* texcoords = static_cast<ParticleTexcoord*>(texcoordBuffer->lock(0, 0, kEmitterLockDiscard));
     auto* indices = static_cast<uint16_t*>(indexBuffer->lock(0, 0, kEmitterLockDiscard));
     if (positions != nullptr && colours != nullptr && texcoords != nullptr && indices != nullptr) {
+        // A quad reaches along each axis as far as its farthest corner, so the box needs no
+        // test per vertex.
+        v3d::Vector3 reach;
+        for (const v3d::Vector3& corner : corners_) {
+            reach = {std::max(reach.x, std::fabs(corner.x)), std::max(reach.y, std::fabs(corner.y)),
+                     std::max(reach.z, std::fabs(corner.z))};
+        }
         v3d::Vector3 low;
         v3d::Vector3 high;
         for (uint32_t i = 0; i < quads; ++i) {
             const EmssiveParticle& particle = particles_[i];
-            v3d::Vector3* quadPositions = positions + i * kQuadVertices;
-            uint32_t* quadColours = colours + i * kQuadVertices;
-            ParticleTexcoord* quadTexcoords = texcoords + i * kQuadVertices;
-            uint16_t* quadIndices = indices + i * kQuadIndices;
+            v3d::Vector3* quadPositions = positions + i * kParticleQuadVertices;
+            uint32_t* quadColours = colours + i * kParticleQuadVertices;
+            ParticleTexcoord* quadTexcoords = texcoords + i * kParticleQuadVertices;
+            uint16_t* quadIndices = indices + i * kParticleQuadIndices;
             // A particle is drawn from its first step on; until then, and once dead, its quad
             // is empty.
             if (!(particle.age > 0.0f)) {
-                std::fill_n(quadPositions, kQuadVertices, v3d::Vector3());
-                std::fill_n(quadColours, kQuadVertices, 0u);
-                std::fill_n(quadTexcoords, kQuadVertices, ParticleTexcoord{0.0f, 0.0f});
-                std::fill_n(quadIndices, kQuadIndices, uint16_t{0});
+                std::fill_n(quadPositions, kParticleQuadVertices, v3d::Vector3());
+                std::fill_n(quadColours, kParticleQuadVertices, 0u);
+                std::fill_n(quadTexcoords, kParticleQuadVertices, ParticleTexcoord{0.0f, 0.0f});
+                std::fill_n(quadIndices, kParticleQuadIndices, uint16_t{0});
                 continue;
             }
-            v3d::Color colour = particle.colour;
-            colour.pack();
-            for (uint32_t k = 0; k < kQuadVertices; ++k) {
-                const v3d::Vector3 vertex = particle.position.add(corners_[k].scale(particle.size));
-                quadPositions[k] = vertex;
-                low = {std::min(low.x, vertex.x), std::min(low.y, vertex.y), std::min(low.z, vertex.z)};
-                high = {std::max(high.x, vertex.x), std::max(high.y, vertex.y), std::max(high.z, vertex.z)};
-                quadColours[k] = colour.argb;
-                quadTexcoords[k] = kQuadTexcoords[k];
+            const v3d::Vector3 centre = particle.position;
+            const float size = particle.size;
+            const uint32_t colour = PackedParticleColour(particle.colour);
+            for (uint32_t k = 0; k < kParticleQuadVertices; ++k) {
+                quadPositions[k] = {centre.x + corners_[k].x * size, centre.y + corners_[k].y * size,
+                                    centre.z + corners_[k].z * size};
+                quadColours[k] = colour;
+                quadTexcoords[k] = kParticleQuadTexcoords[k];
             }
-            const auto first = static_cast<uint16_t>(i * kQuadVertices);
+            // A shrinking particle's size may pass below 0, which mirrors its quad.
+            const float extent = std::fabs(size);
+            low = {std::min(low.x, centre.x - reach.x * extent), std::min(low.y, centre.y - reach.y * extent),
+                   std::min(low.z, centre.z - reach.z * extent)};
+            high = {std::max(high.x, centre.x + reach.x * extent),
+                    std::max(high.y, centre.y + reach.y * extent),
+                    std::max(high.z, centre.z + reach.z * extent)};
+            const auto first = static_cast<uint16_t>(i * kParticleQuadVertices);
             quadIndices[0] = first;
             quadIndices[1] = static_cast<uint16_t>(first + 1);
             quadIndices[2] = static_cast<uint16_t>(first + 3);

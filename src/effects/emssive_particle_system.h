@@ -22,6 +22,8 @@ public:
     bool Update(v3d::Camera* camera, float dt) override;
     uint32_t GetCapacity() const override { return capacity_; }
     uint32_t GetLiveCount() const { return liveCount_; }
+    // The part of a particle that the rate asked for and that is not emitted yet.
+    float GetCarry() const { return carry_; }
     const std::vector<EmssiveParticle>& GetParticles() const { return particles_; }
 
 private:

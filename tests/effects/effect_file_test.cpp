@@ -65,7 +65,8 @@ EffectFileSpec FullSpec() {
     for (int i = 0; i < 2; ++i) {
         testsupport::EffectTrackSpec track;
         track.name = "part" + std::to_string(i);
-        track.keys = {{0, testsupport::EffectKey(0, "k0")}, {250 + i, testsupport::EffectKey(0, "k1", {9, 8, 7})}};
+        track.keys = {{0, testsupport::EffectKey(0, "k0")},
+                      {250 + i, testsupport::EffectKey(0, "k1", {9, 8, 7})}};
         spec.tracks.push_back(track);
     }
     return spec;
@@ -214,10 +215,14 @@ TEST(EffectFile, NamesWithoutTerminatorAreCutAt63) {
 
 TEST(EffectFile, TextureNameIsTheTextBetweenTheLastSeparatorAndTheLastDot) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Effect\\tex\\fire.tga", "fire"},      {"Effect/tex/fire.tga", "fire"},
-        {"a/b\\c.d.tga", "c.d"},                 {"fire.tga", "fire"},
-        {"fire", "fire"},                        {"./Effect/fire", "fire"},
-        {"dir.v2\\fire", "fire"},                {"", ""},
+        {"Effect\\tex\\fire.tga", "fire"},
+        {"Effect/tex/fire.tga", "fire"},
+        {"a/b\\c.d.tga", "c.d"},
+        {"fire.tga", "fire"},
+        {"fire", "fire"},
+        {"./Effect/fire", "fire"},
+        {"dir.v2\\fire", "fire"},
+        {"", ""},
         {"Effect\\", ""},
     };
     for (const auto& [path, name] : cases) {

@@ -35,13 +35,13 @@ void PutText(std::string& out, const std::string& text, size_t size) {
 // Offsets 0 to 375.
 void PutKey(std::string& out, const EffectKeySpec& key) {
     const size_t start = out.size();
-    out.push_back(static_cast<char>(key.kind));  // 0
-    PutText(out, key.name, 64);                  // 1
-    PutText(out, key.texturePath, 260);          // 65
-    out.append(3, '\0');                         // 325
-    for (float v : key.position) PutF32(out, v);  // 328
-    for (float v : key.scale) PutF32(out, v);     // 340
-    for (float v : key.rotation) PutF32(out, v);  // 352
+    out.push_back(static_cast<char>(key.kind));     // 0
+    PutText(out, key.name, 64);                     // 1
+    PutText(out, key.texturePath, 260);             // 65
+    out.append(3, '\0');                            // 325
+    for (float v : key.position) PutF32(out, v);    // 328
+    for (float v : key.scale) PutF32(out, v);       // 340
+    for (float v : key.rotation) PutF32(out, v);    // 352
     out.push_back(static_cast<char>(key.flag));     // 368
     out.push_back(static_cast<char>(key.visible));  // 369
     out.append(2, '\0');                            // 370
@@ -52,15 +52,15 @@ void PutKey(std::string& out, const EffectKeySpec& key) {
 // Offsets 0 to 55.
 void PutHeader(std::string& out, const EffectHeaderSpec& header) {
     const size_t start = out.size();
-    out.push_back(static_cast<char>(header.depthTest));   // 0
-    out.push_back(static_cast<char>(header.depthWrite));  // 1
-    out.append(2, '\0');                                  // 2
-    PutU32(out, header.alphaFunction);                    // 4
-    out.push_back(static_cast<char>(header.alphaReference));  // 8
-    out.append(3, '\0');                                      // 9
-    PutU32(out, static_cast<uint32_t>(header.cullingMode));   // 12
-    PutU32(out, header.sourceBlend);                          // 16
-    PutU32(out, header.destinationBlend);                     // 20
+    out.push_back(static_cast<char>(header.depthTest));                        // 0
+    out.push_back(static_cast<char>(header.depthWrite));                       // 1
+    out.append(2, '\0');                                                       // 2
+    PutU32(out, header.alphaFunction);                                         // 4
+    out.push_back(static_cast<char>(header.alphaReference));                   // 8
+    out.append(3, '\0');                                                       // 9
+    PutU32(out, static_cast<uint32_t>(header.cullingMode));                    // 12
+    PutU32(out, header.sourceBlend);                                           // 16
+    PutU32(out, header.destinationBlend);                                      // 20
     for (uint8_t b : header.colourBytes) out.push_back(static_cast<char>(b));  // 24
     PutU32(out, header.colourOperation);                                       // 28
     PutU32(out, header.colourBlendKind);                                       // 32
@@ -76,12 +76,12 @@ void PutHeader(std::string& out, const EffectHeaderSpec& header) {
 void PutParameters(std::string& out, const EffectEmitterParametersSpec& p) {
     const size_t start = out.size();
     for (float v : {p.life, p.lifeVariance, p.speed, p.speedVariance, p.spread, p.rate}) PutF32(out, v);  // 0
-    for (float v : p.startColour) PutF32(out, v);                                                         // 24
-    for (float v : p.colourVariance) PutF32(out, v);                                                      // 36
-    for (float v : p.endColour) PutF32(out, v);                                                           // 48
+    for (float v : p.startColour) PutF32(out, v);     // 24
+    for (float v : p.colourVariance) PutF32(out, v);  // 36
+    for (float v : p.endColour) PutF32(out, v);       // 48
     for (float v : {p.alphaStart, p.alphaVariance, p.alphaEnd, p.sizeStart, p.sizeVariance, p.sizeEnd,
                     p.gravityStart, p.gravityVariance, p.gravityEnd})
-        PutF32(out, v);   // 60
+        PutF32(out, v);     // 60
     out.append(260, '\0');  // 96
     if (out.size() - start != 356) std::abort();
 }
@@ -173,19 +173,23 @@ std::string SquareMeshX(float half, uint32_t animationMs) {
     std::string text = "xof 0303txt 0032\n";
     if (animationMs > 0) text += "AnimTicksPerSecond { 1000; }\n";
     text += "Frame Square {\n FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n";
-    text += " Mesh SquareMesh {\n  4;\n  " + m + ";" + m + ";0.0;,\n  " + h + ";" + m + ";0.0;,\n  " + h + ";" +
-            h + ";0.0;,\n  " + m + ";" + h + ";0.0;;\n";
+    text += " Mesh SquareMesh {\n  4;\n  " + m + ";" + m + ";0.0;,\n  " + h + ";" + m + ";0.0;,\n  " + h +
+            ";" + h + ";0.0;,\n  " + m + ";" + h + ";0.0;;\n";
     text += "  2;\n  3;0,2,1;,\n  3;0,3,2;;\n";
     text += "  MeshNormals { 1; 0.0;0.0;-1.0;; 2; 3;0,0,0;, 3;0,0,0;; }\n";
     text += "  MeshTextureCoords { 4; 0.0;1.0;, 1.0;1.0;, 1.0;0.0;, 0.0;0.0;; }\n";
-    text += "  MeshMaterialList { 1; 2; 0, 0;;\n   Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 1.0;1.0;1.0;; }\n"
-            "  }\n";
+    text +=
+        "  MeshMaterialList { 1; 2; 0, 0;;\n   Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 1.0;1.0;1.0;; "
+        "}\n"
+        "  }\n";
     text += " }\n}\n";
     if (animationMs > 0) {
         const std::string end = std::to_string(animationMs);
         const std::string middle = std::to_string(animationMs / 2);
-        text += "AnimationSet Pulse {\n Animation {\n  { Square }\n  AnimationKey { 2; 3;\n   0;3;0.0,0.0,0.0;;,\n   " +
-                middle + ";3;0.0,1.0,0.0;;,\n   " + end + ";3;0.0,0.0,0.0;;;\n  }\n }\n}\n";
+        text +=
+            "AnimationSet Pulse {\n Animation {\n  { Square }\n  AnimationKey { 2; 3;\n   "
+            "0;3;0.0,0.0,0.0;;,\n   " +
+            middle + ";3;0.0,1.0,0.0;;,\n   " + end + ";3;0.0,0.0,0.0;;;\n  }\n }\n}\n";
     }
     return text;
 }
@@ -234,13 +238,14 @@ EffectFileSpec ProjectileEffect() {
 
     EffectEmitterSpec trail;
     trail.texture = SpotTga(16, 0xFFE040);
-    trail.parameters.life = 0.5f;
-    trail.parameters.speed = 0.5f;
-    trail.parameters.spread = 30.0f;
-    trail.parameters.rate = 40.0f;
+    trail.parameters.life = 0.6f;
+    trail.parameters.speed = 5.0f;
+    trail.parameters.speedVariance = 1.0f;
+    trail.parameters.spread = 60.0f;
+    trail.parameters.rate = 80.0f;
     trail.parameters.endColour = {1.0f, 0.3f, 0.0f};
     trail.parameters.alphaEnd = 0.0f;
-    trail.parameters.sizeStart = 0.6f;
+    trail.parameters.sizeStart = 0.5f;
     trail.parameters.sizeEnd = 0.5f;
     trail.parameters.gravityStart = trail.parameters.gravityEnd = -0.05f;
     trail.key = EffectKey(1, "trail");

@@ -109,8 +109,9 @@ std::string SpotTga(int size, uint32_t rgb);
 EffectKeySpec EffectKey(uint8_t kind, const std::string& name, std::array<float, 3> position = {0, 0, 0});
 
 // A projectile: the mesh part "ball" (a square of edge 1 with an orange texture "ball_tex",
-// drawn additively) and the emitter "trail" (a yellow spot "trail_tex", 40 particles a second
-// that live 0.5 s and rise slowly), each moved by a track with keys at 0 and 1000 ms from
+// drawn additively) and the emitter "trail" (a yellow spot "trail_tex", 80 particles a second
+// that live 0.6 s, spray out up to 60 degrees from the up axis and turn red as they fade), each
+// moved by a track with keys at 0 and 1000 ms from
 // x = -2 to x = 2. The keys' colour levels stay 1.
 EffectFileSpec ProjectileEffect();
 
