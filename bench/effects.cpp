@@ -303,7 +303,7 @@ BENCHMARK(BM_EffectFileLoad)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The cast skill of the pool measurements, and three skills that keep their spells running.
+// The cast skill of the pool measurements, and four skills that keep their spells running.
 constexpr int32_t kCastSkill = 1;
 const char* const kMagicTable =
     "[1]\r\nCtrlType=1\r\nEffectFile1=fx.rvm\r\nEffectFile2=fx.rvm\r\nTrackType=2,4,-1,-1\r\n"
@@ -311,7 +311,8 @@ const char* const kMagicTable =
     "[2]\r\nCtrlType=1\r\nEffectFile1=fx.rvm\r\nTrackType=2,-1\r\nTimeOrSpeed=0.001\r\n"
     "[3]\r\nCtrlType=2\r\nEffectFile1=fx.rvm\r\nTrackType=2,-1\r\nTimeOrSpeed=0.001\r\n"
     "[4]\r\nCtrlType=3\r\nEffectFile1=fx.rvm\r\nEffectFile2=fx.rvm\r\nTrackType=1,4,-1\r\n"
-    "TimeOrSpeed=100000,100000\r\n";
+    "TimeOrSpeed=100000,100000\r\n"
+    "[5]\r\nCtrlType=1\r\nEffectFile1=fx.rvm\r\nTrackType=1,-1\r\nTimeOrSpeed=100000\r\n";
 
 void Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -437,7 +438,9 @@ void BM_SpellManagerUpdate100(benchmark::State& state) {
     std::vector<std::unique_ptr<CGameObject>> objects;
     int running = 0;
     for (int i = 0; i < 100; ++i) {
-        const int32_t skill = 2 + i % 3;  // 34 line, 33 curve and 33 in-place spells
+        // 25 flying straight, 25 on a curve, 25 in place and 25 standing at their casters:
+        // a pool holds 33 spells of a skill.
+        const int32_t skill = 2 + i % 4;
         const float x = static_cast<float>(i % 10) * 20.0f - 100.0f;
         const float z = static_cast<float>(i / 10) * 20.0f - 100.0f;
         // NPCs cast without a cast action, which would let the first stage end with its effect.
