@@ -19,6 +19,7 @@
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
+#include "effects/spell_manager.h"
 #include "login/login_previews.h"
 #include "login/login_sequence.h"
 #include "msg/log_print.h"
@@ -339,6 +340,10 @@ void ReleaseApplication() {
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     ReleasePreviewAvatars();
+    // The spells' effects live in the engine's scene, and the next start reads the table afresh.
+    SpellManager::Release();
+    delete g_pMagicIni;
+    g_pMagicIni = nullptr;
     LogPrint("uninstall sound module.");
     UninstallSound();
     LogPrint("uninstall graphics module.");

@@ -9,6 +9,9 @@ class GUIFont;
 class GUIText;
 class IGUIManager;
 }  // namespace UI
+namespace sbase {
+class CIni;
+}  // namespace sbase
 namespace v3d {
 class Camera;
 class Overlay;
@@ -26,6 +29,8 @@ extern UI::ElementRef<UI::GUIText> g_pMainText;
 extern UI::GUIFont* g_pMainFont;
 // The scene "main" that everything in the world is created in.
 extern v3d::SceneManager* g_pSceneManager;
+// The magic table (the data root's /Settings/Sys/magic.ini), from start-up to shutdown.
+extern sbase::CIni* g_pMagicIni;
 // The camera of the scene "main".
 extern v3d::Camera* g_pCamera;
 // The game logo "runeval_logo" that the logo and login screens draw.

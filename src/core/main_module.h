@@ -144,6 +144,8 @@ private:
 
     // The previous Render's millisecond clock; 0 before the first.
     uint32_t lastRenderClock_ = 0;
+    // Seconds between the last two Renders.
+    double frameTime_ = 0.0;
     bool renderedOnce_ = false;
     bool enteredOnce_ = false;
 };

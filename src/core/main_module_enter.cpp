@@ -4,6 +4,7 @@
 #include "core/main_module.h"
 #include "core/window_table.h"
 #include "data/state_effect_manager.h"
+#include "effects/spell_manager.h"
 #include "login/login_module_manager.h"
 #include "msg/enter_scene_request.h"
 #include "msg/message_id.h"
@@ -41,6 +42,7 @@ void CMainModule::Enter() {
     ready = true;
     MakeWindows(WindowPhase::GameAfterReady);
     LoadWindowSettings();
+    SpellManager::Instance()->LoadAllSkills();
     delete stateEffects;
     stateEffects = new CStateEffectManager();
     stateEffects->Init((sbase::GetLocalizationRoot() + "/Settings/Sys/Status.ini").c_str(), g_pSceneManager);

@@ -6,6 +6,7 @@
 #include "core/main_module.h"
 #include "core/window_table.h"
 #include "data/text_table.h"
+#include "effects/spell_manager.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
 #include "scene/water_mesh_manager.h"
@@ -51,10 +52,10 @@ void CMainModule::RenderObjects() {
         renderedOnce_ = true;
         lastRenderClock_ = now;
     }
-    const double frameTime = static_cast<double>(now - lastRenderClock_) * 0.001;
+    frameTime_ = static_cast<double>(now - lastRenderClock_) * 0.001;
     lastRenderClock_ = now;
     for (CGameObject* object : registry.Objects()) {
-        object->frameTime = frameTime;
+        object->frameTime = frameTime_;
         object->Render();
     }
 }
@@ -67,6 +68,7 @@ void CMainModule::DrawBanners() {
 void CMainModule::Render() {
     PlaceCamera();
     RenderObjects();
+    if (SpellManager* spells = SpellManager::Existing()) spells->Update(static_cast<float>(frameTime_));
     CWaterMeshManager::Instance()->Update();
     DrawHoverLabel();
     DrawBanners();

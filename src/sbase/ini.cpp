@@ -111,6 +111,13 @@ bool CIni::HasSection(const char* section) const {
     return section && sections_.count(sstring("%s", section)) > 0;
 }
 
+std::vector<std::string> CIni::SectionNames() const {
+    std::vector<std::string> names;
+    names.reserve(sections_.size());
+    for (const auto& [name, keys] : sections_) names.push_back(name);
+    return names;
+}
+
 void IniFile::Set(const char* fileName, const char* sectionName) {
     file[0] = '\0';
     section[0] = '\0';

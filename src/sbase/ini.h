@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sbase/sstring.h"
 
@@ -21,6 +22,8 @@ public:
     // The value through atof; 0 when missing.
     float GetFloat(const char* section, const char* key);
     bool HasSection(const char* section) const;
+    // Every section's name, in the reader's order.
+    std::vector<std::string> SectionNames() const;
 
 private:
     using Section = std::map<sstring, sstring>;

@@ -6,6 +6,7 @@
 #include "v3d/core/vector3.h"
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
+#include "windows/skill_slot_cool_downs.h"
 
 // The automatic fighting window. Its layout, drawing and behaviour come with the window's own work; until
 // then it holds only what the game screen calls on it.
@@ -28,12 +29,24 @@ public:
     // One cool-down per skill slot.
     static constexpr size_t kSlotCount = 9;
     std::array<CoolDownIcon, kSlotCount> coolDowns;
+    // The skill each slot holds, -1 for none.
+    std::array<int32_t, kSlotCount> slotSkills = MakeEmptySlots();
     void UpdateCoolDowns() override {
         for (CoolDownIcon& icon : coolDowns) icon.Update();
+    }
+    // A skill's cool-down began (`code`: remaining seconds, 999 the whole CoolingTime): the slots
+    // holding it sweep, and with `common` the other skill slots take the one-second sweep.
+    void StartCoolDown(int32_t code, int32_t skillId, bool common) {
+        StartSlotCoolDowns(coolDowns, slotSkills, code, skillId, common);
     }
 
 private:
     friend class GameWindowOf<AutoFightUI>;
+    static std::array<int32_t, kSlotCount> MakeEmptySlots() {
+        std::array<int32_t, kSlotCount> slots;
+        slots.fill(-1);
+        return slots;
+    }
     AutoFightUI() = default;
 
     v3d::Vector3 targetPoint_;

@@ -9,6 +9,8 @@
 #include "core/global_sound.h"
 #include "core/scene_registry.h"
 #include "data/state_effect_manager.h"
+#include "effects/effect_pair.h"
+#include "effects/spell_manager.h"
 #include "msg/log_print.h"
 #include "platform/win/clock.h"
 #include "v3d/core/camera.h"
@@ -52,6 +54,7 @@ void MoveObjectNode(v3d::OctreeSceneNode* node, float x, float z) {
 CGameObject::CGameObject() { Reset(); }
 
 CGameObject::~CGameObject() {
+    StopSpells();
     if (shadowNode_ != nullptr) {
         if (g_pSceneManager != nullptr) g_pSceneManager->destroy_entity(shadowName_);
         if (v3d::OctreeSceneNode* parent = shadowNode_->get_parent()) parent->destroy_child(shadowName_);
@@ -69,6 +72,12 @@ void CGameObject::DestroyModels() {
 }
 
 void CGameObject::Create() {
+    CreateShadow();
+    if (!effectPair) effectPair = std::make_unique<EffectPair>();
+    spellManager = SpellManager::Instance();
+}
+
+void CGameObject::CreateShadow() {
     v3d::MeshManager* meshes = v3d::MeshManager::get_singleton();
     v3d::OctreeSceneNode* root = WorldSceneRoot();
     if (meshes == nullptr || root == nullptr || shadowNode_ != nullptr) return;
@@ -170,7 +179,20 @@ void CGameObject::ResetMovement() {
     DropPendingStep();
 }
 
+void CGameObject::StopSpells() {
+    if (SpellManager* spells = SpellManager::Existing()) spells->StopSpellsOf(this);
+    castSpell = nullptr;
+    statusSpell = nullptr;
+}
+
+void CGameObject::StopCastSpell() {
+    SpellManager* spells = SpellManager::Existing();
+    if (spells && castSpell && castSpell->caster == this) spells->StopSpell(castSpell);
+    castSpell = nullptr;
+}
+
 void CGameObject::Release() {
+    StopSpells();
     ClearMovePath();
     ShowNode(shadowNode_, false);
     ShowNode(corpseNode_, false);

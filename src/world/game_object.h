@@ -2,11 +2,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "v3d/core/vector3.h"
 #include "world/avatar_model.h"
 #include "world/walk_records.h"
+
+struct SpellInstance;
+class SpellManager;
+class EffectPair;
 
 namespace v3d {
 class Entity;
@@ -56,7 +61,7 @@ public:
     virtual ~CGameObject();
 
     // The shadow: an entity "ui_shadow_%06d" of the shared mesh "shadow" on its own hidden node
-    // under the scene's root, drawn with the shared shadow pass.
+    // under the scene's root, drawn with the shared shadow pass. Then the spell manager is kept.
     virtual void Create();
     // The 40 ms step: the animation clock and the states that end by themselves.
     virtual void Update();
@@ -64,8 +69,8 @@ public:
     virtual void Render();
     // Deletes the object.
     virtual void Destroy();
-    // Hides the scene parts before the object is pooled (a monster frees its model); inactive,
-    // both ids -1.
+    // Hides the scene parts before the object is pooled (a monster frees its model) and stops
+    // every spell it casts or is aimed at; inactive, both ids -1.
     virtual void Release();
     // The defaults for a new or reused object.
     virtual void Reset();
@@ -151,6 +156,9 @@ public:
     // Another object's 40 ms playback of its step list and first walk segment.
     void UpdateStepLists();
 
+    // Stops the cast effect when it still is this object's running spell; no cast effect after.
+    void StopCastSpell();
+
     v3d::OctreeSceneNode* GetShadowNode() const { return shadowNode_; }
     const std::string& GetShadowName() const { return shadowName_; }
 
@@ -215,6 +223,14 @@ public:
     uint32_t stepStartTime = 0;
     uint8_t stepPending = 0;
 
+    // The holder of the object's two effects, made by Create.
+    std::unique_ptr<EffectPair> effectPair;
+    // The spell manager, kept by Create; it outlives every object.
+    SpellManager* spellManager = nullptr;
+    // The running cast and status effects (not owned): a spell of the manager's pools.
+    SpellInstance* castSpell = nullptr;
+    SpellInstance* statusSpell = nullptr;
+
 protected:
     // Where the further scene parts of the kinds live: the monster's corpse, the player's
     // level-up effect and stall sign. Release hides their nodes.
@@ -226,6 +242,9 @@ protected:
 
 private:
     void DestroyModels();
+    void CreateShadow();
+    // No spell keeps the object: its own and those aimed at it stop, and it forgets its effects.
+    void StopSpells();
     // The movement block's defaults: nothing queued, nothing pending, no turn.
     void ResetMovement();
 

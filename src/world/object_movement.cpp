@@ -2,6 +2,7 @@
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
+#include "effects/effect_pair.h"
 #include "msg/walk_step_request.h"
 #include "platform/win/clock.h"
 #include "scene/terrain.h"
@@ -179,6 +180,7 @@ void CGameObject::ClearStepLists() {
 }
 
 void CGameObject::UpdateMainPlayerMove() {
+    if (effectPair) effectPair->Reset();
     if (!g_bDebugWalk && BlockedOnMap(position.x + stepX, position.z + stepZ)) return;
     BeginStep(stepX, 0.0f, stepZ);
     remainingDistance -= speed;

@@ -5,6 +5,7 @@
 #include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "core/shadow_quad.h"
+#include "effects/spell_manager.h"
 #include "platform/d3dx9/animation_controller.h"
 #include "platform/d3dx9/animation_set.h"
 #include "sbase/data_root.h"
@@ -30,6 +31,8 @@ void ObjectTest::SetUp() {
 
 void ObjectTest::TearDown() {
     objects_.clear();
+    // The objects made the spell manager on this test's scene, which goes with the engine.
+    SpellManager::Release();
     MainPlayer = nullptr;
     g_pAvatarSkinRects = nullptr;
     AvatarTest::TearDown();
