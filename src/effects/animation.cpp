@@ -13,19 +13,21 @@
 
 namespace {
 
-v3d::Vector3 KeyPosition(const AnimKey& key) {
+v3d::Vector3 TrackKeyPosition(const AnimKey& key) {
     return v3d::Vector3(key.position[0], key.position[1], key.position[2]);
 }
 
-v3d::Vector3 KeyScale(const AnimKey& key) { return v3d::Vector3(key.scale[0], key.scale[1], key.scale[2]); }
+v3d::Vector3 TrackKeyScale(const AnimKey& key) {
+    return v3d::Vector3(key.scale[0], key.scale[1], key.scale[2]);
+}
 
-v3d::Vector3 ScaleEach(const v3d::Vector3& a, const v3d::Vector3& b) {
+v3d::Vector3 ScaleTrackAxes(const v3d::Vector3& a, const v3d::Vector3& b) {
     return v3d::Vector3(a.x * b.x, a.y * b.y, a.z * b.z);
 }
 
 // The key `fraction` of the way on from `current` by the step from `from` to `to`. The rotation's
 // w grows by the target's own w, not by a difference, and the visible flag stays.
-AnimKey InterpolateKey(const AnimKey& current, const AnimKey& from, const AnimKey& to, float fraction) {
+AnimKey InterpolateTrackKey(const AnimKey& current, const AnimKey& from, const AnimKey& to, float fraction) {
     AnimKey next = current;
     for (int i = 0; i < 3; ++i) {
         next.position[i] += (to.position[i] - from.position[i]) * fraction;
@@ -39,13 +41,13 @@ AnimKey InterpolateKey(const AnimKey& current, const AnimKey& from, const AnimKe
 }
 
 // A node's entity's skeleton that has played to its end starts again.
-void RewindEndedSkeleton(v3d::OctreeSceneNode* node) {
+void RewindEndedEffectSkeleton(v3d::OctreeSceneNode* node) {
     v3d::Entity* entity = node != nullptr ? node->get_first_entity() : nullptr;
     v3d::Skeleton* skeleton = entity != nullptr ? entity->get_skeleton() : nullptr;
     if (skeleton != nullptr && skeleton->is_finished() != 0) skeleton->reset();
 }
 
-v3d::RenderPass* FirstEntityPass(v3d::OctreeSceneNode* node) {
+v3d::RenderPass* FirstEffectEntityPass(v3d::OctreeSceneNode* node) {
     v3d::Entity* entity = node != nullptr ? node->get_first_entity() : nullptr;
     return entity != nullptr ? entity->get_render_pass() : nullptr;
 }
@@ -126,7 +128,7 @@ bool Animation::Update(int32_t ms) {
         auto from = track.find(startTime);
         auto to = track.find(endTime);
         if (from == track.end() || to == track.end()) continue;
-        const AnimKey next = InterpolateKey(currentKeys_[name], from->second, to->second, fraction);
+        const AnimKey next = InterpolateTrackKey(currentKeys_[name], from->second, to->second, fraction);
         ApplyKey(name, next, from->second.visible);
         currentKeys_[name] = next;
     }
@@ -134,21 +136,21 @@ bool Animation::Update(int32_t ms) {
 }
 
 void Animation::ApplyKey(const std::string& name, const AnimKey& key, uint8_t visible) {
-    const v3d::Vector3 position = position_.add(KeyPosition(key));
-    const v3d::Vector3 scale = ScaleEach(scale_, KeyScale(key));
+    const v3d::Vector3 position = position_.add(TrackKeyPosition(key));
+    const v3d::Vector3 scale = ScaleTrackAxes(scale_, TrackKeyScale(key));
     const uint8_t shown = visible_ != 0 ? visible : 0;
     const float c = key.colourLevel;
     auto part = parts_->find(name);
     if (part != parts_->end()) {
         v3d::OctreeSceneNode* node = PartNode(name);
         if (node == nullptr) return;
-        RewindEndedSkeleton(node);
+        RewindEndedEffectSkeleton(node);
         node->set_position(position);
         node->set_scale(scale);
         // The keys' rotations never turn a part: it faces as the whole effect does.
         node->set_orientation(orientation_);
         node->set_visible(shown);
-        if (v3d::RenderPass* pass = FirstEntityPass(node)) {
+        if (v3d::RenderPass* pass = FirstEffectEntityPass(node)) {
             pass->source_blend = static_cast<int32_t>(part->second.header.sourceBlend);
             pass->destination_blend = static_cast<int32_t>(part->second.header.destinationBlend);
             pass->blend_colour = v3d::Color(c, c, c, c);
@@ -159,7 +161,7 @@ void Animation::ApplyKey(const std::string& name, const AnimKey& key, uint8_t vi
     if (system == systems_->end() || system->second == nullptr) return;
     ParticleSystem& particles = *system->second;
     auto* node = dynamic_cast<v3d::OctreeSceneNode*>(particles.GetNode());
-    RewindEndedSkeleton(node);
+    RewindEndedEffectSkeleton(node);
     particles.SetNodePosition(position);
     particles.SetNodeScale(scale);
     particles.SetNodeVisible(shown != 0);
@@ -181,8 +183,8 @@ void Animation::Apply(bool reset) {
             continue;
         }
         const AnimKey& key = currentKeys_[name];
-        node->set_position(position_.add(KeyPosition(key)));
-        node->set_scale(ScaleEach(scale_, KeyScale(key)));
+        node->set_position(position_.add(TrackKeyPosition(key)));
+        node->set_scale(ScaleTrackAxes(scale_, TrackKeyScale(key)));
         node->set_orientation(orientation_);
     }
     for (const auto& [name, emitter] : *emitters_) {
@@ -194,8 +196,8 @@ void Animation::Apply(bool reset) {
             continue;
         }
         const AnimKey& key = currentKeys_[name];
-        system->second->SetNodePosition(position_.add(KeyPosition(key)));
-        system->second->SetNodeScale(ScaleEach(scale_, KeyScale(key)));
+        system->second->SetNodePosition(position_.add(TrackKeyPosition(key)));
+        system->second->SetNodeScale(ScaleTrackAxes(scale_, TrackKeyScale(key)));
     }
     if (playLimit_ != -1) playCounter_ = 0;
 }

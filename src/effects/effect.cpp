@@ -19,7 +19,7 @@ bool InsideEffectBounds(float value) {
 
 // A frame time in whole milliseconds, cut toward zero; what no int32 holds goes to its ends and
 // a NaN to 0.
-int32_t WholeMilliseconds(float seconds) {
+int32_t EffectFrameMilliseconds(float seconds) {
     const double ms = static_cast<double>(seconds) * 1000.0;
     if (std::isnan(ms)) return 0;
     if (ms >= 2147483647.0) return INT32_MAX;
@@ -97,7 +97,7 @@ bool Effect::UpdateResource(float dt) {
     resource->Update();
     resource->SetOrientation(orientation);
     resource->SetPosition(position);
-    if (animation->HasTracks()) return animation->Update(WholeMilliseconds(dt));
+    if (animation->HasTracks()) return animation->Update(EffectFrameMilliseconds(dt));
     if (animation->CheckMeshEnd()) return false;
     if (animation->GetPlayLimit() != -1 && animation->GetPlayLimit() == animation->GetPlayCounter())
         return false;
