@@ -37,6 +37,8 @@ class ClientFixture : public ::testing::Test {
 protected:
     // One frame of client time, about 60 frames a second.
     static constexpr uint32_t kFrameMs = 17;
+    // The world's interface step (ground point, hover, pump) runs once this much time has passed.
+    static constexpr uint32_t kInterfaceStepMs = 40;
     // Frames a wait may take before it fails: ten seconds of client time.
     static constexpr int kFrameBudget = 600;
 

@@ -227,10 +227,11 @@ void ClientFixture::ClickWorld(const v3d::Vector3& point) {
     // The camera's rays are taken in the 1024 x 768 design screen.
     const int x = static_cast<int>(std::lround((projected.x + 1.0f) * 512.0f / g_fMouseScaleX));
     const int y = static_cast<int>(std::lround((1.0f - projected.y) * 384.0f / g_fMouseScaleY));
-    // The world takes the ground point and the object under the mouse once a frame: the mouse
-    // rests there for a frame before the press, as a player's does.
+    // The world takes the ground point and the object under the mouse in its interface step,
+    // which runs once 40 ms have passed: the mouse rests there for longer than that before the
+    // press, as a player's does, whatever the step's phase.
     MoveMouse(x, y);
-    Frame();
+    Frames(kInterfaceStepMs / kFrameMs + 1);
     ClickAt(x, y);
 }
 

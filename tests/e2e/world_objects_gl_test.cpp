@@ -13,7 +13,10 @@
 #include "core/scene_registry.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "effects/spell_instance.h"
+#include "effects/spell_manager.h"
 #include "peer/login_sequence.h"
+#include "peer/object_messages.h"
 #include "peer/walk_messages.h"
 #include "peer/walk_sequence.h"
 #include "support/temp_dir.h"
@@ -33,6 +36,10 @@ constexpr uint16_t kWalkStep = 10159;
 constexpr int kFadeInFrames = 120;
 // The reported state of a step taken while the player still walks.
 constexpr int32_t kWalking = 2;
+// The content's line skill: a glow on the caster, a projectile flying at the target, a burst there.
+constexpr int32_t kLineSkill = 1001;
+
+float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
 
 class WorldObjectsTest : public e2e::ClientFixture {
 protected:
@@ -47,6 +54,35 @@ protected:
         settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
         settings.monsterLeave = peer::MonsterLeave::kOnTalk;
         return settings;
+    }
+    // The monster, announced and standing at its patrol's end, faded in.
+    CGameObject* MonsterAtItsPatrolsEnd(const peer::PeerSettings& settings) {
+        const peer::Patrol patrol = peer::MonsterPatrol(peer::LoginSequence::kMonsterId, settings.x + 4,
+                                                        settings.z + 4, peer::WalkSequence::PatrolLegs());
+        if (!WaitUntil("the monster standing at its patrol's end", [&] {
+                CGameObject* monster = Object(peer::LoginSequence::kMonsterId);
+                return monster && monster->state == STATE_STAND &&
+                       GroundDistance(monster->GetPosition(), patrol.endX, patrol.endZ) < 1e-3f;
+            }))
+            return nullptr;
+        Frames(kFadeInFrames);
+        return Object(peer::LoginSequence::kMonsterId);
+    }
+    // A ground click beside the NPC: the avatar walks there, every step it reports within a
+    // step's length of the one before and on open ground, the last one standing.
+    void WalkBesideTheNpc(const peer::PeerSettings& settings) {
+        const float toX = settings.x - 3, toZ = settings.z - 1;
+        ClickWorld(v3d::Vector3(toX, 0, toZ));
+        ASSERT_TRUE(WaitUntil("the player standing at the clicked point, its standing step received", [&] {
+            return MainPlayer->state == STATE_STAND &&
+                   GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f && LastReportedState() >= 0 &&
+                   LastReportedState() != kWalking;
+        }));
+        peer::WalkChecker* checks = StepChecks();
+        ASSERT_NE(checks, nullptr) << "the peer could not read the walk map";
+        EXPECT_GT(checks->Steps(), 1);
+        checks->Finish();
+        EXPECT_EQ(checks->Failures(), std::vector<std::string>{});
     }
     static CGameObject* Object(uint32_t id) {
         return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
@@ -67,8 +103,6 @@ protected:
         return static_cast<int32_t>(state);
     }
 };
-
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
 
 TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterLeaves) {
     const peer::PeerSettings settings = Settings();
@@ -93,19 +127,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects.png", Capture(), 8));
 
-    // A ground click beside the NPC: the avatar walks there, every step it reports within a
-    // step's length of the one before and on open ground, the last one standing.
-    const float toX = settings.x - 3, toZ = settings.z - 1;
-    ClickWorld(v3d::Vector3(toX, 0, toZ));
-    ASSERT_TRUE(WaitUntil("the player standing at the clicked point, its standing step received", [&] {
-        return MainPlayer->state == STATE_STAND &&
-               GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f && LastReportedState() >= 0 &&
-               LastReportedState() != kWalking;
-    }));
-    peer::WalkChecker* checks = StepChecks();
-    EXPECT_GT(checks->Steps(), 1);
-    checks->Finish();
-    EXPECT_EQ(checks->Failures(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheNpc(settings));
 
     // The NPC, now within talking distance, clicked: the talk request byte for byte.
     const v3d::Vector3 npcAt = npc->GetPosition();
@@ -123,6 +145,61 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     EXPECT_EQ(Object(peer::LoginSequence::kNpcId), npc);
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/world_objects_left.png", Capture(), 8));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// No key or message starts a spell yet, so the test starts the line skill in-process at the
+// monster, as the answer to a skill request will: the spell glows on the player, flies to the
+// wolf and bursts there, then its instance is back in its pool. A second cast loses its target
+// to a leave mid-flight and stops; the client runs on, and a ground click still walks the player
+// with every step passing the server's checks. Casting itself asks nothing of the server.
+TEST_F(WorldObjectsTest, ALineSpellFliesToTheMonsterBurstsAndStopsWhenItsTargetLeaves) {
+    const peer::PeerSettings settings = Settings();
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the scene entry and the appearance flag",
+                          [&] { return SceneEntries() == 1 && AppearanceFlags() == 1; }));
+    CGameObject* monster = MonsterAtItsPatrolsEnd(settings);
+    ASSERT_NE(monster, nullptr);
+    const std::vector<std::string> requestsBeforeCasting = Records();
+
+    SpellManager* spells = SpellManager::Instance();
+    spells->GetSkillControlerInfo(kLineSkill);
+    SpellInstance* spell = spells->StartSpell(MainPlayer, kLineSkill, monster, monster->GetPosition());
+    ASSERT_NE(spell, nullptr);
+    ASSERT_EQ(spell->StageCount(), 3);
+    const v3d::Vector3 from = spell->startPoint;
+    const float flight = GroundDistance(from, monster->GetPosition().x, monster->GetPosition().z);
+    std::vector<int32_t> stages{spell->stage};
+    bool pictured = false;
+    ASSERT_TRUE(WaitUntil("the spell over", [&] {
+        if (!spell->IsRunning()) return true;
+        if (stages.back() != spell->stage) stages.push_back(spell->stage);
+        // Half way to the wolf: the projectile and its trail between the two.
+        if (!pictured && spell->stage == 1 &&
+            GroundDistance(spell->currentPoint, from.x, from.z) >= flight / 2) {
+            pictured = true;
+            EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/spell_in_flight.png", Capture(), 8));
+        }
+        return false;
+    }));
+    EXPECT_EQ(stages, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(spell->caster, MainPlayer) << "the instance keeps its last use until the next";
+
+    // A second cast at the wolf, which leaves while the projectile flies.
+    SpellInstance* second = spells->StartSpell(MainPlayer, kLineSkill, monster, monster->GetPosition());
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(WaitUntil("the second projectile in flight", [&] { return second->stage == 1; }));
+    Frames(3);
+    ASSERT_TRUE(second->IsRunning());
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::Leave(peer::LoginSequence::kMonsterId)));
+    ASSERT_TRUE(
+        WaitUntil("the monster gone", [&] { return Object(peer::LoginSequence::kMonsterId) == nullptr; }));
+    EXPECT_FALSE(second->IsRunning()) << "a spell stops with its target";
+    Frames(30);
+    EXPECT_EQ(Records(), requestsBeforeCasting) << "casting sent nothing";
+
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheNpc(settings));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
