@@ -3,6 +3,7 @@
 #include "core/application.h"
 #include "core/loading_module.h"
 #include "core/module_switch.h"
+#include "effects/particle_random.h"
 #include "login/login_scene.h"
 #include "login/role_appearance_page_ui.h"
 #include "msg/game_server_list.h"
@@ -20,4 +21,5 @@ void ResetClientState() {
     g_nCurModuleID = MODULE_NULL;
     g_nNextModuleID = MODULE_NULL;
     g_bSwitchModule = false;
+    RestartParticleRandom();
 }

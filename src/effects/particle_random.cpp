@@ -13,9 +13,11 @@ public:
         state_ = state_ * 1103515245u + 12345u;
         return static_cast<int32_t>((state_ / 65536u) % 32768u);
     }
+    void Restart() { state_ = kSeed; }
 
 private:
-    uint32_t state_ = 1;
+    static constexpr uint32_t kSeed = 1;
+    uint32_t state_ = kSeed;
 };
 
 LinearCongruentialSource g_defaultParticleSource;
@@ -31,6 +33,8 @@ float ParticleRandom() {
     const int32_t second = ParticleRandomDraw();
     return static_cast<float>(first - second) / static_cast<float>(ParticleRandomSource::kMax);
 }
+
+void RestartParticleRandom() { g_defaultParticleSource.Restart(); }
 
 ParticleRandomSource* SetParticleRandomSource(ParticleRandomSource* source) {
     ParticleRandomSource* previous = g_particleSource;

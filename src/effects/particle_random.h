@@ -22,6 +22,9 @@ float ParticleRandom();
 // source back. The caller keeps the source alive while it is installed.
 ParticleRandomSource* SetParticleRandomSource(ParticleRandomSource* source);
 
+// The default source back at its first draw, as a new process starts it.
+void RestartParticleRandom();
+
 // A fixed sequence of draws, repeated from its start once used up, installed while it lives.
 class ScopedParticleRandomSequence : public ParticleRandomSource {
 public:
