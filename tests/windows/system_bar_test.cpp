@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "core/global_sound.h"
+#include "core/main_module.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "platform/audio/sound_object.h"
@@ -22,6 +23,8 @@
 #include "windows/equip_forge_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/mall.h"
+#include "windows/message_box_ui.h"
+#include "windows/pending_request.h"
 #include "windows/personal_info_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/relation_ui.h"
@@ -239,6 +242,27 @@ TEST_F(SystemBarTest, TheRequestButtonShowsWhileInvitationsWaitAndFades) {
     bar->SetRequestButton(false);
     EXPECT_FALSE(request->visible);
     EXPECT_FLOAT_EQ(request->imageColor.fa, 1.0f);
+}
+
+TEST_F(SystemBarTest, TheRequestButtonPutsTheNewestRequestInTheBoxWithTheOpenSound) {
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    ASSERT_TRUE(box->Init());
+    PendingRequestStack& requests = *GetMainModule().pendingRequests;
+    for (const char* name : {"older", "newest"}) {
+        auto* text = new PendingRequestText();
+        text->Set(name, "me", "join?");
+        requests.push(new PendingRequest(text, 4));
+    }
+    SoundOn();
+    bar->SetRequestButton(true);
+    Click(SystemBar::kRequestButton);
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(std::string(box->name), "newest");
+    EXPECT_EQ(box->code, 4);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(Sounds(), std::make_pair(true, false));
+    ClearPendingRequests(requests);
+    MessageBoxUI::DestroyInstance();
 }
 
 TEST_F(SystemBarTest, TheContentsLevelUpTextsServeBothCampsTheLaterOfALevelKept) {
