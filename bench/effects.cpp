@@ -50,6 +50,72 @@ namespace {
 constexpr int kParticleBenchSystems = 200;
 constexpr float kParticleBenchStep = 0.015f;
 
+// The engine on the null device with the scene "main", working in a scratch folder of its own
+// (the content folder, where the run starts, stays as generated).
+class EffectBenchEngine {
+public:
+    EffectBenchEngine() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::SetMessageBoxService(&boxes);
+        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
+        std::string pattern = (std::filesystem::temp_directory_path() / "effectbench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        previous_ = std::filesystem::current_path();
+        // The engine reads its shader from the working folder, the content folder at the start.
+        std::error_code missing;
+        std::filesystem::copy_file("gpu_vs_sm.code", folder_ / "gpu_vs_sm.code", missing);
+        std::filesystem::current_path(folder_);
+        if (missing || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+        v3d::EngineInitParams params;
+        params.window = window_;
+        if (!v3d::initialise_engine(&params)) return;
+        v3d::vela3DLib* root = v3d::get_root();
+        scene_ = static_cast<v3d::OctreeSceneManager*>(root->create_scene_manager("main"));
+        scene_->set_render_system(root->get_render_system());
+    }
+    EffectBenchEngine(const EffectBenchEngine&) = delete;
+    EffectBenchEngine& operator=(const EffectBenchEngine&) = delete;
+    ~EffectBenchEngine() {
+        v3d::shutdown_engine();
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        platform::SetMessageBoxService(nullptr);
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::current_path(previous_, ignored);
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+    // False, after telling the benchmark why, when the engine did not start.
+    bool Ready(benchmark::State& state) const {
+        if (!scene_) state.SkipWithError("run from the content folder with a video driver");
+        return scene_ != nullptr;
+    }
+    // Ends a run that raised a message box with the box's text.
+    void ReportBoxes(benchmark::State& state) const {
+        if (!boxes.boxes.empty()) state.SkipWithError(boxes.boxes.back().text.c_str());
+    }
+    const std::filesystem::path& Folder() const { return folder_; }
+    v3d::OctreeSceneManager* Scene() const { return scene_; }
+
+    platform::MessageBoxRecorder boxes;
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    v3d::OctreeSceneManager* scene_ = nullptr;
+};
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 // A glow that keeps its pool full: a particle and a half a frame against 100 slots that each
 // live 1.5 s, flying out in all directions under a light pull, fading in colour and size.
 EmitterParameters ParticleBenchEmitter() {
@@ -75,80 +141,61 @@ EmitterParameters ParticleBenchEmitter() {
 }
 
 void BM_ParticleFrames(benchmark::State& state) {
-    platform::MessageBoxRecorder boxes;
-    platform::SetMessageBoxService(&boxes);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-    if (!std::filesystem::exists("gpu_vs_sm.code") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("run from the content folder with a video driver");
-        platform::SetMessageBoxService(nullptr);
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
-    v3d::EngineInitParams params;
-    params.window = window;
-    if (!v3d::initialise_engine(&params)) {
-        state.SkipWithError("no engine");
-    } else {
-        auto* scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
-        scene->set_render_system(v3d::get_root()->get_render_system());
-        v3d::Camera* camera = scene->create_camera("mcamera");
-        camera->set_position(0, 20, -40);
-        camera->look_at(0, 0, 0);
+    EffectBenchEngine engine;
+    if (!engine.Ready(state)) return;
+    v3d::OctreeSceneManager* scene = engine.Scene();
+    v3d::Camera* camera = scene->create_camera("mcamera");
+    camera->set_position(0, 20, -40);
+    camera->look_at(0, 0, 0);
 
-        const EmitterParameters parameters = ParticleBenchEmitter();
-        std::vector<std::unique_ptr<EmssiveParticleSystem>> filled;
-        std::vector<std::unique_ptr<EmssiveParticleSystem>> stepped;
-        for (int i = 0; i < kParticleBenchSystems; ++i) {
-            const std::string name = "bench_emitter_" + std::to_string(i);
-            v3d::Mesh* mesh = CreateParticleMesh(name);
-            v3d::Entity* entity = scene->create_entity_from_mesh(name, mesh);
-            v3d::OctreeSceneNode* node = scene->get_root_node()->create_child(name);
-            node->attach_object(entity);
-            node->set_position(
-                v3d::Vector3(static_cast<float>(i % 20) * 4.0f, 0.0f, static_cast<float>(i / 20) * 4.0f));
-            filled.push_back(std::make_unique<EmssiveParticleSystem>(entity, node, mesh));
-            stepped.push_back(std::make_unique<EmssiveParticleSystem>(nullptr, nullptr, nullptr));
-            filled.back()->ApplyParameters(parameters);
-            stepped.back()->ApplyParameters(parameters);
-        }
-        // Until every pool is full.
-        for (int frame = 0; frame < 120; ++frame) {
-            for (auto& system : filled) system->Update(camera, kParticleBenchStep);
-            for (auto& system : stepped) system->Update(camera, kParticleBenchStep);
-        }
-
-        using Clock = std::chrono::steady_clock;
-        Clock::duration fillTime{};
-        Clock::duration stepTime{};
-        double filledParticles = 0;
-        double steppedParticles = 0;
-        for (auto _ : state) {
-            const Clock::time_point start = Clock::now();
-            for (auto& system : filled) system->Update(camera, kParticleBenchStep);
-            const Clock::time_point middle = Clock::now();
-            for (auto& system : stepped) system->Update(camera, kParticleBenchStep);
-            const Clock::time_point end = Clock::now();
-            fillTime += middle - start;
-            stepTime += end - middle;
-            for (const auto& system : filled) filledParticles += system->GetLiveCount();
-            for (const auto& system : stepped) steppedParticles += system->GetLiveCount();
-        }
-        const double fillMs = std::chrono::duration<double, std::milli>(fillTime).count();
-        const double stepMs = std::chrono::duration<double, std::milli>(stepTime).count();
-        state.counters["particles_per_ms"] = fillMs > 0 ? filledParticles / fillMs : 0;
-        state.counters["step_only_particles_per_ms"] = stepMs > 0 ? steppedParticles / stepMs : 0;
-        state.counters["fill_over_step"] = stepMs > 0 ? fillMs / stepMs : 0;
-        state.counters["live_per_frame"] =
-            state.iterations() > 0 ? filledParticles / static_cast<double>(state.iterations()) : 0;
-        if (!boxes.boxes.empty()) state.SkipWithError(boxes.boxes.back().text.c_str());
-        filled.clear();
-        stepped.clear();
+    const EmitterParameters parameters = ParticleBenchEmitter();
+    std::vector<std::unique_ptr<EmssiveParticleSystem>> filled;
+    std::vector<std::unique_ptr<EmssiveParticleSystem>> stepped;
+    for (int i = 0; i < kParticleBenchSystems; ++i) {
+        const std::string name = "bench_emitter_" + std::to_string(i);
+        v3d::Mesh* mesh = CreateParticleMesh(name);
+        v3d::Entity* entity = scene->create_entity_from_mesh(name, mesh);
+        v3d::OctreeSceneNode* node = scene->get_root_node()->create_child(name);
+        node->attach_object(entity);
+        node->set_position(
+            v3d::Vector3(static_cast<float>(i % 20) * 4.0f, 0.0f, static_cast<float>(i / 20) * 4.0f));
+        filled.push_back(std::make_unique<EmssiveParticleSystem>(entity, node, mesh));
+        stepped.push_back(std::make_unique<EmssiveParticleSystem>(nullptr, nullptr, nullptr));
+        filled.back()->ApplyParameters(parameters);
+        stepped.back()->ApplyParameters(parameters);
     }
-    v3d::shutdown_engine();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    platform::SetMessageBoxService(nullptr);
+    // Until every pool is full.
+    for (int frame = 0; frame < 120; ++frame) {
+        for (auto& system : filled) system->Update(camera, kParticleBenchStep);
+        for (auto& system : stepped) system->Update(camera, kParticleBenchStep);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration fillTime{};
+    Clock::duration stepTime{};
+    double filledParticles = 0;
+    double steppedParticles = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (auto& system : filled) system->Update(camera, kParticleBenchStep);
+        const Clock::time_point middle = Clock::now();
+        for (auto& system : stepped) system->Update(camera, kParticleBenchStep);
+        const Clock::time_point end = Clock::now();
+        fillTime += middle - start;
+        stepTime += end - middle;
+        for (const auto& system : filled) filledParticles += system->GetLiveCount();
+        for (const auto& system : stepped) steppedParticles += system->GetLiveCount();
+    }
+    const double fillMs = std::chrono::duration<double, std::milli>(fillTime).count();
+    const double stepMs = std::chrono::duration<double, std::milli>(stepTime).count();
+    state.counters["particles_per_ms"] = fillMs > 0 ? filledParticles / fillMs : 0;
+    state.counters["step_only_particles_per_ms"] = stepMs > 0 ? steppedParticles / stepMs : 0;
+    state.counters["fill_over_step"] = stepMs > 0 ? fillMs / stepMs : 0;
+    state.counters["live_per_frame"] =
+        state.iterations() > 0 ? filledParticles / static_cast<double>(state.iterations()) : 0;
+    engine.ReportBoxes(state);
+    filled.clear();
+    stepped.clear();
 }
 BENCHMARK(BM_ParticleFrames)->Unit(benchmark::kMillisecond);
 
@@ -229,73 +276,45 @@ testsupport::EffectFileSpec EffectBenchFile() {
 }
 
 void BM_EffectFileLoad(benchmark::State& state) {
-    platform::MessageBoxRecorder boxes;
-    platform::SetMessageBoxService(&boxes);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-    if (!std::filesystem::exists("gpu_vs_sm.code") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("run from the content folder with a video driver");
-        platform::SetMessageBoxService(nullptr);
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
-    v3d::EngineInitParams params;
-    params.window = window;
+    EffectBenchEngine engine;
+    if (!engine.Ready(state)) return;
     const std::string relative = "/Effect/bench_effect_file_load.rvm";
     const std::string bytes = testsupport::WriteEffectFile(EffectBenchFile());
-    // The file is read from a data tree of its own, so that the content folder stays as generated.
-    const std::filesystem::path content = std::filesystem::current_path();
-    const std::filesystem::path tree = std::filesystem::temp_directory_path() / "bench_effect_file_load";
-    std::filesystem::create_directories(tree / "Effect");
-    std::ofstream(tree.string() + relative, std::ios::binary) << bytes;
-    if (!v3d::initialise_engine(&params)) {
-        state.SkipWithError("no engine");
-    } else {
-        std::filesystem::current_path(tree);
-        auto* scene = static_cast<v3d::OctreeSceneManager*>(v3d::get_root()->create_scene_manager("main"));
-        scene->set_render_system(v3d::get_root()->get_render_system());
-        using Clock = std::chrono::steady_clock;
-        Clock::duration containerTime{};
-        Clock::duration loadTime{};
-        for (auto _ : state) {
-            const Clock::time_point start = Clock::now();
-            std::vector<unsigned char> read;
-            EffectFileContents file;
-            EffectFileError error;
-            const bool parsed =
-                platform::ReadDataFile("." + relative, read) && ParseEffectFile(read, file, error);
-            const Clock::time_point middle = Clock::now();
-            auto resource = std::make_unique<CEffectResource>(scene, -1);
-            const bool loaded = resource->Load("." + relative);
-            const Clock::time_point end = Clock::now();
-            benchmark::DoNotOptimize(file);
-            if (!parsed || !loaded) {
-                state.SkipWithError("the effect file did not load");
-                break;
-            }
-            containerTime += middle - start;
-            loadTime += end - middle;
-            // Each load makes its textures again, as the first load of a file in a session does.
-            state.PauseTiming();
-            resource.reset();
-            v3d::TextureManager::get_singleton()->remove_all();
-            state.ResumeTiming();
+    Write(engine.Folder().string() + relative, bytes);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration containerTime{};
+    Clock::duration loadTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::vector<unsigned char> read;
+        EffectFileContents file;
+        EffectFileError error;
+        const bool parsed =
+            platform::ReadDataFile("." + relative, read) && ParseEffectFile(read, file, error);
+        const Clock::time_point middle = Clock::now();
+        auto resource = std::make_unique<CEffectResource>(engine.Scene(), -1);
+        const bool loaded = resource->Load("." + relative);
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(file);
+        if (!parsed || !loaded) {
+            state.SkipWithError("the effect file did not load");
+            break;
         }
-        const double loadMs = std::chrono::duration<double, std::milli>(loadTime).count();
-        const double iterations =
-            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        state.counters["load_ms"] = loadMs / iterations;
-        state.counters["container_share"] =
-            loadMs > 0 ? std::chrono::duration<double, std::milli>(containerTime).count() / loadMs : 0;
-        state.counters["file_bytes"] = static_cast<double>(bytes.size());
-        if (!boxes.boxes.empty()) state.SkipWithError(boxes.boxes.back().text.c_str());
-        std::filesystem::current_path(content);
+        containerTime += middle - start;
+        loadTime += end - middle;
+        // Each load makes its textures again, as the first load of a file in a session does.
+        state.PauseTiming();
+        resource.reset();
+        v3d::TextureManager::get_singleton()->remove_all();
+        state.ResumeTiming();
     }
-    v3d::shutdown_engine();
-    std::filesystem::remove_all(tree);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    platform::SetMessageBoxService(nullptr);
+    const double loadMs = std::chrono::duration<double, std::milli>(loadTime).count();
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["load_ms"] = loadMs / iterations;
+    state.counters["container_share"] =
+        loadMs > 0 ? std::chrono::duration<double, std::milli>(containerTime).count() / loadMs : 0;
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    engine.ReportBoxes(state);
 }
 BENCHMARK(BM_EffectFileLoad)->Unit(benchmark::kMillisecond);
 
@@ -314,65 +333,28 @@ const char* const kMagicTable =
     "TimeOrSpeed=100000,100000\r\n"
     "[5]\r\nCtrlType=1\r\nEffectFile1=fx.rvm\r\nTrackType=1,-1\r\nTimeOrSpeed=100000\r\n";
 
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The engine on the null device with the scene "main", working in a scratch folder that holds
-// the magic table and the effect file: the projectile of the effect tests.
+// The shared engine with the magic table and the effect file (the projectile of the effect
+// tests) in its folder, partitioned for the casters spread over the ground.
 class SpellBench {
 public:
     SpellBench() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::SetMessageBoxService(&boxes_);
-        platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-        std::string pattern = (std::filesystem::temp_directory_path() / "spellbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        folder_ = pattern;
-        previous_ = std::filesystem::current_path();
-        // The engine reads its shader from the working folder, the content folder at the start.
-        std::error_code missing;
-        std::filesystem::copy_file("gpu_vs_sm.code", folder_ / "gpu_vs_sm.code", missing);
-        std::filesystem::current_path(folder_);
-        if (missing) return;
-        Write(folder_ / "Effect/fx.rvm", testsupport::WriteEffectFile(testsupport::ProjectileEffect()));
-        Write(folder_ / "magic.ini", kMagicTable);
-        table_ = std::make_unique<sbase::CIni>((folder_ / "magic.ini").c_str(), false);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window_ = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
-        v3d::EngineInitParams params;
-        params.window = window_;
-        if (!v3d::initialise_engine(&params)) return;
-        v3d::vela3DLib* root = v3d::get_root();
-        scene_ = static_cast<v3d::OctreeSceneManager*>(root->create_scene_manager("main"));
-        scene_->set_render_system(root->get_render_system());
-        scene_->build_partitions(v3d::AxisBox(v3d::Vector3(-256, -64, -256), v3d::Vector3(256, 64, 256)), 8,
-                                 false);
+        if (engine_.Folder().empty()) return;
+        Write(engine_.Folder() / "Effect/fx.rvm",
+              testsupport::WriteEffectFile(testsupport::ProjectileEffect()));
+        Write(engine_.Folder() / "magic.ini", kMagicTable);
+        table_ = std::make_unique<sbase::CIni>((engine_.Folder() / "magic.ini").c_str(), false);
+        if (engine_.Scene())
+            engine_.Scene()->build_partitions(
+                v3d::AxisBox(v3d::Vector3(-256, -64, -256), v3d::Vector3(256, 64, 256)), 8, false);
     }
-    ~SpellBench() {
-        v3d::shutdown_engine();
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        platform::SetMessageBoxService(nullptr);
-        if (!folder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::current_path(previous_, ignored);
-            std::filesystem::remove_all(folder_, ignored);
-        }
-    }
-    bool Ready() const { return scene_ != nullptr; }
+    bool Ready(benchmark::State& state) const { return engine_.Ready(state); }
     std::unique_ptr<SpellManager> NewManager() {
-        return std::make_unique<SpellManager>(scene_, table_.get());
+        return std::make_unique<SpellManager>(engine_.Scene(), table_.get());
     }
 
 private:
-    platform::MessageBoxRecorder boxes_;
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
+    EffectBenchEngine engine_;
     std::unique_ptr<sbase::CIni> table_;
-    SDL_Window* window_ = nullptr;
-    v3d::OctreeSceneManager* scene_ = nullptr;
 };
 
 std::unique_ptr<CGameObject> NewObject(int32_t kind, float x, float z) {
@@ -388,10 +370,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 void BM_PooledAgainstColdCast(benchmark::State& state) {
     SpellBench bench;
-    if (!bench.Ready()) {
-        state.SkipWithError("run from the content folder with a video driver");
-        return;
-    }
+    if (!bench.Ready(state)) return;
     auto caster = NewObject(OBJECT_MONSTER, 0.0f, 0.0f);
     auto target = NewObject(OBJECT_MONSTER, 10.0f, 0.0f);
     const v3d::Vector3 nowhere;
@@ -430,10 +409,7 @@ void BM_PooledAgainstColdCast(benchmark::State& state) {
 
 void BM_SpellManagerUpdate100(benchmark::State& state) {
     SpellBench bench;
-    if (!bench.Ready()) {
-        state.SkipWithError("run from the content folder with a video driver");
-        return;
-    }
+    if (!bench.Ready(state)) return;
     std::unique_ptr<SpellManager> spells = bench.NewManager();
     std::vector<std::unique_ptr<CGameObject>> objects;
     int running = 0;

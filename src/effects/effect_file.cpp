@@ -3,40 +3,13 @@
 #include <cstring>
 #include <type_traits>
 
+#include "sbase/byte_cursor.h"
+
 static_assert(std::is_trivially_copyable_v<EffectPartHeader>);
 static_assert(std::is_trivially_copyable_v<AnimKey>);
 static_assert(std::is_trivially_copyable_v<EmitterParameters>);
 
 namespace {
-
-// Hands out the file's bytes in order, refuses any read past their end and remembers where the
-// reading stood.
-class EffectByteCursor {
-public:
-    explicit EffectByteCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    size_t Left() const { return bytes_.size() - offset_; }
-    size_t Offset() const { return offset_; }
-    bool Copy(void* out, size_t size) {
-        if (size > Left()) return false;
-        if (size != 0) std::memcpy(out, bytes_.data() + offset_, size);
-        offset_ += size;
-        return true;
-    }
-    bool Word(uint32_t& out) { return Copy(&out, sizeof out); }
-    bool Bytes(uint32_t size, std::vector<uint8_t>& out) {
-        if (size > Left()) return false;
-        out.assign(bytes_.data() + offset_, bytes_.data() + offset_ + size);
-        offset_ += size;
-        return true;
-    }
-    // A count of records each at least `recordBytes` long, all of which fit in what is left.
-    bool Count(size_t recordBytes, uint32_t& out) { return Word(out) && out <= Left() / recordBytes; }
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t offset_ = 0;
-};
 
 // The reader's own copy of a record's name, terminated within its field.
 void TerminateKeyText(AnimKey& key) {
@@ -44,13 +17,13 @@ void TerminateKeyText(AnimKey& key) {
     key.texturePath[sizeof key.texturePath - 1] = '\0';
 }
 
-bool ReadEffectKey(EffectByteCursor& cursor, AnimKey& key) {
+bool ReadEffectKey(sbase::ByteCursor& cursor, AnimKey& key) {
     if (!cursor.Copy(&key, sizeof key)) return false;
     TerminateKeyText(key);
     return true;
 }
 
-bool ReadEffectParts(EffectByteCursor& cursor, uint32_t count, EffectFileContents& out,
+bool ReadEffectParts(sbase::ByteCursor& cursor, uint32_t count, EffectFileContents& out,
                      EffectFileError& error) {
     error = {"mesh part count", 0};
     if (count > cursor.Left() / kEffectPartFixedBytes) return false;
@@ -75,7 +48,7 @@ bool ReadEffectParts(EffectByteCursor& cursor, uint32_t count, EffectFileContent
     return true;
 }
 
-bool ReadEffectEmitters(EffectByteCursor& cursor, uint32_t count, EffectFileContents& out,
+bool ReadEffectEmitters(sbase::ByteCursor& cursor, uint32_t count, EffectFileContents& out,
                         EffectFileError& error) {
     error = {"emitter count", 4};
     if (count > cursor.Left() / kEffectEmitterFixedBytes) return false;
@@ -94,7 +67,7 @@ bool ReadEffectEmitters(EffectByteCursor& cursor, uint32_t count, EffectFileCont
     return true;
 }
 
-bool ReadEffectTracks(EffectByteCursor& cursor, EffectFileContents& out, EffectFileError& error) {
+bool ReadEffectTracks(sbase::ByteCursor& cursor, EffectFileContents& out, EffectFileError& error) {
     uint32_t count = 0;
     error = {"track count", cursor.Offset()};
     if (!cursor.Count(kEffectTrackFixedBytes, count)) return false;
@@ -134,7 +107,7 @@ std::string EffectTextureName(const AnimKey& key) {
 
 bool ParseEffectFile(std::span<const uint8_t> bytes, EffectFileContents& out, EffectFileError& error) {
     out = EffectFileContents{};
-    EffectByteCursor cursor(bytes);
+    sbase::ByteCursor cursor(bytes);
     uint32_t partCount = 0, emitterCount = 0;
     error = {"counts", 0};
     const bool read = cursor.Word(partCount) && cursor.Word(emitterCount) &&

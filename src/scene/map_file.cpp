@@ -5,41 +5,9 @@
 #include <cstring>
 
 #include "platform/win/data_file.h"
+#include "sbase/byte_cursor.h"
 
 namespace {
-
-// Hands out the file's bytes in order and refuses any read past their end.
-class ByteCursor {
-public:
-    explicit ByteCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    size_t Left() const { return bytes_.size() - offset_; }
-    bool Copy(void* out, size_t size) {
-        if (size > Left()) return false;
-        if (size == 0) return true;
-        std::memcpy(out, bytes_.data() + offset_, size);
-        offset_ += size;
-        return true;
-    }
-    bool Take(size_t size, std::span<const uint8_t>& out) {
-        if (size > Left()) return false;
-        out = bytes_.subspan(offset_, size);
-        offset_ += size;
-        return true;
-    }
-    // A u32 count followed by that many records, all of them within the bytes left.
-    template <class Record>
-    bool Records(std::vector<Record>& out) {
-        uint32_t count = 0;
-        if (!Copy(&count, sizeof count) || count > Left() / sizeof(Record)) return false;
-        out.resize(count);
-        return Copy(out.data(), static_cast<size_t>(count) * sizeof(Record));
-    }
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t offset_ = 0;
-};
 
 bool UsableCellSize(float size) { return std::isfinite(size) && size > 0.0f; }
 
@@ -68,7 +36,7 @@ bool ReadMapFileBytes(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool ParseMapFile(std::span<const uint8_t> bytes, bool withGround, MapFileContents& out, std::string& error) {
-    ByteCursor cursor(bytes);
+    sbase::ByteCursor cursor(bytes);
     out = MapFileContents{};
     if (!cursor.Copy(&out.header, sizeof out.header)) {
         error = "short header";

@@ -2,34 +2,10 @@
 
 #include <cstring>
 
+#include "sbase/byte_cursor.h"
 #include "scene/map_file.h"
 
 namespace {
-
-// Hands out a water file's or pack's bytes in order and refuses any read past their end.
-class WaterByteCursor {
-public:
-    explicit WaterByteCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    size_t Left() const { return bytes_.size() - offset_; }
-    size_t Offset() const { return offset_; }
-    bool Copy(void* out, size_t size) {
-        if (size > Left()) return false;
-        if (size != 0) std::memcpy(out, bytes_.data() + offset_, size);
-        offset_ += size;
-        return true;
-    }
-    bool Take(size_t size, std::span<const uint8_t>& out) {
-        if (size > Left()) return false;
-        out = bytes_.subspan(offset_, size);
-        offset_ += size;
-        return true;
-    }
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t offset_ = 0;
-};
 
 bool WaterQuadIndicesInRange(const std::vector<WaterQuad>& quads, uint32_t vertices) {
     for (const WaterQuad& quad : quads) {
@@ -43,7 +19,7 @@ bool WaterQuadIndicesInRange(const std::vector<WaterQuad>& quads, uint32_t verti
 }  // namespace
 
 bool ParseWaterFile(std::span<const uint8_t> bytes, WaterFileContents& out, std::string& error) {
-    WaterByteCursor cursor(bytes);
+    sbase::ByteCursor cursor(bytes);
     out = WaterFileContents{};
     uint32_t frames = 0;
     char packName[kWaterPackNameBytes];
@@ -98,7 +74,7 @@ bool ParseWaterFile(std::span<const uint8_t> bytes, WaterFileContents& out, std:
 
 bool ParseTexturePack(std::span<const uint8_t> bytes, size_t frames,
                       std::vector<std::span<const uint8_t>>& images, std::string& error) {
-    WaterByteCursor cursor(bytes);
+    sbase::ByteCursor cursor(bytes);
     images.clear();
     for (size_t frame = 0; frame < frames; ++frame) {
         uint32_t size = 0;
