@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "core/application.h"
-#include "sbase/data_root.h"
 #include "ui/gui_fake_engine.h"
-#include "ui/gui_screen_gl_fixture.h"
-#include "ui/interface_mgr.h"
-#include "ui/lua_system.h"
-#include "ui/script_api.h"
+#include "windows/content_screen_gl_fixture.h"
 #include "windows/screenshot.h"
 #include "windows/system_setup_ui.h"
 
@@ -20,24 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shared screen with the content tree's fonts, colours and templates, and the settings
-// window built from its layout.
-class SystemSetupScreenGl : public uitest::GuiScreenGl {
+// The settings window built from its layout on the content's screen.
+class SystemSetupScreenGl : public windowstest::ContentScreenGl {
 protected:
     void SetUp() override {
-        uitest::GuiScreenGl::SetUp();
+        windowstest::ContentScreenGl::SetUp();
         if (HasFatalFailure()) return;
-        const fs::path content = fs::canonical(testsupport::ContentDir());
-        fs::create_directory_symlink(content / "Localization", directory.path() / "Localization");
-        fs::create_directory_symlink(content / "Fonts", directory.path() / "Fonts");
-        sbase::SetLocalizationRoot("./Localization/zh_cn");
-        LuaSystem::Instance()->Open();
-        UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
-        gui->SetScriptSystem(LuaSystem::Instance());
-        g_pGUIManager = gui;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        ASSERT_TRUE(loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false));
-        ASSERT_TRUE(loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false));
         g_dMusicVolume = 1.0;
         g_dSoundVolume = 0.75;
         setup = CSystemSetupUI::GetInstance();
@@ -45,18 +29,7 @@ protected:
     }
     void TearDown() override {
         CSystemSetupUI::DestroyInstance();
-        InterfaceMgr::Release();
-        g_pGUIManager = nullptr;
-        ReleaseGui();
-        LuaSystem::Release();
-        ReleaseEngine();
-    }
-    // A click on the element, in the window's pixels (the GUI's design screen is 1024 x 768).
-    void ClickElement(const char* name) {
-        UI::IGUIElement* element = gui->GetElementByName(name, true);
-        ASSERT_NE(element, nullptr) << name;
-        const UI::GUIRect& r = element->absoluteRect;
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        windowstest::ContentScreenGl::TearDown();
     }
 
     CSystemSetupUI* setup = nullptr;
