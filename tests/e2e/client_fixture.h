@@ -78,6 +78,11 @@ protected:
     void ClickAt(int x, int y);
     // The same where the world's camera shows this world point.
     void ClickWorld(const v3d::Vector3& point);
+    // The left button pressed at one point of the window, the mouse moved to another with a
+    // frame between each step, and released there.
+    void Drag(int fromX, int fromY, int toX, int toY);
+    // The window's close button, as the window manager reports it, then one frame.
+    void CloseWindow();
     // UTF-8 text as the input method delivers it, then one frame.
     void Type(const std::string& utf8);
     // A key pressed and released, then one frame.
@@ -108,6 +113,8 @@ private:
     // Queues an input event for the client's message loop.
     void PostEvent(SDL_Event event);
     void MoveMouse(int x, int y);
+    // The left button pressed (SDL_MOUSEBUTTONDOWN) or released there.
+    void PostButton(Uint32 type, int x, int y);
     void Settle();
 
     testsupport::ScopedTempDir dir_;

@@ -244,19 +244,41 @@ void ClientFixture::MoveMouse(int x, int y) {
     PostEvent(move);
 }
 
+void ClientFixture::PostButton(Uint32 type, int x, int y) {
+    SDL_Event button{};
+    button.type = type;
+    button.button.windowID = sdlWindowId_;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    button.button.clicks = 1;
+    button.button.x = x;
+    button.button.y = y;
+    PostEvent(button);
+}
+
 void ClientFixture::ClickAt(int x, int y) {
     MoveMouse(x, y);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event button{};
-        button.type = type;
-        button.button.windowID = sdlWindowId_;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        button.button.clicks = 1;
-        button.button.x = x;
-        button.button.y = y;
-        PostEvent(button);
-    }
+    PostButton(SDL_MOUSEBUTTONDOWN, x, y);
+    PostButton(SDL_MOUSEBUTTONUP, x, y);
+    Frame();
+}
+
+void ClientFixture::Drag(int fromX, int fromY, int toX, int toY) {
+    MoveMouse(fromX, fromY);
+    PostButton(SDL_MOUSEBUTTONDOWN, fromX, fromY);
+    Frame();
+    MoveMouse(toX, toY);
+    Frame();
+    PostButton(SDL_MOUSEBUTTONUP, toX, toY);
+    Frame();
+}
+
+void ClientFixture::CloseWindow() {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = sdlWindowId_;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    PostEvent(close);
     Frame();
 }
 
