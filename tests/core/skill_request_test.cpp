@@ -25,12 +25,12 @@ namespace {
 
 using combattest::Section;
 
-constexpr int32_t kBolt = 2001;        // at an enemy or a monster, range 10, MP 10, kind 1
-constexpr int32_t kQuake = 2002;       // at a ground point, range 15
-constexpr int32_t kSlash = 2003;       // kind 0, no action for the bare hand
-constexpr int32_t kArrow = 2004;       // needs a bow (weapon kind 6)
-constexpr int32_t kHeal = 2005;        // at the caster only
-constexpr int32_t kForgotten = 2006;   // in the table, never learnt
+constexpr int32_t kBolt = 2001;       // at an enemy or a monster, range 10, MP 10, kind 1
+constexpr int32_t kQuake = 2002;      // at a ground point, range 15
+constexpr int32_t kSlash = 2003;      // kind 0, no action for the bare hand
+constexpr int32_t kArrow = 2004;      // needs a bow (weapon kind 6)
+constexpr int32_t kHeal = 2005;       // at the caster only
+constexpr int32_t kForgotten = 2006;  // in the table, never learnt
 
 std::string Skill(int32_t id, const char* target, const char* kind, const char* equip, const char* action,
                   const char* mp = "10", const char* range = "10") {
@@ -56,9 +56,10 @@ protected:
         platform::SetClockSource(&clock);
         clock.Set(1000000);
         data = std::make_unique<combattest::CombatData>(
-            dir_.path(), Skill(kBolt, "12", "1", "-1", "attack") + Skill(kQuake, "16", "1", "-1", "attack", "10", "15") +
-                             Skill(kSlash, "12", "0", "-1", "0") + Skill(kArrow, "12", "1", "6", "attack") +
-                             Skill(kHeal, "1", "2", "-1", "attack") + Skill(kForgotten, "12", "1", "-1", "attack"));
+            dir_.path(),
+            Skill(kBolt, "12", "1", "-1", "attack") + Skill(kQuake, "16", "1", "-1", "attack", "10", "15") +
+                Skill(kSlash, "12", "0", "-1", "0") + Skill(kArrow, "12", "1", "6", "attack") +
+                Skill(kHeal, "1", "2", "-1", "attack") + Skill(kForgotten, "12", "1", "-1", "attack"));
         for (int32_t id : {kBolt, kQuake, kSlash, kArrow, kHeal}) ActiveSkillFlags()[id] = 1;
         CSpecialMsgUI::GetInstance();
         wolf = CreateMonster("wolf", module(), 10001, 5.0f, 0.0f);
@@ -138,38 +139,45 @@ TEST_F(SkillRequestTest, EachRefusalComesInItsOrderWithItsNotice) {
     CGameObject* none = nullptr;
     const Row rows[] = {
         // Every row but the first also breaks the rules of the rows after it: its check comes first.
-        {"stall open", [&] { main->stall.open = 1, main->mp = 0; }, kBolt, [&] { return wolf; }, nullptr, 0, "Skill12"},
-        {"within a second of the last request", [&] { SpellManager::Instance()->MarkTick(), clock.Advance(1000), main->state = STATE_CAST; },
-         kBolt, [&] { return wolf; }, nullptr, 0, "Skill06"},
-        {"kind 0 waits for its common cool-down", [&] { main->kindZeroCoolDown = 0.5f, main->mp = 0; }, kSlash,
-         [&] { return wolf; }, nullptr, 0, "Skill07"},
+        {"stall open", [&] { main->stall.open = 1, main->mp = 0; }, kBolt, [&] { return wolf; }, nullptr, 0,
+         "Skill12"},
+        {"within a second of the last request",
+         [&] { SpellManager::Instance()->MarkTick(), clock.Advance(1000), main->state = STATE_CAST; }, kBolt,
+         [&] { return wolf; }, nullptr, 0, "Skill06"},
+        {"kind 0 waits for its common cool-down", [&] { main->kindZeroCoolDown = 0.5f, main->mp = 0; },
+         kSlash, [&] { return wolf; }, nullptr, 0, "Skill07"},
         {"kinds 1 and 2 wait for the other", [&] { main->otherKindsCoolDown = 0.5f, main->mp = 0; }, kHeal,
          [&] { return none; }, nullptr, 0, "Skill07"},
-        {"the other timer leaves kind 0 alone", [&] { main->otherKindsCoolDown = 0.5f, main->mp = 0; }, kSlash,
-         [&] { return wolf; }, nullptr, 0, "Skill04"},
-        {"a skill never learnt", [&] { main->state = STATE_CAST; }, kForgotten, [&] { return wolf; }, nullptr, 0, "Skill08"},
-        {"casting", [&] { main->state = STATE_CAST, main->mp = 0; }, kBolt, [&] { return wolf; }, nullptr, 0, "Skill01"},
+        {"the other timer leaves kind 0 alone", [&] { main->otherKindsCoolDown = 0.5f, main->mp = 0; },
+         kSlash, [&] { return wolf; }, nullptr, 0, "Skill04"},
+        {"a skill never learnt", [&] { main->state = STATE_CAST; }, kForgotten, [&] { return wolf; }, nullptr,
+         0, "Skill08"},
+        {"casting", [&] { main->state = STATE_CAST, main->mp = 0; }, kBolt, [&] { return wolf; }, nullptr, 0,
+         "Skill01"},
         {"MP short of the cost", [&] { main->mp = 9; }, kArrow, [&] { return wolf; }, nullptr, 0, "Skill04"},
         {"MP just the cost", [&] { main->mp = 10; }, kBolt, [&] { return wolf; }, nullptr, 1, ""},
         {"no bow for the arrow", [] {}, kArrow, [&] { return none; }, nullptr, 0, "Skill05"},
         {"no target", [] {}, kBolt, [&] { return none; }, nullptr, 0, "Skill00"},
-        {"a dead target", [&] { wolf->state = STATE_DEAD; }, kBolt, [&] { return wolf; }, nullptr, 0, "Skill00"},
-        {"level 31 at a level-30 enemy", [&] { main->level = 31, enemy->level = 30; }, kBolt, [&] { return enemy; },
-         nullptr, 0, "AttackError01"},
-        {"level 30 at a level-31 enemy", [&] { main->level = 30, enemy->level = 31; }, kBolt, [&] { return enemy; },
-         nullptr, 0, "AttackError01"},
-        {"level 31 at a level-31 enemy", [&] { main->level = 31, enemy->level = 31; }, kBolt, [&] { return enemy; },
-         nullptr, 1, ""},
-        {"exactly range plus radius away", [&] { wolf->SetPosition(0.0f, 12.5f); }, kBolt, [&] { return wolf; }, nullptr,
-         1, ""},
-        {"beyond range plus radius", [&] { wolf->SetPosition(0.0f, 12.6f); }, kBolt, [&] { return wolf; }, nullptr, 2,
-         "Skill02"},
+        {"a dead target", [&] { wolf->state = STATE_DEAD; }, kBolt, [&] { return wolf; }, nullptr, 0,
+         "Skill00"},
+        {"level 31 at a level-30 enemy", [&] { main->level = 31, enemy->level = 30; }, kBolt,
+         [&] { return enemy; }, nullptr, 0, "AttackError01"},
+        {"level 30 at a level-31 enemy", [&] { main->level = 30, enemy->level = 31; }, kBolt,
+         [&] { return enemy; }, nullptr, 0, "AttackError01"},
+        {"level 31 at a level-31 enemy", [&] { main->level = 31, enemy->level = 31; }, kBolt,
+         [&] { return enemy; }, nullptr, 1, ""},
+        {"exactly range plus radius away", [&] { wolf->SetPosition(0.0f, 12.5f); }, kBolt,
+         [&] { return wolf; }, nullptr, 1, ""},
+        {"beyond range plus radius", [&] { wolf->SetPosition(0.0f, 12.6f); }, kBolt, [&] { return wolf; },
+         nullptr, 2, "Skill02"},
         {"a ground skill without its point", [] {}, kQuake, [&] { return none; }, nullptr, 0, ""},
         {"a ground point beyond range", [] {}, kQuake, [&] { return none; }, &far, 2, "Skill02"},
         {"a ground point within range", [] {}, kQuake, [&] { return none; }, &near, 1, ""},
         {"an enemy skill at a friend", [] {}, kBolt, [&] { return friendPlayer; }, nullptr, 0, "Skill03"},
-        {"kind 0 with no action for the bare hand", [] {}, kSlash, [&] { return wolf; }, nullptr, 0, "Skill05"},
-        {"a caster skill without a target goes at the caster", [] {}, kHeal, [&] { return none; }, nullptr, 1, ""},
+        {"kind 0 with no action for the bare hand", [] {}, kSlash, [&] { return wolf; }, nullptr, 0,
+         "Skill05"},
+        {"a caster skill without a target goes at the caster", [] {}, kHeal, [&] { return none; }, nullptr, 1,
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

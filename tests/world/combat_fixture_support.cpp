@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFightKeys[] = {"Skill00", "Skill01", "Skill02", "Skill03", "Skill04", "Skill05",
-                                  "Skill06", "Skill07", "Skill08", "Skill09", "Skill12", "AttackError01",
-                                  "Evadable", "WStringNull"};
+const char* const kFightKeys[] = {"Skill00", "Skill01",       "Skill02",  "Skill03",    "Skill04",
+                                  "Skill05", "Skill06",       "Skill07",  "Skill08",    "Skill09",
+                                  "Skill12", "AttackError01", "Evadable", "WStringNull"};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -60,8 +60,8 @@ CombatData::CombatData(const fs::path& dir, const std::string& magicSections, co
     WriteFile(root / "Text/Message.dat", Utf16Table(messages));
     WriteFile(root / "Text/SkillInfo.dat", Utf16Table("1001\tA bolt of light\r\n"));
     WriteFile(root / "Settings/Sys/magic.ini", Section("parameter", {{"MagicCount", "9999"}}) +
-                                                          Section("4901", {{"Name", "Cast"}, {"CtrlType", "3"}}) +
-                                                          magicSections);
+                                                   Section("4901", {{"Name", "Cast"}, {"CtrlType", "3"}}) +
+                                                   magicSections);
     WriteFile(root / "Settings/Sys/skill.ini", skillTable);
     WriteFile(root / "Settings/Sys/Status.ini", statusTable);
     sbase::SetLocalizationRoot(root.string());

@@ -81,7 +81,8 @@ TEST_F(DamageNumbersTest, ANewNumberTakesAFreeSlotElseTheOneClosestToItsEnd) {
         ASSERT_EQ(wolf->AddDamageNumber(77), row.slot);
         EXPECT_EQ(wolf->damagePending[row.slot], 77);
         EXPECT_EQ(wolf->damageStyles[row.slot], CGameObject::kDamageNormal);
-        for (int32_t n = 0; n < CGameObject::kDamageSlots; ++n) EXPECT_EQ(wolf->damageTicks[n], row.after[n]) << n;
+        for (int32_t n = 0; n < CGameObject::kDamageSlots; ++n)
+            EXPECT_EQ(wolf->damageTicks[n], row.after[n]) << n;
     }
 
     // Shown, the value moves from pending and the slot lives its full time.
@@ -121,7 +122,8 @@ TEST_F(DamageNumbersTest, EachStyleReadsInItsTextAndFont) {
     };
     for (const Row& row : rows) {
         for (CGameObject* object : {static_cast<CGameObject*>(main), static_cast<CGameObject*>(wolf)}) {
-            SCOPED_TRACE(std::to_string(row.style) + (object == main ? " over the main player" : " over a monster"));
+            SCOPED_TRACE(std::to_string(row.style) +
+                         (object == main ? " over the main player" : " over a monster"));
             object->ClearDamageNumbers();
             const int32_t slot = object->AddDamageNumber(row.value);
             object->ShowDamageNumber(slot);

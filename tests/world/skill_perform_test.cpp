@@ -23,12 +23,13 @@ namespace {
 
 using combattest::Section;
 
-constexpr int32_t kBolt = 3001;    // cast for 0.8 s, then cooling for 3 s
-constexpr int32_t kAura = 3002;    // first track type 7: starts no cool-down
-constexpr int32_t kCharge = 3003;  // a skill that keeps the combat mode as it is
-constexpr int32_t kOwnCast = 3004; // the cast effect of kCharge
+constexpr int32_t kBolt = 3001;     // cast for 0.8 s, then cooling for 3 s
+constexpr int32_t kAura = 3002;     // first track type 7: starts no cool-down
+constexpr int32_t kCharge = 3003;   // a skill that keeps the combat mode as it is
+constexpr int32_t kOwnCast = 3004;  // the cast effect of kCharge
 
-std::string Skill(int32_t id, const char* trackType, const char* intonate = "-1", const char* effectTurn = "0") {
+std::string Skill(int32_t id, const char* trackType, const char* intonate = "-1",
+                  const char* effectTurn = "0") {
     return Section(std::to_string(id), {{"Name", "Skill"},
                                         {"IntonateTime", "0.8"},
                                         {"CoolingTime", "3"},
@@ -82,7 +83,8 @@ TEST_F(SkillPerformTest, TheCastShowsTheBarThenThePerformStartsTheCoolDown) {
         int32_t castCoolDown;  // the skill whose cool-down the cast starts, 0 none
         bool performCoolDown;
     };
-    for (const Row& row : {Row{kBolt, kDefaultCastSkill, true}, Row{kAura, 0, false}, Row{kCharge, kOwnCast, true}}) {
+    for (const Row& row :
+         {Row{kBolt, kDefaultCastSkill, true}, Row{kAura, 0, false}, Row{kCharge, kOwnCast, true}}) {
         SCOPED_TRACE(row.skill);
         // A fresh manager: no cool-down of the row before.
         data.reset();
