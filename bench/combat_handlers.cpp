@@ -29,9 +29,10 @@ void BM_UseSkillChecks(benchmark::State& state) {
     platform::ManualClock clock;
     platform::SetClockSource(&clock);
     const std::filesystem::path table = std::filesystem::temp_directory_path() / "bench_combat_magic.ini";
-    std::ofstream(table) << "[parameter]\r\nMagicCount=9999\r\n[4901]\r\nCtrlType=3\r\n[2001]\r\nName=Bolt\r\n"
-                            "MP=10\r\nRange=10\r\nTarget=12\r\nKind=1\r\nAction1=attack\r\nIntonate=-1\r\n"
-                            "TrackType=1\r\nEquipRequest=-1\r\nCtrlType=3\r\n";
+    std::ofstream(table)
+        << "[parameter]\r\nMagicCount=9999\r\n[4901]\r\nCtrlType=3\r\n[2001]\r\nName=Bolt\r\n"
+           "MP=10\r\nRange=10\r\nTarget=12\r\nKind=1\r\nAction1=attack\r\nIntonate=-1\r\n"
+           "TrackType=1\r\nEquipRequest=-1\r\nCtrlType=3\r\n";
     g_pMagicIni = new sbase::CIni(table.c_str(), false);
     SpellManager::Instance()->GetSkillControlerInfo(kBolt);
     ActiveSkillFlags()[kBolt] = 1;

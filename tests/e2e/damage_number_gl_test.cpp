@@ -28,15 +28,16 @@ protected:
         return settings;
     }
     static CGameObject* Wolf() {
-        return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kMonsterId));
+        return GetMainModule().registry.FindObjectByServerId(
+            static_cast<int32_t>(peer::LoginSequence::kMonsterId));
     }
 };
 
 TEST_F(DamageNumberTest, AHitsNumberRisesOverTheWolf) {
     const peer::PeerSettings settings = Settings();
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    const peer::Patrol patrol = peer::MonsterPatrol(peer::LoginSequence::kMonsterId, settings.x + 4, settings.z + 4,
-                                                    peer::WalkSequence::PatrolLegs());
+    const peer::Patrol patrol = peer::MonsterPatrol(peer::LoginSequence::kMonsterId, settings.x + 4,
+                                                    settings.z + 4, peer::WalkSequence::PatrolLegs());
     ASSERT_TRUE(WaitUntil("the wolf standing at its patrol's end", [&] {
         CGameObject* wolf = Wolf();
         return wolf && wolf->state == STATE_STAND &&

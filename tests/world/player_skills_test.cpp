@@ -1,5 +1,7 @@
 // The main player's skills: the passive and active lists the server sends, practice, and the
 // skill-bar cast that waits for the target.
+#include "world/player_skills.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,7 +24,6 @@
 #include "world/creature_fixture.h"
 #include "world/monster.h"
 #include "world/player.h"
-#include "world/player_skills.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ Bytes ActiveMessage(const std::vector<std::pair<int32_t, uint16_t>>& records) {
     return bytes;
 }
 
-std::string Skill(int32_t id, const char* kind, const char* property, const char* intonate, const char* target,
-                  const char* distance) {
+std::string Skill(int32_t id, const char* kind, const char* property, const char* intonate,
+                  const char* target, const char* distance) {
     return Section(std::to_string(id), {{"Name", "Skill" + std::to_string(id)},
                                         {"MP", "0"},
                                         {"Range", "20"},
@@ -96,11 +97,13 @@ protected:
         CreatureTest::SetUp();
         platform::SetClockSource(&clock);
         clock.Set(800000);
-        const std::string magic = Skill(1001, "1", "1", "1009", "12", "6") + Skill(1002, "1", "0", "-1", "12", "6") +
-                                  Skill(1003, "2", "0", "-1", "12", "6") + Skill(1004, "1", "0", "-1", "16", "6") +
-                                  Skill(1009, "9", "0", "-1", "1", "6");
-        const std::string display = Section("3", {{"Name", "Sword"}, {"PrefixID", "1"}, {"RrefixRank", "258"}, {"TotalRank", "5"}}) +
-                                    Section("7", {{"Name", "Dodge"}});
+        const std::string magic =
+            Skill(1001, "1", "1", "1009", "12", "6") + Skill(1002, "1", "0", "-1", "12", "6") +
+            Skill(1003, "2", "0", "-1", "12", "6") + Skill(1004, "1", "0", "-1", "16", "6") +
+            Skill(1009, "9", "0", "-1", "1", "6");
+        const std::string display =
+            Section("3", {{"Name", "Sword"}, {"PrefixID", "1"}, {"RrefixRank", "258"}, {"TotalRank", "5"}}) +
+            Section("7", {{"Name", "Dodge"}});
         data = std::make_unique<combattest::CombatData>(dir_.path(), magic, display);
         g_pNetClient = &net;
         main->kind = OBJECT_PLAYER;
@@ -167,21 +170,22 @@ TEST_F(PlayerSkillsTest, APassiveSkillSentAgainIsUpdatedInPlace) {
 }
 
 TEST_F(PlayerSkillsTest, AttacksAddPracticeByTheTable) {
-    const Bytes skills = PassiveMessage({{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0},
-                                         {5, 0, 0, 0}, {7, 0, 0, 0}, {15, 0, 0, 0}});
+    const Bytes skills = PassiveMessage({{0, 0, 0, 0},
+                                         {1, 0, 0, 0},
+                                         {2, 0, 0, 0},
+                                         {3, 0, 0, 0},
+                                         {4, 0, 0, 0},
+                                         {5, 0, 0, 0},
+                                         {7, 0, 0, 0},
+                                         {15, 0, 0, 0}});
     struct Row {
         uint8_t result, kind;
         std::array<int32_t, 8> gains;  // skills 0, 1, 2, 3, 4, 5, 7, 15
     };
     const Row rows[] = {
-        {0, 3, {2, 0, 0, 2, 0, 0, 2, 2}},
-        {1, 3, {1, 0, 0, 1, 0, 0, 1, 1}},
-        {0, 0, {2, 0, 0, 0, 0, 0, 2, 0}},
-        {1, 0, {0, 0, 0, 0, 0, 0, 1, 0}},
-        {0, 1, {2, 2, 0, 0, 0, 0, 2, 2}},
-        {1, 4, {1, 0, 0, 0, 1, 0, 1, 1}},
-        {2, 3, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {3, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {0, 3, {2, 0, 0, 2, 0, 0, 2, 2}}, {1, 3, {1, 0, 0, 1, 0, 0, 1, 1}}, {0, 0, {2, 0, 0, 0, 0, 0, 2, 0}},
+        {1, 0, {0, 0, 0, 0, 0, 0, 1, 0}}, {0, 1, {2, 2, 0, 0, 0, 0, 2, 2}}, {1, 4, {1, 0, 0, 0, 1, 0, 1, 1}},
+        {2, 3, {0, 0, 0, 0, 0, 0, 0, 0}}, {3, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.result) + " kind " + std::to_string(row.kind));
@@ -196,8 +200,8 @@ TEST_F(PlayerSkillsTest, ActiveSkillsAreLearntLoadedListedAndCooling) {
     NewSkillUI& bar = *NewSkillUI::GetInstance();
     AutoFightUI& autoFight = *AutoFightUI::GetInstance();
     NewGodSkillUI& godBar = *NewGodSkillUI::GetInstance();
-    bar.slotSkills[0] = 1002;   // kind 1: becomes 1001
-    bar.slotSkills[1] = 1003;   // kind 2: stays
+    bar.slotSkills[0] = 1002;        // kind 1: becomes 1001
+    bar.slotSkills[1] = 1003;        // kind 2: stays
     autoFight.slotSkills[4] = 1004;  // kind 1
     godBar.SetSlot(-1, 1002);
     SpellManager& spells = *SpellManager::Instance();
