@@ -12,8 +12,10 @@
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
+#include "support/effect_file_writer.h"
 #include "windows/intone_ui.h"
 #include "windows/special_msg_ui.h"
+#include "world/combat.h"
 #include "world/combat_fixture.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"
@@ -167,6 +169,71 @@ TEST_F(SkillPerformTest, AnInterruptionEndsACastHereOrAsksTheServer) {
     other->InterruptCast(true);
     EXPECT_EQ(other->state, STATE_STAND);
     EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A held effect of one small square, as the status effects use.
+std::string GlowEffect() {
+    testsupport::EffectFileSpec spec;
+    testsupport::EffectPartSpec ball;
+    ball.mesh = testsupport::SquareMeshX(0.5f);
+    ball.texture = testsupport::SolidTga(2, 2, 0xFF40FF40);
+    ball.key = testsupport::EffectKey(0, "ball");
+    ball.key.texturePath = "Effect\\textures\\glow.tga";
+    spec.parts.push_back(ball);
+    testsupport::EffectTrackSpec track;
+    track.name = "ball";
+    track.keys.emplace_back(0, testsupport::EffectKey(0, "ball"));
+    track.keys.emplace_back(1000, testsupport::EffectKey(0, "ball"));
+    spec.tracks.push_back(track);
+    return testsupport::WriteEffectFile(spec);
+}
+
+class StatusEffectTest : public creaturetest::CreatureTest {};
+
+TEST_F(StatusEffectTest, AStatusShowsTheEffectItsSettingNames) {
+    dir_.Write("Effect/glow.rvm", GlowEffect());
+    const std::string magic = Section("6001", {{"Name", "Glow"},
+                                               {"EffectFile1", "glow.rvm"},
+                                               {"TrackType", "7"},
+                                               {"TimeOrSpeed", "-1"},
+                                               {"CtrlType", "3"}}) +
+                              Section("6002", {{"Name", "Plain"}, {"CtrlType", "3"}});
+    const std::string status =
+        Section("1", {{"EffectDisplay", "6001"}}) + Section("2", {{"EffectDisplay", "6002"}}) +
+        Section("3", {{"EffectDisplay", "none"}}) + Section("4", {{"EffectDisplay", "-1"}});
+    combattest::CombatData data(dir_.path(), magic, "", status);
+    CMonster* wolf = CreateMonster("wolf", module(), 10001, 4.0f, 3.0f);
+    ASSERT_NE(wolf, nullptr);
+
+    ShowStatusEffect(wolf, 1);
+    SpellInstance* first = wolf->statusSpell;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsRunning());
+    EXPECT_EQ(first->caster, wolf);
+    EXPECT_EQ(first->target, wolf);
+
+    // A skill without stages, an unreadable id, -1 and a status without a section show nothing
+    // and leave the running effect alone.
+    for (int32_t id : {2, 3, 4, 99}) {
+        SCOPED_TRACE(id);
+        ShowStatusEffect(wolf, id);
+        EXPECT_EQ(wolf->statusSpell, first);
+        EXPECT_TRUE(first->IsRunning());
+    }
+    // The same status again replaces the running effect.
+    ShowStatusEffect(wolf, 1);
+    ASSERT_NE(wolf->statusSpell, nullptr);
+    EXPECT_TRUE(wolf->statusSpell->IsRunning());
+    int running = 0;
+    SpellManager::Instance()->ForEachRunning(
+        [&](const SpellInstance& spell) { running += spell.caster == wolf; });
+    EXPECT_EQ(running, 1);
+    wolf->StopStatusEffect();
+    EXPECT_FALSE(wolf->statusSpell->IsRunning());
 }
 
 }  // namespace
