@@ -22,7 +22,9 @@ bool StandsOrRuns(const CGameObject& player) {
     return player.state == STATE_STAND || player.state == STATE_RUN || player.state == STATE_SETOUT;
 }
 
-bool IsHostileTo(const CGameObject& object, const CGameObject& player) { return object.faction != player.faction; }
+bool IsHostileTo(const CGameObject& object, const CGameObject& player) {
+    return object.faction != player.faction;
+}
 
 // The nearest living monster of another faction within automatic fighting's reach; the first
 // found wins a tie. Null when none.
@@ -51,7 +53,8 @@ float AttackRangeOf(const CGameObject& object) {
 
 bool IsAttackIntervalElapsed(const CGameObject& player) {
     // On the wrapping difference: the clock is 32-bit milliseconds.
-    const auto since = static_cast<uint32_t>(platform::WinClock()) - static_cast<uint32_t>(player.lastAttackTime);
+    const auto since =
+        static_cast<uint32_t>(platform::WinClock()) - static_cast<uint32_t>(player.lastAttackTime);
     return player.attackTimerInterval <= 0 || since >= static_cast<uint32_t>(player.attackTimerInterval);
 }
 
@@ -67,12 +70,13 @@ void CMainModule::UpdateCombatMode() {
     const v3d::Vector3& at = target->GetPosition();
     if (player->GroundDistanceTo(at) > AttackRangeOf(*target)) return;
     if (target->kind == OBJECT_PLAYER) {
-        if (IsHostileTo(*target, *player) && target->level > kProtectedLevel && player->level > kProtectedLevel &&
-            player->state != STATE_ATTACK) {
+        if (IsHostileTo(*target, *player) && target->level > kProtectedLevel &&
+            player->level > kProtectedLevel && player->state != STATE_ATTACK) {
             MainPlayerAttack(player, target, at.x, at.z);
             player->clickFlag = 0;
         }
-    } else if (target->kind == OBJECT_MONSTER && player->state != STATE_ATTACK && player->state != STATE_CAST) {
+    } else if (target->kind == OBJECT_MONSTER && player->state != STATE_ATTACK &&
+               player->state != STATE_CAST) {
         MainPlayerAttack(player, target, at.x, at.z);
     }
 }

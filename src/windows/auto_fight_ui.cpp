@@ -34,7 +34,8 @@ void ApproachForSkill(CPlayer& player, int32_t skillId, const SkillRecord* recor
         const v3d::Vector3& at = target->GetPosition();
         const float dx = at.x - player.position.x, dz = at.z - player.position.z;
         const float distanceSquared = dx * dx + dz * dz;
-        const float reachSquared = static_cast<float>(record->distance) * static_cast<float>(record->distance);
+        const float reachSquared =
+            static_cast<float>(record->distance) * static_cast<float>(record->distance);
         if (reachSquared < distanceSquared && distanceSquared - reachSquared < kSkillApproachMargin) {
             CMainModule& module = GetMainModule();
             module.groundPoint = v3d::Vector3(at.x, 0.0f, at.z);
@@ -59,7 +60,8 @@ int32_t AutoFightUI::NextSkillSlot() {
 bool AutoFightUI::CanUseSlot(int32_t slot) const {
     CPlayer* player = MainPlayer;
     SpellManager* spells = SpellManager::Instance();
-    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr) return false;
+    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr)
+        return false;
     if (!spells->IsSecondElapsed()) return false;
     const int32_t skillId = slotSkills[static_cast<size_t>(slot)];
     if (skillId == -1) return true;
@@ -72,7 +74,8 @@ bool AutoFightUI::CanUseSlot(int32_t slot) const {
 int32_t AutoFightUI::UseSlot(int32_t slot) {
     CPlayer* player = MainPlayer;
     SpellManager* spells = SpellManager::Instance();
-    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr) return -1;
+    if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr)
+        return -1;
     const int32_t skillId = slotSkills[static_cast<size_t>(slot)];
     if (skillId == -1) return -1;
     if (!spells->IsCoolDownOver(skillId)) {
