@@ -8,6 +8,7 @@
 #include "core/client_config.h"
 #include "core/crash_report.h"
 #include "core/frame_tick.h"
+#include "core/game_script_pieces.h"
 #include "core/global_data.h"
 #include "core/global_sound.h"
 #include "core/main_window_procedure.h"
@@ -218,6 +219,9 @@ void StartScripts() {
     game.statusTable = g_pStatusIni;
     game.requests = &g_scriptRequests;
     game.help = HelpBoxScriptPiece();
+    game.mainPlayer = MainPlayerScriptPiece();
+    game.mainModule = MainModuleScriptPiece();
+    game.autoFightWindow = AutoFightWindowScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);

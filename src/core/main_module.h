@@ -125,7 +125,13 @@ public:
     void UpdateCursorKind();
     void FollowHeldMouse();
     void UpdateClickMarker();
+    // The ground area marker under the mouse while a ground skill waits for its point.
+    void UpdateAreaMarker();
     void DrawHoverLabel();
+    // The interface step's fighting parts (main_module_combat.cpp): the combat mode's attack
+    // whenever the interval allows, and automatic fighting's search, approach and skills.
+    void UpdateCombatMode();
+    void UpdateAutoFight();
     // The last hover pick stopped at a hostile player or monster: the cursor shows the attack.
     bool hoverHostile = false;
 
@@ -168,3 +174,10 @@ void StartAutoSeekWay(float goalX, float goalZ);
 // last node the path ends and false is answered.
 bool ContinueAutoSeekWay();
 void CastGroundSkill(CPlayer* mainPlayer, CMainModule* module);
+
+// How near the main player must come to strike the object: a monster's attack range, else the
+// object's radius.
+float AttackRangeOf(const CGameObject& object);
+// The main player's attack interval has passed since its last attack (wall-clock milliseconds
+// since the start).
+bool IsAttackIntervalElapsed(const CGameObject& player);

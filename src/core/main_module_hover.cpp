@@ -7,6 +7,8 @@
 #include "core/debug_text.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"
+#include "effects/skill_controler_info.h"
+#include "effects/skill_record.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/core/vela3d_lib.h"
@@ -15,6 +17,7 @@
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
+#include "world/combat.h"
 #include "world/monster.h"
 #include "world/name_text.h"
 #include "world/object_drawing.h"
@@ -28,6 +31,7 @@ namespace {
 constexpr const char* kFriendlyRing = "ui_target";
 constexpr const char* kHostileRing = "ui_target_enemy";
 constexpr const char* kClickMarker = "ui_mouseclick";
+constexpr const char* kAreaMarker = "skill_rangeselect";
 // A ring is this much wider than its target's selection radius and floats this high.
 constexpr float kRingScale = 1.2f;
 constexpr float kRingHeight = 0.2f;
@@ -38,6 +42,12 @@ constexpr float kPulseStep = 0.2f;
 constexpr float kPulseRest = 1.0f;
 constexpr float kClickMarkerHeight = 0.1f;
 constexpr float kClickMarkerShrink = 0.15f;
+constexpr float kAreaMarkerHeight = 0.1f;
+// The cursor kinds the window procedure shows: the attack cursor, and the aiming cursor of a
+// ground skill waiting for its point.
+constexpr int32_t kCursorAttack = 1;
+constexpr int32_t kCursorAim = 2;
+constexpr int32_t kCursorHand = 3;
 // The engine's blend factor codes: a hovered monster adds its colour over what lies behind.
 constexpr int32_t kBlendZero = 0;
 constexpr int32_t kBlendOne = 1;
@@ -175,9 +185,11 @@ void CMainModule::UpdateHover() {
 }
 
 void CMainModule::UpdateCursorKind() {
-    if (hoverHostile)
-        g_nCursorKind = 1;
-    else if (g_nCursorKind != 3)
+    if (MainPlayer != nullptr && MainPlayer->pendingGroundSkill != 0)
+        g_nCursorKind = kCursorAim;
+    else if (hoverHostile)
+        g_nCursorKind = kCursorAttack;
+    else if (g_nCursorKind != kCursorHand)
         g_nCursorKind = 0;
 }
 
@@ -194,6 +206,21 @@ void CMainModule::UpdateClickMarker() {
     } else {
         ShowNode(marker, false);
     }
+}
+
+void CMainModule::UpdateAreaMarker() {
+    CPlayer* player = MainPlayer;
+    v3d::OctreeSceneNode* marker = Decal(kAreaMarker);
+    if (player == nullptr || player->pendingGroundSkill == 0) {
+        areaMarkerSize = 0.0f;
+        if (marker != nullptr) marker->set_scale(v3d::Vector3(0.0f, 0.0f, 0.0f));
+        return;
+    }
+    // The marker covers the ground the skill will strike: the circle of its area radius.
+    const SkillControlerInfo* skill = GetSkillControler(player->pendingGroundSkillId, player);
+    const SkillRecord* record = skill != nullptr ? skill->record : nullptr;
+    areaMarkerSize = record != nullptr ? 2.0f * static_cast<float>(record->range) : 0.0f;
+    PlaceDecal(marker, groundPoint.x, kAreaMarkerHeight, groundPoint.z, areaMarkerSize);
 }
 
 void CMainModule::DrawHoverLabel() {

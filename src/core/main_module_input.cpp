@@ -34,6 +34,7 @@
 #include "windows/team_ui.h"
 #include "windows/trade_ui.h"
 #include "world/animation_state.h"
+#include "world/combat.h"
 #include "world/monster.h"
 #include "world/player.h"
 
@@ -68,8 +69,6 @@ constexpr float kTabRange = 12.0f;
 // An approach stops this far short of the target, once the target is this much beyond range.
 constexpr float kApproachShort = 1.8f;
 constexpr float kApproachSlack = 0.2f;
-// Levels up to this one are protected from other players.
-constexpr uint8_t kProtectedLevel = 30;
 constexpr uint8_t kNeutralFaction = 2;
 // A ground move is not renewed toward a point this near the player (once one was issued) or
 // this near the destination of the move under way.
@@ -94,12 +93,6 @@ bool CursorHoldsSomething() {
 float GroundDistance(const v3d::Vector3& a, const v3d::Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
-}
-
-// How near the main player must come to strike the object.
-float AttackRange(const CGameObject& object) {
-    if (object.kind == OBJECT_MONSTER) return static_cast<const CMonster&>(object).attackRange;
-    return object.radius;
 }
 
 void SendTalkNpc(int32_t npcId) {
@@ -179,7 +172,7 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
     const v3d::Vector3& to = object->GetPosition();
     const float distance = GroundDistance(from, to);
     // A target on the player's own spot has no way toward it: the player stays.
-    if (distance > 0.0f && distance > AttackRange(*object) - kApproachSlack) {
+    if (distance > 0.0f && distance > AttackRangeOf(*object) - kApproachSlack) {
         const float along = (distance - kApproachShort) / distance;
         module.groundPoint =
             v3d::Vector3(from.x + (to.x - from.x) * along, 0.0f, from.z + (to.z - from.z) * along);
@@ -286,6 +279,11 @@ void CMainModule::OnLButtonDown() {
 
     CGameObject* hovered = registry.hovered;
     const bool hit = hovered != nullptr && PickObject(hovered->GetModel().entity, hovered->GetModel().node);
+    // A ground skill waiting for its point takes the press as that point.
+    if (player->pendingGroundSkill != 0) {
+        CastGroundSkill(player, this);
+        return;
+    }
     bool attack = false;
     if (!registry.Objects().empty() && hit) {
         objectClicked = true;
@@ -318,10 +316,16 @@ void CMainModule::OnLButtonUp() {
 
 void CMainModule::OnRButtonDown() {
     CPlayer* player = MainPlayer;
-    CGameObject* hovered = registry.hovered;
-    if (player == nullptr || hovered == nullptr ||
-        !PickObject(hovered->GetModel().entity, hovered->GetModel().node))
+    if (player == nullptr) return;
+    player->pendingSkillBarRequest = 0;
+    // The right button takes back a ground skill waiting for its point, and does nothing else.
+    if (player->pendingGroundSkill != 0) {
+        player->pendingGroundSkill = 0;
+        player->pendingGroundSkillId = -1;
         return;
+    }
+    CGameObject* hovered = registry.hovered;
+    if (hovered == nullptr || !PickObject(hovered->GetModel().entity, hovered->GetModel().node)) return;
     // Straight onto the target: the dialogue windows of the old one stay as they are.
     player->target = hovered;
     if (NewGodSkillUI* godSkills = NewGodSkillUI::Find()) godSkills->UseSlot();
@@ -361,8 +365,11 @@ void MoveMainPlayerToGroundPoint(CMainModule* module) {
     const bool stepPending = player->stepPending != 0;
     const int result = player->MoveTo(ground.x, ground.z, module->buttonHeld);
     if (result == CGameObject::kMoveBlocked) return;
-    // A cast in progress is broken off by the move order instead; that comes with the skills.
-    if (player->state == STATE_CAST || player->state == kStateCastAiming) return;
+    // A cast in progress is broken off by the move order instead: the server is asked to end it.
+    if (player->state == STATE_CAST || player->state == kStateCastAiming) {
+        player->InterruptCast(false);
+        return;
+    }
     if (!running) SetState(player, STATE_MOVE);
     if (!(running && !stepPending) && result == CGameObject::kMoveStarted) {
         g_bClickMove = true;

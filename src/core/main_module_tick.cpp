@@ -117,6 +117,10 @@ void CMainModule::TickUI() {
     UpdateMapMarkers();
     FollowHeldMouse();
     UpdateClickMarker();
+    UpdateAreaMarker();
+    if (MainPlayer) MainPlayer->UpdatePendingCast();
+    UpdateCombatMode();
+    UpdateAutoFight();
     StepWindowsBeforePump();
     PumpMessages();
     UpdateWindowCoolDowns();

@@ -13,22 +13,33 @@
 // then it holds only what the game screen calls on it.
 class AutoFightUI : public GameWindowOf<AutoFightUI> {
 public:
-    // Automatic fighting stops when the player leaves what the window allows.
+    // Automatic fighting's way home when the remedies run out uses the leave slot's return
+    // scroll or skill from the bags; the bags' items come with the bags' own work, so until
+    // then there is nothing to check.
     void CheckLeave() {}
-    // The next skill slot to try and whether its skill can be used now; no slot holds a skill
-    // until the window's own work fills them, so there is none to try.
-    int32_t NextSkillSlot() const { return -1; }
-    bool CanUseSlot(int32_t) const { return false; }
-    void UseSlot(int32_t) {}
+    // The next attack slot (0 to 7) holding a skill, round the slots from the last one given;
+    // -1, and the round starts afresh, when none holds one.
+    int32_t NextSkillSlot();
+    // Whether the slot's skill can be used now: the checks of the skill request that need no
+    // target, so a slot that would only be refused is not tried.
+    bool CanUseSlot(int32_t slot) const;
+    // Uses the slot's skill: at the window's target point for a ground skill, else at the
+    // main player's target; out of range, the player walks in when the target is near and the
+    // skill waits to be cast on arrival. 0 when used or not sent, -1 when refused.
+    int32_t UseSlot(int32_t slot);
     // Where the slot's skills are aimed.
     void SetTargetPoint(const v3d::Vector3& point) { targetPoint_ = point; }
     const v3d::Vector3& GetTargetPoint() const { return targetPoint_; }
 
-    // The window's check boxes: attack the target, use the skill slots.
+    // The window's options, set by its scripts: attack the target, use the skill slots, go
+    // home when no HP or no MP remedy is left.
     bool attackOption = false;
     bool skillOption = false;
-    // One cool-down per skill slot.
+    bool leaveWithoutHeal = false;
+    bool leaveWithoutMana = false;
+    // One cool-down per skill slot; slots 0 to 7 attack, slot 8 leaves.
     static constexpr size_t kSlotCount = 9;
+    static constexpr int32_t kAttackSlots = 8;
     std::array<CoolDownIcon, kSlotCount> coolDowns;
     // The skill each slot holds, -1 for none.
     std::array<int32_t, kSlotCount> slotSkills = MakeEmptySlots();
@@ -53,4 +64,6 @@ private:
     AutoFightUI() = default;
 
     v3d::Vector3 targetPoint_;
+    // The attack slot NextSkillSlot gave last; -1 before the first.
+    int32_t roundRobin_ = -1;
 };

@@ -87,13 +87,13 @@ TEST_P(ApplicationTest, StartsTheWindowAndEngineRunsFramesAndQuitsOnClose) {
     EXPECT_GT(g_pMainFont->GetTextWidth(L"\u4e2d\u6587"), 0);
     EXPECT_TRUE(boxes.boxes.empty());
 
-    // Scripts reach every table; with no player yet the game answers as without one, and the
-    // data tables are the core's.
+    // Scripts reach every table; with no player yet the game answers as without one, the main
+    // module tells that automatic fighting is off, and the data tables are the core's.
     EXPECT_EQ(
         LuaSystem::Instance()->DoString(
             "assert(UIAPI.GetElement and this.Instance and PlayerAPI.GetGameData and AutoFightAPI.UseRemedy "
             "and GameAPI.SetEventInfo and next(Sound) == nil) "
-            "assert(PlayerAPI.GetGameData():GetSelfHP() == 0 and AutoFightAPI.IsRunAutoFight() == nil) "
+            "assert(PlayerAPI.GetGameData():GetSelfHP() == 0 and AutoFightAPI.IsRunAutoFight() == false) "
             "assert(GameAPI.GetSkillMagic(1, 'Level') == 0 and this.GetText() == 'nil')"),
         0)
         << LuaSystem::Instance()->GetLastMessage();

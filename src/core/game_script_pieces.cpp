@@ -1,0 +1,79 @@
+#include "core/game_script_pieces.h"
+
+#include "core/main_module.h"
+#include "msg/self_info_case.h"
+#include "ui/script_game.h"
+#include "windows/auto_fight_ui.h"
+#include "world/player.h"
+
+namespace {
+
+class MainPlayerPiece : public UI::IScriptMainPlayer {
+public:
+    bool GetMainPlayer(UI::ScriptPlayer& out) override {
+        const CPlayer* player = MainPlayer;
+        if (player == nullptr) return false;
+        out.level = player->level;
+        out.money = player->money;
+        out.bijou = player->bijou;
+        out.hp = player->hp;
+        out.maxHp = player->maxHp;
+        out.mp = player->mp;
+        out.maxMp = player->maxMp;
+        out.faction = player->faction;
+        out.profession = player->playerClass;
+        out.state = player->state;
+        out.enteredGame = g_bMainPlayerFirstEntry;
+        return true;
+    }
+};
+
+class MainModulePiece : public UI::IScriptMainModule {
+public:
+    bool IsAutoFight() override { return GetMainModule().m_bIsRobot; }
+    void SetAutoFight(bool on) override { GetMainModule().m_bIsRobot = on; }
+    void ToggleAutoFight() override { GetMainModule().ToggleAutoFight(); }
+};
+
+class AutoFightWindowPiece : public UI::IScriptAutoFightWindow {
+public:
+    void SetOption(UI::AutoFightOption option, bool on) override {
+        AutoFightUI* window = AutoFightUI::Find();
+        if (window == nullptr) return;
+        switch (option) {
+            case UI::AutoFightOption::UseSkills:
+                window->skillOption = on;
+                break;
+            case UI::AutoFightOption::Attack:
+                window->attackOption = on;
+                break;
+            case UI::AutoFightOption::LeaveWithoutHeal:
+                window->leaveWithoutHeal = on;
+                break;
+            case UI::AutoFightOption::LeaveWithoutMana:
+                window->leaveWithoutMana = on;
+                break;
+        }
+    }
+    int32_t NextSkillSlot() override {
+        AutoFightUI* window = AutoFightUI::Find();
+        return window != nullptr ? window->NextSkillSlot() : -1;
+    }
+};
+
+}  // namespace
+
+UI::IScriptMainPlayer* MainPlayerScriptPiece() {
+    static MainPlayerPiece piece;
+    return &piece;
+}
+
+UI::IScriptMainModule* MainModuleScriptPiece() {
+    static MainModulePiece piece;
+    return &piece;
+}
+
+UI::IScriptAutoFightWindow* AutoFightWindowScriptPiece() {
+    static AutoFightWindowPiece piece;
+    return &piece;
+}
