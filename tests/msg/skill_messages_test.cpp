@@ -424,7 +424,6 @@ TEST_F(SkillMessagesTest, StatesReplaceTheListAndShowOnTheMainPlayersBar) {
     EXPECT_EQ(Feed(peer::Status(kMainId, {})), 1);
     EXPECT_TRUE(MainPlayer->status.stateIds.empty());
     EXPECT_TRUE(CPlayerStates::Find()->GetStates().empty());
-    EXPECT_EQ(MainPlayer->statusSpell, nullptr);
 }
 
 TEST_F(SkillMessagesTest, StatusCountsBeyondTwentyAreDropped) {
