@@ -27,6 +27,7 @@
 #include "msg/login_handler.h"
 #include "msg/message_pump.h"
 #include "msg/move_handler.h"
+#include "msg/skill_handler.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
@@ -295,6 +296,7 @@ bool InitApplication() {
     StartScripts();
     InstallLoginHandler();
     InstallMoveHandler();
+    InstallSkillHandler();
 
     ItemManager::Instance()->Load();
     LogPrint("create and initialize item module ...");

@@ -119,6 +119,10 @@ public:
     int32_t skillPoints = 0;
     int32_t skillExperience = 0;
     int32_t bijou = 0;
+    // The two further values of the periodic data synchronisation (MSG_SYN_GAMEDATA): those of
+    // the main player's own data, and those that came with another object's.
+    int32_t gameDataValues[2] = {};
+    int32_t otherGameDataValues[2] = {};
     float levelUpTime = 0.0f;
     // Glow state: the glows shown (effect id + 1, 0 none) and the threshold steps reached.
     int32_t weaponGlow = 0;
