@@ -289,7 +289,9 @@ TEST_F(MainModuleCombatTest, TheCombatModeAttacksOnlyWhatItMayWhenItMay) {
 
         module().UpdateCombatMode();
         EXPECT_EQ(Sent(MSG_ATTACK).size(), c.attacks ? 1u : 0u);
-        if (c.attacks && target->kind == OBJECT_PLAYER) EXPECT_EQ(main->clickFlag, 0);
+        if (c.attacks && target->kind == OBJECT_PLAYER) {
+            EXPECT_EQ(main->clickFlag, 0);
+        }
     }
 }
 

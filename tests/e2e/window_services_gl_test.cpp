@@ -93,7 +93,8 @@ TEST_F(WindowServicesTest, SettingsPanelExitCountdownAndScreenshot) {
     Press(SDLK_PRINTSCREEN);
     std::vector<fs::path> shots;
     if (fs::exists("ScreensHot"))
-        for (const fs::directory_entry& entry : fs::directory_iterator("ScreensHot")) shots.push_back(entry.path());
+        for (const fs::directory_entry& entry : fs::directory_iterator("ScreensHot"))
+            shots.push_back(entry.path());
     ASSERT_EQ(shots.size(), 1u);
     const std::string bmp = ReadFile(shots[0]);
     EXPECT_EQ(std::vector<uint8_t>(bmp.begin(), bmp.end()), EncodeScreenshotBmp(shown, 1024, 768));

@@ -104,7 +104,9 @@ TEST_F(SkillPerformTest, TheCastShowsTheBarThenThePerformStartsTheCoolDown) {
         EXPECT_FLOAT_EQ(CIntoneUI::Find()->CastTime(), 0.8f);
         EXPECT_EQ(CIntoneUI::Find()->StartTick(), platform::GetTickCount());
         EXPECT_EQ(Spells().GetCoolDowns().Count(), row.castCoolDown != 0 ? 1u : 0u);
-        if (row.castCoolDown != 0) EXPECT_FALSE(Spells().IsCoolDownOver(row.castCoolDown));
+        if (row.castCoolDown != 0) {
+            EXPECT_FALSE(Spells().IsCoolDownOver(row.castCoolDown));
+        }
         EXPECT_TRUE(Spells().IsCoolDownOver(row.skill));
 
         ASSERT_TRUE(main->PerformSkill(wolf, v3d::Vector3(), 1, row.skill));
@@ -114,7 +116,9 @@ TEST_F(SkillPerformTest, TheCastShowsTheBarThenThePerformStartsTheCoolDown) {
         EXPECT_EQ(Spells().IsCoolDownOver(row.skill), !row.performCoolDown);
         // A skill that goes on by turns leaves the combat mode off.
         EXPECT_EQ(module().m_bAutoAttack, row.skill != kCharge);
-        if (module().m_bAutoAttack) EXPECT_EQ(module().ringPulse, 2.0f);
+        if (module().m_bAutoAttack) {
+            EXPECT_EQ(module().ringPulse, 2.0f);
+        }
     }
 }
 
