@@ -26,6 +26,7 @@
 #include "msg/login_handler.h"
 #include "msg/message_pump.h"
 #include "msg/move_handler.h"
+#include "msg/pump_cases.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
@@ -289,6 +290,7 @@ bool InitApplication() {
     StartScripts();
     InstallLoginHandler();
     InstallMoveHandler();
+    InstallPumpCases();
 
     ItemManager::Instance()->Load();
     LogPrint("create and initialize item module ...");

@@ -8,6 +8,7 @@
 #include "world/game_object.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
+#include "world/trade.h"
 
 struct ItemData;
 
@@ -98,6 +99,10 @@ public:
     int32_t skillPoints = 0;
     int32_t skillExperience = 0;
     int32_t bijou = 0;
+    // Gained by killing players of the other camp.
+    uint16_t prestige = 0;
+    // The player's side of a trade.
+    Trade trade;
     float levelUpTime = 0.0f;
     // Glow state: the glows shown (effect id + 1, 0 none) and the threshold steps reached.
     int32_t weaponGlow = 0;
