@@ -37,7 +37,8 @@ void OnAttack(const NetPacket& packet) {
     if (attacker == MainPlayer || target == MainPlayer) {
         const int32_t slot = target->AddDamageNumber(damage);
         target->ShowDamageNumber(slot);
-        if (slot >= 0 && slot < CGameObject::kDamageSlots) target->damageStyles[slot] = DamageStyle(damage, hitKind);
+        if (slot >= 0 && slot < CGameObject::kDamageSlots)
+            target->damageStyles[slot] = DamageStyle(damage, hitKind);
     }
     // A miss takes nothing; the negated damage is taken in 64 bits so that no value overflows.
     if (damage != kMissed)

@@ -27,13 +27,14 @@ void OnTalk(const NetPacket& packet) {
     // The names lie within the line: lengths past it would make the window split outside it.
     const size_t first = std::min<size_t>(m.U8(13), line.size());
     const size_t second = std::min<size_t>(m.U8(14), line.size() - first);
-    chat->AddMessage(textfile::ToWide(line), m.I32(4), static_cast<uint8_t>(first), static_cast<uint8_t>(second),
-                     m.U8(12), m.U8(15));
+    chat->AddMessage(textfile::ToWide(line), m.I32(4), static_cast<uint8_t>(first),
+                     static_cast<uint8_t>(second), m.U8(12), m.U8(15));
 }
 
 void OnMonsterTalk(const NetPacket& packet) {
     LogPrint("_MSG_MONSTER_TALK");
     if (g_nCurModuleID != MODULE_MAIN) return;
     MessageReader m(packet);
-    if (CChatUI* chat = CChatUI::Find()) chat->AddMonsterMessage(m.U16(4), m.U16(6), m.I32(8), m.I32(12), m.I32(16));
+    if (CChatUI* chat = CChatUI::Find())
+        chat->AddMonsterMessage(m.U16(4), m.U16(6), m.I32(8), m.I32(12), m.I32(16));
 }

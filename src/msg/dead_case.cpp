@@ -77,9 +77,11 @@ void TakeShares(const MessageReader& m, CMainModule& module) {
 
 void RefreshMainPlayerWindows() {
     if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
-    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find()) skills->SetSkillPoints(MainPlayer->skillPoints);
+    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
+        skills->SetSkillPoints(MainPlayer->skillPoints);
     if (CLevelExp* bar = CLevelExp::Find())
-        bar->SetExp(static_cast<uint32_t>(MainPlayer->experience), static_cast<uint32_t>(MainPlayer->nextExperience));
+        bar->SetExp(static_cast<uint32_t>(MainPlayer->experience),
+                    static_cast<uint32_t>(MainPlayer->nextExperience));
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ void OnDrops(const NetPacket& packet) {
     const int32_t count = m.I32(8);
     if (count < 0 || count > CMonster::kDropSlots ||
         !m.Has(kDropItems, static_cast<size_t>(count) * sizeof(ItemData))) {
-        sbase::LogMsg("MSG_DROPS for %d names %d drops; a monster holds 0 to %d and the message %zu; dropped", id,
-                      count, CMonster::kDropSlots, (m.Size() - kDropItems) / sizeof(ItemData));
+        sbase::LogMsg("MSG_DROPS for %d names %d drops; a monster holds 0 to %d and the message %zu; dropped",
+                      id, count, CMonster::kDropSlots, (m.Size() - kDropItems) / sizeof(ItemData));
         return;
     }
     CMonster* monster = FindListedMonster(id);

@@ -40,7 +40,8 @@ void OnTest(const NetPacket& packet) {
     MessageReader m(packet);
     m.Bytes(4, sizeof answer.kept, answer.kept);
     const char* name = MainPlayer->name;
-    platform::CopyAnsiField(answer.name, sizeof answer.name, std::string_view(name, strnlen(name, sizeof MainPlayer->name)));
+    platform::CopyAnsiField(answer.name, sizeof answer.name,
+                            std::string_view(name, strnlen(name, sizeof MainPlayer->name)));
     answer.roleId = MainPlayer->roleId;
     SendRequest(answer);
 }

@@ -69,7 +69,8 @@ void InstallPumpCases() { InstallPumpCases(GetMessageDispatcher()); }
 void InstallPumpCases(MessageDispatcher& dispatcher) {
     for (const PumpCaseEntry& entry : kPumpCases)
         if (!dispatcher.SetCase(entry.type, entry.installed))
-            sbase::LogMsg("pump case %u cannot be installed: the message table gives it no pump case", entry.type);
+            sbase::LogMsg("pump case %u cannot be installed: the message table gives it no pump case",
+                          entry.type);
 }
 
 PumpCase FindPumpCase(uint16_t type) {

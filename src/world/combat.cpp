@@ -65,7 +65,8 @@ bool MainPlayerAttack(CGameObject* attacker, CGameObject* target, float x, float
     const bool main = IsTheMainPlayer(attacker);
     if (main) {
         if (target == nullptr || target == attacker || attacker->state == STATE_DEAD ||
-            target->state == STATE_DEAD || target->faction == attacker->faction || !CanStartAttack(attacker->state))
+            target->state == STATE_DEAD || target->faction == attacker->faction ||
+            !CanStartAttack(attacker->state))
             return false;
         attacker->SendPositionSync();
     }
@@ -117,7 +118,8 @@ bool IsValidSkillTarget(const CGameObject* target, int32_t flags, const CGameObj
     if ((flags & kTargetGround) && groundPoint != nullptr) valid = true;
     if (target != nullptr && caster != nullptr) {
         if (target->kind == OBJECT_NPC) valid = false;
-        if (target->kind == OBJECT_MONSTER && target != caster && target->faction == caster->faction) valid = false;
+        if (target->kind == OBJECT_MONSTER && target != caster && target->faction == caster->faction)
+            valid = false;
         if (target != caster && !valid && (flags & kTargetSelfOrFriend)) valid = true;
     }
     return valid;
@@ -127,7 +129,8 @@ bool CheckSkillWeapon(const SkillRecord& record, const CPlayer& player) {
     if (record.equipRequest == -1) return true;
     for (int32_t position = 0; position < kEquipPositions; ++position) {
         const ItemRecord* item = player.GetEquipment(position);
-        if (item != nullptr && item->base != nullptr && item->base->skillFlag == record.equipRequest) return true;
+        if (item != nullptr && item->base != nullptr && item->base->skillFlag == record.equipRequest)
+            return true;
     }
     return false;
 }

@@ -36,8 +36,9 @@ struct MsgSkillInterrupt {
     int32_t casterId;
 };
 #pragma pack(pop)
-static_assert(sizeof(MsgAttack) == 32 && offsetof(MsgAttack, attackerId) == 4 && offsetof(MsgAttack, x) == 8 &&
-              offsetof(MsgAttack, z) == 16 && offsetof(MsgAttack, targetId) == 20);
+static_assert(sizeof(MsgAttack) == 32 && offsetof(MsgAttack, attackerId) == 4 &&
+              offsetof(MsgAttack, x) == 8 && offsetof(MsgAttack, z) == 16 &&
+              offsetof(MsgAttack, targetId) == 20);
 static_assert(sizeof(MsgSkill) == 40 && offsetof(MsgSkill, skillId) == 8 && offsetof(MsgSkill, stage) == 12 &&
               offsetof(MsgSkill, targetId) == 16 && offsetof(MsgSkill, reserved) == 20 &&
               offsetof(MsgSkill, casterX) == 24 && offsetof(MsgSkill, casterZ) == 28 &&

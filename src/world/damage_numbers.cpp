@@ -6,8 +6,8 @@
 #include "core/scene_registry.h"
 #include "data/text_convert.h"
 #include "data/text_table.h"
-#include "world/player.h"
 #include "world/name_text.h"
+#include "world/player.h"
 
 namespace {
 

@@ -153,7 +153,8 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
         if (AutoFightUI* autoFight = AutoFightUI::Find()) autoFight->ReplaceSkill(skillId);
         if (NewSkillUI* bar = NewSkillUI::Find()) bar->ReplaceSkill(skillId);
         if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) {
-            if (godBar->slotSkill != -1 && record != nullptr && SkillKindOf(godBar->slotSkill) == record->kind)
+            if (godBar->slotSkill != -1 && record != nullptr &&
+                SkillKindOf(godBar->slotSkill) == record->kind)
                 godBar->SetSlot(-1, skillId);
         }
         spells->StartCoolDown(skillId, coolDown);
@@ -194,11 +195,13 @@ void CPlayer::UpdateSkillPractice(uint8_t result, uint8_t kind) {
 
 bool CPlayer::SetCurrentSkill(int32_t skillId) {
     SpellManager* spells = SpellManager::Instance();
-    if (spells != nullptr && spells->GetSkillControlerInfo(skillId)->loadedSkillId != -1) selectedSkillId = skillId;
+    if (spells != nullptr && spells->GetSkillControlerInfo(skillId)->loadedSkillId != -1)
+        selectedSkillId = skillId;
     return false;
 }
 
-bool CPlayer::PerformSkill(CGameObject* skillTarget, const v3d::Vector3& aimPoint, int32_t stage, int32_t skillId) {
+bool CPlayer::PerformSkill(CGameObject* skillTarget, const v3d::Vector3& aimPoint, int32_t stage,
+                           int32_t skillId) {
     const bool main = this == MainPlayer;
     if (stage == 2) return main;
     if (main)

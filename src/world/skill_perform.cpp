@@ -16,7 +16,9 @@ namespace {
 constexpr int32_t kCastStage = 0;
 constexpr int32_t kPerformStage = 1;
 
-bool IsTheMainPlayer(const CGameObject* object) { return object == static_cast<const CGameObject*>(MainPlayer); }
+bool IsTheMainPlayer(const CGameObject* object) {
+    return object == static_cast<const CGameObject*>(MainPlayer);
+}
 
 // A monster plays a skill without effect stages as its action for its weapon style, looping.
 bool PerformMonsterSkill(CGameObject& monster, SpellManager& spells, CGameObject* target,
@@ -59,8 +61,8 @@ bool CGameObject::PerformSkill(CGameObject* skillTarget, const v3d::Vector3& aim
         if ((flags & (kTargetSelfOrFriend | kTargetGround)) == 0) {
             SetTarget(skillTarget);
             if (skillTarget != this) FacePoint(at.x, at.z);
-        } else if ((flags & kTargetFriend) && skillTarget->kind == OBJECT_PLAYER && skillTarget->faction == faction &&
-                   skillTarget != this) {
+        } else if ((flags & kTargetFriend) && skillTarget->kind == OBJECT_PLAYER &&
+                   skillTarget->faction == faction && skillTarget != this) {
             FacePoint(at.x, at.z);
         }
     } else {
@@ -72,7 +74,8 @@ bool CGameObject::PerformSkill(CGameObject* skillTarget, const v3d::Vector3& aim
     const bool startsCoolDown = record == nullptr || record->trackType != kNoCoolDownTrack;
     if (stage == kCastStage) {
         skillAimPoint = skillTarget != nullptr ? skillTarget->GetPosition() : aimPoint;
-        const int32_t castId = record == nullptr || record->intonate == -1 ? kDefaultCastSkill : record->intonate;
+        const int32_t castId =
+            record == nullptr || record->intonate == -1 ? kDefaultCastSkill : record->intonate;
         const float castTime = record != nullptr ? record->intonateTime : 0.0f;
         if (castTime > 0.0f) castSpell = spells->StartSpell(this, castId, skillTarget, skillAimPoint);
         if (main) {
@@ -113,5 +116,6 @@ void CGameObject::InterruptCast(bool local) {
 
 void CGameObject::StopStatusEffect() {
     SpellManager* spells = SpellManager::Existing();
-    if (spells != nullptr && statusSpell != nullptr && statusSpell->caster == this) spells->StopSpell(statusSpell);
+    if (spells != nullptr && statusSpell != nullptr && statusSpell->caster == this)
+        spells->StopSpell(statusSpell);
 }

@@ -42,6 +42,7 @@
 #include "windows/trade_ui.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"
+#include "world/object_drawing.h"
 #include "world/player.h"
 
 // The pump's own cases as the game server's messages reach them: built by the peer, queued on a
@@ -68,9 +69,9 @@ constexpr WindowLife Life() {
     return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
 }
 const WindowLife kWindows[] = {
-    Life<CChatUI>(),         Life<CSpecialMsgUI>(),    Life<ReviveUI>(),   Life<NPCTalkUI>(),
-    Life<NPCTradeUI>(),      Life<ItemBagsUI>(),       Life<TradeUI>(),    Life<CLevelExp>(),
-    Life<CPersonalInfoUI>(), Life<CSkillViewWindowUI>(), Life<CMinMap>(), Life<PickupDropsUI>(),
+    Life<CChatUI>(),         Life<CSpecialMsgUI>(),      Life<ReviveUI>(), Life<NPCTalkUI>(),
+    Life<NPCTradeUI>(),      Life<ItemBagsUI>(),         Life<TradeUI>(),  Life<CLevelExp>(),
+    Life<CPersonalInfoUI>(), Life<CSkillViewWindowUI>(), Life<CMinMap>(),  Life<PickupDropsUI>(),
 };
 
 class CombatCasesTest : public creaturetest::CreatureTest {
@@ -127,7 +128,8 @@ protected:
     static std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
     static std::vector<std::wstring> NoticeTexts() {
         std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices()) texts.push_back(notice.text);
+        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
+            texts.push_back(notice.text);
         return texts;
     }
 
@@ -162,14 +164,16 @@ struct AttackCase {
 TEST_F(CombatCasesTest, AnAttackShowsItsNumberTakesItsHpAndSwingsTheAttacker) {
     const AttackCase cases[] = {
         {"the main player's normal hit", 1, kWolfId, 30, 0, false, CGameObject::kDamageCritical, 120, false},
-        {"the main player's other kind of hit", 1, kWolfId, 30, 1, false, CGameObject::kDamageNormal, 120, false},
+        {"the main player's other kind of hit", 1, kWolfId, 30, 1, false, CGameObject::kDamageNormal, 120,
+         false},
         {"the wolf's blow evaded", kWolfId, 1, 25, 2, false, CGameObject::kDamageMiss, 375, true},
         {"the wolf misses the main player", kWolfId, 1, -1, 0, false, CGameObject::kDamageMiss, 400, true},
         {"a player hits another", kRivalId, kBystanderId, 40, 1, false, -1, 260, true},
         {"a dead attacker", kRivalId, kBystanderId, 40, 1, true, -1, 300, false},
         {"an attacker nobody knows", 4321, kWolfId, 40, 0, false, -1, 150, false},
         {"a target nobody knows", kRivalId, 4321, 40, 0, false, -1, -1, false},
-        {"a blow past any int heals to the maximum", kRivalId, kBystanderId, INT_MIN, 1, false, -1, 300, true},
+        {"a blow past any int heals to the maximum", kRivalId, kBystanderId, INT_MIN, 1, false, -1, 300,
+         true},
     };
     for (const AttackCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,8 +187,8 @@ TEST_F(CombatCasesTest, AnAttackShowsItsNumberTakesItsHpAndSwingsTheAttacker) {
         bystander->hp = 300;
         CGameObject* attacker = module().FindObjectByServerId(c.attacker);
         if (c.attackerDead) attacker->state = STATE_DEAD;
-        Receive(peer::Attack({static_cast<uint32_t>(c.attacker), static_cast<uint32_t>(c.target), c.damage, 3,
-                              c.hitKind}));
+        Receive(peer::Attack(
+            {static_cast<uint32_t>(c.attacker), static_cast<uint32_t>(c.target), c.damage, 3, c.hitKind}));
 
         CGameObject* target = module().FindObjectByServerId(c.target);
         if (!target) continue;
@@ -197,13 +201,15 @@ TEST_F(CombatCasesTest, AnAttackShowsItsNumberTakesItsHpAndSwingsTheAttacker) {
         }
         EXPECT_EQ(shown, c.style < 0 ? 0 : 1);
         EXPECT_EQ(target->hp, c.hpAfter);
-        if (attacker)
+        if (attacker) {
             EXPECT_EQ(attacker->state, c.swings ? STATE_ATTACK : (c.attackerDead ? STATE_DEAD : STATE_STAND));
+        }
     }
 }
 
 TEST_F(CombatCasesTest, TheMainPlayersDeathOpensTheReviveWindowAndParksTheRings) {
-    for (auto* window : std::vector<GameWindowBase*>{NPCTalkUI::Find(), NPCTradeUI::Find(), ItemBagsUI::Find()})
+    for (auto* window :
+         std::vector<GameWindowBase*>{NPCTalkUI::Find(), NPCTradeUI::Find(), ItemBagsUI::Find()})
         window->Show(true);
     v3d::OctreeSceneNode* rings[] = {WorldSceneRoot()->get_child("ui_target"),
                                      WorldSceneRoot()->get_child("ui_target_enemy")};
@@ -222,7 +228,11 @@ TEST_F(CombatCasesTest, TheMainPlayersDeathOpensTheReviveWindowAndParksTheRings)
     EXPECT_FALSE(NPCTalkUI::Find()->IsShown());
     EXPECT_FALSE(NPCTradeUI::Find()->IsShown());
     EXPECT_FALSE(ItemBagsUI::Find()->IsShown());
-    for (v3d::OctreeSceneNode* ring : rings) EXPECT_LT(ring->get_position().y, -10.0f);
+    for (v3d::OctreeSceneNode* ring : rings) {
+        v3d::Vector3 at;
+        ring->get_position(at);
+        EXPECT_LT(at.y, -10.0f);
+    }
     EXPECT_EQ(main->state, STATE_DEAD);
     EXPECT_EQ(main->hp, 0);
     EXPECT_EQ((std::vector<int32_t>{main->experience, main->skillExperience, main->skillPoints}),
@@ -275,7 +285,8 @@ TEST_F(CombatCasesTest, DeathsClearDropsOrCreditPrestigeByTheDeadsId) {
         report.dead = c.dead;
         report.killer = c.killer;
         report.prestige = c.prestige;
-        EXPECT_NE(Receive(peer::Dead(report)).find("MSG_DEAD ID=" + std::to_string(c.dead)), std::string::npos);
+        EXPECT_NE(Receive(peer::Dead(report)).find("MSG_DEAD ID=" + std::to_string(c.dead)),
+                  std::string::npos);
 
         CGameObject* dead = module().FindObjectByServerId(c.dead);
         EXPECT_EQ(dead->state, STATE_DEAD);
@@ -285,7 +296,8 @@ TEST_F(CombatCasesTest, DeathsClearDropsOrCreditPrestigeByTheDeadsId) {
         if (c.notice) {
             const CSpecialMsgUI::Notice& notice = CSpecialMsgUI::Find()->GetNotices().back();
             EXPECT_EQ(notice.kind, PERSONAL_MSG_PK);
-            EXPECT_EQ(notice.text, Message("KillEnemy") + L" Rival," + Message("Get") + L" 9 " + Message("Prestige"));
+            EXPECT_EQ(notice.text,
+                      Message("KillEnemy") + L" Rival," + Message("Get") + L" 9 " + Message("Prestige"));
         }
         EXPECT_EQ(module().m_bAutoAttack, c.combatStays);
     }
@@ -308,7 +320,8 @@ TEST_F(CombatCasesTest, DeathSharesGoToTheListedPlayersAndTheWindowsFollow) {
 
     peer::DeathReport shared;
     shared.dead = kBystanderId;
-    shared.shares = {{{kRivalId, 70, 20, 2}, {4321, 80, 30, 3}, {kWolfId, 90, 40, 4}, {1, 60, 10, 5}, {-1, 1, 1, 1}}};
+    shared.shares = {
+        {{kRivalId, 70, 20, 2}, {4321, 80, 30, 3}, {kWolfId, 90, 40, 4}, {1, 60, 10, 5}, {-1, 1, 1, 1}}};
     Receive(peer::Dead(shared));
     EXPECT_EQ((std::vector<int32_t>{rival->experience, rival->skillExperience, rival->skillPoints}),
               (std::vector<int32_t>{70, 20, 2}));
@@ -343,12 +356,20 @@ TEST_F(CombatCasesTest, DropsFillTheCorpseWithinItsEightSlots) {
     std::vector<peer::DropItem> nine(9, known);
     const std::vector<int32_t> before{kOtherKnownItem, 0, 0, 0, 0, 0, 0, 0};
     const DropsCase cases[] = {
-        {"two items", peer::Drops(kWolfId, {known, other}), {kKnownItem, kOtherKnownItem, 0, 0, 0, 0, 0, 0}, 2, true,
+        {"two items",
+         peer::Drops(kWolfId, {known, other}),
+         {kKnownItem, kOtherKnownItem, 0, 0, 0, 0, 0, 0},
+         2,
+         true,
          false},
         {"eight items", peer::Drops(kWolfId, eight), std::vector<int32_t>(8, kKnownItem), 8, true, false},
         {"no items", peer::Drops(kWolfId, {}), std::vector<int32_t>(8, 0), 0, false, false},
-        {"an item the tables do not know", peer::Drops(kWolfId, {unknown, known}), {0, kKnownItem, 0, 0, 0, 0, 0, 0}, 1,
-         true, false},
+        {"an item the tables do not know",
+         peer::Drops(kWolfId, {unknown, known}),
+         {0, kKnownItem, 0, 0, 0, 0, 0, 0},
+         1,
+         true,
+         false},
         {"nine items", peer::Drops(kWolfId, nine), before, 1, false, true},
         {"a count past the items sent", peer::Drops(kWolfId, {known, known}, 3), before, 1, false, true},
         {"a negative count", peer::Drops(kWolfId, {}, -1), before, 1, false, true},
@@ -405,12 +426,13 @@ TEST_F(CombatCasesTest, ChatLinesKeepWhatTheServerSaid) {
                                     lines[0].channel, lines[0].bubbleStyle}),
               (std::vector<int32_t>{kRivalId, 5, 2, 3, 16}));
     EXPECT_EQ(lines[1].text, std::wstring(256, L'x'));
-    EXPECT_EQ(lines[1].firstNameLength + lines[1].secondNameLength, 255) << "the names stay within the line";
+    EXPECT_EQ(lines[1].firstNameLength, 200);
+    EXPECT_EQ(lines[1].secondNameLength, 56) << "the names stay within the line";
     EXPECT_EQ(lines[2].text, L"abc");
     const std::vector<CChatUI::MonsterLine>& monsters = CChatUI::Find()->GetMonsterLines();
     ASSERT_EQ(monsters.size(), 1u);
-    EXPECT_EQ((std::vector<int64_t>{monsters[0].first, monsters[0].second, monsters[0].third, monsters[0].fourth,
-                                    monsters[0].fifth}),
+    EXPECT_EQ((std::vector<int64_t>{monsters[0].first, monsters[0].second, monsters[0].third,
+                                    monsters[0].fourth, monsters[0].fifth}),
               (std::vector<int64_t>{7, 65535, -3, 20001, 1 << 30}));
 }
 
@@ -466,7 +488,15 @@ TEST_F(CombatCasesTest, ObjectFlagsAreStoredAndAZeroFlagClearsTheTarget) {
     EXPECT_EQ(main->objectFlag, 4) << "the main player's flag is not the server's to set";
 }
 
-TEST_F(CombatCasesTest, TheEventReminderIsKeptTerminatedAndTheFlagsCallTheScript) {
+TEST_F(CombatCasesTest, ALearntSkillIsMarkedAndTheSkillBackupOnlyTraced) {
+    const std::string trace = Receive({peer::LearnSucceed(1001), peer::SkillBackup()});
+    EXPECT_TRUE(CSkillViewWindowUI::Find()->IsLearned(1001));
+    EXPECT_FALSE(CSkillViewWindowUI::Find()->IsLearned(1002));
+    EXPECT_NE(trace.find("MSG_LEARN_SUCCEED"), std::string::npos);
+    EXPECT_NE(trace.find("MSG_SKILL_BACKUP"), std::string::npos);
+}
+
+TEST_F(CombatCasesTest, TheEventReminderIsKeptWithItsTextsTerminated) {
     peer::EventReminder reminder{2, 1, "20:00", "Siege", "siege.html", "The siege starts."};
     Receive(peer::EventInfo(reminder));
     const UI::EventInfo& info = CSpecialMsgUI::Find()->GetEventInfo();
@@ -493,7 +523,9 @@ protected:
         CombatCasesTest::SetUp();
         hadGui = UI::GUIManager::Exists();
         LuaSystem::Instance()->Open();
-        ASSERT_EQ(LuaSystem::Instance()->DoString("calls = '' function Event_GMFlags(f) calls = calls .. f end"), 0);
+        ASSERT_EQ(
+            LuaSystem::Instance()->DoString("calls = '' function Event_GMFlags(f) calls = calls .. f end"),
+            0);
         InterfaceMgr::GetInstance()->SetReplace(false);
         const std::string root = (dir_.path() / "Localization").string();
         previousRoot = sbase::GetLocalizationRoot();
@@ -534,9 +566,20 @@ TEST_F(ScriptedCombatCasesTest, GmFlagsOneToThreeCallTheScript) {
 // logged and left alone, and the layout loader's replace flag stays as it was.
 TEST_F(ScriptedCombatCasesTest, RunUiFileRunsOnlyPlainNamesOfTheInterfaceFolder) {
     const char* refused[] = {
-        "../outside.lua", "XML/../outside.lua", "..\\outside.lua", "/pushed-1.lua", "sub/pushed-1.lua",
-        "pushed-1",       "pushed-1.LUA",       "pushed-1.lua.lua", "notes.txt",   "missing.lua",
-        ".lua",           "pushed-1.lu",        "",                 "pushed 1.lua",
+        "../outside.lua",
+        "XML/../outside.lua",
+        "..\\outside.lua",
+        "/pushed-1.lua",
+        "sub/pushed-1.lua",
+        "pushed-1",
+        "pushed-1.LUA",
+        "pushed-1.lua.lua",
+        "notes.txt",
+        "missing.lua",
+        ".lua",
+        "pushed-1.lu",
+        "",
+        "pushed 1.lua",
     };
     for (const char* name : refused) {
         SCOPED_TRACE(name);
@@ -581,12 +624,13 @@ TEST_F(CombatCasesTest, InGameMessagesOutsideTheGameOrCutShortChangeNothing) {
     const auto observe = [&] {
         Observed o;
         for (CGameObject* object : std::vector<CGameObject*>{main, wolf, rival, bystander}) {
-            o.values.insert(o.values.end(), {object->hp, object->state, object->objectFlag,
-                                             object->GetTarget() ? object->GetTarget()->GetID() : 0,
-                                             object->damageTicks[0]});
+            o.values.insert(o.values.end(),
+                            {object->hp, object->state, object->objectFlag,
+                             object->GetTarget() ? object->GetTarget()->GetID() : 0, object->damageTicks[0]});
         }
         o.values.insert(o.values.end(), {wolf->dropCount, main->experience, main->prestige,
-                                         CSpecialMsgUI::Find()->GetEventInfo().Flags});
+                                         CSpecialMsgUI::Find()->GetEventInfo().Flags,
+                                         CSkillViewWindowUI::Find()->IsLearned(1001)});
         o.notices = CSpecialMsgUI::Find()->GetNotices().size();
         o.chatLines = CChatUI::Find()->GetLines().size();
         o.monsterLines = CChatUI::Find()->GetMonsterLines().size();
@@ -637,8 +681,8 @@ TEST(PumpCasesTable, EveryCaseIsInstalledForItsOwnType) {
     MessageDispatcher dispatcher;
     InstallPumpCases(dispatcher);
     for (uint16_t type : {MSG_PING, MSG_OBJECT_FLAG, MSG_ATTACK, MSG_DEAD, MSG_DROPS, MSG_ADD_EXP, MSG_TALK,
-                          _MSG_MONSTER_TALK, MSG_LEARN_SUCCEED, MSG_CONSORTIA_MEMBER_ADD_MSG, MSG_SKILL_BACKUP,
-                          MSG_TEST, MSG_EVENT_INFO, MSG_GM_FLAGS, MSG_RUN_UI_FILE})
+                          _MSG_MONSTER_TALK, MSG_LEARN_SUCCEED, MSG_CONSORTIA_MEMBER_ADD_MSG,
+                          MSG_SKILL_BACKUP, MSG_TEST, MSG_EVENT_INFO, MSG_GM_FLAGS, MSG_RUN_UI_FILE})
         EXPECT_NE(FindPumpCase(type), nullptr) << type;
     EXPECT_EQ(FindPumpCase(_MSG_CHANGE_ASPECT), nullptr);
     EXPECT_EQ(FindPumpCase(MSG_OBJECTINFO), nullptr);

@@ -50,13 +50,15 @@ std::vector<uint8_t> Dead(const DeathReport& report) {
     return message.Take();
 }
 
-std::vector<uint8_t> Drops(uint32_t monster, const std::vector<DropItem>& items, std::optional<int32_t> claimed) {
+std::vector<uint8_t> Drops(uint32_t monster, const std::vector<DropItem>& items,
+                           std::optional<int32_t> claimed) {
     ByteWriter message(kMsgDrops, 12 + kItemSize * items.size());
     message.U32(4, monster).I32(8, claimed.value_or(static_cast<int32_t>(items.size())));
     for (size_t i = 0; i < items.size(); ++i) {
         const size_t at = 12 + kItemSize * i;
         message.I32(at, items[i].itemId).U8(at + 4, static_cast<uint8_t>(items[i].level));
-        for (size_t slot = 0; slot < items[i].appends.size(); ++slot) message.I32(at + 8 + 4 * slot, items[i].appends[slot]);
+        for (size_t slot = 0; slot < items[i].appends.size(); ++slot)
+            message.I32(at + 8 + 4 * slot, items[i].appends[slot]);
         message.U8(at + 30, static_cast<uint8_t>(items[i].count));
     }
     return message.Take();
@@ -75,7 +77,8 @@ std::vector<uint8_t> Talk(const TalkLine& line) {
     return message.Take();
 }
 
-std::vector<uint8_t> MonsterTalk(uint16_t first, uint16_t second, int32_t third, int32_t fourth, int32_t fifth) {
+std::vector<uint8_t> MonsterTalk(uint16_t first, uint16_t second, int32_t third, int32_t fourth,
+                                 int32_t fifth) {
     ByteWriter message(kMsgMonsterTalk, 20);
     message.U16(4, first).U16(6, second).I32(8, third).I32(12, fourth).I32(16, fifth);
     return message.Take();
@@ -89,7 +92,9 @@ std::vector<uint8_t> Ping() { return ByteWriter(kMsgPing, 4).Take(); }
 
 std::vector<uint8_t> SkillBackup() { return ByteWriter(kMsgSkillBackup, 4).Take(); }
 
-std::vector<uint8_t> LearnSucceed(int32_t skillId) { return ByteWriter(kMsgLearnSucceed, 8).I32(4, skillId).Take(); }
+std::vector<uint8_t> LearnSucceed(int32_t skillId) {
+    return ByteWriter(kMsgLearnSucceed, 8).I32(4, skillId).Take();
+}
 
 std::vector<uint8_t> GuildMemberAdded(uint8_t joinedSelf, const std::string& name) {
     ByteWriter message(kMsgGuildMemberAdded, 5 + name.size() + 1);

@@ -84,7 +84,8 @@ struct TalkLine {
 std::vector<uint8_t> Talk(const TalkLine& line);
 
 // _MSG_MONSTER_TALK, 20 bytes: 16-bit values at 4 and 6, 32-bit values at 8, 12 and 16.
-std::vector<uint8_t> MonsterTalk(uint16_t first, uint16_t second, int32_t third, int32_t fourth, int32_t fifth);
+std::vector<uint8_t> MonsterTalk(uint16_t first, uint16_t second, int32_t third, int32_t fourth,
+                                 int32_t fifth);
 
 // MSG_OBJECT_FLAG, 16 bytes: the object at 4, the flag at 12.
 std::vector<uint8_t> ObjectFlag(uint32_t id, uint8_t flag);
