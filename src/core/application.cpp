@@ -27,6 +27,7 @@
 #include "msg/message_pump.h"
 #include "msg/move_handler.h"
 #include "msg/pump_cases.h"
+#include "msg/skill_handler.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
@@ -292,6 +293,7 @@ bool InitApplication() {
     StartScripts();
     InstallLoginHandler();
     InstallMoveHandler();
+    InstallSkillHandler();
     InstallPumpCases();
 
     ItemManager::Instance()->Load();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/main_module.h"
 #include "core/module_switch.h"
@@ -108,6 +109,8 @@ void OnDead(const NetPacket& packet) {
     RefreshMainPlayerWindows();
 
     if (CStateEffectManager* effects = CStateEffectManager::GetSingleton()) effects->StopStateEffect(id);
+    // The dead keep no states; the list gives its storage back until the next status message.
+    std::vector<int32_t>().swap(dead->status.stateIds);
     if (dead == MainPlayer) MainPlayer->SendPositionSync();
     dead->Die();
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ struct ActiveSkillDisplay {
 };
 
 // The skill window. Its layout, pages and drawing come with the window's own work; until then
-// it holds only what the game screen calls on it: the page shown and the skills listed.
+// it holds only what the game screen and the handlers call on it: the page shown, the skills
+// listed, their levels and the points.
 class CSkillViewWindowUI : public GameWindowOf<CSkillViewWindowUI> {
 public:
     // The class page shown, with the value that goes with it.
@@ -74,6 +76,26 @@ public:
         return list == 1 ? firstList_ : secondList_;
     }
 
+    // The main player's unspent skill points.
+    void SetSkillPoints(int32_t points) { skillPoints_ = points; }
+    int32_t GetSkillPoints() const { return skillPoints_; }
+
+    struct SkillLevel {
+        int32_t level;
+        int32_t cost;
+        bool operator==(const SkillLevel&) const = default;
+    };
+    // A learnt skill's new level and the cost of its next, with the points left after it.
+    void SetSkillLevel(int32_t skillId, int32_t level, int32_t cost, int32_t points) {
+        levels_[skillId] = {level, cost};
+        skillPoints_ = points;
+    }
+    // The level last set for a skill, or null.
+    const SkillLevel* FindSkillLevel(int32_t skillId) const {
+        auto found = levels_.find(skillId);
+        return found == levels_.end() ? nullptr : &found->second;
+    }
+
 private:
     friend class GameWindowOf<CSkillViewWindowUI>;
     CSkillViewWindowUI() = default;
@@ -84,4 +106,6 @@ private:
     std::vector<PassiveSkillDisplay> passive_;
     std::vector<ActiveSkillDisplay> firstList_;
     std::vector<ActiveSkillDisplay> secondList_;
+    int32_t skillPoints_ = 0;
+    std::map<int32_t, SkillLevel> levels_;
 };

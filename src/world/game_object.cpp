@@ -249,6 +249,7 @@ void CGameObject::Reset() {
     maxHp = 0;
     maxMp = 0;
     attackTime = 0;
+    status.Clear();
     position = v3d::Vector3();
     heading = 0.0f;
     mapId = 0;

@@ -7,6 +7,7 @@
 
 #include "v3d/core/vector3.h"
 #include "world/avatar_model.h"
+#include "world/object_status.h"
 #include "world/walk_records.h"
 
 struct SpellInstance;
@@ -232,6 +233,8 @@ public:
     int32_t maxHp = 0;
     int32_t maxMp = 0;
     int32_t attackTime = 0;  // ms between attacks as the status windows show it
+    // The states the server lists for the object, and their attribute block.
+    ObjectStatus status;
     uint16_t attackInterval = 1500;
     std::string animationPrefix = "normal";
     int32_t deathSound = 0;  // index into the sound table

@@ -124,6 +124,10 @@ public:
     uint16_t prestige = 0;
     // The player's side of a trade.
     Trade trade;
+    // The two further values of the periodic data synchronisation (MSG_SYN_GAMEDATA): those of
+    // the main player's own data, and those that came with another object's.
+    int32_t gameDataValues[2] = {};
+    int32_t otherGameDataValues[2] = {};
     float levelUpTime = 0.0f;
     // Glow state: the glows shown (effect id + 1, 0 none) and the threshold steps reached.
     int32_t weaponGlow = 0;

@@ -279,6 +279,7 @@ TEST_F(CombatCasesTest, DeathsClearDropsOrCreditPrestigeByTheDeadsId) {
         wolf->SetDrops(&drop, 1);
         main->prestige = 0;
         main->SetTarget(c.dead == kWolfId ? static_cast<CGameObject*>(wolf) : bystander);
+        module().FindObjectByServerId(c.dead)->status.stateIds = {3, 4};
         module().SetCombatMode(true);
         const size_t noticesBefore = CSpecialMsgUI::Find()->GetNotices().size();
         peer::DeathReport report;
@@ -290,6 +291,7 @@ TEST_F(CombatCasesTest, DeathsClearDropsOrCreditPrestigeByTheDeadsId) {
 
         CGameObject* dead = module().FindObjectByServerId(c.dead);
         EXPECT_EQ(dead->state, STATE_DEAD);
+        EXPECT_TRUE(dead->status.stateIds.empty());
         EXPECT_EQ(wolf->dropCount, c.dead == kWolfId ? 0 : 1);
         EXPECT_EQ(main->prestige, c.prestigeAfter);
         EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices().size(), noticesBefore + (c.notice ? 1 : 0));
