@@ -37,8 +37,10 @@ void TakeBlocks(const NetPacket& packet, const SelfPropertyBlock& block, CGameOb
         LogPrint("MSG_SYN_GAMEDATA for ID=%d with a height that is not a number or off the world; not taken",
                  object.GetID());
     if (!TakePropertySpeed(packet, kGameDataPropertyOffset, object))
-        LogPrint("MSG_SYN_GAMEDATA for ID=%d with a speed that is not a number, below 0 or off the world; not taken",
-                 object.GetID());
+        LogPrint(
+            "MSG_SYN_GAMEDATA for ID=%d with a speed that is not a number, below 0 or off the world; not "
+            "taken",
+            object.GetID());
     TakePropertyValues(block, object);
     object.maxHp = m.I32(kMaxHpOffset);
     object.maxMp = m.I32(kMaxMpOffset);

@@ -67,7 +67,8 @@ void OnMagicClusterDamage(const NetPacket& packet) {
     const uint32_t count = m.U32(8);
     const size_t carried = m.Size() > kClusterEntries ? (m.Size() - kClusterEntries) / kClusterEntrySize : 0;
     if (count > carried) {
-        LogPrint("MSG_MAGIC_CLUSTER_DAMAGE ID=%d claims %u entries, carries %zu; dropped", casterId, count, carried);
+        LogPrint("MSG_MAGIC_CLUSTER_DAMAGE ID=%d claims %u entries, carries %zu; dropped", casterId, count,
+                 carried);
         return;
     }
     for (size_t i = count; i-- > 0;) {

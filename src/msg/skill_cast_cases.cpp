@@ -40,7 +40,8 @@ void OnSkill(const NetPacket& packet) {
     float casterX, casterZ;
     v3d::Vector3 ground;
     if (!m.Placement(24, casterX) || !m.Placement(28, casterZ) || !ReadGroundPoint(m, 32, 36, ground)) {
-        LogPrint("MSG_SKILL for ID=%d with a coordinate that is not a number or off the world; dropped", casterId);
+        LogPrint("MSG_SKILL for ID=%d with a coordinate that is not a number or off the world; dropped",
+                 casterId);
         return;
     }
     CGameObject* caster = LivingCaster(casterId);
@@ -57,8 +58,9 @@ void OnMagicPerform(const NetPacket& packet) {
     if (g_nCurModuleID != MODULE_MAIN) return;
     v3d::Vector3 ground;
     if (!ReadGroundPoint(m, 16, 20, ground)) {
-        LogPrint("MSG_MAGIC_PERFORM for ID=%d with a ground point that is not a number or off the world; dropped",
-                 casterId);
+        LogPrint(
+            "MSG_MAGIC_PERFORM for ID=%d with a ground point that is not a number or off the world; dropped",
+            casterId);
         return;
     }
     CGameObject* caster = LivingCaster(casterId);
@@ -81,6 +83,4 @@ void OnSkillInterrupt(const NetPacket& packet) {
     if (CGameObject* object = GetMainModule().FindObjectByServerId(m.I32(4))) object->InterruptCast(true);
 }
 
-void OnEffect(const NetPacket& packet) {
-    LogPrint("MSG_EFFECT ID=%d", MessageReader(packet).I32(4));
-}
+void OnEffect(const NetPacket& packet) { LogPrint("MSG_EFFECT ID=%d", MessageReader(packet).I32(4)); }

@@ -29,7 +29,8 @@ void OnStatus(const NetPacket& packet) {
     if (object == nullptr) return;
     const int32_t count = m.I32(8);
     if (count < 0 || static_cast<size_t>(count) > ObjectStatus::kMaxStates) {
-        LogPrint("MSG_STATUS ID=%d lists %d states, at most %zu fit; dropped", id, count, ObjectStatus::kMaxStates);
+        LogPrint("MSG_STATUS ID=%d lists %d states, at most %zu fit; dropped", id, count,
+                 ObjectStatus::kMaxStates);
         return;
     }
     int32_t ids[ObjectStatus::kMaxStates];

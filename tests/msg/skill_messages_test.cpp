@@ -1,3 +1,5 @@
+#include "peer/skill_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,7 +15,6 @@
 #include "msg/skill_handler.h"
 #include "msg/skill_list_cases.h"
 #include "peer/object_messages.h"
-#include "peer/skill_messages.h"
 #include "platform/net/net_packet.h"
 #include "windows/level_exp.h"
 #include "windows/player_states.h"
@@ -46,9 +47,20 @@ struct ObjectValues {
 };
 
 ObjectValues ValuesOf(const CGameObject& object) {
-    ObjectValues v{object.hp,    object.mp,    object.maxHp,      object.maxMp,      object.state,
-                   object.money, object.level, object.faction,    object.position.x, object.position.z,
-                   object.speed, object.name,  object.status.stateIds, {}};
+    ObjectValues v{object.hp,
+                   object.mp,
+                   object.maxHp,
+                   object.maxMp,
+                   object.state,
+                   object.money,
+                   object.level,
+                   object.faction,
+                   object.position.x,
+                   object.position.z,
+                   object.speed,
+                   object.name,
+                   object.status.stateIds,
+                   {}};
     std::memcpy(v.ticks, object.damageTicks, sizeof v.ticks);
     return v;
 }
@@ -217,11 +229,26 @@ TEST_F(SkillMessagesTest, AMagicHitChangesThePoolAndShowsItsNumber) {
         {"an unknown hit kind", kMainId, kMonsterId, {0, 9, 0, 5}, 295, 100, CGameObject::kDamageNormal},
         {"an MP hit", kMonsterId, kMainId, {0, 1, 1, 30}, 300, 70, CGameObject::kDamageNormal},
         {"a heal of 50 MP", kOtherId, kMainId, {0, 0, 1, -50}, 300, 150, CGameObject::kDamageHealMP},
-        {"a heal of HP past the maximum", kMainId, kOtherId, {0, 0, 0, -900}, 500, 100,
+        {"a heal of HP past the maximum",
+         kMainId,
+         kOtherId,
+         {0, 0, 0, -900},
+         500,
+         100,
          CGameObject::kDamageHealHP},
-        {"the deepest hit the field holds", kMainId, kMonsterId, {0, 1, 0, INT_MAX}, 0, 100,
+        {"the deepest hit the field holds",
+         kMainId,
+         kMonsterId,
+         {0, 1, 0, INT_MAX},
+         0,
+         100,
          CGameObject::kDamageNormal},
-        {"a heal beyond every number", kMainId, kMonsterId, {0, 1, 0, INT_MIN}, 500, 100,
+        {"a heal beyond every number",
+         kMainId,
+         kMonsterId,
+         {0, 1, 0, INT_MIN},
+         500,
+         100,
          CGameObject::kDamageHealHP},
         {"another pool", kMainId, kMonsterId, {0, 1, 7, 40}, 300, 100, CGameObject::kDamageNormal},
         {"between two other players", kOtherId, kThirdId, {0, 1, 0, 40}, 300, 100, -1},
@@ -246,9 +273,8 @@ TEST_F(SkillMessagesTest, AMagicHitChangesThePoolAndShowsItsNumber) {
 
 TEST_F(SkillMessagesTest, AClusterRunsBackwardsAndStopsAtAnUnknownTarget) {
     // The second entry names nobody: the third is applied, the second ends the message.
-    EXPECT_EQ(Feed(peer::MagicClusterDamage(kMainId, {{kOtherId, 1, 0, 10},
-                                                      {kUnknownId, 1, 0, 10},
-                                                      {kMonsterId, 1, 0, 25}})),
+    EXPECT_EQ(Feed(peer::MagicClusterDamage(
+                  kMainId, {{kOtherId, 1, 0, 10}, {kUnknownId, 1, 0, 10}, {kMonsterId, 1, 0, 25}})),
               1);
     EXPECT_EQ(monster->hp, 275);
     EXPECT_EQ(other->hp, 300);
@@ -260,11 +286,10 @@ TEST_F(SkillMessagesTest, AClusterRunsBackwardsAndStopsAtAnUnknownTarget) {
     EXPECT_EQ(third->hp, 260);
     EXPECT_EQ(monster->mp, 80);
     EXPECT_EQ(ShownNumber(*third).first, -1);
-    EXPECT_EQ(Feed(peer::MagicClusterDamage(kMonsterId, {{kMainId, 0, 0, 5},
-                                                         {kMainId, 2, 0, 0},
-                                                         {kMainId, 6, 0, 5},
-                                                         {kMainId, 1, 1, -5}})),
-              1);
+    EXPECT_EQ(
+        Feed(peer::MagicClusterDamage(
+            kMonsterId, {{kMainId, 0, 0, 5}, {kMainId, 2, 0, 0}, {kMainId, 6, 0, 5}, {kMainId, 1, 1, -5}})),
+        1);
     int32_t styles[4];
     for (int slot = 0; slot < 4; ++slot) styles[slot] = MainPlayer->damageStyles[slot];
     EXPECT_EQ(std::vector<int32_t>(styles, styles + 4),
@@ -382,8 +407,14 @@ TEST_F(SkillMessagesTest, GameDataKeepsThePositionAndNamesOnlyWhatMayBeNamed) {
 
     // Another object's: a monster keeps the name it was made with; the two further values are
     // the main player's, its own stay apart.
-    ASSERT_EQ(Feed(peer::SynGameData({.id = kMonsterId, .name = "renamed", .x = 50.0f, .level = 9,
-                                      .hp = 70, .maxHp = 90, .extra = {5, 6}, .skillPoints = 99})),
+    ASSERT_EQ(Feed(peer::SynGameData({.id = kMonsterId,
+                                      .name = "renamed",
+                                      .x = 50.0f,
+                                      .level = 9,
+                                      .hp = 70,
+                                      .maxHp = 90,
+                                      .extra = {5, 6},
+                                      .skillPoints = 99})),
               1);
     EXPECT_STREQ(monster->name, "wolf");
     EXPECT_EQ(monster->GetPosition().x, 0.0f);

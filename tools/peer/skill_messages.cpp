@@ -29,7 +29,8 @@ std::vector<uint8_t> Skill(const SkillCast& c) {
         .Take();
 }
 
-std::vector<uint8_t> MagicPerform(uint32_t caster, int32_t target, int32_t skillId, float groundX, float groundZ) {
+std::vector<uint8_t> MagicPerform(uint32_t caster, int32_t target, int32_t skillId, float groundX,
+                                  float groundZ) {
     return ByteWriter(kMagicPerform, 24)
         .U32(4, caster)
         .I32(8, target)
@@ -83,7 +84,10 @@ std::vector<uint8_t> PassiveSkillInfo(uint32_t player, const std::vector<Passive
     message.U32(4, player).U16(8, claimed.value_or(static_cast<uint16_t>(skills.size())));
     size_t at = kSkillRecords;
     for (const PassiveSkill& skill : skills) {
-        message.I32(at, skill.skillId).U16(at + 4, skill.valueA).U16(at + 6, skill.valueB).I32(at + 8, skill.practice);
+        message.I32(at, skill.skillId)
+            .U16(at + 4, skill.valueA)
+            .U16(at + 6, skill.valueB)
+            .I32(at + 8, skill.practice);
         at += kPassiveRecordSize;
     }
     return message.Take();
@@ -93,7 +97,8 @@ std::vector<uint8_t> Learn(uint32_t player, uint8_t level, uint8_t kind, bool le
     return ByteWriter(kLearn, 16).U32(4, player).U8(8, level).U8(9, kind).U8(12, learned ? 1 : 0).Take();
 }
 
-std::vector<uint8_t> SkillUpgrade(uint32_t player, int32_t skillId, int32_t level, int32_t cost, int32_t points) {
+std::vector<uint8_t> SkillUpgrade(uint32_t player, int32_t skillId, int32_t level, int32_t cost,
+                                  int32_t points) {
     return ByteWriter(kSkillUpgrade, 24)
         .U32(4, player)
         .I32(8, skillId)

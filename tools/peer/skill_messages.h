@@ -21,7 +21,8 @@ struct SkillCast {
 };
 std::vector<uint8_t> Skill(const SkillCast& cast);
 // MSG_MAGIC_PERFORM (24 bytes): the perform stage at a target, or at the ground point.
-std::vector<uint8_t> MagicPerform(uint32_t caster, int32_t target, int32_t skillId, float groundX, float groundZ);
+std::vector<uint8_t> MagicPerform(uint32_t caster, int32_t target, int32_t skillId, float groundX,
+                                  float groundZ);
 
 // One hit: the server's hit kind (0, 1, 2 evaded), the pool (0 HP, 1 MP) and the amount
 // (negative heals).
@@ -60,7 +61,8 @@ std::vector<uint8_t> PassiveSkillInfo(uint32_t player, const std::vector<Passive
 // MSG_LEARN (16 bytes): a level learnt, of kind 0 effect, 1 magic, other action.
 std::vector<uint8_t> Learn(uint32_t player, uint8_t level, uint8_t kind, bool learned);
 // MSG_SKILL_UPGRADE (24 bytes): a skill's new level and next cost, and the points left.
-std::vector<uint8_t> SkillUpgrade(uint32_t player, int32_t skillId, int32_t level, int32_t cost, int32_t points);
+std::vector<uint8_t> SkillUpgrade(uint32_t player, int32_t skillId, int32_t level, int32_t cost,
+                                  int32_t points);
 // MSG_SKILLPOINT_UPGRADE (12 bytes).
 std::vector<uint8_t> SkillPointUpgrade(uint32_t player, int32_t points);
 
