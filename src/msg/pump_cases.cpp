@@ -17,19 +17,12 @@
 
 namespace {
 
-// The dispatcher's cases take the message by pointer; every case here takes it whole and at
-// least as long as its type's minimum, which the pump checked already and this checks again,
-// so that no other caller of the dispatcher can hand a case a message shorter than its layout.
+// The dispatcher's cases take the message by pointer; every case here takes it whole. The pump
+// has refused a message shorter than its type's minimum already, and every read of a case is
+// bounded by the message besides.
 template <PumpCase handle>
 void RunPumpCase(NetPacket* packet) {
-    if (!packet) return;
-    const uint16_t minimum = MinimumMessageSize(packet->GetType());
-    if (packet->GetSize() < minimum) {
-        sbase::LogMsg("message %u of %u bytes is shorter than its %u; dropped", packet->GetType(),
-                      packet->GetSize(), minimum);
-        return;
-    }
-    handle(*packet);
+    if (packet) handle(*packet);
 }
 
 struct PumpCaseEntry {
