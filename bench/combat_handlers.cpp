@@ -1,10 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <vector>
 
+#include "core/application.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "effects/spell_manager.h"
 #include "msg/login_handler.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_pump.h"
@@ -14,9 +21,13 @@
 #include "peer/combat_messages.h"
 #include "peer/skill_messages.h"
 #include "platform/net/net_packet.h"
+#include "platform/win/clock.h"
+#include "platform/win/message_box.h"
 #include "pump_baseline.h"
+#include "sbase/ini.h"
 #include "world/monster.h"
 #include "world/player.h"
+#include "world/player_skills.h"
 
 // The fight's messages through the message pump into a scene of 500 objects, with every stage
 // installed as the game installs them, beside the pump's own rate with no handler at all
@@ -125,5 +136,54 @@ BENCHMARK(BM_MagicHitsInto500Objects);
 
 void BM_StatusListsInto500Objects(benchmark::State& state) { PumpBatch(state, StatusList); }
 BENCHMARK(BM_StatusListsInto500Objects);
+
+// The fight's other hot path, the main player's skill request, every check passed up to the send
+// (no network client: the record is built and handed nowhere), at a monster in range. The
+// one-second lock is kept open by a test clock that moves on two seconds per request.
+// Target: at most 1 us a request. It lends MainPlayer a player of its own for its run.
+constexpr int32_t kBolt = 2001;
+
+void BM_UseSkillChecks(benchmark::State& state) {
+    platform::MessageBoxRecorder boxes;
+    platform::SetMessageBoxService(&boxes);
+    platform::ManualClock clock;
+    platform::SetClockSource(&clock);
+    const std::filesystem::path table = std::filesystem::temp_directory_path() / "bench_combat_magic.ini";
+    std::ofstream(table)
+        << "[parameter]\r\nMagicCount=9999\r\n[4901]\r\nCtrlType=3\r\n[2001]\r\nName=Bolt\r\n"
+           "MP=10\r\nRange=10\r\nTarget=12\r\nKind=1\r\nAction1=attack\r\nIntonate=-1\r\n"
+           "TrackType=1\r\nEquipRequest=-1\r\nCtrlType=3\r\n";
+    g_pMagicIni = new sbase::CIni(table.c_str(), false);
+    SpellManager::Instance()->GetSkillControlerInfo(kBolt);
+    ActiveSkillFlags()[kBolt] = 1;
+    {
+        auto player = std::make_unique<CPlayer>();
+        auto wolf = std::make_unique<CMonster>();
+        CPlayer* scenePlayer = MainPlayer;
+        MainPlayer = player.get();
+        player->SetID(1);
+        player->faction = 1;
+        player->level = 40;
+        player->maxMp = player->mp = 100;
+        wolf->SetID(10001);
+        wolf->SetPosition(5.0f, 3.0f);
+        clock.Set(1000000);
+        for (auto _ : state) {
+            clock.Advance(2000);
+            benchmark::DoNotOptimize(player->UseSkill(wolf.get(), kBolt, nullptr));
+        }
+        if (player->UseSkill(wolf.get(), kBolt, nullptr) != CGameObject::kSkillRefused)
+            state.SkipWithError("the lock did not hold within the second");
+        MainPlayer = scenePlayer;
+    }
+    ReleaseSkillTables();
+    SpellManager::Release();
+    delete g_pMagicIni;
+    g_pMagicIni = nullptr;
+    std::filesystem::remove(table);
+    platform::SetClockSource(nullptr);
+    platform::SetMessageBoxService(nullptr);
+}
+BENCHMARK(BM_UseSkillChecks);
 
 }  // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-bool IsTheMainPlayer(const CGameObject* object) {
+bool FighterIsMainPlayer(const CGameObject* object) {
     return object != nullptr && object == static_cast<const CGameObject*>(MainPlayer);
 }
 
@@ -62,7 +62,7 @@ void ShowSkillNotice(const char* key) {
 
 bool MainPlayerAttack(CGameObject* attacker, CGameObject* target, float x, float z) {
     if (attacker == nullptr || attacker->attackLock != 0.0f) return false;
-    const bool main = IsTheMainPlayer(attacker);
+    const bool main = FighterIsMainPlayer(attacker);
     if (main) {
         if (target == nullptr || target == attacker || attacker->state == STATE_DEAD ||
             target->state == STATE_DEAD || target->faction == attacker->faction ||
@@ -135,9 +135,9 @@ bool CheckSkillWeapon(const SkillRecord& record, const CPlayer& player) {
     return false;
 }
 
-SkillControlerInfo* GetSkillControler(int32_t skillId, CGameObject* object) {
-    SpellManager* spells = object != nullptr && object->spellManager != nullptr ? object->spellManager
-                                                                                : SpellManager::Instance();
+SkillControlerInfo* GetSkillControler(int32_t skillId, CGameObject*) {
+    // One manager serves every object: the object names whose skill table is asked.
+    SpellManager* spells = SpellManager::Instance();
     return spells != nullptr ? spells->GetSkillControlerInfo(skillId) : nullptr;
 }
 
@@ -159,11 +159,11 @@ void ShowStatusEffect(CGameObject* object, int32_t statusId) {
 void ReleaseStatusEffectCache() { StatusEffectCache().clear(); }
 
 void ShowCastBar(CGameObject* object, float castTime) {
-    if (!IsTheMainPlayer(object)) return;
+    if (!FighterIsMainPlayer(object)) return;
     if (CIntoneUI* bar = CIntoneUI::Find()) bar->ShowCast(castTime, platform::GetTickCount());
 }
 
 void HideCastBar(CGameObject* object) {
-    if (!IsTheMainPlayer(object)) return;
+    if (!FighterIsMainPlayer(object)) return;
     if (CIntoneUI* bar = CIntoneUI::Find()) bar->HideCast();
 }

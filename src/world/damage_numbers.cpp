@@ -23,7 +23,7 @@ struct NumberLook {
     const char* font;
 };
 
-NumberLook LookOf(int32_t style, bool overMainPlayer) {
+NumberLook DamageNumberLook(int32_t style, bool overMainPlayer) {
     switch (style) {
         case CGameObject::kDamageCritical:
             return {"%d", overMainPlayer ? "T_criticalattackfont" : "T_crisdeffont"};
@@ -82,7 +82,7 @@ void CGameObject::DrawDamageNumbers() {
     const int top = LabelPixel(screenPosition[1]) - kNumberRise;
     for (int32_t n = 0; n < kDamageSlots; ++n) {
         if (damageTicks[n] <= 0) continue;
-        const NumberLook look = LookOf(damageStyles[n], overMainPlayer);
+        const NumberLook look = DamageNumberLook(damageStyles[n], overMainPlayer);
         const TemplateFontText* font = FindTemplateFont(look.font);
         if (font == nullptr) continue;
         const int y = top + damageTicks[n];

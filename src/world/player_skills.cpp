@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr size_t kCountOffset = 8;
-constexpr size_t kRecordsOffset = 12;
+constexpr size_t kSkillCountOffset = 8;
+constexpr size_t kSkillRecordsOffset = 12;
 constexpr size_t kPassiveRecordSize = 12;
 constexpr size_t kActiveRecordSize = 8;
 // What the skill window is handed with every passive skill.
@@ -37,12 +37,12 @@ T ReadAt(const uint8_t* message, size_t offset) {
 
 // The record count of a skill list, or -1 (logged) when the message does not hold that many.
 int32_t CheckedCount(const uint8_t* message, size_t size, size_t recordSize, const char* name) {
-    if (message == nullptr || size < kRecordsOffset) {
+    if (message == nullptr || size < kSkillRecordsOffset) {
         LogPrint("%s: message of %zu bytes is too short; dropped", name, size);
         return -1;
     }
-    const uint16_t count = ReadAt<uint16_t>(message, kCountOffset);
-    if (kRecordsOffset + count * recordSize > size) {
+    const uint16_t count = ReadAt<uint16_t>(message, kSkillCountOffset);
+    if (kSkillRecordsOffset + count * recordSize > size) {
         LogPrint("%s: %u records do not fit the %zu bytes; dropped", name, count, size);
         return -1;
     }
@@ -77,7 +77,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
     }
     sbase::CIni display((sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini").c_str(), false);
     for (int32_t n = 0; n < count; ++n) {
-        const size_t at = kRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
+        const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
         const int32_t skillId = ReadAt<int32_t>(message, at);
         // The entry keeps its id in a byte: a larger id would alias another skill.
         if (skillId < 0 || skillId >= kPassiveSkillIdLimit) {
@@ -125,7 +125,7 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
     CSkillViewWindowUI* window = CSkillViewWindowUI::Find();
     if (window != nullptr) window->ClearActiveSkills();
     for (int32_t n = 0; n < count; ++n) {
-        const size_t at = kRecordsOffset + static_cast<size_t>(n) * kActiveRecordSize;
+        const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kActiveRecordSize;
         const int32_t skillId = ReadAt<int32_t>(message, at);
         const uint16_t coolDown = ReadAt<uint16_t>(message, at + 4);
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kCastStage = 0;
 constexpr int32_t kPerformStage = 1;
 
-bool IsTheMainPlayer(const CGameObject* object) {
+bool PerformerIsMainPlayer(const CGameObject* object) {
     return object == static_cast<const CGameObject*>(MainPlayer);
 }
 
@@ -70,7 +70,7 @@ bool CGameObject::PerformSkill(CGameObject* skillTarget, const v3d::Vector3& aim
     }
     StopCastEffect();
 
-    const bool main = IsTheMainPlayer(this);
+    const bool main = PerformerIsMainPlayer(this);
     const bool startsCoolDown = record == nullptr || record->trackType != kNoCoolDownTrack;
     if (stage == kCastStage) {
         skillAimPoint = skillTarget != nullptr ? skillTarget->GetPosition() : aimPoint;
@@ -108,7 +108,7 @@ void CGameObject::InterruptCast(bool local) {
     }
     SetState(this, STATE_STAND);
     StopCastEffect();
-    if (IsTheMainPlayer(this)) {
+    if (PerformerIsMainPlayer(this)) {
         ShowSkillNotice("Skill09");
         HideCastBar(this);
     }
