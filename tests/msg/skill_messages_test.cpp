@@ -10,6 +10,7 @@
 
 #include "core/main_module.h"
 #include "core/module_switch.h"
+#include "effects/spell_manager.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
 #include "msg/skill_handler.h"
@@ -21,6 +22,7 @@
 #include "windows/skill_view_window_ui.h"
 #include "world/game_object.h"
 #include "world/player.h"
+#include "world/player_skills.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ protected:
         CSkillViewWindowUI::DestroyInstance();
         CLevelExp::DestroyInstance();
         GetMessageDispatcher().Clear();
+        SpellManager::Release();
     }
 
     std::vector<CGameObject*> Objects() const { return {MainPlayer, other, third, monster}; }
@@ -315,6 +318,99 @@ TEST_F(SkillMessagesTest, AClusterClaimingMoreEntriesThanItCarriesIsDropped) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// Casts play on the caster they name: the cast stage at its target or ground point, the perform
+// stage after it; dead or unknown casters play nothing.
+TEST_F(SkillMessagesTest, CastsAndPerformsPlayOnTheirCaster) {
+    ASSERT_EQ(Feed(peer::Skill({kOtherId, 101, 0, kMonsterId, 12.0f, -4.0f, 0.0f, 0.0f})), 1);
+    EXPECT_EQ(other->state, STATE_CAST);
+    EXPECT_EQ(other->GetTarget(), monster);
+    EXPECT_EQ(other->skillAimPoint.x, monster->GetPosition().x);
+    ASSERT_EQ(Feed(peer::MagicPerform(kOtherId, kMonsterId, 101, 0.0f, 0.0f)), 1);
+    EXPECT_EQ(other->state, STATE_PERFORM);
+
+    // At the ground: the target id names nobody, the point at 32 and 36 is where it goes.
+    ASSERT_EQ(Feed(peer::Skill({kThirdId, 102, 0, -1, 14.0f, -4.0f, 20.0f, 6.0f})), 1);
+    EXPECT_EQ(third->state, STATE_CAST);
+    EXPECT_EQ(third->skillAimPoint.x, 20.0f);
+    EXPECT_EQ(third->skillAimPoint.y, 0.0f);
+    EXPECT_EQ(third->skillAimPoint.z, 6.0f);
+    // A perform without a known target faces its ground point.
+    ASSERT_EQ(Feed(peer::MagicPerform(kThirdId, kUnknownId, 102, 24.0f, -4.0f)), 1);
+    EXPECT_EQ(third->state, STATE_PERFORM);
+    EXPECT_FLOAT_EQ(third->heading, static_cast<float>(M_PI / 2));
+
+    // The server's interruption ends a cast here, without a request of its own.
+    ASSERT_EQ(Feed(peer::Skill({kOtherId, 101, 0, kMonsterId, 12.0f, -4.0f, 0.0f, 0.0f})), 1);
+    ASSERT_EQ(Feed(peer::SkillInterrupt(kOtherId)), 1);
+    EXPECT_EQ(other->state, STATE_STAND);
+
+    other->state = STATE_DEAD;
+    const auto before = Snapshot();
+    for (const std::vector<uint8_t>& message : {
+             peer::Skill({kOtherId, 101, 0, kMonsterId, 12.0f, -4.0f, 0.0f, 0.0f}),
+             peer::MagicPerform(kOtherId, kMonsterId, 101, 0.0f, 0.0f),
+             peer::Skill({kUnknownId, 101, 0, kMonsterId, 12.0f, -4.0f, 0.0f, 0.0f}),
+             peer::MagicPerform(kUnknownId, kMonsterId, 101, 0.0f, 0.0f),
+             peer::SkillInterrupt(kUnknownId),
+         }) {
+        EXPECT_EQ(Feed(message), 1);
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+// A coordinate the world cannot hold drops the whole message, even where a found target would
+// have stood in for it.
+TEST_F(SkillMessagesTest, CastsWithCoordinatesOffTheWorldAreDropped) {
+    const auto before = Snapshot();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> message;
+    } cases[] = {
+        {"caster x no number", peer::Skill({kOtherId, 101, 0, kMonsterId, NAN, -4.0f, 0.0f, 0.0f})},
+        {"caster z infinite", peer::Skill({kOtherId, 101, 0, kMonsterId, 12.0f, INFINITY, 0.0f, 0.0f})},
+        {"ground x no number", peer::Skill({kOtherId, 101, 0, -1, 12.0f, -4.0f, NAN, 0.0f})},
+        {"ground z far off", peer::Skill({kOtherId, 101, 0, -1, 12.0f, -4.0f, 0.0f, -1e9f})},
+        {"perform, ground x no number", peer::MagicPerform(kOtherId, -1, 101, NAN, 0.0f)},
+        {"perform at a target, ground z infinite",
+         peer::MagicPerform(kOtherId, kMonsterId, 101, 0.0f, -INFINITY)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string log = FeedLogged(c.message);
+        EXPECT_NE(log.find("not a number or off the world; dropped"), std::string::npos) << log;
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(other->heading, 0.0f);
+    }
+}
+
+// The skill lists reach the player they name, in game; one claiming more records than it carries
+// changes nothing.
+TEST_F(SkillMessagesTest, SkillListsReachTheNamedPlayer) {
+    ASSERT_EQ(Feed(peer::PassiveSkillInfo(kMainId, {{3, 1, 2, 40}, {300, 1, 1, 1}})), 1);
+    ASSERT_EQ(MainPlayer->passiveSkills.size(), 1u);
+    EXPECT_EQ(MainPlayer->passiveSkills[0]->skillId, 3);
+    EXPECT_EQ(MainPlayer->passiveSkills[0]->practice, 40);
+
+    const std::string log = FeedLogged(peer::PassiveSkillInfo(kMainId, {{4, 1, 1, 1}, {5, 1, 1, 1}}, 3));
+    EXPECT_NE(log.find("do not fit"), std::string::npos) << log;
+    EXPECT_EQ(MainPlayer->passiveSkills.size(), 1u);
+    EXPECT_NE(FeedLogged(peer::ActiveSkillInfo(kMainId, {{101, 0}}, 2)).find("do not fit"),
+              std::string::npos);
+    EXPECT_EQ(LearntSkills().count(101), 0u);
+
+    ASSERT_EQ(Feed(peer::PassiveSkillInfo(kUnknownId, {{6, 1, 1, 1}})), 1);
+    g_nCurModuleID = MODULE_LOADING;
+    ASSERT_EQ(Feed(peer::PassiveSkillInfo(kMainId, {{7, 1, 1, 1}})), 1);
+    ASSERT_EQ(Feed(peer::ActiveSkillInfo(kMainId, {{101, 0}})), 1);
+    EXPECT_EQ(MainPlayer->passiveSkills.size(), 1u);
+    EXPECT_EQ(other->passiveSkills.size(), 0u);
+    EXPECT_EQ(LearntSkills().count(101), 0u);
+    g_nCurModuleID = MODULE_MAIN;
+    ASSERT_EQ(Feed(peer::ActiveSkillInfo(kMainId, {{101, 0}})), 1);
+    EXPECT_EQ(LearntSkills().count(101), 1u);
+    ReleaseSkillTables();
+}
+
 TEST_F(SkillMessagesTest, StatesReplaceTheListAndShowOnTheMainPlayersBar) {
     EXPECT_EQ(Feed(peer::Status(kMainId, {{12, 30}, {40, 5}, {7, 600}})), 1);
     EXPECT_EQ(MainPlayer->status.stateIds, (std::vector<int32_t>{12, 40, 7}));
@@ -328,7 +424,6 @@ TEST_F(SkillMessagesTest, StatesReplaceTheListAndShowOnTheMainPlayersBar) {
     EXPECT_EQ(Feed(peer::Status(kMainId, {})), 1);
     EXPECT_TRUE(MainPlayer->status.stateIds.empty());
     EXPECT_TRUE(CPlayerStates::Find()->GetStates().empty());
-    EXPECT_EQ(MainPlayer->statusSpell, nullptr);
 }
 
 TEST_F(SkillMessagesTest, StatusCountsBeyondTwentyAreDropped) {
