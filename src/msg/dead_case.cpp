@@ -1,6 +1,5 @@
 #include "msg/dead_case.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,17 +36,17 @@ constexpr int32_t kLastNpcId = 9999;
 constexpr int32_t kLastPlayerId = 4999;
 
 template <class Window>
-void ShowWindow(bool show) {
+void ShowDeathWindow(bool show) {
     if (Window* window = Window::Find()) window->Show(show);
 }
 
 void OnMainPlayerDied(CMainModule& module) {
-    ShowWindow<ReviveUI>(true);
+    ShowDeathWindow<ReviveUI>(true);
     if (MainPlayer->trade.state != 0)
         if (TradeUI* trade = TradeUI::Find()) trade->SendCancel();
-    ShowWindow<NPCTalkUI>(false);
-    ShowWindow<NPCTradeUI>(false);
-    ShowWindow<ItemBagsUI>(false);
+    ShowDeathWindow<NPCTalkUI>(false);
+    ShowDeathWindow<NPCTradeUI>(false);
+    ShowDeathWindow<ItemBagsUI>(false);
     module.ParkTargetRings();
 }
 
@@ -56,10 +55,9 @@ void CreditKill(const CGameObject& dead, int32_t prestige) {
     MainPlayer->prestige = static_cast<uint16_t>(MainPlayer->prestige + static_cast<uint16_t>(prestige));
     TextTable* texts = TextTable::Instance();
     const std::wstring deadName = platform::AnsiToWideText(dead.GetName());
-    wchar_t gain[128];
-    std::swprintf(gain, std::size(gain), L"%ls %d %ls", texts->GetMessage("Get"), prestige,
-                  texts->GetMessage("Prestige"));
-    const std::wstring text = std::wstring(texts->GetMessage("KillEnemy")) + L" " + deadName + L"," + gain;
+    const std::wstring text = std::wstring(texts->GetMessage("KillEnemy")) + L" " + deadName + L"," +
+                              texts->GetMessage("Get") + L" " + std::to_wstring(prestige) + L" " +
+                              texts->GetMessage("Prestige");
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_PK, text.c_str());
 }
 
@@ -76,7 +74,7 @@ void TakeShares(const MessageReader& m, CMainModule& module) {
     }
 }
 
-void RefreshMainPlayerWindows() {
+void RefreshWindowsAfterDeath() {
     if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
         skills->SetSkillPoints(MainPlayer->skillPoints);
@@ -106,7 +104,7 @@ void OnDead(const NetPacket& packet) {
     }
 
     TakeShares(m, module);
-    RefreshMainPlayerWindows();
+    RefreshWindowsAfterDeath();
 
     if (CStateEffectManager* effects = CStateEffectManager::GetSingleton()) effects->StopStateEffect(id);
     // The dead keep no states; the list gives its storage back until the next status message.

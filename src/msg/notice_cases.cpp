@@ -14,11 +14,11 @@ namespace {
 // A guild's or a member's name as the server sends it, up to its terminator or the message's end.
 constexpr size_t kGuildNameCapacity = 64;
 
-void Notify(const std::wstring& text) {
+void AddOtherNotice(const std::wstring& text) {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
 }
 
-std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
+std::wstring NoticeKeyText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void OnAddExp(const NetPacket& packet) {
     LogPrint("MSG_ADD_EXP");
     if (g_nCurModuleID != MODULE_MAIN) return;
     MessageReader m(packet);
-    Notify(Message("GetEXP") + std::to_wstring(m.I32(4)));
+    AddOtherNotice(NoticeKeyText("GetEXP") + std::to_wstring(m.I32(4)));
 }
 
 void OnConsortiaMemberAdd(const NetPacket& packet) {
@@ -38,10 +38,10 @@ void OnConsortiaMemberAdd(const NetPacket& packet) {
     const std::wstring wideName = platform::AnsiToWideText(name);
     switch (m.U8(4)) {
         case 1:
-            Notify(Message("CongratulateYouJoin") + wideName + Message("Consortia"));
+            AddOtherNotice(NoticeKeyText("CongratulateYouJoin") + wideName + NoticeKeyText("Consortia"));
             break;
         case 0:
-            Notify(wideName + Message("MemberJoinConsortia"));
+            AddOtherNotice(wideName + NoticeKeyText("MemberJoinConsortia"));
             break;
         default:
             break;

@@ -32,27 +32,27 @@ struct PumpCaseEntry {
 };
 
 template <PumpCase handle>
-constexpr PumpCaseEntry Entry(uint16_t type) {
+constexpr PumpCaseEntry PumpCaseOf(uint16_t type) {
     return {type, handle, RunPumpCase<handle>};
 }
 
 // The cases, one line each.
 constexpr PumpCaseEntry kPumpCases[] = {
-    Entry<OnPing>(MSG_PING),
-    Entry<OnObjectFlag>(MSG_OBJECT_FLAG),
-    Entry<OnAttack>(MSG_ATTACK),
-    Entry<OnDead>(MSG_DEAD),
-    Entry<OnDrops>(MSG_DROPS),
-    Entry<OnAddExp>(MSG_ADD_EXP),
-    Entry<OnTalk>(MSG_TALK),
-    Entry<OnMonsterTalk>(_MSG_MONSTER_TALK),
-    Entry<OnLearnSucceed>(MSG_LEARN_SUCCEED),
-    Entry<OnConsortiaMemberAdd>(MSG_CONSORTIA_MEMBER_ADD_MSG),
-    Entry<OnSkillBackup>(MSG_SKILL_BACKUP),
-    Entry<OnTest>(MSG_TEST),
-    Entry<OnEventInfo>(MSG_EVENT_INFO),
-    Entry<OnGmFlags>(MSG_GM_FLAGS),
-    Entry<OnRunUiFile>(MSG_RUN_UI_FILE),
+    PumpCaseOf<OnPing>(MSG_PING),
+    PumpCaseOf<OnObjectFlag>(MSG_OBJECT_FLAG),
+    PumpCaseOf<OnAttack>(MSG_ATTACK),
+    PumpCaseOf<OnDead>(MSG_DEAD),
+    PumpCaseOf<OnDrops>(MSG_DROPS),
+    PumpCaseOf<OnAddExp>(MSG_ADD_EXP),
+    PumpCaseOf<OnTalk>(MSG_TALK),
+    PumpCaseOf<OnMonsterTalk>(_MSG_MONSTER_TALK),
+    PumpCaseOf<OnLearnSucceed>(MSG_LEARN_SUCCEED),
+    PumpCaseOf<OnConsortiaMemberAdd>(MSG_CONSORTIA_MEMBER_ADD_MSG),
+    PumpCaseOf<OnSkillBackup>(MSG_SKILL_BACKUP),
+    PumpCaseOf<OnTest>(MSG_TEST),
+    PumpCaseOf<OnEventInfo>(MSG_EVENT_INFO),
+    PumpCaseOf<OnGmFlags>(MSG_GM_FLAGS),
+    PumpCaseOf<OnRunUiFile>(MSG_RUN_UI_FILE),
 };
 
 }  // namespace
