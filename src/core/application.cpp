@@ -27,6 +27,7 @@
 #include "msg/login_handler.h"
 #include "msg/message_pump.h"
 #include "msg/move_handler.h"
+#include "msg/pump_cases.h"
 #include "msg/skill_handler.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
@@ -297,6 +298,7 @@ bool InitApplication() {
     InstallLoginHandler();
     InstallMoveHandler();
     InstallSkillHandler();
+    InstallPumpCases();
 
     ItemManager::Instance()->Load();
     LogPrint("create and initialize item module ...");

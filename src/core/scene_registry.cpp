@@ -58,10 +58,55 @@ int32_t ObjectKindOfId(uint32_t id) {
 }
 
 CGameObject* SceneRegistry::FindObjectByServerId(int32_t id) const {
+    // Every message about an object asks this; with a full scene a scan of the list costs more
+    // than the rest of most handlers. The index answers what it holds once the object still
+    // bears the id in use; a miss scans, so an object that changed without telling anyone is
+    // still found.
+    const uint64_t stamp = listChanges_ + CGameObject::IdentityChanges();
+    if (stamp != indexStamp_) {
+        BuildIdIndex();
+        indexStamp_ = stamp;
+    }
+    if (CGameObject* indexed = FindIndexed(id); indexed && indexed->active && indexed->GetID() == id)
+        return indexed;
     for (CGameObject* object : objects_) {
         if (object->active && object->GetID() == id) return object;
     }
     return nullptr;
+}
+
+namespace {
+
+// The index's slot of an id: Fibonacci hashing into a table of 2^bits slots.
+size_t IdSlot(int32_t id, int bits) {
+    return static_cast<size_t>((static_cast<uint32_t>(id) * 0x9E3779B1u) >> (32 - bits));
+}
+
+}  // namespace
+
+void SceneRegistry::BuildIdIndex() const {
+    // At most half full, so that a probe ends soon.
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * objects_.size()) ++bits;
+    idIndexBits_ = bits;
+    idIndex_.assign(size_t{1} << bits, IndexedId{});
+    const size_t mask = idIndex_.size() - 1;
+    for (CGameObject* object : objects_) {
+        if (!object->active) continue;
+        const int32_t id = object->GetID();
+        size_t slot = IdSlot(id, bits);
+        // The first listed object of an id keeps its slot.
+        while (idIndex_[slot].object && idIndex_[slot].id != id) slot = (slot + 1) & mask;
+        if (!idIndex_[slot].object) idIndex_[slot] = {id, object};
+    }
+}
+
+CGameObject* SceneRegistry::FindIndexed(int32_t id) const {
+    const size_t mask = idIndex_.size() - 1;
+    for (size_t slot = IdSlot(id, idIndexBits_);; slot = (slot + 1) & mask) {
+        const IndexedId& entry = idIndex_[slot];
+        if (!entry.object || entry.id == id) return entry.object;
+    }
 }
 
 CPlayer* SceneRegistry::FindPlayerById(int32_t id) const { return FindListedById(players_, id); }
@@ -135,6 +180,7 @@ CPlayer* SceneRegistry::AddPlayer(int32_t id, const char* name, float x, float z
     if (v3d::OctreeSceneNode* shadow = player->GetShadowNode()) shadow->set_visible(0);
     players_.push_back(player);
     objects_.push_back(player);
+    ++listChanges_;
     g_nPlayerCount = ListSize(players_.size());
     player->deathSound = CPlayer::kDeathSound;
     return player;
@@ -160,12 +206,14 @@ CGameObject* SceneRegistry::TakePooledMonster() {
 void SceneRegistry::AddNPC(CGameObject* npc) {
     npcs_.push_back(npc);
     objects_.push_back(npc);
+    ++listChanges_;
     g_nNpcCount = ListSize(npcs_.size());
 }
 
 void SceneRegistry::AddMonster(CGameObject* monster) {
     monsters_.push_back(monster);
     objects_.push_back(monster);
+    ++listChanges_;
     g_nMonsterCount = ListSize(monsters_.size());
 }
 
@@ -185,6 +233,7 @@ template <class Kind>
 void SceneRegistry::Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count) {
     EraseEvery(kind, object);
     EraseEvery(objects_, static_cast<CGameObject*>(object));
+    ++listChanges_;
     count = ListSize(kind.size());
     Forget(object);
 }
@@ -265,6 +314,7 @@ void SceneRegistry::ClearScene() {
     for (CGameObject* monster : monsters_) release(monster, monsterPool_);
     monsters_.clear();
     objects_.clear();
+    ++listChanges_;
     g_nPlayerCount = 0;
     g_nNpcCount = 0;
     g_nMonsterCount = 0;
@@ -309,6 +359,7 @@ void SceneRegistry::ReleaseAll() {
     npcs_.clear();
     monsters_.clear();
     objects_.clear();
+    ++listChanges_;
     playerPool_.clear();
     npcPool_.clear();
     monsterPool_.clear();

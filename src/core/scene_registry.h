@@ -134,6 +134,9 @@ private:
     template <class Kind>
     void Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count);
     void FreeSceneResources();
+    void BuildIdIndex() const;
+    // The indexed object of an id, or null.
+    CGameObject* FindIndexed(int32_t id) const;
     // Tells every subscribed listener that these uses ended.
     void NotifyRemoved(const std::vector<ObjectRef>& removed);
 
@@ -144,6 +147,18 @@ private:
     std::vector<CPlayer*> playerPool_;
     std::vector<CGameObject*> monsterPool_;
     std::vector<CGameObject*> npcPool_;
+    // The look-up by server id: the first active listed object of each id, built again once
+    // the list or any object's id or use changed since (listChanges_ and the objects' own
+    // count of such changes).
+    uint64_t listChanges_ = 1;
+    mutable uint64_t indexStamp_ = 0;
+    struct IndexedId {
+        int32_t id = 0;
+        CGameObject* object = nullptr;  // null: a free slot
+    };
+    // An open-addressed table of 2^idIndexBits_ slots, never more than half full.
+    mutable std::vector<IndexedId> idIndex_;
+    mutable int idIndexBits_ = 0;
     // Unsubscribing while listeners are told leaves a null slot, swept when the telling ends.
     std::vector<ObjectRemovalListener*> listeners_;
     int notifying_ = 0;

@@ -1,6 +1,7 @@
 #include "msg/message_table.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "platform/net/message_header.h"
@@ -204,6 +205,20 @@ constexpr bool SortedById() {
 }
 static_assert(SortedById(), "FindMessageInfo searches the table by id");
 
+// Every arriving message is looked up once by the pump and once by each handler stage: the game
+// server's ids, one run from 10000, index a table of their entries directly.
+constexpr uint16_t kFirstGameId = 10000;
+constexpr uint16_t kLastGameId = 10198;
+using GameIdIndex = std::array<const MessageInfo*, kLastGameId - kFirstGameId + 1>;
+
+constexpr GameIdIndex IndexGameIds() {
+    GameIdIndex index{};
+    for (const MessageInfo& info : kMessages)
+        if (info.id >= kFirstGameId && info.id <= kLastGameId) index[info.id - kFirstGameId] = &info;
+    return index;
+}
+constexpr GameIdIndex kGameIdIndex = IndexGameIds();
+
 }  // namespace
 
 const MessageInfo* GetMessageTable() { return kMessages; }
@@ -211,6 +226,7 @@ const MessageInfo* GetMessageTable() { return kMessages; }
 size_t GetMessageTableSize() { return std::size(kMessages); }
 
 const MessageInfo* FindMessageInfo(uint16_t id) {
+    if (id >= kFirstGameId && id <= kLastGameId) return kGameIdIndex[id - kFirstGameId];
     const MessageInfo* end = kMessages + std::size(kMessages);
     const MessageInfo* at =
         std::lower_bound(kMessages, end, id, [](const MessageInfo& m, uint16_t key) { return m.id < key; });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     }
     int32_t Tab() const { return tab_; }
     int32_t TabValue() const { return tabValue_; }
+
+    // The server says the main player learnt a skill; the window marks it learnt.
+    void OnSkillLearned(int32_t skillId) { learned_.insert(skillId); }
+    bool IsLearned(int32_t skillId) const { return learned_.count(skillId) != 0; }
 
     void ClearPassiveSkills() { passive_.clear(); }
     // Adds a passive skill, or updates the one of the same id.
@@ -97,6 +102,7 @@ private:
 
     int32_t tab_ = 0;
     int32_t tabValue_ = 0;
+    std::set<int32_t> learned_;
     std::vector<PassiveSkillDisplay> passive_;
     std::vector<ActiveSkillDisplay> firstList_;
     std::vector<ActiveSkillDisplay> secondList_;

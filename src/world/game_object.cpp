@@ -49,6 +49,8 @@ constexpr double kAnimationStep = 0.012;
 uint64_t g_lastGeneration = 0;
 uint64_t NextGeneration() { return ++g_lastGeneration; }
 
+uint64_t g_identityChanges = 0;
+
 void MoveObjectNode(v3d::OctreeSceneNode* node, float x, float z) {
     if (node != nullptr) node->set_position(v3d::Vector3(x, 0.0f, z));
 }
@@ -228,11 +230,13 @@ void CGameObject::Release() {
     idCopy = -1;
     serverId = -1;
     generation_ = NextGeneration();
+    ++g_identityChanges;
 }
 
 void CGameObject::Reset() {
     active = 1;
     generation_ = NextGeneration();
+    ++g_identityChanges;
     idCopy = 0;
     state = STATE_STAND;
     target = nullptr;
@@ -294,7 +298,10 @@ int32_t CGameObject::GetWeaponStyle() { return 0; }
 void CGameObject::SetID(int32_t id) {
     idCopy = id;
     serverId = id;
+    ++g_identityChanges;
 }
+
+uint64_t CGameObject::IdentityChanges() { return g_identityChanges; }
 
 std::string CGameObject::GetName() const { return std::string(name, strnlen(name, sizeof name)); }
 

@@ -104,6 +104,9 @@ public:
     uint64_t Generation() const { return generation_; }
     // Both id fields: the look-ups compare the server id.
     void SetID(int32_t id);
+    // How many times any object's id or use changed (SetID, Reset, Release): the registry's
+    // look-up index is built again whenever this moved on.
+    static uint64_t IdentityChanges();
     std::string GetName() const;
     // Copies at most 31 bytes of `name`, terminated.
     void SetName(const char* name);

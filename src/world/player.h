@@ -10,6 +10,7 @@
 #include "world/player_skills.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
+#include "world/trade.h"
 
 struct ItemData;
 
@@ -119,6 +120,10 @@ public:
     int32_t skillPoints = 0;
     int32_t skillExperience = 0;
     int32_t bijou = 0;
+    // Gained by killing players of the other camp.
+    uint16_t prestige = 0;
+    // The player's side of a trade.
+    Trade trade;
     // The two further values of the periodic data synchronisation (MSG_SYN_GAMEDATA): those of
     // the main player's own data, and those that came with another object's.
     int32_t gameDataValues[2] = {};

@@ -110,6 +110,43 @@ TEST_F(SceneRegistryTest, LookupsByServerId) {
     EXPECT_EQ(registry().FindMonsterById(10001), monster);
 }
 
+// The look-up by id stays right through whatever changes who bears an id in a full scene: a
+// new id, a removal, a second object of an id listed already, a use ended behind the registry's
+// back, a reuse from the pool and the map change.
+TEST_F(SceneRegistryTest, TheIdLookUpFollowsEveryChangeOfAFullScene) {
+    const auto find = [this](int32_t id) { return registry().FindObjectByServerId(id); };
+    std::vector<CGameObject*> monsters;
+    for (int32_t i = 0; i < 300; ++i) monsters.push_back(AddMonster(20000 + i));
+    for (int32_t i = 0; i < 300; i += 23) EXPECT_EQ(find(20000 + i), monsters[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(find(1), MainPlayer);
+    EXPECT_EQ(find(19999), nullptr);
+
+    monsters[5]->SetID(30005);
+    EXPECT_EQ(find(20005), nullptr);
+    EXPECT_EQ(find(30005), monsters[5]);
+    EXPECT_EQ(registry().RemoveMonster(20006), 1);
+    EXPECT_EQ(find(20006), nullptr);
+    CGameObject* twin = AddMonster(20007);
+    EXPECT_EQ(find(20007), monsters[7]) << "the first listed of an id";
+    monsters[7]->active = 0;
+    EXPECT_EQ(find(20007), twin);
+    monsters[7]->active = 1;
+    EXPECT_EQ(find(20007), monsters[7]);
+
+    EXPECT_EQ(registry().RemovePlayer(1), 0);
+    CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
+    EXPECT_EQ(registry().RemovePlayer(7), 1);
+    EXPECT_EQ(find(7), nullptr);
+    EXPECT_EQ(registry().AddPlayer(8, "next", 0.0f, 0.0f, 0), other) << "the pool hands the player back";
+    EXPECT_EQ(find(8), other);
+    EXPECT_EQ(find(7), nullptr);
+
+    registry().ClearScene();
+    EXPECT_EQ(find(20000), nullptr);
+    EXPECT_EQ(find(8), nullptr);
+    EXPECT_EQ(find(1), MainPlayer);
+}
+
 TEST_F(SceneRegistryTest, RemovalPoolsTheObjectAndForgetsTargetAndHover) {
     CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
     CGameObject* npc = AddNPC(5001);

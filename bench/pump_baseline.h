@@ -1,0 +1,79 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "msg/message_dispatcher.h"
+#include "msg/message_id.h"
+#include "msg/message_pump.h"
+#include "platform/net/net_client.h"
+#include "platform/net/net_packet.h"
+
+// The pump's own cost: a dispatcher whose three stages decline every message and whose only case
+// counts the attack reports it is handed. Handler benchmarks are held against its rate.
+namespace pumpbench {
+
+inline int64_t g_noOpHandled = 0;
+
+inline int DeclineStage(NetPacket*) { return 0; }
+inline void CountCase(NetPacket*) { ++g_noOpHandled; }
+
+inline MessageDispatcher& NoOpDispatcher() {
+    static MessageDispatcher dispatcher = [] {
+        MessageDispatcher d;
+        d.SetHandler(MessageStage::kLogin, DeclineStage);
+        d.SetHandler(MessageStage::kMove, DeclineStage);
+        d.SetHandler(MessageStage::kSkill, DeclineStage);
+        d.SetCase(MSG_ATTACK, CountCase);
+        return d;
+    }();
+    return dispatcher;
+}
+
+// A 100-byte attack report, which passes all three stages before the pump's own case.
+constexpr uint16_t kNoOpMessageSize = 100;
+inline std::vector<unsigned char> NoOpAttackMessage() {
+    std::vector<unsigned char> m(kNoOpMessageSize, 0);
+    uint16_t header[2] = {kNoOpMessageSize, MSG_ATTACK};
+    std::memcpy(m.data(), header, sizeof header);
+    return m;
+}
+
+// Hands out messages queued in memory.
+class MemoryClient : public INetClient {
+public:
+    void Release() override {}
+    bool Init(const char*, int) override { return true; }
+    bool Connect() override { return true; }
+    void Close() override {}
+    void Update() override {}
+    int GetState() override { return kStateConnected; }
+    NetPacket* FrontPacket() override { return queue.empty() ? nullptr : queue.front(); }
+    bool Send(const void*, int) override { return true; }
+    int PopPacket() override {
+        if (queue.empty()) return -1;
+        queue.pop_front();
+        return static_cast<int>(queue.size());
+    }
+    std::deque<NetPacket*> queue;
+};
+
+// Pumps `batch` copies of the 100-byte report from memory through the no-op dispatcher each
+// iteration; items are the reports handled.
+inline void PumpNoOpFromMemory(benchmark::State& state, int batch) {
+    std::vector<unsigned char> bytes = NoOpAttackMessage();
+    MemoryClient client;
+    g_noOpHandled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < batch; ++i) client.queue.push_back(new NetPacket(bytes.data(), kNoOpMessageSize));
+        state.ResumeTiming();
+        PumpNetMessages(&client, NoOpDispatcher());
+    }
+    state.SetItemsProcessed(g_noOpHandled);
+}
+
+}  // namespace pumpbench

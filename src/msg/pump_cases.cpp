@@ -1,0 +1,73 @@
+#include "msg/pump_cases.h"
+
+#include "msg/attack_case.h"
+#include "msg/chat_cases.h"
+#include "msg/dead_case.h"
+#include "msg/drops_case.h"
+#include "msg/echo_test_case.h"
+#include "msg/message_dispatcher.h"
+#include "msg/message_table.h"
+#include "msg/notice_cases.h"
+#include "msg/object_flag_case.h"
+#include "msg/ping_case.h"
+#include "msg/script_cases.h"
+#include "msg/skill_view_cases.h"
+#include "platform/net/net_packet.h"
+#include "sbase/log.h"
+
+namespace {
+
+// The dispatcher's cases take the message by pointer; every case here takes it whole. The pump
+// has refused a message shorter than its type's minimum already, and every read of a case is
+// bounded by the message besides.
+template <PumpCase handle>
+void RunPumpCase(NetPacket* packet) {
+    if (packet) handle(*packet);
+}
+
+struct PumpCaseEntry {
+    uint16_t type;
+    PumpCase handle;
+    MessageCase installed;
+};
+
+template <PumpCase handle>
+constexpr PumpCaseEntry PumpCaseOf(uint16_t type) {
+    return {type, handle, RunPumpCase<handle>};
+}
+
+// The cases, one line each.
+constexpr PumpCaseEntry kPumpCases[] = {
+    PumpCaseOf<OnPing>(MSG_PING),
+    PumpCaseOf<OnObjectFlag>(MSG_OBJECT_FLAG),
+    PumpCaseOf<OnAttack>(MSG_ATTACK),
+    PumpCaseOf<OnDead>(MSG_DEAD),
+    PumpCaseOf<OnDrops>(MSG_DROPS),
+    PumpCaseOf<OnAddExp>(MSG_ADD_EXP),
+    PumpCaseOf<OnTalk>(MSG_TALK),
+    PumpCaseOf<OnMonsterTalk>(_MSG_MONSTER_TALK),
+    PumpCaseOf<OnLearnSucceed>(MSG_LEARN_SUCCEED),
+    PumpCaseOf<OnConsortiaMemberAdd>(MSG_CONSORTIA_MEMBER_ADD_MSG),
+    PumpCaseOf<OnSkillBackup>(MSG_SKILL_BACKUP),
+    PumpCaseOf<OnTest>(MSG_TEST),
+    PumpCaseOf<OnEventInfo>(MSG_EVENT_INFO),
+    PumpCaseOf<OnGmFlags>(MSG_GM_FLAGS),
+    PumpCaseOf<OnRunUiFile>(MSG_RUN_UI_FILE),
+};
+
+}  // namespace
+
+void InstallPumpCases() { InstallPumpCases(GetMessageDispatcher()); }
+
+void InstallPumpCases(MessageDispatcher& dispatcher) {
+    for (const PumpCaseEntry& entry : kPumpCases)
+        if (!dispatcher.SetCase(entry.type, entry.installed))
+            sbase::LogMsg("pump case %u cannot be installed: the message table gives it no pump case",
+                          entry.type);
+}
+
+PumpCase FindPumpCase(uint16_t type) {
+    for (const PumpCaseEntry& entry : kPumpCases)
+        if (entry.type == type) return entry.handle;
+    return nullptr;
+}
