@@ -49,7 +49,8 @@ std::vector<uint8_t> DeadMessage(const Death& d) {
 
 std::vector<uint8_t> AddExp(int32_t experience) { return ByteWriter(kAddExp, 8).I32(4, experience).Take(); }
 
-std::vector<uint8_t> Drops(uint32_t monster, const std::vector<DropItem>& items, std::optional<uint32_t> claimed) {
+std::vector<uint8_t> Drops(uint32_t monster, const std::vector<DropItem>& items,
+                           std::optional<uint32_t> claimed) {
     ByteWriter message(kDrops, kDropsAt + kItemSize * items.size());
     message.U32(4, monster).U32(8, claimed.value_or(static_cast<uint32_t>(items.size())));
     for (size_t i = 0; i < items.size(); ++i) {

@@ -178,7 +178,8 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
     const bool atMonster = fight && cast->target == static_cast<int32_t>(fight->monster);
     if (!fight || cast->caster != fight->player || !learnt || !(atSelf || atMonster || cast->target == -1)) {
         Log("fight: skill " + std::to_string(cast->skill) + " by " + std::to_string(cast->caster) + " at " +
-            std::to_string(cast->target) + " is not a learnt skill of the player at itself, the monster or "
+            std::to_string(cast->target) +
+            " is not a learnt skill of the player at itself, the monster or "
             "the ground; ignored");
         return;
     }
@@ -197,7 +198,8 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
         Hurt(link, *fight, kSkillDamage);
     } else if (fight->monsterHp > 0 &&
                std::hypot(cast->pointX - fight->monsterX, cast->pointZ - fight->monsterZ) <= kClusterReach) {
-        link.Send(MagicClusterDamage(fight->player, {{static_cast<int32_t>(fight->monster), 0, 0, kSkillDamage}}));
+        link.Send(
+            MagicClusterDamage(fight->player, {{static_cast<int32_t>(fight->monster), 0, 0, kSkillDamage}}));
         Hurt(link, *fight, kSkillDamage);
     }
 }

@@ -57,7 +57,7 @@ std::vector<HostileMessage> HostileFightMessages(uint32_t player, uint32_t monst
         {"MSG_TEST short", OneShort(EchoTest(1))},
         {"MSG_EVENT_INFO short", OneShort(EventInfoMessage(event))},
         {"MSG_GM_FLAGS short", OneShort(GmFlags(1))},
-        {"MSG_RUN_UI_FILE short", OneShort(RunUiFile("fight_notice.lua"))},
+        {"MSG_RUN_UI_FILE short", OneShort(RunUiFile("server_notice.lua"))},
         {"MSG_SKILL short", OneShort(SkillMessage(cast))},
         {"MSG_ACTIVESKILL_INFO short", OneShort(ActiveSkillInfo(player, {{1001, 0}}))},
         {"MSG_PASSIVESKILL_INFO short", OneShort(PassiveSkillInfo(player, {{0, 1, 1, 0}}))},
@@ -77,7 +77,8 @@ std::vector<HostileMessage> HostileFightMessages(uint32_t player, uint32_t monst
         {"MSG_SKILL with an infinite point z", WithFloat(SkillMessage(cast), 36, infinity)},
         {"MSG_MAGIC_PERFORM with a ground x that is not a number",
          WithFloat(MagicPerform(player, -1, 1004, 0, 0), 16, nan)},
-        {"MSG_MAGIC_PERFORM with an infinite ground z", WithFloat(MagicPerform(player, -1, 1004, 0, 0), 20, -infinity)},
+        {"MSG_MAGIC_PERFORM with an infinite ground z",
+         WithFloat(MagicPerform(player, -1, 1004, 0, 0), 20, -infinity)},
         {"MSG_RUN_UI_FILE out of its folder", RunUiFile("../Script/ui_base.lua")},
     };
     return messages;

@@ -57,12 +57,17 @@ std::vector<uint8_t> MagicClusterDamage(uint32_t caster, const std::vector<Magic
     message.U32(4, caster).U32(8, claimed.value_or(static_cast<uint32_t>(hits.size())));
     for (size_t i = 0; i < hits.size(); ++i) {
         const size_t at = kClusterEntries + kClusterEntrySize * i;
-        message.I32(at, hits[i].target).U8(at + 4, hits[i].hitKind).U8(at + 5, hits[i].pool).I32(at + 8, hits[i].amount);
+        message.I32(at, hits[i].target)
+            .U8(at + 4, hits[i].hitKind)
+            .U8(at + 5, hits[i].pool)
+            .I32(at + 8, hits[i].amount);
     }
     return message.Take();
 }
 
-std::vector<uint8_t> SkillInterrupt(uint32_t caster) { return ByteWriter(kSkillInterrupt, 8).U32(4, caster).Take(); }
+std::vector<uint8_t> SkillInterrupt(uint32_t caster) {
+    return ByteWriter(kSkillInterrupt, 8).U32(4, caster).Take();
+}
 
 std::vector<uint8_t> ActiveSkillInfo(uint32_t player, const std::vector<ActiveSkill>& skills,
                                      std::optional<uint16_t> claimed) {
@@ -93,7 +98,8 @@ std::vector<uint8_t> Status(const ObjectStates& s, std::optional<uint32_t> claim
     const size_t shown = std::min(s.states.size(), kStatusPlaces);
     ByteWriter message(kStatus, 280);
     message.U32(4, s.object).U32(8, claimed.value_or(static_cast<uint32_t>(shown))).F32(216, s.moveLock);
-    for (size_t i = 0; i < shown; ++i) message.I32(12 + 4 * i, s.states[i].first).U16(92 + 2 * i, s.states[i].second);
+    for (size_t i = 0; i < shown; ++i)
+        message.I32(12 + 4 * i, s.states[i].first).U16(92 + 2 * i, s.states[i].second);
     return message.Take();
 }
 
