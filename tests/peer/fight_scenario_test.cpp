@@ -1,6 +1,8 @@
 // The fight scenario over loopback: the opening after the scene entry, the answers to attacks
 // and skills in their order and at their offsets, the monster's death at its scripted HP, the
 // echo test's check, and requests that break their layout logged and left unanswered.
+#include "peer/fight_scenario.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "peer/combat_messages.h"
-#include "peer/fight_scenario.h"
 #include "peer/peer_settings.h"
 #include "peer/scenario_fixture.h"
 
@@ -186,9 +187,19 @@ TEST_F(FightScenarioTest, SkillsAreEchoedPerformedAndTheirDamageReported) {
         std::vector<std::string> after;  // the answers after the echo and the perform
     };
     const Case cases[] = {
-        {"at the monster", 1001, static_cast<int32_t>(kMonster), kMonsterX, kMonsterZ, {"10038 (20) P 10001 0 0 60"}},
+        {"at the monster",
+         1001,
+         static_cast<int32_t>(kMonster),
+         kMonsterX,
+         kMonsterZ,
+         {"10038 (20) P 10001 0 0 60"}},
         {"a heal on the caster", 1005, 0, 0, 0, {"10038 (20) P P 0 0 -30"}},
-        {"at the ground beside the monster", 1004, -1, kMonsterX + 5.9f, kMonsterZ, {"10040 (29) P 1 10001 60"}},
+        {"at the ground beside the monster",
+         1004,
+         -1,
+         kMonsterX + 5.9f,
+         kMonsterZ,
+         {"10040 (29) P 1 10001 60"}},
         {"at the ground away from the monster", 1004, -1, kMonsterX, kMonsterZ - 6.1f, {}},
     };
     for (const Case& c : cases) {
@@ -202,14 +213,15 @@ TEST_F(FightScenarioTest, SkillsAreEchoedPerformedAndTheirDamageReported) {
         std::vector<Bytes> told = game.Rest();
         ASSERT_GE(told.size(), 2u);
         EXPECT_EQ(told[0], request) << "the cast is echoed as it came";
-        EXPECT_EQ(Describe(told[1]), "10039 (24) " + std::to_string(player) + " " + std::to_string(target) + " " +
-                                         std::to_string(c.skill));
+        EXPECT_EQ(Describe(told[1]), "10039 (24) " + std::to_string(player) + " " + std::to_string(target) +
+                                         " " + std::to_string(c.skill));
         EXPECT_EQ(GetF(told[1], 16), c.x);
         EXPECT_EQ(GetF(told[1], 20), c.z);
         std::vector<std::string> after = Describe(std::vector<Bytes>(told.begin() + 2, told.end()));
         std::vector<std::string> expected;
         for (std::string line : c.after) {
-            for (size_t at; (at = line.find('P')) != std::string::npos;) line.replace(at, 1, std::to_string(player));
+            for (size_t at; (at = line.find('P')) != std::string::npos;)
+                line.replace(at, 1, std::to_string(player));
             expected.push_back(line);
         }
         EXPECT_EQ(after, expected);
@@ -221,7 +233,7 @@ TEST_F(FightScenarioTest, SkillsCountTowardTheDeathAndStoppedCastsAreToldBack) {
     const uint32_t player = EnterTheFight(game, "100");
     ASSERT_NE(player, 0u);
     game.Send(Skill(player, 1999, static_cast<int32_t>(kMonster), 0, 0));  // not learnt
-    game.Send(Skill(player, 1001, 5001, 0, 0));                           // at the NPC
+    game.Send(Skill(player, 1001, 5001, 0, 0));                            // at the NPC
     game.Send(Interrupt(player + 1));
     game.Send(Interrupt(player));
     game.Send(Skill(player, 1001, static_cast<int32_t>(kMonster), 0, 0));
@@ -273,7 +285,8 @@ TEST_F(FightScenarioTest, RequestsThatBreakTheirLayoutAreLoggedAndNotAnswered) {
     std::vector<uint16_t> types;
     for (const Bytes& m : game.Rest()) types.push_back(Type(m));
     EXPECT_EQ(types, (std::vector<uint16_t>{10021, 10021})) << "only the good attack is answered";
-    for (const auto& c : cases) EXPECT_NE(Log().find(std::string("bad request: ") + c.logged), std::string::npos) << c.logged;
+    for (const auto& c : cases)
+        EXPECT_NE(Log().find(std::string("bad request: ") + c.logged), std::string::npos) << c.logged;
     EXPECT_EQ(sequence->Fight().Skills(), 0);
     EXPECT_EQ(sequence->Fight().Interrupts(), 0);
 }
@@ -315,9 +328,9 @@ TEST(FightOptionTest, TheMonstersHpIsAWholeNumberFromOneToAMillionAndOffEndsTheF
         const char* value;
         bool accepted;
         int32_t hp;  // 0: no fight
-    } cases[] = {{"1", true, 1},       {"1000000", true, 1000000}, {"off", true, 0},   {"0", false, 0},
-                 {"1000001", false, 0}, {"-5", false, 0},          {" 5", false, 0},   {"5x", false, 0},
-                 {"", false, 0}};
+    } cases[] = {{"1", true, 1},   {"1000000", true, 1000000}, {"off", true, 0},
+                 {"0", false, 0},  {"1000001", false, 0},      {"-5", false, 0},
+                 {" 5", false, 0}, {"5x", false, 0},           {"", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         peer::PeerSettings settings;

@@ -57,7 +57,7 @@ inline const std::string kAccount = "tester";
 inline const std::string kPassword = "open-sesame-42";
 
 inline Bytes Login(const std::string& password = kPassword, uint32_t version = 7,
-            const std::string& adapter = "00-1A-2B-3C-4D-5E") {
+                   const std::string& adapter = "00-1A-2B-3C-4D-5E") {
     Bytes m = Record(1, 136);
     PutText(m, 4, kAccount);
     PutText(m, 36, password);
