@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
 
     SelfPropertyBlock block;
-    if (ReadSelfProperty(packet, block) && strnlen(block.name, sizeof block.name) >= sizeof block.name)
+    if (ReadSelfProperty(packet, kSelfPropertyOffset, block) &&
+        strnlen(block.name, sizeof block.name) >= sizeof block.name)
         __builtin_trap();
 
     registry.AddPlayer(7, "other", 1.0f, 1.0f, 0);

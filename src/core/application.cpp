@@ -26,6 +26,8 @@
 #include "msg/login_handler.h"
 #include "msg/message_pump.h"
 #include "msg/move_handler.h"
+#include "msg/pump_cases.h"
+#include "msg/skill_handler.h"
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
@@ -57,6 +59,8 @@
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
 #include "windows/ui_helper.h"
+#include "world/combat.h"
+#include "world/player_skills.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
 sbase::CIni* g_pStatusIni = nullptr;
@@ -289,6 +293,8 @@ bool InitApplication() {
     StartScripts();
     InstallLoginHandler();
     InstallMoveHandler();
+    InstallSkillHandler();
+    InstallPumpCases();
 
     ItemManager::Instance()->Load();
     LogPrint("create and initialize item module ...");
@@ -340,6 +346,9 @@ void ReleaseApplication() {
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     ReleasePreviewAvatars();
+    // The skill tables and the status effects' ids belong to this run's player and settings.
+    ReleaseSkillTables();
+    ReleaseStatusEffectCache();
     // The spells' effects live in the engine's scene, and the next start reads the table afresh.
     SpellManager::Release();
     delete g_pMagicIni;

@@ -121,6 +121,8 @@ public:
     // rings, the hover pick, the cursor kind, following the held mouse, the click marker and
     // the hovered object's name label.
     void UpdateTargetRings();
+    // Both target rings wait under the ground (the main player's death hides them).
+    void ParkTargetRings();
     void UpdateHover();
     void UpdateCursorKind();
     void FollowHeldMouse();

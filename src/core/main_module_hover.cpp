@@ -108,6 +108,11 @@ void DrawLabelLines(const std::vector<std::string>& lines, int x, int y, Rgba co
 
 }  // namespace
 
+void CMainModule::ParkTargetRings() {
+    ParkDecal(Decal(kFriendlyRing));
+    ParkDecal(Decal(kHostileRing));
+}
+
 void CMainModule::UpdateTargetRings() {
     CPlayer* player = MainPlayer;
     v3d::OctreeSceneNode* friendly = Decal(kFriendlyRing);

@@ -18,7 +18,6 @@ bool g_bSelfPropertySeen = false;
 
 namespace {
 
-constexpr size_t kPropertyBlockOffset = 4;
 // The scripts' user event for a player entering the world for the first time.
 constexpr int32_t kPropertyEventType = 4;
 constexpr int32_t kFirstEntryEvent = 101;
@@ -38,48 +37,60 @@ void BroadcastUserEvent(int32_t code) {
 
 }  // namespace
 
-bool ReadSelfProperty(const NetPacket& packet, SelfPropertyBlock& block) {
-    if (!MessageReader(packet).Bytes(kPropertyBlockOffset, sizeof block, &block)) return false;
+bool ReadSelfProperty(const NetPacket& packet, size_t offset, SelfPropertyBlock& block) {
+    if (!MessageReader(packet).Bytes(offset, sizeof block, &block)) return false;
     block.name[sizeof block.name - 1] = '\0';
+    return true;
+}
+
+void TakePropertyValues(const SelfPropertyBlock& block, CGameObject& object) {
+    object.sex = block.sex;
+    object.mapId = block.mapIndex;
+    object.faction = block.faction;
+    object.level = block.level;
+    object.hp = block.hp;
+    object.mp = block.mp;
+    object.money = block.money;
+    if (object.kind != OBJECT_PLAYER) return;
+    CPlayer& player = static_cast<CPlayer&>(object);
+    player.duty = block.duty;
+    player.playerClass = block.playerClass;
+    player.experience = block.experience;
+    player.hair = block.hair;
+    player.bijou = block.bijou;
+}
+
+bool TakePropertySpeed(const NetPacket& packet, size_t offset, CGameObject& object) {
+    float speed;
+    if (!MessageReader(packet).Placement(offset + offsetof(SelfPropertyBlock, speed), speed) || speed < 0.0f)
+        return false;
+    object.speed = speed;
     return true;
 }
 
 void OnSelfProperty(const NetPacket& packet) {
     LogPrint("MSG_SELFPROPERTY");
     SelfPropertyBlock block;
-    if (!ReadSelfProperty(packet, block)) {
+    if (!ReadSelfProperty(packet, kSelfPropertyOffset, block)) {
         LogPrint("MSG_SELFPROPERTY of %u bytes dropped", packet.GetSize());
         return;
     }
     CPlayer* player = MainPlayer;
     if (!player) return;
     player->SetName(block.name);
-    player->sex = block.sex;
-    player->mapId = block.mapIndex;
     // A position or pace the world cannot hold is not taken; the rest of the block is.
     const MessageReader m(packet);
-    const size_t at = kPropertyBlockOffset;
-    float x, y, z, speed;
+    const size_t at = kSelfPropertyOffset;
+    float x, y, z;
     if (m.Placement(at + offsetof(SelfPropertyBlock, x), x) &&
         m.Placement(at + offsetof(SelfPropertyBlock, y), y) &&
         m.Placement(at + offsetof(SelfPropertyBlock, z), z))
         player->position = v3d::Vector3(x, y, z);
     else
         LogPrint("MSG_SELFPROPERTY with a position that is not a number or off the world; not taken");
-    if (m.Placement(at + offsetof(SelfPropertyBlock, speed), speed) && speed >= 0.0f)
-        player->speed = speed;
-    else
+    if (!TakePropertySpeed(packet, at, *player))
         LogPrint("MSG_SELFPROPERTY with a speed that is not a number, below 0 or off the world; not taken");
-    player->faction = block.faction;
-    player->duty = block.duty;
-    player->playerClass = block.playerClass;
-    player->experience = block.experience;
-    player->level = block.level;
-    player->hp = block.hp;
-    player->mp = block.mp;
-    player->hair = block.hair;
-    player->money = block.money;
-    player->bijou = block.bijou;
+    TakePropertyValues(block, *player);
     ShowTargetMarker("ui_target");
     ShowTargetMarker("ui_target_enemy");
     if (g_bSelfPropertySeen) return;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CGameObject;
 class NetPacket;
 
 #pragma pack(push, 1)
@@ -57,9 +58,21 @@ static_assert(offsetof(SelfPropertyBlock, bijou) == 108);
 // one only.
 extern bool g_bSelfPropertySeen;
 
-// The block of a MSG_SELFPROPERTY, its name terminated; false (block zeroed) when the message
-// is shorter than the block.
-bool ReadSelfProperty(const NetPacket& packet, SelfPropertyBlock& block);
+// Where the block starts: MSG_SELFPROPERTY carries it from byte 4, MSG_SYN_GAMEDATA from byte 8.
+constexpr size_t kSelfPropertyOffset = 4;
+constexpr size_t kGameDataPropertyOffset = 8;
+
+// The block at `offset` of a message, its name terminated; false (block zeroed) when the
+// message is shorter than the block.
+bool ReadSelfProperty(const NetPacket& packet, size_t offset, SelfPropertyBlock& block);
+
+// The block's values an object keeps apart from its name, position and speed: sex, map,
+// faction, level, HP, MP and money, and for a player its duty, class, experience, hair and
+// bijou too.
+void TakePropertyValues(const SelfPropertyBlock& block, CGameObject& object);
+// The block's speed, at `offset` in the message, when it is a pace the world can hold; false
+// (nothing taken) otherwise.
+bool TakePropertySpeed(const NetPacket& packet, size_t offset, CGameObject& object);
 
 // MSG_SELFPROPERTY: the block's values become the main player's; the first one of the process
 // tells the scripts about a new level-1 player.

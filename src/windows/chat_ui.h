@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "windows/game_window_base.h"
 
@@ -17,6 +19,32 @@ public:
     // the file is closed. Nothing happens with the log closed.
     void CloseLogAtGameEnd();
 
+    // A received chat line, kept as the server gave it until the window's own work shows it.
+    struct Line {
+        std::wstring text;
+        int32_t speaker;
+        uint8_t firstNameLength;
+        uint8_t secondNameLength;
+        uint8_t channel;
+        uint8_t bubbleStyle;
+    };
+    // A monster's speech or a monster refresh notice: the five values in message order.
+    struct MonsterLine {
+        uint16_t first;
+        uint16_t second;
+        int32_t third;
+        int32_t fourth;
+        int32_t fifth;
+    };
+    // The window keeps this many of the newest lines of each list.
+    static constexpr size_t kMaxLines = 100;
+    // Adds a line of a received channel; past kMaxLines the oldest goes.
+    void AddMessage(const std::wstring& text, int32_t speaker, uint8_t firstNameLength,
+                    uint8_t secondNameLength, uint8_t channel, uint8_t bubbleStyle);
+    void AddMonsterMessage(uint16_t first, uint16_t second, int32_t third, int32_t fourth, int32_t fifth);
+    const std::vector<Line>& GetLines() const { return lines_; }
+    const std::vector<MonsterLine>& GetMonsterLines() const { return monsterLines_; }
+
     // The player's chat log ("./ChatLog/<name>/Histroy.log"), null while closed.
     FILE* chatLogFile = nullptr;
     uint8_t chatLogOn = 0;
@@ -26,4 +54,7 @@ private:
     CChatUI() = default;
     // A game that ends with the log open closes it with the banner.
     ~CChatUI() override { CloseLogAtGameEnd(); }
+
+    std::vector<Line> lines_;
+    std::vector<MonsterLine> monsterLines_;
 };

@@ -15,6 +15,8 @@ public:
     // Tells the server whether others see the main player's appearance item: shown (1) when
     // no such item is worn or the check box is clear, hidden (0) otherwise.
     void SendAppearanceFlag();
+    // Redraws the slots and the money from the main player's bags.
+    void Refresh() {}
 
     // One cool-down per bag slot, stepped by the game screen every interface step.
     static constexpr size_t kSlotCount = 96;

@@ -13,6 +13,17 @@ public:
     int32_t markerPeriod = 250;
     int32_t lastMarkerStep = 0;
 
+    // The ping: the tick count it was sent at, and once the server answered, the reply flag and
+    // the round trip in milliseconds.
+    int64_t pingSentTick = 0;
+    uint8_t pingAnswered = 0;
+    int64_t pingRoundTrip = 0;
+    // The server's answer arrived at tick count `now`.
+    void OnPingAnswer(int64_t now) {
+        pingAnswered = 1;
+        pingRoundTrip = now - pingSentTick;
+    }
+
 private:
     friend class GameWindowOf<CMinMap>;
     CMinMap() = default;

@@ -6,7 +6,10 @@
 
 void PickupDropsUI::Fill(CMonster* monster) {
     monster_ = ObjectRef::Of(monster);
-    Show(monster && monster->dropCount > 0);
+    const bool left = monster && monster->dropCount > 0;
+    Show(left);
+    // The corpse marks the loot exactly while the window would show some.
+    if (monster) monster->ShowLootMarker(left);
 }
 
 CMonster* PickupDropsUI::GetMonster() const { return GetMainModule().registry.ResolveMonster(monster_); }

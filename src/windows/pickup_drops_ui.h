@@ -11,7 +11,8 @@ class CMonster;
 // work; until then it keeps the monster it was filled from and shows while that has drops.
 class PickupDropsUI : public GameWindowOf<PickupDropsUI> {
 public:
-    // Remembers the monster and shows the window exactly when the monster has drops left.
+    // Remembers the monster and shows the window, and the monster's loot marker, exactly when
+    // the monster has drops left.
     void Fill(CMonster* monster);
     // Null once the monster has left the scene or been handed to another.
     CMonster* GetMonster() const;

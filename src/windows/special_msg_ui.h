@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/event_info.h"
 #include "windows/game_window_base.h"
 
 // The kinds of the personal notices; the player filters them one by one.
@@ -31,10 +32,14 @@ public:
     // and carriage returns show as spaces; past kMaxNotices the oldest goes.
     void AddMessage(int32_t kind, const wchar_t* text);
     const std::vector<Notice>& GetNotices() const { return notices_; }
+    // The game event the reminder shows, as the server last sent it.
+    void SetEventInfo(UI::EventInfo info) { eventInfo_ = info; }
+    const UI::EventInfo& GetEventInfo() const { return eventInfo_; }
 
 private:
     friend class GameWindowOf<CSpecialMsgUI>;
     CSpecialMsgUI() = default;
 
     std::vector<Notice> notices_;
+    UI::EventInfo eventInfo_{};
 };

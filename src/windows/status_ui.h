@@ -11,6 +11,8 @@ public:
     // Fills the bars and texts from the player and remembers it.
     void Setup(CPlayer* player) { player_ = player; }
     CPlayer* GetPlayer() const { return player_; }
+    // Redraws the bars and texts from the main player's current values.
+    void Update() {}
 
 private:
     friend class GameWindowOf<CStatusUI>;

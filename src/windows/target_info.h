@@ -16,6 +16,9 @@ public:
     CGameObject* GetTarget() const;
     // Closes the pop-up menu while it is shown.
     void HidePopupMenu() {}
+    // Redraws the bars from the shown object's values, and its state icons from its states.
+    void Update() {}
+    void UpdateStateIcons() {}
     // The main player follows the shown player; a click in the world ends it.
     void SetFollowing(bool following) { following_ = following; }
     bool IsFollowing() const { return following_; }

@@ -1,5 +1,6 @@
 #include "world/monster.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include "core/main_window_procedure.h"
 #include "core/monster_configs.h"
 #include "core/scene_registry.h"
+#include "data/item_manager.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
@@ -187,6 +189,27 @@ void CMonster::Render() {
 void CMonster::ClearDrops() {
     for (ItemRecord& drop : drops) drop.Clear();
     dropCount = 0;
+}
+
+void CMonster::SetDrops(const ItemData* items, int32_t count) {
+    ClearDrops();
+    if (items == nullptr) return;
+    count = std::clamp(count, 0, kDropSlots);
+    for (int32_t slot = 0; slot < count; ++slot) {
+        ItemManager::Instance()->CreateItem(&items[slot], &drops[slot]);
+        if (drops[slot].base != nullptr) ++dropCount;
+    }
+    if (dropCount > 0) ShowLootMarker(true);
+}
+
+void CMonster::ShowLootMarker(bool show) { ShowNode(corpseNode_, show); }
+
+CMonster* FindListedMonster(int32_t id) {
+    const SceneRegistry& registry = GetMainModule().registry;
+    CGameObject* object = registry.FindObjectByServerId(id);
+    // The monster creator lists only monsters in the monster list.
+    return object != nullptr && registry.FindMonsterById(id) == object ? static_cast<CMonster*>(object)
+                                                                       : nullptr;
 }
 
 void CMonster::RemoveDrop(int32_t slot) {

@@ -7,6 +7,7 @@
 #include "world/game_object.h"
 
 class CMainModule;
+struct ItemData;
 
 namespace v3d {
 class Entity;
@@ -36,6 +37,13 @@ public:
     int32_t GetWeaponStyle() override { return 1; }
 
     void ClearDrops();
+    // The drops the server reports: every slot emptied, then slots 0 to count - 1 made from the
+    // descriptions (count at most kDropSlots). An item the tables do not know leaves its slot
+    // empty, and the count is that of the filled slots, so that the corpse still dissolves
+    // once the rest is taken. With drops the loot marker shows; without, it stays as it was.
+    void SetDrops(const ItemData* items, int32_t count);
+    // The loot marker is the corpse node under the monster.
+    void ShowLootMarker(bool show);
     // Empties one drop slot; an index outside 0 to 7 or an empty slot changes nothing.
     void RemoveDrop(int32_t slot);
 
@@ -71,3 +79,7 @@ private:
 // placed at (x, z) and listed in the module's registry. Null, with a log line, when the map has
 // no configuration or the configuration has no section of that name.
 CMonster* CreateMonster(const char* definitionName, CMainModule& module, int32_t id, float x, float z);
+
+// The active monster of this server id in the module's monster list, or null (a player or NPC
+// of that id included).
+CMonster* FindListedMonster(int32_t id);

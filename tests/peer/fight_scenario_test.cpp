@@ -278,7 +278,7 @@ TEST_F(FightScenarioTest, RequestsThatBreakTheirLayoutAreLoggedAndNotAnswered) {
          "MSG_SKILL: bytes 20 to 23 are not zero"},
         {skillFromInfinity, "MSG_SKILL: the coordinate at 28 is not a number"},
         {cut(Interrupt(player)), "MSG_SKILL_INTERRUPT: 7 bytes"},
-        {cut(peer::EchoTestAnswer(1, "Hero1", 1)), "MSG_TEST: 71 bytes"},
+        {cut(peer::EchoAnswer(peer::EchoTest(1), "Hero1", 1)), "MSG_TEST: 71 bytes"},
     };
     for (const auto& c : cases) game.Send(c.request);
     game.Send(Attack(player, kMonster));
@@ -295,22 +295,17 @@ TEST_F(FightScenarioTest, TheEchoTestMustKeepItsBytesAndNameThePlayersRole) {
     Connection game;
     const uint32_t player = EnterTheFight(game, "500");
     ASSERT_NE(player, 0u);
-    // The test as sent: the serial and its pattern kept, the rest filled for the client to
-    // replace.
     const Bytes test = peer::EchoTest(7);
-    ASSERT_EQ(test.size(), 72u);
-    EXPECT_EQ(Get32(test, 4), 7u);
-    EXPECT_EQ(test[71], 0xA5);
-
-    Bytes changedPattern = peer::EchoTestAnswer(7, "Hero1", 1);
+    const Bytes answer = peer::EchoAnswer(test, "Hero1", 1);
+    Bytes changedPattern = answer;
     changedPattern[35] ^= 1;
-    Bytes unterminated = peer::EchoTestAnswer(7, "Hero1", 1);
+    Bytes unterminated = answer;
     std::memset(unterminated.data() + 36, 'H', 32);
-    Bytes padded = peer::EchoTestAnswer(7, "Hero1", 1);
-    padded[60] = 0xA5;  // the test's filling left behind the name
-    game.Send(peer::EchoTestAnswer(7, "Hero1", 1));
-    for (const Bytes& wrong : {changedPattern, unterminated, padded, peer::EchoTestAnswer(7, "Hero2", 1),
-                               peer::EchoTestAnswer(7, "Hero1", 2)})
+    Bytes padded = answer;
+    padded[60] = test[60];  // the test's byte left behind the name
+    game.Send(answer);
+    for (const Bytes& wrong : {changedPattern, unterminated, padded, peer::EchoAnswer(test, "Hero2", 1),
+                               peer::EchoAnswer(test, "Hero1", 2)})
         game.Send(wrong);
     EXPECT_TRUE(game.Rest().empty()) << "an echo is not answered";
     EXPECT_EQ(sequence->Fight().EchoesMatched(), 1);

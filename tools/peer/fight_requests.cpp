@@ -51,11 +51,11 @@ std::optional<SkillCast> ReadSkillRequest(const ByteReader& request, std::string
     SkillCast cast;
     if (!ExactSize(request, 40, fault) || !ZeroBetween(request, 12, 16, fault) ||
         !ZeroBetween(request, 20, 24, fault) || !Number(request, 24, &cast.casterX, fault) ||
-        !Number(request, 28, &cast.casterZ, fault) || !Number(request, 32, &cast.pointX, fault) ||
-        !Number(request, 36, &cast.pointZ, fault))
+        !Number(request, 28, &cast.casterZ, fault) || !Number(request, 32, &cast.x, fault) ||
+        !Number(request, 36, &cast.z, fault))
         return std::nullopt;
     cast.caster = request.U32(4);
-    cast.skill = request.I32(8);
+    cast.skillId = request.I32(8);
     cast.target = request.I32(16);
     return cast;
 }
@@ -68,11 +68,12 @@ std::optional<uint32_t> ReadSkillInterruptRequest(const ByteReader& request, std
 std::optional<EchoTestReply> ReadEchoTestReply(const ByteReader& request, std::string* fault) {
     if (!ExactSize(request, 72, fault)) return std::nullopt;
     EchoTestReply reply;
-    reply.serial = request.U32(4);
-    const std::vector<uint8_t> sent = EchoTest(reply.serial);
+    // A test's bytes count up from its seed, the first kept one at 4.
+    reply.seed = static_cast<uint8_t>(request.U8(4) - 4);
+    const std::vector<uint8_t> sent = EchoTest(reply.seed);
     const std::vector<uint8_t>& bytes = request.Bytes();
     if (!std::equal(sent.begin() + 4, sent.begin() + 36, bytes.begin() + 4)) {
-        *fault = "bytes 4 to 35 are not those of test " + std::to_string(reply.serial);
+        *fault = "bytes 4 to 35 are not those of test " + std::to_string(reply.seed);
         return std::nullopt;
     }
     const auto* name = reinterpret_cast<const char*>(bytes.data()) + 36;

@@ -29,12 +29,12 @@ std::optional<SkillCast> ReadSkillRequest(const ByteReader& request, std::string
 std::optional<uint32_t> ReadSkillInterruptRequest(const ByteReader& request, std::string* fault);
 
 struct EchoTestReply {
-    uint32_t serial = 0;
+    uint8_t seed = 0;
     std::string name;
     uint32_t roleId = 0;
 };
-// MSG_TEST's echo, 72 bytes: bytes 4 to 35 as the test numbered at 4 carried them, a name at
-// 36 terminated and zero-padded inside its 32 bytes, then zeros to 67 and the role id at 68.
+// MSG_TEST's echo, 72 bytes: bytes 4 to 35 as the test of the seed they begin with carried them
+// (EchoTest), a name at 36 terminated and zero-padded inside its 32 bytes, the role id at 68.
 std::optional<EchoTestReply> ReadEchoTestReply(const ByteReader& request, std::string* fault);
 
 }  // namespace peer

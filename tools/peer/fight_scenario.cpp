@@ -7,6 +7,7 @@
 
 #include "peer/fight_requests.h"
 #include "peer/game_messages.h"
+#include "peer/message_ids.h"
 #include "peer/peer_server.h"
 
 namespace peer {
@@ -37,10 +38,10 @@ void FightScenario::Install(PeerServer& server) {
     auto bind = [this](void (FightScenario::*f)(Link&, const ByteReader&)) {
         return [this, f](Link& link, const ByteReader& request) { (this->*f)(link, request); };
     };
-    server.SetHandler(Port::kGame, kAttack, bind(&FightScenario::OnAttack));
+    server.SetHandler(Port::kGame, kMsgAttack, bind(&FightScenario::OnAttack));
     server.SetHandler(Port::kGame, kSkill, bind(&FightScenario::OnSkill));
     server.SetHandler(Port::kGame, kSkillInterrupt, bind(&FightScenario::OnInterrupt));
-    server.SetHandler(Port::kGame, kEchoTest, bind(&FightScenario::OnEchoTest));
+    server.SetHandler(Port::kGame, kMsgTest, bind(&FightScenario::OnEchoTest));
 }
 
 void FightScenario::Log(const std::string& line) const {
@@ -56,11 +57,8 @@ std::vector<PassiveSkill> FightScenario::PassiveSkills() {
 }
 
 std::vector<std::vector<uint8_t>> FightScenario::Opening(const PlayerState& p) {
-    ObjectStates states;
-    states.object = p.serverId;
-    states.states = {{kOpeningState, kOpeningStateTime}};
     GameData data;
-    data.object = p.serverId;
+    data.id = p.serverId;
     data.name = p.role.name;
     data.sex = p.role.sex;
     data.mapIndex = p.mapIndex;
@@ -76,11 +74,11 @@ std::vector<std::vector<uint8_t>> FightScenario::Opening(const PlayerState& p) {
     data.money = static_cast<int32_t>(p.money);
     data.skillPoints = kOpeningSkillPoints;
     return {ActiveSkillInfo(p.serverId, ActiveSkills()), PassiveSkillInfo(p.serverId, PassiveSkills()),
-            Status(states), SynGameData(data)};
+            Status(p.serverId, {{kOpeningState, kOpeningStateTime}}), SynGameData(data)};
 }
 
-std::vector<AttackResult> FightScenario::PlayerHits(uint32_t player, uint32_t monster) {
-    return {{player, monster, 45, 0, 0}, {player, monster, kMissed, 2, 2}, {player, monster, 70, 1, 1}};
+std::vector<AttackReport> FightScenario::PlayerHits(uint32_t player, uint32_t monster) {
+    return {{player, monster, 45, 0, 0}, {player, monster, -1, 2, 2}, {player, monster, 70, 1, 1}};
 }
 
 std::vector<DropItem> FightScenario::KillDrops() {
@@ -125,12 +123,12 @@ bool FightScenario::Hurt(Link& link, Fight& fight, int32_t damage) {
     if (fight.monsterHp > 0) return false;
     Log("fight: monster " + std::to_string(fight.monster) + " dies");
     fight.experience += kKillExperience;
-    Death death;
-    death.dead = fight.monster;
-    death.credits[0] = {static_cast<int32_t>(fight.player), fight.experience, kKillSkillExperience,
-                        kKillSkillPoints};
+    DeathReport death;
+    death.dead = static_cast<int32_t>(fight.monster);
+    death.shares[0] = {static_cast<int32_t>(fight.player), fight.experience, kKillSkillExperience,
+                       kKillSkillPoints};
     death.killer = static_cast<int32_t>(fight.player);
-    link.Send(DeadMessage(death));
+    link.Send(Dead(death));
     link.Send(AddExp(kKillExperience));
     link.Send(Drops(fight.monster, KillDrops()));
     ++deaths_;
@@ -155,12 +153,12 @@ void FightScenario::OnAttack(Link& link, const ByteReader& request) {
         return;
     }
     ++attacks_;
-    const std::vector<AttackResult> hits = PlayerHits(fight->player, fight->monster);
-    const AttackResult hit = hits[fight->nextHit++ % hits.size()];
+    const std::vector<AttackReport> hits = PlayerHits(fight->player, fight->monster);
+    const AttackReport hit = hits[fight->nextHit++ % hits.size()];
     Log("fight: the player's attack does " + std::to_string(hit.damage));
-    link.Send(AttackMessage(hit));
+    link.Send(Attack(hit));
     if (Hurt(link, *fight, hit.damage)) return;
-    link.Send(AttackMessage({fight->monster, fight->player, kMonsterHit, 0, 0}));
+    link.Send(Attack({fight->monster, fight->player, kMonsterHit, 0, 0}));
 }
 
 void FightScenario::OnSkill(Link& link, const ByteReader& request) {
@@ -172,12 +170,12 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
     }
     Fight* fight = FightOf(link);
     const auto skills = ActiveSkills();
-    const bool learnt =
-        std::any_of(skills.begin(), skills.end(), [&](const ActiveSkill& s) { return s.id == cast->skill; });
+    const bool learnt = std::any_of(skills.begin(), skills.end(),
+                                    [&](const ActiveSkill& s) { return s.skillId == cast->skillId; });
     const bool atSelf = fight && cast->target == static_cast<int32_t>(fight->player);
     const bool atMonster = fight && cast->target == static_cast<int32_t>(fight->monster);
     if (!fight || cast->caster != fight->player || !learnt || !(atSelf || atMonster || cast->target == -1)) {
-        Log("fight: skill " + std::to_string(cast->skill) + " by " + std::to_string(cast->caster) + " at " +
+        Log("fight: skill " + std::to_string(cast->skillId) + " by " + std::to_string(cast->caster) + " at " +
             std::to_string(cast->target) +
             " is not a learnt skill of the player at itself, the monster or "
             "the ground; ignored");
@@ -188,18 +186,17 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
         return;
     }
     ++skills_;
-    Log("fight: skill " + std::to_string(cast->skill) + " cast");
+    Log("fight: skill " + std::to_string(cast->skillId) + " cast");
     link.Send(request.Bytes());
-    link.Send(MagicPerform(fight->player, cast->target, cast->skill, cast->pointX, cast->pointZ));
+    link.Send(MagicPerform(fight->player, cast->target, cast->skillId, cast->x, cast->z));
     if (atSelf) {
-        link.Send(MagicDamage(fight->player, {cast->target, 0, 0, -kSelfHeal}));
+        link.Send(MagicDamage(fight->player, {fight->player, 0, 0, -kSelfHeal}));
     } else if (atMonster) {
-        link.Send(MagicDamage(fight->player, {cast->target, 0, 0, kSkillDamage}));
+        link.Send(MagicDamage(fight->player, {fight->monster, 0, 0, kSkillDamage}));
         Hurt(link, *fight, kSkillDamage);
     } else if (fight->monsterHp > 0 &&
-               std::hypot(cast->pointX - fight->monsterX, cast->pointZ - fight->monsterZ) <= kClusterReach) {
-        link.Send(
-            MagicClusterDamage(fight->player, {{static_cast<int32_t>(fight->monster), 0, 0, kSkillDamage}}));
+               std::hypot(cast->x - fight->monsterX, cast->z - fight->monsterZ) <= kClusterReach) {
+        link.Send(MagicClusterDamage(fight->player, {{fight->monster, 0, 0, kSkillDamage}}));
         Hurt(link, *fight, kSkillDamage);
     }
 }
@@ -226,7 +223,7 @@ void FightScenario::OnEchoTest(Link& link, const ByteReader& request) {
     const auto reply = ReadEchoTestReply(request, &fault);
     Fight* fight = FightOf(link);
     if (reply && fight && (reply->name != fight->name || reply->roleId != fight->roleId))
-        fault = "echo test " + std::to_string(reply->serial) + " names '" + reply->name + "' with role id " +
+        fault = "echo test " + std::to_string(reply->seed) + " names '" + reply->name + "' with role id " +
                 std::to_string(reply->roleId) + " instead of '" + fight->name + "' with " +
                 std::to_string(fight->roleId);
     else if (reply && !fight)
@@ -238,7 +235,7 @@ void FightScenario::OnEchoTest(Link& link, const ByteReader& request) {
         return;
     }
     ++echoesMatched_;
-    Log("fight: echo test " + std::to_string(reply->serial) + " answered");
+    Log("fight: echo test " + std::to_string(reply->seed) + " answered");
 }
 
 }  // namespace peer

@@ -54,7 +54,7 @@ public:
     static std::vector<PassiveSkill> PassiveSkills();
     static std::vector<std::vector<uint8_t>> Opening(const PlayerState& player);
     // The player's hits, in turn.
-    static std::vector<AttackResult> PlayerHits(uint32_t player, uint32_t monster);
+    static std::vector<AttackReport> PlayerHits(uint32_t player, uint32_t monster);
     // The monster's hit back, a skill's damage and a self-heal.
     static constexpr int32_t kMonsterHit = 6;
     static constexpr int32_t kSkillDamage = 60;

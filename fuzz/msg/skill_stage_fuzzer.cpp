@@ -1,0 +1,121 @@
+// The skill stage's messages as the server sends them: the input is a run of messages, each cut
+// at its size field (or at the end of the input), its type folded onto the stage's 24 types,
+// handed to the skill stage in order. The scene holds the main player, another player and a
+// monster, with the windows the stage fills. After every message the scene still lists exactly
+// those three, every object stands and faces by numbers with a terminated name, keeps at most
+// 20 states, and its damage numbers run within their slots' life with a style the drawing knows;
+// the state bar holds at most 20 icons. The objects are reset after each input.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "msg/message_table.h"
+#include "msg/skill_handler.h"
+#include "platform/net/net_packet.h"
+#include "support/scratch_data_root.h"
+#include "windows/player_states.h"
+#include "windows/skill_view_window_ui.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int32_t kMainId = 7;
+constexpr int32_t kOtherId = 8;
+constexpr int32_t kMonsterId = 10001;
+
+std::vector<uint16_t> SkillTypes() {
+    std::vector<uint16_t> types;
+    for (size_t i = 0; i < GetMessageTableSize(); ++i)
+        if (GetMessageTable()[i].stage == MessageStage::kSkill) types.push_back(GetMessageTable()[i].id);
+    return types;
+}
+
+CGameObject* g_monster = nullptr;
+
+void SetUpScene() {
+    fuzzsupport::ScratchRoot();
+    SceneRegistry& registry = GetMainModule().registry;
+    MainPlayer = registry.AddPlayer(kMainId, "me", 0.0f, 0.0f, 1);
+    registry.AddPlayer(kOtherId, "other", 3.0f, 0.0f, 0);
+    g_monster = new CGameObject();
+    g_monster->kind = OBJECT_MONSTER;
+    g_monster->SetID(kMonsterId);
+    registry.AddMonster(g_monster);
+    CPlayerStates::GetInstance();
+    CSkillViewWindowUI::GetInstance();
+    // The client's shutdown deletes these; here the end of the process does.
+    std::atexit([] {
+        GetMainModule().registry.ReleaseAll();
+        CPlayerStates::DestroyInstance();
+        CSkillViewWindowUI::DestroyInstance();
+    });
+}
+
+// The values every message starts from.
+void ResetObjects() {
+    for (CGameObject* object : GetMainModule().registry.Objects()) {
+        object->maxHp = 500;
+        object->hp = 300;
+        object->maxMp = 200;
+        object->mp = 100;
+        object->state = STATE_STAND;
+        object->status.Clear();
+        object->ClearDamageNumbers();
+        object->ClearMovePath();
+    }
+}
+
+void CheckScene() {
+    const std::vector<CGameObject*>& objects = GetMainModule().registry.Objects();
+    if (objects.size() != 3 || std::find(objects.begin(), objects.end(), MainPlayer) == objects.end())
+        __builtin_trap();
+    for (CGameObject* object : objects) {
+        const v3d::Vector3& at = object->GetPosition();
+        for (float value : {at.x, at.y, at.z, object->heading, object->speed})
+            if (!std::isfinite(value)) __builtin_trap();
+        if (strnlen(object->name, sizeof object->name) >= sizeof object->name) __builtin_trap();
+        if (object->status.stateIds.size() > ObjectStatus::kMaxStates) __builtin_trap();
+        for (int slot = 0; slot < CGameObject::kDamageSlots; ++slot) {
+            if (object->damageTicks[slot] < 0 || object->damageTicks[slot] > CGameObject::kDamageNumberTicks)
+                __builtin_trap();
+            if (object->damageStyles[slot] < CGameObject::kDamageCritical ||
+                object->damageStyles[slot] > CGameObject::kDamageHealMP)
+                __builtin_trap();
+        }
+    }
+    if (CPlayerStates::Find()->GetStates().size() > ObjectStatus::kMaxStates) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::vector<uint16_t> types = SkillTypes();
+    if (!MainPlayer) SetUpScene();
+    ResetObjects();
+    g_nCurModuleID = MODULE_MAIN;
+    while (size >= sizeof(MessageHeader)) {
+        uint16_t field;
+        std::memcpy(&field, data, sizeof field);
+        size_t length = field >= sizeof(MessageHeader) && field <= size ? field : size;
+        length = std::min<size_t>(length, kMaxMessageSize);
+        std::vector<uint8_t> bytes(data, data + length);
+        data += length;
+        size -= length;
+        const uint16_t received = static_cast<uint16_t>(length);
+        std::memcpy(&bytes[0], &received, sizeof received);
+        uint16_t type;
+        std::memcpy(&type, &bytes[2], sizeof type);
+        if (std::find(types.begin(), types.end(), type) == types.end()) type = types[type % types.size()];
+        std::memcpy(&bytes[2], &type, sizeof type);
+        NetPacket packet(bytes.data(), received);
+        if (HandleSkillMessage(&packet) != 1) __builtin_trap();
+        CheckScene();
+    }
+    return 0;
+}

@@ -1,0 +1,119 @@
+#include "msg/dead_case.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "data/state_effect_manager.h"
+#include "data/text_table.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/win/code_page.h"
+#include "windows/item_bags_ui.h"
+#include "windows/level_exp.h"
+#include "windows/npc_talk_ui.h"
+#include "windows/npc_trade_ui.h"
+#include "windows/personal_info_ui.h"
+#include "windows/revive_ui.h"
+#include "windows/skill_view_window_ui.h"
+#include "windows/special_msg_ui.h"
+#include "windows/trade_ui.h"
+#include "world/monster.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr int kShares = 5;
+constexpr size_t kShareIds = 8;
+constexpr size_t kShareExperience = 48;
+constexpr size_t kShareSkillExperience = 68;
+constexpr size_t kShareSkillPoints = 88;
+constexpr size_t kKiller = 108;
+constexpr size_t kPrestige = 112;
+// Server ids: monsters and what follows them lie above this, players below kLastPlayerId.
+constexpr int32_t kLastNpcId = 9999;
+constexpr int32_t kLastPlayerId = 4999;
+
+template <class Window>
+void ShowWindow(bool show) {
+    if (Window* window = Window::Find()) window->Show(show);
+}
+
+void OnMainPlayerDied(CMainModule& module) {
+    ShowWindow<ReviveUI>(true);
+    if (MainPlayer->trade.state != 0)
+        if (TradeUI* trade = TradeUI::Find()) trade->SendCancel();
+    ShowWindow<NPCTalkUI>(false);
+    ShowWindow<NPCTradeUI>(false);
+    ShowWindow<ItemBagsUI>(false);
+    module.ParkTargetRings();
+}
+
+// The main player killed a player of the other camp and gained prestige: the PK notice.
+void CreditKill(const CGameObject& dead, int32_t prestige) {
+    MainPlayer->prestige = static_cast<uint16_t>(MainPlayer->prestige + static_cast<uint16_t>(prestige));
+    TextTable* texts = TextTable::Instance();
+    const std::wstring deadName = platform::AnsiToWideText(dead.GetName());
+    wchar_t gain[128];
+    std::swprintf(gain, std::size(gain), L"%ls %d %ls", texts->GetMessage("Get"), prestige,
+                  texts->GetMessage("Prestige"));
+    const std::wstring text = std::wstring(texts->GetMessage("KillEnemy")) + L" " + deadName + L"," + gain;
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_PK, text.c_str());
+}
+
+void TakeShares(const MessageReader& m, CMainModule& module) {
+    for (int i = 0; i < kShares; ++i) {
+        const size_t at = 4 * static_cast<size_t>(i);
+        const int32_t id = m.I32(kShareIds + at);
+        if (id == -1) continue;
+        CPlayer* player = module.registry.FindPlayerById(id);
+        if (!player || module.FindObjectByServerId(id) != player) continue;
+        player->experience = m.I32(kShareExperience + at);
+        player->skillExperience = m.I32(kShareSkillExperience + at);
+        player->skillPoints = m.I32(kShareSkillPoints + at);
+    }
+}
+
+void RefreshMainPlayerWindows() {
+    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
+        skills->SetSkillPoints(MainPlayer->skillPoints);
+    if (CLevelExp* bar = CLevelExp::Find())
+        bar->SetExp(static_cast<uint32_t>(MainPlayer->experience),
+                    static_cast<uint32_t>(MainPlayer->nextExperience));
+}
+
+}  // namespace
+
+void OnDead(const NetPacket& packet) {
+    MessageReader m(packet);
+    const int32_t id = m.I32(4);
+    LogPrint("MSG_DEAD ID=%d", id);
+    if (g_nCurModuleID != MODULE_MAIN || !MainPlayer) return;
+    CMainModule& module = GetMainModule();
+    CGameObject* dead = module.FindObjectByServerId(id);
+    if (!dead) return;
+
+    if (dead == MainPlayer) {
+        OnMainPlayerDied(module);
+    } else if (id > kLastNpcId) {
+        if (CMonster* monster = FindListedMonster(id)) monster->ClearDrops();
+    } else if (id < kLastPlayerId) {
+        const int32_t prestige = m.I32(kPrestige);
+        if (m.I32(kKiller) == MainPlayer->GetID() && prestige != 0) CreditKill(*dead, prestige);
+    }
+
+    TakeShares(m, module);
+    RefreshMainPlayerWindows();
+
+    if (CStateEffectManager* effects = CStateEffectManager::GetSingleton()) effects->StopStateEffect(id);
+    // The dead keep no states; the list gives its storage back until the next status message.
+    std::vector<int32_t>().swap(dead->status.stateIds);
+    if (dead == MainPlayer) MainPlayer->SendPositionSync();
+    dead->Die();
+
+    CGameObject* target = MainPlayer->GetTarget();
+    if (!target || target == dead) module.SetCombatMode(false);
+}

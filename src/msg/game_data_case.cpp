@@ -1,0 +1,86 @@
+#include "msg/game_data_case.h"
+
+#include <cstddef>
+
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "msg/self_property_case.h"
+#include "platform/net/net_packet.h"
+#include "sbase/log.h"
+#include "windows/item_bags_ui.h"
+#include "windows/level_exp.h"
+#include "windows/mall.h"
+#include "windows/personal_info_ui.h"
+#include "windows/skill_view_window_ui.h"
+#include "windows/status_ui.h"
+#include "windows/target_info.h"
+#include "world/player.h"
+
+namespace {
+
+// The second block runs from the object's max HP on; the client keeps max HP and max MP of it.
+constexpr size_t kMaxHpOffset = 124;
+constexpr size_t kMaxMpOffset = 128;
+constexpr size_t kExtraValuesOffset = 200;
+constexpr size_t kSkillPointsOffset = 208;
+
+// The property block's y, and every other value but x, z and the name; a speed the world cannot
+// hold is not taken.
+void TakeBlocks(const NetPacket& packet, const SelfPropertyBlock& block, CGameObject& object) {
+    const MessageReader m(packet);
+    float y;
+    if (m.Placement(kGameDataPropertyOffset + offsetof(SelfPropertyBlock, y), y))
+        object.position.y = y;
+    else
+        LogPrint("MSG_SYN_GAMEDATA for ID=%d with a height that is not a number or off the world; not taken",
+                 object.GetID());
+    if (!TakePropertySpeed(packet, kGameDataPropertyOffset, object))
+        LogPrint("MSG_SYN_GAMEDATA for ID=%d with a speed that is not a number, below 0 or off the world; not taken",
+                 object.GetID());
+    TakePropertyValues(block, object);
+    object.maxHp = m.I32(kMaxHpOffset);
+    object.maxMp = m.I32(kMaxMpOffset);
+}
+
+void RefreshMainPlayerWindows(const CPlayer& player) {
+    if (CStatusUI* status = CStatusUI::Find()) status->Update();
+    if (CPersonalInfoUI* info = CPersonalInfoUI::Find()) info->Refresh();
+    if (CLevelExp* bar = CLevelExp::Find())
+        bar->SetExp(static_cast<uint32_t>(player.experience), static_cast<uint32_t>(player.nextExperience));
+    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find()) skills->SetSkillPoints(player.skillPoints);
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    if (CMall* mall = CMall::Find()) mall->RefreshBalance();
+}
+
+}  // namespace
+
+void OnSynGameData(const NetPacket& packet) {
+    LogPrint("MSG_SYN_GAMEDATA");
+    CPlayer* mainPlayer = MainPlayer;
+    if (g_nCurModuleID != MODULE_MAIN || mainPlayer == nullptr) return;
+    const MessageReader m(packet);
+    SelfPropertyBlock block;
+    if (!ReadSelfProperty(packet, kGameDataPropertyOffset, block)) return;
+    const int32_t id = m.I32(4);
+    const int32_t extra[2] = {m.I32(kExtraValuesOffset), m.I32(kExtraValuesOffset + 4)};
+    if (id == mainPlayer->GetID()) {
+        mainPlayer->SetName(block.name);
+        TakeBlocks(packet, block, *mainPlayer);
+        sbase::LogMsg("Money:%d,Stone:%d", mainPlayer->money, mainPlayer->bijou);
+        mainPlayer->gameDataValues[0] = extra[0];
+        mainPlayer->gameDataValues[1] = extra[1];
+        mainPlayer->skillPoints = m.I32(kSkillPointsOffset);
+        RefreshMainPlayerWindows(*mainPlayer);
+        return;
+    }
+    CGameObject* object = GetMainModule().FindObjectByServerId(id);
+    if (object == nullptr) return;
+    // A monster's name is the definition it was made from, never the server's text.
+    if (object->kind != OBJECT_MONSTER) object->SetName(block.name);
+    TakeBlocks(packet, block, *object);
+    mainPlayer->otherGameDataValues[0] = extra[0];
+    mainPlayer->otherGameDataValues[1] = extra[1];
+    if (TargetInfo* targetInfo = TargetInfo::Find()) targetInfo->Update();
+}

@@ -1,0 +1,49 @@
+#include "msg/notice_cases.h"
+
+#include <string>
+
+#include "core/module_switch.h"
+#include "data/text_table.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/win/code_page.h"
+#include "windows/special_msg_ui.h"
+
+namespace {
+
+// A guild's or a member's name as the server sends it, up to its terminator or the message's end.
+constexpr size_t kGuildNameCapacity = 64;
+
+void Notify(const std::wstring& text) {
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
+}
+
+std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
+
+}  // namespace
+
+void OnAddExp(const NetPacket& packet) {
+    LogPrint("MSG_ADD_EXP");
+    if (g_nCurModuleID != MODULE_MAIN) return;
+    MessageReader m(packet);
+    Notify(Message("GetEXP") + std::to_wstring(m.I32(4)));
+}
+
+void OnConsortiaMemberAdd(const NetPacket& packet) {
+    LogPrint("MSG_CONSORTIA_MEMBER_ADD_MSG");
+    if (g_nCurModuleID != MODULE_MAIN) return;
+    MessageReader m(packet);
+    char name[kGuildNameCapacity];
+    m.Text(5, 0, name, sizeof name);
+    const std::wstring wideName = platform::AnsiToWideText(name);
+    switch (m.U8(4)) {
+        case 1:
+            Notify(Message("CongratulateYouJoin") + wideName + Message("Consortia"));
+            break;
+        case 0:
+            Notify(wideName + Message("MemberJoinConsortia"));
+            break;
+        default:
+            break;
+    }
+}

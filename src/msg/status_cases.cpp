@@ -1,0 +1,55 @@
+#include "msg/status_cases.h"
+
+#include <cstdint>
+
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+#include "windows/player_states.h"
+#include "windows/target_info.h"
+#include "world/combat.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr size_t kStateIds = 12;
+constexpr size_t kStateTimes = 92;
+constexpr size_t kAttributeBlock = 132;
+
+}  // namespace
+
+void OnStatus(const NetPacket& packet) {
+    const MessageReader m(packet);
+    const int32_t id = m.I32(4);
+    LogPrint("MSG_STATUS ID=%d", id);
+    if (g_nCurModuleID != MODULE_MAIN) return;
+    CGameObject* object = GetMainModule().FindObjectByServerId(id);
+    if (object == nullptr) return;
+    const int32_t count = m.I32(8);
+    if (count < 0 || static_cast<size_t>(count) > ObjectStatus::kMaxStates) {
+        LogPrint("MSG_STATUS ID=%d lists %d states, at most %zu fit; dropped", id, count, ObjectStatus::kMaxStates);
+        return;
+    }
+    int32_t ids[ObjectStatus::kMaxStates];
+    uint16_t seconds[ObjectStatus::kMaxStates];
+    for (int32_t i = 0; i < count; ++i) {
+        ids[i] = m.I32(kStateIds + 4 * i);
+        seconds[i] = m.U16(kStateTimes + 2 * i);
+    }
+    const float oldHold = object->status.HoldValue();
+    if (object == MainPlayer)
+        if (CPlayerStates* states = CPlayerStates::Find()) states->SetStates(count, ids, seconds);
+    object->status.stateIds.assign(ids, ids + count);
+    m.Bytes(kAttributeBlock, ObjectStatus::kAttributeBlockSize, object->status.attributes.data());
+    object->StopStatusEffect();
+    for (int32_t i = 0; i < count; ++i) ShowStatusEffect(object, ids[i]);
+    const float hold = object->status.HoldValue();
+    if (hold != oldHold && hold == 1.0f) object->ClearMovePath();
+}
+
+void OnTargetInfo(const NetPacket&) {
+    LogPrint("MSG_TARGETINFO");
+    if (TargetInfo* targetInfo = TargetInfo::Find()) targetInfo->UpdateStateIcons();
+}
