@@ -48,8 +48,7 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
             __builtin_trap();
     }
     if (auto cast = peer::ReadSkillRequest(request, &fault)) {
-        if (bytes.size() != 40 || bytes[12] != 0 || !std::isfinite(cast->casterX) ||
-            !std::isfinite(cast->pointZ))
+        if (bytes.size() != 40 || bytes[12] != 0 || !std::isfinite(cast->casterX) || !std::isfinite(cast->z))
             __builtin_trap();
     }
     if (peer::ReadSkillInterruptRequest(request, &fault) && bytes.size() != 8) __builtin_trap();
