@@ -1,12 +1,14 @@
 // The peer's readers of what a client sends it and of its scenario options: the input's first
 // part is one request (read as it came and again with its size field set to its length), its
 // second a value given to every scenario option.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "peer/byte_reader.h"
+#include "peer/fight_requests.h"
 #include "peer/game_messages.h"
 #include "peer/login_messages.h"
 #include "peer/peer_settings.h"
@@ -40,6 +42,19 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
     }
     peer::ReadTalk(request);
     if (peer::ReadTalkNpc(request, &fault) && bytes.size() != 48) __builtin_trap();
+    if (auto attack = peer::ReadAttackRequest(request, &fault)) {
+        if (bytes.size() != 32 || !std::isfinite(attack->x) || !std::isfinite(attack->y) ||
+            !std::isfinite(attack->z))
+            __builtin_trap();
+    }
+    if (auto cast = peer::ReadSkillRequest(request, &fault)) {
+        if (bytes.size() != 40 || bytes[12] != 0 || !std::isfinite(cast->casterX) || !std::isfinite(cast->z))
+            __builtin_trap();
+    }
+    if (peer::ReadSkillInterruptRequest(request, &fault) && bytes.size() != 8) __builtin_trap();
+    if (auto echo = peer::ReadEchoTestReply(request, &fault)) {
+        if (bytes.size() != 72 || echo->name.size() > 31) __builtin_trap();
+    }
     for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
         std::string line = peer::RequestRecorder::Line(port, 7000, bytes);
         // The password's bytes never reach a record of a login.
@@ -64,13 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value(parts[1]);
     for (const char* option :
          {"login-result", "version", "queue", "note", "servers", "hand-over", "roles", "manage-result",
-          "record", "map", "scene-changes", "hang-up-after", "monster-leaves", "no-such-option"}) {
+          "record", "map", "scene-changes", "hang-up-after", "monster-leaves", "fight", "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();
         for (const peer::ServerEntry& server : settings.servers)
             if (server.name.empty() || server.name.size() > 31) __builtin_trap();
         if (settings.note.size() > 63 || settings.roles.size() > 255) __builtin_trap();
+        if (settings.fight && (settings.fight->monsterHp < 1 || settings.fight->monsterHp > 1000000))
+            __builtin_trap();
         if (settings.hangUpAfter < 0 || settings.hangUpAfter > 1000 ||
             settings.sceneChanges.size() > value.size() / 2 + 1)
             __builtin_trap();

@@ -68,12 +68,39 @@ TEST(MagicTableContent, EverySkillNamesEffectsSoundsAndActionsTheContentHas) {
             ++stages;
         }
         EXPECT_GT(stages, 0);
+        // A weapon strike (kind 0) names "0" for a weapon style that cannot deliver it.
+        const bool strike = magic.GetInt(section.c_str(), "Kind") == 0;
+        int actions = 0;
         for (const char* key : {"Action1", "Action2", "Action3"}) {
             const std::string action = magic.GetString(section.c_str(), key);
+            if (strike && action == "0") continue;
+            ++actions;
             EXPECT_TRUE(male.count(action) && female.count(action)) << key << " " << action;
         }
+        EXPECT_GT(actions, 0);
     }
     EXPECT_GE(skills, 2);
+}
+
+// A state shows the skill its EffectDisplay names; a skill without stages would show nothing.
+TEST(MagicTableContent, EveryStatesEffectIsASkillWithStages) {
+    const std::filesystem::path sys = testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys";
+    sbase::CIni magic((sys / "magic.ini").c_str(), false);
+    sbase::CIni status((sys / "Status.ini").c_str(), false);
+    int shown = 0;
+    for (int state = 0; state < 64; ++state) {
+        const std::string section = std::to_string(state);
+        if (!status.HasSection(section.c_str())) continue;
+        SCOPED_TRACE("state " + section);
+        const std::string skill = status.GetString(section.c_str(), "EffectDisplay");
+        if (skill == "NULL") continue;
+        ++shown;
+        ASSERT_TRUE(magic.HasSection(skill.c_str())) << skill;
+        int firstTrack = -1;
+        EXPECT_EQ(std::sscanf(magic.GetString(skill.c_str(), "TrackType"), "%d", &firstTrack), 1);
+        EXPECT_NE(firstTrack, -1) << "skill " << skill << " has no stages";
+    }
+    EXPECT_GE(shown, 3) << "states 0 to 2 show effects";
 }
 
 }  // namespace

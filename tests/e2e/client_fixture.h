@@ -102,6 +102,8 @@ protected:
     int AppearanceFlags() const { return sequence_ ? sequence_->AppearanceFlags() : 0; }
     // The peer's checks of the player's reported steps; null without a readable walk map.
     peer::WalkChecker* StepChecks() const { return sequence_ ? sequence_->Walks().Checker() : nullptr; }
+    // The fight with the peer's monster (its counts and echo-test checks); null before the start.
+    const peer::FightScenario* Fight() const { return sequence_ ? &sequence_->Fight() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the sample static game data under Localization/zh_cn/Settings/Sys/: the item,
-append-attribute and forge tables, the quests, the state effects, the skills' magic table and
-the chat word list.
+append-attribute and forge tables, the quests, the state effects, the skills' magic table, the
+passive skills' display table and the chat word list.
 
 The XML tables are written in the system code page (GBK) with a declaration that says so;
-Status.ini, magic.ini and Filter.dat are plain GBK text with CR LF line ends.
+Status.ini, magic.ini, skill.ini and Filter.dat are plain GBK text with CR LF line ends.
 
 Usage: sys_tables.py [content-dir]   (default: content/ beside tools/)
 """
@@ -255,13 +255,14 @@ def quest_xml():
 
 
 def status_ini():
+    # A state's EffectDisplay names the magic-table skill whose stages show it on its bearer.
     lines = [
         "[parameter]", "Count=3", "",
         "[0]", "EffectFile=poison.rvm", "TextureFile=poison.rvo", "EffectType=1,0,0,0",
         "DspStyle=0,0,0,0", "EnableZBuffer=1,0,0,0", "EffectDisplay={}".format(STATE_SKILL), "",
-        "[1]", "EffectDisplay=0", "",
+        "[1]", "EffectDisplay={}".format(DEFAULT_CAST), "",
         "[2]", "EffectFile=fire.rvm smoke.rvm", "TextureFile=fire.rvo smoke.rvo", "EffectType=2,2,0,0",
-        "DspStyle=1,1,0,0", "EnableZBuffer=1,0,1,0", "EffectDisplay=1", "",
+        "DspStyle=1,1,0,0", "EnableZBuffer=1,0,1,0", "EffectDisplay={}".format(IN_PLACE_SKILL), "",
         "[3]", "EffectFile=ice.rvm frost.rvm shard.rvm glow.rvm", "TextureFile=ice.rvo frost.rvo",
         "EffectType=3,3,3,3", "DspStyle=0,1,0,1", "EnableZBuffer=0,0,0,0", "",
     ]
@@ -272,7 +273,7 @@ def status_ini():
 
 # Skill ids and the effect files (under Effect/, written by effects.py) of their stages.
 DEFAULT_CAST = 4901
-LINE_SKILL, CURVE_SKILL, IN_PLACE_SKILL, GROUND_SKILL, STATE_SKILL = 1001, 1002, 1003, 1004, 1005
+LINE_SKILL, CURVE_SKILL, IN_PLACE_SKILL, GROUND_SKILL, STATE_SKILL, STRIKE_SKILL = 1001, 1002, 1003, 1004, 1005, 1006
 
 # Target flags: 0x1 the caster or a friend, 0x4 an enemy, 0x8 a monster, 0x10 a ground point.
 TARGET_SELF, TARGET_FOES, TARGET_GROUND = 0x1, 0x4 | 0x8, 0x10
@@ -317,6 +318,12 @@ SKILLS = [
          priority=1, intonate_time=0.0, cooling=0, prop=1, kind=2, scale=0.8, icon=(160, 0),
          actions=("cast_00", "cast_00", "cast_00"),
          stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
+    # A weapon strike of kind 0: a one-handed blade or a blade and shield can deliver it, a
+    # two-handed weapon cannot (its action for that weapon style is "0").
+    dict(id=STRIKE_SKILL, name="裂甲斩", ctrl=3, target=TARGET_FOES, distance=3, range_=3, mp=5, power=22.0,
+         priority=2, intonate_time=0.0, cooling=4, prop=0, kind=0, scale=1.0, icon=(192, 0),
+         actions=("onehand_attack_02", "0", "onehand_attack_03"),
+         stages=[(4, "effect_thunder_001_all.rvm", 0.55, 206, 1)]),
 ]
 
 
@@ -373,6 +380,26 @@ def magic_ini():
     return "\r\n".join(lines) + "\r\n"
 
 
+# --- the passive skills' display table -----------------------------------------------------
+
+# Passive skills 0 to 15 (masteries that grow with practice): name, the skill before it and the
+# rank it needs, and the number of ranks.
+PASSIVE_SKILLS = [
+    ("基础战斗", 0, 0, 10), ("剑术精通", 0, 2, 10), ("斧术精通", 0, 2, 10), ("枪术精通", 0, 2, 10),
+    ("弓术精通", 0, 2, 10), ("盾牌格挡", 1, 3, 5), ("重甲精通", 0, 3, 5), ("战斗直觉", 0, 1, 8),
+    ("火焰亲和", 0, 0, 10), ("寒冰亲和", 0, 0, 10), ("雷电亲和", 0, 0, 10), ("大地亲和", 0, 0, 10),
+    ("冥想", 0, 0, 5), ("治愈之光", 12, 2, 5), ("神圣庇护", 13, 3, 5), ("双持精通", 7, 4, 8),
+]
+
+
+def skill_ini():
+    lines = []
+    for skill_id, (name, prefix, prefix_rank, ranks) in enumerate(PASSIVE_SKILLS):
+        lines += ["[{}]".format(skill_id), "Name={}".format(name), "PrefixID={}".format(prefix),
+                  "RrefixRank={}".format(prefix_rank), "TotalRank={}".format(ranks), ""]
+    return "\r\n".join(lines) + "\r\n"
+
+
 FILTER_WORDS = ["笨蛋", "傻瓜", "猪头", "坏蛋", "骗子", "idiot", "stupid", "noob", "f%ck", "去%死", "打%骂"]
 
 
@@ -392,6 +419,7 @@ def main():
         "Quest.xml": quest_xml(),
         "Status.ini": status_ini(),
         "magic.ini": magic_ini(),
+        "skill.ini": skill_ini(),
         "Filter.dat": filter_dat(),
     }
     for name, text in files.items():

@@ -84,9 +84,38 @@ MESSAGES = [
     # banners of the game screen
     ("AutoSeekwayText", "自动寻路中……"),
     ("AutoRunText", "自动战斗中……"),
-    # notices of the world's input
+    # notices of the world's input and of a skill request refused, by its reason
     ("AttackError01", "双方等级都超过30级才能攻击敌对阵营的玩家。"),
+    ("Skill00", "请先选择一个有效的目标。"),
+    ("Skill01", "正在施法，无法使用其他技能。"),
     ("Skill02", "目标地点超出了技能的施放距离。"),
+    ("Skill03", "无法对这个目标使用该技能。"),
+    ("Skill04", "法力不足。"),
+    ("Skill05", "当前的武器无法使用该技能。"),
+    ("Skill06", "技能使用过于频繁，请稍候。"),
+    ("Skill07", "技能尚在冷却中。"),
+    ("Skill08", "您还没有学会这个技能。"),
+    ("Skill09", "施法被打断了。"),
+    ("Skill10", "目标已经死亡。"),
+    ("Skill11", "目标距离太远。"),
+    ("Skill12", "摆摊时无法使用技能。"),
+    # fights: a miss over an object, the experience notice, a kill of an enemy player
+    ("Evadable", "闪避"),
+    ("GetEXP", "获得经验："),
+    ("KillEnemy", "你击败了敌人"),
+    ("Get", "获得"),
+    ("Prestige", "点声望"),
+    # a skill learnt, by kind (effect, magic, action): with its level when learnt, else a
+    # format of the level
+    ("EffectLearned", "学会了效果技能，等级"),
+    ("MagicLearned", "学会了魔法技能，等级"),
+    ("ActionLearned", "学会了动作技能，等级"),
+    ("EffectText", "效果技能需要等级%d"),
+    ("MagicText", "魔法技能需要等级%d"),
+    ("ActionText", "动作技能需要等级%d"),
+    # guild joins
+    ("CongratulateYouJoin", "恭喜您加入了"),
+    ("MemberJoinConsortia", "加入了公会。"),
     # guild duties, shown in the guild title over a player's head
     ("G0", "见习"),
     ("G1", "成员"),
@@ -135,6 +164,16 @@ MESSAGES = [
     ("NotOnline", "对方不在线。"),
     # the screenshot's line in the chat history
     ("ScreensHotText", "截图已保存到 ScreensHot 文件夹。"),
+]
+
+# SkillInfo.dat: the text of each active skill of the magic table, by its id.
+SKILL_INFO = [
+    ("1001", "向目标掷出一团火球，造成火焰伤害。"),
+    ("1002", "射出一支弯曲飞行的寒冰箭，造成冰霜伤害。"),
+    ("1003", "召唤雷霆击打近处的目标。"),
+    ("1004", "在选定的地点撕裂大地，伤害附近的敌人。"),
+    ("1005", "令施法者进入中毒状态的示范技能。"),
+    ("1006", "以单手武器猛击目标，双手武器无法使用。"),
 ]
 
 BILLBOARD = [
@@ -191,10 +230,11 @@ def main():
     files = {
         "Message.dat": key_table(MESSAGES),
         "BillboardInfo.dat": key_table(BILLBOARD),
+        "SkillInfo.dat": key_table(SKILL_INFO),
     }
     # The remaining tables are filled as the data that uses them arrives; they exist so that
     # loading reports every table present.
-    for name in ("EquipName", "EquipDescription", "ErrorMessage", "NPCName", "NPCDescription", "SkillInfo"):
+    for name in ("EquipName", "EquipDescription", "ErrorMessage", "NPCName", "NPCDescription"):
         files[name + ".dat"] = key_table([])
     for name in ("DesigName", "DesigInfo", "QuestItem", "QuestMonster", "QuestRegion"):
         files[name + ".dat"] = key_table([])

@@ -28,7 +28,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
     : settings_(std::move(settings)),
       walks_(settings_.walkMapFile),
       world_(settings_),
-      departure_(settings_.monsterLeave) {}
+      departure_(settings_.monsterLeave),
+      fight_(settings_.fight) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -48,6 +49,7 @@ void LoginSequence::Install(PeerServer& server) {
     server.SetCloseHandler([this](Port port, int connection) { OnClose(port, connection); });
     walks_.Install(server);
     departure_.Install(server);
+    fight_.Install(server);
 }
 
 void LoginSequence::Log(const std::string& line) const {
@@ -320,6 +322,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     monster.z = p.z + 4;
     monster.name = settings_.monsterName;
     monster.faction = 2;  // neutral
+    if (fight_.On()) monster.maxHp = monster.hp = static_cast<uint32_t>(fight_.MonsterHp());
     SceneObject npc;
     npc.id = kNpcId;
     npc.kind = 17;
@@ -334,6 +337,9 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     if (!world_.OnSceneEntered(link, *session->player)) return;
     walks_.Begin(link, p, monster.id, monster.x, monster.z);
     departure_.Arm(link, monster.id);
+    // The monster is fought where its patrol ends.
+    const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
+    fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ);
     if (settings_.objects) {
         for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
             link.Send(message);
@@ -366,6 +372,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         sessions_.erase(connection);
         world_.Forget(connection);
         departure_.Forget(connection);
+        fight_.Forget(connection);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "peer/fight_scenario.h"
 #include "peer/monster_departure.h"
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
@@ -19,7 +20,8 @@ namespace peer {
 // account and the client version, lists its game servers and hands the client over with a fresh
 // ticket; the game server accepts that ticket, lists, creates and deletes roles, enters a role
 // into the world with its own data, shows one monster and one NPC once the scene is entered (the
-// monster walking a patrol, and leaving when the scenario says), and echoes chat and pings. The settings'
+// monster walking a patrol, leaving when the scenario says, and fought when it says), and echoes chat
+// and pings. The settings'
 // scenario bends each answer. A request that breaks its layout is logged with the fault ("bad request") and
 // not answered; a bad login or game-server login also ends its connection. Everything runs on the server's
 // thread.
@@ -50,6 +52,8 @@ public:
     // Well-formed scene entries and appearance flags, counted from any thread.
     int SceneEntries() const { return world_.SceneEntries(); }
     int AppearanceFlags() const { return world_.AppearanceFlags(); }
+    // The fight with the scene's monster, when the settings ask for one.
+    const FightScenario& Fight() const { return fight_; }
 
 private:
     struct Session {
@@ -87,6 +91,7 @@ private:
     WalkSequence walks_;
     WorldScenario world_;
     MonsterDeparture departure_;
+    FightScenario fight_;
 };
 
 }  // namespace peer

@@ -64,9 +64,10 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 }
 
 // The settings file's [SCENARIO] keys and the options they stand for.
-constexpr const char* kScenarioOptions[] = {
-    "login-result",  "version", "queue",   "note", "servers",       "hand-over",     "roles",
-    "manage-result", "record",  "objects", "map",  "scene-changes", "hang-up-after", "monster-leaves"};
+constexpr const char* kScenarioOptions[] = {"login-result",  "version",        "queue", "note",
+                                            "servers",       "hand-over",      "roles", "manage-result",
+                                            "record",        "objects",        "map",   "scene-changes",
+                                            "hang-up-after", "monster-leaves", "fight"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -156,6 +157,12 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->monsterLeave = MonsterLeave::kNever;
         else if ((ok = value == "talk"))
             s->monsterLeave = MonsterLeave::kOnTalk;
+    } else if (name == "fight") {
+        FightScript script;
+        if (value == "off")
+            s->fight.reset();
+        else if ((ok = ReadFightScript(value, &script)))
+            s->fight = script;
     } else {
         *error = "unknown option --" + name;
         return false;

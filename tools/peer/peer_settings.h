@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "peer/fight_scenario.h"
 #include "peer/game_messages.h"
 #include "peer/login_messages.h"
 #include "peer/monster_departure.h"
@@ -53,6 +54,7 @@ struct PeerSettings {
     std::string walkMapFile;
     std::optional<ObjectsScenario> objects;            // announced and taken away after the scene entry
     MonsterLeave monsterLeave = MonsterLeave::kNever;  // when the patrolling monster leaves
+    std::optional<FightScript> fight;                  // the monster can be fought
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -67,7 +69,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port
 //   --roles COUNT|none               --manage-result N                    --record FILE
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
-//   --hang-up-after ENTRIES          --monster-leaves never|talk
+//   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,

@@ -19,3 +19,10 @@ FontSmall = { name = "FontSmall", size = 11, path = MainFontFile, flag = 0 }
 FontName = { name = "FontName", size = 12, path = MainFontFile, flag = 0 }
 FontDamage = { name = "FontDamage", size = 18, path = MainFontFile, flag = 0 }
 FontCritical = { name = "FontCritical", size = 24, path = MainFontFile, flag = 0 }
+
+-- The server's GM flags (1 to 3) as its last GM-flags message gave them; 0 until one comes.
+GMFlags = 0
+
+function Event_GMFlags(flag)
+    GMFlags = flag
+end

@@ -1,0 +1,112 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "peer/byte_reader.h"
+#include "peer/combat_messages.h"
+#include "peer/skill_messages.h"
+
+namespace peer {
+
+class Link;
+class PeerServer;
+struct PlayerState;
+
+// What the fight is scripted to be: the scene's monster enters with this HP and dies when the
+// player's attacks and skills have taken it to 0.
+struct FightScript {
+    int32_t monsterHp = 200;
+};
+// "HP": a whole number from 1 to 1000000; false for anything else.
+bool ReadFightScript(const std::string& text, FightScript* script);
+
+// The scene's monster as something to fight. On the scene entry the server tells the player its
+// active and passive skills, its states and its data. An attack on the monster is answered with
+// the player's hit (the script's next: a hit, a miss, a hit of the second kind, round again)
+// and the monster's hit back; a skill is echoed as its cast, then performed and its damage
+// reported: at the monster, at the ground near it (a cluster), or a heal on the player itself.
+// Once the monster's HP reaches 0 it dies instead of hitting back: its death credits the player
+// with experience, skill experience and points, the experience gained is told, and its drops
+// follow. A stopped cast is told back; the answer to the server's echo test is checked. Every
+// request is read strictly first: one that breaks its layout is logged as a bad request and
+// changes nothing. Runs on the server's thread; the counts may be read from any.
+class FightScenario {
+public:
+    // Without a script nothing is installed and nothing is sent.
+    explicit FightScenario(std::optional<FightScript> script) : script_(script) {}
+    void Install(PeerServer& server);
+    bool On() const { return script_.has_value(); }
+    // The HP the monster is announced with.
+    int32_t MonsterHp() const { return script_ ? script_->monsterHp : 0; }
+    // The player entered the scene with the monster in view, to stand at (monsterX, monsterZ):
+    // the opening messages go out.
+    void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float monsterX, float monsterZ);
+    void Forget(int connection);
+
+    // What the opening tells: the active skills (all ready), the passive skills, the player's
+    // states and its data, with the player's id, name and place.
+    static std::vector<ActiveSkill> ActiveSkills();
+    static std::vector<PassiveSkill> PassiveSkills();
+    static std::vector<std::vector<uint8_t>> Opening(const PlayerState& player);
+    // The player's hits, in turn.
+    static std::vector<AttackReport> PlayerHits(uint32_t player, uint32_t monster);
+    // The monster's hit back, a skill's damage and a self-heal.
+    static constexpr int32_t kMonsterHit = 6;
+    static constexpr int32_t kSkillDamage = 60;
+    static constexpr int32_t kSelfHeal = 30;
+    // How near the ground point the monster must stand for a ground skill to hit it.
+    static constexpr float kClusterReach = 6.0f;
+    // The experience, skill experience and points the kill brings, and the drops it leaves.
+    static constexpr int32_t kKillExperience = 120;
+    static constexpr int32_t kKillSkillExperience = 40;
+    static constexpr int32_t kKillSkillPoints = 3;
+    static std::vector<DropItem> KillDrops();
+
+    // Well-formed requests answered, counted from any thread.
+    int Attacks() const { return attacks_.load(); }
+    int Skills() const { return skills_.load(); }
+    int Interrupts() const { return interrupts_.load(); }
+    int Deaths() const { return deaths_.load(); }
+    // Echo tests answered as they must be, and what was wrong with the others.
+    int EchoesMatched() const { return echoesMatched_.load(); }
+    std::vector<std::string> EchoFaults() const;
+
+private:
+    struct Fight {
+        uint32_t player = 0;
+        uint32_t roleId = 0;
+        std::string name;
+        uint32_t monster = 0;
+        int32_t monsterHp = 0;
+        float monsterX = 0, monsterZ = 0;
+        int32_t experience = 0;
+        size_t nextHit = 0;
+    };
+
+    void OnAttack(Link& link, const ByteReader& request);
+    void OnSkill(Link& link, const ByteReader& request);
+    void OnInterrupt(Link& link, const ByteReader& request);
+    void OnEchoTest(Link& link, const ByteReader& request);
+    // The monster takes the damage; at 0 HP it dies. True when it died.
+    bool Hurt(Link& link, Fight& fight, int32_t damage);
+    Fight* FightOf(const Link& link);
+    void Log(const std::string& line) const;
+
+    const std::optional<FightScript> script_;
+    PeerServer* server_ = nullptr;
+    std::map<int, Fight> fights_;  // game connection -> its fight
+    std::atomic<int> attacks_{0};
+    std::atomic<int> skills_{0};
+    std::atomic<int> interrupts_{0};
+    std::atomic<int> deaths_{0};
+    std::atomic<int> echoesMatched_{0};
+    mutable std::mutex mutex_;  // guards the faults
+    std::vector<std::string> echoFaults_;
+};
+
+}  // namespace peer
