@@ -366,7 +366,8 @@ def magic_ini():
             "Direction=0",
             "Kind={}".format(skill["kind"]),
             "TrackType=" + number_list([stage[0] for stage in stages], -1),
-            "EquipRequest=0",
+            # The weapon kind (an item's SkillFlag) the skill needs; -1 for none.
+            "EquipRequest={}".format(skill.get("equip_request", -1)),
         ]
         lines += ["EffectFile{}={}".format(n + 1, name) for n, name in enumerate(files)]
         lines += [
