@@ -208,9 +208,9 @@ TEST_F(MainModuleCombatTest, TheCombatModeAttacksOnlyWhatItMayWhenItMay) {
         bool attacks;
     };
     const Case cases[] = {
-        {"monster within range", [&] { return Monster(10001, 0.0f, 1.4f); }, true},
-        {"monster at its range exactly", [&] { return Monster(10001, 0.0f, 1.5f); }, true},
-        {"monster beyond its range", [&] { return Monster(10001, 0.0f, 1.6f); }, false},
+        {"monster within range", [&] { return Monster(10001, 0.0f, 2.4f); }, true},
+        {"monster at its range exactly", [&] { return Monster(10001, 0.0f, 2.5f); }, true},
+        {"monster beyond its range", [&] { return Monster(10001, 0.0f, 2.6f); }, false},
         {"monster of the player's faction", [&] { return Monster(10001, 0.0f, 1.0f, 0); }, false},
         {"dead monster",
          [&] {

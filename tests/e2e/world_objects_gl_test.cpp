@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,16 @@
 #include "e2e/request_records.h"
 #include "effects/spell_instance.h"
 #include "effects/spell_manager.h"
+#include "peer/combat_messages.h"
 #include "peer/login_sequence.h"
 #include "peer/object_messages.h"
 #include "peer/walk_messages.h"
 #include "peer/walk_sequence.h"
 #include "support/temp_dir.h"
+#include "windows/pickup_drops_ui.h"
+#include "windows/special_msg_ui.h"
 #include "world/game_object.h"
+#include "world/monster.h"
 #include "world/player.h"
 
 namespace {
@@ -36,6 +41,10 @@ constexpr uint16_t kWalkStep = 10159;
 constexpr int kFadeInFrames = 120;
 // The reported state of a step taken while the player still walks.
 constexpr int32_t kWalking = 2;
+constexpr uint16_t kAttack = 10021;
+constexpr uint16_t kSkill = 10033;
+// The wolf's HP in the fight: the fire bolt (60) and the hits of 45, a miss, 70 and 45 fell it.
+constexpr int32_t kWolfHp = 200;
 // The content's line skill: a glow on the caster, a projectile flying at the target, a burst there.
 constexpr int32_t kLineSkill = 1001;
 
@@ -200,6 +209,113 @@ TEST_F(WorldObjectsTest, ALineSpellFliesToTheMonsterBurstsAndStopsWhenItsTargetL
     EXPECT_EQ(Records(), requestsBeforeCasting) << "casting sent nothing";
 
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheNpc(settings));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+void PutFloat(Bytes& m, size_t offset, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Put32(m, offset, bits);
+}
+
+// The float at a byte offset of a recorded request (the line's fourth field is its bytes in hex).
+float RecordedFloat(const std::string& line, size_t offset) {
+    const size_t hex = line.rfind(' ') + 1;
+    uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) {
+        unsigned byte = 0;
+        std::sscanf(line.c_str() + hex + 2 * (offset + i), "%2x", &byte);
+        bits = (bits << 8) | byte;
+    }
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The fight as a player meets it. No key or skill slot reaches the skill request yet (the skill
+// bar and its keys come with the windows), so the test asks for the fire bolt in-process, as a
+// slot will: the request goes out byte for byte, the server's echo casts it, its perform flies it
+// and its damage rises over the wolf. Then a click targets the wolf and a second one attacks: the
+// player closes in, each attack goes out byte for byte, and the numbers and HP follow the
+// server's answers until the wolf dies and leaves its drops; a click on the corpse fills the loot
+// window and the experience gained stays in the notices. The server's echo test is answered.
+TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) {
+    peer::PeerSettings settings = Settings();
+    settings.fight = peer::FightScript{kWolfHp};
+    settings.monsterLeave = peer::MonsterLeave::kNever;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    CGameObject* wolf = MonsterAtItsPatrolsEnd(settings);
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_EQ(wolf->hp, kWolfHp);
+    const peer::FightScenario* fight = Fight();
+    ASSERT_NE(fight, nullptr);
+
+    // The fire bolt at the wolf: the request, the cast, the perform and the damage.
+    const v3d::Vector3 from = MainPlayer->GetPosition();
+    const v3d::Vector3 at = wolf->GetPosition();
+    ASSERT_EQ(MainPlayer->UseSkill(wolf, kLineSkill, nullptr), 1);
+    Bytes skill = Request(kSkill, 40);
+    Put32(skill, 4, static_cast<uint32_t>(MainPlayer->GetID()));
+    Put32(skill, 8, kLineSkill);
+    Put32(skill, 16, peer::LoginSequence::kMonsterId);
+    PutFloat(skill, 24, from.x);
+    PutFloat(skill, 28, from.z);
+    PutFloat(skill, 32, at.x);
+    PutFloat(skill, 36, at.z);
+    ASSERT_TRUE(WaitUntil("the fire bolt's damage", [&] { return wolf->hp == kWolfHp - 60; }));
+    EXPECT_EQ(OfTypes(Records(), {kSkill}),
+              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), skill)});
+    EXPECT_EQ(fight->Skills(), 1);
+    EXPECT_EQ(wolf->damageShown[0], 60);
+
+    // A first click targets the wolf, a second attacks it, once the player stands again.
+    ASSERT_TRUE(WaitUntil("the player standing", [&] { return MainPlayer->state == STATE_STAND; }));
+    MainPlayer->SetTarget(nullptr);
+    const v3d::Vector3 wolfAt = wolf->GetPosition();
+    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
+    ClickWorld(aim);
+    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
+    ClickWorld(aim);
+    ASSERT_TRUE(WaitUntil("the first attack's answer", [&] { return wolf->hp == kWolfHp - 60 - 45; }));
+    const std::vector<std::string> attacks = OfTypes(Records(), {kAttack});
+    ASSERT_EQ(attacks.size(), 1u);
+    // The player reports where it stood when it swung, within the wolf's reach.
+    const v3d::Vector3 swungAt(RecordedFloat(attacks[0], 8), RecordedFloat(attacks[0], 12),
+                               RecordedFloat(attacks[0], 16));
+    EXPECT_LE(GroundDistance(swungAt, wolfAt.x, wolfAt.z), static_cast<CMonster*>(wolf)->attackRange);
+    Bytes attack = Request(kAttack, 32);
+    Put32(attack, 4, static_cast<uint32_t>(MainPlayer->GetID()));
+    PutFloat(attack, 8, swungAt.x);
+    PutFloat(attack, 12, swungAt.y);
+    PutFloat(attack, 16, swungAt.z);
+    Put32(attack, 20, peer::LoginSequence::kMonsterId);
+    EXPECT_EQ(attacks[0], peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), attack));
+    EXPECT_EQ(wolf->damageShown[1], 45);
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/fight_damage_number.png", Capture(), 8));
+
+    // The combat goes on until the wolf falls: its drops, the experience and the loot.
+    ASSERT_TRUE(
+        WaitUntil("the wolf dead", [&] { return fight->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    EXPECT_EQ(fight->Attacks(), 4) << "a hit, a miss, a hit of the second kind, a hit";
+    EXPECT_EQ(wolf->hp, 0);
+    auto* corpse = static_cast<CMonster*>(wolf);
+    ASSERT_TRUE(WaitUntil("the drops", [&] { return corpse->drops[0].base != nullptr; }));
+    Frames(30);
+    ClickWorld(aim);
+    PickupDropsUI* loot = PickupDropsUI::Find();
+    ASSERT_NE(loot, nullptr);
+    ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
+    bool experience = false;
+    for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
+        experience = experience || notice.text.find(std::to_wstring(peer::FightScenario::kKillExperience)) !=
+                                       std::wstring::npos;
+    EXPECT_TRUE(experience) << "the experience gained is in the notices";
+
+    // The server's echo test, answered byte for byte.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::EchoTest(7)));
+    ASSERT_TRUE(WaitUntil("the echo", [&] { return fight->EchoesMatched() == 1; }));
+    EXPECT_EQ(fight->EchoFaults(), std::vector<std::string>{});
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -77,7 +77,7 @@ TEST_F(MonsterTest, KindsComeFromTheMapsConfigurationAndShareAMaterialPerTexture
     EXPECT_EQ(wolf->GetName(), "\xBB\xD2\xC0\xC7");
     EXPECT_EQ(Text(wolf->position), "3.000000 0.000000 4.000000");
     EXPECT_FLOAT_EQ(wolf->labelHeight, 1.6f);
-    EXPECT_FLOAT_EQ(wolf->attackRange, 1.5f);
+    EXPECT_FLOAT_EQ(wolf->attackRange, 2.5f);
     EXPECT_FLOAT_EQ(wolf->shadowScale, 1.2f);
     EXPECT_EQ(wolf->deathSound, 4);
     EXPECT_EQ(wolf->skillSound, 5);

@@ -87,7 +87,7 @@ COMMON = ["SrcBlendFactor=1", "DestBlendFactor=0", "ZWrite=1", "CullingMode=2", 
 
 WOLF = ["[wolf]", "FileName=wolf.tms", "TextureName=wolf.rvo"] + COMMON + [
     "AabbMaxX=0.5", "AabbMaxY=1.2", "AabbMaxZ=0.9", "AabbMinX=-0.5", "AabbMinY=0", "AabbMinZ=-0.9",
-    "NameHeight=1.6", "Range=1.5", "Name=灰狼", "Shadow=1.2", "AttackSound=3", "DeadSound=4", "SkillSound=5",
+    "NameHeight=1.6", "Range=2.5", "Name=灰狼", "Shadow=1.2", "AttackSound=3", "DeadSound=4", "SkillSound=5",
     "AttackType=1", ""]
 
 WOLF_KING = ["[wolf_king]", "FileName=wolf.tms", "TextureName=wolf.rvo"] + COMMON + [
@@ -97,7 +97,7 @@ WOLF_KING = ["[wolf_king]", "FileName=wolf.tms", "TextureName=wolf.rvo"] + COMMO
 
 BOAR = ["[boar]", "FileName=boar.tms", "TextureName=boar.rvo"] + COMMON + [
     "AabbMaxX=0.5", "AabbMaxY=1", "AabbMaxZ=0.8", "AabbMinX=-0.5", "AabbMinY=0", "AabbMinZ=-0.8",
-    "NameHeight=1.4", "Range=1.2", "Name=野猪", "Shadow=1.1", "Scale=1", "AttackSound=3", "DeadSound=4",
+    "NameHeight=1.4", "Range=2.0", "Name=野猪", "Shadow=1.1", "Scale=1", "AttackSound=3", "DeadSound=4",
     "SkillSound=5", "AttackType=3", ""]
 
 CONFIGS = {"Athens.ini": WOLF + WOLF_KING, "Sparta.ini": WOLF + WOLF_KING + BOAR}
