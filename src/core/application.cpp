@@ -57,6 +57,8 @@
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
 #include "windows/ui_helper.h"
+#include "world/combat.h"
+#include "world/player_skills.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
 sbase::CIni* g_pStatusIni = nullptr;
@@ -340,6 +342,9 @@ void ReleaseApplication() {
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     ReleasePreviewAvatars();
+    // The skill tables and the status effects' ids belong to this run's player and settings.
+    ReleaseSkillTables();
+    ReleaseStatusEffectCache();
     // The spells' effects live in the engine's scene, and the next start reads the table afresh.
     SpellManager::Release();
     delete g_pMagicIni;

@@ -14,6 +14,14 @@ public:
     // Uses the bar's current slot (the right click in the world).
     void UseSlot() {}
 
+    // Puts a skill (item -1) or an item into the bar's one slot.
+    void SetSlot(int32_t itemId, int32_t skillId) {
+        slotItem = itemId;
+        slotSkill = skillId;
+    }
+    int32_t slotItem = -1;
+    int32_t slotSkill = -1;
+
     // The cool-down of the bar's one slot.
     CoolDownIcon coolDown;
     void UpdateCoolDowns() override { coolDown.Update(); }

@@ -1,12 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/bag.h"
 #include "world/game_object.h"
+#include "world/player_skills.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
 
@@ -62,6 +64,25 @@ public:
     // 0 with nothing in the main hand; with an off-hand item 1 for a shield, 3 for a weapon;
     // with only a main-hand item 2 for a two-handed one, else 1.
     int32_t GetWeaponStyle() override;
+    // Stage 2 performs nothing (true for the main player only); otherwise the main player
+    // selects the skill, another player remembers it, and the base plays it.
+    bool PerformSkill(CGameObject* target, const v3d::Vector3& aimPoint, int32_t stage,
+                      int32_t skillId) override;
+
+    // Skills. The main player's attack result (hit result and attack kind of MSG_ATTACK) adds
+    // practice to its passive skills.
+    void UpdateSkillPractice(uint8_t result, uint8_t kind);
+    // Selects a skill whose stage set loads; always false.
+    bool SetCurrentSkill(int32_t skillId);
+    // The main player's pending skill-bar request: cast once the target is within the skill's
+    // Distance (or its radius). A standing player tries once; a moving one until it casts.
+    void UpdatePendingCast();
+    // The passive skills in the order they arrived; an id occurs once.
+    std::vector<std::unique_ptr<PassiveSkillEntry>> passiveSkills;
+    // The passive entry of an id, or null.
+    PassiveSkillEntry* FindPassiveSkill(int32_t skillId);
+    // The low byte of the last skill another player performed.
+    uint8_t lastPerformedSkill = 0;
 
     // Builds the avatar and its glow model once per object ("player%06d" and
     // "player%06d_effect"), then every time dresses it from the equipment, sets the weapon pose,
