@@ -56,6 +56,7 @@
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/item_bags_ui.h"
 #include "windows/ui_helper.h"
 #include "world/combat.h"
 #include "world/player_skills.h"
@@ -218,6 +219,7 @@ void StartScripts() {
     game.statusTable = g_pStatusIni;
     game.requests = &g_scriptRequests;
     game.help = HelpBoxScriptPiece();
+    game.bags = BagsScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);

@@ -170,6 +170,13 @@ public:
     bool TakeItemFromBags(const ItemRecord& itemTemplate);
     // The check before a use or equip request: true when it may be sent.
     bool UseItem(const ItemRecord* item);
+    // Where an equippable item dragged onto a position goes: that position and the other hand
+    // it empties, or position -1 when the position does not take it.
+    struct Placement {
+        int32_t position = -1;
+        int32_t second = -1;
+    };
+    Placement PlacementAt(const ItemRecord& item, int32_t position) const;
 
     uint8_t clickFlag = 0;
     uint8_t hair = 0;         // hair style
@@ -227,23 +234,16 @@ private:
     // Where an item goes by the automatic rules, without changing anything: its position, and
     // the second position it empties (a two-hand weapon, shield or auxiliary weapon taking the
     // other hand's item off), -1 for none. Position -1: refused.
-    struct Placement {
-        int32_t position = -1;
-        int32_t second = -1;
-    };
     Placement FindPlacement(const ItemRecord& item) const;
-    // Whether a weapon or shield may be put at position 10 or 11 as dragged there.
-    bool HandAccepts(const ItemRecord& item, int32_t position) const;
     // Puts an item on at a position: what was there and what the second position held are
     // taken off (attributes included) and handed back; the new item's attributes go on.
     void PutOn(const ItemRecord& item, const Placement& placement, ItemRecord* displaced, ItemRecord* second);
     // After a change of the held weapons: prefix, attack timing, HP and MP.
     void RenewWeaponState();
-    // Redraws the parts of a position after a put-on.
-    void RedrawPutOn(int32_t position, const ItemRecord& item, bool mainTakenOff);
+    // Redraws the parts of the positions a put-on changed.
+    void RedrawPutOn(const Placement& placement);
     // EquipFromBag and EquipBagItemAt from step 3 on.
     bool EquipIntoPlace(int32_t bag, int32_t slot, const Placement& placement);
-    int32_t PlaceItem(const ItemRecord& item);
 
     ItemRecord equipment_[kEquipPositions];
 };
