@@ -174,6 +174,8 @@ CPlayer::CPlayer() {
     kind = OBJECT_PLAYER;
     deathSound = kDeathSound;
     stall.owner = this;
+    // A new player owns its first bag; MSG_KITBAG tells the main player's others.
+    bags[0].enabled = 1;
 }
 
 CPlayer::~CPlayer() {
@@ -269,6 +271,12 @@ void CPlayer::Render() {
 void CPlayer::Reset() {
     CGameObject::Reset();
     for (ItemRecord& record : equipment_) record.Clear();
+    // A pooled player comes back with four empty bags.
+    for (Bag& bag : bags) {
+        for (ItemRecord& record : bag.slots) record = ItemRecord{};
+        bag.enabled = 1;
+    }
+    bagCount = kBagCount;
     attributes = AttributeTotals{};
     weaponGlow = 0;
     armourGlow = 0;
