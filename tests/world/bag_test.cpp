@@ -131,11 +131,19 @@ TEST_F(BagTest, MovesMergeStacksUpToTheLimitAndExchangeEverythingElse) {
         Slots after;  // source slot, target slot
     };
     const Case cases[] = {
-        {"15 onto 10 of 20", Stack(kinds.arrows, 15, 0, ITEM_MOVE_WAITING), Stack(kinds.arrows, 10, 0, ITEM_MOVE_WAITING),
+        {"15 onto 10 of 20",
+         Stack(kinds.arrows, 15, 0, ITEM_MOVE_WAITING),
+         Stack(kinds.arrows, 10, 0, ITEM_MOVE_WAITING),
          {{10, 5}, {10, 20}}},
         {"5 onto 10 of 20", Stack(kinds.arrows, 5), Stack(kinds.arrows, 10), {{0, 0}, {10, 15}}},
-        {"other bind flags exchange", Stack(kinds.arrows, 5, 1), Stack(kinds.arrows, 10, 0), {{10, 10}, {10, 5}}},
-        {"items that never stack exchange", Stack(kinds.sword, 1, 1), Stack(kinds.sword, 1, 0), {{12, 1}, {12, 1}}},
+        {"other bind flags exchange",
+         Stack(kinds.arrows, 5, 1),
+         Stack(kinds.arrows, 10, 0),
+         {{10, 10}, {10, 5}}},
+        {"items that never stack exchange",
+         Stack(kinds.sword, 1, 1),
+         Stack(kinds.sword, 1, 0),
+         {{12, 1}, {12, 1}}},
         {"onto an empty slot", Stack(kinds.potions, 7), ItemRecord{}, {{0, 0}, {11, 7}}},
     };
     for (const Case& c : cases) {
@@ -198,7 +206,8 @@ TEST_F(BagTest, SplitsTakeOneToOneLessThanTheStackIntoAnEmptySlot) {
         } else {
             EXPECT_EQ(Contents(source, 1), (Slots{{11, c.stack}})) << "nothing changed";
             EXPECT_EQ(source.slots[0].state, ITEM_MOVE_WAITING);
-            EXPECT_EQ(Contents(target, 6)[5], (std::pair<int32_t, int32_t>{c.targetTaken ? 12 : 0, c.targetTaken ? 1 : 0}));
+            EXPECT_EQ(Contents(target, 6)[5],
+                      (std::pair<int32_t, int32_t>{c.targetTaken ? 12 : 0, c.targetTaken ? 1 : 0}));
         }
     }
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "data/item_base.h"
 #include "data/item_data.h"
@@ -12,7 +12,9 @@
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "msg/fake_net_client.h"
+#include "msg/message_id.h"
 #include "msg/message_pump.h"
+#include "windows/quest_view_ui.h"
 #include "windows/special_msg_ui.h"
 #include "world/combat_fixture.h"
 #include "world/monster.h"
@@ -34,7 +36,9 @@ ItemRecord Make(int32_t id, int8_t count = 1, int8_t level = 1, uint8_t bind = 0
     return record;
 }
 
-int32_t IdOf(const ItemRecord* record) { return record != nullptr && record->base != nullptr ? record->base->id : 0; }
+int32_t IdOf(const ItemRecord* record) {
+    return record != nullptr && record->base != nullptr ? record->base->id : 0;
+}
 
 // Sample items: a main-hand sword, a two-hand sword, two one-hand javelins, an oak shield, a
 // stack-of-99 potion, a stack-of-20 scroll, a stack-of-50 ore.
@@ -232,23 +236,31 @@ TEST_F(PlayerItemsTest, EquippingFromTheBagsExchangesWithTheSourceSlot) {
     EXPECT_EQ(refresh, CPlayer::kRefreshExchanged);
     EXPECT_EQ(IdOf(player->GetEquipment(EQUIP_MAIN_HAND)), kGreatSword);
     EXPECT_EQ(IdOf(player->GetBagItem(0, 1)), kSword);
-    EXPECT_FALSE(player->UnequipToBag(0, 1, EQUIP_OFF_HAND, &refresh)) << "a great sword never goes to the off hand";
+    EXPECT_FALSE(player->UnequipToBag(0, 1, EQUIP_OFF_HAND, &refresh))
+        << "a great sword never goes to the off hand";
 }
 
 // Attribute totals equal the sum over the worn items after every answer, whatever the order.
 TEST_F(PlayerItemsTest, TotalsFollowTheWornItemsThroughRandomAnswers) {
-    const int32_t wearable[] = {1001, 1004, 1007, 1010, 1013, 1014, 1016, 2001, 2002, 2003, 2004, 2005, 2006,
-                                2007, 2008, 2009, 2010, 2011, 3001, 3002, 3003, 3004, 7001, 8001, 8101};
+    // Mostly hands, where one item can take two others off, and a few single positions.
+    const int32_t wearable[] = {1001, 1004, 1007, 1010, 1013, 1014, 1016, 2011,
+                                2201, 2003, 2004, 3001, 3002, 3003, 2001};
+    // One bag, and answers that mostly name its first slots, where the items are.
+    player->SetBagCount(1);
     std::mt19937 random(20261215);
-    auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    auto pick = [&](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
     for (int step = 0; step < 200; ++step) {
-        const int32_t bag = pick(-1, 3);
-        const int32_t slot = pick(0, 23);
+        const int32_t bag = pick(0, 4) == 4 ? -1 : 0;  // now and then "nowhere"
+        const int32_t slot = pick(0, 5);
         const int32_t position = pick(0, 14);
         int32_t refresh = 0;
         const int32_t before = CountItems();
         int32_t change = 0;  // items the answer adds (+1) or destroys (-1)
-        switch (pick(0, 5)) {
+        // Weighted: adds and equips most, the rest less often.
+        constexpr int32_t kOps[20] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4, 5, 5, 5};
+        switch (kOps[pick(0, 19)]) {
             case 0:
                 if (player->AddItemToBags(
                         Make(wearable[pick(0, std::size(wearable) - 1)], 1, static_cast<int8_t>(pick(1, 8)))))
@@ -263,10 +275,10 @@ TEST_F(PlayerItemsTest, TotalsFollowTheWornItemsThroughRandomAnswers) {
                 break;
             }
             case 3: {
-                const int32_t from = pick(0, 3);
+                const int32_t from = 0;
                 const ItemRecord* source = player->GetBagItem(from, slot);
                 const bool held = source != nullptr && source->base != nullptr;
-                if (player->MoveBagItem(from, slot, bag, pick(0, 23)) && bag < 0 && held) change = -1;
+                if (player->MoveBagItem(from, slot, bag, pick(0, 5)) && bag < 0 && held) change = -1;
                 break;
             }
             case 4:
@@ -303,6 +315,139 @@ TEST_F(PlayerItemsTest, TotalsFollowTheWornItemsThroughRandomAnswers) {
         ASSERT_NEAR(t.AcceptCure, sum.AcceptCure, 1e-4);
         ASSERT_NEAR(t.Cure, sum.Cure, 1e-4);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A message table of keys shown as themselves, UTF-16 as the game's.
+std::string KeyTable(std::initializer_list<const char*> keys) {
+    std::string bytes = "\xFF\xFE";
+    for (const char* key : keys) {
+        for (const char* c = key; *c != '\0'; ++c) bytes += {*c, '\0'};
+        bytes += {'\t', '\0'};
+        for (const char* c = key; *c != '\0'; ++c) bytes += {*c, '\0'};
+        bytes += {'\r', '\0', '\n', '\0'};
+    }
+    return bytes;
+}
+
+class UseItemTest : public PlayerItemsTest {
+protected:
+    void SetUp() override {
+        PlayerItemsTest::SetUp();
+        using combattest::Section;
+        data = std::make_unique<combattest::CombatData>(
+            dir_.path(), Section("1010", {{"Name", "Tome"}, {"EquipFlag", "1"}, {"CtrlType", "3"}}));
+        dir_.Write("combat_root/Text/Message.dat", KeyTable({"EffectText", "WStringNull"}));
+        delete TextTable::Instance();
+        TextTable::Instance()->Load();
+        CSpecialMsgUI::GetInstance();
+        g_pNetClient = &net;
+        player->level = 10;
+        player->playerClass = 2;
+        player->faction = 1;
+        player->serverId = 77;
+        hat.id = 9101;
+        hat.equip = true;
+        hat.slotType = EquipSlotHead;
+        hat.faction = 2;
+        blade.id = 9102;
+        blade.equip = true;
+        blade.slotType = EquipSlotWeapon;
+        blade.hand = 3;
+        relic.id = 9103;
+        relic.equip = true;
+        relic.slotType = EquipSlotConsumeItem;
+    }
+    void TearDown() override {
+        g_pNetClient = nullptr;
+        CSpecialMsgUI::DestroyInstance();
+        data.reset();
+        PlayerItemsTest::TearDown();
+    }
+    static ItemRecord Of(const ItemBase& base) {
+        ItemRecord record;
+        record.base = &base;
+        return record;
+    }
+    std::vector<std::wstring> Notices() const {
+        std::vector<std::wstring> texts;
+        for (const auto& notice : CSpecialMsgUI::GetInstance()->GetNotices()) texts.push_back(notice.text);
+        return texts;
+    }
+
+    std::unique_ptr<combattest::CombatData> data;
+    FakeNetClient net;
+    ItemBase hat;    // head gear of faction 2
+    ItemBase blade;  // an auxiliary-hand weapon
+    ItemBase relic;  // worn, but of the consumables' kind
+};
+
+TEST_F(UseItemTest, TheUseCheckFollowsRequirementsHandsAndSkills) {
+    ItemBase ownHat = hat;
+    ownHat.faction = 1;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> worn;
+        bool bagsFull;
+        ItemRecord item;
+        bool result;
+    };
+    const Case cases[] = {
+        {"a javelin", {}, false, Make(kJavelin), true},
+        {"a sword above the player's level", {}, false, Make(1002), false},
+        {"a staff of another class", {}, false, Make(1019), false},
+        {"head gear of another faction", {}, false, Of(hat), false},
+        {"head gear of the player's faction", {}, false, Of(ownHat), true},
+        {"a worn item of no position", {}, false, Of(relic), false},
+        {"a main-hand sword beside a one-hand weapon", {kJavelin, kJavelin2}, false, Make(kSword), false},
+        {"a two-hand sword with hands and bags full", {kJavelin, kJavelin2}, true, Make(kGreatSword), false},
+        {"a two-hand sword with room", {kJavelin, kJavelin2}, false, Make(kGreatSword), true},
+        {"an auxiliary blade beside a one-hand weapon", {kJavelin}, false, Of(blade), false},
+        {"an auxiliary blade beside a two-hand one, bags full", {kGreatSword}, true, Of(blade), true},
+        {"a potion whose skill is not worn", {}, false, Make(kPotion), true},
+        {"a tome without the fire bolt", {}, false, Make(4007), false},
+        {"ore: no skill, no quest", {}, false, Make(kOre), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t p = 0; p < kEquipPositions; ++p) player->RemoveEquipment(p);
+        for (Bag& bag : player->bags)
+            for (ItemRecord& slot : bag.slots) slot.Clear();
+        for (int32_t id : c.worn) ASSERT_TRUE(player->EquipItemById(Make(id).ToItemData()));
+        if (c.bagsFull) FillBags(0);
+        EXPECT_EQ(player->UseItem(&c.item), c.result);
+    }
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"EffectText"}) << "only the tome tells why";
+    EXPECT_FALSE(player->UseItem(nullptr));
+
+    // Once the fire bolt is learnt the tome may be read; a cast under way is broken off.
+    LearntSkills()[1001] = 1;
+    ItemRecord tome = Make(4007);
+    player->state = STATE_CAST;
+    EXPECT_TRUE(player->UseItem(&tome));
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0][2] | net.sent[0][3] << 8, MSG_SKILL_INTERRUPT);
+}
+
+TEST_F(UseItemTest, AQuestItemAsksForAnUnknownQuestAndShowsAKnownOne) {
+    const ItemRecord letter = Make(4005);  // quest 3
+    ASSERT_TRUE(player->UseItem(&letter));
+    const std::vector<unsigned char> request = {12, 0, 0x57, 0x27, 0, 0, 0, 0, 3, 0, 0, 0};
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0], request);
+
+    QuestRecord* quest = QuestManager::Instance()->GetQuest(3);
+    quest->known = 1;
+    ASSERT_TRUE(player->UseItem(&letter));
+    EXPECT_EQ(net.sent.size(), 1u) << "nothing more is asked";
+    ASSERT_TRUE(QuestViewUI::HasInstance());
+    EXPECT_EQ(QuestViewUI::GetInstance()->GetQuest(), quest);
+    EXPECT_TRUE(QuestViewUI::GetInstance()->IsShown());
+    QuestViewUI::DestroyInstance();
+    QuestManager::Release();
 }
 
 }  // namespace
