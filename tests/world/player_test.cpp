@@ -213,6 +213,45 @@ TEST_F(PlayerTest, ItemsGoWhereTheirKindAndTheOtherHandAllow) {
     EXPECT_EQ(player->GetEquipment(15), nullptr);
 }
 
+// The appearance item's look over the worn parts: mode 1 with the item worn also shows its
+// circlet and takes the body glow off; mode 2 shows the circlet whatever is worn; others nothing.
+TEST_F(PlayerTest, TheAspectDressesTheAvatarInTheAppearanceItemsParts) {
+    const int32_t* look = ItemManager::Instance()->FindItemBase(8001)->partIds;
+    struct Case {
+        const char* what;
+        int32_t mode;
+        bool wearsStylish;
+        bool changed;
+        bool circlet;
+    };
+    const Case cases[] = {
+        {"mode 1 wearing the item", 1, true, true, true},
+        {"mode 1 without it", 1, false, true, false},
+        {"mode 2", 2, false, true, true},
+        {"mode 3", 3, true, false, false},
+        {"mode 0", 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPlayer* player = NewPlayer(5, kMale);
+        if (c.wearsStylish) {
+            ASSERT_TRUE(player->EquipItemById(Item(8001)));
+        }
+        player->CreateAvatar();
+        player->armourGlow = 402;
+        v3d::Mesh* mesh = player->GetModel().entity->get_mesh();
+        player->ApplyAspect(look, c.mode);
+        const bool warlordBody = Texels(player->GetModel().skin, rects_->rects[0]) ==
+                                 FileTexels("./Characters/Male/Male_body_2190.rvo");
+        EXPECT_EQ(warlordBody, c.changed);
+        EXPECT_EQ(mesh->get_submesh(25) != nullptr, c.circlet) << "the circlet";
+        // Mode 1 takes the glow off; mode 2 renews it from the worn armour, none here.
+        EXPECT_EQ(player->armourGlow, c.changed ? 0 : 402);
+        player->Release();
+        player->Reset();
+    }
+}
+
 // The totals hold what is worn: an item that replaces another takes its attributes along.
 TEST_F(PlayerTest, ReplacedItemsTakeTheirAttributesAlong) {
     CPlayer* player = NewPlayer(1);

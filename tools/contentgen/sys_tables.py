@@ -176,8 +176,11 @@ def item_base_xml():
     out.append("  <Others>")
     out.append(item("RidingWolf", 7001, [("Type", "pet"), ("Equip", 1), ("MaxHP", per_level(100, 50)),
                                          ("Texture", "Icon\\pet.rvo"), ("Icon", icon_cell(0, 0)), ("SexBind", 2)]))
+    # Its look, one part id per equipment position: the circlet, bare gloves and boots, and the
+    # warlord's body, sleeves and leggins.
     out.append(item("FestivalHat", 8001, [("Type", "stylish"), ("Equip", 1), ("Hair", 1),
-                                          ("Texture", "Icon\\stylish.rvo"), ("Icon", icon_cell(1, 0)), ("Camp", 1)]))
+                                          ("Texture", "Icon\\stylish.rvo"), ("Icon", icon_cell(1, 0)), ("Camp", 1),
+                                          ("PartId", "2500,0,0,2190,2190,0,0,2190,0,0")]))
     out.append(item("CarvingKnife", 8101, [("Type", "create"), ("Equip", 1), ("Texture", "Icon\\tool.rvo"),
                                            ("Icon", icon_cell(2, 0)), ("FuryAddAk", per_level(1, 1)),
                                            ("FuryAddRec", per_level(1, 1)), ("State", per_level(0, 1)),
