@@ -37,7 +37,8 @@ TEST_F(EquipmentTest, TheAvatarTakesUpATwoHandBlade) {
     // Turned sideways to the camera, so that a blade held forward shows its length.
     MainPlayer->heading = 1.5708f;
     Frames(kFadeInFrames);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/avatar_bare_handed.png", AroundTheAvatar(Capture()), 8));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden("e2e/golden/avatar_bare_handed.png", AroundTheAvatar(Capture()), 8));
 
     // The server's answer to using the blade from the first bag slot, as its handler applies it.
     ItemRecord blade;
@@ -47,7 +48,8 @@ TEST_F(EquipmentTest, TheAvatarTakesUpATwoHandBlade) {
     ASSERT_TRUE(MainPlayer->EquipFromBag(0, 0));
     EXPECT_EQ(MainPlayer->animationPrefix, "twohands");
     Frames(10);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/avatar_two_hand_blade.png", AroundTheAvatar(Capture()), 8));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden("e2e/golden/avatar_two_hand_blade.png", AroundTheAvatar(Capture()), 8));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
