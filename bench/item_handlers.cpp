@@ -23,7 +23,8 @@ public:
         int32_t n = 0;
         for (Bag& bag : player.bags) {
             for (ItemRecord& slot : bag.slots) {
-                slot.base = n % 3 == 0 ? &kinds_[0] : &kinds_[1 + static_cast<size_t>(n) % (kinds_.size() - 1)];
+                slot.base =
+                    n % 3 == 0 ? &kinds_[0] : &kinds_[1 + static_cast<size_t>(n) % (kinds_.size() - 1)];
                 slot.count = 1 + n % 50;
                 slot.bind = static_cast<uint8_t>(n % 2);
                 ++n;

@@ -24,10 +24,12 @@ void ItemBagsUI::TakeSnapshot() {
                                      ? MainPlayer->GetBagItem(static_cast<int32_t>(index) / Bag::kSlots,
                                                               static_cast<int32_t>(index) % Bag::kSlots)
                                      : nullptr;
-        if (live != nullptr && live->base != nullptr)
+        if (live != nullptr && live->base != nullptr) {
             copy = *live;
-        else
+        } else {
+            copy = ItemRecord{};
             copy.Clear();
+        }
     }
     syncPending_ = true;
 }
