@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/scene_registry.h"
-#include "data/item_manager.h"
+#include "data/item_base.h"
 #include "e2e/client_fixture.h"
 #include "support/golden_image.h"
 #include "world/player.h"
@@ -40,12 +40,13 @@ TEST_F(EquipmentTest, TheAvatarTakesUpATwoHandBlade) {
     EXPECT_TRUE(
         testsupport::MatchesGolden("e2e/golden/avatar_bare_handed.png", AroundTheAvatar(Capture()), 8));
 
-    // The server's answer to using the blade from the first bag slot, as its handler applies it.
-    ItemRecord blade;
-    CreateItemRecord(kGreatBlade, -1, -1, -1, -1, -1, 1, 1, 1, &blade);
-    ASSERT_NE(blade.base, nullptr);
-    MainPlayer->PutBagItem(0, 0, &blade);
-    ASSERT_TRUE(MainPlayer->EquipFromBag(0, 0));
+    // The blade came in the bags at entry; the server's answer to using it, as its handler
+    // applies it.
+    const ItemRecord* blade = MainPlayer->GetBagItem(0, 1);
+    ASSERT_TRUE(blade != nullptr && blade->base != nullptr && blade->base->id == kGreatBlade);
+    EXPECT_EQ(MainPlayer->CountItemById(4001), 20);
+    ASSERT_TRUE(MainPlayer->EquipFromBag(0, 1));
+    EXPECT_EQ(MainPlayer->GetBagItem(0, 1)->base, nullptr) << "nothing was held to change places with";
     EXPECT_EQ(MainPlayer->animationPrefix, "twohands");
     Frames(10);
     EXPECT_TRUE(
