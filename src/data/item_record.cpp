@@ -119,7 +119,10 @@ bool ItemRecord::MergeStack(ItemRecord& source, ItemRecord& target) {
     if (!source.base || !target.base || source.base->id != target.base->id) return false;
     if (source.count == source.base->overlap) return false;
     if (source.bind != target.bind) return false;
-    int32_t room = target.base->overlap - target.count;
+    const int32_t room = target.base->overlap - target.count;
+    // A target already at or past its limit (the server's count) takes nothing; moving a
+    // negative room would make units out of nothing.
+    if (room <= 0) return false;
     if (source.count <= room) {
         target.count += source.count;
         source.Clear();

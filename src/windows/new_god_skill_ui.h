@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
@@ -27,6 +28,11 @@ public:
     // The cool-down of the bar's one slot.
     CoolDownIcon coolDown;
     void UpdateCoolDowns() override { coolDown.Update(); }
+
+    // The slot's item count over the main player's bags as its text; a slot whose item is gone
+    // is emptied.
+    void UpdateItemCount();
+    std::wstring itemCountText;
 
 private:
     friend class GameWindowOf<NewGodSkillUI>;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
@@ -17,6 +18,14 @@ public:
     std::array<CoolDownIcon, kSlotCount> coolDowns;
     // The skill each slot holds, -1 for none.
     std::array<int32_t, kSlotCount> slotSkills = MakeEmptySlots();
+    // The item each slot uses, -1 for none, and the count shown on it.
+    std::array<int32_t, kSlotCount> slotItems = MakeEmptySlots();
+    std::array<std::wstring, kSlotCount> slotTexts;
+    // Each item slot shows its item's count over the main player's bags; a slot whose item is
+    // gone is emptied.
+    void UpdateItemCounts();
+    // Empties a slot: no skill, no item, no text.
+    void ClearSlot(size_t slot);
     void UpdateCoolDowns() override {
         for (CoolDownIcon& icon : coolDowns) icon.Update();
     }

@@ -6,6 +6,7 @@
 
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
+#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/player_skills.h"
 #include "world/quest_entry.h"
@@ -13,6 +14,7 @@
 #include "world/trade.h"
 
 struct ItemData;
+class CMonster;
 
 // The equipment positions of a player.
 enum EquipPosition : int32_t {
@@ -107,6 +109,76 @@ public:
     ItemRecord* GetEquipment(int32_t position);
     const ItemRecord* GetEquipment(int32_t position) const;
 
+    // ---- Bags and the item answers. Bag indexes run 0 to 3, slots 0 to 23, positions 0 to
+    // 14; anything outside is refused with nothing changed, except where a negative target
+    // is written to mean "nowhere".
+    static constexpr int32_t kBagCount = 4;
+    Bag bags[kBagCount];
+    int32_t bagCount = 1;  // owned bags, as MSG_KITBAG says
+
+    Bag* GetBag(int32_t bag);
+    const Bag* GetBag(int32_t bag) const;
+    ItemRecord* GetBagItem(int32_t bag, int32_t slot);
+    void PutBagItem(int32_t bag, int32_t slot, const ItemRecord* item);
+    // Owns bags 0 to count - 1 (count held to 1 to 4) and no others.
+    void SetBagCount(int32_t count);
+    int32_t CountFreeBagSlots() const;
+    // The first free (unlocked) item of that id, bag then slot order; its place written out.
+    ItemRecord* FindItemById(int32_t itemId, int32_t* bag, int32_t* slot);
+    // Units of that id over the bags, locked ones included.
+    int32_t CountItemById(int32_t itemId) const;
+    // Units of the item the owned bags can still take.
+    int32_t GetBagRoomForItem(const ItemRecord* item) const;
+    // Consumables stack over the bags (refused without room for all); anything else takes the
+    // first empty slot.
+    bool AddItemToBags(const ItemRecord& item);
+    // The first n records into the first empty slots; records beyond the empty slots are
+    // logged and dropped. False when any was dropped.
+    bool PlaceInFreeSlots(const ItemRecord* items, int32_t n);
+    // The NPC shop's answer: the item offered for sale leaves, a fifth of its prices come in.
+    bool SellMarkedItem(int32_t bag, int32_t slot);
+    // A move between bags; a negative target bag or slot empties the source.
+    bool MoveBagItem(int32_t bag, int32_t slot, int32_t targetBag, int32_t targetSlot);
+    // A split; a negative target bag or slot empties the source.
+    bool SplitBagItem(int32_t bag, int32_t slot, int32_t targetBag, int32_t targetSlot, int32_t count);
+    // Takes a worn item off to nowhere.
+    bool RemoveEquipment(int32_t position);
+    // The refresh kinds UnequipToBag reports: which effects the caller renews.
+    static constexpr int32_t kRefreshExchanged = 1;
+    static constexpr int32_t kRefreshWeapon = 2;
+    static constexpr int32_t kRefreshArmour = 3;
+    // A worn item taken off into a bag slot, exchanged with the slot's item, or (negative bag or
+    // slot) to nowhere. `refresh` is left alone unless a kind applies.
+    bool UnequipToBag(int32_t bag, int32_t slot, int32_t position, int32_t* refresh);
+    // The main player's use or equip answer for a bag item.
+    bool EquipFromBag(int32_t bag, int32_t slot);
+    // A bag item put on at a given position (a drag answered as a move).
+    bool EquipBagItemAt(int32_t bag, int32_t slot, int32_t position);
+    // Another player's equipment change: the item it replaces is dropped.
+    bool EquipItem(ItemRecord item);
+    // The appearance item's look: one part id per position (kAspectParts of them); mode 1 hides
+    // the body glow, mode 2 shows the equipment glows again; other modes change nothing.
+    static constexpr int kAspectParts = 10;
+    void ApplyAspect(const int32_t* aspect, int32_t mode);
+    // A monster's drop into the bags, with the obtain notice.
+    bool PickUpItem(CMonster* monster, int32_t dropIndex);
+    // The server deletes a free item.
+    bool ClearBagSlot(int32_t bag, int32_t slot);
+    // The server takes `count` (at least 1) units of a free stack.
+    bool ConsumeBagItem(int32_t bag, int32_t slot, int32_t count);
+    // Takes the template's count of free items of its id at its levels or better, stack by
+    // stack; false when nothing matched.
+    bool TakeItemFromBags(const ItemRecord& itemTemplate);
+    // The check before a use or equip request: true when it may be sent.
+    bool UseItem(const ItemRecord* item);
+    // Where an equippable item dragged onto a position goes: that position and the other hand
+    // it empties, or position -1 when the position does not take it.
+    struct Placement {
+        int32_t position = -1;
+        int32_t second = -1;
+    };
+    Placement PlacementAt(const ItemRecord& item, int32_t position) const;
+
     uint8_t clickFlag = 0;
     uint8_t hair = 0;         // hair style
     uint8_t face = 0;         // the second appearance byte: the head
@@ -168,9 +240,19 @@ public:
 private:
     // Empties a position, its attributes taken off the totals.
     void TakeOff(int32_t position);
-    // The position an item goes to by the automatic rules, clearing what is in the way; -1 when
-    // it is refused.
-    int32_t PlaceItem(const ItemRecord& item);
+    // Where an item goes by the automatic rules, without changing anything: its position, and
+    // the second position it empties (a two-hand weapon, shield or auxiliary weapon taking the
+    // other hand's item off), -1 for none. Position -1: refused.
+    Placement FindPlacement(const ItemRecord& item) const;
+    // Puts an item on at a position: what was there and what the second position held are
+    // taken off (attributes included) and handed back; the new item's attributes go on.
+    void PutOn(const ItemRecord& item, const Placement& placement, ItemRecord* displaced, ItemRecord* second);
+    // After a change of the held weapons: prefix, attack timing, HP and MP.
+    void RenewWeaponState();
+    // Redraws the parts of the positions a put-on changed.
+    void RedrawPutOn(const Placement& placement);
+    // EquipFromBag and EquipBagItemAt from step 3 on.
+    bool EquipIntoPlace(int32_t bag, int32_t slot, const Placement& placement);
 
     ItemRecord equipment_[kEquipPositions];
 };
@@ -181,3 +263,9 @@ void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player);
 // The GUI script events of a level-up (100) and of an event notice (102).
 void PostLevelUpScriptEvent();
 void PostEventNoticeScriptEvent();
+
+// The first empty slot of the main player's owned bags, or null.
+ItemRecord* FindFreeBagSlot();
+// The bag window's check of a drag onto an equipment position: level, class and faction, then
+// the kinds the position takes and the hand rules of positions 10 and 11.
+bool CanEquipItem(const ItemRecord* item, CPlayer* player, int32_t position);

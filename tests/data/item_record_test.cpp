@@ -158,6 +158,7 @@ TEST_F(ItemRecordTest, MergeStack) {
         {99, 10, 0, 0, 2, false, 99, 10},  // a full stack never moves
         {5, 10, 1, 0, 2, false, 5, 10},    // bound and unbound never merge
         {5, 10, 0, 0, 3, false, 5, 10},    // another item
+        {5, 120, 0, 0, 2, false, 5, 120},  // a target past its limit takes nothing
     };
     for (const Case& c : cases) {
         ItemRecord source = Make(c.sourceId, 1, 1, c.sourceCount);

@@ -263,7 +263,15 @@ TEST_F(LoginSequenceTest, TheClientSideWalksFromTheLoginIntoTheWorld) {
     Bytes bags = Next();
     EXPECT_EQ(Get16(bags, 2), 10027);
     EXPECT_EQ(Get32(bags, 8), 1u);
-    EXPECT_EQ(Get32(bags, 20), 0u);
+    EXPECT_EQ(Get32(bags, 12), 0u) << "contents";
+    EXPECT_EQ(bags[16], 0);
+    EXPECT_EQ(bags[17], 0);
+    EXPECT_EQ(Get32(bags, 20), 0b11u);
+    ASSERT_EQ(bags.size(), 24u + 2 * 32u);
+    EXPECT_EQ(Get32(bags, 24), 4001u);
+    EXPECT_EQ(bags[24 + 30], 20) << "the potions' count";
+    EXPECT_EQ(Get32(bags, 56), 1102u);
+    EXPECT_EQ(bags[56 + 30], 1);
 
     Bytes scene = Record(10007, 32);
     Put16(scene, 4, static_cast<uint16_t>(playerId));

@@ -21,6 +21,7 @@
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_text.h"
+#include "v3d/d3d9/mesh.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/min_map.h"
@@ -177,6 +178,37 @@ TEST_F(ObjectCasesTest, APlayerComesWithItsValuesStallGuildTitleAndEquipment) {
     }
 }
 
+// A player who shows the appearance item's look (the flag at 258) is dressed in its parts; one who
+// hides it, or wears none, is not.
+TEST_F(ObjectCasesTest, AnAnnouncedPlayerShowsItsAppearanceItemsLookWhenFlagged) {
+    struct Case {
+        const char* what;
+        uint8_t flag;
+        bool wearsStylish;
+        bool dressed;
+    };
+    const Case cases[] = {
+        {"shown", 1, true, true},
+        {"hidden", 0, true, false},
+        {"flagged without the item", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        peer::ScenePlayer p = Trader();
+        p.worn[3].reset();
+        p.worn[0].reset();
+        if (c.wearsStylish) p.worn[12] = peer::WornItem{8001, 1, 1};
+        p.aspectShown = c.flag;
+        Receive(peer::PlayerInfo(p));
+        CPlayer* trader = registry().FindPlayerById(300);
+        ASSERT_NE(trader, nullptr);
+        const bool warlordBody = Texels(trader->GetModel().skin, rects_->rects[0]) ==
+                                 FileTexels("./Characters/Male/Male_body_2190.rvo");
+        EXPECT_EQ(warlordBody, c.dressed);
+        EXPECT_EQ(trader->GetModel().entity->get_mesh()->get_submesh(25) != nullptr, c.dressed)
+            << "the circlet";
+    }
+}
 TEST_F(ObjectCasesTest, AnOpenStallShowsItsSignAndTitleAboveTheGuildTitleAndName) {
     RecordingFont enemySell;
     UI::GUIText sellText(-1, nullptr, UI::GUIRect{});

@@ -73,6 +73,9 @@ CONSUMABLES = [
     ("TownScroll", [("Skill", 9010), ("Money", 25), ("Overlap", 20), ("Use", 1)]),
     ("QuestLetter", [("Quest", 3), ("Overlap", 1), ("Use", 1), ("KEY", 1)]),
     ("GoldBox", [("GoldBoxIdx", 2), ("Overlap", 10), ("Use", 1), ("Money", 500)]),
+    # A tome that teaches a worn skill (EquipFlag 1, 1010); only a player who knows the fire bolt
+    # (1001) may read it.
+    ("FlameTome", [("Skill", 1010), ("PrevSkillID", 1001), ("Overlap", 1), ("Use", 1), ("Money", 200)]),
 ]
 
 
@@ -173,8 +176,11 @@ def item_base_xml():
     out.append("  <Others>")
     out.append(item("RidingWolf", 7001, [("Type", "pet"), ("Equip", 1), ("MaxHP", per_level(100, 50)),
                                          ("Texture", "Icon\\pet.rvo"), ("Icon", icon_cell(0, 0)), ("SexBind", 2)]))
+    # Its look, one part id per equipment position: the circlet, bare gloves and boots, and the
+    # warlord's body, sleeves and leggins.
     out.append(item("FestivalHat", 8001, [("Type", "stylish"), ("Equip", 1), ("Hair", 1),
-                                          ("Texture", "Icon\\stylish.rvo"), ("Icon", icon_cell(1, 0)), ("Camp", 1)]))
+                                          ("Texture", "Icon\\stylish.rvo"), ("Icon", icon_cell(1, 0)), ("Camp", 1),
+                                          ("PartId", "2500,0,0,2190,2190,0,0,2190,0,0")]))
     out.append(item("CarvingKnife", 8101, [("Type", "create"), ("Equip", 1), ("Texture", "Icon\\tool.rvo"),
                                            ("Icon", icon_cell(2, 0)), ("FuryAddAk", per_level(1, 1)),
                                            ("FuryAddRec", per_level(1, 1)), ("State", per_level(0, 1)),
@@ -333,6 +339,17 @@ def number_list(values, pad, fmt="{:g}"):
     return ",".join(fmt.format(v) for v in values)
 
 
+# A skill learnt from a tome and worn as equipment (EquipFlag 1): reading the tome needs the fire
+# bolt first.
+TOME_SKILL = 1010
+SKILLS += [
+    dict(id=TOME_SKILL, name="烈焰护体", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=10, power=0,
+         priority=1, intonate_time=0.0, cooling=10, prop=1, kind=2, scale=1.0, icon=(0, 32),
+         actions=("cast_00", "cast_00", "cast_00"), equip_flag=1,
+         stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
+]
+
+
 def magic_ini():
     lines = ["[parameter]", "MagicCount={}".format(max(skill["id"] for skill in SKILLS)), ""]
     for skill in sorted(SKILLS, key=lambda skill: skill["id"]):
@@ -362,7 +379,7 @@ def magic_ini():
             "IconSize=32,32",
             "Scale={:g}".format(skill["scale"]),
             "Intonate=-1",
-            "EquipFlag=0",
+            "EquipFlag={}".format(skill.get("equip_flag", 0)),
             "Direction=0",
             "Kind={}".format(skill["kind"]),
             "TrackType=" + number_list([stage[0] for stage in stages], -1),

@@ -295,7 +295,10 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
     Log("game: role '" + player.role.name + "' entered the world (entry " + std::to_string(entry) + ")");
     link.Send(SelfInfo(player));
     link.Send(SelfProperty(player));
-    link.Send(Kitbag(1));
+    // One bag: a stack of twenty small heal potions and the two-hand blade of the sample parts.
+    link.Send(Kitbag(
+        1, 0, 0,
+        {BagItem{.pageSlot = 0, .itemId = 4001, .count = 20}, BagItem{.pageSlot = 1, .itemId = 1102}}));
 }
 
 void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {

@@ -57,6 +57,7 @@ std::vector<uint8_t> PlayerInfo(const ScenePlayer& p) {
         .U8(252, p.hair)
         .U8(253, p.face)
         .U8(256, p.level)
+        .U8(258, p.aspectShown)
         .U16(kEquipmentMask, mask);
     size_t at = kEquipmentEntries;
     for (const auto& item : p.worn) {

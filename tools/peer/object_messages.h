@@ -32,6 +32,7 @@ struct ScenePlayer {
     uint8_t hair = 0;
     uint8_t face = 0;
     uint8_t level = 1;
+    uint8_t aspectShown = 0;  // 1: others see the appearance item's look
     // By equipment position (0 to 14); one entry per worn position from 348, the mask at 344.
     std::array<std::optional<WornItem>, 15> worn{};
 };
