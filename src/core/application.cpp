@@ -57,6 +57,7 @@
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
 #include "windows/ui_helper.h"
+#include "world/trade.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
 sbase::CIni* g_pStatusIni = nullptr;
@@ -325,6 +326,8 @@ void ReleaseApplication() {
         g_pNetClient->Release();
         g_pNetClient = nullptr;
     }
+    // The trade's records of the other player's items point into the item table.
+    ReleaseShownTradeItems();
     ItemManager::Release();
     InterfaceMgr::Release();
     QuestManager::Release();

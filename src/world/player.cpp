@@ -212,6 +212,7 @@ CPlayer::CPlayer() {
     kind = OBJECT_PLAYER;
     deathSound = kDeathSound;
     stall.owner = this;
+    trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
 }
 
 CPlayer::~CPlayer() {
@@ -314,6 +315,7 @@ void CPlayer::Reset() {
     armourGlowLevel = 0;
     levelUpTime = 0.0f;
     stall.owner = this;
+    trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     guildTitleFlag = 0;
     guildTitle[0] = '\0';
 }

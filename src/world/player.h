@@ -6,9 +6,12 @@
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/bag.h"
+#include "world/equip_forge.h"
 #include "world/game_object.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
+#include "world/storage.h"
+#include "world/trade.h"
 
 struct ItemData;
 class CMonster;
@@ -190,6 +193,14 @@ public:
     int32_t titleId = 0;     // the title shown
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
+    // ---- Trade, warehouses and forge, each owned by this player.
+    Trade trade;
+    Storage storage;        // the first warehouse, which also keeps money
+    Storage secondStorage;  // the further grid of slots
+    EquipForge equipForge;  // the main player's
+    // Death: the player's markers leave the maps, a running trade is cancelled, the main
+    // player's open stall is closed on the server, then the base's death.
+    bool Die() override;
     v3d::OctreeSceneNode* GetStallSignNode() const { return stallSignNode_; }
 
     // The entry of a quest in the quest list, or null.
