@@ -56,7 +56,10 @@
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/item_bags_ui.h"
 #include "windows/ui_helper.h"
+#include "world/combat.h"
+#include "world/player_skills.h"
 #include "world/trade.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
@@ -217,6 +220,7 @@ void StartScripts() {
     game.statusTable = g_pStatusIni;
     game.requests = &g_scriptRequests;
     game.help = HelpBoxScriptPiece();
+    game.bags = BagsScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);
@@ -343,6 +347,9 @@ void ReleaseApplication() {
     g_pLogoOverlay = nullptr;
     g_guiEngine.reset();
     ReleasePreviewAvatars();
+    // The skill tables and the status effects' ids belong to this run's player and settings.
+    ReleaseSkillTables();
+    ReleaseStatusEffectCache();
     // The spells' effects live in the engine's scene, and the next start reads the table afresh.
     SpellManager::Release();
     delete g_pMagicIni;

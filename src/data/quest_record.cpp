@@ -4,6 +4,7 @@
 
 void QuestRecord::Reset() {
     offered = 0;
+    known = 0;
     std::memset(details, 0, sizeof details);
     std::memset(rewardValues, 0, sizeof rewardValues);
     for (Objective& objective : itemObjectives) objective = Objective{};

@@ -18,6 +18,7 @@ struct QuestRecord {
     };
 
     uint8_t offered = 0;  // 1 while an NPC offers the quest
+    uint8_t known = 0;    // not 0 once the quest's data have arrived
     int32_t questId = -1;
     // What the server sends with the offer.
     int32_t details[2] = {};

@@ -4,6 +4,7 @@
 
 #include "core/main_module.h"
 #include "core/module_switch.h"
+#include "data/item_base.h"
 #include "data/item_data.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
@@ -27,6 +28,7 @@ constexpr uint32_t kMonsterKind = 18;
 constexpr uint32_t kNothingKind = 19;
 
 constexpr size_t kTextWidth = 64;
+constexpr size_t kAspectShown = 258;
 constexpr size_t kEquipmentMask = 344;
 constexpr size_t kEquipmentEntries = 348;
 // An entry is the leading part of an item record: id, levels, append slots.
@@ -86,6 +88,14 @@ void EquipEntries(const MessageReader& m, const NetPacket& packet, CPlayer* play
     }
 }
 
+// The appearance item's look over the worn parts, when the player shows it.
+void ShowAspect(const MessageReader& m, CPlayer& player) {
+    const ItemRecord* stylish = player.GetEquipment(EQUIP_STYLISH);
+    if (m.U8(kAspectShown) == 0 || stylish->base == nullptr) return;
+    static_assert(ItemBase::kPartIds >= CPlayer::kAspectParts);
+    player.ApplyAspect(stylish->base->partIds, 1);
+}
+
 void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced& a, CMainModule& module) {
     CPlayer* player = module.registry.AddPlayer(a.id, a.name, a.x, a.z, m.U8(248));
     player->hp = m.I32(244);
@@ -112,6 +122,7 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
 
     EquipEntries(m, packet, player);
     player->CreateAvatar();
+    ShowAspect(m, *player);
     player->heading = a.facing;
     if (player->hp <= 0) {
         player->Die();

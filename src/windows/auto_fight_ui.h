@@ -7,6 +7,7 @@
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
 #include "windows/skill_slot_cool_downs.h"
+#include "windows/skill_slot_kinds.h"
 
 // The automatic fighting window. Its layout, drawing and behaviour come with the window's own work; until
 // then it holds only what the game screen calls on it.
@@ -39,6 +40,8 @@ public:
     void StartCoolDown(int32_t code, int32_t skillId, bool common) {
         StartSlotCoolDowns(coolDowns, slotSkills, code, skillId, common);
     }
+    // A newly learnt skill takes every slot holding a skill of its Kind.
+    void ReplaceSkill(int32_t skillId) { ReplaceSlotSkillsOfKind(slotSkills, skillId); }
 
 private:
     friend class GameWindowOf<AutoFightUI>;

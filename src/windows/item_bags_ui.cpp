@@ -14,3 +14,20 @@ void ItemBagsUI::SendAppearanceFlag() {
     request.show = wearing && appearanceHidden_ ? 0 : 1;
     SendRequest(request);
 }
+
+void ItemBagsUI::EnableBags() { enabledBags_ = MainPlayer ? MainPlayer->bagCount : 0; }
+
+void ItemBagsUI::TakeSnapshot() {
+    for (size_t index = 0; index < kSlotCount; ++index) {
+        ItemRecord& copy = snapshot_[index];
+        const ItemRecord* live = MainPlayer
+                                     ? MainPlayer->GetBagItem(static_cast<int32_t>(index) / Bag::kSlots,
+                                                              static_cast<int32_t>(index) % Bag::kSlots)
+                                     : nullptr;
+        if (live != nullptr && live->base != nullptr)
+            copy = *live;
+        else
+            copy.Clear();
+    }
+    syncPending_ = true;
+}

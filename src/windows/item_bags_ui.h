@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
+#include "data/item_record.h"
+#include "ui/script_game.h"
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
 
@@ -16,6 +19,29 @@ public:
     // no such item is worn or the check box is clear, hidden (0) otherwise.
     void SendAppearanceFlag();
 
+    // The bag tabs enabled: those below the main player's bag count.
+    void EnableBags();
+    int32_t GetEnabledBags() const { return enabledBags_; }
+    // Redraws the window from the main player's bags.
+    void Refresh() { ++refreshes_; }
+    int32_t GetRefreshCount() const { return refreshes_; }
+    // Copies the 96 bag slots (empty or not owned: all-zero records) into the snapshot the
+    // bag synchronisation compares against.
+    void TakeSnapshot();
+    const ItemRecord& GetSnapshot(size_t slot) const { return snapshot_[slot]; }
+    bool IsSyncPending() const { return syncPending_; }
+
+    // Asks to use or wear a bag item: refused for an empty or locked record, while the player
+    // casts or another item window is open, or when the player's use check refuses; a skill
+    // item waits a second after the last one. Locks the item (state 1) and sends the request.
+    bool UseItem(ItemRecord* item, int32_t bag, int32_t slot);
+    // The first item (bag * 24 + slot over the owned bags) whose id lies in [lower, upper); -1
+    // when none.
+    int32_t FindItemInIdRange(int32_t lower, int32_t upper) const;
+    // A script's potion: the item at a flat index of an owned bag, used when it names a skill
+    // whose cool-down is over; anything else does nothing.
+    void UseRemedy(int32_t index);
+
     // One cool-down per bag slot, stepped by the game screen every interface step.
     static constexpr size_t kSlotCount = 96;
     std::array<CoolDownIcon, kSlotCount> coolDowns;
@@ -28,4 +54,12 @@ private:
     ItemBagsUI() = default;
 
     bool appearanceHidden_ = false;
+    int32_t enabledBags_ = 0;
+    int32_t refreshes_ = 0;
+    std::array<ItemRecord, kSlotCount> snapshot_{};
+    bool syncPending_ = false;
 };
+
+// The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through
+// the bags window; nothing without a main player.
+UI::IScriptBags* BagsScriptPiece();

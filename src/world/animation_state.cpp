@@ -174,3 +174,11 @@ void HideAttackMark() {
     if (v3d::OctreeSceneNode* mark = root != nullptr ? root->get_child("attack_effect") : nullptr)
         mark->set_visible(0);
 }
+
+void ShowAttackMark(float x, float z) {
+    v3d::OctreeSceneNode* root = WorldSceneRoot();
+    v3d::OctreeSceneNode* mark = root != nullptr ? root->get_child("attack_effect") : nullptr;
+    if (mark == nullptr) return;
+    mark->set_position(v3d::Vector3(x, 0.0f, z));
+    mark->set_visible(1);
+}

@@ -18,3 +18,4 @@ void SetAnimationLoop(CGameObject* object, bool loop);
 bool IsAnimationFinished(CGameObject* object);
 // The attack mark: the shared "attack_effect" node, hidden, or shown on the ground at a point.
 void HideAttackMark();
+void ShowAttackMark(float x, float z);

@@ -23,6 +23,7 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/scene_manager.h"
 #include "world/animation_state.h"
+#include "world/combat.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
 
@@ -38,6 +39,9 @@ const v3d::Vector3 kShadowParking(0.0f, -10.0f, 0.0f);
 constexpr float kDeathSoundRange = 5.0f;
 // The animation clock after which an attack has been dealt.
 constexpr double kAttackDealt = 0.15;
+// The window of the animation clock in which the main player's blow lands.
+constexpr double kHitMomentStart = 0.04;
+constexpr double kHitMomentEnd = 0.07;
 constexpr double kAnimationStep = 0.012;
 
 // The generations of all objects' uses for the life of the process: one counter, so no two uses
@@ -102,6 +106,8 @@ void CGameObject::CreateShadow() {
 }
 
 void CGameObject::Update() {
+    for (int32_t& ticks : damageTicks)
+        if (ticks >= 1) --ticks;
     animationClock += kAnimationStep;
     if (this == static_cast<CGameObject*>(MainPlayer)) {
         switch (state) {
@@ -109,7 +115,7 @@ void CGameObject::Update() {
                 UpdateMainPlayerMove();
                 break;
             case STATE_ATTACK:
-                if (animationClock > kAttackDealt) SetState(this, STATE_SETOUT);
+                UpdateMainPlayerAttack();
                 break;
             case STATE_PERFORM:
             case STATE_HIT:
@@ -141,6 +147,19 @@ void CGameObject::Update() {
     UpdateStepLists();
 }
 
+void CGameObject::UpdateMainPlayerAttack() {
+    if (target != nullptr && animationClock > kHitMomentStart && animationClock < kHitMomentEnd) {
+        if (hitSoundFlag != 0 && g_bSoundEnabled) {
+            PlaySoundByIndex(kHitSound);
+            hitSoundFlag = 0;
+        }
+        ShowAttackMark(target->position.x, target->position.z);
+    } else {
+        HideAttackMark();
+    }
+    if (animationClock > kAttackDealt) SetState(this, STATE_SETOUT);
+}
+
 void CGameObject::Render() {
     if (kind == OBJECT_HIDDEN) return;
     v3d::Camera* camera = g_pSceneManager != nullptr ? g_pSceneManager->get_camera("mcamera") : nullptr;
@@ -161,6 +180,7 @@ void CGameObject::Render() {
     }
     if (CStateEffectManager* effects = CStateEffectManager::GetSingleton())
         effects->UpdateStateEffect(serverId, position);
+    DrawDamageNumbers();
 }
 
 void CGameObject::Destroy() { delete this; }
@@ -185,7 +205,7 @@ void CGameObject::StopSpells() {
     statusSpell = nullptr;
 }
 
-void CGameObject::StopCastSpell() {
+void CGameObject::StopCastEffect() {
     SpellManager* spells = SpellManager::Existing();
     if (spells && castSpell && castSpell->caster == this) spells->StopSpell(castSpell);
     castSpell = nullptr;
@@ -235,6 +255,7 @@ void CGameObject::Reset() {
     attackInterval = 1500;
     speed = 0.18f;
     ResetMovement();
+    ClearDamageNumbers();
     animationPrefix = "normal";
     attackTimerInterval = attackInterval;
     lastAttackTime = platform::WinClock();

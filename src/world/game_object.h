@@ -40,6 +40,7 @@ enum ObjectState : int32_t {
     STATE_CAST = 7,
     STATE_PERFORM = 8,
     STATE_HIT = 10,
+    STATE_CAST_OTHER = 11,  // a second casting state: nothing here enters it, a cast in it can be interrupted
 };
 
 // Everything that stands in the world: players, monsters and NPCs. Objects are pooled, so
@@ -78,6 +79,23 @@ public:
     virtual bool Die();
     // 0 to 3 by the weapons a player holds; 0 here.
     virtual int32_t GetWeaponStyle();
+    // Plays a skill on the object: stage 0 the cast (cast effect, cast bar, state 7), stage 1
+    // the perform (state 8, the spell, the cool-down). False only for a dead object and for a
+    // monster whose skill has no effect stages. `target` may be null; `aimPoint` is then where
+    // the skill goes.
+    virtual bool PerformSkill(CGameObject* target, const v3d::Vector3& aimPoint, int32_t stage,
+                              int32_t skillId);
+    // The main player's skill request, checked in order with a notice for each refusal: the
+    // result is kSkillSent, kSkillOutOfRange or kSkillRefused. `groundPoint` is null unless the
+    // player picked a point for a ground skill.
+    virtual int32_t UseSkill(CGameObject* target, int32_t skillId, const v3d::Vector3* groundPoint);
+    // The object's level as the combat rules read it: the level byte (an NPC has none).
+    virtual int32_t GetLevel() const { return level; }
+
+    // Results of UseSkill.
+    static constexpr int32_t kSkillRefused = 0;
+    static constexpr int32_t kSkillSent = 1;
+    static constexpr int32_t kSkillOutOfRange = 2;
 
     int32_t GetID() const { return serverId; }
     // Which use of the object this is: a new value, never given to any object before, at every
@@ -157,7 +175,33 @@ public:
     void UpdateStepLists();
 
     // Stops the cast effect when it still is this object's running spell; no cast effect after.
-    void StopCastSpell();
+    void StopCastEffect();
+    // Stops the status effect when it runs; it is kept, as the next status replaces it.
+    void StopStatusEffect();
+    // Ends a cast, only while casting (state 7 or 11). Locally: the object stands, the cast
+    // effect stops and the main player is told "Skill09" and loses its cast bar. Otherwise the
+    // server is asked to interrupt it (MSG_SKILL_INTERRUPT).
+    void InterruptCast(bool local);
+
+    // Floating damage numbers: five slots that each live kDamageNumberTicks steps.
+    static constexpr int kDamageSlots = 5;
+    static constexpr int32_t kDamageNumberTicks = 110;
+    // The damage styles: which text and font a number shows with.
+    static constexpr int32_t kDamageCritical = 0;
+    static constexpr int32_t kDamageNormal = 1;
+    static constexpr int32_t kDamageMiss = 2;
+    static constexpr int32_t kDamageHealHP = 3;
+    static constexpr int32_t kDamageHealMP = 4;
+    // Takes a slot for a number (the first free one, else the one closest to its end) with the
+    // value pending and style normal; the slot before it is cut to at most 90 steps. The slot.
+    int32_t AddDamageNumber(int32_t value);
+    // The slot's pending value shows, for kDamageNumberTicks steps. A slot outside 0 to 4 is
+    // ignored.
+    void ShowDamageNumber(int32_t slot);
+    // Every slot empty: style miss, values and counters 0.
+    void ClearDamageNumbers();
+    // Draws every running number over the screen position, rising a pixel per step.
+    void DrawDamageNumbers();
 
     v3d::OctreeSceneNode* GetShadowNode() const { return shadowNode_; }
     const std::string& GetShadowName() const { return shadowName_; }
@@ -196,6 +240,31 @@ public:
     int32_t attackTimerInterval = 0;
     int32_t lastAttackTime = 0;  // WinClock() milliseconds
     double frameTime = 0.0;
+
+    // Combat. The main player's attack step sets the hit-sound flag; the 40 ms step plays the
+    // hit sound once at the moment of the hit.
+    uint8_t hitSoundFlag = 0;
+    // While not 0 the object's attack step does nothing; nothing the server sends fills it yet.
+    float attackLock = 0.0f;
+    // The main player's common cool-downs: one for skills of kind 0, one for kinds 1 and 2.
+    // Nothing sets them; the skill request honours them.
+    float kindZeroCoolDown = 0.0f;
+    float otherKindsCoolDown = 0.0f;
+    // Where the last cast stage aimed: the target's position or the ground point.
+    v3d::Vector3 skillAimPoint;
+    // A ground skill waiting for the player to pick its point (a click on the ground casts it), and its id.
+    uint8_t pendingGroundSkill = 0;
+    int32_t pendingGroundSkillId = -1;
+    // The main player's selected skill, and a skill-bar request waiting for the target to come
+    // in range (CPlayer::UpdatePendingCast).
+    int32_t selectedSkillId = -1;
+    uint8_t pendingSkillBarRequest = 0;
+    // The damage-number slots: style, shown value, pending value and remaining steps.
+    int32_t damageStyles[kDamageSlots] = {};
+    int32_t damageShown[kDamageSlots] = {};
+    int32_t damagePending[kDamageSlots] = {};
+    int32_t damageTicks[kDamageSlots] = {};
+
     float fade = 1.0f;
     float fadeCompanion = 3.0f;
 
@@ -241,6 +310,8 @@ protected:
     v3d::Entity* stallSignEntity_ = nullptr;
 
 private:
+    // The main player's part of the 40 ms step while it attacks: the hit moment, then set out.
+    void UpdateMainPlayerAttack();
     void DestroyModels();
     void CreateShadow();
     // No spell keeps the object: its own and those aimed at it stop, and it forgets its effects.

@@ -20,8 +20,8 @@ std::wstring NoticeItemText(const ItemRecord& item) {
     std::wstring text = L"[";
     if (item.base->slotType != EquipSlotConsumeItem) {
         const ItemViewUI* colours = ItemViewUI::Find();
-        if (const BaseColorEntry* entry = colours ? colours->GetBaseColor(item.level) : nullptr)
-            text += entry->baseName + L" ";
+        if (const ItemBaseColor* entry = colours ? colours->GetBaseColor(item.level) : nullptr)
+            text += entry->name + L" ";
     }
     text += TextTable::Instance()->GetEquipName(item.base->nameKey.c_str());
     text += L"]x " + std::to_wstring(item.count);

@@ -44,6 +44,8 @@ public:
     void Render() override;
     // The base release, then no quests, values, flag or goods, and the marks hidden.
     void Release() override;
+    // An NPC has no level to fight with.
+    int32_t GetLevel() const override { return 0; }
 
     // Shows the mark of the first quest the NPC can give the main player (mark 2), else of a
     // quest it takes back: complete (mark 1) before failed or in progress (mark 3).

@@ -58,7 +58,6 @@ constexpr int kLabelLineHeight = 15;
 constexpr int32_t kOneHand = 0;
 constexpr int32_t kTwoHand = 1;
 constexpr int32_t kMainHand = 2;
-constexpr int32_t kAuxiliaryHand = 3;
 
 // Weapon kinds (ItemBase skill flag) with a pose of their own.
 constexpr int32_t kSpearKind = 4;
@@ -82,12 +81,6 @@ constexpr size_t kUpgradeSize = 36;
 constexpr int32_t kScriptEventType = 4;
 constexpr int32_t kLevelUpEvent = 100;
 constexpr int32_t kEventNoticeEvent = 102;
-
-bool HasItem(const ItemRecord* record) { return record != nullptr && record->base != nullptr; }
-
-bool IsWeapon(const ItemRecord& record) {
-    return record.base != nullptr && record.base->slotType == EquipSlotWeapon;
-}
 
 // The entry of a per-level list; 0 for a level the list does not reach.
 template <class T>
@@ -124,37 +117,6 @@ Glow FindGlow(int32_t score, const std::vector<int32_t>& thresholds, const std::
         glow.level = static_cast<int32_t>(i) + 1;
     }
     return glow;
-}
-
-// The single position of each kind worn in one place.
-int32_t PositionOfKind(int32_t kind) {
-    switch (kind) {
-        case EquipSlotHead:
-            return EQUIP_HEAD;
-        case EquipSlotAmulet:
-            return EQUIP_AMULET;
-        case EquipSlotGlove:
-            return EQUIP_GLOVE;
-        case EquipSlotArmor:
-        case EquipSlotCloth:
-            return EQUIP_BODY;
-        case EquipSlotCuff:
-            return EQUIP_CUFF;
-        case EquipSlotGirdle:
-            return EQUIP_GIRDLE;
-        case EquipSlotShoes:
-            return EQUIP_SHOES;
-        case EquipSlotLeggins:
-            return EQUIP_LEGGINS;
-        case EquipSlotStylish:
-            return EQUIP_STYLISH;
-        case EquipSlotCreate:
-            return EQUIP_CREATE;
-        case EquipSlotPet:
-            return EQUIP_PET;
-        default:
-            return -1;
-    }
 }
 
 int32_t ReadInt32(const uint8_t* bytes) {
@@ -501,74 +463,6 @@ void CPlayer::ShowLevelUp() {
         skeleton->set_loop(0);
     }
     levelUpTime = kLevelUpTime;
-}
-
-void CPlayer::TakeOff(int32_t position) {
-    ItemRecord& record = equipment_[position];
-    if (record.base != nullptr) record.RemoveAttributes(attributes);
-    record.Clear();
-}
-
-int32_t CPlayer::PlaceItem(const ItemRecord& item) {
-    const int32_t kind = item.base->slotType;
-    ItemRecord& main = equipment_[EQUIP_MAIN_HAND];
-    ItemRecord& off = equipment_[EQUIP_OFF_HAND];
-    const int32_t mainHand = main.base != nullptr ? main.base->hand : -1;
-    if (kind == EquipSlotWeapon) {
-        const bool offHoldsWeapon = IsWeapon(off);
-        switch (item.base->hand) {
-            case kOneHand:
-                if (HasItem(&main) && !HasItem(&off) && mainHand == kOneHand) return EQUIP_OFF_HAND;
-                // Only a one-hand weapon may be held beside a weapon in the other hand.
-                if (offHoldsWeapon && off.base->hand != kOneHand) return -1;
-                TakeOff(EQUIP_MAIN_HAND);
-                return EQUIP_MAIN_HAND;
-            case kTwoHand:
-                TakeOff(EQUIP_OFF_HAND);
-                TakeOff(EQUIP_MAIN_HAND);
-                return EQUIP_MAIN_HAND;
-            case kMainHand:
-                if (offHoldsWeapon && off.base->hand != kMainHand) return -1;
-                TakeOff(EQUIP_MAIN_HAND);
-                return EQUIP_MAIN_HAND;
-            case kAuxiliaryHand:
-                if (mainHand == kOneHand || mainHand == kMainHand) return -1;
-                if (mainHand == kTwoHand) TakeOff(EQUIP_MAIN_HAND);
-                TakeOff(EQUIP_OFF_HAND);
-                return EQUIP_OFF_HAND;
-            default:
-                return -1;
-        }
-    }
-    if (kind == EquipSlotShield) {
-        if (mainHand == kTwoHand) TakeOff(EQUIP_MAIN_HAND);
-        TakeOff(EQUIP_OFF_HAND);
-        return EQUIP_OFF_HAND;
-    }
-    if (kind == EquipSlotRing) {
-        if (!HasItem(&equipment_[EQUIP_RING1])) return EQUIP_RING1;
-        if (!HasItem(&equipment_[EQUIP_RING2])) return EQUIP_RING2;
-        TakeOff(EQUIP_RING1);
-        return EQUIP_RING1;
-    }
-    const int32_t position = PositionOfKind(kind);
-    if (position >= 0) TakeOff(position);
-    return position;
-}
-
-bool CPlayer::EquipItemById(const ItemData& data) {
-    ItemRecord item;
-    if (ItemManager* items = ItemManager::Instance()) items->CreateItem(&data, &item);
-    if (item.base == nullptr) return false;
-    if (!item.base->equip) return true;
-    if (item.base->slotType < EquipSlotWeapon || item.base->slotType > EquipSlotPet) return false;
-    const int32_t position = PlaceItem(item);
-    if (position < 0) return false;
-    equipment_[position] = item;
-    equipment_[position].ApplyAttributes(attributes);
-    UpdateAttackTime(GetWeaponStyle());
-    ClampHPMP();
-    return true;
 }
 
 void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player) {

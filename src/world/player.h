@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/item_attribute_totals.h"
@@ -8,6 +9,7 @@
 #include "world/bag.h"
 #include "world/equip_forge.h"
 #include "world/game_object.h"
+#include "world/player_skills.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
 #include "world/storage.h"
@@ -65,6 +67,25 @@ public:
     // 0 with nothing in the main hand; with an off-hand item 1 for a shield, 3 for a weapon;
     // with only a main-hand item 2 for a two-handed one, else 1.
     int32_t GetWeaponStyle() override;
+    // Stage 2 performs nothing (true for the main player only); otherwise the main player
+    // selects the skill, another player remembers it, and the base plays it.
+    bool PerformSkill(CGameObject* target, const v3d::Vector3& aimPoint, int32_t stage,
+                      int32_t skillId) override;
+
+    // Skills. The main player's attack result (hit result and attack kind of MSG_ATTACK) adds
+    // practice to its passive skills.
+    void UpdateSkillPractice(uint8_t result, uint8_t kind);
+    // Selects a skill whose stage set loads; always false.
+    bool SetCurrentSkill(int32_t skillId);
+    // The main player's pending skill-bar request: cast once the target is within the skill's
+    // Distance (or its radius). A standing player tries once; a moving one until it casts.
+    void UpdatePendingCast();
+    // The passive skills in the order they arrived; an id occurs once.
+    std::vector<std::unique_ptr<PassiveSkillEntry>> passiveSkills;
+    // The passive entry of an id, or null.
+    PassiveSkillEntry* FindPassiveSkill(int32_t skillId);
+    // The low byte of the last skill another player performed.
+    uint8_t lastPerformedSkill = 0;
 
     // Builds the avatar and its glow model once per object ("player%06d" and
     // "player%06d_effect"), then every time dresses it from the equipment, sets the weapon pose,
@@ -152,6 +173,13 @@ public:
     bool TakeItemFromBags(const ItemRecord& itemTemplate);
     // The check before a use or equip request: true when it may be sent.
     bool UseItem(const ItemRecord* item);
+    // Where an equippable item dragged onto a position goes: that position and the other hand
+    // it empties, or position -1 when the position does not take it.
+    struct Placement {
+        int32_t position = -1;
+        int32_t second = -1;
+    };
+    Placement PlacementAt(const ItemRecord& item, int32_t position) const;
 
     uint8_t clickFlag = 0;
     uint8_t hair = 0;         // hair style
@@ -217,23 +245,16 @@ private:
     // Where an item goes by the automatic rules, without changing anything: its position, and
     // the second position it empties (a two-hand weapon, shield or auxiliary weapon taking the
     // other hand's item off), -1 for none. Position -1: refused.
-    struct Placement {
-        int32_t position = -1;
-        int32_t second = -1;
-    };
     Placement FindPlacement(const ItemRecord& item) const;
-    // Whether a weapon or shield may be put at position 10 or 11 as dragged there.
-    bool HandAccepts(const ItemRecord& item, int32_t position) const;
     // Puts an item on at a position: what was there and what the second position held are
     // taken off (attributes included) and handed back; the new item's attributes go on.
     void PutOn(const ItemRecord& item, const Placement& placement, ItemRecord* displaced, ItemRecord* second);
     // After a change of the held weapons: prefix, attack timing, HP and MP.
     void RenewWeaponState();
-    // Redraws the parts of a position after a put-on.
-    void RedrawPutOn(int32_t position, const ItemRecord& item, bool mainTakenOff);
+    // Redraws the parts of the positions a put-on changed.
+    void RedrawPutOn(const Placement& placement);
     // EquipFromBag and EquipBagItemAt from step 3 on.
     bool EquipIntoPlace(int32_t bag, int32_t slot, const Placement& placement);
-    int32_t PlaceItem(const ItemRecord& item);
 
     ItemRecord equipment_[kEquipPositions];
 };

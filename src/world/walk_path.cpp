@@ -57,7 +57,7 @@ bool WalkBegin(CGameObject* object, float x, float z, float offsetX, float offse
 
     // A caster that walks off drops its cast effect; the walk takes over its state either way.
     const int32_t state = object->state;
-    if (state == STATE_CAST || state == STATE_PERFORM) object->StopCastSpell();
+    if (state == STATE_CAST || state == STATE_PERFORM) object->StopCastEffect();
     if (state == STATE_STAND || state == STATE_SETOUT || state == STATE_CAST || state == STATE_PERFORM)
         SetState(object, STATE_MOVE);
     return true;

@@ -1,0 +1,228 @@
+// The player's bags: look-ups, counts and the server's answers that change them.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/text_table.h"
+#include "sbase/log.h"
+#include "windows/item_view_ui.h"
+#include "windows/special_msg_ui.h"
+#include "world/monster.h"
+#include "world/player.h"
+
+namespace {
+
+bool IsBagIndex(int32_t bag) { return bag >= 0 && bag < CPlayer::kBagCount; }
+
+// Adds to a money total without wrapping past what 32 bits hold.
+void Credit(int32_t& total, int64_t amount) {
+    total = static_cast<int32_t>(std::clamp<int64_t>(total + amount, INT32_MIN, INT32_MAX));
+}
+
+// The first empty slot of the owned bags, bag then slot order.
+ItemRecord* FirstEmptySlot(CPlayer& player) {
+    for (Bag& bag : player.bags) {
+        if (bag.enabled == 0) continue;
+        for (ItemRecord& record : bag.slots)
+            if (record.base == nullptr) return &record;
+    }
+    return nullptr;
+}
+
+// The obtain notice: "YouObtainItem" [&level name item name&]x count; the level name comes
+// from the item colour table and is left out for consumables and levels without an entry.
+std::wstring ObtainNotice(const ItemRecord& item, int32_t count) {
+    TextTable* texts = TextTable::Instance();
+    std::wstring notice = texts->GetMessage("YouObtainItem");
+    notice += L"[&";
+    if (item.base->slotType != EquipSlotConsumeItem && ItemViewUI::HasInstance())
+        if (const ItemBaseColor* color = ItemViewUI::GetInstance()->GetBaseColor(item.level))
+            notice += color->name + L" ";
+    notice += texts->GetEquipName(item.base->nameKey.c_str());
+    notice += L"&]x ";
+    notice += std::to_wstring(count);
+    return notice;
+}
+
+}  // namespace
+
+Bag* CPlayer::GetBag(int32_t bag) { return IsBagIndex(bag) ? &bags[bag] : nullptr; }
+
+const Bag* CPlayer::GetBag(int32_t bag) const { return IsBagIndex(bag) ? &bags[bag] : nullptr; }
+
+ItemRecord* CPlayer::GetBagItem(int32_t bag, int32_t slot) {
+    return IsBagIndex(bag) ? bags[bag].GetSlot(slot) : nullptr;
+}
+
+void CPlayer::PutBagItem(int32_t bag, int32_t slot, const ItemRecord* item) {
+    if (IsBagIndex(bag)) bags[bag].PutItem(slot, item);
+}
+
+void CPlayer::SetBagCount(int32_t count) {
+    bagCount = std::clamp(count, 1, kBagCount);
+    for (int32_t bag = 0; bag < kBagCount; ++bag) bags[bag].enabled = bag < bagCount ? 1 : 0;
+}
+
+int32_t CPlayer::CountFreeBagSlots() const {
+    int32_t free = 0;
+    for (const Bag& bag : bags) {
+        if (bag.enabled == 0) continue;
+        for (const ItemRecord& record : bag.slots)
+            if (record.base == nullptr) ++free;
+    }
+    return free;
+}
+
+ItemRecord* CPlayer::FindItemById(int32_t itemId, int32_t* bag, int32_t* slot) {
+    for (int32_t b = 0; b < kBagCount; ++b) {
+        if (bags[b].enabled == 0) continue;
+        for (int32_t s = 0; s < Bag::kSlots; ++s) {
+            ItemRecord& record = bags[b].slots[s];
+            if (record.base == nullptr || record.base->id != itemId || record.state != ITEM_FREE) continue;
+            if (bag != nullptr) *bag = b;
+            if (slot != nullptr) *slot = s;
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CPlayer::CountItemById(int32_t itemId) const {
+    int64_t count = 0;
+    for (const Bag& bag : bags) {
+        if (bag.enabled == 0) continue;
+        for (const ItemRecord& record : bag.slots)
+            if (record.base != nullptr && record.base->id == itemId) count += record.count;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(count, INT32_MIN, INT32_MAX));
+}
+
+int32_t CPlayer::GetBagRoomForItem(const ItemRecord* item) const {
+    if (item == nullptr || item->base == nullptr) return 0;
+    const int64_t limit = std::max(item->base->overlap, 1);
+    int64_t room = 0;
+    for (const Bag& bag : bags) {
+        if (bag.enabled == 0) continue;
+        for (const ItemRecord& record : bag.slots) {
+            if (record.base == nullptr)
+                room += limit;
+            else if (record.base->id == item->base->id && record.bind == item->bind)
+                room += std::max<int64_t>(std::max(record.base->overlap, 1) - int64_t{record.count}, 0);
+        }
+    }
+    return static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX));
+}
+
+bool CPlayer::AddItemToBags(const ItemRecord& item) {
+    if (item.base == nullptr) return false;
+    if (item.base->slotType != EquipSlotConsumeItem) {
+        ItemRecord* slot = FirstEmptySlot(*this);
+        if (slot == nullptr) return false;
+        *slot = item;
+        return true;
+    }
+    if (CountFreeBagSlots() == 0) {
+        int64_t room = 0;
+        for (const Bag& bag : bags) room += bag.GetStackRoom(item);
+        if (room < item.count) return false;
+    }
+    ItemRecord rest = item;
+    for (Bag& bag : bags)
+        if (bag.AddItem(rest)) return true;
+    return false;
+}
+
+bool CPlayer::PlaceInFreeSlots(const ItemRecord* items, int32_t n) {
+    if (items == nullptr || n < 1) return n == 0;
+    for (int32_t i = 0; i < n; ++i) {
+        ItemRecord* slot = FirstEmptySlot(*this);
+        if (slot == nullptr) {
+            sbase::LogMsg("PlaceInFreeSlots: %d of %d items found no free bag slot and were dropped", n - i, n);
+            return false;
+        }
+        *slot = items[i];
+    }
+    return true;
+}
+
+bool CPlayer::SellMarkedItem(int32_t bag, int32_t slot) {
+    ItemRecord* item = GetBagItem(bag, slot);
+    if (item == nullptr || item->base == nullptr || item->state != ITEM_FOR_SALE) return false;
+    // A fifth of the price, truncated toward zero, as an exact whole-number division.
+    Credit(money, static_cast<int64_t>(item->count) * item->base->money / 5);
+    Credit(bijou, static_cast<int64_t>(item->count) * item->base->bijou / 5);
+    item->Clear();
+    return true;
+}
+
+bool CPlayer::MoveBagItem(int32_t bag, int32_t slot, int32_t targetBag, int32_t targetSlot) {
+    if (!IsBagIndex(bag) || targetBag >= kBagCount) return false;
+    if (targetBag < 0 || targetSlot < 0) return bags[bag].ClearSlot(slot);
+    return bags[bag].MoveItem(slot, &bags[targetBag], targetSlot);
+}
+
+bool CPlayer::SplitBagItem(int32_t bag, int32_t slot, int32_t targetBag, int32_t targetSlot, int32_t count) {
+    if (!IsBagIndex(bag) || targetBag >= kBagCount) return false;
+    if (targetBag < 0 || targetSlot < 0) return bags[bag].ClearSlot(slot);
+    return bags[bag].SplitItem(slot, &bags[targetBag], targetSlot, count);
+}
+
+bool CPlayer::PickUpItem(CMonster* monster, int32_t dropIndex) {
+    if (monster == nullptr || dropIndex < 0 || dropIndex >= CMonster::kDropSlots) return false;
+    ItemRecord& drop = monster->drops[dropIndex];
+    if (drop.base == nullptr) return false;
+    const int32_t count = drop.count;
+    // The drop itself is offered, so that after a partial fit it holds only what is left.
+    bool taken = false;
+    for (Bag& bag : bags)
+        if ((taken = bag.AddItem(drop))) break;
+    if (!taken) return false;
+    if (CSpecialMsgUI::HasInstance())
+        CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER, ObtainNotice(drop, count).c_str());
+    monster->RemoveDrop(dropIndex);
+    return true;
+}
+
+bool CPlayer::ClearBagSlot(int32_t bag, int32_t slot) {
+    ItemRecord* item = GetBagItem(bag, slot);
+    if (item == nullptr || item->state != ITEM_FREE) return false;
+    item->Clear();
+    return true;
+}
+
+bool CPlayer::ConsumeBagItem(int32_t bag, int32_t slot, int32_t count) {
+    ItemRecord* item = GetBagItem(bag, slot);
+    if (item == nullptr || item->base == nullptr || item->state != ITEM_FREE || count < 1) return false;
+    if (item->count < count) return false;
+    item->count -= count;
+    if (item->count == 0) item->Clear();
+    return true;
+}
+
+bool CPlayer::TakeItemFromBags(const ItemRecord& itemTemplate) {
+    if (itemTemplate.base == nullptr || itemTemplate.count < 1) return false;
+    int32_t remaining = itemTemplate.count;
+    bool matched = false;
+    for (Bag& bag : bags) {
+        if (bag.enabled == 0) continue;
+        for (ItemRecord& record : bag.slots) {
+            if (record.base == nullptr || record.state != ITEM_FREE || record.base->id != itemTemplate.base->id ||
+                record.appendLevel < itemTemplate.appendLevel || record.level < itemTemplate.level)
+                continue;
+            matched = true;
+            if (record.count >= remaining) {
+                record.count -= remaining;
+                if (record.count == 0) record.Clear();
+                return true;
+            }
+            remaining -= record.count;
+            record.Clear();
+        }
+    }
+    return matched;
+}
+
+ItemRecord* FindFreeBagSlot() { return MainPlayer != nullptr ? FirstEmptySlot(*MainPlayer) : nullptr; }

@@ -1,0 +1,231 @@
+// The main player's passive and active skills, practice, and the pending skill-bar cast.
+#include "world/player_skills.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/scene_registry.h"
+#include "data/text_table.h"
+#include "effects/spell_manager.h"
+#include "msg/log_print.h"
+#include "sbase/data_root.h"
+#include "sbase/ini.h"
+#include "windows/auto_fight_ui.h"
+#include "windows/new_god_skill_ui.h"
+#include "windows/new_skill_ui.h"
+#include "windows/skill_slot_kinds.h"
+#include "windows/skill_view_window_ui.h"
+#include "world/combat.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr size_t kSkillCountOffset = 8;
+constexpr size_t kSkillRecordsOffset = 12;
+constexpr size_t kPassiveRecordSize = 12;
+constexpr size_t kActiveRecordSize = 8;
+// What the skill window is handed with every passive skill.
+constexpr int32_t kPassiveLayoutValue = 40;
+
+template <class T>
+T ReadAt(const uint8_t* message, size_t offset) {
+    T value;
+    std::memcpy(&value, message + offset, sizeof value);
+    return value;
+}
+
+// The record count of a skill list, or -1 (logged) when the message does not hold that many.
+int32_t CheckedCount(const uint8_t* message, size_t size, size_t recordSize, const char* name) {
+    if (message == nullptr || size < kSkillRecordsOffset) {
+        LogPrint("%s: message of %zu bytes is too short; dropped", name, size);
+        return -1;
+    }
+    const uint16_t count = ReadAt<uint16_t>(message, kSkillCountOffset);
+    if (kSkillRecordsOffset + count * recordSize > size) {
+        LogPrint("%s: %u records do not fit the %zu bytes; dropped", name, count, size);
+        return -1;
+    }
+    return count;
+}
+
+}  // namespace
+
+std::map<int32_t, uint8_t>& ActiveSkillFlags() {
+    static std::map<int32_t, uint8_t> flags;
+    return flags;
+}
+
+std::map<int32_t, uint8_t>& LearntSkills() {
+    static std::map<int32_t, uint8_t> learnt;
+    return learnt;
+}
+
+void ReleaseSkillTables() {
+    ActiveSkillFlags().clear();
+    LearntSkills().clear();
+}
+
+void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player) {
+    if (player == nullptr) return;
+    const int32_t count = CheckedCount(message, size, kPassiveRecordSize, "MSG_PASSIVESKILL_INFO");
+    if (count < 0) return;
+    CSkillViewWindowUI* window = CSkillViewWindowUI::Find();
+    if (window != nullptr) {
+        window->SelectTab(player->playerClass, player->godIndex);
+        window->ClearPassiveSkills();
+    }
+    sbase::CIni display((sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini").c_str(), false);
+    for (int32_t n = 0; n < count; ++n) {
+        const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
+        const int32_t skillId = ReadAt<int32_t>(message, at);
+        // The entry keeps its id in a byte: a larger id would alias another skill.
+        if (skillId < 0 || skillId >= kPassiveSkillIdLimit) {
+            LogPrint("MSG_PASSIVESKILL_INFO: skill id %d is not a passive skill; ignored", skillId);
+            continue;
+        }
+        const uint16_t valueA = ReadAt<uint16_t>(message, at + 4);
+        const uint16_t valueB = ReadAt<uint16_t>(message, at + 6);
+        const int32_t practice = ReadAt<int32_t>(message, at + 8);
+        const std::string section = std::to_string(skillId);
+
+        PassiveSkillEntry* entry = player->FindPassiveSkill(skillId);
+        if (entry == nullptr) {
+            player->passiveSkills.push_back(std::make_unique<PassiveSkillEntry>());
+            entry = player->passiveSkills.back().get();
+        }
+        entry->skillId = static_cast<uint8_t>(skillId);
+        entry->valueA = valueA;
+        entry->valueB = valueB;
+        entry->practice = practice;
+        std::strncpy(entry->name, display.GetString(section.c_str(), "Name"), sizeof entry->name - 1);
+        entry->name[sizeof entry->name - 1] = '\0';
+
+        if (window == nullptr) continue;
+        PassiveSkillDisplay shown;
+        shown.skillId = skillId;
+        shown.name = entry->name;
+        shown.layoutValue = kPassiveLayoutValue;
+        shown.valueA = static_cast<uint8_t>(valueA);
+        shown.valueB = static_cast<uint8_t>(valueB);
+        shown.practice = static_cast<uint8_t>(practice);
+        shown.prefixId = static_cast<uint8_t>(display.GetInt(section.c_str(), "PrefixID"));
+        shown.prefixRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "RrefixRank"));
+        shown.totalRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "TotalRank"));
+        window->AddSkill(shown);
+    }
+}
+
+void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) {
+    if (player == nullptr) return;
+    const int32_t count = CheckedCount(message, size, kActiveRecordSize, "MSG_ACTIVESKILL_INFO");
+    if (count < 0) return;
+    SpellManager* spells = SpellManager::Instance();
+    if (spells == nullptr) return;
+    CSkillViewWindowUI* window = CSkillViewWindowUI::Find();
+    if (window != nullptr) window->ClearActiveSkills();
+    for (int32_t n = 0; n < count; ++n) {
+        const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kActiveRecordSize;
+        const int32_t skillId = ReadAt<int32_t>(message, at);
+        const uint16_t coolDown = ReadAt<uint16_t>(message, at + 4);
+
+        LearntSkills()[skillId] = 1;
+        ActiveSkillFlags()[skillId] = 1;
+        const SkillRecord* record = spells->GetSkillControlerInfo(skillId)->record;
+        if (record != nullptr && record->intonate != -1) spells->GetSkillControlerInfo(record->intonate);
+
+        if (window != nullptr && record != nullptr) {
+            ActiveSkillDisplay shown;
+            shown.skillId = skillId;
+            shown.coolingTime = static_cast<uint16_t>(record->coolingTime);
+            shown.iconFile = record->filePathName;
+            shown.name = std::string(record->name, strnlen(record->name, sizeof record->name));
+            const std::string key = std::to_string(skillId);
+            TextTable* texts = TextTable::Instance();
+            if (texts->HasSkillInfo(key.c_str())) shown.text = texts->GetSkillInfo(key.c_str());
+            shown.priority = static_cast<uint8_t>(record->priority);
+            for (int i = 0; i < 2; ++i) {
+                shown.iconPos[i] = static_cast<float>(record->iconPos[i]);
+                shown.iconSize[i] = static_cast<float>(record->iconSize[i]);
+            }
+            window->CreateSkillLabels(record->property == 1 ? 1 : 2, shown);
+        }
+        if (AutoFightUI* autoFight = AutoFightUI::Find()) autoFight->ReplaceSkill(skillId);
+        if (NewSkillUI* bar = NewSkillUI::Find()) bar->ReplaceSkill(skillId);
+        if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) {
+            if (godBar->slotSkill != -1 && record != nullptr &&
+                SkillKindOf(godBar->slotSkill) == record->kind)
+                godBar->SetSlot(-1, skillId);
+        }
+        spells->StartCoolDown(skillId, coolDown);
+    }
+}
+
+PassiveSkillEntry* CPlayer::FindPassiveSkill(int32_t skillId) {
+    for (const auto& entry : passiveSkills)
+        if (entry->skillId == skillId) return entry.get();
+    return nullptr;
+}
+
+void CPlayer::UpdateSkillPractice(uint8_t result, uint8_t kind) {
+    const int32_t gain = result == 0 ? 2 : result == 1 ? 1 : 0;
+    if (gain == 0) return;
+    for (const auto& entry : passiveSkills) {
+        switch (entry->skillId) {
+            case 0:
+                if (result == 0 || kind != 0) entry->practice += gain;
+                break;
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+                if (kind == entry->skillId) entry->practice += gain;
+                break;
+            case 7:
+                entry->practice += gain;
+                break;
+            case 15:
+                if (kind != 0) entry->practice += gain;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool CPlayer::SetCurrentSkill(int32_t skillId) {
+    SpellManager* spells = SpellManager::Instance();
+    if (spells != nullptr && spells->GetSkillControlerInfo(skillId)->loadedSkillId != -1)
+        selectedSkillId = skillId;
+    return false;
+}
+
+bool CPlayer::PerformSkill(CGameObject* skillTarget, const v3d::Vector3& aimPoint, int32_t stage,
+                           int32_t skillId) {
+    const bool main = this == MainPlayer;
+    if (stage == 2) return main;
+    if (main)
+        SetCurrentSkill(skillId);
+    else
+        lastPerformedSkill = static_cast<uint8_t>(skillId);
+    return CGameObject::PerformSkill(skillTarget, aimPoint, stage, skillId);
+}
+
+void CPlayer::UpdatePendingCast() {
+    if (this != MainPlayer || pendingSkillBarRequest == 0) return;
+    if (state != STATE_STAND && state != STATE_MOVE) return;
+    if (state == STATE_STAND) pendingSkillBarRequest = 0;
+    SpellManager* spells = SpellManager::Instance();
+    if (spells == nullptr || target == nullptr) return;
+    const SkillRecord* record = spells->GetSkillControlerInfo(selectedSkillId)->record;
+    if (record == nullptr) return;
+    const float distance = GroundDistanceTo(target->GetPosition());
+    if (!(distance < static_cast<float>(record->distance) || distance < target->radius)) return;
+    if ((record->target & kTargetGround) != 0) {
+        const v3d::Vector3 point = target->GetPosition();
+        UseSkill(nullptr, selectedSkillId, &point);
+    } else {
+        UseSkill(target, selectedSkillId, nullptr);
+    }
+    pendingSkillBarRequest = 0;
+}
