@@ -70,16 +70,6 @@ bool MeetsRequirements(const CPlayer& player, const ItemRecord& item) {
 
 }  // namespace
 
-ItemRecord* CPlayer::GetEquipment(int32_t position) {
-    if (position < 0 || position >= kEquipPositions) return nullptr;
-    return &equipment_[position];
-}
-
-const ItemRecord* CPlayer::GetEquipment(int32_t position) const {
-    if (position < 0 || position >= kEquipPositions) return nullptr;
-    return &equipment_[position];
-}
-
 void CPlayer::TakeOff(int32_t position) {
     ItemRecord& record = equipment_[position];
     if (record.base != nullptr) record.RemoveAttributes(attributes);

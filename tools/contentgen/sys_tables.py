@@ -73,6 +73,9 @@ CONSUMABLES = [
     ("TownScroll", [("Skill", 9010), ("Money", 25), ("Overlap", 20), ("Use", 1)]),
     ("QuestLetter", [("Quest", 3), ("Overlap", 1), ("Use", 1), ("KEY", 1)]),
     ("GoldBox", [("GoldBoxIdx", 2), ("Overlap", 10), ("Use", 1), ("Money", 500)]),
+    # A tome that teaches a worn skill (EquipFlag 1, 1010); only a player who knows the fire bolt
+    # (1001) may read it.
+    ("FlameTome", [("Skill", 1010), ("PrevSkillID", 1001), ("Overlap", 1), ("Use", 1), ("Money", 200)]),
 ]
 
 
@@ -326,6 +329,17 @@ def number_list(values, pad, fmt="{:g}"):
     return ",".join(fmt.format(v) for v in values)
 
 
+# A skill learnt from a tome and worn as equipment (EquipFlag 1): reading the tome needs the fire
+# bolt first.
+TOME_SKILL = 1010
+SKILLS += [
+    dict(id=TOME_SKILL, name="烈焰护体", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=10, power=0,
+         priority=1, intonate_time=0.0, cooling=10, prop=1, kind=2, scale=1.0, icon=(0, 32),
+         actions=("cast_00", "cast_00", "cast_00"), equip_flag=1,
+         stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
+]
+
+
 def magic_ini():
     lines = ["[parameter]", "MagicCount={}".format(max(skill["id"] for skill in SKILLS)), ""]
     for skill in sorted(SKILLS, key=lambda skill: skill["id"]):
@@ -355,7 +369,7 @@ def magic_ini():
             "IconSize=32,32",
             "Scale={:g}".format(skill["scale"]),
             "Intonate=-1",
-            "EquipFlag=0",
+            "EquipFlag={}".format(skill.get("equip_flag", 0)),
             "Direction=0",
             "Kind={}".format(skill["kind"]),
             "TrackType=" + number_list([stage[0] for stage in stages], -1),

@@ -120,6 +120,10 @@ MESSAGES = [
     ("SystemHotket", "系统设置（O）"),
     ("HelpHotket", "游戏帮助（H）"),
     ("ForgeEquip", "装备锻造（E）"),
+    # the item notices: a drop picked up, an item given by the server, units taken by it
+    ("YouObtainItem", "您获得了"),
+    ("ObtainItem", "获得物品"),
+    ("YouConsume", "您消耗了"),
     # the confirmation box's questions, by the window or handler that asks them
     ("DelItem", "确定要摧毁这件物品吗？"),
     ("BindingItem", "使用或装备后，这件物品将与您绑定，确定吗？"),
