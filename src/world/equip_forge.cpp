@@ -33,19 +33,19 @@ constexpr int32_t kGemTotalNeeded = 6;
 // The failure box of a forge answer the window thought certain, in the system code page.
 constexpr char kCertainFailureCaption[] = "\xCA\xA7\xB0\xDC";
 
-bool HasBase(const ItemRecord* item) { return item != nullptr && item->base != nullptr; }
+bool ForgeHasBase(const ItemRecord* item) { return item != nullptr && item->base != nullptr; }
 
 const ForgeRecord* ForgeOf(const ItemRecord* item) {
-    return HasBase(item) ? ItemManager::Instance()->FindForge(item->base->id) : nullptr;
+    return ForgeHasBase(item) ? ItemManager::Instance()->FindForge(item->base->id) : nullptr;
 }
 
 // The value of a per-level list at level - 1; 0 beyond the list.
-int32_t AtLevel(const std::vector<int32_t>& values, int32_t level) {
+int32_t ForgeValueAtLevel(const std::vector<int32_t>& values, int32_t level) {
     if (level < 1 || static_cast<size_t>(level) > values.size()) return 0;
     return values[static_cast<size_t>(level - 1)];
 }
 
-bool HasAppend(const ItemRecord& item) {
+bool ForgedHasAppend(const ItemRecord& item) {
     return std::any_of(std::begin(item.appends), std::end(item.appends),
                        [](const ItemAppend* append) { return append != nullptr; });
 }
@@ -58,7 +58,7 @@ bool InForgeLevels(const ItemRecord& item) {
 // Rebuilds an item from its own description as changed by `change`; an item id the table lacks
 // leaves the item as it was.
 template <class Change>
-void Rebuild(ItemRecord& item, Change change) {
+void RebuildForged(ItemRecord& item, Change change) {
     ItemData data = item.ToItemData();
     change(data);
     if (ItemManager::Instance()->FindItemBase(data.itemId) == nullptr) {
@@ -120,7 +120,7 @@ bool EquipForge::PutItem(ItemRecord* item, int32_t index, int32_t value) {
 }
 
 bool EquipForge::AddMaterial(ItemRecord* item) {
-    if (!HasBase(item)) return false;
+    if (!ForgeHasBase(item)) return false;
     if (materialId == 0) {
         materialId = item->base->id;
     } else if (item->base->id != materialId) {
@@ -146,12 +146,13 @@ int32_t EquipForge::Check(int32_t kind) const {
         if (item != nullptr && item->state != ITEM_FREE && item->state != ITEM_IN_FORGE) return kItemLocked;
     for (int32_t index = 0; index < kSlots; ++index) {
         const ItemRecord* item = slots[index];
-        if (item != nullptr && (item->base == nullptr || item->base->id != slotIds[index])) return kItemChanged;
+        if (item != nullptr && (item->base == nullptr || item->base->id != slotIds[index]))
+            return kItemChanged;
     }
     const ItemRecord* forged = slots[0];
     switch (kind) {
         case kCheckEquipment: {
-            if (!HasBase(forged) || !HasBase(slots[1])) return kItemChanged;
+            if (!ForgeHasBase(forged) || !ForgeHasBase(slots[1])) return kItemChanged;
             if (!forged->base->equip) return kItemLocked;
             const ForgeRecord* item = ForgeOf(forged);
             if (item == nullptr) return kNoForgeRecord;
@@ -161,7 +162,7 @@ int32_t EquipForge::Check(int32_t kind) const {
             if ((stone->materialType == kStoneLevel && forged->level >= kMaxForgeLevel) ||
                 (stone->materialType == kStoneAppendLevel && forged->appendLevel >= kMaxForgeAppendLevel))
                 return kCannotGoFurther;
-            if (stone->materialType == kStoneAppendLevel && !HasAppend(*forged)) return kNoAppends;
+            if (stone->materialType == kStoneAppendLevel && !ForgedHasAppend(*forged)) return kNoAppends;
             const int32_t money = owner != nullptr ? owner->money : 0;
             return money < GetCost() ? kMoneyShort : kCheckPassed;
         }
@@ -169,13 +170,13 @@ int32_t EquipForge::Check(int32_t kind) const {
             int32_t keyId = 0;
             for (const ItemRecord* gem : slots)
                 if (gem != nullptr) {
-                    keyId = HasBase(gem) ? gem->base->id : 0;
+                    keyId = ForgeHasBase(gem) ? gem->base->id : 0;
                     break;
                 }
             int64_t total = 1;
             for (const ItemRecord* gem : slots) {
                 if (gem == nullptr) continue;
-                if (!HasBase(gem) || ForgeOf(gem) == nullptr || gem->base->id != keyId) return kBadGems;
+                if (!ForgeHasBase(gem) || ForgeOf(gem) == nullptr || gem->base->id != keyId) return kBadGems;
                 total += gem->count;
             }
             return total < kGemTotalNeeded ? kBadGems : kCheckPassed;
@@ -185,7 +186,8 @@ int32_t EquipForge::Check(int32_t kind) const {
                 return kSlotEmpty;
             for (int32_t index = 1; index < kSlots; ++index) {
                 const ItemRecord* material = slots[index];
-                if (material != nullptr && material->base->playLevel < forged->base->playLevel - kMaterialLevelSpan)
+                if (material != nullptr &&
+                    material->base->playLevel < forged->base->playLevel - kMaterialLevelSpan)
                     return kMaterialTooLow;
             }
             return kCheckPassed;
@@ -197,7 +199,7 @@ int32_t EquipForge::Check(int32_t kind) const {
 
 int32_t EquipForge::GetSuccessRate() const {
     const ItemRecord* forged = slots[0];
-    if (!HasBase(forged) || !HasBase(slots[1])) return 0;
+    if (!ForgeHasBase(forged) || !ForgeHasBase(slots[1])) return 0;
     const ForgeRecord* item = ForgeOf(forged);
     if (item == nullptr) return 0;
     int64_t rate = 0;
@@ -214,10 +216,10 @@ int32_t EquipForge::GetSuccessRate() const {
             rate += item->probability;
             break;
         case kStoneLevel:
-            rate += AtLevel(item->baseRates, forged->level);
+            rate += ForgeValueAtLevel(item->baseRates, forged->level);
             break;
         case kStoneAppendLevel:
-            rate += AtLevel(item->appendRates, forged->appendLevel);
+            rate += ForgeValueAtLevel(item->appendRates, forged->appendLevel);
             break;
         default:
             break;
@@ -234,9 +236,9 @@ int32_t EquipForge::GetCost() const {
         case kStoneUpgrade:
             return item->costA.empty() ? 0 : item->costA.front();
         case kStoneLevel:
-            return AtLevel(item->costB, forged->level);
+            return ForgeValueAtLevel(item->costB, forged->level);
         case kStoneAppendLevel:
-            return AtLevel(item->costC, forged->appendLevel);
+            return ForgeValueAtLevel(item->costC, forged->appendLevel);
         default:
             return 0;
     }
@@ -251,20 +253,21 @@ void EquipForge::ApplyResult(int32_t kind, bool success, const int32_t appendIds
             ItemRecord* forged = slots[0];
             const ForgeRecord* item = ForgeOf(forged);
             const ForgeRecord* stone = ForgeOf(slots[1]);
-            if (!HasBase(slots[1]) || item == nullptr || stone == nullptr || !InForgeLevels(*forged)) return;
+            if (!ForgeHasBase(slots[1]) || item == nullptr || stone == nullptr || !InForgeLevels(*forged))
+                return;
             int32_t cost = 0;
             switch (stone->materialType) {
                 case kStoneUpgrade:
                     cost = item->costA.empty() ? 0 : item->costA.front();
                     if (success)
-                        Rebuild(*forged, [item](ItemData& data) { data.itemId = item->nextId; });
+                        RebuildForged(*forged, [item](ItemData& data) { data.itemId = item->nextId; });
                     break;
                 case kStoneLevel:
-                    cost = AtLevel(item->costB, forged->level);
+                    cost = ForgeValueAtLevel(item->costB, forged->level);
                     if (success) forged->level = std::min(forged->level + 1, kMaxForgeLevel);
                     break;
                 case kStoneAppendLevel:
-                    cost = AtLevel(item->costC, forged->appendLevel);
+                    cost = ForgeValueAtLevel(item->costC, forged->appendLevel);
                     if (success) ++forged->appendLevel;
                     break;
                 default:
@@ -273,7 +276,7 @@ void EquipForge::ApplyResult(int32_t kind, bool success, const int32_t appendIds
             if (owner != nullptr) owner->money -= cost;
             if (success)
                 for (int32_t index : {0, 1, kUnitSlot})
-                    if (HasBase(slots[index]) && slots[index]->bind != 0) forged->bind = 1;
+                    if (ForgeHasBase(slots[index]) && slots[index]->bind != 0) forged->bind = 1;
             if (forged->state == ITEM_IN_FORGE) forged->state = ITEM_FREE;
             result = forged;
             for (int32_t index = 1; index <= 4; ++index) {
@@ -297,7 +300,7 @@ void EquipForge::ApplyResult(int32_t kind, bool success, const int32_t appendIds
             for (const ItemRecord* gem : slots)
                 if (gem->bind != 0) combined_.bind = 1;
             const int32_t nextId = ForgeOf(slots[0])->nextId;
-            Rebuild(combined_, [nextId](ItemData& data) {
+            RebuildForged(combined_, [nextId](ItemData& data) {
                 data.itemId = nextId;
                 data.count = 1;
                 if (data.level == 0) data.level = 1;
@@ -316,8 +319,8 @@ void EquipForge::ApplyResult(int32_t kind, bool success, const int32_t appendIds
         case kResultAppendRoll: {
             ItemRecord* forged = slots[0];
             for (int32_t index : {0, 3, 4, 5})
-                if (!HasBase(slots[index]) || !InForgeLevels(*slots[index])) return;
-            Rebuild(*forged, [&](ItemData& data) {
+                if (!ForgeHasBase(slots[index]) || !InForgeLevels(*slots[index])) return;
+            RebuildForged(*forged, [&](ItemData& data) {
                 data.level = static_cast<int8_t>(level);
                 data.appendLevel = static_cast<int8_t>(appendLevel);
                 std::copy(appendIds, appendIds + 5, data.appendIds);

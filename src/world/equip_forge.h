@@ -57,7 +57,8 @@ public:
     int32_t GetCost() const;
     // The server's answer to a forge request of a result kind: the item changed, money and
     // materials used up, the changed item kept as the result.
-    void ApplyResult(int32_t kind, bool success, const int32_t appendIds[5], int32_t level, int32_t appendLevel);
+    void ApplyResult(int32_t kind, bool success, const int32_t appendIds[5], int32_t level,
+                     int32_t appendLevel);
 
     ItemRecord* result = nullptr;  // the item the last answer changed
     ItemRecord* slots[kSlots] = {};

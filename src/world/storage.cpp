@@ -17,6 +17,13 @@ constexpr char kStorageSafeUnlockLog[] = "Storage Line 101 \xB0\xB2\xC8\xAB\xBD\
 
 bool HoldsItem(const ItemRecord& record) { return record.base != nullptr; }
 
+// Money moves by the server's amounts, which may be anything: sums wrap as 32-bit sums always
+// did instead of overflowing.
+void MoveMoney(int32_t& from, int32_t& to, int32_t amount) {
+    from = static_cast<int32_t>(static_cast<uint32_t>(from) - static_cast<uint32_t>(amount));
+    to = static_cast<int32_t>(static_cast<uint32_t>(to) + static_cast<uint32_t>(amount));
+}
+
 }  // namespace
 
 Storage::Storage() {
@@ -73,9 +80,8 @@ bool Storage::WithdrawToBags(int32_t index, int32_t bagCount) {
         }
         return false;
     };
-    const bool anyPlace = eachSlot([&](const ItemRecord& record) {
-        return !HoldsItem(record) || record.base->id == stored->base->id;
-    });
+    const bool anyPlace = eachSlot(
+        [&](const ItemRecord& record) { return !HoldsItem(record) || record.base->id == stored->base->id; });
     if (!anyPlace) return false;
 
     eachSlot([&](ItemRecord& record) {
@@ -181,8 +187,7 @@ bool ApplyStorageAnswer(CPlayer& player, const StorageAnswer& answer) {
     Storage& first = player.storage;
     if (answer.deposit) {
         if (answer.money != 0) {
-            first.money += answer.money;
-            player.money -= answer.money;
+            MoveMoney(player.money, first.money, answer.money);
             return true;
         }
         Bag* bag = player.GetBag(answer.bag);
@@ -191,12 +196,12 @@ bool ApplyStorageAnswer(CPlayer& player, const StorageAnswer& answer) {
         return bag->MoveToStorageSlot(answer.bagSlot, &first, answer.storageIndex);
     }
     if (answer.money != 0) {
-        first.money -= answer.money;
-        player.money += answer.money;
+        MoveMoney(first.money, player.money, answer.money);
         return true;
     }
     Storage& selected = answer.second ? player.secondStorage : first;
-    if (answer.bag == -1 && answer.bagSlot == -1) return selected.WithdrawToBags(answer.storageIndex, player.bagCount);
+    if (answer.bag == -1 && answer.bagSlot == -1)
+        return selected.WithdrawToBags(answer.storageIndex, player.bagCount);
     // A move inside the storage names the other storage slot where a bag would be.
     if (answer.bagSlot == -1) return first.SwapSlots(answer.storageIndex, answer.bag);
     return StorageMoveFromBag(answer.bag, answer.storageIndex, &player, answer.bagSlot, answer.second);

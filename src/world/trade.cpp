@@ -21,7 +21,7 @@ constexpr char kTradeLockLog[] = "Trade Line 120 \xB7\xC7\xB0\xB2\xC8\xAB\xBC\xD
 constexpr char kTradeClearUnlockLog[] = "Trade Line 177 \xB7\xC7\xB0\xB2\xC8\xAB\xBD\xE2\xCB\xF8";
 constexpr char kTradeReceiveUnlockLog[] = "Trade Line 202 \xB7\xC7\xB0\xB2\xC8\xAB\xBD\xE2\xCB\xF8";
 
-bool IsSlot(int32_t index) { return index >= 0 && index < Trade::kSlots; }
+bool IsTradeSlot(int32_t index) { return index >= 0 && index < Trade::kSlots; }
 
 // Joins a part of a notice list: the full-width comma goes before it when the list has
 // something already.
@@ -56,7 +56,7 @@ void Trade::SetBijou(int32_t amount) {
 }
 
 bool Trade::PutItem(ItemRecord* item, int32_t index) {
-    if (!IsSlot(index) || item == nullptr || items[index] == item) return false;
+    if (!IsTradeSlot(index) || item == nullptr || items[index] == item) return false;
     changed = 1;
     if (item->bind != 0 || item->state != 0) return false;
     if (items[index] != nullptr)
@@ -77,7 +77,7 @@ int32_t Trade::FirstFreeSlot() const {
 }
 
 bool Trade::RemoveItem(int32_t index) {
-    if (!IsSlot(index) || partner == nullptr) return false;
+    if (!IsTradeSlot(index) || partner == nullptr) return false;
     // The count follows the filled slots, so a removal repeated on an empty slot takes nothing.
     if (items[index] != nullptr) --itemCount;
     items[index] = nullptr;
@@ -162,7 +162,7 @@ void Trade::Complete() {
 }
 
 bool ShowPartnerTradeItem(CPlayer& player, int32_t slot, const ItemData& data) {
-    if (!IsSlot(slot)) return false;
+    if (!IsTradeSlot(slot)) return false;
     ItemRecord& record = g_shownTradeItems[slot];
     ItemManager::Instance()->CreateItem(&data, &record);
     if (record.base == nullptr) {

@@ -32,11 +32,11 @@ protected:
         PossessionsTest::SetUp();
         forge = &main->equipForge;
     }
-    ItemRecord* Bagged(int32_t bagSlot, int32_t id, int32_t count = 1, int32_t level = 1, int32_t appendLevel = 1,
-                       int32_t append = -1) {
+    ItemRecord* Bagged(int32_t bagSlot, int32_t id, int32_t count = 1, int32_t level = 1,
+                       int32_t appendLevel = 1, int32_t append = -1) {
         ItemRecord item;
-        CreateItemRecord(id, append, -1, -1, -1, -1, static_cast<int8_t>(level), static_cast<int8_t>(appendLevel),
-                         static_cast<int8_t>(count), &item);
+        CreateItemRecord(id, append, -1, -1, -1, -1, static_cast<int8_t>(level),
+                         static_cast<int8_t>(appendLevel), static_cast<int8_t>(count), &item);
         main->PutBagItem(0, bagSlot, &item);
         return main->GetBagItem(0, bagSlot);
     }
@@ -158,7 +158,8 @@ TEST_F(EquipForgeTest, TheCostFollowsTheStone) {
         int32_t stone;
         int32_t cost;
     };
-    for (const Case& c : {Case{kIronOre, 200}, Case{kSilverOre, 400}, Case{kStarDust, 450}, Case{kHealPotion, 0}}) {
+    for (const Case& c :
+         {Case{kIronOre, 200}, Case{kSilverOre, 400}, Case{kStarDust, 450}, Case{kHealPotion, 0}}) {
         forge->Reset();
         Place(0, 0, kSword2, 1, 3, 2, kSharpEdge);
         Place(1, 1, c.stone);

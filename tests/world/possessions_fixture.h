@@ -20,13 +20,13 @@
 namespace possessionstest {
 
 // Items of the sample item table the storage, trade, stall and forge tests handle.
-constexpr int32_t kSword = 1001;          // a one-hand weapon that never stacks; forge row
-constexpr int32_t kTownScroll = 4004;     // a consumable stacking to 20
-constexpr int32_t kHealPotion = 4001;     // a consumable stacking to 99
-constexpr int32_t kIronOre = 5001;        // a gem stacking to 50: the upgrade stone
-constexpr int32_t kSilverOre = 5002;      // the level stone
-constexpr int32_t kStarDust = 5003;       // the append-level stone
-constexpr int32_t kFestivalHat = 8001;    // a stylish item
+constexpr int32_t kSword = 1001;        // a one-hand weapon that never stacks; forge row
+constexpr int32_t kTownScroll = 4004;   // a consumable stacking to 20
+constexpr int32_t kHealPotion = 4001;   // a consumable stacking to 99
+constexpr int32_t kIronOre = 5001;      // a gem stacking to 50: the upgrade stone
+constexpr int32_t kSilverOre = 5002;    // the level stone
+constexpr int32_t kStarDust = 5003;     // the append-level stone
+constexpr int32_t kFestivalHat = 8001;  // a stylish item
 
 // The main player (id 7, "Hero") and another player (id 300, "Trader") with all four bags, on
 // the sample item and text tables, with the notice window made and the log in a scratch folder.
@@ -83,7 +83,8 @@ protected:
         return texts;
     }
     static std::wstring Name(int32_t id) {
-        return TextTable::Instance()->GetEquipName(ItemManager::Instance()->FindItemBase(id)->nameKey.c_str());
+        return TextTable::Instance()->GetEquipName(
+            ItemManager::Instance()->FindItemBase(id)->nameKey.c_str());
     }
     // Everything written to the log files so far.
     static std::string LoggedText() {

@@ -84,7 +84,7 @@ TEST_F(StallOffersTest, OffersStayWithinThreePagesOfSix) {
         int32_t page, slot, bag, bagSlot;
     };
     const Case refused[] = {{-1, 0, 1, 23}, {3, 0, 1, 23}, {0, -1, 1, 23}, {0, 6, 1, 23},
-                            {0, 0, -1, 23}, {0, 0, 4, 23}, {0, 0, 1, -1}, {0, 0, 1, 24}};
+                            {0, 0, -1, 23}, {0, 0, 4, 23}, {0, 0, 1, -1},  {0, 0, 1, 24}};
     for (const Case& c : refused) {
         EXPECT_FALSE(main->stall.SetOwnItem(c.page, c.slot, c.bag, c.bagSlot, 5, 0, kSerial))
             << c.page << " " << c.slot << " " << c.bag << " " << c.bagSlot;

@@ -144,11 +144,9 @@ TEST_F(TradeTest, AMoneyOnlyTradeGivesOnlyTheGivenNotice) {
 TEST_F(TradeTest, ACompletedTradeMovesEverythingAndNamesItInTwoNotices) {
     main->money = 100;
     main->bijou = 20;
-    ItemRecord* sword = BagItem(0, kSword);
-    ItemRecord* scrolls = BagItem(1, kTownScroll, 4);
+    main->trade.PutItem(BagItem(0, kSword), 2);
+    main->trade.PutItem(BagItem(1, kTownScroll, 4), 5);
     ItemRecord* kept = BagItem(2, kTownScroll, 6);
-    main->trade.PutItem(sword, 2);
-    main->trade.PutItem(scrolls, 5);
     main->trade.SetBijou(5);
     ShowPartnerTradeItem(*other, 0, Data(kHealPotion, 1));
     ShowPartnerTradeItem(*other, 7, Data(kTownScroll, 3));
@@ -159,9 +157,10 @@ TEST_F(TradeTest, ACompletedTradeMovesEverythingAndNamesItInTwoNotices) {
     EXPECT_TRUE(Notices().empty()) << "only the main player's side completes";
     main->trade.SetState(Trade::kStateComplete);
 
-    EXPECT_EQ(sword->base, nullptr);
-    EXPECT_EQ(scrolls->base, nullptr) << "the given items left the bags";
+    EXPECT_EQ(main->CountItemById(kSword), 0) << "the given items left the bags";
+    EXPECT_EQ(main->CountItemById(kTownScroll), 6 + 3);
     EXPECT_EQ(kept->count, 6);
+    // The received items take the first free slots, where the given ones were.
     ItemRecord* potion = main->GetBagItem(0, 0);
     ItemRecord* received = main->GetBagItem(0, 1);
     ASSERT_NE(potion->base, nullptr);
@@ -174,11 +173,12 @@ TEST_F(TradeTest, ACompletedTradeMovesEverythingAndNamesItInTwoNotices) {
     EXPECT_EQ(main->bijou, 17);
 
     const std::wstring sword_ = Name(kSword), scroll = Name(kTownScroll), potionName = Name(kHealPotion);
-    EXPECT_EQ(Notices(), (std::vector<std::wstring>{
-                             L"交易完成，您交给了Trader[" + sword_ + L"]x 1 [" + scroll + L"]x 4 \uFF0C5 钻石",
-                             L"交易完成，Trader给了您[" + potionName + L"]x 1 [" + scroll +
-                                 L"]x 3 \uFF0C50 金钱\uFF0C2 钻石",
-                         }));
+    EXPECT_EQ(
+        Notices(),
+        (std::vector<std::wstring>{
+            L"交易完成，您交给了Trader[" + sword_ + L"]x 1 [" + scroll + L"]x 4 \uFF0C5 钻石",
+            L"交易完成，Trader给了您[" + potionName + L"]x 1 [" + scroll + L"]x 3 \uFF0C50 金钱\uFF0C2 钻石",
+        }));
     for (const Trade* trade : {&main->trade, &other->trade}) {
         EXPECT_EQ(trade->partner, nullptr);
         EXPECT_EQ(trade->itemCount + trade->money + trade->bijou, 0);
