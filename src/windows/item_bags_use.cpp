@@ -45,14 +45,16 @@ public:
 
 bool ItemBagsUI::UseItem(ItemRecord* item, int32_t bag, int32_t slot) {
     CPlayer* player = MainPlayer;
-    if (player == nullptr || item == nullptr || item->base == nullptr || item->state != ITEM_FREE) return false;
+    if (player == nullptr || item == nullptr || item->base == nullptr || item->state != ITEM_FREE)
+        return false;
     if ((bag == -1 && slot == -1) || player->state == STATE_CAST || ItemWindowOpen()) return false;
     if (!player->UseItem(item)) return false;
     const bool skillUse = item->base->use && item->base->skill != -1;
     SpellManager* spells = SpellManager::Existing();
     if (skillUse && spells != nullptr && !spells->IsSecondElapsed()) {
         if (CSpecialMsgUI::HasInstance())
-            CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("Skill06"));
+            CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER,
+                                                     TextTable::Instance()->GetMessage("Skill06"));
         return false;
     }
     item->state = ITEM_USE_WAITING;

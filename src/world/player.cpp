@@ -175,6 +175,8 @@ CPlayer::CPlayer() {
     deathSound = kDeathSound;
     stall.owner = this;
     trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
+    // A new player owns its first bag; MSG_KITBAG tells the main player's others.
+    bags[0].enabled = 1;
 }
 
 CPlayer::~CPlayer() {
@@ -270,6 +272,12 @@ void CPlayer::Render() {
 void CPlayer::Reset() {
     CGameObject::Reset();
     for (ItemRecord& record : equipment_) record.Clear();
+    // A pooled player comes back with four empty bags.
+    for (Bag& bag : bags) {
+        for (ItemRecord& record : bag.slots) record = ItemRecord{};
+        bag.enabled = 1;
+    }
+    bagCount = kBagCount;
     attributes = AttributeTotals{};
     weaponGlow = 0;
     armourGlow = 0;

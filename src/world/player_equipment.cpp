@@ -123,7 +123,8 @@ CPlayer::Placement CPlayer::FindPlacement(const ItemRecord& item) const {
 CPlayer::Placement CPlayer::PlacementAt(const ItemRecord& item, int32_t position) const {
     if (item.base == nullptr || position < 0 || position >= kEquipPositions) return {};
     const int32_t kind = item.base->slotType;
-    if (kind == EquipSlotRing) return position == EQUIP_RING1 || position == EQUIP_RING2 ? Placement{position, -1} : Placement{};
+    if (kind == EquipSlotRing)
+        return position == EQUIP_RING1 || position == EQUIP_RING2 ? Placement{position, -1} : Placement{};
     if (kind != EquipSlotWeapon && kind != EquipSlotShield)
         return SinglePositionOf(kind) == position ? Placement{position, -1} : Placement{};
     if (position != EQUIP_MAIN_HAND && position != EQUIP_OFF_HAND) return {};
@@ -133,7 +134,8 @@ CPlayer::Placement CPlayer::PlacementAt(const ItemRecord& item, int32_t position
     switch (item.base->hand) {
         case kOneHandWeapon: {
             if (!toMain)
-                return mainHand == -1 || mainHand == kOneHandWeapon ? Placement{EQUIP_OFF_HAND, -1} : Placement{};
+                return mainHand == -1 || mainHand == kOneHandWeapon ? Placement{EQUIP_OFF_HAND, -1}
+                                                                    : Placement{};
             const ItemRecord& off = equipment_[EQUIP_OFF_HAND];
             if (HoldsWeapon(off) && off.base->hand != kOneHandWeapon) return {};
             return {EQUIP_MAIN_HAND, -1};
@@ -143,7 +145,8 @@ CPlayer::Placement CPlayer::PlacementAt(const ItemRecord& item, int32_t position
             return toMain ? FindPlacement(item) : Placement{};
         case kAuxiliaryWeapon:
             if (toMain) return {};
-            return mainHand == -1 || mainHand == kAuxiliaryWeapon ? Placement{EQUIP_OFF_HAND, -1} : Placement{};
+            return mainHand == -1 || mainHand == kAuxiliaryWeapon ? Placement{EQUIP_OFF_HAND, -1}
+                                                                  : Placement{};
         default:
             return {};
     }

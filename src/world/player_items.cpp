@@ -140,7 +140,8 @@ bool CPlayer::PlaceInFreeSlots(const ItemRecord* items, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         ItemRecord* slot = FirstEmptySlot(*this);
         if (slot == nullptr) {
-            sbase::LogMsg("PlaceInFreeSlots: %d of %d items found no free bag slot and were dropped", n - i, n);
+            sbase::LogMsg("PlaceInFreeSlots: %d of %d items found no free bag slot and were dropped", n - i,
+                          n);
             return false;
         }
         *slot = items[i];
@@ -209,8 +210,9 @@ bool CPlayer::TakeItemFromBags(const ItemRecord& itemTemplate) {
     for (Bag& bag : bags) {
         if (bag.enabled == 0) continue;
         for (ItemRecord& record : bag.slots) {
-            if (record.base == nullptr || record.state != ITEM_FREE || record.base->id != itemTemplate.base->id ||
-                record.appendLevel < itemTemplate.appendLevel || record.level < itemTemplate.level)
+            if (record.base == nullptr || record.state != ITEM_FREE ||
+                record.base->id != itemTemplate.base->id || record.appendLevel < itemTemplate.appendLevel ||
+                record.level < itemTemplate.level)
                 continue;
             matched = true;
             if (record.count >= remaining) {

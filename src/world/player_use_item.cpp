@@ -3,9 +3,9 @@
 
 #include "data/item_base.h"
 #include "data/quest_manager.h"
+#include "data/text_table.h"
 #include "effects/skill_controler_info.h"
 #include "effects/skill_record.h"
-#include "data/text_table.h"
 #include "msg/message_id.h"
 #include "msg/quest_view_request.h"
 #include "msg/request.h"

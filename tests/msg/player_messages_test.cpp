@@ -22,6 +22,9 @@
 #include "ui/gui_container.h"
 #include "ui/gui_manager.h"
 #include "ui/ilua_system.h"
+#include "windows/item_bags_ui.h"
+#include "windows/new_god_skill_ui.h"
+#include "windows/new_skill_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -315,6 +318,84 @@ TEST_F(PlayerMessagesTest, SceneChangeClearsTheSceneAndAsksForTheLoadingModule) 
     EXPECT_TRUE(g_bSwitchModule);
     EXPECT_EQ(g_nNextModuleID, MODULE_LOADING);
     EXPECT_FALSE(GetMainModule().ready);
+}
+
+// The bags from MSG_KITBAG: the owned count, one page of entries by the mask, a new bag's tab,
+// and the windows that show bag items told each time.
+TEST_F(PlayerMessagesTest, KitbagFillsABagPageAndTellsTheBagWindows) {
+    ItemBagsUI* bags = ItemBagsUI::GetInstance();
+    NewSkillUI* bar = NewSkillUI::GetInstance();
+    NewGodSkillUI* godBar = NewGodSkillUI::GetInstance();
+    bar->slotItems[3] = 4001;
+    bar->slotSkills[3] = 9001;
+    godBar->SetSlot(4004, 9010);
+    peer::BagItem potions{.pageSlot = 0, .itemId = 4001, .count = 20};
+    peer::BagItem sword{.pageSlot = 2, .itemId = 1004, .level = 3, .appendLevel = 2, .bind = 1};
+    sword.appends[1] = 101;
+    ASSERT_EQ(Receive(peer::Kitbag(2, 1, 4, {potions, sword})), 1);
+
+    EXPECT_EQ(MainPlayer->bagCount, 2);
+    EXPECT_EQ(MainPlayer->bags[1].enabled, 1);
+    EXPECT_EQ(MainPlayer->bags[2].enabled, 0);
+    const ItemRecord* first = MainPlayer->GetBagItem(1, 4);
+    const ItemRecord* third = MainPlayer->GetBagItem(1, 6);
+    ASSERT_TRUE(first->base && third->base);
+    EXPECT_EQ(first->base->id, 4001);
+    EXPECT_EQ(first->count, 20);
+    EXPECT_EQ(third->base->id, 1004);
+    EXPECT_EQ(third->level, 3);
+    EXPECT_EQ(third->appendLevel, 2);
+    EXPECT_EQ(third->bind, 1);
+    ASSERT_NE(third->appends[1], nullptr);
+    EXPECT_EQ(third->appends[0], nullptr);
+    EXPECT_EQ(MainPlayer->GetBagItem(1, 5)->base, nullptr);
+    EXPECT_EQ(bags->GetRefreshCount(), 1);
+    EXPECT_TRUE(bags->IsSyncPending());
+    EXPECT_EQ(bags->GetSnapshot(24 + 6).base, third->base) << "the snapshot holds the page";
+    EXPECT_EQ(bar->slotTexts[3], L"20");
+    EXPECT_EQ(godBar->slotItem, -1) << "a slot whose item is not in the bags empties";
+
+    // A new bag enables its tab.
+    ASSERT_EQ(Receive(peer::KitbagNewBag(3)), 1);
+    EXPECT_EQ(MainPlayer->bags[2].enabled, 1);
+    EXPECT_EQ(bags->GetEnabledBags(), 3);
+    EXPECT_EQ(bags->GetRefreshCount(), 2);
+
+    // Hostile forms change no bag: counts outside 1 to 4, a bag or first slot outside, a mask
+    // that names more entries than the message holds (the entries that are there still land).
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> message;
+        int32_t bagCount;
+    };
+    std::vector<uint8_t> cut = peer::Kitbag(3, 0, 0, {potions, sword});
+    cut.resize(24 + 32 + 16);
+    cut[0] = static_cast<uint8_t>(cut.size());
+    const Case cases[] = {
+        {"no bags", peer::Kitbag(0, 0, 0, {sword}), 3},
+        {"five bags", peer::Kitbag(5, 0, 0, {sword}), 3},
+        {"bag 4", peer::Kitbag(3, 4, 0, {sword}), 3},
+        {"bag -1", peer::Kitbag(3, -1, 0, {sword}), 3},
+        {"first slot 24", peer::Kitbag(3, 0, 24, {sword}), 3},
+        {"first slot -1", peer::Kitbag(3, 0, -1, {sword}), 3},
+        {"a mask past the message", cut, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReceiveLogged(c.message);
+        EXPECT_EQ(MainPlayer->bagCount, c.bagCount);
+        EXPECT_EQ(MainPlayer->CountItemById(1004), 1);
+    }
+    EXPECT_EQ(MainPlayer->CountItemById(4001), 40) << "the cut page's whole entry landed";
+    // A page that reaches past the bag's last slot keeps what fits.
+    peer::BagItem last{.pageSlot = 3, .itemId = 4004, .count = 5};
+    ReceiveLogged(peer::Kitbag(3, 2, 21, {last}));
+    EXPECT_EQ(MainPlayer->CountItemById(4004), 0);
+    ReceiveLogged(peer::Kitbag(3, 2, 20, {last}));
+    EXPECT_EQ(MainPlayer->GetBagItem(2, 23)->count, 5);
+    ItemBagsUI::DestroyInstance();
+    NewSkillUI::DestroyInstance();
+    NewGodSkillUI::DestroyInstance();
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ TEST_F(PlayerTest, ItemsGoWhereTheirKindAndTheOtherHandAllow) {
         const char* what;
         std::vector<int32_t> before;  // equipped first, in order
         int32_t item;
+        bool room;  // whether the bags have an empty slot
         bool result;
         int32_t ring1, ring2, main, off;
     };
@@ -134,31 +135,65 @@ TEST_F(PlayerTest, ItemsGoWhereTheirKindAndTheOtherHandAllow) {
     const int32_t javelin2 = 1014;    // one-hand
     const int32_t shield = 2011;
     const Case cases[] = {
-        {"first ring", {}, 3001, true, 3001, 0, 0, 0},
-        {"second ring", {3001}, 3002, true, 3001, 3002, 0, 0},
-        {"third ring replaces the first", {3001, 3002}, 3002, true, 3002, 3002, 0, 0},
-        {"one-hand into an empty main hand", {}, javelin, true, 0, 0, javelin, 0},
-        {"one-hand beside one-hand", {javelin}, javelin2, true, 0, 0, javelin, javelin2},
-        {"one-hand replaces a main-hand weapon", {sword}, javelin, true, 0, 0, javelin, 0},
-        {"one-hand with both hands full", {javelin, javelin2}, 1015, true, 0, 0, 1015, javelin2},
-        {"two-hand empties the off hand", {javelin, javelin2}, greatSword, true, 0, 0, greatSword, 0},
-        {"shield takes a two-hand weapon off", {greatSword}, shield, true, 0, 0, 0, shield},
-        {"shield beside a main-hand weapon", {sword}, shield, true, 0, 0, sword, shield},
-        {"main-hand refused beside a one-hand weapon",
+        {"first ring", {}, 3001, true, true, 3001, 0, 0, 0},
+        {"second ring", {3001}, 3002, true, true, 3001, 3002, 0, 0},
+        {"third ring replaces the first", {3001, 3002}, 3002, true, true, 3002, 3002, 0, 0},
+        {"rings need no room", {3001, 3002}, 3001, false, true, 3001, 3002, 0, 0},
+        {"one-hand into an empty main hand", {}, javelin, true, true, 0, 0, javelin, 0},
+        {"one-hand beside one-hand", {javelin}, javelin2, true, true, 0, 0, javelin, javelin2},
+        {"one-hand replaces a main-hand weapon", {sword}, javelin, true, true, 0, 0, javelin, 0},
+        {"one-hand with both hands full", {javelin, javelin2}, 1015, true, true, 0, 0, 1015, javelin2},
+        {"one-hand with both hands and the bags full",
          {javelin, javelin2},
-         sword,
+         1015,
+         false,
+         true,
+         0,
+         0,
+         1015,
+         javelin2},
+        {"two-hand empties the off hand", {javelin, javelin2}, greatSword, true, true, 0, 0, greatSword, 0},
+        {"two-hand refused with both hands and the bags full",
+         {javelin, javelin2},
+         greatSword,
+         false,
          false,
          0,
          0,
          javelin,
          javelin2},
-        {"main-hand beside a shield", {sword, shield}, 1002, true, 0, 0, 1002, shield},
-        {"a consumable is not worn", {}, 4001, true, 0, 0, 0, 0},
-        {"an unknown item", {}, 999999, false, 0, 0, 0, 0},
+        {"two-hand for one hand needs no room", {javelin}, greatSword, false, true, 0, 0, greatSword, 0},
+        {"shield takes a two-hand weapon off", {greatSword}, shield, true, true, 0, 0, 0, shield},
+        {"shield takes a two-hand weapon off without room",
+         {greatSword},
+         shield,
+         false,
+         true,
+         0,
+         0,
+         0,
+         shield},
+        {"shield beside a main-hand weapon", {sword}, shield, true, true, 0, 0, sword, shield},
+        {"main-hand refused beside a one-hand weapon",
+         {javelin, javelin2},
+         sword,
+         true,
+         false,
+         0,
+         0,
+         javelin,
+         javelin2},
+        {"main-hand beside a shield", {sword, shield}, 1002, true, true, 0, 0, 1002, shield},
+        {"a consumable is not worn", {}, 4001, true, true, 0, 0, 0, 0},
+        {"an unknown item", {}, 999999, true, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CPlayer* player = NewPlayer(1);
+        player->SetBagCount(1);
+        if (!c.room)
+            for (ItemRecord& slot : player->bags[0].slots)
+                slot.base = ItemManager::Instance()->FindItemBase(5001);
         for (int32_t id : c.before) ASSERT_TRUE(player->EquipItemById(Item(id)));
         EXPECT_EQ(player->EquipItemById(Item(c.item)), c.result);
         EXPECT_EQ(IdAt(player, EQUIP_RING1), c.ring1);

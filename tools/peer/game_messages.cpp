@@ -256,9 +256,31 @@ std::vector<uint8_t> SceneChange(uint32_t playerId, uint16_t mapIndex, float x, 
         .Take();
 }
 
-std::vector<uint8_t> Kitbag(uint32_t bagCount) {
-    // Contents of bag 0 from slot 0 with an empty mask: the bags exist and hold nothing.
-    return ByteWriter(kKitbag, 24).U32(8, bagCount).U32(12, 0).U8(16, 0).U8(17, 0).U32(20, 0).Take();
+std::vector<uint8_t> Kitbag(uint32_t bagCount, int8_t bag, int8_t firstSlot,
+                            const std::vector<BagItem>& items) {
+    // With no items: the bags exist and hold nothing.
+    uint32_t mask = 0;
+    for (const BagItem& item : items) mask |= 1u << (item.pageSlot & 31);
+    ByteWriter message(kKitbag, 24 + 32 * items.size());
+    message.U32(8, bagCount)
+        .U32(12, 0)
+        .U8(16, static_cast<uint8_t>(bag))
+        .U8(17, static_cast<uint8_t>(firstSlot))
+        .U32(20, mask);
+    size_t at = 24;
+    for (const BagItem& item : items) {
+        message.I32(at, item.itemId).U8(at + 4, static_cast<uint8_t>(item.level));
+        for (size_t slot = 0; slot < 5; ++slot) message.I32(at + 8 + 4 * slot, item.appends[slot]);
+        message.U8(at + 28, static_cast<uint8_t>(item.appendLevel))
+            .U8(at + 29, item.bind)
+            .U8(at + 30, static_cast<uint8_t>(item.count));
+        at += 32;
+    }
+    return message.Take();
+}
+
+std::vector<uint8_t> KitbagNewBag(uint32_t bagCount) {
+    return ByteWriter(kKitbag, 24).U32(8, bagCount).U32(12, 1).Take();
 }
 
 std::vector<uint8_t> ObjectInfo(const SceneObject& o) {

@@ -141,7 +141,23 @@ std::vector<uint8_t> UpdateMp(uint32_t playerId, int32_t mp);
 std::vector<uint8_t> CdInfo(const GuildTitle& title);
 // The main player moved to a map and place.
 std::vector<uint8_t> SceneChange(uint32_t playerId, uint16_t mapIndex, float x, float y, float z);
-std::vector<uint8_t> Kitbag(uint32_t bagCount);
+// One item of a bag page: its slot within the page (the mask bit) and the leading 32 bytes of
+// its item description.
+struct BagItem {
+    int32_t pageSlot = 0;
+    int32_t itemId = 0;
+    int8_t level = 1;
+    int32_t appends[5] = {-1, -1, -1, -1, -1};
+    int8_t appendLevel = 1;
+    uint8_t bind = 0;
+    int8_t count = 1;
+};
+// The main player's bags: how many it owns and one page of a bag's contents, from firstSlot, with
+// an entry for each item in mask order (pageSlot ascending).
+std::vector<uint8_t> Kitbag(uint32_t bagCount, int8_t bag = 0, int8_t firstSlot = 0,
+                            const std::vector<BagItem>& items = {});
+// A bag was added: the new count and no contents.
+std::vector<uint8_t> KitbagNewBag(uint32_t bagCount);
 std::vector<uint8_t> ObjectInfo(const SceneObject& object);
 
 }  // namespace peer
