@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 page.page = StorageFuzzRead<int8_t>(messages);
                 page.mask = StorageFuzzRead<uint16_t>(messages);
                 page.second = StorageFuzzRead<uint8_t>(messages) != 0;
-                const size_t length = std::min<size_t>(StorageFuzzRead<uint8_t>(messages) * 4u, messages.size());
+                const size_t length =
+                    std::min<size_t>(StorageFuzzRead<uint8_t>(messages) * 4u, messages.size());
                 page.entries = reinterpret_cast<const uint8_t*>(messages.data());
                 page.entryBytes = length;
                 ApplyStoragePage(player, page);
