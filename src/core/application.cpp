@@ -63,6 +63,7 @@
 #include "windows/ui_helper.h"
 #include "world/combat.h"
 #include "world/player_skills.h"
+#include "world/trade.h"
 
 sbase::CIni* g_pMagicIni = nullptr;
 sbase::CIni* g_pStatusIni = nullptr;
@@ -337,6 +338,8 @@ void ReleaseApplication() {
         g_pNetClient->Release();
         g_pNetClient = nullptr;
     }
+    // The trade's records of the other player's items point into the item table.
+    ReleaseShownTradeItems();
     ItemManager::Release();
     InterfaceMgr::Release();
     QuestManager::Release();

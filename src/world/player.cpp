@@ -174,6 +174,7 @@ CPlayer::CPlayer() {
     kind = OBJECT_PLAYER;
     deathSound = kDeathSound;
     stall.owner = this;
+    trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     // A new player owns its first bag; MSG_KITBAG tells the main player's others.
     bags[0].enabled = 1;
 }
@@ -284,6 +285,7 @@ void CPlayer::Reset() {
     armourGlowLevel = 0;
     levelUpTime = 0.0f;
     stall.owner = this;
+    trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     guildTitleFlag = 0;
     guildTitle[0] = '\0';
 }

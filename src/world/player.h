@@ -7,10 +7,12 @@
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/bag.h"
+#include "world/equip_forge.h"
 #include "world/game_object.h"
 #include "world/player_skills.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
+#include "world/storage.h"
 #include "world/trade.h"
 
 struct ItemData;
@@ -194,8 +196,6 @@ public:
     int32_t bijou = 0;
     // Gained by killing players of the other camp.
     uint16_t prestige = 0;
-    // The player's side of a trade.
-    Trade trade;
     // The two further values of the periodic data synchronisation (MSG_SYN_GAMEDATA): those of
     // the main player's own data, and those that came with another object's.
     int32_t gameDataValues[2] = {};
@@ -227,6 +227,14 @@ public:
     int32_t titleId = 0;     // the title shown
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
+    // ---- Trade, warehouses and forge, each owned by this player.
+    Trade trade;
+    Storage storage;        // the first warehouse, which also keeps money
+    Storage secondStorage;  // the further grid of slots
+    EquipForge equipForge;  // the main player's
+    // Death: the player's markers leave the maps, a running trade is cancelled, the main
+    // player's open stall is closed on the server, then the base's death.
+    bool Die() override;
     v3d::OctreeSceneNode* GetStallSignNode() const { return stallSignNode_; }
 
     // The entry of a quest in the quest list, or null.

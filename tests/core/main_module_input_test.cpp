@@ -271,6 +271,19 @@ TEST_F(MainModuleInputTest, AStallIsAskedForItsGoodsOncePerOwner) {
     EXPECT_EQ(Sent(MSG_STALLITEM).size(), 2u);
 }
 
+TEST_F(MainModuleInputTest, AStallOwnersLongestNameEndsBeforeTheReservedBytes) {
+    CPlayer* seller = Player(7, 0.0f, 6.0f, 0, 20);
+    const std::string name(31, 'n');
+    seller->SetName(name.c_str());
+    seller->stall.open = 1;
+    Click(seller);
+    const std::vector<Bytes> asks = Sent(MSG_STALLITEM);
+    ASSERT_EQ(asks.size(), 1u);
+    ASSERT_EQ(asks[0].size(), 104u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(asks[0].data() + 8), 31), name);
+    EXPECT_TRUE(ZeroFrom(asks[0], 39)) << "the name's terminator, then 64 reserved bytes";
+}
+
 TEST_F(MainModuleInputTest, AGroundClickPlacesTheMarkerAndWalksWhileTheButtonIsHeld) {
     module().groundPoint = v3d::Vector3(3.0f, 0.0f, 4.0f);
     Mouse(UI::MouseLeftDown);

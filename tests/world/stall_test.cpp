@@ -5,6 +5,9 @@
 #include <string>
 
 #include "data/item_base.h"
+#include "world/bag.h"
+#include "world/player.h"
+#include "world/possessions_fixture.h"
 
 namespace {
 
@@ -54,6 +57,142 @@ TEST(StallTest, ClearFreesTheOffersAndEmptiesTheViewedGoods) {
     EXPECT_EQ(viewed.count + viewed.bind + viewed.state + viewed.level + viewed.appendLevel, 0);
     EXPECT_EQ(stall.open, 1) << "the open flag is the stall message's";
     EXPECT_EQ(stall.name, L"Wares");
+}
+
+using possessionstest::kSword;
+using possessionstest::kTownScroll;
+
+// The main player's own stall, and the Trader's stall as the main player sees it.
+class StallOffersTest : public possessionstest::PossessionsTest {
+protected:
+    ItemRecord* OnSale(int32_t bag, int32_t slot, int32_t id, int32_t count = 1) {
+        ItemRecord item = Item(id, count);
+        item.state = ITEM_ON_STALL;
+        main->PutBagItem(bag, slot, &item);
+        return main->GetBagItem(bag, slot);
+    }
+    bool View(int32_t page, int32_t slot, int32_t id, int32_t money, int32_t bijou, int32_t bind = 0) {
+        return other->stall.SetViewedItem(page, slot, id, kNoAppends, 3, 2, bind, money, bijou, kSerial);
+    }
+    static constexpr int32_t kNoAppends[5] = {-1, -1, -1, -1, -1};
+    static constexpr int32_t kSerial[2] = {77, 78};
+};
+
+TEST_F(StallOffersTest, OffersStayWithinThreePagesOfSix) {
+    OnSale(1, 23, kSword);
+    struct Case {
+        int32_t page, slot, bag, bagSlot;
+    };
+    const Case refused[] = {{-1, 0, 1, 23}, {3, 0, 1, 23}, {0, -1, 1, 23}, {0, 6, 1, 23},
+                            {0, 0, -1, 23}, {0, 0, 4, 23}, {0, 0, 1, -1},  {0, 0, 1, 24}};
+    for (const Case& c : refused) {
+        EXPECT_FALSE(main->stall.SetOwnItem(c.page, c.slot, c.bag, c.bagSlot, 5, 0, kSerial))
+            << c.page << " " << c.slot << " " << c.bag << " " << c.bagSlot;
+    }
+    for (const Case& c : {refused[0], refused[1], refused[2], refused[3]}) {
+        EXPECT_FALSE(main->stall.RemoveItem(c.page, c.slot));
+        EXPECT_FALSE(View(c.page, c.slot, kSword, 5, 0)) << c.page << " " << c.slot;
+    }
+    for (const ItemRecord& viewed : other->stall.viewedItems) EXPECT_EQ(viewed.base, nullptr);
+    for (const StallSlot& offer : main->stall.slots) EXPECT_EQ(offer.item, nullptr);
+
+    ItemRecord free = Item(kSword);
+    main->PutBagItem(0, 0, &free);
+    EXPECT_FALSE(main->stall.SetOwnItem(0, 0, 0, 0, 5, 0, kSerial)) << "not locked for the stall";
+    EXPECT_TRUE(main->stall.SetOwnItem(2, 5, 1, 23, 5, 1, kSerial));
+    EXPECT_EQ(main->stall.slots[17].item, main->GetBagItem(1, 23));
+    EXPECT_EQ(main->stall.slots[17].serial[1], 78);
+    EXPECT_TRUE(main->stall.RemoveItem(2, 5));
+    EXPECT_EQ(main->GetBagItem(1, 23)->state, ITEM_FREE);
+    EXPECT_EQ(main->stall.slots[17].item, nullptr);
+    EXPECT_FALSE(main->stall.RemoveItem(2, 5)) << "nothing on sale there any more";
+    main->SetBagCount(1);
+    OnSale(0, 1, kSword);
+    EXPECT_FALSE(main->stall.SetOwnItem(0, 0, 1, 23, 5, 0, kSerial)) << "a bag not owned";
+}
+
+TEST_F(StallOffersTest, AViewedPlaceTakesOneOfferUntilTheStallIsCleared) {
+    ASSERT_TRUE(View(1, 2, kTownScroll, 40, 0, 1));
+    const ItemRecord& viewed = other->stall.viewedItems[8];
+    ASSERT_NE(viewed.base, nullptr);
+    EXPECT_EQ(viewed.state, ITEM_ON_STALL);
+    EXPECT_EQ(viewed.bind, 1);
+    EXPECT_EQ(viewed.count, 1);
+    EXPECT_EQ(viewed.level, 3);
+    EXPECT_FALSE(View(1, 2, kSword, 1, 0));
+
+    main->money = 100;
+    ASSERT_TRUE(other->stall.OnBought(kSerial, 2, main.get(), 1));
+    EXPECT_NE(viewed.base, nullptr) << "the bought record keeps its contents";
+    EXPECT_FALSE(View(1, 2, kSword, 1, 0));
+    other->stall.Clear();
+    EXPECT_TRUE(View(1, 2, kSword, 1, 0));
+
+    int32_t money = -1, bijou = -1;
+    const ItemRecord sword = Item(kSword);
+    other->stall.FindPrice(sword, money, bijou);
+    EXPECT_EQ(money, 1);
+    EXPECT_EQ(bijou, 0);
+    money = bijou = -1;
+    other->stall.FindPrice(Item(kSword, 2), money, bijou);
+    EXPECT_EQ(money, -1) << "another count is another offer";
+}
+
+TEST_F(StallOffersTest, ASaleNamesTheBuyerAndBringsBothPrices) {
+    ItemRecord* scrolls = OnSale(2, 4, kTownScroll, 7);
+    main->stall.SetOwnItem(0, 3, 2, 4, 120, 9, kSerial);
+    main->money = 10;
+    main->bijou = 1;
+    EXPECT_FALSE(main->stall.OnSold(4, other.get(), 0)) << "a free slot";
+    EXPECT_FALSE(main->stall.OnSold(3, other.get(), -1));
+    EXPECT_TRUE(main->stall.OnSold(3, other.get(), 0));
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"Trader从您的摊位买走了[" + Name(kTownScroll) +
+                                                   L"]x 7\uFF0C收入 120 金钱"});
+    EXPECT_EQ(main->money, 130);
+    EXPECT_EQ(main->bijou, 10) << "both prices are paid";
+    EXPECT_EQ(scrolls->base, nullptr);
+    EXPECT_EQ(main->stall.slots[3].item, nullptr);
+
+    OnSale(2, 5, kSword);
+    main->stall.SetOwnItem(0, 3, 2, 5, 0, 6, kSerial);
+    main->stall.OnSold(3, other.get(), 0);
+    EXPECT_EQ(Notices().back(), L"Trader从您的摊位买走了[" + Name(kSword) + L"]x 1\uFF0C收入 6 钻石");
+}
+
+TEST_F(StallOffersTest, APurchaseNeedsTheSerialAndThePrice) {
+    ASSERT_TRUE(View(0, 0, kSword, 50, 4));
+    main->money = 60;
+    main->bijou = 3;
+    other->money = 1;
+    const int32_t wrongSerial[2] = {77, 79};
+    EXPECT_FALSE(other->stall.OnBought(wrongSerial, 0, main.get(), 0));
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 0, main.get(), 0)) << "bijou short";
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 1, main.get(), 0)) << "a free slot";
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 0, nullptr, 0));
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 0, main.get(), 3));
+    EXPECT_EQ(main->money, 60);
+    EXPECT_EQ(main->GetBagItem(0, 0)->base, nullptr);
+    EXPECT_TRUE(Notices().empty());
+
+    main->bijou = 4;
+    ASSERT_TRUE(other->stall.OnBought(kSerial, 0, main.get(), 0));
+    ASSERT_NE(main->GetBagItem(0, 0)->base, nullptr);
+    EXPECT_EQ(main->GetBagItem(0, 0)->base->id, kSword);
+    EXPECT_EQ(main->GetBagItem(0, 0)->state, ITEM_FREE);
+    EXPECT_EQ(main->money, 10);
+    EXPECT_EQ(main->bijou, 0);
+    EXPECT_EQ(other->money, 51);
+    EXPECT_EQ(other->bijou, 4);
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"您从Trader的摊位买到了[" + Name(kSword) +
+                                                   L"]x 1\uFF0C花费 50 金钱"});
+    EXPECT_EQ(other->stall.slots[0].item, nullptr);
+
+    ASSERT_TRUE(View(0, 1, kSword, 0, 1));
+    FillBags(*main);
+    main->bijou = 5;
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 1, main.get(), 0)) << "no room";
+    EXPECT_EQ(main->bijou, 5);
+    EXPECT_EQ(other->stall.viewedItems[1].state, ITEM_FREE) << "the lock went before the bags refused";
 }
 
 }  // namespace

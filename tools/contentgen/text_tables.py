@@ -124,6 +124,20 @@ MESSAGES = [
     ("G4", "护法"),
     ("G5", "副会长"),
     ("G6", "会长"),
+    # the forge's answer, and the notices of a completed trade and of a stall sale or purchase:
+    # names and item lists go between and after these texts
+    ("ForgeSuccess", "锻造成功！"),
+    ("ForgeFailed", "锻造失败。"),
+    ("TradeFormPlayer", "交易完成，您交给了"),
+    ("GetFormPlayer", "交易完成，"),
+    ("Give", "给了您"),
+    ("Money", "金钱"),
+    ("Bijou", "钻石"),
+    ("SellFormPlayer", "从您的摊位买走了"),
+    ("Income", "收入"),
+    ("YouBuy", "您从"),
+    ("FormStall", "的摊位买到了"),
+    ("Consume", "花费"),
     # the exit countdown: the seconds left go before it
     ("ExitGame", "秒后退出游戏"),
     # the system bar's buttons under the mouse: the window each opens and its hot key

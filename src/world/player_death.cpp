@@ -1,0 +1,28 @@
+#include "core/scene_registry.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
+#include "msg/stall_request.h"
+#include "windows/map_markers.h"
+#include "windows/marker_maps.h"
+#include "world/player.h"
+
+bool CPlayer::Die() {
+    const CPlayer* mainPlayer = MainPlayer;
+    const bool sameCamp = mainPlayer != nullptr && faction == mainPlayer->faction;
+    for (MapMarkers* map : MarkerMaps()) {
+        if (sameCamp)
+            map->RemoveSameCampPlayerMarker(this);
+        else
+            map->RemoveOtherCampPlayerMarker(this);
+    }
+    trade.Cancel();
+    // The close names the main player's stall, so only the main player's death sends it;
+    // another player's stall is closed by its own client.
+    if (this == mainPlayer && stall.open != 0) {
+        auto request = MakeRequest<MsgStall>(MSG_STALL);
+        request.ownerId = mainPlayer->GetID();
+        request.open = 0;
+        SendRequest(request);
+    }
+    return CGameObject::Die();
+}
