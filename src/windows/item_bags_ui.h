@@ -18,8 +18,6 @@ public:
     // Tells the server whether others see the main player's appearance item: shown (1) when
     // no such item is worn or the check box is clear, hidden (0) otherwise.
     void SendAppearanceFlag();
-    // Redraws the slots and the money from the main player's bags.
-    void Refresh() {}
 
     // The bag tabs enabled: those below the main player's bag count.
     void EnableBags();
