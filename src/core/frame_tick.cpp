@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/module_switch.h"
 #include "login/login_sequence.h"
+#include "msg/log_print.h"
 #include "msg/message_pump.h"
 #include "platform/net/net_client.h"
 #include "platform/win/clock.h"
@@ -56,6 +57,8 @@ void ResetFrameClocks() {
 }
 
 void RunFrame() {
+    // The last frame's traces go out now, together: at most a frame's lines wait.
+    FlushTraceLines();
     // A login waiting for its connection spacing goes out first, so this frame's network update
     // sends it.
     UpdatePendingLogin();

@@ -12,6 +12,6 @@ void LogPrint(const char* format, ...) {
     if (length < 0) return;
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
-    // Traces matter most right before a crash, so none waits in the buffer.
-    std::fflush(stdout);
 }
+
+void FlushTraceLines() { std::fflush(stdout); }
