@@ -24,6 +24,7 @@
 #include "msg/pump_cases.h"
 #include "platform/net/net_client.h"
 #include "platform/net/net_packet.h"
+#include "support/message_stream.h"
 #include "support/scratch_data_root.h"
 #include "windows/chat_ui.h"
 #include "windows/level_exp.h"
@@ -154,24 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MainPlayer) SetUpScene();
     ResetObjects();
     g_nCurModuleID = MODULE_MAIN;
-    while (size >= sizeof(MessageHeader)) {
-        uint16_t field;
-        std::memcpy(&field, data, sizeof field);
-        size_t length = field >= sizeof(MessageHeader) && field <= size ? field : size;
-        length = std::min<size_t>(length, kMaxMessageSize);
-        std::vector<uint8_t> bytes(data, data + length);
-        data += length;
-        size -= length;
-        const uint16_t received = static_cast<uint16_t>(length);
-        std::memcpy(&bytes[0], &received, sizeof received);
-        uint16_t type;
-        std::memcpy(&type, &bytes[2], sizeof type);
-        if (std::find(std::begin(kCaseTypes), std::end(kCaseTypes), type) == std::end(kCaseTypes))
-            type = kCaseTypes[type % std::size(kCaseTypes)];
-        std::memcpy(&bytes[2], &type, sizeof type);
-        g_client.queue.push_back(new NetPacket(bytes.data(), received));
+    fuzzsupport::ForEachMessage(data, size, kCaseTypes, [](std::vector<uint8_t>& bytes) {
+        g_client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
         if (PumpNetMessages(&g_client, g_dispatcher) != 0) __builtin_trap();
         CheckScene();
-    }
+    });
     return 0;
 }

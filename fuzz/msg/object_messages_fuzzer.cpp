@@ -25,6 +25,7 @@
 #include "platform/net/net_packet.h"
 #include "platform/win/message_box.h"
 #include "sbase/ini.h"
+#include "support/message_stream.h"
 #include "support/scratch_data_root.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -95,25 +96,11 @@ void CheckLists() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MainPlayer) SetUpWorld();
     g_nCurModuleID = MODULE_MAIN;
-    while (size >= sizeof(MessageHeader)) {
-        uint16_t field;
-        std::memcpy(&field, data, sizeof field);
-        size_t length = field >= sizeof(MessageHeader) && field <= size ? field : size;
-        length = std::min<size_t>(length, kMaxMessageSize);
-        std::vector<uint8_t> bytes(data, data + length);
-        data += length;
-        size -= length;
-        const uint16_t received = static_cast<uint16_t>(length);
-        std::memcpy(&bytes[0], &received, sizeof received);
-        uint16_t type;
-        std::memcpy(&type, &bytes[2], sizeof type);
-        if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes))
-            type = kTypes[type % std::size(kTypes)];
-        std::memcpy(&bytes[2], &type, sizeof type);
-        NetPacket packet(bytes.data(), received);
+    fuzzsupport::ForEachMessage(data, size, kTypes, [](std::vector<uint8_t>& bytes) {
+        NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
         HandleLoginMessage(&packet);
         CheckLists();
-    }
+    });
     GetMainModule().ClearScene();
     return 0;
 }

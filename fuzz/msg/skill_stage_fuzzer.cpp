@@ -18,6 +18,7 @@
 #include "msg/message_table.h"
 #include "msg/skill_handler.h"
 #include "platform/net/net_packet.h"
+#include "support/message_stream.h"
 #include "support/scratch_data_root.h"
 #include "windows/player_states.h"
 #include "windows/skill_view_window_ui.h"
@@ -99,23 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MainPlayer) SetUpScene();
     ResetObjects();
     g_nCurModuleID = MODULE_MAIN;
-    while (size >= sizeof(MessageHeader)) {
-        uint16_t field;
-        std::memcpy(&field, data, sizeof field);
-        size_t length = field >= sizeof(MessageHeader) && field <= size ? field : size;
-        length = std::min<size_t>(length, kMaxMessageSize);
-        std::vector<uint8_t> bytes(data, data + length);
-        data += length;
-        size -= length;
-        const uint16_t received = static_cast<uint16_t>(length);
-        std::memcpy(&bytes[0], &received, sizeof received);
-        uint16_t type;
-        std::memcpy(&type, &bytes[2], sizeof type);
-        if (std::find(types.begin(), types.end(), type) == types.end()) type = types[type % types.size()];
-        std::memcpy(&bytes[2], &type, sizeof type);
-        NetPacket packet(bytes.data(), received);
+    fuzzsupport::ForEachMessage(data, size, types, [](std::vector<uint8_t>& bytes) {
+        NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
         if (HandleSkillMessage(&packet) != 1) __builtin_trap();
         CheckScene();
-    }
+    });
     return 0;
 }
