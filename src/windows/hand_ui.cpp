@@ -26,7 +26,7 @@ bool HandUI::Init() {
     hand->SetEnable(false);
     hand->SetResponseMouse(false);
     hand->SetVisible(false);
-    if (UI::IGUIElement* icon = hand->GetChild(0); icon && icon->texture) sheet_ = icon->texture->name;
+    if (hand->texture) sheet_ = hand->texture->name;
     hand->GetTopLevel()->UpdateRenderBuffer();
     return true;
 }
@@ -81,15 +81,13 @@ void HandUI::ShowPicture(float cellX, float cellY, const std::string& texture) {
     UI::GUIText* hand = hand_.Get();
     if (!hand || !g_pGUIManager) return;
     g_pGUIManager->BringToTop(hand);
-    if (UI::IGUIElement* icon = hand->GetChild(0)) {
-        // Item data names its own icon textures from the interface's texture folder
-        // ("Icon\\weapon1.rvo"); everything else is a cell of the layout's icon sheet, which an
-        // earlier item's texture must not replace.
-        const std::string file =
-            texture.empty() ? sheet_ : sbase::GetLocalizationRoot() + "/UI/Texture/" + texture;
-        if (!file.empty()) icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
-        icon->SetTexturePos(cellX, cellY);
-    }
+    // Item data names its own icon textures from the interface's texture folder
+    // ("Icon\\weapon1.rvo"); everything else is a cell of the layout's icon sheet, which an
+    // earlier item's texture must not replace.
+    const std::string file =
+        texture.empty() ? sheet_ : sbase::GetLocalizationRoot() + "/UI/Texture/" + texture;
+    if (!file.empty()) hand->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
+    hand->SetTexturePos(cellX, cellY);
     Show(true);
 }
 
