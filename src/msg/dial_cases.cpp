@@ -52,7 +52,8 @@ void OnGoldBoxInDial(const NetPacket& packet) {
     LogPrint("MSG_GOLD_BOX_INDIAL");
     std::array<ItemData, CDialUI::kPrizes> prizes;
     if (!m.Bytes(kDialPrizes, sizeof prizes, prizes.data())) {
-        sbase::LogMsg("MSG_GOLD_BOX_INDIAL of %zu bytes holds not all %d prizes; dropped", m.Size(), CDialUI::kPrizes);
+        sbase::LogMsg("MSG_GOLD_BOX_INDIAL of %zu bytes holds not all %d prizes; dropped", m.Size(),
+                      CDialUI::kPrizes);
         return;
     }
     if (CDialUI::HasInstance()) CDialUI::GetInstance()->Start(m.I32(8), prizes, m.U8(4));

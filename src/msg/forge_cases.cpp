@@ -21,8 +21,9 @@ constexpr int32_t kForgeRefusedState = 9;
 
 // The texts of the refusal codes 1 to 10.
 constexpr const char* kForgeErrorTexts[] = {
-    "Item Null Error",    "Item Base Null Error", "Item Id Error",      "Item BLv Error",     "Item ALv Error",
-    "Item Overlap Error", "Item Binding Error",   "Item AppData Error", "Item base lv Error", "Item app lv Error",
+    "Item Null Error",    "Item Base Null Error", "Item Id Error",      "Item BLv Error",
+    "Item ALv Error",     "Item Overlap Error",   "Item Binding Error", "Item AppData Error",
+    "Item base lv Error", "Item app lv Error",
 };
 constexpr int32_t kForgeErrorCodes = static_cast<int32_t>(std::size(kForgeErrorTexts));
 
@@ -62,7 +63,8 @@ void OnEquipForgeError(const NetPacket& packet) {
     // A box here would hold up the one thread and the network with it; the line keeps its text.
     if (code >= 1 && code <= kForgeErrorCodes) sbase::LogMsg("error: %s", kForgeErrorTexts[code - 1]);
     if (MainPlayer != nullptr)
-        if (ItemRecord* item = MainPlayer->GetBagItem(m.I32(8), m.I32(12)); item != nullptr && item->state == ITEM_FREE)
+        if (ItemRecord* item = MainPlayer->GetBagItem(m.I32(8), m.I32(12));
+            item != nullptr && item->state == ITEM_FREE)
             item->state = kForgeRefusedState;
     ResetForgeWindow();
 }

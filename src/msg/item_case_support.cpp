@@ -81,6 +81,7 @@ ItemData WornItemData(const MessageReader& m) {
 
 void PostItemNotice(const char* key, const ItemRecord& item, int32_t count) {
     if (!CSpecialMsgUI::HasInstance() || item.base == nullptr) return;
-    const std::wstring text = std::wstring(TextTable::Instance()->GetMessage(key)) + ItemLinkText(item, count);
+    const std::wstring text =
+        std::wstring(TextTable::Instance()->GetMessage(key)) + ItemLinkText(item, count);
     CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
 }

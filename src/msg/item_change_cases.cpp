@@ -108,7 +108,8 @@ void OnChangeItem(const NetPacket& packet) {
                               ItemRecord::kAppendSlots - 1);
                 return;
             }
-            if (const ItemManager* items = ItemManager::Instance()) items->SetItemAppend(item, appendSlot, value);
+            if (const ItemManager* items = ItemManager::Instance())
+                items->SetItemAppend(item, appendSlot, value);
             return;
         }
         default:

@@ -96,7 +96,6 @@ void OnMoveItem(const NetPacket& packet) {
     LogPrint("MSG_MOVE_ITEM INDEX=%d NUM=%d INDEX=%d NUM=%d", source, sourceSlot, targetBag, targetSlot);
     CPlayer* player = FindItemCasePlayer(m.I32(4));
     if (player == nullptr) return;
-    CopyTimeBlockIfSet(m, kItemTimeBlock, player->GetBagItem(targetBag, targetSlot));
     int32_t refresh = 0;
     if (player == MainPlayer) {
         if (sourceSlot < 0 && !IsEquipPosition(source)) {
@@ -118,6 +117,9 @@ void OnMoveItem(const NetPacket& packet) {
     } else {
         EquipDescribedItem(*player, m);
     }
+    // The block describes the item that ends at the target: taken before the move, a move into
+    // an empty slot or a merge would lose it.
+    CopyTimeBlockIfSet(m, kItemTimeBlock, player->GetBagItem(targetBag, targetSlot));
     player->UpdateWeaponEffect(refresh);
     player->UpdateEquipEffect(refresh);
 }

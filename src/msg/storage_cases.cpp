@@ -1,10 +1,13 @@
 #include "msg/storage_cases.h"
 
+#include <bit>
+
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
+#include "sbase/log.h"
 #include "windows/item_bags_ui.h"
 #include "windows/storage_ui.h"
 #include "world/player.h"
@@ -13,6 +16,8 @@
 namespace {
 
 constexpr size_t kStorageEntries = 20;
+// The twelve entries a page can hold.
+constexpr unsigned kStorageMaskBits = (1u << StoragePage::kEntries) - 1;
 
 void RefreshStorageWindow() {
     if (StorageUI::HasInstance()) StorageUI::GetInstance()->Refresh();
@@ -30,11 +35,16 @@ void OnStorage(const NetPacket& packet) {
     page.page = m.I8(13);
     page.mask = m.U16(14);
     page.second = m.U16(16) != 0;
-    // Entries end where the message ends, whatever the mask claims.
-    if (m.Has(kStorageEntries, 0)) {
-        page.entries = packet.GetData() + kStorageEntries;
-        page.entryBytes = m.Size() - kStorageEntries;
+    // A mask naming more entries than the message holds is a page cut short: none of it is
+    // taken, not even the money ahead of the entries.
+    const size_t named =
+        static_cast<size_t>(std::popcount(static_cast<unsigned>(page.mask & kStorageMaskBits)));
+    if (!m.Has(kStorageEntries, named * StoragePage::kEntrySize)) {
+        sbase::LogMsg("MSG_STORAGE names %zu entries in %zu bytes; dropped", named, m.Size());
+        return;
     }
+    page.entries = packet.GetData() + kStorageEntries;
+    page.entryBytes = named * StoragePage::kEntrySize;
     if (!ApplyStoragePage(*MainPlayer, page)) return;
     if (StorageUI::HasInstance()) {
         StorageUI* window = StorageUI::GetInstance();

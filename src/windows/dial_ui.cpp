@@ -55,7 +55,8 @@ void CDialUI::Start(int32_t addItemId, const std::array<ItemData, kPrizes>& priz
 
 bool CDialUI::PutItem(int32_t winningSlot, uint8_t dialSlot) {
     if (winningSlot < 0 || winningSlot >= kRingSlots) {
-        sbase::LogMsg("The dial's winning slot %d lies outside its %d prizes; refused", winningSlot, kRingSlots);
+        sbase::LogMsg("The dial's winning slot %d lies outside its %d prizes; refused", winningSlot,
+                      kRingSlots);
         return false;
     }
     if (dialSlot_ == kNoSlot) {
