@@ -14,6 +14,7 @@
 #include "data/text_table.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_dispatcher.h"
+#include "msg/message_id.h"
 #include "msg/message_pump.h"
 #include "msg/pump_cases.h"
 #include "peer/item_messages.h"
@@ -55,8 +56,8 @@ constexpr WindowLife Life() {
     return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
 }
 const WindowLife kItemWindows[] = {
-    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(),   Life<PickupDropsUI>(), Life<StorageUI>(),
-    Life<EquipForgeUI>(),  Life<CDialUI>(),      Life<ItemViewUI>(),    Life<CPersonalInfoUI>(),
+    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(), Life<PickupDropsUI>(), Life<StorageUI>(),
+    Life<EquipForgeUI>(),  Life<CDialUI>(),    Life<ItemViewUI>(),    Life<CPersonalInfoUI>(),
 };
 
 ItemRecord MakeItem(int32_t id, int8_t count = 1) {
@@ -65,7 +66,9 @@ ItemRecord MakeItem(int32_t id, int8_t count = 1) {
     return record;
 }
 
-int32_t IdOf(const ItemRecord* record) { return record != nullptr && record->base != nullptr ? record->base->id : 0; }
+int32_t IdOf(const ItemRecord* record) {
+    return record != nullptr && record->base != nullptr ? record->base->id : 0;
+}
 
 // Everything the answers may change, compared whole: the bags, the equipment, both storages and
 // the money, the hair and the attribute totals.
@@ -83,7 +86,8 @@ struct Possessions {
         Possessions s;
         for (Bag& bag : p.bags)
             for (const ItemRecord& r : bag.slots) Add(s.records, &r);
-        for (int32_t position = 0; position < kEquipPositions; ++position) Add(s.records, p.GetEquipment(position));
+        for (int32_t position = 0; position < kEquipPositions; ++position)
+            Add(s.records, p.GetEquipment(position));
         for (const ItemRecord& r : p.storage.items) Add(s.records, &r);
         for (const ItemRecord& r : p.secondStorage.items) Add(s.records, &r);
         s.money = p.money;
@@ -151,7 +155,8 @@ protected:
     }
     static std::vector<std::wstring> Notices() {
         std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices()) texts.push_back(notice.text);
+        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
+            texts.push_back(notice.text);
         return texts;
     }
     void SetDrops(std::vector<int32_t> ids) {
@@ -271,17 +276,33 @@ TEST_F(ItemCasesTest, MovesGoBetweenBagsAndEquipment) {
     struct Case {
         const char* what;
         peer::ItemMove move;
-        int32_t bodyWorn;     // the main player's body position afterwards
-        int32_t bagItem;      // bag 0 slot 5 afterwards
+        int32_t bodyWorn;  // the main player's body position afterwards
+        int32_t bagItem;   // bag 0 slot 5 afterwards
         bool changed;
     };
     const Case cases[] = {
-        {"the body armour into bag 0 slot 5", {.player = 1, .source = EQUIP_BODY, .sourceSlot = -1, .targetBag = 0, .targetSlot = 5}, 0, kArmour, true},
+        {"the body armour into bag 0 slot 5",
+         {.player = 1, .source = EQUIP_BODY, .sourceSlot = -1, .targetBag = 0, .targetSlot = 5},
+         0,
+         kArmour,
+         true},
         {"the body armour to nowhere", {.player = 1, .source = EQUIP_BODY, .sourceSlot = -1}, 0, 0, true},
-        {"equipment position 15", {.player = 1, .source = 15, .sourceSlot = -1, .targetBag = 0, .targetSlot = 5}, kArmour, 0, false},
+        {"equipment position 15",
+         {.player = 1, .source = 15, .sourceSlot = -1, .targetBag = 0, .targetSlot = 5},
+         kArmour,
+         0,
+         false},
         {"equipment position -2", {.player = 1, .source = -2, .sourceSlot = -1}, kArmour, 0, false},
-        {"from bag -1", {.player = 1, .source = -1, .sourceSlot = 0, .targetBag = 0, .targetSlot = 5}, kArmour, 0, false},
-        {"into bag 4", {.player = 1, .source = 0, .sourceSlot = 0, .targetBag = 4, .targetSlot = 5}, kArmour, 0, false},
+        {"from bag -1",
+         {.player = 1, .source = -1, .sourceSlot = 0, .targetBag = 0, .targetSlot = 5},
+         kArmour,
+         0,
+         false},
+        {"into bag 4",
+         {.player = 1, .source = 0, .sourceSlot = 0, .targetBag = 4, .targetSlot = 5},
+         kArmour,
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,10 +326,12 @@ TEST_F(ItemCasesTest, AnotherPlayersEmptiedPositionTakesItsItemAndAttributesOff)
     ASSERT_EQ(IdOf(rival->GetEquipment(EQUIP_BODY)), kArmour);
     // Positions the message cannot mean leave the armour on.
     for (int16_t position : {int16_t{-1}, int16_t{15}, int16_t{300}}) {
-        Receive(peer::MoveItem({.player = kRivalId, .source = position, .sourceSlot = -1, .worn = {.itemId = -1}}));
+        Receive(peer::MoveItem(
+            {.player = kRivalId, .source = position, .sourceSlot = -1, .worn = {.itemId = -1}}));
         EXPECT_EQ(IdOf(rival->GetEquipment(EQUIP_BODY)), kArmour) << position;
     }
-    Receive(peer::MoveItem({.player = kRivalId, .source = EQUIP_BODY, .sourceSlot = -1, .worn = {.itemId = -1}}));
+    Receive(
+        peer::MoveItem({.player = kRivalId, .source = EQUIP_BODY, .sourceSlot = -1, .worn = {.itemId = -1}}));
     EXPECT_EQ(rival->GetEquipment(EQUIP_BODY)->base, nullptr);
     EXPECT_EQ(std::memcmp(&rival->attributes, &bare, sizeof bare), 0);
 }
@@ -350,7 +373,8 @@ TEST_F(ItemCasesTest, ChangeAnswersTouchOnlyTheirField) {
     }
     // Outside the bags nothing is addressed.
     const Possessions before = Possessions::Of(*main);
-    Receive({peer::ChangeItem(1, -1, 2, 0, 9), peer::ChangeItem(1, 1, 24, 0, 9), peer::ChangeItem(1, 4, 0, 0, 9)});
+    Receive({peer::ChangeItem(1, -1, 2, 0, 9), peer::ChangeItem(1, 1, 24, 0, 9),
+             peer::ChangeItem(1, 4, 0, 0, 9)});
     EXPECT_TRUE(Possessions::Of(*main) == before);
 }
 
@@ -387,7 +411,8 @@ TEST_F(ItemCasesTest, SplitsSalesDeletionsAndTimesReachTheirRecords) {
              peer::TimeItem(1, -1, 0, time), peer::TimeItem(2, 0, -5, time), peer::TimeItem(3, 0, 0, time)});
     EXPECT_TRUE(Possessions::Of(*main) == before);
     EXPECT_EQ(main->GetEquipment(EQUIP_BODY)->expiry.year, 0);
-    Receive({peer::TimeItem(0, 0, EQUIP_BODY, time), peer::TimeItem(1, 0, 0, time), peer::TimeItem(2, 0, 4, time)});
+    Receive({peer::TimeItem(0, 0, EQUIP_BODY, time), peer::TimeItem(1, 0, 0, time),
+             peer::TimeItem(2, 0, 4, time)});
     EXPECT_EQ(main->GetEquipment(EQUIP_BODY)->expiry.year, 125);
     EXPECT_EQ(main->GetBagItem(0, 0)->expiry.second, 1);
     EXPECT_EQ(main->storage.GetSlot(4)->expiry.hour, 3);
@@ -396,7 +421,10 @@ TEST_F(ItemCasesTest, SplitsSalesDeletionsAndTimesReachTheirRecords) {
 // Storage pages: mask bits 0 and 5 of page 2 are slots 12 and 17; a first-storage count outside
 // 1 to 40 ignores the page, as does a mask naming more entries than the message holds.
 TEST_F(ItemCasesTest, StoragePagesFillTheirSlots) {
-    Receive(peer::Storage({.money = 300, .slotCount = 24, .page = 2, .mask = 0b100001,
+    Receive(peer::Storage({.money = 300,
+                           .slotCount = 24,
+                           .page = 2,
+                           .mask = 0b100001,
                            .entries = {{.itemId = kOre, .count = 7}, {.itemId = kSword}}}));
     EXPECT_EQ(main->storage.money, 300);
     EXPECT_EQ(main->storage.slotCount, 24);
@@ -408,7 +436,8 @@ TEST_F(ItemCasesTest, StoragePagesFillTheirSlots) {
     const Possessions before = Possessions::Of(*main);
     Receive({peer::Storage({.money = 9, .slotCount = 41, .mask = 1, .entries = {{.itemId = kPotion}}}),
              peer::Storage({.money = 9, .slotCount = 0, .mask = 1, .entries = {{.itemId = kPotion}}}),
-             peer::Storage({.money = 300, .slotCount = 24, .page = -1, .mask = 1, .entries = {{.itemId = kPotion}}}),
+             peer::Storage(
+                 {.money = 300, .slotCount = 24, .page = -1, .mask = 1, .entries = {{.itemId = kPotion}}}),
              peer::Storage({.money = 7, .slotCount = 30, .mask = 0b111, .entries = {{.itemId = kPotion}}})});
     EXPECT_TRUE(Possessions::Of(*main) == before);
 
@@ -466,7 +495,8 @@ TEST_F(ItemCasesTest, GivenAndTakenItemsAreToldInNotices) {
     Put(0, 0, MakeItem(kPotion, 3));
     const size_t notices = Notices().size();
     const Possessions before = Possessions::Of(*main);
-    Receive({peer::SysAddItem({.itemId = kPotion, .count = 0}), peer::SysAddItem({.itemId = 424242, .count = 1}),
+    Receive({peer::SysAddItem({.itemId = kPotion, .count = 0}),
+             peer::SysAddItem({.itemId = 424242, .count = 1}),
              peer::SysUpdateItem({.itemId = kOre, .count = 1}), peer::DelItemOverlap(0, 0, 0),
              peer::DelItemOverlap(0, 0, -2), peer::DelItemOverlap(0, 0, 4), peer::DelItemOverlap(-1, 0, 1),
              peer::SysDelItem(0, 7), peer::SysDelItem(0, -1)});
@@ -528,7 +558,8 @@ TEST_F(ItemCasesTest, ForgeAnswersMarkResetAndTell) {
 // resend asks with the kept claim's 16 bytes unchanged.
 TEST_F(ItemCasesTest, DialAnswersMovePrizesAndResendTheClaim) {
     std::array<peer::ItemDesc, 17> prizes;
-    for (size_t i = 0; i < prizes.size(); ++i) prizes[i] = {.itemId = i % 2 ? kOre : kPotion, .count = static_cast<int8_t>(1 + i)};
+    for (size_t i = 0; i < prizes.size(); ++i)
+        prizes[i] = {.itemId = i % 2 ? kOre : kPotion, .count = static_cast<int8_t>(1 + i)};
     Receive(peer::GoldBoxInDial(30, 4500, prizes));
     CDialUI* dial = CDialUI::Find();
     EXPECT_TRUE(dial->IsShown());
@@ -614,4 +645,20 @@ TEST_F(ItemCasesTest, AnswersOutsideTheGameOrShortChangeNothing) {
             EXPECT_TRUE(Possessions::Of(*main) == before) << message[2] + 256 * message[3];
         }
     EXPECT_EQ(wolf->dropCount, 1);
+}
+
+TEST(ItemCasesTable, EveryItemCaseIsInstalledForItsOwnType) {
+    MessageDispatcher dispatcher;
+    InstallPumpCases(dispatcher);
+    for (uint16_t type : {MSG_STORAGE,           MSG_PICKUP_DROPS,
+                          MSG_USEOREQUIP_ITEM,   MSG_MOVE_ITEM,
+                          MSG_DELETE_ITEM,       MSG_TIME_ITEM,
+                          MSG_CHANGEITEM,        MSG_BREAK_ITEM,
+                          MSG_STORAGE_ITEM,      MSG_SELL,
+                          MSG_EQUPFORGE,         MSG_EQUPFORGE_ERROR,
+                          MSG_GOLD_BOX_RETURN,   MSG_GOLD_BOX_INDIAL,
+                          _MSG_DEL_ITEM_DELITEM, MSG_SYS_ADD_ITEM,
+                          MSG_SYS_DEL_ITEM,      MSG_SYS_UPDATE_ITEM,
+                          _MSG_DEL_ITEM_OVERLAP, _MSG_CHANGE_ASPECT})
+        EXPECT_NE(FindPumpCase(type), nullptr) << type;
 }

@@ -15,7 +15,8 @@ ByteWriter& I16(ByteWriter& message, size_t offset, int16_t value) {
 
 void WriteDesc(ByteWriter& message, size_t at, const ItemDesc& item) {
     message.I32(at, item.itemId).U8(at + 4, static_cast<uint8_t>(item.level));
-    for (size_t slot = 0; slot < item.appends.size(); ++slot) message.I32(at + 8 + 4 * slot, item.appends[slot]);
+    for (size_t slot = 0; slot < item.appends.size(); ++slot)
+        message.I32(at + 8 + 4 * slot, item.appends[slot]);
     message.U8(at + 28, static_cast<uint8_t>(item.appendLevel))
         .U8(at + 29, item.bind)
         .U8(at + 30, static_cast<uint8_t>(item.count));
@@ -77,11 +78,17 @@ std::vector<uint8_t> TimeItem(int32_t container, int32_t bag, int32_t slot, cons
 }
 
 std::vector<uint8_t> ChangeItem(int32_t what, int32_t bag, int32_t slot, int32_t appendSlot, int32_t value) {
-    return ByteWriter(kMsgChangeItem, 24).I32(4, what).I32(8, bag).I32(12, slot).I32(16, appendSlot).I32(20, value).Take();
+    return ByteWriter(kMsgChangeItem, 24)
+        .I32(4, what)
+        .I32(8, bag)
+        .I32(12, slot)
+        .I32(16, appendSlot)
+        .I32(20, value)
+        .Take();
 }
 
-std::vector<uint8_t> BreakItem(uint16_t result, int16_t bag, int16_t slot, int16_t targetBag, int16_t targetSlot,
-                               int16_t count) {
+std::vector<uint8_t> BreakItem(uint16_t result, int16_t bag, int16_t slot, int16_t targetBag,
+                               int16_t targetSlot, int16_t count) {
     ByteWriter message(kMsgBreakItem, 16);
     message.U16(4, result);
     I16(message, 6, bag);
@@ -107,7 +114,8 @@ std::vector<uint8_t> Storage(const StoragePageDesc& page) {
         .U16(14, page.mask)
         .U16(16, page.second);
     // An entry is the description's first 32 bytes, all that WriteDesc fills.
-    for (size_t i = 0; i < page.entries.size(); ++i) WriteDesc(message, 20 + kStorageEntrySize * i, page.entries[i]);
+    for (size_t i = 0; i < page.entries.size(); ++i)
+        WriteDesc(message, 20 + kStorageEntrySize * i, page.entries[i]);
     return message.Take();
 }
 
@@ -136,7 +144,8 @@ std::vector<uint8_t> GoldBoxReturn(uint8_t info, int32_t value, uint8_t slot) {
     return ByteWriter(kMsgGoldBoxReturn, 16).U8(4, info).I32(8, value).U8(12, slot).Take();
 }
 
-std::vector<uint8_t> GoldBoxInDial(uint8_t dialSlot, int32_t addItemId, const std::array<ItemDesc, 17>& prizes) {
+std::vector<uint8_t> GoldBoxInDial(uint8_t dialSlot, int32_t addItemId,
+                                   const std::array<ItemDesc, 17>& prizes) {
     ByteWriter message(kMsgGoldBoxInDial, 16 + kDescSize * prizes.size());
     message.U8(4, dialSlot).I32(8, addItemId);
     for (size_t i = 0; i < prizes.size(); ++i) WriteDesc(message, 16 + kDescSize * i, prizes[i]);

@@ -89,8 +89,8 @@ std::vector<uint8_t> TimeItem(int32_t container, int32_t bag, int32_t slot, cons
 // MSG_CHANGEITEM, 24 bytes: what 4, bag 8, slot 12, append slot 16, value 20.
 std::vector<uint8_t> ChangeItem(int32_t what, int32_t bag, int32_t slot, int32_t appendSlot, int32_t value);
 // MSG_BREAK_ITEM, 16 bytes: the result 4 (2 done), source 6/8, target 10/12, count 14, all 16-bit.
-std::vector<uint8_t> BreakItem(uint16_t result, int16_t bag, int16_t slot, int16_t targetBag, int16_t targetSlot,
-                               int16_t count);
+std::vector<uint8_t> BreakItem(uint16_t result, int16_t bag, int16_t slot, int16_t targetBag,
+                               int16_t targetSlot, int16_t count);
 // MSG_SELL, 8 bytes: bag 4, slot 6 (16-bit).
 std::vector<uint8_t> Sell(int16_t bag, int16_t slot);
 
@@ -127,7 +127,8 @@ std::vector<uint8_t> EquipForgeError(int32_t code, int32_t bag, int32_t slot);
 // MSG_GOLD_BOX_RETURN, 16 bytes: info 4, the value 8, the slot byte 12.
 std::vector<uint8_t> GoldBoxReturn(uint8_t info, int32_t value, uint8_t slot);
 // MSG_GOLD_BOX_INDIAL, 696 bytes: the dial slot 4, the add item id 8, 17 descriptions from 16.
-std::vector<uint8_t> GoldBoxInDial(uint8_t dialSlot, int32_t addItemId, const std::array<ItemDesc, 17>& prizes);
+std::vector<uint8_t> GoldBoxInDial(uint8_t dialSlot, int32_t addItemId,
+                                   const std::array<ItemDesc, 17>& prizes);
 // _MSG_DEL_ITEM_DELITEM and _MSG_DEL_ITEM_OVERLAP, 47 bytes: bag 4, slot 8, count 46.
 std::vector<uint8_t> DelItemDelItem(int32_t bag, int32_t slot, int8_t count);
 std::vector<uint8_t> DelItemOverlap(int32_t bag, int32_t slot, int8_t count);
