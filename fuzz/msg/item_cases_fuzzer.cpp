@@ -41,10 +41,10 @@
 namespace {
 
 constexpr uint16_t kItemCaseTypes[] = {
-    MSG_STORAGE,         MSG_PICKUP_DROPS,    MSG_USEOREQUIP_ITEM, MSG_MOVE_ITEM,        MSG_DELETE_ITEM,
-    MSG_TIME_ITEM,       MSG_CHANGEITEM,      MSG_BREAK_ITEM,      MSG_STORAGE_ITEM,     MSG_SELL,
-    MSG_EQUPFORGE,       MSG_EQUPFORGE_ERROR, MSG_GOLD_BOX_RETURN, MSG_GOLD_BOX_INDIAL,  _MSG_DEL_ITEM_DELITEM,
-    MSG_SYS_ADD_ITEM,    MSG_SYS_DEL_ITEM,    MSG_SYS_UPDATE_ITEM, _MSG_DEL_ITEM_OVERLAP, _MSG_CHANGE_ASPECT};
+    MSG_STORAGE,      MSG_PICKUP_DROPS,    MSG_USEOREQUIP_ITEM, MSG_MOVE_ITEM,         MSG_DELETE_ITEM,
+    MSG_TIME_ITEM,    MSG_CHANGEITEM,      MSG_BREAK_ITEM,      MSG_STORAGE_ITEM,      MSG_SELL,
+    MSG_EQUPFORGE,    MSG_EQUPFORGE_ERROR, MSG_GOLD_BOX_RETURN, MSG_GOLD_BOX_INDIAL,   _MSG_DEL_ITEM_DELITEM,
+    MSG_SYS_ADD_ITEM, MSG_SYS_DEL_ITEM,    MSG_SYS_UPDATE_ITEM, _MSG_DEL_ITEM_OVERLAP, _MSG_CHANGE_ASPECT};
 constexpr int32_t kItemMainId = 1;
 constexpr int32_t kItemOtherId = 300;
 constexpr int32_t kItemMonsterId = 20001;
@@ -55,7 +55,8 @@ constexpr char kItemCaseItems[] =
     "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<ItemBaseAttribute>\r\n<Goods>\r\n"
     "<Potion ID=\"4001\" Type=\"consume item\" Overlap=\"99\" Use=\"1\" />\r\n"
     "<Ore ID=\"5001\" Type=\"consume item\" Overlap=\"50\" />\r\n"
-    "<Sword ID=\"1001\" Type=\"weapon\" Equip=\"1\" Hand=\"2\" Attack=\"30,34,38,42,46,50,54,58,62,66\" />\r\n"
+    "<Sword ID=\"1001\" Type=\"weapon\" Equip=\"1\" Hand=\"2\" Attack=\"30,34,38,42,46,50,54,58,62,66\" "
+    "/>\r\n"
     "<Plate ID=\"2190\" Type=\"armor\" Equip=\"1\" Defence=\"22,25,28,31,34,37,40,43,46,49\" "
     "MaxHP=\"5,6,7,8,9,10,11,12,13,14\" />\r\n"
     "<Ring ID=\"3001\" Type=\"ring\" Equip=\"1\" Hit=\"1,2,3,4,5,6,7,8,9,10\" />\r\n"
@@ -164,13 +165,13 @@ void ResetPossessions() {
 
 bool SameTotals(const AttributeTotals& a, const AttributeTotals& b) {
     auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-3f; };
-    return a.MaxHP == b.MaxHP && a.MaxMP == b.MaxMP && a.HPRestore == b.HPRestore && a.MPRestore == b.MPRestore &&
-           a.AttackA == b.AttackA && a.DefenceA == b.DefenceA && a.AddMagicAk == b.AddMagicAk &&
-           a.AddMagicRec == b.AddMagicRec && a.Hit == b.Hit && a.Miss == b.Miss && a.FuryAkAdd == b.FuryAkAdd &&
-           a.FuryAkRec == b.FuryAkRec && near(a.PhysicalDamage, b.PhysicalDamage) &&
-           near(a.MagicDamage, b.MagicDamage) && a.InjureImbibe == b.InjureImbibe &&
-           near(a.AcceptCure, b.AcceptCure) && near(a.Cure, b.Cure) && a.State == b.State &&
-           a.StateImmunity == b.StateImmunity;
+    return a.MaxHP == b.MaxHP && a.MaxMP == b.MaxMP && a.HPRestore == b.HPRestore &&
+           a.MPRestore == b.MPRestore && a.AttackA == b.AttackA && a.DefenceA == b.DefenceA &&
+           a.AddMagicAk == b.AddMagicAk && a.AddMagicRec == b.AddMagicRec && a.Hit == b.Hit &&
+           a.Miss == b.Miss && a.FuryAkAdd == b.FuryAkAdd && a.FuryAkRec == b.FuryAkRec &&
+           near(a.PhysicalDamage, b.PhysicalDamage) && near(a.MagicDamage, b.MagicDamage) &&
+           a.InjureImbibe == b.InjureImbibe && near(a.AcceptCure, b.AcceptCure) && near(a.Cure, b.Cure) &&
+           a.State == b.State && a.StateImmunity == b.StateImmunity;
 }
 
 void CheckPossessions(CPlayer& player) {

@@ -60,7 +60,7 @@ struct ItemUse {
     int16_t bag = 0;
     int16_t slot = 0;
     uint32_t hairId = 0;
-    WornDesc worn;
+    WornDesc worn{};
     uint8_t used = 0;
     TimeBlock time{};
 };
@@ -74,7 +74,7 @@ struct ItemMove {
     int16_t sourceSlot = 0;
     int16_t targetBag = -1;
     int16_t targetSlot = -1;
-    WornDesc worn;
+    WornDesc worn{};
     TimeBlock time{};
 };
 // MSG_MOVE_ITEM, 80 bytes: player 4, source 8/10 and target 12/14 (16-bit signed), the worn
@@ -100,7 +100,7 @@ struct StoragePageDesc {
     int8_t page = 0;
     uint16_t mask = 0;
     uint16_t second = 0;
-    std::vector<ItemDesc> entries;  // one per set mask bit, in bit order
+    std::vector<ItemDesc> entries{};  // one per set mask bit, in bit order
 };
 // MSG_STORAGE: money 4, slot count 12, page 13, mask 14, the storage 16, then 32 bytes per
 // entry from 20 (the description without its last two words).
