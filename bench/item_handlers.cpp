@@ -1,11 +1,27 @@
 // The bag look-ups the bag window and the skill bars run on every item message: the room for an
-// item and an item's count, over four owned bags whose 96 slots are all filled.
+// item and an item's count, over four owned bags whose 96 slots are all filled. Then the item
+// answers through the message pump with the game's cases installed (moves between bag slots,
+// items given by the server, equip answers), beside the pump's own rate with no handler at all
+// (BM_NoOpPumpFromMemory) in the same run; target: each at least a quarter of that rate.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "core/scene_registry.h"
 #include "data/item_base.h"
+#include "data/item_manager.h"
+#include "msg/message_dispatcher.h"
+#include "msg/message_pump.h"
+#include "msg/pump_cases.h"
+#include "peer/item_messages.h"
+#include "platform/net/net_packet.h"
+#include "pump_baseline.h"
+#include "windows/item_bags_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -51,5 +67,113 @@ void CountItemById(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(bags.player.CountItemById(4000));
 }
 BENCHMARK(CountItemById);
+
+constexpr int kItemBatch = 1000;
+constexpr int32_t kBenchPotion = 4001;
+constexpr int32_t kBenchSword = 1001;
+constexpr int32_t kBenchPlate = 2190;
+
+// A potion stacking to 99, a sword and body armour, written where the item table is read from.
+void LoadBenchItems() {
+    if (ItemManager::Instance()->FindItemBase(kBenchPotion) != nullptr) return;
+    const std::filesystem::path table = std::filesystem::temp_directory_path() / "bench_item_handlers.xml";
+    std::ofstream(table)
+        << "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<ItemBaseAttribute>\r\n<Goods>\r\n"
+           "<Potion ID=\"4001\" Type=\"consume item\" Overlap=\"99\" Use=\"1\" />\r\n"
+           "<Sword ID=\"1001\" Type=\"weapon\" Equip=\"1\" Hand=\"2\" "
+           "Attack=\"30,34,38,42,46,50,54,58,62,66\" />\r\n"
+           "<Plate ID=\"2190\" Type=\"armor\" Equip=\"1\" Defence=\"22,25,28,31,34,37,40,43,46,49\" />\r\n"
+           "</Goods>\r\n</ItemBaseAttribute>\r\n";
+    ItemManager::Instance()->LoadItemBases(table.string().c_str());
+    std::filesystem::remove(table);
+}
+
+MessageDispatcher& ItemCasesDispatcher() {
+    static MessageDispatcher dispatcher = [] {
+        MessageDispatcher d;
+        InstallPumpCases(d);
+        return d;
+    }();
+    return dispatcher;
+}
+
+ItemRecord BenchItem(int32_t id, int8_t count) {
+    ItemRecord record;
+    CreateItemRecord(id, -1, -1, -1, -1, -1, 1, 1, count, &record);
+    return record;
+}
+
+// The main player in the scene with four bags: every slot a sword or body armour, in turn, for
+// the equip answers; half the slots a few potions for the moves, the rest empty for the gifts.
+void MakeItemScene(bool equipment) {
+    LoadBenchItems();
+    ItemBagsUI::GetInstance();
+    if (MainPlayer == nullptr) MainPlayer = GetMainModule().registry.AddPlayer(1, "me", 0.0f, 0.0f, 1);
+    g_nCurModuleID = MODULE_MAIN;
+    CPlayer& player = *MainPlayer;
+    player.SetBagCount(CPlayer::kBagCount);
+    for (int32_t n = 0; n < CPlayer::kBagCount * Bag::kSlots; ++n) {
+        const ItemRecord item = equipment ? BenchItem(n % 2 == 0 ? kBenchSword : kBenchPlate, 1)
+                                          : (n % 2 == 0 ? BenchItem(kBenchPotion, 3) : ItemRecord());
+        player.PutBagItem(n / Bag::kSlots, n % Bag::kSlots, &item);
+    }
+}
+
+using ItemAnswer = std::vector<uint8_t> (*)(int i);
+
+// A stack moved to the next slot of its bag and back: two stacks of the same potion merge one
+// way and split in the exchange the other.
+std::vector<uint8_t> MoveAnswer(int i) {
+    const auto bag = static_cast<int16_t>(i / 2 % CPlayer::kBagCount);
+    const auto slot = static_cast<int16_t>(i / 8 % (Bag::kSlots / 2) * 2);
+    const bool back = i % 2 != 0;
+    return peer::MoveItem({.player = 1,
+                           .source = bag,
+                           .sourceSlot = static_cast<int16_t>(back ? slot + 1 : slot),
+                           .targetBag = bag,
+                           .targetSlot = static_cast<int16_t>(back ? slot : slot + 1)});
+}
+
+// One potion given, stacked onto the bags' first stack with room.
+std::vector<uint8_t> AddAnswer(int) { return peer::SysAddItem({.itemId = kBenchPotion, .count = 1}); }
+
+// The item of a bag slot worn, the one it replaces going into that slot.
+std::vector<uint8_t> EquipAnswer(int i) {
+    const int32_t n = i % (CPlayer::kBagCount * Bag::kSlots);
+    return peer::UseOrEquipItem({.player = 1,
+                                 .bag = static_cast<int16_t>(n / Bag::kSlots),
+                                 .slot = static_cast<int16_t>(n % Bag::kSlots)});
+}
+
+void PumpItemAnswers(benchmark::State& state, ItemAnswer build, bool equipment) {
+    MakeItemScene(equipment);
+    std::vector<std::vector<uint8_t>> batch;
+    for (int i = 0; i < kItemBatch; ++i) batch.push_back(build(i));
+    pumpbench::MemoryClient client;
+    int64_t handled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The gifts fill the bags: each batch starts from the same ones.
+        if (build == AddAnswer) MakeItemScene(equipment);
+        for (const std::vector<uint8_t>& bytes : batch)
+            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
+        state.ResumeTiming();
+        PumpNetMessages(&client, ItemCasesDispatcher());
+        handled += kItemBatch;
+    }
+    state.SetItemsProcessed(handled);
+}
+
+void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kItemBatch); }
+BENCHMARK(BM_NoOpPumpFromMemory);
+
+void BM_MoveAnswers(benchmark::State& state) { PumpItemAnswers(state, MoveAnswer, false); }
+BENCHMARK(BM_MoveAnswers);
+
+void BM_AddAnswers(benchmark::State& state) { PumpItemAnswers(state, AddAnswer, false); }
+BENCHMARK(BM_AddAnswers);
+
+void BM_EquipAnswers(benchmark::State& state) { PumpItemAnswers(state, EquipAnswer, true); }
+BENCHMARK(BM_EquipAnswers);
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "msg/pump_cases.h"
 
 #include "msg/attack_case.h"
+#include "msg/change_aspect_case.h"
 #include "msg/chat_cases.h"
 #include "msg/dead_case.h"
+#include "msg/dial_cases.h"
 #include "msg/drops_case.h"
 #include "msg/echo_test_case.h"
+#include "msg/forge_cases.h"
+#include "msg/item_change_cases.h"
+#include "msg/item_equip_cases.h"
+#include "msg/item_grant_cases.h"
+#include "msg/item_pickup_case.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
 #include "msg/notice_cases.h"
@@ -12,6 +19,7 @@
 #include "msg/ping_case.h"
 #include "msg/script_cases.h"
 #include "msg/skill_view_cases.h"
+#include "msg/storage_cases.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
 
@@ -53,6 +61,27 @@ constexpr PumpCaseEntry kPumpCases[] = {
     PumpCaseOf<OnEventInfo>(MSG_EVENT_INFO),
     PumpCaseOf<OnGmFlags>(MSG_GM_FLAGS),
     PumpCaseOf<OnRunUiFile>(MSG_RUN_UI_FILE),
+    // Items, storages, the dial and the forge.
+    PumpCaseOf<OnStorage>(MSG_STORAGE),
+    PumpCaseOf<OnPickupDrops>(MSG_PICKUP_DROPS),
+    PumpCaseOf<OnUseOrEquipItem>(MSG_USEOREQUIP_ITEM),
+    PumpCaseOf<OnMoveItem>(MSG_MOVE_ITEM),
+    PumpCaseOf<OnDeleteItem>(MSG_DELETE_ITEM),
+    PumpCaseOf<OnTimeItem>(MSG_TIME_ITEM),
+    PumpCaseOf<OnChangeItem>(MSG_CHANGEITEM),
+    PumpCaseOf<OnBreakItem>(MSG_BREAK_ITEM),
+    PumpCaseOf<OnStorageItem>(MSG_STORAGE_ITEM),
+    PumpCaseOf<OnSell>(MSG_SELL),
+    PumpCaseOf<OnEquipForge>(MSG_EQUPFORGE),
+    PumpCaseOf<OnEquipForgeError>(MSG_EQUPFORGE_ERROR),
+    PumpCaseOf<OnGoldBoxReturn>(MSG_GOLD_BOX_RETURN),
+    PumpCaseOf<OnGoldBoxInDial>(MSG_GOLD_BOX_INDIAL),
+    PumpCaseOf<OnDelItemDelItem>(_MSG_DEL_ITEM_DELITEM),
+    PumpCaseOf<OnSysAddItem>(MSG_SYS_ADD_ITEM),
+    PumpCaseOf<OnSysDelItem>(MSG_SYS_DEL_ITEM),
+    PumpCaseOf<OnSysUpdateItem>(MSG_SYS_UPDATE_ITEM),
+    PumpCaseOf<OnDelItemOverlap>(_MSG_DEL_ITEM_OVERLAP),
+    PumpCaseOf<OnChangeAspect>(_MSG_CHANGE_ASPECT),
 };
 
 }  // namespace

@@ -1,11 +1,77 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
 
+#include "data/item_data.h"
+#include "data/item_record.h"
+#include "msg/gold_box_request.h"
 #include "windows/game_window_base.h"
 
-// The prize dial. Its layout, spin and prizes come with the window's own work; until then it
-// holds only what the game screen calls on it.
+// The prize dial. Its layout, spin and buttons come with the window's own work; until then it
+// holds the prizes, the bag slots and the claim the server's answers work on, and moves items
+// between them and the main player's bags as those answers say.
 class CDialUI : public GameWindowOf<CDialUI> {
+public:
+    // The ring's 16 prizes and the item that comes back when the dial is cancelled.
+    static constexpr int32_t kPrizes = 17;
+    static constexpr int32_t kRingSlots = 16;
+    static constexpr int32_t kReturnPrize = 16;
+    // A flat bag slot (bag x 24 + slot) below this; kNoSlot for none.
+    static constexpr int32_t kBagSlots = 96;
+    static constexpr uint8_t kNoSlot = 255;
+    // The item that stands in the bag slot the dial occupies.
+    static constexpr int32_t kDialItemId = 4430;
+
+    // The bags window opened a dial item: its id and dial kind, its bag slot and the key's.
+    void RecordBox(int32_t itemId, int32_t kind, uint8_t boxSlot, uint8_t keySlot);
+    // The server's prizes: the descriptions become the prize records, two adds when an add item
+    // is named, the dial item takes the dial slot, and the window shows.
+    void Start(int32_t addItemId, const std::array<ItemData, kPrizes>& prizes, uint8_t dialSlot);
+    // The spin's outcome (winning slot 0 to 15; another is logged and refused): the dial slot
+    // is taken first when none is remembered, and the highlight starts to run.
+    bool PutItem(int32_t winningSlot, uint8_t dialSlot);
+    // The won prize goes into the dial slot; the dial may spin again.
+    void TakeBackItem();
+    // Cancelled: the box and key are free again and the return item takes the dial slot.
+    void ReturnItem();
+    // The server takes `count` units of a bag item that is free or held by the dial: false when
+    // the bag is not owned, the position lies outside it, the item is in another state, the
+    // count is below 1 or more than the stack. Emptied at 0, free otherwise.
+    bool ConsumeBagItem(int32_t bag, int32_t slot, int32_t count);
+    // Sends the claim of the stopped spin and keeps its bytes.
+    bool SendClaim();
+    // Sends the kept claim again, unchanged; false when none was sent.
+    bool ResendLastClaim();
+
+    const ItemRecord& GetPrize(int32_t index) const { return prizes_[static_cast<size_t>(index)]; }
+    int32_t GetAddItemId() const { return addItemId_; }
+    int32_t GetBoxKind() const { return boxKind_; }
+    int32_t GetAddsLeft() const { return addsLeft_; }
+    uint8_t GetDialSlot() const { return dialSlot_; }
+    int32_t GetWinningSlot() const { return winningSlot_; }
+    const ItemRecord* GetWonPrize() const { return wonPrize_; }
+    bool IsRunning() const { return running_; }
+
 private:
     friend class GameWindowOf<CDialUI>;
     CDialUI() = default;
+
+    // The main player's record at a flat bag slot of an owned bag; null otherwise.
+    static ItemRecord* BagRecord(int32_t flatSlot);
+    // The dial item into the dial slot, when the tables know it.
+    void PlaceDialItem();
+
+    std::array<ItemRecord, kPrizes> prizes_{};
+    int32_t addItemId_ = -1;
+    int32_t addsLeft_ = 2;
+    int32_t boxItemId_ = 0;
+    int32_t boxKind_ = -1;
+    uint8_t boxSlot_ = kNoSlot;
+    uint8_t keySlot_ = kNoSlot;
+    uint8_t dialSlot_ = kNoSlot;
+    int32_t winningSlot_ = 0;
+    const ItemRecord* wonPrize_ = nullptr;
+    bool running_ = false;
+    std::optional<MsgGoldBox> lastClaim_;
 };

@@ -15,6 +15,13 @@ public:
     }
     int32_t GetLastSlot() const { return lastSlot_; }
     int32_t GetLastElement() const { return lastElement_; }
+    // Empties the window's slots and texts after an answer of the server; counted until the
+    // window draws them.
+    void Reset() { ++resets_; }
+    int32_t GetResetCount() const { return resets_; }
+    // Set while a request waits for its answer: the window then neither shows nor hides.
+    void SetWaiting(bool waiting) { waiting_ = waiting; }
+    bool IsWaiting() const { return waiting_; }
 
 private:
     friend class GameWindowOf<EquipForgeUI>;
@@ -22,4 +29,6 @@ private:
 
     int32_t lastSlot_ = 0;
     int32_t lastElement_ = 0;
+    int32_t resets_ = 0;
+    bool waiting_ = false;
 };

@@ -16,15 +16,29 @@ constexpr size_t kNoticeNameLength = 32;
 
 }  // namespace
 
+namespace {
+
+// The level name and a blank, or nothing for a consumable or a level without a colour entry.
+std::wstring LevelNamePrefix(const ItemRecord& item) {
+    if (item.base->slotType == EquipSlotConsumeItem) return {};
+    const ItemViewUI* colours = ItemViewUI::Find();
+    const ItemBaseColor* entry = colours ? colours->GetBaseColor(item.level) : nullptr;
+    return entry ? entry->name + L" " : std::wstring();
+}
+
+}  // namespace
+
 std::wstring NoticeItemText(const ItemRecord& item) {
-    std::wstring text = L"[";
-    if (item.base->slotType != EquipSlotConsumeItem) {
-        const ItemViewUI* colours = ItemViewUI::Find();
-        if (const ItemBaseColor* entry = colours ? colours->GetBaseColor(item.level) : nullptr)
-            text += entry->name + L" ";
-    }
+    std::wstring text = L"[" + LevelNamePrefix(item);
     text += TextTable::Instance()->GetEquipName(item.base->nameKey.c_str());
     text += L"]x " + std::to_wstring(item.count);
+    return text;
+}
+
+std::wstring ItemLinkText(const ItemRecord& item, int32_t count) {
+    std::wstring text = L"[&" + LevelNamePrefix(item);
+    text += TextTable::Instance()->GetEquipName(item.base->nameKey.c_str());
+    text += L"&]x " + std::to_wstring(count);
     return text;
 }
 

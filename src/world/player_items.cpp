@@ -8,8 +8,8 @@
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "sbase/log.h"
-#include "windows/item_view_ui.h"
 #include "windows/special_msg_ui.h"
+#include "world/item_notice_text.h"
 #include "world/monster.h"
 #include "world/player.h"
 
@@ -32,19 +32,9 @@ ItemRecord* FirstEmptySlot(CPlayer& player) {
     return nullptr;
 }
 
-// The obtain notice: "YouObtainItem" [&level name item name&]x count; the level name comes
-// from the item colour table and is left out for consumables and levels without an entry.
+// The obtain notice: "YouObtainItem" and the item's link with the count taken.
 std::wstring ObtainNotice(const ItemRecord& item, int32_t count) {
-    TextTable* texts = TextTable::Instance();
-    std::wstring notice = texts->GetMessage("YouObtainItem");
-    notice += L"[&";
-    if (item.base->slotType != EquipSlotConsumeItem && ItemViewUI::HasInstance())
-        if (const ItemBaseColor* color = ItemViewUI::GetInstance()->GetBaseColor(item.level))
-            notice += color->name + L" ";
-    notice += texts->GetEquipName(item.base->nameKey.c_str());
-    notice += L"&]x ";
-    notice += std::to_wstring(count);
-    return notice;
+    return std::wstring(TextTable::Instance()->GetMessage("YouObtainItem")) + ItemLinkText(item, count);
 }
 
 }  // namespace

@@ -686,6 +686,5 @@ TEST(PumpCasesTable, EveryCaseIsInstalledForItsOwnType) {
                           _MSG_MONSTER_TALK, MSG_LEARN_SUCCEED, MSG_CONSORTIA_MEMBER_ADD_MSG,
                           MSG_SKILL_BACKUP, MSG_TEST, MSG_EVENT_INFO, MSG_GM_FLAGS, MSG_RUN_UI_FILE})
         EXPECT_NE(FindPumpCase(type), nullptr) << type;
-    EXPECT_EQ(FindPumpCase(_MSG_CHANGE_ASPECT), nullptr);
     EXPECT_EQ(FindPumpCase(MSG_OBJECTINFO), nullptr);
 }

@@ -1,0 +1,59 @@
+#include "msg/item_pickup_case.h"
+
+#include <string>
+
+#include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "data/text_table.h"
+#include "msg/item_case_support.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "sbase/log.h"
+#include "windows/item_bags_ui.h"
+#include "windows/pickup_drops_ui.h"
+#include "windows/special_msg_ui.h"
+#include "world/item_notice_text.h"
+#include "world/monster.h"
+#include "world/player.h"
+
+namespace {
+
+void RefillLootWindow(CMonster* monster) {
+    if (PickupDropsUI::HasInstance()) PickupDropsUI::GetInstance()->Fill(monster);
+}
+
+// The team hears who took what: the picker's name, "ObtainItem" and the drop's link.
+void TellTeamOfPickup(const CPlayer& picker, const ItemRecord& drop) {
+    if (!CSpecialMsgUI::HasInstance() || drop.base == nullptr) return;
+    std::wstring text = NoticePlayerName(picker.name, sizeof picker.name);
+    text += TextTable::Instance()->GetMessage("ObtainItem");
+    text += ItemLinkText(drop, drop.count);
+    CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_TEAM, text.c_str());
+}
+
+}  // namespace
+
+void OnPickupDrops(const NetPacket& packet) {
+    MessageReader m(packet);
+    const int32_t pickerId = m.I32(4);
+    const int32_t index = m.I32(12);
+    LogPrint("MSG_PICKUP_DROPS ID=%d INDEX=%d", pickerId, index);
+    if (g_nCurModuleID != MODULE_MAIN) return;
+    if (index < 0 || index >= CMonster::kDropSlots) {
+        sbase::LogMsg("MSG_PICKUP_DROPS names drop %d; a corpse holds 0 to %d; dropped", index,
+                      CMonster::kDropSlots - 1);
+        return;
+    }
+    CMonster* monster = FindListedMonster(m.I32(8));
+    if (monster == nullptr) return;
+    CPlayer* picker = FindItemCasePlayer(pickerId);
+    if (picker != nullptr && picker == MainPlayer) {
+        if (picker->PickUpItem(monster, index)) RefillLootWindow(monster);
+        if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+        return;
+    }
+    if (picker != nullptr) TellTeamOfPickup(*picker, monster->drops[index]);
+    monster->RemoveDrop(index);
+    // The window follows the corpse's drops and hides once the last is gone.
+    RefillLootWindow(monster);
+}

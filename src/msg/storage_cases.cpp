@@ -1,0 +1,75 @@
+#include "msg/storage_cases.h"
+
+#include <bit>
+
+#include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+#include "sbase/log.h"
+#include "windows/item_bags_ui.h"
+#include "windows/storage_ui.h"
+#include "world/player.h"
+#include "world/storage.h"
+
+namespace {
+
+constexpr size_t kStorageEntries = 20;
+// The twelve entries a page can hold.
+constexpr unsigned kStorageMaskBits = (1u << StoragePage::kEntries) - 1;
+
+void RefreshStorageWindow() {
+    if (StorageUI::HasInstance()) StorageUI::GetInstance()->Refresh();
+}
+
+}  // namespace
+
+void OnStorage(const NetPacket& packet) {
+    MessageReader m(packet);
+    LogPrint("MSG_STORAGE");
+    if (g_nCurModuleID != MODULE_MAIN || MainPlayer == nullptr) return;
+    StoragePage page;
+    page.money = m.I32(4);
+    page.slotCount = m.I8(12);
+    page.page = m.I8(13);
+    page.mask = m.U16(14);
+    page.second = m.U16(16) != 0;
+    // A mask naming more entries than the message holds is a page cut short: none of it is
+    // taken, not even the money ahead of the entries.
+    const size_t named =
+        static_cast<size_t>(std::popcount(static_cast<unsigned>(page.mask & kStorageMaskBits)));
+    if (!m.Has(kStorageEntries, named * StoragePage::kEntrySize)) {
+        sbase::LogMsg("MSG_STORAGE names %zu entries in %zu bytes; dropped", named, m.Size());
+        return;
+    }
+    page.entries = packet.GetData() + kStorageEntries;
+    page.entryBytes = named * StoragePage::kEntrySize;
+    if (!ApplyStoragePage(*MainPlayer, page)) return;
+    if (StorageUI::HasInstance()) {
+        StorageUI* window = StorageUI::GetInstance();
+        if (page.second) {
+            window->SetBag2Size(MainPlayer->secondStorage.slotCount);
+        } else {
+            window->SetBag1Size(MainPlayer->storage.slotCount);
+        }
+    }
+    RefreshStorageWindow();
+}
+
+void OnStorageItem(const NetPacket& packet) {
+    MessageReader m(packet);
+    StorageAnswer answer;
+    answer.storageIndex = m.I16(4);
+    answer.bag = m.I16(6);
+    answer.bagSlot = m.I16(8);
+    answer.money = m.I32(12);
+    answer.deposit = m.U8(16) != 0;
+    answer.second = m.U16(18) != 0;
+    LogPrint("MSG_STORAGE_ITEM index=%d indexaim=%d numaim=%d money=%d storage=%d", answer.storageIndex,
+             answer.bag, answer.bagSlot, answer.money, m.U16(18));
+    if (g_nCurModuleID != MODULE_MAIN || MainPlayer == nullptr) return;
+    ApplyStorageAnswer(*MainPlayer, answer);
+    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    RefreshStorageWindow();
+}
