@@ -5,6 +5,7 @@
 #include "msg/dead_case.h"
 #include "msg/drops_case.h"
 #include "msg/echo_test_case.h"
+#include "msg/mall_cases.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
 #include "msg/notice_cases.h"
@@ -12,6 +13,8 @@
 #include "msg/ping_case.h"
 #include "msg/script_cases.h"
 #include "msg/skill_view_cases.h"
+#include "msg/stall_cases.h"
+#include "msg/trade_cases.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
 
@@ -53,6 +56,21 @@ constexpr PumpCaseEntry kPumpCases[] = {
     PumpCaseOf<OnEventInfo>(MSG_EVENT_INFO),
     PumpCaseOf<OnGmFlags>(MSG_GM_FLAGS),
     PumpCaseOf<OnRunUiFile>(MSG_RUN_UI_FILE),
+    // Stalls, trades and the mall.
+    PumpCaseOf<OnStall>(MSG_STALL),
+    PumpCaseOf<OnStallAddItem>(MSG_STALLADDITEM),
+    PumpCaseOf<OnStallDelItem>(MSG_STALLDELITEM),
+    PumpCaseOf<OnStallItem>(MSG_STALLITEM),
+    PumpCaseOf<OnStallBuyItem>(MSG_STALLBUYITEM),
+    PumpCaseOf<OnTrade>(MSG_TRADE),
+    PumpCaseOf<OnTradeMoney>(MSG_TRADE_MONEY),
+    PumpCaseOf<OnTradeItem>(MSG_TRADE_ITEM),
+    PumpCaseOf<OnTradeRemoveItem>(MSG_TRADE_REMOVEITEM),
+    PumpCaseOf<OnMallItemData>(MSG_MALL_ITEMDATA),
+    PumpCaseOf<OnAssociationItemData>(MSG_ASSOCIATION_ITEMDATA),
+    PumpCaseOf<OnMallSell>(MSG_MALL_SELL),
+    PumpCaseOf<OnAssociationSell>(MSG_ASSOCIATION_SELL),
+    PumpCaseOf<OnAssociationDiscount>(MSG_ASSOCIATIONDISCOUNT),
 };
 
 }  // namespace
