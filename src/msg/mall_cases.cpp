@@ -54,7 +54,8 @@ void OnMallItemData(const NetPacket& packet) {
     LogPrint("MSG_MALL_ITEMDATA");
     MallPage page;
     if (!ReadMallPage(m, "MSG_MALL_ITEMDATA", page)) return;
-    if (CMall* mall = CMall::Find()) mall->OnItemPage(page.category, page.categoryCount, page.goods, page.count);
+    if (CMall* mall = CMall::Find())
+        mall->OnItemPage(page.category, page.categoryCount, page.goods, page.count);
 }
 
 void OnAssociationItemData(const NetPacket& packet) {
@@ -73,7 +74,8 @@ void OnMallSell(const NetPacket& packet) {
     const int32_t count = m.I32(12);
     LogPrint("MSG_MALL_SELL INDEX=%d NUM=%d COUNT=%d", category, index, count);
     if (g_nCurModuleID != MODULE_MAIN) return;
-    if (category < 0 || category >= CMall::kCategories || index < 0 || index >= CMall::kPageGoods || count < 1) {
+    if (category < 0 || category >= CMall::kCategories || index < 0 || index >= CMall::kPageGoods ||
+        count < 1) {
         LogPrint("MSG_MALL_SELL: good %d of category %d, %d of it, is outside the mall; dropped", index,
                  category, count);
         return;
@@ -101,7 +103,8 @@ void OnAssociationDiscount(const NetPacket& packet) {
     const int32_t count = m.U8(4);
     const size_t length = static_cast<size_t>(count) * sizeof(AssociationDiscount);
     if (!m.Has(kDiscounts, length)) {
-        LogPrint("MSG_ASSOCIATIONDISCOUNT: %d discounts claimed, %zu bytes hold fewer; dropped", count, m.Size());
+        LogPrint("MSG_ASSOCIATIONDISCOUNT: %d discounts claimed, %zu bytes hold fewer; dropped", count,
+                 m.Size());
         return;
     }
     AssociationDiscount discounts[kMaxDiscounts];

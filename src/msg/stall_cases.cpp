@@ -31,6 +31,13 @@ void RefreshStallBuy() {
     if (StallBuyUI* window = StallBuyUI::Find()) window->Refresh();
 }
 
+// A price below zero would pay the buyer; such an offer is refused.
+bool ArePrices(const char* name, int32_t money, int32_t bijou) {
+    if (money >= 0 && bijou >= 0) return true;
+    LogPrint("%s priced at %d money and %d bijou; dropped", name, money, bijou);
+    return false;
+}
+
 void ReadSerial(const MessageReader& m, size_t offset, int32_t serial[2]) {
     serial[0] = m.I32(offset);
     serial[1] = m.I32(offset + 4);
@@ -63,7 +70,7 @@ void OnStall(const NetPacket& packet) {
 void OnStallAddItem(const NetPacket& packet) {
     MessageReader m(packet);
     LogPrint("MSG_STALLADDITEM");
-    if (MainPlayer == nullptr) return;
+    if (MainPlayer == nullptr || !ArePrices("MSG_STALLADDITEM", m.I32(20), m.I32(24))) return;
     int32_t serial[2];
     ReadSerial(m, 32, serial);
     if (MainPlayer->stall.SetOwnItem(m.I32(8), m.I32(4), m.I32(12), m.I32(16), m.I32(20), m.I32(24), serial))
@@ -84,7 +91,7 @@ void OnStallItem(const NetPacket& packet) {
     const int32_t id = m.I32(4);
     LogPrint("MSG_STALLITEM ID=%d", id);
     CPlayer* owner = FindScenePlayer(id);
-    if (owner == nullptr || owner == MainPlayer) return;
+    if (owner == nullptr || owner == MainPlayer || !ArePrices("MSG_STALLITEM", m.I32(92), m.I32(96))) return;
     int32_t serial[2];
     ReadSerial(m, 40, serial);
     int32_t appendIds[5];

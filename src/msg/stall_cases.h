@@ -3,7 +3,7 @@
 class NetPacket;
 
 // The server's side of street stalls. Positions outside a stall's three pages of six slots, and
-// players not in the scene, leave every stall as it was.
+// players not in the scene, and prices below zero leave every stall as it was.
 
 // MSG_STALL: a player's stall opened, renamed or closed; a closed one is emptied and both stall
 // windows hide. The title is read no further than the message.

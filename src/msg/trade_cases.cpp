@@ -76,7 +76,8 @@ void OnTrade(const NetPacket& packet) {
     const int32_t secondId = m.I32(8);
     const int32_t firstState = m.I32(12);
     const int32_t secondState = m.I32(16);
-    LogPrint("MSG_TRADE ID=%d , OBJID=%d , STATE=%d , OBJSTATE=%d", firstId, secondId, firstState, secondState);
+    LogPrint("MSG_TRADE ID=%d , OBJID=%d , STATE=%d , OBJSTATE=%d", firstId, secondId, firstState,
+             secondState);
     CPlayer* first = FindScenePlayer(firstId);
     CPlayer* second = FindScenePlayer(secondId);
     if (first == nullptr || first == second) return;
@@ -111,10 +112,16 @@ void OnTradeMoney(const NetPacket& packet) {
     MessageReader m(packet);
     const int32_t money = m.I32(8);
     LogPrint("MSG_TRADE_MONEY ID=%d , MONEY=%d", m.I32(4), money);
+    const int32_t bijou = m.I32(12);
     CPlayer* player = FindNamedTrader(m, kMoneyName);
     if (player == nullptr) return;
+    if (money < 0 || bijou < 0) {
+        LogPrint("MSG_TRADE_MONEY of player %d offers %d money and %d bijou; dropped", m.I32(4), money,
+                 bijou);
+        return;
+    }
     player->trade.money = money;
-    player->trade.bijou = m.I32(12);
+    player->trade.bijou = bijou;
     player->trade.state = Trade::kStateChanged;
     RefreshTrade();
 }
@@ -129,6 +136,11 @@ void OnTradeItem(const NetPacket& packet) {
     if (!IsTradeSlotIndex(slot)) {
         LogPrint("MSG_TRADE_ITEM of player %d names trade slot %d; a trade holds 0 to %d; dropped", id, slot,
                  Trade::kSlots - 1);
+        return;
+    }
+    // A count below one would land in the bags as an item of no units once the trade completes.
+    if (m.I8(40) < 1) {
+        LogPrint("MSG_TRADE_ITEM of player %d offers %d units; dropped", id, m.I8(40));
         return;
     }
     ItemData data;
@@ -149,8 +161,8 @@ void OnTradeRemoveItem(const NetPacket& packet) {
     CPlayer* player = FindNamedTrader(m, kRemoveName);
     if (player == nullptr) return;
     if (!player->trade.RemoveItem(slot)) {
-        LogPrint("MSG_TRADE_REMOVEITEM of player %d: slot %d outside 0 to %d or no partner; dropped", id, slot,
-                 Trade::kSlots - 1);
+        LogPrint("MSG_TRADE_REMOVEITEM of player %d: slot %d outside 0 to %d or no partner; dropped", id,
+                 slot, Trade::kSlots - 1);
         return;
     }
     RefreshTrade();

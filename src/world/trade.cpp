@@ -11,6 +11,7 @@
 #include "windows/special_msg_ui.h"
 #include "world/item_notice_text.h"
 #include "world/player.h"
+#include "world/purse.h"
 
 namespace {
 
@@ -140,11 +141,11 @@ void Trade::Complete() {
 
     const int32_t otherMoney = other != nullptr ? other->money : 0;
     const int32_t otherBijou = other != nullptr ? other->bijou : 0;
-    owner->money = owner->money - money + otherMoney;
+    owner->money = ChangedPurse(owner->money, static_cast<int64_t>(otherMoney) - money);
     if (money > 0) AppendAmount(given, givesItem, money, "Money");
     if (otherMoney > 0) AppendAmount(received, receivesItem, otherMoney, "Money");
 
-    owner->bijou = owner->bijou - bijou + otherBijou;
+    owner->bijou = ChangedPurse(owner->bijou, static_cast<int64_t>(otherBijou) - bijou);
     if (bijou > 0) AppendAmount(given, givesItem || money > 0, bijou, "Bijou");
 
     const std::wstring partnerName =

@@ -57,8 +57,8 @@ constexpr WindowLife Life() {
     return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
 }
 const WindowLife kWindows[] = {
-    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(),  Life<TradeUI>(),    Life<StallSellUI>(),
-    Life<StallBuyUI>(),    Life<HandUI>(),      Life<NPCTalkUI>(),  Life<NPCTradeUI>(),
+    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(),    Life<TradeUI>(),   Life<StallSellUI>(),
+    Life<StallBuyUI>(),    Life<HandUI>(),        Life<NPCTalkUI>(), Life<NPCTradeUI>(),
     Life<NewSkillUI>(),    Life<NewGodSkillUI>(), Life<CMall>(),
 };
 
@@ -107,11 +107,13 @@ protected:
         return main->GetBagItem(bag, slot);
     }
     static std::wstring Name(int32_t id) {
-        return TextTable::Instance()->GetEquipName(ItemManager::Instance()->FindItemBase(id)->nameKey.c_str());
+        return TextTable::Instance()->GetEquipName(
+            ItemManager::Instance()->FindItemBase(id)->nameKey.c_str());
     }
     static std::vector<std::wstring> Notices() {
         std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices()) texts.push_back(notice.text);
+        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
+            texts.push_back(notice.text);
         return texts;
     }
     // The Trader's offer of a town scroll at page 1, slot 2, as its stall answers a view.
@@ -162,7 +164,8 @@ TEST_F(StallTradeCasesTest, AStallMessageOpensRenamesAndClosesThatPlayersStall) 
         {"a title of 119 characters", peer::StallState(kTraderId, 1, std::string(97, 'x')), 1,
          std::wstring(97, L'x')},
         {"a title running to the end of a long message", UnterminatedStall(kTraderId, 130), 1, L""},
-        {"a title of 40 bytes without a terminator", UnterminatedStall(kTraderId, 40), 1, std::wstring(40, L'A')},
+        {"a title of 40 bytes without a terminator", UnterminatedStall(kTraderId, 40), 1,
+         std::wstring(40, L'A')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,7 +181,8 @@ TEST_F(StallTradeCasesTest, AStallMessageOpensRenamesAndClosesThatPlayersStall) 
     StallSellUI::Find()->selectedSlot = 4;
     StallBuyUI::Find()->Show(true);
     const int32_t bagRefreshes = ItemBagsUI::Find()->GetRefreshCount();
-    EXPECT_NE(Receive(peer::StallState(kTraderId, 0, "")).find("MSG_STALL ID=300 STATE=0"), std::string::npos);
+    EXPECT_NE(Receive(peer::StallState(kTraderId, 0, "")).find("MSG_STALL ID=300 STATE=0"),
+              std::string::npos);
     EXPECT_EQ(trader->stall.open, 0);
     EXPECT_FALSE(StallHoldsAnything(trader->stall));
     EXPECT_FALSE(StallSellUI::Find()->IsShown());
@@ -221,6 +225,8 @@ TEST_F(StallTradeCasesTest, AnotherPlayersOfferIsViewedOnlyInsideItsStall) {
         {"page -1", with([](peer::StallOffer& o) { o.page = -1; })},
         {"slot 6", with([](peer::StallOffer& o) { o.slot = 6; })},
         {"slot -1", with([](peer::StallOffer& o) { o.slot = -1; })},
+        {"a money price below zero", with([](peer::StallOffer& o) { o.money = -40; })},
+        {"a bijou price below zero", with([](peer::StallOffer& o) { o.bijou = -1; })},
         {"one byte short", peer::CutTo(with([](peer::StallOffer&) {}), 99)},
     };
     for (const Case& c : refused) {
@@ -247,9 +253,13 @@ TEST_F(StallTradeCasesTest, TheMainPlayersOwnOffersTakeOnlyItemsLockedForTheStal
         peer::OwnOffer offer;
     };
     const Case refused[] = {
-        {"bag -1", {0, 3, -1, 5, 120, 0, {5, 6}}},     {"bag slot -1", {0, 3, 1, -1, 120, 0, {5, 6}}},
-        {"bag slot 24", {0, 3, 1, 24, 120, 0, {5, 6}}}, {"page -1", {-1, 3, 1, 5, 120, 0, {5, 6}}},
-        {"page 3", {3, 3, 1, 5, 120, 0, {5, 6}}},       {"slot 6", {0, 6, 1, 5, 120, 0, {5, 6}}},
+        {"bag -1", {0, 3, -1, 5, 120, 0, {5, 6}}},
+        {"bag slot -1", {0, 3, 1, -1, 120, 0, {5, 6}}},
+        {"bag slot 24", {0, 3, 1, 24, 120, 0, {5, 6}}},
+        {"page -1", {-1, 3, 1, 5, 120, 0, {5, 6}}},
+        {"page 3", {3, 3, 1, 5, 120, 0, {5, 6}}},
+        {"slot 6", {0, 6, 1, 5, 120, 0, {5, 6}}},
+        {"a price below zero", {0, 3, 1, 5, -120, 0, {5, 6}}},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
@@ -328,7 +338,8 @@ TEST_F(StallTradeCasesTest, ATradeMessageChecksBothPlayersBeforeChangingEitherTr
 
     NPCTalkUI::Find()->Show(true);
     NPCTradeUI::Find()->Show(true);
-    EXPECT_NE(Receive(peer::TradeState(Hero(1), TraderSide(0))).find("MSG_TRADE ID=1 , OBJID=300 , STATE=1 , OBJSTATE=0"),
+    EXPECT_NE(Receive(peer::TradeState(Hero(1), TraderSide(0)))
+                  .find("MSG_TRADE ID=1 , OBJID=300 , STATE=1 , OBJSTATE=0"),
               std::string::npos);
     EXPECT_EQ(main->trade.partner, trader);
     EXPECT_EQ(trader->trade.partner, main);
@@ -357,10 +368,14 @@ TEST_F(StallTradeCasesTest, TradeOffersFollowTheirMessagesWithinTwelveSlots) {
     EXPECT_EQ(trader->trade.money, 50);
     EXPECT_EQ(trader->trade.bijou, 2);
     Receive(peer::TradeMoney(kTraderId, 999, 9, "Somebody"));
+    Receive(peer::TradeMoney(kTraderId, -5, 9, "Trader"));
+    Receive(peer::TradeMoney(kTraderId, 60, -9, "Trader"));
     EXPECT_EQ(trader->trade.money, 50);
+    EXPECT_EQ(trader->trade.bijou, 2);
 
     peer::TradeOfferItem potion{kTraderId, 0, kHealPotion, {-1, -1, -1, -1, -1}, 1, 1, 1, "Trader"};
-    EXPECT_NE(Receive(peer::TradeItem(potion)).find("MSG_TRADE_ITEM ID=300 , BASEID=4001"), std::string::npos);
+    EXPECT_NE(Receive(peer::TradeItem(potion)).find("MSG_TRADE_ITEM ID=300 , BASEID=4001"),
+              std::string::npos);
     ASSERT_NE(trader->trade.items[0], nullptr);
     EXPECT_EQ(trader->trade.items[0]->base->id, kHealPotion);
     EXPECT_EQ(trader->trade.itemCount, 1);
@@ -380,8 +395,13 @@ TEST_F(StallTradeCasesTest, TradeOffersFollowTheirMessagesWithinTwelveSlots) {
         {"an item in slot -1", item(-1, "Trader")},
         {"an item in slot 12", item(12, "Trader")},
         {"an item under another name", item(3, "Hero")},
-        {"an item of nobody", peer::TradeItem({kNobodyId, 3, kTownScroll, {-1, -1, -1, -1, -1}, 1, 1, 1, "Trader"})},
+        {"an item of nobody",
+         peer::TradeItem({kNobodyId, 3, kTownScroll, {-1, -1, -1, -1, -1}, 1, 1, 1, "Trader"})},
         {"an item one byte short of its name", peer::CutTo(item(3, "Trader"), 43)},
+        {"an item of no units",
+         peer::TradeItem({kTraderId, 3, kTownScroll, {-1, -1, -1, -1, -1}, 1, 1, 0, "Trader"})},
+        {"an item of -1 units",
+         peer::TradeItem({kTraderId, 3, kTownScroll, {-1, -1, -1, -1, -1}, 1, 1, 0xFF, "Trader"})},
         {"removing slot -1", peer::TradeRemoveItem(kTraderId, -1, "Trader")},
         {"removing slot 12", peer::TradeRemoveItem(kTraderId, 12, "Trader")},
         {"removing under another name", peer::TradeRemoveItem(kTraderId, 0, "Hero")},

@@ -57,6 +57,21 @@ std::vector<uint8_t> StallItem(const StallOffer& offer) {
     return message.Take();
 }
 
+std::vector<StallOffer> TraderStallGoods() {
+    StallOffer scroll;
+    scroll.owner = 300;
+    scroll.serial = {3001, 1};
+    scroll.itemId = 4004;
+    scroll.money = 40;
+    StallOffer sword = scroll;
+    sword.serial = {3002, 1};
+    sword.slot = 1;
+    sword.itemId = 1001;
+    sword.money = 0;
+    sword.bijou = 6;
+    return {scroll, sword};
+}
+
 std::vector<uint8_t> StallBuyItem(int32_t seller, int32_t buyer, std::array<int32_t, 2> serial, int32_t page,
                                   int32_t slot) {
     ByteWriter message(kMsgStallBuyItem, 96);

@@ -62,6 +62,10 @@ struct StallOffer {
 // level 80, append level 84, bind 88, money 92, bijou 96.
 std::vector<uint8_t> StallItem(const StallOffer& offer);
 
+// What the scenario's Trader (id 300) sells on its stall: a town scroll (4004) for 40 money at
+// page 0, slot 0, and a sword (1001) for 6 bijou at page 0, slot 1.
+std::vector<StallOffer> TraderStallGoods();
+
 // MSG_STALLBUYITEM, 96 bytes: seller 4, buyer 8, the serial pair at 80, page 88, slot 92.
 std::vector<uint8_t> StallBuyItem(int32_t seller, int32_t buyer, std::array<int32_t, 2> serial, int32_t page,
                                   int32_t slot);
