@@ -36,11 +36,20 @@
 
 namespace {
 
-constexpr uint16_t kStallTradeTypes[] = {
-    MSG_STALL,           MSG_STALLADDITEM,     MSG_STALLDELITEM,         MSG_STALLITEM, MSG_STALLBUYITEM,
-    MSG_TRADE,           MSG_TRADE_MONEY,      MSG_TRADE_ITEM,           MSG_TRADE_REMOVEITEM,
-    MSG_MALL_ITEMDATA,   MSG_ASSOCIATION_ITEMDATA, MSG_MALL_SELL,        MSG_ASSOCIATION_SELL,
-    MSG_ASSOCIATIONDISCOUNT};
+constexpr uint16_t kStallTradeTypes[] = {MSG_STALL,
+                                         MSG_STALLADDITEM,
+                                         MSG_STALLDELITEM,
+                                         MSG_STALLITEM,
+                                         MSG_STALLBUYITEM,
+                                         MSG_TRADE,
+                                         MSG_TRADE_MONEY,
+                                         MSG_TRADE_ITEM,
+                                         MSG_TRADE_REMOVEITEM,
+                                         MSG_MALL_ITEMDATA,
+                                         MSG_ASSOCIATION_ITEMDATA,
+                                         MSG_MALL_SELL,
+                                         MSG_ASSOCIATION_SELL,
+                                         MSG_ASSOCIATIONDISCOUNT};
 constexpr int32_t kStallTradeMainId = 1;
 constexpr int32_t kStallTradeOtherId = 300;
 

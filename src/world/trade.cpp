@@ -164,12 +164,16 @@ void Trade::Complete() {
 
 bool ShowPartnerTradeItem(CPlayer& player, int32_t slot, const ItemData& data) {
     if (!IsTradeSlot(slot)) return false;
-    ItemRecord& record = g_shownTradeItems[slot];
-    ItemManager::Instance()->CreateItem(&data, &record);
-    if (record.base == nullptr) {
+    // Built aside first: the slot's record may be on offer already, and an item the table lacks
+    // must leave it as it is.
+    ItemRecord built;
+    ItemManager::Instance()->CreateItem(&data, &built);
+    if (built.base == nullptr) {
         sbase::LogMsg("Trade item %d of player %d is not in the item table", data.itemId, player.GetID());
         return false;
     }
+    ItemRecord& record = g_shownTradeItems[slot];
+    record = built;
     return player.trade.PutItem(&record, slot);
 }
 

@@ -398,6 +398,8 @@ TEST_F(StallTradeCasesTest, TradeOffersFollowTheirMessagesWithinTwelveSlots) {
         {"an item of nobody",
          peer::TradeItem({kNobodyId, 3, kTownScroll, {-1, -1, -1, -1, -1}, 1, 1, 1, "Trader"})},
         {"an item one byte short of its name", peer::CutTo(item(3, "Trader"), 43)},
+        {"an item the item table lacks in the filled slot",
+         peer::TradeItem({kTraderId, 0, 999999, {-1, -1, -1, -1, -1}, 1, 1, 1, "Trader"})},
         {"an item of no units",
          peer::TradeItem({kTraderId, 3, kTownScroll, {-1, -1, -1, -1, -1}, 1, 1, 0, "Trader"})},
         {"an item of -1 units",
@@ -411,7 +413,9 @@ TEST_F(StallTradeCasesTest, TradeOffersFollowTheirMessagesWithinTwelveSlots) {
         SCOPED_TRACE(c.what);
         Receive(c.message);
         EXPECT_EQ(trader->trade.itemCount, 1);
-        EXPECT_NE(trader->trade.items[0], nullptr);
+        ASSERT_NE(trader->trade.items[0], nullptr);
+        ASSERT_NE(trader->trade.items[0]->base, nullptr);
+        EXPECT_EQ(trader->trade.items[0]->base->id, kHealPotion);
         for (int32_t slot = 1; slot < Trade::kSlots; ++slot) EXPECT_EQ(trader->trade.items[slot], nullptr);
         EXPECT_EQ(TradeUI::Find()->GetRefreshCount(), refreshes);
     }
