@@ -42,6 +42,9 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
     }
     peer::ReadTalk(request);
     if (peer::ReadTalkNpc(request, &fault) && bytes.size() != 48) __builtin_trap();
+    if (auto view = peer::ReadStallView(request, &fault)) {
+        if (bytes.size() != 104 || view->ownerName.size() > 31) __builtin_trap();
+    }
     if (auto attack = peer::ReadAttackRequest(request, &fault)) {
         if (bytes.size() != 32 || !std::isfinite(attack->x) || !std::isfinite(attack->y) ||
             !std::isfinite(attack->z))

@@ -12,6 +12,7 @@
 #include "msg/item_equip_cases.h"
 #include "msg/item_grant_cases.h"
 #include "msg/item_pickup_case.h"
+#include "msg/mall_cases.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
 #include "msg/notice_cases.h"
@@ -19,7 +20,9 @@
 #include "msg/ping_case.h"
 #include "msg/script_cases.h"
 #include "msg/skill_view_cases.h"
+#include "msg/stall_cases.h"
 #include "msg/storage_cases.h"
+#include "msg/trade_cases.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
 
@@ -82,6 +85,21 @@ constexpr PumpCaseEntry kPumpCases[] = {
     PumpCaseOf<OnSysUpdateItem>(MSG_SYS_UPDATE_ITEM),
     PumpCaseOf<OnDelItemOverlap>(_MSG_DEL_ITEM_OVERLAP),
     PumpCaseOf<OnChangeAspect>(_MSG_CHANGE_ASPECT),
+    // Stalls, trades and the mall.
+    PumpCaseOf<OnStall>(MSG_STALL),
+    PumpCaseOf<OnStallAddItem>(MSG_STALLADDITEM),
+    PumpCaseOf<OnStallDelItem>(MSG_STALLDELITEM),
+    PumpCaseOf<OnStallItem>(MSG_STALLITEM),
+    PumpCaseOf<OnStallBuyItem>(MSG_STALLBUYITEM),
+    PumpCaseOf<OnTrade>(MSG_TRADE),
+    PumpCaseOf<OnTradeMoney>(MSG_TRADE_MONEY),
+    PumpCaseOf<OnTradeItem>(MSG_TRADE_ITEM),
+    PumpCaseOf<OnTradeRemoveItem>(MSG_TRADE_REMOVEITEM),
+    PumpCaseOf<OnMallItemData>(MSG_MALL_ITEMDATA),
+    PumpCaseOf<OnAssociationItemData>(MSG_ASSOCIATION_ITEMDATA),
+    PumpCaseOf<OnMallSell>(MSG_MALL_SELL),
+    PumpCaseOf<OnAssociationSell>(MSG_ASSOCIATION_SELL),
+    PumpCaseOf<OnAssociationDiscount>(MSG_ASSOCIATIONDISCOUNT),
 };
 
 }  // namespace

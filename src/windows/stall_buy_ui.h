@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 #include "core/object_removal.h"
 #include "windows/game_window_base.h"
@@ -18,6 +19,9 @@ public:
     bool IsSeller(const CPlayer* player) const;
     // Forgets the seller (the seller left or closed the stall).
     void Close() { seller_ = {}; }
+    // Redraws the seller's stall from its viewed goods.
+    void Refresh() { ++refreshes_; }
+    int32_t GetRefreshCount() const { return refreshes_; }
 
 private:
     friend class GameWindowOf<StallBuyUI>;
@@ -26,5 +30,6 @@ private:
     void OnObjectRemoved(const ObjectRef& removed);
 
     ObjectRef seller_;
+    int32_t refreshes_ = 0;
     ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
 };

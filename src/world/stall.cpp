@@ -10,6 +10,7 @@
 #include "world/bag.h"
 #include "world/item_notice_text.h"
 #include "world/player.h"
+#include "world/purse.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ bool Stall::OnSold(int32_t slot, const CPlayer* buyer, int32_t page) {
                     TextTable::Instance()->GetMessage("SellFormPlayer") + NoticeItemText(*offer->item) +
                     L"\uFF0C" + TextTable::Instance()->GetMessage("Income") + L" " + PriceText(*offer));
     if (owner != nullptr) {
-        owner->money += offer->money;
-        owner->bijou += offer->bijou;
+        owner->money = ChangedPurse(owner->money, offer->money);
+        owner->bijou = ChangedPurse(owner->bijou, offer->bijou);
     }
     offer->item->Clear();
     *offer = StallSlot{};
@@ -115,11 +116,11 @@ bool Stall::OnBought(const int32_t serial[2], int32_t slot, CPlayer* buyer, int3
     PostStallNotice(TextTable::Instance()->GetMessage("YouBuy") + sellerName +
                     TextTable::Instance()->GetMessage("FormStall") + NoticeItemText(item) + L"\uFF0C" +
                     TextTable::Instance()->GetMessage("Consume") + L" " + PriceText(*offer));
-    buyer->money -= offer->money;
-    buyer->bijou -= offer->bijou;
+    buyer->money = ChangedPurse(buyer->money, -static_cast<int64_t>(offer->money));
+    buyer->bijou = ChangedPurse(buyer->bijou, -static_cast<int64_t>(offer->bijou));
     if (owner != nullptr) {
-        owner->money += offer->money;
-        owner->bijou += offer->bijou;
+        owner->money = ChangedPurse(owner->money, offer->money);
+        owner->bijou = ChangedPurse(owner->bijou, offer->bijou);
     }
     *offer = StallSlot{};
     return true;

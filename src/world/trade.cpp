@@ -11,6 +11,7 @@
 #include "windows/special_msg_ui.h"
 #include "world/item_notice_text.h"
 #include "world/player.h"
+#include "world/purse.h"
 
 namespace {
 
@@ -140,11 +141,11 @@ void Trade::Complete() {
 
     const int32_t otherMoney = other != nullptr ? other->money : 0;
     const int32_t otherBijou = other != nullptr ? other->bijou : 0;
-    owner->money = owner->money - money + otherMoney;
+    owner->money = ChangedPurse(owner->money, static_cast<int64_t>(otherMoney) - money);
     if (money > 0) AppendAmount(given, givesItem, money, "Money");
     if (otherMoney > 0) AppendAmount(received, receivesItem, otherMoney, "Money");
 
-    owner->bijou = owner->bijou - bijou + otherBijou;
+    owner->bijou = ChangedPurse(owner->bijou, static_cast<int64_t>(otherBijou) - bijou);
     if (bijou > 0) AppendAmount(given, givesItem || money > 0, bijou, "Bijou");
 
     const std::wstring partnerName =
@@ -163,12 +164,16 @@ void Trade::Complete() {
 
 bool ShowPartnerTradeItem(CPlayer& player, int32_t slot, const ItemData& data) {
     if (!IsTradeSlot(slot)) return false;
-    ItemRecord& record = g_shownTradeItems[slot];
-    ItemManager::Instance()->CreateItem(&data, &record);
-    if (record.base == nullptr) {
+    // Built aside first: the slot's record may be on offer already, and an item the table lacks
+    // must leave it as it is.
+    ItemRecord built;
+    ItemManager::Instance()->CreateItem(&data, &built);
+    if (built.base == nullptr) {
         sbase::LogMsg("Trade item %d of player %d is not in the item table", data.itemId, player.GetID());
         return false;
     }
+    ItemRecord& record = g_shownTradeItems[slot];
+    record = built;
     return player.trade.PutItem(&record, slot);
 }
 

@@ -382,6 +382,45 @@ TEST_F(PeerScenarioTest, ThePatrollingMonsterLeavesOnTheFirstTalkToAnNpcWhenTheS
     }
 }
 
+// MSG_STALLITEM as the client sends it: 104 bytes, the owner's id at 4 and name at 8.
+Bytes StallView(uint32_t ownerId, const std::string& name) {
+    Bytes m = Record(10055, 104);
+    Put32(m, 4, ownerId);
+    PutText(m, 8, name);
+    return m;
+}
+
+TEST_F(PeerScenarioTest, ALookAtTheTradersStallIsAnsweredWithItsGoods) {
+    Start({"--roles", "1", "--objects", "wolf,wolf_king,npc_smith"});
+    Connection game;
+    ASSERT_NE(EnterTheScene(game), 0u);
+    // The scene, the own step, the patrol and the objects scenario's announcements.
+    ASSERT_EQ(game.Next(17).size(), 17u);
+    Bytes reserved = StallView(300, "Trader");
+    reserved[103] = 1;
+    Bytes shorter = StallView(300, "Trader");
+    shorter.resize(103);
+    shorter[0] = 103;
+    Bytes unterminated = StallView(300, std::string(32, 'T'));
+    for (const Bytes& view :
+         {reserved, shorter, unterminated, StallView(301, "Nobody"), StallView(300, "Trader")})
+        game.Send(view);
+    std::vector<std::string> told;
+    for (const Bytes& m : game.Rest()) {
+        ASSERT_EQ(m.size(), 100u);
+        told.push_back(std::to_string(Type(m)) + " owner " + std::to_string(Get32(m, 4)) + " page " +
+                       std::to_string(Get32(m, 48)) + " slot " + std::to_string(Get32(m, 52)) + " item " +
+                       std::to_string(Get32(m, 56)) + " money " + std::to_string(Get32(m, 92)) + " bijou " +
+                       std::to_string(Get32(m, 96)));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"10055 owner 300 page 0 slot 0 item 4004 money 40 bijou 0",
+                                              "10055 owner 300 page 0 slot 1 item 1001 money 0 bijou 6"}));
+    EXPECT_NE(Log().find("bad request: MSG_STALLITEM: bytes 40 to 103 are not zero"), std::string::npos);
+    EXPECT_NE(Log().find("bad request: MSG_STALLITEM: 103 bytes"), std::string::npos);
+    EXPECT_NE(Log().find("bad request: MSG_STALLITEM: owner name"), std::string::npos);
+    EXPECT_NE(Log().find("game: look at the stall of 301 \"Nobody\""), std::string::npos);
+}
+
 TEST_F(PeerScenarioTest, TheRecordHasEveryRequestWithThePasswordMasked) {
     testsupport::ScopedTempDir dir;
     std::string file = (dir.path() / "requests.txt").string();

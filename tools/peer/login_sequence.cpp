@@ -50,6 +50,7 @@ void LoginSequence::Install(PeerServer& server) {
     walks_.Install(server);
     departure_.Install(server);
     fight_.Install(server);
+    stalls_.Install(server);
 }
 
 void LoginSequence::Log(const std::string& line) const {

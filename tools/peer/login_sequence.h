@@ -11,6 +11,7 @@
 #include "peer/monster_departure.h"
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
+#include "peer/stall_view.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
 
@@ -92,6 +93,7 @@ private:
     WorldScenario world_;
     MonsterDeparture departure_;
     FightScenario fight_;
+    StallView stalls_;
 };
 
 }  // namespace peer

@@ -37,6 +37,7 @@ enum MessageType : uint16_t {
     kMagicClusterDamage = 10040,
     kLearn = 10041,
     kSkillUpgrade = 10042,
+    kStallItem = 10055,
     kTalkNpc = 10057,
     kResune = 10081,
     kUpdateMp = 10115,

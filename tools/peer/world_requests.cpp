@@ -50,4 +50,17 @@ std::optional<uint32_t> ReadTalkNpc(const ByteReader& request, std::string* faul
     return request.U32(4);
 }
 
+std::optional<StallViewRequest> ReadStallView(const ByteReader& request, std::string* fault) {
+    if (!CheckSize(request, 104, fault)) return std::nullopt;
+    StallViewRequest view;
+    view.ownerId = request.U32(4);
+    const auto* bytes = reinterpret_cast<const char*>(request.Bytes().data());
+    if (!ReadField(bytes + 8, 32, "owner name", &view.ownerName, fault)) return std::nullopt;
+    if (!AllZero(bytes + 40, 64)) {
+        *fault = "bytes 40 to 103 are not zero";
+        return std::nullopt;
+    }
+    return view;
+}
+
 }  // namespace peer
