@@ -25,6 +25,7 @@
 #include "platform/net/net_client.h"
 #include "platform/net/net_packet.h"
 #include "support/message_stream.h"
+#include "support/pump_client.h"
 #include "support/scratch_data_root.h"
 #include "windows/chat_ui.h"
 #include "windows/level_exp.h"
@@ -45,32 +46,7 @@ constexpr int32_t kMainId = 1;
 constexpr int32_t kOtherId = 300;
 constexpr int32_t kMonsterId = 20001;
 
-// Hands the input's messages to the pump and keeps what the cases send.
-class CaseClient : public INetClient {
-public:
-    void Release() override {}
-    bool Init(const char*, int) override { return true; }
-    bool Connect() override { return true; }
-    void Close() override {}
-    void Update() override {}
-    int GetState() override { return kStateConnected; }
-    NetPacket* FrontPacket() override { return queue.empty() ? nullptr : queue.front(); }
-    bool Send(const void* record, int length) override {
-        uint16_t field = 0;
-        if (length >= 2) std::memcpy(&field, record, sizeof field);
-        // An answer whose size field is not its length would break the stream's framing.
-        if (length < static_cast<int>(sizeof(MessageHeader)) || field != length) __builtin_trap();
-        return true;
-    }
-    int PopPacket() override {
-        if (queue.empty()) return -1;
-        queue.pop_front();
-        return static_cast<int>(queue.size());
-    }
-    std::deque<NetPacket*> queue;
-};
-
-CaseClient g_client;
+fuzzsupport::PumpClient g_client;
 MessageDispatcher g_dispatcher;
 CMonster* g_monster = nullptr;
 

@@ -26,6 +26,7 @@
 #include "platform/net/net_client.h"
 #include "platform/net/net_packet.h"
 #include "support/message_stream.h"
+#include "support/pump_client.h"
 #include "support/scratch_data_root.h"
 #include "windows/dial_ui.h"
 #include "windows/equip_forge_ui.h"
@@ -62,30 +63,7 @@ constexpr char kItemCaseItems[] =
     "<Ring ID=\"3001\" Type=\"ring\" Equip=\"1\" Hit=\"1,2,3,4,5,6,7,8,9,10\" />\r\n"
     "</Goods>\r\n</ItemBaseAttribute>\r\n";
 
-class ItemCaseClient : public INetClient {
-public:
-    void Release() override {}
-    bool Init(const char*, int) override { return true; }
-    bool Connect() override { return true; }
-    void Close() override {}
-    void Update() override {}
-    int GetState() override { return kStateConnected; }
-    NetPacket* FrontPacket() override { return queue.empty() ? nullptr : queue.front(); }
-    bool Send(const void* record, int length) override {
-        uint16_t field = 0;
-        if (length >= 2) std::memcpy(&field, record, sizeof field);
-        if (length < static_cast<int>(sizeof(MessageHeader)) || field != length) __builtin_trap();
-        return true;
-    }
-    int PopPacket() override {
-        if (queue.empty()) return -1;
-        queue.pop_front();
-        return static_cast<int>(queue.size());
-    }
-    std::deque<NetPacket*> queue;
-};
-
-ItemCaseClient g_itemClient;
+fuzzsupport::PumpClient g_itemClient;
 MessageDispatcher g_itemDispatcher;
 CMonster* g_itemMonster = nullptr;
 CPlayer* g_itemOther = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/net/net_client.h"
 #include "platform/net/net_packet.h"
 #include "support/message_stream.h"
+#include "support/pump_client.h"
 #include "support/scratch_data_root.h"
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
@@ -60,25 +61,7 @@ constexpr char kStallTradeItems[] =
     "<Blade ID=\"1004\" Type=\"weapon\" Equip=\"1\" Hand=\"1\" />\r\n"
     "<Ring ID=\"3001\" Type=\"ring\" Equip=\"1\" />\r\n</Goods>\r\n</ItemBaseAttribute>\r\n";
 
-class StallTradeClient : public INetClient {
-public:
-    void Release() override {}
-    bool Init(const char*, int) override { return true; }
-    bool Connect() override { return true; }
-    void Close() override {}
-    void Update() override {}
-    int GetState() override { return kStateConnected; }
-    NetPacket* FrontPacket() override { return queue.empty() ? nullptr : queue.front(); }
-    bool Send(const void*, int) override { return true; }
-    int PopPacket() override {
-        if (queue.empty()) return -1;
-        queue.pop_front();
-        return static_cast<int>(queue.size());
-    }
-    std::deque<NetPacket*> queue;
-};
-
-StallTradeClient g_stallTradeClient;
+fuzzsupport::PumpClient g_stallTradeClient;
 MessageDispatcher g_stallTradeDispatcher;
 CPlayer* g_otherTrader = nullptr;
 
