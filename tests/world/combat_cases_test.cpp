@@ -44,6 +44,7 @@
 #include "world/monster.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
+#include "world/window_lives.h"
 
 // The pump's own cases as the game server's messages reach them: built by the peer, queued on a
 // client and pumped through a dispatcher that holds the cases, as the game's does.
@@ -59,15 +60,9 @@ constexpr int32_t kNpcLikeId = 5010;
 constexpr int32_t kKnownItem = 2190;
 constexpr int32_t kOtherKnownItem = 2500;
 
-// Every window the cases reach, made as the game screen's entry makes them and dropped after.
-struct WindowLife {
-    void (*make)();
-    void (*drop)();
-};
-template <class Window>
-constexpr WindowLife Life() {
-    return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
-}
+using worldtest::Life;
+using worldtest::WindowLife;
+
 const WindowLife kWindows[] = {
     Life<CChatUI>(),         Life<CSpecialMsgUI>(),      Life<ReviveUI>(), Life<NPCTalkUI>(),
     Life<NPCTradeUI>(),      Life<ItemBagsUI>(),         Life<TradeUI>(),  Life<CLevelExp>(),
@@ -85,7 +80,7 @@ protected:
         g_nCurModuleID = MODULE_MAIN;
         g_pNetClient = &client;
         InstallPumpCases(dispatcher);
-        for (const WindowLife& window : kWindows) window.make();
+        worldtest::MakeWindows(kWindows);
         main->faction = 1;
         main->maxHp = 500;
         main->hp = 400;
@@ -106,7 +101,7 @@ protected:
         bystander->hp = 300;
     }
     void TearDown() override {
-        for (const WindowLife& window : kWindows) window.drop();
+        worldtest::DropWindows(kWindows);
         g_pNetClient = nullptr;
         g_nCurModuleID = MODULE_NULL;
         platform::SetClockSource(nullptr);

@@ -32,6 +32,7 @@
 #include "world/creature_fixture.h"
 #include "world/monster.h"
 #include "world/player.h"
+#include "world/window_lives.h"
 
 // The item, storage, dial and forge answers as the game server's messages reach them: built by
 // the peer, queued on a client and pumped through a dispatcher that holds the pump's cases.
@@ -47,14 +48,9 @@ constexpr int32_t kArmour = 2190;
 constexpr int32_t kPotion = 4001;
 constexpr int32_t kOre = 5001;
 
-struct WindowLife {
-    void (*make)();
-    void (*drop)();
-};
-template <class Window>
-constexpr WindowLife Life() {
-    return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
-}
+using worldtest::Life;
+using worldtest::WindowLife;
+
 const WindowLife kItemWindows[] = {
     Life<CSpecialMsgUI>(), Life<ItemBagsUI>(), Life<PickupDropsUI>(), Life<StorageUI>(),
     Life<EquipForgeUI>(),  Life<CDialUI>(),    Life<ItemViewUI>(),    Life<CPersonalInfoUI>(),
@@ -113,7 +109,7 @@ protected:
         g_nCurModuleID = MODULE_MAIN;
         g_pNetClient = &client;
         InstallPumpCases(dispatcher);
-        for (const WindowLife& window : kItemWindows) window.make();
+        worldtest::MakeWindows(kItemWindows);
         main->SetName("Hero");
         main->SetBagCount(CPlayer::kBagCount);
         main->money = 1000;
@@ -124,7 +120,7 @@ protected:
         ASSERT_NE(rival, nullptr);
     }
     void TearDown() override {
-        for (const WindowLife& window : kItemWindows) window.drop();
+        worldtest::DropWindows(kItemWindows);
         g_pNetClient = nullptr;
         g_nCurModuleID = MODULE_NULL;
         delete TextTable::Instance();

@@ -31,6 +31,7 @@
 #include "world/bag.h"
 #include "world/creature_fixture.h"
 #include "world/player.h"
+#include "world/window_lives.h"
 
 // The server's stall, trade and mall messages as the peer builds them, pumped through a
 // dispatcher that holds the pump's cases, against the main player (1, "Hero") and the Trader
@@ -48,14 +49,9 @@ constexpr int32_t kSword = 1001;
 constexpr int32_t kTownScroll = 4004;
 constexpr int32_t kHealPotion = 4001;
 
-struct WindowLife {
-    void (*make)();
-    void (*drop)();
-};
-template <class Window>
-constexpr WindowLife Life() {
-    return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
-}
+using worldtest::Life;
+using worldtest::WindowLife;
+
 const WindowLife kWindows[] = {
     Life<CSpecialMsgUI>(), Life<ItemBagsUI>(),    Life<TradeUI>(),   Life<StallSellUI>(),
     Life<StallBuyUI>(),    Life<HandUI>(),        Life<NPCTalkUI>(), Life<NPCTradeUI>(),
@@ -73,7 +69,7 @@ protected:
         g_nCurModuleID = MODULE_MAIN;
         g_pNetClient = &client;
         InstallPumpCases(dispatcher);
-        for (const WindowLife& window : kWindows) window.make();
+        worldtest::MakeWindows(kWindows);
         main->SetName("Hero");
         main->SetBagCount(CPlayer::kBagCount);
         trader = module().registry.AddPlayer(kTraderId, "Trader", 3.0f, 1.0f, 1);
@@ -81,7 +77,7 @@ protected:
         trader->SetBagCount(CPlayer::kBagCount);
     }
     void TearDown() override {
-        for (const WindowLife& window : kWindows) window.drop();
+        worldtest::DropWindows(kWindows);
         ReleaseShownTradeItems();
         g_pNetClient = nullptr;
         g_nCurModuleID = MODULE_NULL;

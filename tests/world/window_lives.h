@@ -1,0 +1,27 @@
+#pragma once
+
+// The windows a handler test reaches, made as the game screen's entry makes them and dropped
+// after the test, whatever their type.
+namespace worldtest {
+
+struct WindowLife {
+    void (*make)();
+    void (*drop)();
+};
+
+template <class Window>
+constexpr WindowLife Life() {
+    return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
+}
+
+template <class Lives>
+void MakeWindows(const Lives& lives) {
+    for (const WindowLife& window : lives) window.make();
+}
+
+template <class Lives>
+void DropWindows(const Lives& lives) {
+    for (const WindowLife& window : lives) window.drop();
+}
+
+}  // namespace worldtest
