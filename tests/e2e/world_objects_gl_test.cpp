@@ -12,18 +12,24 @@
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "effects/spell_instance.h"
 #include "effects/spell_manager.h"
 #include "peer/combat_messages.h"
+#include "peer/item_messages.h"
 #include "peer/login_sequence.h"
 #include "peer/object_messages.h"
+#include "peer/stall_trade_messages.h"
 #include "peer/walk_messages.h"
 #include "peer/walk_sequence.h"
 #include "support/temp_dir.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/special_msg_ui.h"
+#include "windows/stall_buy_ui.h"
+#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/monster.h"
 #include "world/player.h"
@@ -316,6 +322,185 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     ASSERT_NO_FATAL_FAILURE(PushMessage(peer::EchoTest(7)));
     ASSERT_TRUE(WaitUntil("the echo", [&] { return fight->EchoesMatched() == 1; }));
     EXPECT_EQ(fight->EchoFaults(), std::vector<std::string>{});
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The id of a bag item, 0 for an empty slot.
+int32_t BagItemId(int32_t bag, int32_t slot) {
+    const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
+    return item != nullptr && item->base != nullptr ? item->base->id : 0;
+}
+
+// The notices of a kind posted since the first `from` notices.
+std::vector<std::wstring> NoticesSince(size_t from, int32_t kind) {
+    std::vector<std::wstring> texts;
+    const std::vector<CSpecialMsgUI::Notice>& notices = CSpecialMsgUI::Find()->GetNotices();
+    for (size_t i = from; i < notices.size(); ++i)
+        if (notices[i].kind == kind) texts.push_back(notices[i].text);
+    return texts;
+}
+
+// After the fight the server's item answers arrive as the player meets them. The windows that
+// ask for moves, equips, trades and storage pages come later, so the test sets in-process the
+// locks a window sets before its request, and the peer pushes the server's answers: the loot
+// lands in the bag, a stack moves and splits, the two-hand blade is worn, a trade with the
+// Trader completes, a storage page arrives. A click on the Trader's reopened stall asks for its
+// goods byte for byte, and the quest letter used in-process asks for its quest.
+TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorageFollowTheServer) {
+    peer::PeerSettings settings = Settings();
+    settings.fight = peer::FightScript{kWolfHp};
+    settings.monsterLeave = peer::MonsterLeave::kNever;
+    settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    CGameObject* wolf = MonsterAtItsPatrolsEnd(settings);
+    ASSERT_NE(wolf, nullptr);
+    const peer::FightScenario* fight = Fight();
+    ASSERT_NE(fight, nullptr);
+    const uint32_t me = static_cast<uint32_t>(MainPlayer->GetID());
+    const std::string myName = MainPlayer->name;
+    // What the bag holds from the entry: twenty heal potions and the two-hand blade.
+    constexpr int32_t kPotion = 4001, kBlade = 1102, kSword = 1001, kScroll = 4004, kLetter = 4005;
+    ASSERT_EQ(BagItemId(0, 0), kPotion);
+    ASSERT_EQ(BagItemId(0, 1), kBlade);
+
+    // The fire bolt and the attacks fell the wolf; a click on the corpse fills the loot window.
+    ASSERT_EQ(MainPlayer->UseSkill(wolf, kLineSkill, nullptr), 1);
+    ASSERT_TRUE(WaitUntil("the fire bolt's damage", [&] { return wolf->hp == kWolfHp - 60; }));
+    ASSERT_TRUE(WaitUntil("the player standing", [&] { return MainPlayer->state == STATE_STAND; }));
+    MainPlayer->SetTarget(nullptr);
+    const v3d::Vector3 wolfAt = wolf->GetPosition();
+    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
+    ClickWorld(aim);
+    ClickWorld(aim);
+    ASSERT_TRUE(
+        WaitUntil("the wolf dead", [&] { return fight->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    auto* corpse = static_cast<CMonster*>(wolf);
+    ASSERT_TRUE(WaitUntil("the drops", [&] { return corpse->drops[0].base != nullptr; }));
+    Frames(30);
+    ClickWorld(aim);
+    PickupDropsUI* loot = PickupDropsUI::Find();
+    ASSERT_NE(loot, nullptr);
+    ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
+
+    // The player picks the sword, drop 0: it takes the bag's first empty slot, with its notice.
+    size_t notices = CSpecialMsgUI::Find()->GetNotices().size();
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::PickupDrops(me, peer::LoginSequence::kMonsterId, 0)));
+    ASSERT_TRUE(WaitUntil("the sword in the bag", [&] { return BagItemId(0, 2) == kSword; }));
+    EXPECT_EQ(corpse->drops[0].base, nullptr);
+    EXPECT_EQ(NoticesSince(notices, PERSONAL_MSG_OTHER).size(), 1u) << "the obtain notice";
+
+    // The Trader opens its stall again; a click on it asks for its goods, which arrive.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::StallState(peer::kScenarioPlayerId, 1, "Fine Wares")));
+    CPlayer* trader = nullptr;
+    ASSERT_TRUE(WaitUntil("the Trader's stall open", [&] {
+        trader = static_cast<CPlayer*>(Object(peer::kScenarioPlayerId));
+        return trader != nullptr && trader->stall.open != 0;
+    }));
+    const v3d::Vector3 traderAt = trader->GetPosition();
+    ClickWorld(v3d::Vector3(traderAt.x, traderAt.y + 1.0f, traderAt.z));
+    const std::vector<peer::StallOffer> goods = peer::TraderStallGoods();
+    ASSERT_TRUE(WaitUntil("the stall's goods", [&] {
+        for (const peer::StallOffer& offer : goods) {
+            const ItemRecord& viewed =
+                trader->stall.viewedItems[offer.page * Stall::kSlotsPerPage + offer.slot];
+            if (viewed.base == nullptr || viewed.base->id != offer.itemId) return false;
+        }
+        return true;
+    }));
+    Bytes look = Request(peer::kMsgStallItem, 104);
+    Put32(look, 4, peer::kScenarioPlayerId);
+    e2e::Put(look, 8, "Trader");
+    EXPECT_EQ(OfTypes(Records(), {peer::kMsgStallItem}),
+              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), look)});
+    ASSERT_NE(StallBuyUI::Find(), nullptr);
+    EXPECT_TRUE(StallBuyUI::Find()->IsSeller(trader));
+
+    // The potions move from slot 0 to slot 5, then eight of them split off into slot 6.
+    MainPlayer->GetBagItem(0, 0)->state = ITEM_MOVE_WAITING;
+    ASSERT_NO_FATAL_FAILURE(PushMessage(
+        peer::MoveItem({.player = me, .source = 0, .sourceSlot = 0, .targetBag = 0, .targetSlot = 5})));
+    ASSERT_TRUE(WaitUntil("the potions moved", [&] { return BagItemId(0, 5) == kPotion; }));
+    EXPECT_EQ(BagItemId(0, 0), 0);
+    EXPECT_EQ(MainPlayer->GetBagItem(0, 5)->count, 20);
+    EXPECT_EQ(MainPlayer->GetBagItem(0, 5)->state, ITEM_FREE);
+    MainPlayer->GetBagItem(0, 5)->state = ITEM_MOVE_WAITING;
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::BreakItem(2, 0, 5, 0, 6, 8)));
+    ASSERT_TRUE(WaitUntil("the potions split", [&] { return BagItemId(0, 6) == kPotion; }));
+    EXPECT_EQ(MainPlayer->GetBagItem(0, 5)->count, 12);
+    EXPECT_EQ(MainPlayer->GetBagItem(0, 6)->count, 8);
+    EXPECT_EQ(MainPlayer->GetBagItem(0, 5)->state, ITEM_FREE);
+
+    // The two-hand blade is worn; the avatar holds it.
+    MainPlayer->GetBagItem(0, 1)->state = ITEM_USE_WAITING;
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::UseOrEquipItem({.player = me, .bag = 0, .slot = 1})));
+    ASSERT_TRUE(WaitUntil("the blade worn", [&] {
+        const ItemRecord* hand = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
+        return hand != nullptr && hand->base != nullptr && hand->base->id == kBlade;
+    }));
+    EXPECT_EQ(BagItemId(0, 1), 0);
+    // Long enough for the fight's numbers to fade, so that the picture shows the blade.
+    Frames(kFadeInFrames);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/two_hand_blade_worn.png", Capture(), 8));
+
+    // A trade with the Trader: eight potions for its town scroll and 40 money.
+    ASSERT_NO_FATAL_FAILURE(
+        PushMessage(peer::TradeState({peer::kScenarioPlayerId, peer::kTradeOpened, "Trader"},
+                                     {static_cast<int32_t>(me), peer::kTradeOpened, myName})));
+    ASSERT_TRUE(WaitUntil("the trade open", [&] { return MainPlayer->trade.partner == trader; }));
+    ASSERT_TRUE(MainPlayer->trade.PutItem(MainPlayer->GetBagItem(0, 6), 0))
+        << "as the trade window offers it";
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::TradeItem(
+        {.player = peer::kScenarioPlayerId, .slot = 0, .itemId = kScroll, .name = "Trader"})));
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::TradeMoney(peer::kScenarioPlayerId, 40, 0, "Trader")));
+    ASSERT_TRUE(WaitUntil("the Trader's offer",
+                          [&] { return trader->trade.money == 40 && trader->trade.itemCount == 1; }));
+    const int32_t moneyBefore = MainPlayer->money;
+    notices = CSpecialMsgUI::Find()->GetNotices().size();
+    ASSERT_NO_FATAL_FAILURE(
+        PushMessage(peer::TradeState({peer::kScenarioPlayerId, peer::kTradeCompleted, "Trader"},
+                                     {static_cast<int32_t>(me), peer::kTradeCompleted, myName})));
+    ASSERT_TRUE(WaitUntil("the trade done", [&] { return MainPlayer->trade.partner == nullptr; }));
+    EXPECT_EQ(BagItemId(0, 6), 0) << "the potions given";
+    EXPECT_EQ(BagItemId(0, 0), kScroll) << "the scroll received, in the first empty slot";
+    EXPECT_EQ(MainPlayer->money, moneyBefore + 40);
+    const std::vector<std::wstring> tradeNotices = NoticesSince(notices, PERSONAL_MSG_TRADE);
+    ASSERT_EQ(tradeNotices.size(), 2u);
+    TextTable& texts = *TextTable::Instance();
+    EXPECT_EQ(tradeNotices[0].rfind(std::wstring(texts.GetMessage("TradeFormPlayer")) + L"Trader", 0), 0u)
+        << "what was given";
+    EXPECT_EQ(tradeNotices[1].rfind(
+                  std::wstring(texts.GetMessage("GetFormPlayer")) + L"Trader" + texts.GetMessage("Give"), 0),
+              0u)
+        << "what was received";
+
+    // The storage's second page: its money and two entries, at slots 6 and 9.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::Storage(
+        {.money = 500,
+         .slotCount = 12,
+         .page = 1,
+         .mask = 0b1001,
+         .entries = {peer::ItemDesc{.itemId = kPotion, .count = 5}, peer::ItemDesc{.itemId = kSword}}})));
+    ASSERT_TRUE(WaitUntil("the storage page", [&] { return MainPlayer->storage.money == 500; }));
+    EXPECT_EQ(MainPlayer->storage.slotCount, 12);
+    ASSERT_NE(MainPlayer->storage.GetSlot(6)->base, nullptr);
+    EXPECT_EQ(MainPlayer->storage.GetSlot(6)->base->id, kPotion);
+    EXPECT_EQ(MainPlayer->storage.GetSlot(6)->count, 5);
+    ASSERT_NE(MainPlayer->storage.GetSlot(9)->base, nullptr);
+    EXPECT_EQ(MainPlayer->storage.GetSlot(9)->base->id, kSword);
+    EXPECT_EQ(MainPlayer->storage.GetSlot(7)->base, nullptr);
+
+    // The quest letter, granted and used, asks for its quest (3).
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::SysAddItem(peer::ItemDesc{.itemId = kLetter})));
+    int32_t bag = -1, slot = -1;
+    ASSERT_TRUE(WaitUntil("the letter in the bag",
+                          [&] { return MainPlayer->FindItemById(kLetter, &bag, &slot) != nullptr; }));
+    ASSERT_TRUE(MainPlayer->UseItem(MainPlayer->GetBagItem(bag, slot))) << "as a click in the bag uses it";
+    constexpr uint16_t kQuestView = 10071;
+    ASSERT_TRUE(WaitUntil("the quest request", [&] { return !OfTypes(Records(), {kQuestView}).empty(); }));
+    Bytes quest = Request(kQuestView, 12);
+    Put32(quest, 8, 3);
+    EXPECT_EQ(OfTypes(Records(), {kQuestView}),
+              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), quest)});
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
