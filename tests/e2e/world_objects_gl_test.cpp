@@ -99,6 +99,28 @@ protected:
         checks->Finish();
         EXPECT_EQ(checks->Failures(), std::vector<std::string>{});
     }
+    // The fire bolt asked for in-process at the wolf (no skill bar or key asks yet), until its
+    // damage is taken and the player stands again with no target.
+    void StrikeWithTheFireBolt(CGameObject* wolf) {
+        ASSERT_EQ(MainPlayer->UseSkill(wolf, kLineSkill, nullptr), 1);
+        ASSERT_TRUE(WaitUntil("the fire bolt's damage", [&] { return wolf->hp == kWolfHp - 60; }));
+        ASSERT_TRUE(WaitUntil("the player standing", [&] { return MainPlayer->state == STATE_STAND; }));
+        MainPlayer->SetTarget(nullptr);
+    }
+    // The fight goes on until the wolf falls with its drops; a click on the corpse (at `aim`)
+    // fills the loot window.
+    void OpenTheLootOf(CGameObject* wolf, const v3d::Vector3& aim) {
+        ASSERT_TRUE(
+            WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+        auto* corpse = static_cast<CMonster*>(wolf);
+        ASSERT_TRUE(WaitUntil("the drops", [&] { return corpse->drops[0].base != nullptr; }));
+        Frames(30);
+        ClickWorld(aim);
+        PickupDropsUI* loot = PickupDropsUI::Find();
+        ASSERT_NE(loot, nullptr);
+        ASSERT_TRUE(
+            WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
+    }
     static CGameObject* Object(uint32_t id) {
         return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
     }
@@ -259,7 +281,7 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     // The fire bolt at the wolf: the request, the cast, the perform and the damage.
     const v3d::Vector3 from = MainPlayer->GetPosition();
     const v3d::Vector3 at = wolf->GetPosition();
-    ASSERT_EQ(MainPlayer->UseSkill(wolf, kLineSkill, nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(StrikeWithTheFireBolt(wolf));
     Bytes skill = Request(kSkill, 40);
     Put32(skill, 4, static_cast<uint32_t>(MainPlayer->GetID()));
     Put32(skill, 8, kLineSkill);
@@ -268,15 +290,12 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     PutFloat(skill, 28, from.z);
     PutFloat(skill, 32, at.x);
     PutFloat(skill, 36, at.z);
-    ASSERT_TRUE(WaitUntil("the fire bolt's damage", [&] { return wolf->hp == kWolfHp - 60; }));
     EXPECT_EQ(OfTypes(Records(), {kSkill}),
               std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), skill)});
     EXPECT_EQ(fight->Skills(), 1);
     EXPECT_EQ(wolf->damageShown[0], 60);
 
-    // A first click targets the wolf, a second attacks it, once the player stands again.
-    ASSERT_TRUE(WaitUntil("the player standing", [&] { return MainPlayer->state == STATE_STAND; }));
-    MainPlayer->SetTarget(nullptr);
+    // A first click targets the wolf, a second attacks it.
     const v3d::Vector3 wolfAt = wolf->GetPosition();
     const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
     ClickWorld(aim);
@@ -301,17 +320,9 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/fight_damage_number.png", Capture(), 8));
 
     // The combat goes on until the wolf falls: its drops, the experience and the loot.
-    ASSERT_TRUE(
-        WaitUntil("the wolf dead", [&] { return fight->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheLootOf(wolf, aim));
     EXPECT_EQ(fight->Attacks(), 4) << "a hit, a miss, a hit of the second kind, a hit";
     EXPECT_EQ(wolf->hp, 0);
-    auto* corpse = static_cast<CMonster*>(wolf);
-    ASSERT_TRUE(WaitUntil("the drops", [&] { return corpse->drops[0].base != nullptr; }));
-    Frames(30);
-    ClickWorld(aim);
-    PickupDropsUI* loot = PickupDropsUI::Find();
-    ASSERT_NE(loot, nullptr);
-    ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
     bool experience = false;
     for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
         experience = experience || notice.text.find(std::to_wstring(peer::FightScenario::kKillExperience)) !=
@@ -364,23 +375,13 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     ASSERT_EQ(BagItemId(0, 1), kBlade);
 
     // The fire bolt and the attacks fell the wolf; a click on the corpse fills the loot window.
-    ASSERT_EQ(MainPlayer->UseSkill(wolf, kLineSkill, nullptr), 1);
-    ASSERT_TRUE(WaitUntil("the fire bolt's damage", [&] { return wolf->hp == kWolfHp - 60; }));
-    ASSERT_TRUE(WaitUntil("the player standing", [&] { return MainPlayer->state == STATE_STAND; }));
-    MainPlayer->SetTarget(nullptr);
+    ASSERT_NO_FATAL_FAILURE(StrikeWithTheFireBolt(wolf));
     const v3d::Vector3 wolfAt = wolf->GetPosition();
     const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
     ClickWorld(aim);
     ClickWorld(aim);
-    ASSERT_TRUE(
-        WaitUntil("the wolf dead", [&] { return fight->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheLootOf(wolf, aim));
     auto* corpse = static_cast<CMonster*>(wolf);
-    ASSERT_TRUE(WaitUntil("the drops", [&] { return corpse->drops[0].base != nullptr; }));
-    Frames(30);
-    ClickWorld(aim);
-    PickupDropsUI* loot = PickupDropsUI::Find();
-    ASSERT_NE(loot, nullptr);
-    ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
 
     // The player picks the sword, drop 0: it takes the bag's first empty slot, with its notice.
     size_t notices = CSpecialMsgUI::Find()->GetNotices().size();
