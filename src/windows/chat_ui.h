@@ -36,6 +36,8 @@ public:
         int32_t fourth;
         int32_t fifth;
     };
+    // The channel of the client's own lines in the chat history.
+    static constexpr uint8_t kSystemChannel = 129;
     // The window keeps this many of the newest lines of each list.
     static constexpr size_t kMaxLines = 100;
     // Adds a line of a received channel; past kMaxLines the oldest goes.

@@ -7,12 +7,15 @@
 #include <ctime>
 
 #include "core/application.h"
+#include "core/module_switch.h"
+#include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "ui/igui_manager.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
+#include "windows/chat_ui.h"
 
 namespace {
 
@@ -94,9 +97,15 @@ bool TakeScreenshot() {
     auto* system = root ? dynamic_cast<v3d::D3D9RenderSystem*>(root->get_render_system()) : nullptr;
     // The picture has the GUI screen's size; the frame fills it from the top left.
     const UI::GUIRect screen = g_pGUIManager ? g_pGUIManager->GetRect() : UI::GUIRect{};
-    return SaveScreenshot(system ? system->get_device() : nullptr,
-                          static_cast<int32_t>(std::lround(screen.Width())),
-                          static_cast<int32_t>(std::lround(screen.Height())));
+    if (!SaveScreenshot(system ? system->get_device() : nullptr,
+                        static_cast<int32_t>(std::lround(screen.Width())),
+                        static_cast<int32_t>(std::lround(screen.Height()))))
+        return false;
+    // In the game the chat history says where the picture went.
+    if (CChatUI* chat = CChatUI::Find(); chat && g_nCurModuleID == MODULE_MAIN)
+        chat->AddMessage(TextTable::Instance()->GetMessage("ScreensHotText"), 0, 0, 0,
+                         CChatUI::kSystemChannel, 0);
+    return true;
 }
 
 bool SaveScreenshot(IDirect3DDevice9* device, int32_t width, int32_t height) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/client_config.h"
+#include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "msg/message_id.h"
@@ -18,6 +19,7 @@
 #include "ui/gui_message_box.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/user_settings_file.h"
+#include "windows/chat_ui.h"
 #include "windows/message_box_ui.h"
 #include "windows/screenshot.h"
 #include "windows/system_bar.h"
@@ -98,6 +100,12 @@ TEST_F(WindowServicesTest, SettingsPanelExitCountdownAndScreenshot) {
     ASSERT_EQ(shots.size(), 1u);
     const std::string bmp = ReadFile(shots[0]);
     EXPECT_EQ(std::vector<uint8_t>(bmp.begin(), bmp.end()), EncodeScreenshotBmp(shown, 1024, 768));
+    // The chat history says where it went.
+    ASSERT_NE(CChatUI::Find(), nullptr);
+    ASSERT_FALSE(CChatUI::Find()->GetLines().empty());
+    const CChatUI::Line& line = CChatUI::Find()->GetLines().back();
+    EXPECT_EQ(line.channel, CChatUI::kSystemChannel);
+    EXPECT_EQ(line.text, TextTable::Instance()->GetMessage("ScreensHotText"));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
