@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "v3d/core/vector3.h"
 #include "world/creature_fixture.h"
 
+class CGameObject;
+class CPlayer;
 class CTerrain;
 
 namespace inputtest {
@@ -22,6 +25,10 @@ protected:
 
     // Puts the mouse on the pixel of the design screen that shows the world point.
     void AimAt(const v3d::Vector3& point);
+    // The mouse on the middle of the object's box, and the hover pick run.
+    void Hover(CGameObject* object);
+    // Another player, "rival", dressed and placed, of that faction and level.
+    CPlayer* Player(int32_t id, float x, float z, uint8_t faction, uint8_t level);
     // Loads a map of 128 x 128 cells of 4 units, walkable but for the given cells (column, row),
     // as the terrain, and copies its walk grid into the path grid.
     void LoadMap(const std::vector<std::pair<int, int>>& blockedCells = {});

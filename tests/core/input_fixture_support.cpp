@@ -10,7 +10,9 @@
 #include "scene/terrain.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/matrix4.h"
+#include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_manager.h"
+#include "world/player.h"
 
 namespace inputtest {
 
@@ -50,6 +52,24 @@ void InputTest::AimAt(const v3d::Vector3& point) {
     v3d::Matrix4::transform_coord(projected, point, viewProjection);
     g_ptCursor.x = static_cast<int32_t>(std::lround((projected.x + 1.0f) * 512.0f));
     g_ptCursor.y = static_cast<int32_t>(std::lround((1.0f - projected.y) * 384.0f));
+}
+
+void InputTest::Hover(CGameObject* object) {
+    v3d::AxisBox box;
+    object->GetModel().entity->get_bounding_box(box, false);
+    v3d::Vector3 centre;
+    box.get_centre(centre);
+    AimAt(object->GetPosition().add(centre));
+    module().UpdateHover();
+}
+
+CPlayer* InputTest::Player(int32_t id, float x, float z, uint8_t faction, uint8_t level) {
+    CPlayer* player = module().registry.AddPlayer(id, "rival", x, z, 1);
+    player->CreateAvatar();
+    player->SetPosition(x, z);
+    player->faction = faction;
+    player->level = level;
+    return player;
 }
 
 void InputTest::LoadMap(const std::vector<std::pair<int, int>>& blockedCells) {

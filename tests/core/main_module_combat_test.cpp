@@ -96,21 +96,8 @@ protected:
         monster->hp = 100;
         return monster;
     }
-    CPlayer* Player(int32_t id, float x, float z, uint8_t faction, uint8_t level) {
-        CPlayer* player = module().registry.AddPlayer(id, "rival", x, z, 1);
-        player->CreateAvatar();
-        player->SetPosition(x, z);
-        player->faction = faction;
-        player->level = level;
-        return player;
-    }
     void Click(CGameObject* object) {
-        v3d::AxisBox box;
-        object->GetModel().entity->get_bounding_box(box, false);
-        v3d::Vector3 centre;
-        box.get_centre(centre);
-        AimAt(object->GetPosition().add(centre));
-        module().UpdateHover();
+        Hover(object);
         module().groundPoint = object->GetPosition();
         for (int32_t kind : {UI::MouseLeftDown, UI::MouseLeftUp}) {
             UI::GUIEvent event;
@@ -147,14 +134,6 @@ protected:
         event.type = UI::GUIEventMouse;
         event.mouseKind = kind;
         module().OnEvent(&event);
-    }
-    void Hover(CGameObject* object) {
-        v3d::AxisBox box;
-        object->GetModel().entity->get_bounding_box(box, false);
-        v3d::Vector3 centre;
-        box.get_centre(centre);
-        AimAt(object->GetPosition().add(centre));
-        module().UpdateHover();
     }
     static v3d::OctreeSceneNode* Decal(const char* name) { return WorldSceneRoot()->get_child(name); }
     static float ScaleOf(v3d::OctreeSceneNode* node) {

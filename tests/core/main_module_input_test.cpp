@@ -93,24 +93,7 @@ protected:
         npc->faction = faction;
         return npc;
     }
-    CPlayer* Player(int32_t id, float x, float z, uint8_t faction, uint8_t level) {
-        CPlayer* player = module().registry.AddPlayer(id, "rival", x, z, 1);
-        player->CreateAvatar();
-        player->SetPosition(x, z);
-        player->faction = faction;
-        player->level = level;
-        return player;
-    }
 
-    // The mouse on the middle of the object's box, and the hover pick run.
-    void Hover(CGameObject* object) {
-        v3d::AxisBox box;
-        object->GetModel().entity->get_bounding_box(box, false);
-        v3d::Vector3 centre;
-        box.get_centre(centre);
-        AimAt(object->GetPosition().add(centre));
-        module().UpdateHover();
-    }
     void Mouse(int32_t kind, int32_t wheel = 0) {
         UI::GUIEvent event;
         event.type = UI::GUIEventMouse;

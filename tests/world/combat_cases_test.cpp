@@ -44,6 +44,7 @@
 #include "world/monster.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
+#include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
 
 // The pump's own cases as the game server's messages reach them: built by the peer, queued on a
@@ -69,17 +70,11 @@ const WindowLife kWindows[] = {
     Life<CPersonalInfoUI>(), Life<CSkillViewWindowUI>(), Life<CMinMap>(),  Life<PickupDropsUI>(),
 };
 
-class CombatCasesTest : public creaturetest::CreatureTest {
+class CombatCasesTest : public worldtest::PumpCasesTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
-        testing::internal::CaptureStdout();
-        ItemManager::Instance()->Load();
-        TextTable::Instance()->Load();
-        testing::internal::GetCapturedStdout();
-        g_nCurModuleID = MODULE_MAIN;
-        g_pNetClient = &client;
-        InstallPumpCases(dispatcher);
+        PumpCasesTest::SetUp();
+        if (HasFatalFailure()) return;
         worldtest::MakeWindows(kWindows);
         main->faction = 1;
         main->maxHp = 500;
@@ -102,34 +97,10 @@ protected:
     }
     void TearDown() override {
         worldtest::DropWindows(kWindows);
-        g_pNetClient = nullptr;
-        g_nCurModuleID = MODULE_NULL;
         platform::SetClockSource(nullptr);
-        delete TextTable::Instance();
-        ItemManager::Release();
-        CreatureTest::TearDown();
+        PumpCasesTest::TearDown();
     }
 
-    // Queues the messages and pumps them; what the trace said meanwhile.
-    std::string Receive(const std::vector<Bytes>& messages) {
-        for (const Bytes& bytes : messages)
-            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(PumpNetMessages(&client, dispatcher), 0);
-        return testing::internal::GetCapturedStdout();
-    }
-    std::string Receive(const Bytes& bytes) { return Receive(std::vector<Bytes>{bytes}); }
-
-    static std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
-    static std::vector<std::wstring> NoticeTexts() {
-        std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
-            texts.push_back(notice.text);
-        return texts;
-    }
-
-    FakeNetClient client;
-    MessageDispatcher dispatcher;
     CMonster* wolf = nullptr;
     CPlayer* rival = nullptr;
     CPlayer* bystander = nullptr;

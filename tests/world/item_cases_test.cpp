@@ -32,6 +32,7 @@
 #include "world/creature_fixture.h"
 #include "world/monster.h"
 #include "world/player.h"
+#include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
 
 // The item, storage, dial and forge answers as the game server's messages reach them: built by
@@ -98,17 +99,11 @@ struct Possessions {
     }
 };
 
-class ItemCasesTest : public creaturetest::CreatureTest {
+class ItemCasesTest : public worldtest::PumpCasesTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
-        testing::internal::CaptureStdout();
-        ItemManager::Instance()->Load();
-        TextTable::Instance()->Load();
-        testing::internal::GetCapturedStdout();
-        g_nCurModuleID = MODULE_MAIN;
-        g_pNetClient = &client;
-        InstallPumpCases(dispatcher);
+        PumpCasesTest::SetUp();
+        if (HasFatalFailure()) return;
         worldtest::MakeWindows(kItemWindows);
         main->SetName("Hero");
         main->SetBagCount(CPlayer::kBagCount);
@@ -121,24 +116,10 @@ protected:
     }
     void TearDown() override {
         worldtest::DropWindows(kItemWindows);
-        g_pNetClient = nullptr;
-        g_nCurModuleID = MODULE_NULL;
-        delete TextTable::Instance();
-        ItemManager::Release();
-        CreatureTest::TearDown();
+        PumpCasesTest::TearDown();
     }
-
-    std::string Receive(const std::vector<Bytes>& messages) {
-        for (const Bytes& bytes : messages)
-            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(PumpNetMessages(&client, dispatcher), 0);
-        return testing::internal::GetCapturedStdout();
-    }
-    std::string Receive(const Bytes& bytes) { return Receive(std::vector<Bytes>{bytes}); }
 
     void Put(int32_t bag, int32_t slot, const ItemRecord& item) { main->PutBagItem(bag, slot, &item); }
-    static std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
     static std::wstring Link(int32_t id, int32_t count) {
         return L"[&" +
                std::wstring(TextTable::Instance()->GetEquipName(
@@ -148,12 +129,6 @@ protected:
     static void ResetNotices() {
         CSpecialMsgUI::DestroyInstance();
         CSpecialMsgUI::GetInstance();
-    }
-    static std::vector<std::wstring> Notices() {
-        std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
-            texts.push_back(notice.text);
-        return texts;
     }
     void SetDrops(std::vector<int32_t> ids) {
         std::vector<ItemData> items(ids.size());
@@ -165,8 +140,6 @@ protected:
         wolf->SetDrops(items.data(), static_cast<int32_t>(items.size()));
     }
 
-    FakeNetClient client;
-    MessageDispatcher dispatcher;
     CMonster* wolf = nullptr;
     CPlayer* rival = nullptr;
 };
@@ -202,15 +175,15 @@ TEST_F(ItemCasesTest, PickupsLandInTheBagsOrLeaveTheCorpse) {
         Receive(peer::PickupDrops(c.picker, kWolfId, c.index));
         EXPECT_EQ(wolf->dropCount, c.dropsLeft);
         EXPECT_EQ(IdOf(main->GetBagItem(0, 0)), c.bagFirstSlot);
-        EXPECT_EQ(Notices().size(), c.notices);
+        EXPECT_EQ(NoticeTexts().size(), c.notices);
         EXPECT_EQ(PickupDropsUI::Find()->IsShown(), c.lootShown);
     }
     // The team's notice names the picker and the ore's link with its count.
     SetDrops({kOre});
     ResetNotices();
     Receive(peer::PickupDrops(kRivalId, kWolfId, 0));
-    ASSERT_EQ(Notices().size(), 1u);
-    EXPECT_EQ(Notices()[0], L"Rival" + Message("ObtainItem") + Link(kOre, 3));
+    ASSERT_EQ(NoticeTexts().size(), 1u);
+    EXPECT_EQ(NoticeTexts()[0], L"Rival" + Message("ObtainItem") + Link(kOre, 3));
     EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices()[0].kind, PERSONAL_MSG_TEAM);
     EXPECT_EQ(wolf->dropCount, 0);
     EXPECT_FALSE(PickupDropsUI::Find()->IsShown());
@@ -472,24 +445,24 @@ TEST_F(ItemCasesTest, StorageMovesShiftMoneyAndItems) {
 TEST_F(ItemCasesTest, GivenAndTakenItemsAreToldInNotices) {
     std::string trace = Receive(peer::SysAddItem({.itemId = kPotion, .count = 5}));
     EXPECT_EQ(main->GetBagItem(0, 0)->count, 5);
-    ASSERT_EQ(Notices().size(), 1u);
-    EXPECT_EQ(Notices()[0], Message("YouObtainItem") + Link(kPotion, 5));
+    ASSERT_EQ(NoticeTexts().size(), 1u);
+    EXPECT_EQ(NoticeTexts()[0], Message("YouObtainItem") + Link(kPotion, 5));
 
     trace = Receive(peer::SysUpdateItem({.itemId = kPotion, .count = 2}));
     EXPECT_NE(trace.find("MSG_SYS_ADD_ITEM"), std::string::npos);
     EXPECT_EQ(main->GetBagItem(0, 0)->count, 3);
-    EXPECT_EQ(Notices().back(), Message("YouConsume") + Link(kPotion, 2));
+    EXPECT_EQ(NoticeTexts().back(), Message("YouConsume") + Link(kPotion, 2));
 
     Receive(peer::DelItemOverlap(0, 0, 2));
     EXPECT_EQ(main->GetBagItem(0, 0)->count, 1);
-    EXPECT_EQ(Notices().back(), Message("YouConsume") + Link(kPotion, 2));
+    EXPECT_EQ(NoticeTexts().back(), Message("YouConsume") + Link(kPotion, 2));
 
     Receive(peer::SysDelItem(0, 0));
     EXPECT_EQ(main->GetBagItem(0, 0)->base, nullptr);
-    EXPECT_EQ(Notices().back(), Message("YouConsume") + Link(kPotion, 1));
+    EXPECT_EQ(NoticeTexts().back(), Message("YouConsume") + Link(kPotion, 1));
 
     Put(0, 0, MakeItem(kPotion, 3));
-    const size_t notices = Notices().size();
+    const size_t notices = NoticeTexts().size();
     const Possessions before = Possessions::Of(*main);
     Receive({peer::SysAddItem({.itemId = kPotion, .count = 0}),
              peer::SysAddItem({.itemId = 424242, .count = 1}),
@@ -497,13 +470,13 @@ TEST_F(ItemCasesTest, GivenAndTakenItemsAreToldInNotices) {
              peer::DelItemOverlap(0, 0, -2), peer::DelItemOverlap(0, 0, 4), peer::DelItemOverlap(-1, 0, 1),
              peer::SysDelItem(0, 7), peer::SysDelItem(0, -1)});
     EXPECT_TRUE(Possessions::Of(*main) == before);
-    EXPECT_EQ(Notices().size(), notices);
+    EXPECT_EQ(NoticeTexts().size(), notices);
 
     for (Bag& bag : main->bags)
         for (ItemRecord& slot : bag.slots) slot = MakeItem(kSword);
     trace = Receive(peer::SysAddItem({.itemId = kOre, .count = 1}));
     EXPECT_NE(trace.find("MSG_SYS_ADD_ITEM  BAGFULL"), std::string::npos);
-    EXPECT_EQ(Notices().size(), notices);
+    EXPECT_EQ(NoticeTexts().size(), notices);
 }
 
 // The forge's refusal logs its code's text, marks a free item unusable and resets the window;
@@ -540,10 +513,10 @@ TEST_F(ItemCasesTest, ForgeAnswersMarkResetAndTell) {
 
     EquipForgeUI::Find()->SetWaiting(true);
     Receive(peer::EquipForge(0, 1, 0, 0, {-1, -1, -1, -1, -1}));
-    EXPECT_EQ(Notices().back(), Message("ForgeFailed"));
+    EXPECT_EQ(NoticeTexts().back(), Message("ForgeFailed"));
     EXPECT_FALSE(EquipForgeUI::Find()->IsWaiting());
     Receive(peer::EquipForge(1, 2, 0, 0, {-1, -1, -1, -1, -1}));
-    EXPECT_EQ(Notices().back(), Message("ForgeSuccess"));
+    EXPECT_EQ(NoticeTexts().back(), Message("ForgeSuccess"));
     // A roll of appends without its appends is dropped: the window keeps waiting.
     EquipForgeUI::Find()->SetWaiting(true);
     Receive(peer::CutTo(peer::EquipForge(1, 3, 2, 2, {1, 2, 3, 4, 5}), 24));

@@ -31,6 +31,7 @@
 #include "world/bag.h"
 #include "world/creature_fixture.h"
 #include "world/player.h"
+#include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
 
 // The server's stall, trade and mall messages as the peer builds them, pumped through a
@@ -58,17 +59,11 @@ const WindowLife kWindows[] = {
     Life<NewSkillUI>(),    Life<NewGodSkillUI>(), Life<CMall>(),
 };
 
-class StallTradeCasesTest : public creaturetest::CreatureTest {
+class StallTradeCasesTest : public worldtest::PumpCasesTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
-        testing::internal::CaptureStdout();
-        ItemManager::Instance()->Load();
-        TextTable::Instance()->Load();
-        testing::internal::GetCapturedStdout();
-        g_nCurModuleID = MODULE_MAIN;
-        g_pNetClient = &client;
-        InstallPumpCases(dispatcher);
+        PumpCasesTest::SetUp();
+        if (HasFatalFailure()) return;
         worldtest::MakeWindows(kWindows);
         main->SetName("Hero");
         main->SetBagCount(CPlayer::kBagCount);
@@ -79,21 +74,8 @@ protected:
     void TearDown() override {
         worldtest::DropWindows(kWindows);
         ReleaseShownTradeItems();
-        g_pNetClient = nullptr;
-        g_nCurModuleID = MODULE_NULL;
-        delete TextTable::Instance();
-        ItemManager::Release();
-        CreatureTest::TearDown();
+        PumpCasesTest::TearDown();
     }
-
-    std::string Receive(const std::vector<Bytes>& messages) {
-        for (const Bytes& bytes : messages)
-            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(PumpNetMessages(&client, dispatcher), 0);
-        return testing::internal::GetCapturedStdout();
-    }
-    std::string Receive(const Bytes& bytes) { return Receive(std::vector<Bytes>{bytes}); }
 
     ItemRecord* PutBagItem(int32_t bag, int32_t slot, int32_t id, int32_t count = 1) {
         ItemRecord item;
@@ -105,12 +87,6 @@ protected:
     static std::wstring Name(int32_t id) {
         return TextTable::Instance()->GetEquipName(
             ItemManager::Instance()->FindItemBase(id)->nameKey.c_str());
-    }
-    static std::vector<std::wstring> Notices() {
-        std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
-            texts.push_back(notice.text);
-        return texts;
     }
     // The Trader's offer of a town scroll at page 1, slot 2, as its stall answers a view.
     static peer::StallOffer TraderOffer() {
@@ -133,8 +109,6 @@ protected:
         return false;
     }
 
-    FakeNetClient client;
-    MessageDispatcher dispatcher;
     CPlayer* trader = nullptr;
     CPlayer* bystander = nullptr;
 };
@@ -282,8 +256,8 @@ TEST_F(StallTradeCasesTest, AStallSaleAndAPurchaseTellTheirNotices) {
     main->money = 10;
     const std::string trace = Receive(peer::StallBuyItem(kMainId, kTraderId, {5, 6}, 0, 0));
     EXPECT_NE(trace.find("MSG_STALLBUYITEM BuyID=300   SellID=1"), std::string::npos);
-    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"Trader从您的摊位买走了[" + Name(kTownScroll) +
-                                                   L"]x 7\uFF0C收入 120 金钱"});
+    EXPECT_EQ(NoticeTexts(), std::vector<std::wstring>{L"Trader从您的摊位买走了[" + Name(kTownScroll) +
+                                                       L"]x 7\uFF0C收入 120 金钱"});
     EXPECT_EQ(main->money, 130);
     EXPECT_EQ(main->GetBagItem(0, 2)->base, nullptr);
     EXPECT_EQ(StallSellUI::Find()->GetRefreshCount(), 2);
@@ -296,11 +270,12 @@ TEST_F(StallTradeCasesTest, AStallSaleAndAPurchaseTellTheirNotices) {
     Receive(peer::StallBuyItem(kTraderId, kNobodyId, {77, 88}, 1, 2));
     EXPECT_EQ(main->money, 100);
     EXPECT_EQ(main->CountItemById(kTownScroll), 0);
-    EXPECT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(NoticeTexts().size(), 1u);
     Receive(peer::StallBuyItem(kTraderId, kMainId, {77, 88}, 1, 2));
     EXPECT_EQ(main->money, 60);
     EXPECT_EQ(main->CountItemById(kTownScroll), 1);
-    EXPECT_EQ(Notices().back(), L"您从Trader的摊位买到了[" + Name(kTownScroll) + L"]x 1\uFF0C花费 40 金钱");
+    EXPECT_EQ(NoticeTexts().back(),
+              L"您从Trader的摊位买到了[" + Name(kTownScroll) + L"]x 1\uFF0C花费 40 金钱");
 }
 
 namespace {
@@ -442,10 +417,10 @@ TEST_F(StallTradeCasesTest, ACompletedTradeSwapsTheOffersAndTellsBothNotices) {
     TradeUI::Find()->ownLocked = TradeUI::Find()->partnerLocked = true;
 
     Receive(peer::TradeState(Hero(3), TraderSide(3)));
-    EXPECT_EQ(Notices(), (std::vector<std::wstring>{
-                             L"交易完成，您交给了Trader[" + Name(kSword) + L"]x 1 \uFF0C5 钻石",
-                             L"交易完成，Trader给了您[" + Name(kTownScroll) + L"]x 3 \uFF0C50 金钱",
-                         }));
+    EXPECT_EQ(NoticeTexts(), (std::vector<std::wstring>{
+                                 L"交易完成，您交给了Trader[" + Name(kSword) + L"]x 1 \uFF0C5 钻石",
+                                 L"交易完成，Trader给了您[" + Name(kTownScroll) + L"]x 3 \uFF0C50 金钱",
+                             }));
     EXPECT_EQ(main->CountItemById(kSword), 0);
     EXPECT_EQ(main->CountItemById(kTownScroll), 3);
     EXPECT_EQ(main->money, 150);
