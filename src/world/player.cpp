@@ -253,7 +253,7 @@ void CPlayer::Render() {
                          line.c_str());
         y -= kLabelLineHeight;
     };
-    if (titleShown != 0 || guildTitleFlag != 0) drawLine(sellFont, GetTitleText());
+    if (titleList.shown != 0 || guildTitleFlag != 0) drawLine(sellFont, GetTitleText());
     drawLine(FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont"), GetName());
     if (stall.open == 0) {
         ShowNode(stallSignNode_, false);
@@ -301,6 +301,10 @@ void CPlayer::SetConsortiaTitle(const char* guildName) {
     const std::wstring title = L"\u3010" + platform::AnsiToWideText(guildName) + L"-" +
                                (dutyText != nullptr ? dutyText : L"") + L"\u3011";
     platform::CopyAnsiField(guildTitle, kGuildTitleBytes, platform::WideToAnsiText(title));
+}
+
+const char* CPlayer::GetTitleText() {
+    return titleList.shown != 0 ? titleList.GetCurrentTitleText() : guildTitle;
 }
 
 int32_t CPlayer::GetWeaponStyle() {
