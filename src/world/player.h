@@ -8,6 +8,7 @@
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/bag.h"
+#include "world/consortia.h"
 #include "world/dungeon_team.h"
 #include "world/equip_forge.h"
 #include "world/game_object.h"
@@ -227,6 +228,9 @@ public:
     char guildTitle[kGuildTitleSize] = {};
     // The titles the player owns, the current one and its show flag.
     TitleList titleList;
+
+    // ---- Guild: the record (null without guild) and the altar values.
+    std::unique_ptr<Consortia> consortia;
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
     // ---- Trade, warehouses and forge, each owned by this player.
