@@ -284,6 +284,8 @@ public:
         int32_t lastMs = 0;
     };
     QueueIcon queueIcon;
+    // The icon's step of each drawn frame.
+    void UpdateQueueIcon();
 
 private:
     // Empties a position, its attributes taken off the totals.

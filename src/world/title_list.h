@@ -14,8 +14,8 @@ struct TitleEntry {
     int32_t value;
 };
 #pragma pack(pop)
-static_assert(sizeof(TitleEntry) == 12 && offsetof(TitleEntry, type) == 4 && offsetof(TitleEntry, flag) == 5 &&
-              offsetof(TitleEntry, value) == 8);
+static_assert(sizeof(TitleEntry) == 12 && offsetof(TitleEntry, type) == 4 &&
+              offsetof(TitleEntry, flag) == 5 && offsetof(TitleEntry, value) == 8);
 
 // A player's titles (designations) by type, the current one and whether it shows over the head.
 class TitleList {
