@@ -288,6 +288,9 @@ void CPlayer::Reset() {
     trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     guildTitleFlag = 0;
     guildTitle[0] = '\0';
+    // A pooled player comes back out of any party.
+    for (TeamMember& member : team) member = TeamMember{};
+    teamLeaderId = -1;
 }
 
 void CPlayer::SetConsortiaTitle(const char* guildName) {
