@@ -27,13 +27,16 @@ constexpr int32_t kOtherNotice = 6;
 
 // Queues the question of a party request: the other party's name, then the text of `key`.
 void QueueTeamRequest(const MessageReader& m, const char* key, int32_t code) {
+    // The queue lives from the game screen's entry to its release.
+    PendingRequestStack* requests = GetMainModule().pendingRequests;
+    if (!requests) return;
     char name[kNameWidth];
     m.Text(kName, kNameWidth, name, sizeof name);
     std::wstring question = platform::AnsiToWideText(name).substr(0, kQuestionNameCharacters);
     if (const wchar_t* text = TextTable::Instance()->GetMessage(key)) question += text;
     auto* requestText = new PendingRequestText();
     requestText->Set(name, MainPlayer->GetName().c_str(), platform::WideToAnsiText(question).c_str());
-    GetMainModule().pendingRequests->push(new PendingRequest(requestText, code));
+    requests->push(new PendingRequest(requestText, code));
 }
 
 }  // namespace
@@ -77,7 +80,7 @@ void OnTeamTip(const NetPacket& packet) {
     const MessageReader m(packet);
     const std::u16string first = m.Text16(kTipFirst, kTipSecond - kTipFirst);
     const std::u16string second = m.Text16(kTipSecond, 0);
-    const std::wstring text =
-        platform::Utf16LeToWide(first.data(), first.size()) + platform::Utf16LeToWide(second.data(), second.size());
+    const std::wstring text = platform::Utf16LeToWide(first.data(), first.size()) +
+                              platform::Utf16LeToWide(second.data(), second.size());
     if (CSpecialMsgUI* feed = CSpecialMsgUI::Find()) feed->AddMessage(kOtherNotice, text.c_str());
 }
