@@ -69,7 +69,8 @@ std::string NameAt(const MessageReader& m, size_t offset) {
 }
 
 bool IsMainPlayerName(const std::string& name) {
-    return MainPlayer != nullptr && name == std::string(MainPlayer->name, strnlen(MainPlayer->name, kNameWidth));
+    return MainPlayer != nullptr &&
+           name == std::string(MainPlayer->name, strnlen(MainPlayer->name, kNameWidth));
 }
 
 // A code-page text cut on a whole character to `bytes`.
@@ -186,8 +187,8 @@ void OnConsortiaDismiss(const NetPacket& packet) {
         window->ClearGuildMembers();
         window->ClearGuildInfo();
     }
-    PostSocialNotice(PERSONAL_MSG_CONSORTIA,
-                     SocialText("System") + platform::AnsiToWideText(name) + SocialText("DismissConsortia_2"));
+    PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("System") + platform::AnsiToWideText(name) +
+                                                 SocialText("DismissConsortia_2"));
 }
 
 void OnConsortiaDuty(const NetPacket& packet) {

@@ -21,9 +21,11 @@ constexpr size_t kRelationNameWidth = 32;
 // The order the lists show: online players first, each group by its sort key, highest first,
 // players of equal keys as they came.
 std::vector<RelationRecord> ShownOrder(std::vector<RelationRecord> records) {
-    const auto offline = std::stable_partition(records.begin(), records.end(),
-                                               [](const RelationRecord& record) { return record.online != 0; });
-    const auto higher = [](const RelationRecord& a, const RelationRecord& b) { return a.sortKey > b.sortKey; };
+    const auto offline = std::stable_partition(
+        records.begin(), records.end(), [](const RelationRecord& record) { return record.online != 0; });
+    const auto higher = [](const RelationRecord& a, const RelationRecord& b) {
+        return a.sortKey > b.sortKey;
+    };
     std::stable_sort(records.begin(), offline, higher);
     std::stable_sort(offline, records.end(), higher);
     return records;

@@ -72,11 +72,13 @@ struct MsgConsortiaDuty {
 #pragma pack(pop)
 static_assert(sizeof(MsgConsortiaCreate) == 464 && offsetof(MsgConsortiaCreate, guildName) == 8 &&
               offsetof(MsgConsortiaCreate, playerName) == 72 && offsetof(MsgConsortiaCreate, values) == 104 &&
-              offsetof(MsgConsortiaCreate, proclamation) == 112 && offsetof(MsgConsortiaCreate, leader) == 400);
+              offsetof(MsgConsortiaCreate, proclamation) == 112 &&
+              offsetof(MsgConsortiaCreate, leader) == 400);
 static_assert(sizeof(MsgConsortiaInvite) == 104 && offsetof(MsgConsortiaInvite, inviteeName) == 8 &&
               offsetof(MsgConsortiaInvite, guildName) == 40);
 static_assert(sizeof(MsgConsortiaResponse) == 44 && offsetof(MsgConsortiaResponse, playerId) == 8 &&
-              offsetof(MsgConsortiaResponse, inviterName) == 12 && offsetof(MsgConsortiaResponse, refuse) == 43);
+              offsetof(MsgConsortiaResponse, inviterName) == 12 &&
+              offsetof(MsgConsortiaResponse, refuse) == 43);
 static_assert(sizeof(MsgConsortiaText) == 136 && offsetof(MsgConsortiaText, proclamation) == 8);
 static_assert(sizeof(MsgConsortiaExit) == 70 && offsetof(MsgConsortiaExit, playerName) == 4);
 static_assert(sizeof(MsgConsortiaDismiss) == 36);

@@ -28,7 +28,8 @@ void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
     const MsgConsortiaCreate record = ReadCreationRecord(message, size);
     consortia = std::make_unique<Consortia>();
     platform::CopyAnsiField(consortia->name, sizeof consortia->name, FieldText(record.guildName));
-    platform::CopyAnsiField(consortia->proclamation, sizeof consortia->proclamation, FieldText(record.proclamation));
+    platform::CopyAnsiField(consortia->proclamation, sizeof consortia->proclamation,
+                            FieldText(record.proclamation));
     if (CConsortiaUI* window = CConsortiaUI::Find()) window->ShowGuild(*consortia);
     ConsortiaMember leader;
     std::memcpy(&leader, record.leader, sizeof leader);
@@ -60,5 +61,6 @@ void CPlayer::SetAltarInfo(std::span<const AltarValue> values) {
 }
 
 void RemoveMainPlayerConsortiaMember(const std::string& memberName) {
-    if (MainPlayer != nullptr && MainPlayer->consortia != nullptr) MainPlayer->consortia->RemoveMember(memberName);
+    if (MainPlayer != nullptr && MainPlayer->consortia != nullptr)
+        MainPlayer->consortia->RemoveMember(memberName);
 }

@@ -35,4 +35,6 @@ bool SendRelationChange(std::string_view name, uint8_t flag) {
     return SendNamed(MSG_RELATION_CHANGE, name, flag);
 }
 
-bool SendRelationResponse(std::string_view name, uint8_t flag) { return SendNamed(MSG_RELATION_RESPONSE, name, flag); }
+bool SendRelationResponse(std::string_view name, uint8_t flag) {
+    return SendNamed(MSG_RELATION_RESPONSE, name, flag);
+}
