@@ -8,8 +8,10 @@
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
+#include "windows/consortia_ui.h"
 #include "windows/pending_request.h"
 #include "windows/special_msg_ui.h"
+#include "windows/target_info.h"
 #include "world/player.h"
 
 namespace {
@@ -21,6 +23,9 @@ constexpr size_t kInvitedName = 72;
 constexpr size_t kQuestionNameCharacters = 63;
 constexpr int32_t kTeamInvitation = 4;
 constexpr int32_t kTeamJoinRequest = 5;
+constexpr size_t kAsker = 4;
+constexpr uint8_t kTargetWindow = 1;
+constexpr uint8_t kGuildWindow = 2;
 constexpr size_t kTipFirst = 4;
 constexpr size_t kTipSecond = 132;
 constexpr int32_t kOtherNotice = 6;
@@ -58,6 +63,18 @@ void OnTeamRequest(const NetPacket& packet) {
     if (!MainPlayer) return;
     MainPlayer->SetTeamInviter(packet);
     QueueTeamRequest(MessageReader(packet), "TeamRequest", kTeamJoinRequest);
+}
+
+void OnTeamInfo(const NetPacket& packet) {
+    LogPrint("MSG_TEAMINFO");
+    const MessageReader m(packet);
+    const int32_t state = m.U8(69) == 0 ? 1 : (m.U8(70) != 0 ? 0 : 2);
+    const uint8_t asker = m.U8(kAsker);
+    if (asker == kTargetWindow) {
+        if (TargetInfo* target = TargetInfo::Find()) target->ShowTeamText(state);
+    } else if (asker == kGuildWindow) {
+        if (CConsortiaUI* guild = CConsortiaUI::Find()) guild->SetTeamButtonState(state);
+    }
 }
 
 void OnTeamReflash(const NetPacket& packet) {

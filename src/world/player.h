@@ -1,13 +1,16 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/bag.h"
+#include "world/consortia.h"
 #include "world/equip_forge.h"
 #include "world/game_object.h"
 #include "world/player_skills.h"
@@ -228,6 +231,23 @@ public:
     char guildTitle[kGuildTitleSize] = {};
     uint8_t titleShown = 0;  // the titles list's show flag
     int32_t titleId = 0;     // the title shown
+
+    // ---- Guild: the record (null without guild) and the altar values.
+    std::unique_ptr<Consortia> consortia;
+    // The player's offerings by altar id.
+    std::map<int32_t, int32_t> altars;
+    // The guild founded: a new record from the creation answer (`size` bytes) with the name, the
+    // proclamation and the leader as first member; the guild window shows it.
+    void SetConsortia(const uint8_t* message, size_t size);
+    // The guild's base values: the record made when missing, the window told, the guild title
+    // shown and rebuilt.
+    void UpdateConsortia(const uint8_t* message, size_t size);
+    // The player left the guild or it was dissolved: no record, no guild title.
+    void DeleteConsortia();
+    // The member record of a name; null without guild.
+    const ConsortiaMember* FindConsortiaMember(const std::string& memberName) const;
+    // The altar table emptied and refilled with the pairs (altar id, offerings).
+    void SetAltarInfo(std::span<const AltarValue> values);
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
     // ---- Trade, warehouses and forge, each owned by this player.
@@ -294,6 +314,9 @@ void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player);
 // The GUI script events of a level-up (100) and of an event notice (102).
 void PostLevelUpScriptEvent();
 void PostEventNoticeScriptEvent();
+
+// The main player's guild loses the member; nothing without main player or guild.
+void RemoveMainPlayerConsortiaMember(const std::string& memberName);
 
 // The first empty slot of the main player's owned bags, or null.
 ItemRecord* FindFreeBagSlot();

@@ -15,10 +15,12 @@
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
+#include "windows/consortia_ui.h"
 #include "windows/message_box_ui.h"
 #include "windows/pending_request.h"
 #include "windows/prentice.h"
 #include "windows/special_msg_ui.h"
+#include "windows/target_info.h"
 #include "windows/team_ui.h"
 #include "world/player.h"
 
@@ -119,6 +121,31 @@ TEST_F(TeamMessagesTest, ALongInvitersNameIsCutToItsFields) {
     EXPECT_EQ(MainPlayer->teamInviterName, std::string(63, 'x'));
     EXPECT_EQ(std::string(Requests().top()->text->name), std::string(31, 'x'));
     EXPECT_LE(std::strlen(Requests().top()->text->question), 127u);
+}
+
+// The state shown: 1 (invite) while byte 69 is 0, else 0 (in a party) when byte 70 is set, else
+// 2 (request); the asker picks the window, any other asker none.
+TEST_F(TeamMessagesTest, TheTeamStateGoesToTheWindowThatAsked) {
+    TargetInfo::GetInstance()->ShowTeamText(-1);
+    CConsortiaUI::GetInstance()->SetTeamButtonState(-1);
+    struct Case {
+        uint8_t asker, byte69, byte70;
+        int32_t target, guild;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 1, -1}, {1, 0, 1, 1, -1}, {1, 1, 1, 0, -1}, {1, 1, 0, 2, -1},
+        {2, 0, 5, -1, 1}, {2, 7, 5, -1, 0}, {2, 7, 0, -1, 2}, {3, 1, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.asker) << " " << int(c.byte69) << " " << int(c.byte70));
+        TargetInfo::Find()->ShowTeamText(-1);
+        CConsortiaUI::Find()->SetTeamButtonState(-1);
+        Feed(peer::TeamInfo(c.asker, c.byte69, c.byte70));
+        EXPECT_EQ(TargetInfo::Find()->GetTeamTextKind(), c.target);
+        EXPECT_EQ(CConsortiaUI::Find()->GetTeamButtonState(), c.guild);
+    }
+    TargetInfo::DestroyInstance();
+    CConsortiaUI::DestroyInstance();
 }
 
 TEST_F(TeamMessagesTest, TheRefreshFillsThePartyAndItsEndEmptiesIt) {

@@ -47,7 +47,8 @@ TEST(TeamRequestsTest, EveryFaultOfAPartyRequestIsNamed) {
         {"a size field that lies", With(good, 0, 100), peer::kMsgTeam, "size field 100"},
         {"another type", good, peer::kMsgTeamAccept, "type 10103 instead of 10106"},
         {"no party request at all", good, 10111, "not a party request"},
-        {"an unterminated first name", peer::Unterminated(good, 8, 64), peer::kMsgTeam, "first name is not terminated"},
+        {"an unterminated first name", peer::Unterminated(good, 8, 64), peer::kMsgTeam,
+         "first name is not terminated"},
         {"bytes after the second name", With(good, 130, 1), peer::kMsgTeam, "second name is not zero-padded"},
         {"a second name in a leave", PartyRequest(peer::kMsgTeamLeave, 7, "Hero", "x"), peer::kMsgTeamLeave,
          "bytes 72 to 135"},
@@ -69,7 +70,8 @@ TEST(TeamRequestsTest, ThePrenticeRecordTakesItsOperationsOnly) {
     EXPECT_EQ(read->first, "Sage");
     EXPECT_EQ(read->second, "Hero");
     for (int32_t operation : {1, 4, 8, -1}) {
-        EXPECT_FALSE(peer::ReadPrenticeRequest(peer::ByteReader(peer::Prentice(operation, "Sage", "Hero")), &fault));
+        EXPECT_FALSE(
+            peer::ReadPrenticeRequest(peer::ByteReader(peer::Prentice(operation, "Sage", "Hero")), &fault));
         EXPECT_NE(fault.find("operation"), std::string::npos) << fault;
     }
     EXPECT_FALSE(peer::ReadPrenticeRequest(peer::ByteReader(peer::Unterminated(accept, 40, 32)), &fault));

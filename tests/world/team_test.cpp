@@ -71,7 +71,11 @@ protected:
 };
 
 const peer::TeamRecord kSelf{.id = kMainId, .name = "Hero", .mapId = kHereMap};
-const peer::TeamRecord kNear{.id = 20, .values = {1, 2, 3}, .profession = 2, .name = "Near", .mapId = kHereMap,
+const peer::TeamRecord kNear{.id = 20,
+                             .values = {1, 2, 3},
+                             .profession = 2,
+                             .name = "Near",
+                             .mapId = kHereMap,
                              .position = {0.5f, 10.0f, -12.0f}};
 const peer::TeamRecord kFar{.id = 21, .name = "Far", .mapId = 9, .position = {0.0f, 40.0f, 44.0f}};
 
@@ -127,7 +131,8 @@ TEST_F(TeamTest, ARefreshShowsTheOthersInOrderWithTheirMarkers) {
 // Five others and not the player: the window has four frames, the fifth is left out.
 TEST_F(TeamTest, FiveOthersFillTheFourFrames) {
     std::vector<peer::TeamRecord> others;
-    for (int32_t i = 0; i < 5; ++i) others.push_back({.id = 30 + i, .name = "M" + std::to_string(i), .mapId = 3});
+    for (int32_t i = 0; i < 5; ++i)
+        others.push_back({.id = 30 + i, .name = "M" + std::to_string(i), .mapId = 3});
     Refresh(others);
     EXPECT_EQ(MainPlayer->teamMembersShown, 4);
     EXPECT_EQ(FrameNames(), (std::vector<std::string>{"M0", "M1", "M2", "M3"}));
@@ -198,11 +203,13 @@ struct SenderCase {
 
 TEST_F(TeamTest, EverySenderSendsItsRecordOnlyWhenItMay) {
     const auto request = [](uint16_t type, int32_t id, std::string first, std::string second) {
-        return std::optional<peer::TeamRequest>(peer::TeamRequest{type, id, std::move(first), std::move(second)});
+        return std::optional<peer::TeamRequest>(
+            peer::TeamRequest{type, id, std::move(first), std::move(second)});
     };
     const std::string longName(80, 'n');
     const std::vector<SenderCase> cases = {
-        {"invite the requester", false, true, [] { SendTeamMsg(); }, request(peer::kMsgTeam, kMainId, "Hero", "Asker")},
+        {"invite the requester", false, true, [] { SendTeamMsg(); },
+         request(peer::kMsgTeam, kMainId, "Hero", "Asker")},
         {"invite, not in the scene", false, false, [] { SendTeamMsg(); }, std::nullopt},
         {"accept", false, true, [] { SendTeamAccept("Asker"); },
          request(peer::kMsgTeamAccept, 55, "Asker", "Hero")},
@@ -217,12 +224,14 @@ TEST_F(TeamTest, EverySenderSendsItsRecordOnlyWhenItMay) {
         {"appoint", true, true, [] { SendTeamAppoint("Near"); },
          request(peer::kMsgTeamAppoint, kMainId, "Hero", "Near")},
         {"appoint, not the leader", false, true, [] { SendTeamAppoint("Near"); }, std::nullopt},
-        {"disband", true, true, [] { SendTeamDisband(); }, request(peer::kMsgTeamDisband, kMainId, "Hero", "")},
+        {"disband", true, true, [] { SendTeamDisband(); },
+         request(peer::kMsgTeamDisband, kMainId, "Hero", "")},
         {"disband, not the leader", false, true, [] { SendTeamDisband(); }, std::nullopt},
         {"leave", false, false, [] { SendTeamLeave(); }, request(peer::kMsgTeamLeave, kMainId, "Hero", "")},
         {"invite a player", false, true, [] { SendTeamRequest("Far"); },
          request(peer::kMsgTeam, kMainId, "Hero", "Far")},
-        {"invite a name too long for its field", false, true, [&longName] { SendTeamRequest(longName.c_str()); },
+        {"invite a name too long for its field", false, true,
+         [&longName] { SendTeamRequest(longName.c_str()); },
          request(peer::kMsgTeam, kMainId, "Hero", std::string(63, 'n'))},
     };
     CPlayer* inScene = MainPlayer;
