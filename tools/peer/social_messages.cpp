@@ -157,7 +157,8 @@ std::vector<HostileSocialMessage> UnterminatedSocialMessages() {
         {"an inviter and guild", Filled(ConsortiaInvite("Ann", "Guild"), 8, 'n')},
         {"a leaver's name", Filled(ConsortiaExit("Ann"), 4, 'n')},
         {"a proclamation of 300 bytes", Filled(ConsortiaText(std::string(300, 'p')), 8, 'p')},
-        {"a creation answer's names", Filled(ConsortiaCreateResponse({1, "Hero", 10, 0}, "G", "", 0), 8, 'n', 400)},
+        {"a creation answer's names",
+         Filled(ConsortiaCreateResponse({1, "Hero", 10, 0}, "G", "", 0), 8, 'n', 400)},
     };
 }
 

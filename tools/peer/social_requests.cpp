@@ -49,9 +49,10 @@ std::optional<RelationNamed> ReadRelationNamed(const ByteReader& request, uint16
 
 std::optional<RelationRequest> ReadRelationRequest(const ByteReader& request, std::string* fault) {
     RelationRequest read;
-    if (!Layout(request, kMsgRelationRequest, 70, fault) || !Field(request, 4, 32, "own name", &read.ownName, fault) ||
-        !Field(request, 36, 32, "target name", &read.targetName, fault) || !Flag(request, 68, &read.flag, fault) ||
-        !ZeroBetween(request, 69, 70, fault))
+    if (!Layout(request, kMsgRelationRequest, 70, fault) ||
+        !Field(request, 4, 32, "own name", &read.ownName, fault) ||
+        !Field(request, 36, 32, "target name", &read.targetName, fault) ||
+        !Flag(request, 68, &read.flag, fault) || !ZeroBetween(request, 69, 70, fault))
         return std::nullopt;
     return read;
 }
@@ -75,7 +76,8 @@ std::optional<GuildCreation> ReadConsortiaCreate(const ByteReader& request, std:
     if (!Layout(request, kMsgConsortiaCreate, 464, fault) ||
         !Field(request, 8, 64, "guild name", &read.guildName, fault) ||
         !Field(request, 72, 32, "founder name", &read.founderName, fault) ||
-        !ZeroBetween(request, 104, 400, fault) || !Field(request, 408, 32, "leader name", &leaderName, fault) ||
+        !ZeroBetween(request, 104, 400, fault) ||
+        !Field(request, 408, 32, "leader name", &leaderName, fault) ||
         !ZeroBetween(request, 440, 448, fault) || !ZeroBetween(request, 449, 452, fault) ||
         !ZeroBetween(request, 456, 464, fault))
         return std::nullopt;
@@ -107,7 +109,8 @@ std::optional<GuildAnswer> ReadConsortiaResponse(const ByteReader& request, std:
     GuildAnswer read;
     uint8_t refused = 0;
     if (!Layout(request, kMsgConsortiaResponse, 44, fault) || !ZeroBetween(request, 4, 8, fault) ||
-        !Field(request, 12, 31, "inviter name", &read.inviterName, fault) || !Flag(request, 43, &refused, fault))
+        !Field(request, 12, 31, "inviter name", &read.inviterName, fault) ||
+        !Flag(request, 43, &refused, fault))
         return std::nullopt;
     read.playerId = request.I32(8);
     read.refused = refused != 0;
@@ -116,7 +119,8 @@ std::optional<GuildAnswer> ReadConsortiaResponse(const ByteReader& request, std:
 
 std::optional<GuildProclamation> ReadConsortiaText(const ByteReader& request, std::string* fault) {
     GuildProclamation read;
-    if (!Layout(request, kMsgConsortiaText, 136, fault) || !Field(request, 8, 128, "proclamation", &read.text, fault))
+    if (!Layout(request, kMsgConsortiaText, 136, fault) ||
+        !Field(request, 8, 128, "proclamation", &read.text, fault))
         return std::nullopt;
     read.playerId = request.I32(4);
     return read;
