@@ -33,7 +33,8 @@ using worldtest::WindowLife;
 constexpr int32_t kHeroId = 7;
 
 const WindowLife kWindows[] = {
-    Life<CSpecialMsgUI>(), Life<CRelationUI>(), Life<CConsortiaUI>(), Life<TargetInfo>(), Life<MessageBoxUI>(),
+    Life<CSpecialMsgUI>(), Life<CRelationUI>(),  Life<CConsortiaUI>(),
+    Life<TargetInfo>(),    Life<MessageBoxUI>(),
 };
 
 std::vector<std::string> Names(const std::vector<RelationRecord>& records) {
@@ -185,8 +186,8 @@ TEST_F(RelationGuildCasesTest, ARefusedFoundationShowsTheGuildBoxAndANotice) {
         const char* notice;
     };
     const Case cases[] = {
-        {1, "LevelNotEnough", "LevelNotEnough1"},     {2, "MoneyNotEnough", "MoneyNotEnough1"},
-        {3, "HadConsortia", "HadConsortia1"},         {4, "HadConsortiaName", "HadConsortiaName1"},
+        {1, "LevelNotEnough", "LevelNotEnough1"}, {2, "MoneyNotEnough", "MoneyNotEnough1"},
+        {3, "HadConsortia", "HadConsortia1"},     {4, "HadConsortiaName", "HadConsortiaName1"},
         {9, "CannotCreate", "CannotCreate1"},
     };
     for (const Case& c : cases) {
@@ -269,10 +270,10 @@ TEST_F(RelationGuildCasesTest, LeavingRemovesTheMemberOrTheHerosWholeGuild) {
     EXPECT_FALSE(guildWindow()->HasGuild());
 
     const std::wstring system = Message("System");
-    EXPECT_EQ(NoticeTexts(), (std::vector<std::wstring>{Message("Createsucceed"),
-                                                        system + L"Ann" + Message("ExitConsortia"),
-                                                        system + L"Bob" + Message("TransFormConsortia"),
-                                                        system + Message("ExitConsortia")}));
+    EXPECT_EQ(NoticeTexts(),
+              (std::vector<std::wstring>{Message("Createsucceed"), system + L"Ann" + Message("ExitConsortia"),
+                                         system + L"Bob" + Message("TransFormConsortia"),
+                                         system + Message("ExitConsortia")}));
 }
 
 TEST_F(RelationGuildCasesTest, TheHeroRemovedOrTheGuildDissolvedEndsTheGuild) {
@@ -297,7 +298,8 @@ TEST_F(RelationGuildCasesTest, AnInvitationWaitsAsAGuildRequest) {
     EXPECT_EQ(request.code, 13);
     EXPECT_STREQ(request.text->name, "Ann");
     EXPECT_STREQ(request.text->ownName, "Hero");
-    EXPECT_EQ(Wide(request.text->question), L"Ann" + Message("InviteYouEnter") + L"Oaks" + Message("Consortia"));
+    EXPECT_EQ(Wide(request.text->question),
+              L"Ann" + Message("InviteYouEnter") + L"Oaks" + Message("Consortia"));
 }
 
 TEST_F(RelationGuildCasesTest, TheProclamationKeeps127BytesInAnyModule) {
