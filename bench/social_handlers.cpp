@@ -55,9 +55,10 @@ void BM_StdStableSortMembers(benchmark::State& state) {
         state.PauseTiming();
         std::vector<ConsortiaMember> members = ShuffledGuild().GetMemberList();
         state.ResumeTiming();
-        std::stable_sort(members.begin(), members.end(), [key](const ConsortiaMember& a, const ConsortiaMember& b) {
-            return KeyOf(b, key) < KeyOf(a, key);
-        });
+        std::stable_sort(members.begin(), members.end(),
+                         [key](const ConsortiaMember& a, const ConsortiaMember& b) {
+                             return KeyOf(b, key) < KeyOf(a, key);
+                         });
         benchmark::DoNotOptimize(members.data());
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
