@@ -59,8 +59,8 @@ using worldtest::Life;
 using worldtest::WindowLife;
 
 const WindowLife kWindows[] = {
-    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(), Life<NPCTalkUI>(),  Life<NPCTradeUI>(),
-    Life<CNpcFun>(),       Life<StorageUI>(),  Life<QuestInfoUI>(), Life<QuestViewUI>(),
+    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(), Life<NPCTalkUI>(),          Life<NPCTradeUI>(),
+    Life<CNpcFun>(),       Life<StorageUI>(),  Life<QuestInfoUI>(),        Life<QuestViewUI>(),
     Life<CChatUI>(),       Life<CLevelExp>(),  Life<CSkillViewWindowUI>(), Life<NewSkillUI>(),
     Life<NewGodSkillUI>(),
 };
@@ -147,8 +147,8 @@ protected:
         }
         for (int32_t id : kUsedQuests) {
             const QuestRecord& quest = Record(id);
-            out << "quest " << id << ' ' << int{quest.offered} << ' ' << int{quest.known} << ' ' << quest.details[0]
-                << ' ' << quest.details[1];
+            out << "quest " << id << ' ' << int{quest.offered} << ' ' << int{quest.known} << ' '
+                << quest.details[0] << ' ' << quest.details[1];
             for (int k = 0; k < QuestRecord::kObjectives; ++k)
                 out << ' ' << quest.itemObjectives[k].key << '/' << quest.itemObjectives[k].count << ' '
                     << quest.monsterObjectives[k].key << '/' << quest.monsterObjectives[k].count << ' '
@@ -156,24 +156,28 @@ protected:
             out << '\n';
         }
         for (const CNPC* npc : {smith, elder}) {
-            out << "npc " << npc->GetID() << ' ' << int{npc->flag} << ' ' << npc->values[0] << ' ' << npc->values[1];
-            for (int i = 0; i < CNPC::kQuests; ++i) out << ' ' << npc->offeredQuests[i] << ':' << npc->finishQuests[i];
+            out << "npc " << npc->GetID() << ' ' << int{npc->flag} << ' ' << npc->values[0] << ' '
+                << npc->values[1];
+            for (int i = 0; i < CNPC::kQuests; ++i)
+                out << ' ' << npc->offeredQuests[i] << ':' << npc->finishQuests[i];
             for (const ItemVector& page : npc->goods) out << " page" << page.size();
-            for (int mark = 0; mark < CNPC::kMarks; ++mark) out << ' ' << npc->GetMarkNode(mark)->is_visible();
+            for (int mark = 0; mark < CNPC::kMarks; ++mark)
+                out << ' ' << npc->GetMarkNode(mark)->is_visible();
             out << '\n';
         }
         const NPCTalkUI* talk = NPCTalkUI::Find();
         const NPCTradeUI* shop = NPCTradeUI::Find();
         const QuestViewUI* view = QuestViewUI::Find();
-        out << "talk " << talk->GetGreeting().size() << ' ' << talk->GetOptionsBuilt() << ' ' << talk->IsShown()
-            << " shop " << shop->GetFillCount() << ' ' << shop->GetLastBought().index << " fun "
-            << CNpcFun::Find()->GetOptions().size() << " storage " << StorageUI::Find()->GetBag1Size() << ' '
-            << main->storage.slotCount << " view " << view->GetQuest() << ' ' << view->IsShown() << " found "
+        out << "talk " << talk->GetGreeting().size() << ' ' << talk->GetOptionsBuilt() << ' '
+            << talk->IsShown() << " shop " << shop->GetFillCount() << ' ' << shop->GetLastBought().index
+            << " fun " << CNpcFun::Find()->GetOptions().size() << " storage "
+            << StorageUI::Find()->GetBag1Size() << ' ' << main->storage.slotCount << " view "
+            << view->GetQuest() << ' ' << view->IsShown() << " found "
             << QuestInfoUI::Find()->GetFoundQuests().size() << " notices "
             << CSpecialMsgUI::Find()->GetNotices().size() << " chat " << CChatUI::Find()->GetLines().size()
-            << " bags " << ItemBagsUI::Find()->GetRefreshCount() << ' ' << main->CountFreeBagSlots() << " purse "
-            << main->money << ' ' << main->bijou << ' ' << main->experience << ' ' << main->skillPoints << " sent "
-            << client.sent.size() << '\n';
+            << " bags " << ItemBagsUI::Find()->GetRefreshCount() << ' ' << main->CountFreeBagSlots()
+            << " purse " << main->money << ' ' << main->bijou << ' ' << main->experience << ' '
+            << main->skillPoints << " sent " << client.sent.size() << '\n';
         for (const QuestInfoUI::Row& row : QuestInfoUI::Find()->GetRows())
             out << "row " << row.questId << ' ' << row.status << '\n';
         return out.str();
@@ -262,14 +266,18 @@ TEST_F(NpcQuestCasesTest, OffersAndAvailabilityMoveTheQuestMarks) {
     const Case cases[] = {
         {"an offered quest available", {peer::NpcQuests(kSmithId, {{kSmithQuest, 1}})}, "2", {0, 0, 0, 1}},
         {"offered but unavailable", {peer::NpcQuests(kSmithId, {{kSmithQuest, 0}})}, "", {0, 0, 0, 0}},
-        {"no offer at all", {peer::NpcQuests(kSmithId, {{kSmithQuest, 1}}), peer::NpcQuests(kSmithId, {})}, "",
+        {"no offer at all",
+         {peer::NpcQuests(kSmithId, {{kSmithQuest, 1}}), peer::NpcQuests(kSmithId, {})},
+         "",
          {0, 0, 0, 1}},
         {"made available by its flag",
-         {peer::NpcQuests(kSmithId, {{kSmithQuest, 0}}), peer::NpcQuest(kSmithId, kSmithQuest, 1)}, "2", {0, 0, 0, 1}},
+         {peer::NpcQuests(kSmithId, {{kSmithQuest, 0}}), peer::NpcQuest(kSmithId, kSmithQuest, 1)},
+         "2",
+         {0, 0, 0, 1}},
         {"two of three pairs available",
          {peer::NpcQuests(kSmithId, {{kSmithQuest, 0}}),
-          peer::NpcQuestsAvailability(true, {{kElderId, kVillageQuest}, {kSmithId, kSmithQuest}, {kElderId, kErrandQuest}},
-                                      2)},
+          peer::NpcQuestsAvailability(
+              true, {{kElderId, kVillageQuest}, {kSmithId, kSmithQuest}, {kElderId, kErrandQuest}}, 2)},
          "2",
          {1, 0, 0, 1}},
         {"made unavailable",
@@ -311,10 +319,11 @@ TEST_F(NpcQuestCasesTest, AQuestIsAcceptedCountedCompletedAndRewarded) {
     EXPECT_EQ(NoticeTexts().back(), Message("AcceptQuest") + QuestName(kSmithQuest));
 
     // A kill of another monster counts nothing and says nothing; the wolf counts.
-    Receive({peer::NpcQuestKillOrCast(kSmithQuest, 1, kWolf + 1), peer::NpcQuestKillOrCast(kSmithQuest, 1, kWolf)});
+    Receive({peer::NpcQuestKillOrCast(kSmithQuest, 1, kWolf + 1),
+             peer::NpcQuestKillOrCast(kSmithQuest, 1, kWolf)});
     EXPECT_EQ(main->FindQuest(kSmithQuest)->counters[0], 1);
-    EXPECT_EQ(ChatLines(),
-              std::vector<std::wstring>{std::wstring(TextTable::Instance()->GetQuestMonster(kWolf)) + L" 1/1"});
+    EXPECT_EQ(ChatLines(), std::vector<std::wstring>{
+                               std::wstring(TextTable::Instance()->GetQuestMonster(kWolf)) + L" 1/1"});
     // An ore counts the use target, not the kill.
     Receive(peer::NpcQuestKillOrCast(kSmithQuest, 0, kOre));
     EXPECT_EQ(main->FindQuest(kSmithQuest)->counters[0], 1);
@@ -361,7 +370,8 @@ TEST_F(NpcQuestCasesTest, ARewardWithoutAChosenItemPaysMoneyAndBijouOnly) {
 }
 
 TEST_F(NpcQuestCasesTest, CancelledAndFailedQuestsLeaveTheLog) {
-    Receive(peer::PlayerAcceptQuests({HeldQuest(kVillageQuest), HeldQuest(kSmithQuest), HeldQuest(kErrandQuest)}));
+    Receive(peer::PlayerAcceptQuests(
+        {HeldQuest(kVillageQuest), HeldQuest(kSmithQuest), HeldQuest(kErrandQuest)}));
     EXPECT_EQ(LogQuests(), (std::vector<int32_t>{kVillageQuest, kSmithQuest, kErrandQuest}));
 
     Receive(peer::NpcCancelQuest(kSmithId, kElderId, kSmithQuest, 1));
@@ -397,8 +407,7 @@ TEST_F(NpcQuestCasesTest, TheQuestDialogueShowsTheQuestsDataAndAReachedPlaceIsMa
     Receive(peer::NpcQuestExplorerResult(kExplorerQuest, 1));
     EXPECT_EQ(entry->explorerPoints[1]->explored, 1);
     EXPECT_EQ(Record(kExplorerQuest).explorerPoints[1]->explored, 1) << "shared with the quest's record";
-    EXPECT_EQ(ChatLines().back(),
-              Message("FindAPlace") + L" : " + PlaceName(kExplorerQuest, 1));
+    EXPECT_EQ(ChatLines().back(), Message("FindAPlace") + L" : " + PlaceName(kExplorerQuest, 1));
 
     Receive(peer::FindQuestResult({kSmithQuest, kExplorerQuest}));
     EXPECT_EQ(QuestInfoUI::Find()->GetFoundQuests(), (std::vector<int32_t>{kSmithQuest, kExplorerQuest}));
