@@ -7,6 +7,7 @@
   Localization/zh_cn/UI/Texture/*.rvo the five ground decals: shadow, target rings for a friend
                                       and an enemy, click marker, area marker (PNG data)
   sound/100.wav, 101.wav, 206.wav     window opening, window closing and a chime (16-bit PCM)
+  sound/007.wav                       a quest completed
 
 The title music (BGM/Nemea_2.ogg) is encoded by tools/musicgen. Output is deterministic.
 
@@ -217,6 +218,8 @@ def sounds():
         "100": wav([(660.0, 0.06), (880.0, 0.08)]),
         "101": wav([(880.0, 0.06), (587.0, 0.08)]),
         "206": wav([(1047.0, 0.12), (1319.0, 0.12), (1568.0, 0.25)]),
+        # a quest completed: a rising fanfare
+        "007": wav([(784.0, 0.1), (988.0, 0.1), (1175.0, 0.1), (1568.0, 0.3)]),
     }
 
 

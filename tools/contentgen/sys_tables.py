@@ -239,8 +239,11 @@ QUESTS = [
     # id, colour, min, max, giver map, giver, giver name, responder name, category, extra
     (0, 0, 1, 10, 1, "120,340", "村长", "村长", 0, [("Creature1", "150,300"), ("CreatureMapID", 1)]),
     (1, 1, 5, 20, 1, "122,338", "村长", "铁匠", 1, [("Item1", "90,410"), ("Item2", "95,420"), ("ItemMapID", 1)]),
-    # the quest the smith of the sample world offers
-    (12, 0, 1, 15, 1, "120,124", "铁匠", "铁匠", 0, [("Creature1", "126,130"), ("CreatureMapID", 1)]),
+    # the quest the smith of the sample world offers: a wolf to kill where it roams, a wolf fang
+    # to use at the wolves' den and the clearing east of the town to explore
+    (12, 0, 1, 15, 1, "120,124", "铁匠", "铁匠", 0,
+     [("Creature1", "126,130"), ("CreatureMapID", 1), ("Item1", "128,132"), ("ItemMapID", 1),
+      ("ExplorerMapID", "1"), ("ExplorerMapPosition", "134,126")]),
     (3, 2, 10, 30, 2, "40,60", "信使", "卫兵长", 2,
      [("ExplorerMapID", "2,3"), ("ExplorerMapPosition", "10,20,30,40")]),
     (7, 3, 20, 40, 3, "500,512", "祭司", "祭司", 3,

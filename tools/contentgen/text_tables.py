@@ -182,6 +182,46 @@ MESSAGES = [
     ("NotOnline", "对方不在线。"),
     # the screenshot's line in the chat history
     ("ScreensHotText", "截图已保存到 ScreensHot 文件夹。"),
+    # relations: the answers to a friend request (the name goes before the first four) and a
+    # friend added ("Had", the name, "YourFriend")
+    ("NotThePeople", "不在线或不存在。"),
+    ("IsYourFriend", "已经是您的好友了。"),
+    ("FriendItemFull", "您的好友名单已满。"),
+    ("RefuseRequest", "拒绝了您的好友请求。"),
+    ("Had", "已将"),
+    ("YourFriend", "加为您的好友。"),
+    # the guild: its creation refused, by reason, as the notice beside the box's text; members
+    # leaving or removed, the dissolution and an appointment (names go between the texts)
+    ("Createsucceed", "公会创建成功！"),
+    ("LevelNotEnough1", "等级不足，公会创建失败。"),
+    ("MoneyNotEnough1", "金钱不足，公会创建失败。"),
+    ("HadConsortia1", "已有公会，公会创建失败。"),
+    ("HadConsortiaName1", "公会名重复，公会创建失败。"),
+    ("CannotCreate1", "公会创建失败。"),
+    ("ExitConsortia", "离开了公会。"),
+    ("TransFormConsortia", "被移出了公会。"),
+    ("DismissConsortia_2", "解散了公会。"),
+    ("DismissConsortia_3", "您已被移出公会。"),
+    ("AppointTo", "被任命为"),
+    # quest notices: the quest name goes after the first two and the fifth, before the others
+    ("AcceptQuest", "接受任务："),
+    ("CancelQuest", "放弃任务："),
+    ("CompleteQuest", "任务目标已完成！"),
+    ("QuestFaild", "任务失败。"),
+    ("RewardQuest", "完成任务："),
+    ("FindAPlace", "到达地点"),
+    # the dungeon queue: the answers to queueing, the team's notices, results and rewards
+    ("RepQueOk", "已进入副本队列，请耐心等候。"),
+    ("RepTimeOver", "副本队列等候超时。"),
+    ("RepCheckErr", "不满足进入副本的条件。"),
+    ("RepFull", "副本队列已满，请稍后再试。"),
+    ("Separate", "副本队伍已经解散。"),
+    ("RepLeader", "您成为了副本队伍的队长。"),
+    ("RepFail", "副本挑战失败。"),
+    ("RepWin", "副本挑战成功！"),
+    ("Silver", "银币"),
+    ("Gold", "金币"),
+    ("GroupIsFull", "副本队伍人数已满。"),
 ]
 
 # SkillInfo.dat: the text of each active skill of the magic table, by its id.
@@ -210,6 +250,7 @@ QUEST_FILES = {
         ("CompletionText", "干得好！城外总算能安宁几天了。"),
         ("IncompleteText", "狼还在城外转悠呢。"),
         ("EndText", "铁匠把一把新磨好的短刀送给了你。"),
+        ("Explorer1Status", "城东的空地"),
     ],
     "1.dat": [
         ("Title", "铁匠的请求"),
@@ -222,6 +263,35 @@ QUEST_FILES = {
         ("EndText", "铁匠向你道谢，并送给你一件亲手打造的工具。"),
     ],
 }
+
+# The smith's greeting, by the key its talk answer names.
+NPC_DESCRIPTIONS = [
+    ("smith_greeting", "铁匠擦了擦额头的汗：“要修兵器还是买把新的？城外的狼最近可不太平。”"),
+]
+
+# The error texts of the servers' codes, by "ERROR_" and the code in four upper-case hex digits.
+ERROR_MESSAGES = [
+    ("ERROR_0007", "您的等级不在这个副本的要求范围内。"),
+]
+
+# Titles (designations), by title id, and what each is given for.
+DESIG_NAMES = [
+    (1, "屠狼勇士"),
+    (2, "铁匠之友"),
+]
+DESIG_INFOS = [
+    (1, "赶走了城外的狼群。"),
+    (2, "帮铁匠度过了难关。"),
+]
+
+# The names of quest targets, by the target ids that the quest data carry: quest 12's wolf to
+# be killed and the wolf fang to be used.
+QUEST_MONSTERS = [
+    (101, "灰狼"),
+]
+QUEST_ITEMS = [
+    (201, "狼牙"),
+]
 
 # Monster speech: one group, text ids 1 to 3.
 MONSTER_GROUPS = [
@@ -250,11 +320,15 @@ def main():
         "BillboardInfo.dat": key_table(BILLBOARD),
         "SkillInfo.dat": key_table(SKILL_INFO),
     }
+    files["NPCDescription.dat"] = key_table(NPC_DESCRIPTIONS)
+    files["ErrorMessage.dat"] = key_table(ERROR_MESSAGES)
+    files["DesigName.dat"] = key_table(DESIG_NAMES)
+    files["DesigInfo.dat"] = key_table(DESIG_INFOS)
+    files["QuestMonster.dat"] = key_table(QUEST_MONSTERS)
+    files["QuestItem.dat"] = key_table(QUEST_ITEMS)
     # The remaining tables are filled as the data that uses them arrives; they exist so that
     # loading reports every table present.
-    for name in ("EquipName", "EquipDescription", "ErrorMessage", "NPCName", "NPCDescription"):
-        files[name + ".dat"] = key_table([])
-    for name in ("DesigName", "DesigInfo", "QuestItem", "QuestMonster", "QuestRegion"):
+    for name in ("EquipName", "EquipDescription", "NPCName", "QuestRegion"):
         files[name + ".dat"] = key_table([])
     for name, sections in QUEST_FILES.items():
         files[os.path.join("Quest", name)] = quest_file(sections)
