@@ -86,7 +86,8 @@ const GameAction kGameActions[] = {
 }  // namespace
 
 void RegisterGameBoxActions() {
-    for (const GameAction& action : kGameActions) MessageBoxActions::Register(action.code, action.ok, action.cancel);
+    for (const GameAction& action : kGameActions)
+        MessageBoxActions::Register(action.code, action.ok, action.cancel);
 }
 
 void UnregisterGameBoxActions() {
