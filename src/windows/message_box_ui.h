@@ -33,6 +33,8 @@ enum MessageBoxAction : int32_t {
     MSGBOX_TEAM_REQUEST = 5,
     // Cancelling the quest selected in the quest log.
     MSGBOX_QUEST_CANCEL = 7,
+    // The answer to founding a guild: OK only closes it.
+    MSGBOX_GUILD_NOTICE = 8,
     // Removing the guild member selected in the relation window.
     MSGBOX_GUILD_MEMBER_REMOVE = 9,
     // Leaving the guild.

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/seconds_interval.h"
@@ -16,11 +19,13 @@
 #include "world/quest_entry.h"
 #include "world/stall.h"
 #include "world/storage.h"
+#include "world/team.h"
 #include "world/title_list.h"
 #include "world/trade.h"
 
 struct ItemData;
 class CMonster;
+class NetPacket;
 
 // The equipment positions of a player.
 enum EquipPosition : int32_t {
@@ -231,6 +236,20 @@ public:
 
     // ---- Guild: the record (null without guild) and the altar values.
     std::unique_ptr<Consortia> consortia;
+    // The player's offerings by altar id.
+    std::map<int32_t, int32_t> altars;
+    // The guild founded: a new record from the creation answer (`size` bytes) with the name, the
+    // proclamation and the leader as first member; the guild window shows it.
+    void SetConsortia(const uint8_t* message, size_t size);
+    // The guild's base values: the record made when missing, the window told, the guild title
+    // shown and rebuilt.
+    void UpdateConsortia(const uint8_t* message, size_t size);
+    // The player left the guild or it was dissolved: no record, no guild title.
+    void DeleteConsortia();
+    // The member record of a name; null without guild.
+    const ConsortiaMember* FindConsortiaMember(const std::string& memberName) const;
+    // The altar table emptied and refilled with the pairs (altar id, offerings).
+    void SetAltarInfo(std::span<const AltarValue> values);
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
     // ---- Trade, warehouses and forge, each owned by this player.
@@ -287,6 +306,26 @@ public:
     // The icon's step of each drawn frame.
     void UpdateQueueIcon();
 
+    // ---- The party (team.cpp). The records change only by the server's refresh and by the
+    // party's end; the pending inviter lasts until the next invitation or join request.
+    TeamMember team[kTeamMembers];
+    int32_t teamLeaderId = -1;
+    std::string teamLeaderName;
+    int32_t teamMembersShown = 0;
+    int32_t teamInviterId = -1;
+    std::string teamInviterName;
+    // MSG_TEAM_REFLASH: the five records, the leader taken from the first, the leader mark, the
+    // party window's frames and the maps' party markers. A message shorter than its five records,
+    // or placing a member off the map, is dropped.
+    void RefreshTeam(const NetPacket& message);
+    // The party's end: the maps' party markers hidden, the leader mark off, the party window's
+    // frames emptied, the five records reset.
+    void ClearTeam();
+    // MSG_TEAM or MSG_TEAM_REQUEST: the id at 4 and the name at 8 become the pending inviter.
+    void SetTeamInviter(const NetPacket& message);
+    // Whether this player leads its party: its id and name are the leader's.
+    bool IsTeamLeader() const;
+
 private:
     // Empties a position, its attributes taken off the totals.
     void TakeOff(int32_t position);
@@ -313,6 +352,9 @@ void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player);
 // The GUI script events of a level-up (100) and of an event notice (102).
 void PostLevelUpScriptEvent();
 void PostEventNoticeScriptEvent();
+
+// The main player's guild loses the member; nothing without main player or guild.
+void RemoveMainPlayerConsortiaMember(const std::string& memberName);
 
 // The first empty slot of the main player's owned bags, or null.
 ItemRecord* FindFreeBagSlot();
