@@ -1,10 +1,11 @@
+#include "world/consortia.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "windows/consortia_ui.h"
-#include "world/consortia.h"
 
 namespace {
 
@@ -117,10 +118,10 @@ TEST_F(ConsortiaTest, EachColumnSortsStablyInBothDirections) {
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {CONSORTIA_SORT_LEVEL, 1, {"A", "C", "B", "D"}}, {CONSORTIA_SORT_LEVEL, 0, {"D", "B", "A", "C"}},
-        {CONSORTIA_SORT_DUTY, 0, {"B", "A", "C", "D"}},  {CONSORTIA_SORT_DUTY, 7, {"D", "C", "A", "B"}},
-        {CONSORTIA_SORT_BIJOU, 1, {"D", "A", "B", "C"}}, {CONSORTIA_SORT_BIJOU, 0, {"C", "A", "B", "D"}},
-        {CONSORTIA_SORT_MONEY, 1, {"B", "C", "D", "A"}}, {CONSORTIA_SORT_MONEY, 0, {"A", "C", "D", "B"}},
+        {CONSORTIA_SORT_LEVEL, 1, {"A", "C", "B", "D"}},      {CONSORTIA_SORT_LEVEL, 0, {"D", "B", "A", "C"}},
+        {CONSORTIA_SORT_DUTY, 0, {"B", "A", "C", "D"}},       {CONSORTIA_SORT_DUTY, 7, {"D", "C", "A", "B"}},
+        {CONSORTIA_SORT_BIJOU, 1, {"D", "A", "B", "C"}},      {CONSORTIA_SORT_BIJOU, 0, {"C", "A", "B", "D"}},
+        {CONSORTIA_SORT_MONEY, 1, {"B", "C", "D", "A"}},      {CONSORTIA_SORT_MONEY, 0, {"A", "C", "D", "B"}},
         {CONSORTIA_SORT_PROFESSION, 1, {"D", "B", "A", "C"}}, {9, 0, {"A", "C", "B", "D"}},
     };
     for (const Case& c : cases) {

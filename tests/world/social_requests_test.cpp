@@ -1,3 +1,5 @@
+#include "peer/social_requests.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "peer/byte_reader.h"
 #include "peer/byte_writer.h"
 #include "peer/social_messages.h"
-#include "peer/social_requests.h"
 #include "world/consortia_requests.h"
 #include "world/player.h"
 #include "world/relation_requests.h"
@@ -150,7 +151,8 @@ TEST_F(SocialRequestsTest, RequestsThatNameNobodyOrOneselfStayUnsent) {
 TEST_F(SocialRequestsTest, AnInvitationWithoutGuildCarriesNoGuildName) {
     hero->consortia.reset();
     ASSERT_TRUE(SendConsortiaInvite("Ann"));
-    EXPECT_EQ(client.sent.at(0), peer::ByteWriter(peer::kMsgConsortiaInvite, 104).I32(4, 7).Text(8, 32, "Ann").Take());
+    EXPECT_EQ(client.sent.at(0),
+              peer::ByteWriter(peer::kMsgConsortiaInvite, 104).I32(4, 7).Text(8, 32, "Ann").Take());
 }
 
 }  // namespace
