@@ -62,8 +62,10 @@ void RefreshGuildPage() {
 
 Consortia* MainGuild() { return MainPlayer != nullptr ? MainPlayer->consortia.get() : nullptr; }
 
+// Names are kept as the member records keep them: cut to leave their 32 bytes terminated, so that
+// a name read twice compares equal however the server ended it.
 std::string NameAt(const MessageReader& m, size_t offset) {
-    char name[kNameWidth + 1];
+    char name[kNameWidth];
     m.Text(offset, kNameWidth, name, sizeof name);
     return name;
 }
