@@ -73,13 +73,13 @@ bool EquipBindingItem(MessageBoxUI& box) {
     return false;
 }
 
-bool SellItem(MessageBoxUI& box) {
+bool SellAskedItem(MessageBoxUI& box) {
     ItemBagsUI* bags = ItemBagsUI::Find();
     if (ItemRecord* item = AskedBagItem(box); item && bags) bags->SellItem(item, box.p2, box.p3);
     return false;
 }
 
-bool CancelQuest(MessageBoxUI&) {
+bool CancelSelectedQuest(MessageBoxUI&) {
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->SendCancel();
     return false;
 }
@@ -206,10 +206,10 @@ struct GameAction {
 const GameAction kGameActions[] = {
     {MSGBOX_USE_BINDING_ITEM, &UseBindingItem, &LetGoOfCursor},
     {MSGBOX_EQUIP_BINDING_ITEM, &EquipBindingItem, &LetGoOfCursor},
-    {MSGBOX_SELL_ITEM, &SellItem, nullptr},
+    {MSGBOX_SELL_ITEM, &SellAskedItem, nullptr},
     {MSGBOX_TEAM_INVITATION, &AcceptTeamInvitation, &RefuseTeamInvitation},
     {MSGBOX_TEAM_REQUEST, &AcceptTeamRequest, nullptr},
-    {MSGBOX_QUEST_CANCEL, &CancelQuest, nullptr},
+    {MSGBOX_QUEST_CANCEL, &CancelSelectedQuest, nullptr},
     {MSGBOX_GUILD_MEMBER_REMOVE, &RemoveGuildMember, nullptr},
     {MSGBOX_GUILD_LEAVE, &LeaveGuild, nullptr},
     {MSGBOX_GUILD_DISBAND, &DisbandGuild, nullptr},

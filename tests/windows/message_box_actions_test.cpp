@@ -25,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_message_box.h"
+#include "ui/gui_modal_screen.h"
 #include "ui/interface_mgr.h"
 #include "windows/consortia_ui.h"
 #include "windows/hand_ui.h"
@@ -508,8 +509,9 @@ TEST_F(MessageBoxActionsTest, AnAppointmentSendsTheDutyButtonsPlaceOnlyForTheFou
     DropWindows();
 }
 
-TEST_F(MessageBoxActionsTest, TheCodesNoWindowOpensDoNothing) {
-    for (int32_t code : {6, 18, 22, 30})
+TEST_F(MessageBoxActionsTest, TheCodesThatOnlyCloseDoNothingElse) {
+    // 8 and 25 are notices; no window opens 6, 18, 22 and 30.
+    for (int32_t code : {6, int32_t{MSGBOX_GUILD_NOTICE}, 18, 22, 25, 30})
         for (bool ok : {true, false}) {
             MakeWindows();
             AskAboutItem();
@@ -571,6 +573,18 @@ TEST_F(MessageBoxActionsTest, CancelMarksTheEquipmentSlotsAgainAndOnlyCodesInIts
         EXPECT_EQ(ItemBagsUI::Find()->GetHighlightCount() - marks, c.ok ? 0 : 1) << c.code;
     }
     for (int32_t code : codes) MessageBoxActions::Unregister(code);
+}
+
+TEST_F(MessageBoxActionsTest, TheLaterOfModalAreaAndTextSetsTheModalScreen) {
+    auto* screen = dynamic_cast<UI::GUIModalScreen*>(box->GetBox()->parent);
+    ASSERT_NE(screen, nullptr);
+    const UI::GUIRect window{100, 300, 200, 500};
+    const UI::GUIRect whole = g_pGUIManager->GetRect();
+    box->SetModalArea(window);
+    box->SetText(L"?");
+    EXPECT_EQ(screen->blockRect, whole);
+    box->SetModalArea(window);
+    EXPECT_EQ(screen->blockRect, window);
 }
 
 }  // namespace
