@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -165,30 +166,30 @@ bool RemoveRepetitionMember(MessageBoxUI& box) {
     return false;
 }
 
-// The prepared master and apprentice record goes once, with the answer written into it when
-// the invitation is answered.
-void SendPrenticeRecord(bool answer, int32_t operation) {
+// The prepared master and apprentice record goes once; an invitation's answer is written into
+// its operation field.
+void SendPrenticeRecord(std::optional<int32_t> operation) {
     CPrentice* page = CPrentice::Find();
     if (!page || !page->HasPendingRequest()) return;
     std::array<uint8_t, CPrentice::kRequestSize> record;
     std::memcpy(record.data(), page->GetPendingRequest(), record.size());
-    if (answer) std::memcpy(record.data() + kPrenticeOperation, &operation, sizeof operation);
+    if (operation) std::memcpy(record.data() + kPrenticeOperation, &*operation, sizeof *operation);
     page->ClearPendingRequest();
     SendRequest(record);
 }
 
 bool AcceptPrentice(MessageBoxUI&) {
-    SendPrenticeRecord(true, kPrenticeAccept);
+    SendPrenticeRecord(kPrenticeAccept);
     return false;
 }
 
 bool RefusePrentice(MessageBoxUI&) {
-    SendPrenticeRecord(true, kPrenticeRefuse);
+    SendPrenticeRecord(kPrenticeRefuse);
     return false;
 }
 
 bool LeavePrentice(MessageBoxUI&) {
-    SendPrenticeRecord(false, 0);
+    SendPrenticeRecord(std::nullopt);
     return false;
 }
 
@@ -197,13 +198,15 @@ bool ChangeChairman(MessageBoxUI&) {
     return false;
 }
 
+// A button without an action only closes the box.
+using Action = bool (*)(MessageBoxUI&);
 struct GameAction {
     int32_t code;
-    MessageBoxActions::Handler ok;
-    MessageBoxActions::Handler cancel;
+    Action ok;
+    Action cancel;
 };
 
-const GameAction kGameActions[] = {
+constexpr GameAction kGameActions[] = {
     {MSGBOX_USE_BINDING_ITEM, &UseBindingItem, &LetGoOfCursor},
     {MSGBOX_EQUIP_BINDING_ITEM, &EquipBindingItem, &LetGoOfCursor},
     {MSGBOX_SELL_ITEM, &SellAskedItem, nullptr},
@@ -225,6 +228,7 @@ const GameAction kGameActions[] = {
 }  // namespace
 
 void RegisterGameBoxActions() {
+    // A null action becomes an empty handler.
     for (const GameAction& action : kGameActions)
         MessageBoxActions::Register(action.code, action.ok, action.cancel);
 }
