@@ -13,14 +13,16 @@ class GUIText;
 }  // namespace UI
 
 // The codes an opener writes before showing the box; what each does is registered with
-// MessageBoxActions by the code's owner.
+// MessageBoxActions by the code's owner, the game's questions by the box itself. OK acts for
+// codes 0 to 31 and Cancel for 0 to 29; any other code only closes the box.
 enum MessageBoxAction : int32_t {
     // A bag item let go on the ground: OK destroys it (p1 its item id, p2 its bag, p3 its slot),
     // Cancel lets the cursor go.
     MSGBOX_DESTROY_ITEM = 0,
     // The game's questions about other players, the guild and the bags; each names the box's
     // fields it reads. The bag questions hold the item as code 0 does: p1 its item id, p2 its
-    // bag, p3 its slot, and Cancel lets the cursor go (but after a sale).
+    // bag, p3 its slot, and Cancel lets the cursor go (but after a sale). An item no longer in
+    // its slot is left alone.
     // Using a bind-on-use item: OK uses it.
     MSGBOX_USE_BINDING_ITEM = 1,
     // Equipping a bind-on-equip item at equipment position p4: OK moves it there.
