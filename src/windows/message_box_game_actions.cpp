@@ -199,11 +199,11 @@ bool ChangeChairman(MessageBoxUI&) {
 }
 
 // A button without an action only closes the box.
-using Action = bool (*)(MessageBoxUI&);
+using PressAction = bool (*)(MessageBoxUI&);
 struct GameAction {
     int32_t code;
-    Action ok;
-    Action cancel;
+    PressAction ok;
+    PressAction cancel;
 };
 
 constexpr GameAction kGameActions[] = {
