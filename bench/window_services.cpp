@@ -1,8 +1,16 @@
+// The window services against what the engine and the GUI spend anyway, each pair in the same
+// run. Run from the content folder (layouts, texts, the skinning shader and the sample character
+// are read from there).
+//
+// A mouse move no element takes, as the game screen passes it on: to the hot keys, the 25
+// windows of the offer order and the cursor item holding a bag item (the main module's own
+// dispatch), against the GUI's own dispatch of the same move over the game screen's windows as
+// they come up at entry. Counters: both in nanoseconds a move and their ratio.
+//
 // The Print Screen key's picture on the OpenGL backend: a 1024 x 768 frame of the scene (100
 // skinned characters) read back through the device, written as a 24-bit bitmap, against the
-// frame itself, in the same run. Counters: the frame's and the screenshot's milliseconds and
-// the screenshot in frames. Run from the content folder (the skinning shader and the sample
-// character are read from there); the pictures go to a temporary folder.
+// frame itself. Counters: the frame's and the screenshot's milliseconds and the screenshot in
+// frames; the pictures go to a temporary folder.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,8 +21,19 @@
 #include <string>
 #include <vector>
 
+#include "core/application.h"
+#include "core/main_module.h"
+#include "core/window_table.h"
+#include "data/item_base.h"
+#include "data/item_record.h"
+#include "data/text_table.h"
+#include "gui_screen.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/message_box.h"
+#include "sbase/data_root.h"
+#include "ui/interface_mgr.h"
+#include "ui/lua_system.h"
+#include "ui/script_api.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"
@@ -27,9 +46,85 @@
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
+#include "windows/hand_ui.h"
 #include "windows/screenshot.h"
 
 namespace {
+
+// The game screen's windows as the login stage and the entry make them.
+constexpr WindowPhase kGamePhases[] = {WindowPhase::LoginStage, WindowPhase::LoginModule,
+                                       WindowPhase::GameBeforeReady, WindowPhase::GameAfterReady};
+// Moves timed together on each road, so that the clock's own cost stays small beside them.
+constexpr int kMovesPerBatch = 256;
+
+// The move of step `step`: across the screen, so that the hovered element changes now and then.
+UI::GUIEvent MouseMoveAt(int32_t step) {
+    UI::GUIEvent move;
+    move.type = UI::GUIEventMouse;
+    move.mouseKind = UI::MouseMove;
+    move.mouseX = (step * 37) % 1000;
+    move.mouseY = (step * 23) % 760;
+    return move;
+}
+
+void BM_MouseMoveServicesAgainstTheGUI(benchmark::State& state) {
+    benchsupport::GuiScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    sbase::SetLocalizationRoot("./Localization/zh_cn");
+    g_pGUIManager = screen.gui;
+    LuaSystem::Instance()->Open();
+    UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
+    screen.gui->SetScriptSystem(LuaSystem::Instance());
+    InterfaceMgr* loader = InterfaceMgr::GetInstance();
+    if (!TextTable::Instance()->Load() || !loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
+        !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false)) {
+        state.SkipWithError("the content's texts or base layouts do not load");
+    } else {
+        for (WindowPhase phase : kGamePhases) MakeWindows(phase);
+        ItemBase sword{};
+        sword.id = 1001;
+        ItemRecord held{};
+        held.base = &sword;
+        HandUI* hand = HandUI::Find();
+        if (hand) hand->PickItem(5, HandUI::BagItem, &held, 1);
+        CMainModule& module = GetMainModule();
+        using Clock = std::chrono::steady_clock;
+        Clock::duration services{}, gui{};
+        int32_t step = 0;
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < kMovesPerBatch; ++i) {
+                UI::GUIEvent move = MouseMoveAt(step + i);
+                benchmark::DoNotOptimize(module.OnEvent(&move));
+            }
+            const Clock::time_point offered = Clock::now();
+            for (int i = 0; i < kMovesPerBatch; ++i) {
+                UI::GUIEvent move = MouseMoveAt(step + i);
+                benchmark::DoNotOptimize(screen.gui->PostEvent(&move));
+            }
+            gui += Clock::now() - offered;
+            services += offered - start;
+            step += kMovesPerBatch;
+        }
+        if (!hand || !hand->IsHolding() || !hand->GetPicture())
+            state.SkipWithError("the cursor item holds nothing or has no picture");
+        const double moves = static_cast<double>(state.iterations()) * kMovesPerBatch;
+        const double servicesNs = std::chrono::duration<double, std::nano>(services).count() / moves;
+        const double guiNs = std::chrono::duration<double, std::nano>(gui).count() / moves;
+        state.counters["services_ns"] = servicesNs;
+        state.counters["gui_ns"] = guiNs;
+        state.counters["services_per_gui"] = guiNs > 0 ? servicesNs / guiNs : 0;
+        for (const WindowRow& row : WindowTable()) row.destroy();
+    }
+    InterfaceMgr::Release();
+    delete TextTable::Instance();
+    LuaSystem::Release();
+    g_pGUIManager = nullptr;
+}
+BENCHMARK(BM_MouseMoveServicesAgainstTheGUI)->Unit(benchmark::kMicrosecond);
 
 constexpr int kCharacters = 100;
 

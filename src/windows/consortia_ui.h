@@ -44,6 +44,11 @@ public:
     void SetTeamButtonState(int32_t state) { teamButtonState_ = state; }
     int32_t GetTeamButtonState() const { return teamButtonState_; }
 
+    // The member proposed as chairman while the confirmation box asks; its OK hands the chair
+    // over to that member (nothing while none is proposed).
+    std::string chairCandidate;
+    void SendChangeChairman();
+
 private:
     friend class GameWindowOf<CConsortiaUI>;
     CConsortiaUI() = default;

@@ -42,6 +42,7 @@ bool DestroyAskedItem(MessageBoxUI& box) {
     request.targetBag = -1;
     request.targetSlot = -1;
     SendRequest(request);
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "data/item_record.h"
 #include "ui/script_game.h"
@@ -42,6 +43,25 @@ public:
     // whose cool-down is over; anything else does nothing.
     void UseRemedy(int32_t index);
 
+    // The confirmation box's part: the equipment positions the held bag item could go to are
+    // marked, and a bound item is equipped or an item sold once the player agreed. Their checks,
+    // requests and pictures come with the window's own work; until then the window counts the
+    // marking and keeps the last call.
+    struct ItemCall {
+        const ItemRecord* item = nullptr;
+        int32_t position = -1;
+        int32_t bag = -1;
+        int32_t slot = -1;
+    };
+    void HighlightEquipSlot() { ++highlights_; }
+    int32_t GetHighlightCount() const { return highlights_; }
+    void MoveItem(ItemRecord* item, int32_t position, int32_t bag, int32_t slot) {
+        lastMove_ = ItemCall{item, position, bag, slot};
+    }
+    void SellItem(ItemRecord* item, int32_t bag, int32_t slot) { lastSale_ = ItemCall{item, -1, bag, slot}; }
+    const std::optional<ItemCall>& GetLastMove() const { return lastMove_; }
+    const std::optional<ItemCall>& GetLastSale() const { return lastSale_; }
+
     // One cool-down per bag slot, stepped by the game screen every interface step.
     static constexpr size_t kSlotCount = 96;
     std::array<CoolDownIcon, kSlotCount> coolDowns;
@@ -58,6 +78,9 @@ private:
     int32_t refreshes_ = 0;
     std::array<ItemRecord, kSlotCount> snapshot_{};
     bool syncPending_ = false;
+    int32_t highlights_ = 0;
+    std::optional<ItemCall> lastMove_;
+    std::optional<ItemCall> lastSale_;
 };
 
 // The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through

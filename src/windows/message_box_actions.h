@@ -4,9 +4,10 @@
 
 class MessageBoxUI;
 
-// What OK and Cancel of the confirmation box do, by the box's action code. Whoever opens the box
-// with a code registers what the code does for as long as it can do it, so the box knows none of
-// its openers. A handler answers whether the press was handled.
+// What OK and Cancel of the confirmation box do, by the box's action code. The login stage's
+// openers and the windows whose own object a code acts on register what the code does for as
+// long as they can do it; the game's questions that act through other windows are registered by
+// the box itself (message_box_game_actions.h). A handler answers whether the press was handled.
 class MessageBoxActions {
 public:
     using Handler = std::function<bool(MessageBoxUI& box)>;

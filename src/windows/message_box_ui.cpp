@@ -10,7 +10,9 @@
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
+#include "windows/item_bags_ui.h"
 #include "windows/message_box_actions.h"
+#include "windows/message_box_game_actions.h"
 
 const char* const MessageBoxUI::kTemplateNames[kTemplates] = {
     "MessageBoxWin",           "MessageBoxWinOKBtn",       "MessageBoxWinCancelBtn",
@@ -22,6 +24,9 @@ namespace {
 
 // The modal screens sit above every window.
 constexpr int32_t kBoxLayer = 3;
+// The highest codes whose OK and whose Cancel act; any other code only closes the box.
+constexpr int32_t kLastOKCode = 31;
+constexpr int32_t kLastCancelCode = 29;
 
 // A design-size rectangle at the element's current scale.
 UI::GUIRect ScaledBoxRect(const UI::GUIRect& rect, UI::GUIScale scale) {
@@ -42,6 +47,10 @@ UI::GUIText* MakeBoxText(UI::IGUIElement* box, const WidgetTemplate& record, con
 }
 
 }  // namespace
+
+MessageBoxUI::MessageBoxUI() { RegisterGameBoxActions(); }
+
+MessageBoxUI::~MessageBoxUI() { UnregisterGameBoxActions(); }
 
 bool MessageBoxUI::Init() {
     if (!g_pGUIManager) return false;
@@ -205,4 +214,10 @@ UI::GUIText* MessageBoxUI::GetMainText() const { return mainText_.Get(); }
 UI::GUIText* MessageBoxUI::GetOKText() const { return okText_.Get(); }
 UI::GUIText* MessageBoxUI::GetCancelText() const { return cancelText_.Get(); }
 
-bool MessageBoxUI::Press(bool ok) { return MessageBoxActions::Run(code, ok, *this); }
+bool MessageBoxUI::Press(bool ok) {
+    // Whatever Cancel answered, the bags window marks again where the held item may go.
+    if (!ok)
+        if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();
+    if (code < 0 || code > (ok ? kLastOKCode : kLastCancelCode)) return false;
+    return MessageBoxActions::Run(code, ok, *this);
+}

@@ -13,13 +13,51 @@ class GUIText;
 }  // namespace UI
 
 // The codes an opener writes before showing the box; what each does is registered with
-// MessageBoxActions by the code's owner.
+// MessageBoxActions by the code's owner, the game's questions by the box itself. OK acts for
+// codes 0 to 31 and Cancel for 0 to 29; any other code only closes the box.
 enum MessageBoxAction : int32_t {
     // A bag item let go on the ground: OK destroys it (p1 its item id, p2 its bag, p3 its slot),
     // Cancel lets the cursor go.
     MSGBOX_DESTROY_ITEM = 0,
+    // The game's questions about other players, the guild and the bags; each names the box's
+    // fields it reads. The bag questions hold the item as code 0 does: p1 its item id, p2 its
+    // bag, p3 its slot, and Cancel lets the cursor go (but after a sale). An item no longer in
+    // its slot is left alone.
+    // Using a bind-on-use item: OK uses it.
+    MSGBOX_USE_BINDING_ITEM = 1,
+    // Equipping a bind-on-equip item at equipment position p4: OK moves it there.
+    MSGBOX_EQUIP_BINDING_ITEM = 2,
+    // Selling to the NPC shop: OK sells it.
+    MSGBOX_SELL_ITEM = 3,
+    // A pending team invitation from `name`: OK accepts, Cancel refuses.
+    MSGBOX_TEAM_INVITATION = 4,
+    // A pending request to join the player's team: OK invites the stored requester.
+    MSGBOX_TEAM_REQUEST = 5,
+    // Cancelling the quest selected in the quest log.
+    MSGBOX_QUEST_CANCEL = 7,
     // The answer to founding a guild: OK only closes it.
     MSGBOX_GUILD_NOTICE = 8,
+    // Removing the guild member selected in the relation window.
+    MSGBOX_GUILD_MEMBER_REMOVE = 9,
+    // Leaving the guild.
+    MSGBOX_GUILD_LEAVE = 10,
+    // Disbanding the guild.
+    MSGBOX_GUILD_DISBAND = 11,
+    // Giving the selected guild member the duty of the relation window's last duty button.
+    MSGBOX_GUILD_APPOINT = 12,
+    // A pending guild invitation from `name`: OK joins, Cancel declines.
+    MSGBOX_GUILD_INVITATION = 13,
+    // Removing `name` from the dungeon team's list.
+    MSGBOX_REPETITION_REMOVE = 24,
+    // The master and apprentice window's prepared invitation answer (OK accepts, Cancel refuses)
+    // and its prepared leaving.
+    MSGBOX_PRENTICE_INVITATION = 26,
+    MSGBOX_PRENTICE_LEAVE = 27,
+    // Buying another player's stall slot priced in Bijou: OK sends the stall buyer window's
+    // prepared purchase.
+    MSGBOX_STALL_BIJOU_PURCHASE = 28,
+    // Handing the guild's chairmanship over.
+    MSGBOX_CHANGE_CHAIRMAN = 31,
     // "Queueing" on the way into the game server: no buttons, no action.
     MSGBOX_QUEUEING = 14,
     // A plain notice: OK only closes it.
@@ -70,7 +108,9 @@ public:
     };
     static const char* const kTemplateNames[kTemplates];
 
-    // DestroyInstance leaves the box element with the GUI manager.
+    // DestroyInstance leaves the box element with the GUI manager. The game's own codes act
+    // for as long as the box lives.
+    ~MessageBoxUI() override;
 
     // Builds the hidden box from its templates, centred on the GUI screen; false when the
     // template file or a template is missing.
@@ -104,7 +144,7 @@ public:
 
 private:
     friend class GameWindowOf<MessageBoxUI>;
-    MessageBoxUI() = default;
+    MessageBoxUI();
     // A press: kind 13 is OK, kind 14 Cancel.
     bool Press(bool ok);
     void Place(UI::GUIText* piece, int32_t index);

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
 
     // The MSG_PRENTICE record the confirmation box sends; zero until an invitation came.
     const uint8_t* GetPendingRequest() const { return pendingRequest_; }
+    // Whether a record waits (its header was copied), and its end once the box answered it.
+    bool HasPendingRequest() const { return pendingRequest_[2] != 0 || pendingRequest_[3] != 0; }
+    void ClearPendingRequest() { std::fill(std::begin(pendingRequest_), std::end(pendingRequest_), 0); }
     // The first kept partner of that name, byte for byte, or null.
     const Partner* FindPartner(const char* name) const;
     const std::vector<Partner>& GetPartners() const { return partners_; }

@@ -33,6 +33,12 @@ public:
     const std::vector<Row>& GetRows() const { return rows_; }
     const std::vector<int32_t>& GetFoundQuests() const { return found_; }
 
+    // The quest whose details the log shows; -1 when none.
+    int32_t selectedQuest = -1;
+    // Asks the server to give up the selected quest (the confirmation box's OK); nothing while
+    // none is selected. The quest leaves the log when the server answers.
+    void SendCancel();
+
 private:
     friend class GameWindowOf<QuestInfoUI>;
     QuestInfoUI() = default;

@@ -60,6 +60,11 @@ public:
     const std::vector<std::string>& GetRepMembers() const { return repMembers_; }
     void UpdateRepLeaderButtons(bool leader) { repLeaderButtons_ = leader; }
     bool AreRepLeaderButtonsEnabled() const { return repLeaderButtons_; }
+    // The dungeon-team list's active row (-1 none), which the removal box takes: its name, which
+    // then leaves the list with every row of that name; empty, and nothing removed, while no row
+    // is active.
+    void SetActiveRepRow(int32_t row) { activeRepRow_ = row; }
+    std::string TakeSelectedRepMember();
 
 private:
     friend class GameWindowOf<CRelationUI>;
@@ -78,4 +83,5 @@ private:
     int32_t lastDutyButtonId_ = 0;
     std::vector<std::string> repMembers_;
     bool repLeaderButtons_ = false;
+    int32_t activeRepRow_ = -1;
 };

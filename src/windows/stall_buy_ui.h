@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "core/object_removal.h"
+#include "msg/stall_buy_item_request.h"
 #include "windows/game_window_base.h"
 #include "world/object_ref.h"
 
@@ -22,6 +24,8 @@ public:
     // Redraws the seller's stall from its viewed goods.
     void Refresh() { ++refreshes_; }
     int32_t GetRefreshCount() const { return refreshes_; }
+    // A purchase priced in Bijou, built and waiting for the player's yes in the confirmation box.
+    std::optional<MsgStallBuyItem> pendingPurchase;
 
 private:
     friend class GameWindowOf<StallBuyUI>;

@@ -31,6 +31,8 @@ public:
     bool IsTeamButtonEnabled() const { return teamTextKind_ == 1 || teamTextKind_ == 2; }
     // The menu's guild invitation, enabled once the player founds a guild.
     void EnableGuildInviteButton() { guildInviteButton_ = true; }
+    // ...and disabled again once the player disbands it.
+    void DisableGuildInviteButton() { guildInviteButton_ = false; }
     bool IsGuildInviteButtonEnabled() const { return guildInviteButton_; }
 
 private:

@@ -330,6 +330,7 @@ public:
     QueueIcon queueIcon;
     // The icon's step of each drawn frame.
     void UpdateQueueIcon();
+
     // ---- The party (team.cpp). The records change only by the server's refresh and by the
     // party's end; the pending inviter lasts until the next invitation or join request.
     TeamMember team[kTeamMembers];

@@ -1,34 +1,44 @@
 // The window services as a player meets them in the game: the system bar at entry, the settings
 // key opening the panel whose volume bar, dragged, is kept in the user's settings file; closing
-// the window asks the server to leave and Cancel stays; Print Screen saves the frame on show.
+// the window asks the server to leave and Cancel stays; Print Screen saves the frame on show; a
+// team invitation waits behind the request button until the player answers it in the box.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/application.h"
 #include "core/client_config.h"
+#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "msg/message_id.h"
+#include "peer/byte_reader.h"
+#include "peer/team_messages.h"
+#include "peer/team_requests.h"
 #include "ui/gui_button.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_scroll_bar.h"
+#include "ui/igui_manager.h"
 #include "ui/user_settings_file.h"
 #include "windows/chat_ui.h"
 #include "windows/message_box_ui.h"
 #include "windows/screenshot.h"
 #include "windows/system_bar.h"
 #include "windows/system_setup_ui.h"
+#include "world/player.h"
 
 namespace {
 
 using e2e::Bytes;
 using e2e::OfTypes;
+using e2e::Put;
 using e2e::Put32;
 using e2e::Request;
 
@@ -42,6 +52,14 @@ protected:
         return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), exit);
     }
     std::vector<std::string> ExitRequests() const { return OfTypes(Records(), {MSG_EXIT_GAME}); }
+    // The bytes of a record line: its last field, in hexadecimal.
+    static Bytes LineBytes(const std::string& line) {
+        const std::string hex = line.substr(line.rfind(' ') + 1);
+        Bytes bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        return bytes;
+    }
     static std::string ReadFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -106,6 +124,55 @@ TEST_F(WindowServicesTest, SettingsPanelExitCountdownAndScreenshot) {
     const CChatUI::Line& line = CChatUI::Find()->GetLines().back();
     EXPECT_EQ(line.channel, CChatUI::kSystemChannel);
     EXPECT_EQ(line.text, TextTable::Instance()->GetMessage("ScreensHotText"));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(WindowServicesTest, ATeamInvitationWaitsBehindTheRequestButtonAndOKAcceptsIt) {
+    const peer::PeerSettings settings = PeerDefaults();
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    SystemBar* bar = SystemBar::Find();
+    MessageBoxUI* box = MessageBoxUI::Find();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(MainPlayer, nullptr);
+    const std::string own = settings.roles.at(0).name;
+    ASSERT_EQ(MainPlayer->GetName(), own);
+    EXPECT_FALSE(bar->IsRequestButtonShown());
+
+    // "Bob" invites the player: the question waits, the button shows.
+    constexpr int32_t kInviter = 4242;
+    PushMessage(peer::TeamInvitation(kInviter, "Bob", own));
+    ASSERT_TRUE(WaitUntil("the request button", [&] { return bar->IsRequestButtonShown(); }));
+    EXPECT_FALSE(box->IsShown());
+    UI::IGUIElement* button = g_pGUIManager->GetElementById(SystemBar::kRequestButton, true);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Shown(button));
+
+    // Its click asks in the box, its OK accepts for the inviter.
+    Click(button);
+    ASSERT_TRUE(box->IsShown());
+    EXPECT_EQ(box->code, MSGBOX_TEAM_INVITATION);
+    EXPECT_STREQ(box->name, "Bob");
+    Click(box->GetBox()->GetOKButton());
+    EXPECT_FALSE(box->IsShown());
+    const auto accepts = [&] { return OfTypes(Records(), {MSG_TEAM_ACCEPT}); };
+    ASSERT_TRUE(WaitUntil("the acceptance", [&] { return accepts().size() == 1; }));
+    Bytes expected = Request(MSG_TEAM_ACCEPT, 136);
+    Put32(expected, 4, kInviter);
+    Put(expected, 8, "Bob");
+    Put(expected, 72, own);
+    EXPECT_EQ(accepts(),
+              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), expected)});
+    const Bytes sent = LineBytes(accepts().at(0));
+    std::string fault;
+    const std::optional<peer::TeamRequest> read =
+        peer::ReadTeamRequest(peer::ByteReader(sent), peer::kMsgTeamAccept, &fault);
+    ASSERT_TRUE(read) << fault;
+    EXPECT_EQ(read->id, kInviter);
+    EXPECT_EQ(read->first, "Bob");
+    EXPECT_EQ(read->second, own);
+    // Nothing waits any more: the button goes at the next step.
+    ASSERT_TRUE(WaitUntil("the button gone", [&] { return !bar->IsRequestButtonShown(); }));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
