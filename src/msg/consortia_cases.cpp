@@ -32,8 +32,6 @@ constexpr size_t kNewListFlag = 972;
 constexpr size_t kProclamationAt = 8;
 // The texts a guild invitation's question is built from take at most this many bytes each.
 constexpr size_t kInvitationTextBytes = 64;
-// The confirmation box's code for a guild invitation.
-constexpr int32_t kGuildInvitationCode = 13;
 
 // The keys of a refused foundation: the box's text and the notice's.
 struct CreateRefusal {
@@ -147,7 +145,7 @@ void OnConsortiaInvite(const NetPacket& packet) {
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();
     text->Set(inviter.c_str(), MainPlayer != nullptr ? MainPlayer->name : "", question.c_str());
-    requests->push(new PendingRequest(text, kGuildInvitationCode));
+    requests->push(new PendingRequest(text, MSGBOX_GUILD_INVITATION));
 }
 
 void OnConsortiaResponse(const NetPacket&) { LogPrint("MSG_CONSORTIA_RESPONSE"); }

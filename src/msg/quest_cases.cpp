@@ -110,7 +110,7 @@ void QuestNotice(const std::wstring& text) {
 }
 
 void SystemLine(const std::wstring& text) {
-    if (CChatUI* chat = CChatUI::Find()) chat->AddMessage(text, 0, 0, 0, CChatUI::kSystemChannel, 0);
+    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(text);
 }
 
 void ShowQuestDialogue(QuestRecord& quest) {

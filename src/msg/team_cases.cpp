@@ -9,6 +9,7 @@
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
 #include "windows/consortia_ui.h"
+#include "windows/message_box_ui.h"
 #include "windows/pending_request.h"
 #include "windows/special_msg_ui.h"
 #include "windows/target_info.h"
@@ -21,8 +22,6 @@ constexpr size_t kNameWidth = 64;
 constexpr size_t kInvitedName = 72;
 // The inviter's name takes at most this many characters of the question.
 constexpr size_t kQuestionNameCharacters = 63;
-constexpr int32_t kTeamInvitation = 4;
-constexpr int32_t kTeamJoinRequest = 5;
 constexpr size_t kAsker = 4;
 constexpr uint8_t kTargetWindow = 1;
 constexpr uint8_t kGuildWindow = 2;
@@ -54,7 +53,7 @@ void OnTeam(const NetPacket& packet) {
     m.Text(kInvitedName, kNameWidth, invited, sizeof invited);
     if (MainPlayer->GetName() != invited) return;
     MainPlayer->SetTeamInviter(packet);
-    QueueTeamRequest(m, "TeamMsg", kTeamInvitation);
+    QueueTeamRequest(m, "TeamMsg", MSGBOX_TEAM_INVITATION);
 }
 
 void OnTeamRequest(const NetPacket& packet) {
@@ -62,7 +61,7 @@ void OnTeamRequest(const NetPacket& packet) {
     LogPrint("MSG_TEAM");
     if (!MainPlayer) return;
     MainPlayer->SetTeamInviter(packet);
-    QueueTeamRequest(MessageReader(packet), "TeamRequest", kTeamJoinRequest);
+    QueueTeamRequest(MessageReader(packet), "TeamRequest", MSGBOX_TEAM_REQUEST);
 }
 
 void OnTeamInfo(const NetPacket& packet) {

@@ -103,8 +103,7 @@ bool TakeScreenshot() {
         return false;
     // In the game the chat history says where the picture went.
     if (CChatUI* chat = CChatUI::Find(); chat && g_nCurModuleID == MODULE_MAIN)
-        chat->AddMessage(TextTable::Instance()->GetMessage("ScreensHotText"), 0, 0, 0,
-                         CChatUI::kSystemChannel, 0);
+        chat->AddSystemLine(TextTable::Instance()->GetMessage("ScreensHotText"));
     return true;
 }
 
