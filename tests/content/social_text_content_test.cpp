@@ -42,10 +42,11 @@ TEST_F(SocialTextContent, EveryNoticeKeyOfTheSocialAndQuestTrafficHasItsText) {
         "CannotCreate1", "InviteYouEnter", "Consortia", "ExitConsortia", "TransFormConsortia",
         "DismissConsortia_2", "DismissConsortia_3", "AppointTo", "G0", "G1", "G2", "G3", "G4", "G5", "G6",
         // quests
-        "AcceptQuest", "CancelQuest", "CompleteQuest", "QuestFaild", "RewardQuest", "ObtainItem", "FindAPlace",
+        "AcceptQuest", "CancelQuest", "CompleteQuest", "QuestFaild", "RewardQuest", "ObtainItem",
+        "FindAPlace",
         // the dungeon queue
-        "RepQueOk", "RepTimeOver", "RepCheckErr", "RepFull", "Separate", "RepLeader", "RepFail", "RepWin", "Get",
-        "Silver", "Gold", "Prestige", "GroupIsFull"};
+        "RepQueOk", "RepTimeOver", "RepCheckErr", "RepFull", "Separate", "RepLeader", "RepFail", "RepWin",
+        "Get", "Silver", "Gold", "Prestige", "GroupIsFull"};
     TextTable* table = TextTable::Instance();
     for (const char* key : keys) EXPECT_TRUE(Found(table->GetMessage(key))) << key;
     EXPECT_TRUE(Found(table->GetErrorMessage("ERROR_0007")));
