@@ -16,8 +16,10 @@
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
 #include "msg/notice_cases.h"
+#include "msg/npc_cases.h"
 #include "msg/object_flag_case.h"
 #include "msg/ping_case.h"
+#include "msg/quest_cases.h"
 #include "msg/script_cases.h"
 #include "msg/skill_view_cases.h"
 #include "msg/stall_cases.h"
@@ -100,6 +102,29 @@ constexpr PumpCaseEntry kPumpCases[] = {
     PumpCaseOf<OnMallSell>(MSG_MALL_SELL),
     PumpCaseOf<OnAssociationSell>(MSG_ASSOCIATION_SELL),
     PumpCaseOf<OnAssociationDiscount>(MSG_ASSOCIATIONDISCOUNT),
+    // NPCs: greetings, shops, warehouses and function pages.
+    PumpCaseOf<OnTalkNpc>(MSG_TALK_NPC),
+    PumpCaseOf<OnLuaFullWin>(MSG_LUA_FULL_WIN),
+    PumpCaseOf<OnNpcItemData>(MSG_NPC_ITEMDATA),
+    PumpCaseOf<OnNpcStorageData>(MSG_NPC_STORAGEDATA),
+    PumpCaseOf<OnNpcSell>(MSG_NPC_SELL),
+    // Quests.
+    PumpCaseOf<OnNpcQuest>(MSG_NPC_QUEST),
+    PumpCaseOf<OnNpcNextQuest>(MSG_NPC_NEXTQUEST),
+    PumpCaseOf<OnNpcQuests>(MSG_NPC_QUESTS),
+    PumpCaseOf<OnNpcQuestsAvailable>(MSG_NPC_QUESTSAVAILABLE),
+    PumpCaseOf<OnNpcQuestsUnavailable>(MSG_NPC_QUESTSUNAVAILABLE),
+    PumpCaseOf<OnNpcQuestReward>(MSG_NPC_QUESTREWARD),
+    PumpCaseOf<OnNpcQuestView>(MSG_NPC_QUESTVIEW),
+    PumpCaseOf<OnNpcAcceptQuest>(MSG_NPC_ACCEPTQUEST),
+    PumpCaseOf<OnNpcCancelQuest>(MSG_NPCCANCELQUEST),
+    PumpCaseOf<OnNpcCompleteQuest>(MSG_NPC_COMPLETEQUEST),
+    PumpCaseOf<OnNpcQuestFailed>(MSG_NPC_QUESTFAILD),
+    PumpCaseOf<OnNpcRewardQuest>(MSG_NPCREWARDQUEST),
+    PumpCaseOf<OnNpcQuestKillOrCast>(MSG_NPC_QUESTKILLORCAST),
+    PumpCaseOf<OnPlayerAcceptQuests>(MSG_PLAYER_ACCEPTQUESTS),
+    PumpCaseOf<OnFindQuestResult>(MSG_FindQuestResult),
+    PumpCaseOf<OnNpcQuestExplorerResult>(MSG_NPC_QUESTEXPLORERRESULT),
 };
 
 }  // namespace

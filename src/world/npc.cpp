@@ -268,18 +268,18 @@ void CNPC::RefreshQuestMarks() {
     }
 }
 
-void CNPC::SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t page, int8_t count) {
-    if (npc == nullptr) return;
+bool CNPC::SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t page, int8_t count) {
+    if (npc == nullptr) return false;
     if (page < 0 || page >= kGoodsPages || count < 0 || count > kGoodsPerPage ||
         (count > 0 && (entries == nullptr || size / kGoodsEntrySize < static_cast<size_t>(count)))) {
         sbase::LogMsg("SetTradeItems: page %d with %d goods in %zu bytes refused", page, count, size);
-        return;
+        return false;
     }
     if (page == 0) npc->goods.clear();
     // A page out of order would land on another page's place.
     if (static_cast<size_t>(page) != npc->goods.size()) {
         sbase::LogMsg("SetTradeItems: page %d arrived after %zu pages", page, npc->goods.size());
-        return;
+        return false;
     }
     ItemVector& goods = npc->goods.emplace_back();
     const ItemManager* items = ItemManager::Instance();
@@ -303,6 +303,7 @@ void CNPC::SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t 
             record.shopPriceCount = entry.priceCount;
         }
     }
+    return true;
 }
 
 CNPC* CreateNPC(const char* definitionName, CMainModule& module, int32_t id, float x, float z) {

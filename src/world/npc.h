@@ -53,8 +53,8 @@ public:
     // One page of the shop's goods from the 28-byte entries of an item-data message (`size`
     // bytes from `entries`). Page 0 empties the shop first; the pages must come in order, 0 to
     // 3, with at most 32 entries that lie within the bytes given. Anything else is logged and
-    // dropped.
-    static void SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t page, int8_t count);
+    // dropped, and false answered.
+    static bool SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t page, int8_t count);
     static constexpr int kGoodsPages = 4;
     static constexpr int kGoodsPerPage = 32;
     static constexpr size_t kGoodsEntrySize = 28;
@@ -79,6 +79,12 @@ private:
     std::array<v3d::Entity*, kMarks> markEntities_{};
     std::array<v3d::OctreeSceneNode*, kMarks> markNodes_{};
 };
+
+// A purchase from the NPC's shop that the server granted: a copy of the goods record at `page`
+// and `index` goes into the main player's bags (the goods keep their own count), then the shop
+// window accounts for the price. A page or index the goods do not hold is logged and changes
+// nothing; false then, or when the bags refused the item.
+bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index);
 
 // The NPC definitions ("/Settings/Sys/NPC.ini"), read when the logo screen is entered.
 extern sbase::CIni* g_pNpcIni;

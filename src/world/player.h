@@ -241,6 +241,30 @@ public:
     QuestEntry* FindQuest(int32_t questId);
     // The quests in progress, in the order they were accepted.
     std::vector<QuestEntry> quests;
+    // ---- The quest list's changes. Quest ids run 0 to 1999; any other id, and a quest the list
+    // does not hold (or, for the two that add, holds already), changes nothing. Entry pointers
+    // handed out stay valid until the list next changes.
+    // One quest of the entry list message: a record of kQuestListRecordSize bytes. Its targets,
+    // counts, rewards and known flag go into the quest's shared record; the entry's counters
+    // are the record's current counts held to the required ones. False when nothing was added.
+    static constexpr size_t kQuestListRecordSize = 248;
+    bool LoadQuests(const uint8_t* record);
+    // A quest accepted: no longer offered, a new entry in progress with no counts. Null when
+    // refused.
+    QuestEntry* AcceptQuest(int32_t questId);
+    // The quest's entry leaves the list (those behind it move up); the quest's offered flag
+    // becomes `status`.
+    void CancelQuest(int32_t questId, uint8_t status);
+    // The quest's entry turns failed (5) or complete (3); null when the quest is not listed.
+    QuestEntry* FailQuest(int32_t questId);
+    QuestEntry* CompleteQuest(int32_t questId);
+    // The quest's reward: the chosen reward item (0 to 3; any other index none) into the bags,
+    // the money and bijou rewards added; then the entry, rewarded, leaves the list.
+    void RewardQuest(int32_t rewardIndex, int32_t questId);
+    // A kill (`use` false) or a use of an item (`use` true) for the quest: the counter of the
+    // first of its four kill or use targets equal to `targetId` counts one more. The index of
+    // that target, or -1 when none matched or the quest is not listed.
+    int32_t UpdateQuestKillOrCast(int32_t questId, int32_t targetId, bool use);
 
     // The level-up effect: shown over the player, its animation played once from the start.
     void ShowLevelUp();

@@ -22,7 +22,8 @@ constexpr size_t kAvailabilityPairs = 80;
 
 void WriteItem(ByteWriter& message, size_t at, const ItemDesc& item) {
     message.I32(at, item.itemId).U8(at + 4, static_cast<uint8_t>(item.level));
-    for (size_t slot = 0; slot < item.appends.size(); ++slot) message.I32(at + 8 + 4 * slot, item.appends[slot]);
+    for (size_t slot = 0; slot < item.appends.size(); ++slot)
+        message.I32(at + 8 + 4 * slot, item.appends[slot]);
     message.U8(at + 28, static_cast<uint8_t>(item.appendLevel))
         .U8(at + 29, item.bind)
         .U8(at + 30, static_cast<uint8_t>(item.count));
@@ -58,7 +59,8 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> message, size_t size) {
 
 }  // namespace
 
-std::vector<uint8_t> TalkNpcAnswer(int32_t npc, int32_t first, int32_t second, const std::string& greetingKey) {
+std::vector<uint8_t> TalkNpcAnswer(int32_t npc, int32_t first, int32_t second,
+                                   const std::string& greetingKey) {
     ByteWriter message(kTalkNpc, 16 + greetingKey.size() + 1);
     message.I32(4, npc).I32(8, first).I32(12, second).Text(16, greetingKey.size() + 1, greetingKey);
     return message.Take();
@@ -69,13 +71,15 @@ std::optional<int32_t> ReadNpcDataRequest(const ByteReader& request, std::string
         if (fault != nullptr) *fault = why;
         return std::nullopt;
     };
-    if (request.Size() != 8) return refuse("MSG_NPC_DATA_REQUEST is " + std::to_string(request.Size()) + " bytes, not 8");
+    if (request.Size() != 8)
+        return refuse("MSG_NPC_DATA_REQUEST is " + std::to_string(request.Size()) + " bytes, not 8");
     if (request.SizeField() != 8) return refuse("MSG_NPC_DATA_REQUEST's size field is not 8");
     if (request.Type() != kMsgNpcDataRequest) return refuse("not MSG_NPC_DATA_REQUEST");
     return request.I32(4);
 }
 
-std::vector<uint8_t> LuaFullWin(int32_t npc, int32_t function, const std::array<int32_t, 20>& options, uint8_t flag) {
+std::vector<uint8_t> LuaFullWin(int32_t npc, int32_t function, const std::array<int32_t, 20>& options,
+                                uint8_t flag) {
     ByteWriter message(kMsgLuaFullWin, 93);
     message.I32(4, npc).I32(8, function).U8(92, flag);
     for (size_t i = 0; i < options.size(); ++i) message.I32(12 + 4 * i, options[i]);
@@ -96,7 +100,8 @@ std::vector<uint8_t> NpcItemData(int32_t npc, uint8_t page, const std::vector<Np
             .U8(at + 7, entry.count)
             .U8(at + 8, entry.pageKey)
             .U8(at + 24, entry.priceCount);
-        for (size_t k = 0; k < 3; ++k) message.U8(at + 9 + k, entry.priceKinds[k]).I32(at + 12 + 4 * k, entry.prices[k]);
+        for (size_t k = 0; k < 3; ++k)
+            message.U8(at + 9 + k, entry.priceKinds[k]).I32(at + 12 + 4 * k, entry.prices[k]);
     }
     return message.Take();
 }
@@ -113,7 +118,8 @@ std::vector<uint8_t> NpcQuest(int32_t npc, int32_t quest, uint8_t available) {
     return ByteWriter(kMsgNpcQuest, 16).I32(4, npc).I32(8, quest).U8(12, available).Take();
 }
 
-std::vector<uint8_t> NpcQuests(int32_t npc, const std::vector<OfferedQuest>& quests, std::optional<int32_t> claimed) {
+std::vector<uint8_t> NpcQuests(int32_t npc, const std::vector<OfferedQuest>& quests,
+                               std::optional<int32_t> claimed) {
     ByteWriter message(kMsgNpcQuests, 12 + kOfferedSize * quests.size());
     message.I32(4, npc).I32(8, claimed.value_or(static_cast<int32_t>(quests.size())));
     for (size_t i = 0; i < quests.size(); ++i)
@@ -130,7 +136,8 @@ std::vector<uint8_t> NpcQuestsAvailability(bool available, const std::vector<Npc
     return message.Take();
 }
 
-std::vector<uint8_t> NpcQuestReward(int32_t npc, const std::vector<int32_t>& quests, std::optional<int32_t> claimed) {
+std::vector<uint8_t> NpcQuestReward(int32_t npc, const std::vector<int32_t>& quests,
+                                    std::optional<int32_t> claimed) {
     ByteWriter message(kMsgNpcQuestReward, 12 + 4 * quests.size());
     message.I32(4, npc).I32(8, claimed.value_or(static_cast<int32_t>(quests.size())));
     for (size_t i = 0; i < quests.size(); ++i) message.I32(12 + 4 * i, quests[i]);
@@ -156,7 +163,12 @@ std::vector<uint8_t> NpcAcceptQuest(int32_t npc, int32_t secondNpc, int32_t ques
 }
 
 std::vector<uint8_t> NpcCancelQuest(int32_t npc, int32_t secondNpc, int32_t quest, uint8_t status) {
-    return ByteWriter(kMsgNpcCancelQuest, 20).I32(4, npc).I32(8, secondNpc).I32(12, quest).U8(16, status).Take();
+    return ByteWriter(kMsgNpcCancelQuest, 20)
+        .I32(4, npc)
+        .I32(8, secondNpc)
+        .I32(12, quest)
+        .U8(16, status)
+        .Take();
 }
 
 std::vector<uint8_t> NpcCompleteQuest(int32_t npc, int32_t quest) {
@@ -194,7 +206,8 @@ std::vector<uint8_t> FindQuestResult(const std::vector<int32_t>& quests, std::op
     return message.Take();
 }
 
-std::vector<uint8_t> PlayerAcceptQuests(const std::vector<PlayerQuest>& quests, std::optional<int32_t> claimed) {
+std::vector<uint8_t> PlayerAcceptQuests(const std::vector<PlayerQuest>& quests,
+                                        std::optional<int32_t> claimed) {
     ByteWriter message(kMsgPlayerAcceptQuests, 8 + kPlayerQuestSize * quests.size());
     message.I32(4, claimed.value_or(static_cast<int32_t>(quests.size())));
     for (size_t i = 0; i < quests.size(); ++i) {

@@ -44,14 +44,16 @@ inline constexpr int8_t kQuestFailed = 5;
 
 // MSG_TALK_NPC answer: the NPC at 4, its two values at 8 and 12, the greeting's text key from 16
 // with its terminator.
-std::vector<uint8_t> TalkNpcAnswer(int32_t npc, int32_t first, int32_t second, const std::string& greetingKey);
+std::vector<uint8_t> TalkNpcAnswer(int32_t npc, int32_t first, int32_t second,
+                                   const std::string& greetingKey);
 
 // MSG_NPC_DATA_REQUEST, 8 bytes: the NPC's id at 4. The id, or null with `fault` saying why.
 std::optional<int32_t> ReadNpcDataRequest(const ByteReader& request, std::string* fault);
 
 // MSG_LUA_FULL_WIN, 93 bytes: NPC 4, function 8, twenty option values from 12 (0: no option),
 // the flag at 92.
-std::vector<uint8_t> LuaFullWin(int32_t npc, int32_t function, const std::array<int32_t, 20>& options, uint8_t flag);
+std::vector<uint8_t> LuaFullWin(int32_t npc, int32_t function, const std::array<int32_t, 20>& options,
+                                uint8_t flag);
 
 // One 28-byte goods entry of an NPC's shop page.
 struct NpcGoods {
@@ -139,7 +141,8 @@ std::vector<uint8_t> NpcQuestKillOrCast(int32_t quest, uint8_t killed, int32_t t
 std::vector<uint8_t> NpcQuestExplorerResult(int32_t quest, int32_t place);
 // MSG_FindQuestResult, 8 + 4n bytes: the count at 4 (the ids' unless `claimed` says otherwise),
 // the quest ids from 8.
-std::vector<uint8_t> FindQuestResult(const std::vector<int32_t>& quests, std::optional<int32_t> claimed = std::nullopt);
+std::vector<uint8_t> FindQuestResult(const std::vector<int32_t>& quests,
+                                     std::optional<int32_t> claimed = std::nullopt);
 
 // One quest of the player's list at entry, 248 bytes: quest 0, value 12, the four reward values
 // 16 (third money, fourth bijou), kill targets 32, use targets 40, required kills 48, required
