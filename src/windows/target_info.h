@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/object_removal.h"
 #include "windows/game_window_base.h"
 #include "world/object_ref.h"
@@ -22,6 +24,14 @@ public:
     // The main player follows the shown player; a click in the world ends it.
     void SetFollowing(bool following) { following_ = following; }
     bool IsFollowing() const { return following_; }
+    // The team button's text: 0 already in a team (the button disabled), 1 invite, 2 request;
+    // -1 until the server answers.
+    void ShowTeamText(int32_t kind) { teamTextKind_ = kind; }
+    int32_t GetTeamTextKind() const { return teamTextKind_; }
+    bool IsTeamButtonEnabled() const { return teamTextKind_ == 1 || teamTextKind_ == 2; }
+    // The menu's guild invitation, enabled once the player founds a guild.
+    void EnableGuildInviteButton() { guildInviteButton_ = true; }
+    bool IsGuildInviteButtonEnabled() const { return guildInviteButton_; }
 
 private:
     friend class GameWindowOf<TargetInfo>;
@@ -31,5 +41,7 @@ private:
 
     ObjectRef target_;
     bool following_ = false;
+    int32_t teamTextKind_ = -1;
+    bool guildInviteButton_ = false;
     ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
 };

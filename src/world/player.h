@@ -7,6 +7,7 @@
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/bag.h"
+#include "world/consortia.h"
 #include "world/equip_forge.h"
 #include "world/game_object.h"
 #include "world/player_skills.h"
@@ -225,6 +226,9 @@ public:
     char guildTitle[kGuildTitleSize] = {};
     uint8_t titleShown = 0;  // the titles list's show flag
     int32_t titleId = 0;     // the title shown
+
+    // ---- Guild: the record (null without guild) and the altar values.
+    std::unique_ptr<Consortia> consortia;
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
     // ---- Trade, warehouses and forge, each owned by this player.

@@ -1,0 +1,105 @@
+#include "world/consortia.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "windows/consortia_ui.h"
+#include "world/player.h"
+
+std::string ConsortiaMember::Name() const { return std::string(name, strnlen(name, kNameSize)); }
+
+void ConsortiaMember::SetName(const std::string& text) {
+    std::memset(name, 0, kNameSize);
+    std::memcpy(name, text.data(), std::min(text.size(), kNameSize - 1));
+}
+
+void Consortia::SetMember(const ConsortiaMember& member) {
+    members_[member.Name()] = member;
+    list_.push_back(member);
+    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+        window->AddMemberRow(member);
+        window->UpdateMemberButtons(*this);
+    }
+}
+
+void Consortia::RemoveMember(const std::string& memberName) {
+    members_.erase(memberName);
+    std::erase_if(list_, [&](const ConsortiaMember& member) { return member.Name() == memberName; });
+    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+        window->RemoveMemberRow(memberName.c_str());
+        window->UpdateMemberButtons(*this);
+    }
+}
+
+void Consortia::ClearMembers() {
+    members_.clear();
+    list_.clear();
+    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ClearMemberList();
+}
+
+void Consortia::Leave(CPlayer& player) {
+    members_.clear();
+    list_.clear();
+    player.guildTitleFlag = 0;
+    player.SetConsortiaTitle("");
+    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ClearGuild();
+}
+
+ConsortiaMember& Consortia::MemberAt(const std::string& memberName) {
+    auto [at, inserted] = members_.try_emplace(memberName);
+    if (inserted) at->second.SetName(memberName);
+    return at->second;
+}
+
+const ConsortiaMember& Consortia::FindMember(const std::string& memberName) const {
+    // Looking a stranger up must not make him a member: the count would grow by every look-up.
+    static const ConsortiaMember stranger;
+    const auto at = members_.find(memberName);
+    return at != members_.end() ? at->second : stranger;
+}
+
+void Consortia::SetMemberDuty(const std::string& memberName, int32_t duty) {
+    if (auto at = members_.find(memberName); at != members_.end()) at->second.duty = duty;
+    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ShowMemberTip();
+}
+
+int32_t Consortia::CountOnline() const {
+    return static_cast<int32_t>(std::count_if(members_.begin(), members_.end(),
+                                              [](const auto& entry) { return entry.second.online != -1; }));
+}
+
+namespace {
+
+template <typename Key>
+void StableSortBy(std::vector<ConsortiaMember>& list, bool ascending, Key key) {
+    if (ascending) {
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const ConsortiaMember& a, const ConsortiaMember& b) { return key(a) < key(b); });
+    } else {
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const ConsortiaMember& a, const ConsortiaMember& b) { return key(b) < key(a); });
+    }
+}
+
+}  // namespace
+
+void Consortia::SortMembers(int32_t key, int32_t ascending) {
+    const bool up = ascending != 0;
+    switch (key) {
+        case CONSORTIA_SORT_LEVEL:
+            StableSortBy(list_, up, [](const ConsortiaMember& m) { return static_cast<uint8_t>(m.level & 0xFF); });
+            break;
+        case CONSORTIA_SORT_DUTY:
+            StableSortBy(list_, up, [](const ConsortiaMember& m) { return m.duty; });
+            break;
+        case CONSORTIA_SORT_BIJOU:
+            StableSortBy(list_, up, [](const ConsortiaMember& m) { return m.bijou; });
+            break;
+        case CONSORTIA_SORT_MONEY:
+            StableSortBy(list_, up, [](const ConsortiaMember& m) { return m.money; });
+            break;
+        default:
+            StableSortBy(list_, up, [](const ConsortiaMember& m) { return m.profession; });
+            break;
+    }
+}
