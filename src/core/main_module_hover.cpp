@@ -237,7 +237,7 @@ void CMainModule::DrawHoverLabel() {
     switch (object->kind) {
         case OBJECT_PLAYER: {
             std::vector<std::string> lines;
-            const char* title = static_cast<const CPlayer*>(object)->GetTitleText();
+            const char* title = static_cast<CPlayer*>(object)->GetTitleText();
             if (title[0] != '\0') lines.emplace_back(title);
             lines.push_back(object->GetName());
             DrawLabelLines(lines, x, y, object == player ? kGreen : factionColour);

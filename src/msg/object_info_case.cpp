@@ -112,8 +112,8 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
     m.Text(38, kTextWidth, stallName, sizeof stallName);
     AssignWideAndNarrow(platform::AnsiToWideText(stallName), player->stall);
     player->roleId = m.I32(4);
-    player->titleShown = m.U8(231);
-    player->titleId = m.I32(236);
+    player->titleList.shown = m.U8(231);
+    player->titleList.currentId = m.I32(236);
     player->guildTitleFlag = m.U8(230);
     player->duty = m.U8(232);
     char guildName[kTextWidth];

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The guild name's field of _MSG_CD_INFO.
+constexpr size_t kGuildNameField = 64;
+
 bool InMainModule() { return g_nCurModuleID == MODULE_MAIN; }
 
 CPlayer* FindNamedPlayer(const MessageReader& m) { return GetMainModule().registry.FindPlayerById(m.I32(4)); }
@@ -43,5 +46,13 @@ void OnCdInfo(const NetPacket& packet) {
     LogPrint("_MSG_CD_INFO");
     if (!InMainModule()) return;
     MessageReader m(packet);
-    if (CPlayer* player = FindNamedPlayer(m)) player->duty = m.U8(74);
+    CPlayer* player = FindNamedPlayer(m);
+    if (player == nullptr) return;
+    player->guildTitleFlag = m.U8(72);
+    player->titleList.shown = m.U8(73);
+    player->duty = m.U8(74);
+    player->titleList.currentId = m.I32(76);
+    char guildName[kGuildNameField];
+    m.Text(8, kGuildNameField, guildName, sizeof guildName);
+    player->SetConsortiaTitle(guildName);
 }

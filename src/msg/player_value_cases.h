@@ -11,5 +11,5 @@ void OnUpgrade(const NetPacket& packet);
 void OnResune(const NetPacket& packet);
 // MSG_UPDATE_MP: a player's MP.
 void OnUpdateMp(const NetPacket& packet);
-// _MSG_CD_INFO: a player's guild duty.
+// _MSG_CD_INFO: a player's guild duty, guild title and title shown over its head.
 void OnCdInfo(const NetPacket& packet);

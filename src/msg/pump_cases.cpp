@@ -20,10 +20,12 @@
 #include "msg/object_flag_case.h"
 #include "msg/ping_case.h"
 #include "msg/quest_cases.h"
+#include "msg/repetition_cases.h"
 #include "msg/script_cases.h"
 #include "msg/skill_view_cases.h"
 #include "msg/stall_cases.h"
 #include "msg/storage_cases.h"
+#include "msg/title_cases.h"
 #include "msg/trade_cases.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
@@ -125,6 +127,24 @@ constexpr PumpCaseEntry kPumpCases[] = {
     PumpCaseOf<OnPlayerAcceptQuests>(MSG_PLAYER_ACCEPTQUESTS),
     PumpCaseOf<OnFindQuestResult>(MSG_FindQuestResult),
     PumpCaseOf<OnNpcQuestExplorerResult>(MSG_NPC_QUESTEXPLORERRESULT),
+    // Titles and the dungeon queue.
+    PumpCaseOf<OnDesignateInfo>(_MSG_DESIGNATE_INFO),
+    PumpCaseOf<OnIdentifyDesig>(_MSG_IDENTIFY_DESIG),
+    PumpCaseOf<OnChangeDesig>(_MSG_CHANGE_DESIG),
+    PumpCaseOf<OnRepetitionNotice>(_MSG_REPETITION_NOTICE),
+    PumpCaseOf<OnRepetitionReflash>(_MSG_REPETITION_REFLASH),
+    PumpCaseOf<OnRepetitionReplaceLeader>(_MSG_REPETITION_REPLACELEADER),
+    PumpCaseOf<OnRepetitionCode>(_MSG_REPETITION_CODE),
+    PumpCaseOf<OnRepetitionQueInfo>(_MSG_REPETITION_QUE_INFO),
+    PumpCaseOf<OnRepetitionInviteOk>(_MSG_REPETITION_INVITE_OK),
+    PumpCaseOf<OnRepetitionSeparate>(_MSG_REPETITION_SEPARATE),
+    PumpCaseOf<OnRepetitionPlayerReturn>(_MSG_REPETITION_PLAYER_RETURN),
+    PumpCaseOf<OnRepetitionResult>(_MSG_REPETITION_RESULT),
+    PumpCaseOf<OnRepetitionFightInfo>(_MSG_REPETITION_FIGHT_INFO),
+    PumpCaseOf<OnRepetitionReward>(_MSG_REPETITION_REWARD),
+    PumpCaseOf<OnRepetitionReset>(_MSG_REPETITION_RESET),
+    PumpCaseOf<OnRepetitionSyn>(_MSG_REPETITION_SYN),
+    PumpCaseOf<OnRepetitionMember>(_MSG_REPETITION_MEMBER),
 };
 
 }  // namespace

@@ -11,6 +11,12 @@
 // command opens.
 class CChatUI : public GameWindowOf<CChatUI> {
 public:
+    // The game screen's entry sets the window up; notices that go through the chat wait for it.
+    bool Init() override {
+        ready_ = true;
+        return true;
+    }
+    bool IsReady() const { return ready_; }
     // Enter pressed in the world: sends or focuses the edit line.
     void HandleEditKey() {}
     // Closes the two pop-up menus while they are shown.
@@ -43,6 +49,8 @@ public:
     // Adds a line of a received channel; past kMaxLines the oldest goes.
     void AddMessage(const std::wstring& text, int32_t speaker, uint8_t firstNameLength,
                     uint8_t secondNameLength, uint8_t channel, uint8_t bubbleStyle);
+    // A line of the client's own, in the system channel.
+    void AddSystemLine(const std::wstring& text) { AddMessage(text, 0, 0, 0, kSystemChannel, 0); }
     void AddMonsterMessage(uint16_t first, uint16_t second, int32_t third, int32_t fourth, int32_t fifth);
     const std::vector<Line>& GetLines() const { return lines_; }
     const std::vector<MonsterLine>& GetMonsterLines() const { return monsterLines_; }
@@ -59,4 +67,5 @@ private:
 
     std::vector<Line> lines_;
     std::vector<MonsterLine> monsterLines_;
+    bool ready_ = false;
 };

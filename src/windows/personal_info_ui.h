@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 #include "windows/game_window_base.h"
 
@@ -7,9 +8,12 @@
 class CPersonalInfoUI : public GameWindowOf<CPersonalInfoUI> {
 public:
     // Shows the main player's current values.
-    void Refresh() {}
+    void Refresh() { ++refreshes_; }
+    int32_t GetRefreshes() const { return refreshes_; }
 
 private:
     friend class GameWindowOf<CPersonalInfoUI>;
     CPersonalInfoUI() = default;
+
+    int32_t refreshes_ = 0;
 };

@@ -87,7 +87,8 @@ void Consortia::SortMembers(int32_t key, int32_t ascending) {
     const bool up = ascending != 0;
     switch (key) {
         case CONSORTIA_SORT_LEVEL:
-            StableSortBy(list_, up, [](const ConsortiaMember& m) { return static_cast<uint8_t>(m.level & 0xFF); });
+            StableSortBy(list_, up,
+                         [](const ConsortiaMember& m) { return static_cast<uint8_t>(m.level & 0xFF); });
             break;
         case CONSORTIA_SORT_DUTY:
             StableSortBy(list_, up, [](const ConsortiaMember& m) { return m.duty; });

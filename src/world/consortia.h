@@ -21,7 +21,7 @@ struct ConsortiaMember {
     uint8_t profession = 0;
     uint8_t unused[3] = {};
     uint32_t minutesSinceLogin = 0;
-    uint32_t level = 0;  // sorted by its low byte
+    uint32_t level = 0;   // sorted by its low byte
     int32_t online = -1;  // -1 offline, any other value online
     uint32_t bijou = 0;
     uint32_t money = 0;

@@ -17,6 +17,7 @@
 #include "data/item_value_text.h"
 #include "data/quest_record.h"
 #include "data/text_table.h"
+#include "platform/win/clock.h"
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
@@ -31,6 +32,7 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/rep_que_ui.h"
 #include "world/animation_state.h"
 #include "world/avatar_equipment.h"
 #include "world/name_text.h"
@@ -253,20 +255,35 @@ void CPlayer::Render() {
                          line.c_str());
         y -= kLabelLineHeight;
     };
-    if (titleShown != 0 || guildTitleFlag != 0) drawLine(sellFont, GetTitleText());
+    if (titleList.shown != 0 || guildTitleFlag != 0) drawLine(sellFont, GetTitleText());
     drawLine(FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont"), GetName());
     if (stall.open == 0) {
         ShowNode(stallSignNode_, false);
+    } else {
+        if (stallSignNode_ != nullptr) {
+            stallSignNode_->set_position(v3d::Vector3(position.x, 0.0f, position.z));
+            stallSignNode_->set_visible(1);
+        }
+        if (sellFont != nullptr && sellFont->font != nullptr) {
+            const int width = sellFont->font->GetTextWidth(stall.name.c_str());
+            DrawNameText(*sellFont, x - width / 2, y, "%s", stall.narrowName.c_str());
+        }
+    }
+    UpdateQueueIcon();
+}
+
+void CPlayer::UpdateQueueIcon() {
+    CRepQueUI* queue = CRepQueUI::Find();
+    if (queueIcon.shown == 0 || queue == nullptr) return;
+    if (IsIntervalElapsed(queueIcon.interval)) {
+        queue->HideIcon();
+        queueIcon.shown = 0;
         return;
     }
-    if (stallSignNode_ != nullptr) {
-        stallSignNode_->set_position(v3d::Vector3(position.x, 0.0f, position.z));
-        stallSignNode_->set_visible(1);
-    }
-    if (sellFont != nullptr && sellFont->font != nullptr) {
-        const int width = sellFont->font->GetTextWidth(stall.name.c_str());
-        DrawNameText(*sellFont, x - width / 2, y, "%s", stall.narrowName.c_str());
-    }
+    const int32_t now = platform::WinClock();
+    if (int64_t{now} < int64_t{queueIcon.lastMs} + queueIcon.periodMs) return;
+    queue->Refresh();
+    queueIcon.lastMs = now;
 }
 
 void CPlayer::Reset() {
@@ -288,6 +305,7 @@ void CPlayer::Reset() {
     trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     guildTitleFlag = 0;
     guildTitle[0] = '\0';
+    queueIcon.shown = 0;
 }
 
 void CPlayer::SetConsortiaTitle(const char* guildName) {
@@ -301,6 +319,10 @@ void CPlayer::SetConsortiaTitle(const char* guildName) {
     const std::wstring title = L"\u3010" + platform::AnsiToWideText(guildName) + L"-" +
                                (dutyText != nullptr ? dutyText : L"") + L"\u3011";
     platform::CopyAnsiField(guildTitle, kGuildTitleBytes, platform::WideToAnsiText(title));
+}
+
+const char* CPlayer::GetTitleText() {
+    return titleList.shown != 0 ? titleList.GetCurrentTitleText() : guildTitle;
 }
 
 int32_t CPlayer::GetWeaponStyle() {

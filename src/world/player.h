@@ -4,16 +4,19 @@
 #include <memory>
 #include <vector>
 
+#include "core/seconds_interval.h"
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
 #include "world/bag.h"
 #include "world/consortia.h"
+#include "world/dungeon_team.h"
 #include "world/equip_forge.h"
 #include "world/game_object.h"
 #include "world/player_skills.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
 #include "world/storage.h"
+#include "world/title_list.h"
 #include "world/trade.h"
 
 struct ItemData;
@@ -217,15 +220,14 @@ public:
     // The guild title over the head: "【guild-duty】" from the guild name and the duty's text, in
     // the system code page; an empty name clears it.
     void SetConsortiaTitle(const char* guildName);
-    // The head title's line: the current title while titles are shown (the titles list comes
-    // with its own records, so none yet), else the guild title.
-    const char* GetTitleText() const { return titleShown != 0 ? "" : guildTitle; }
+    // The head title's line: the current title while titles are shown, else the guild title.
+    const char* GetTitleText();
 
     static constexpr size_t kGuildTitleSize = 128;
     uint8_t guildTitleFlag = 0;
     char guildTitle[kGuildTitleSize] = {};
-    uint8_t titleShown = 0;  // the titles list's show flag
-    int32_t titleId = 0;     // the title shown
+    // The titles the player owns, the current one and its show flag.
+    TitleList titleList;
 
     // ---- Guild: the record (null without guild) and the altar values.
     std::unique_ptr<Consortia> consortia;
@@ -272,6 +274,42 @@ public:
 
     // The level-up effect: shown over the player, its animation played once from the start.
     void ShowLevelUp();
+
+    // ---- The dungeon team and the battle queue.
+    DungeonTeam dungeonTeam;
+    // _MSG_REPETITION_REFLASH, the whole message (`size` bytes): a count at 4 and member records
+    // of 40 bytes from 8. The members and the relation window's list are replaced; the first
+    // member naming this player makes it the leader. A negative count changes nothing; a count
+    // the message does not hold is logged and dropped.
+    void SetRepetitionMembers(const uint8_t* message, size_t size);
+    // The relation window's dungeon-team list: every member, then every invitee.
+    void RefreshRepetitionList();
+    // An invitee stored under its name, after the removal RemoveRepetitionInvitee makes.
+    void AddRepetitionInvitee(const MemberEntry& entry);
+    // A leader forgets that one invitee; any other player forgets them all.
+    void RemoveRepetitionInvitee(const std::string& name);
+    // Leaves the queue; the dungeon state is 0 after.
+    void SendRepetitionQuit();
+    // Answers an entry offer or invitation: 1 enters (state 5), 0 refuses (state 0).
+    void SendRepetitionApply(int32_t answer);
+    // Invites a player (never this one) into the dungeon team.
+    void SendRepetitionInvite(const char* name);
+    // Confirms the dungeon's reset.
+    void SendRepetitionConfirm();
+    // Confirms an invitee while in a dungeon team; a full team tells the chat "GroupIsFull".
+    void SendRepetitionInviteOk(const char* name);
+
+    // The battle queue's icon over the game screen: while shown, the queue window is refreshed
+    // every period until the interval has run out, then the icon goes.
+    struct QueueIcon {
+        uint8_t shown = 0;
+        SecondsInterval interval;
+        int32_t periodMs = 0;  // C clock milliseconds
+        int32_t lastMs = 0;
+    };
+    QueueIcon queueIcon;
+    // The icon's step of each drawn frame.
+    void UpdateQueueIcon();
 
 private:
     // Empties a position, its attributes taken off the totals.

@@ -141,10 +141,20 @@ TEST_F(ObjectCasesTest, APlayerComesWithItsValuesStallGuildTitleAndEquipment) {
     EXPECT_EQ(trader->GetPosition().x, 6.0f);
     EXPECT_EQ(trader->GetPosition().z, -2.0f);
     EXPECT_EQ(trader->heading, 1.25f);
-    const std::vector<int32_t> values = {
-        trader->roleId,     trader->hp,          trader->maxHp,      trader->sex,           trader->faction,
-        trader->appearance, trader->playerClass, trader->hair,       trader->face,          trader->level,
-        trader->duty,       trader->titleId,     trader->titleShown, trader->guildTitleFlag};
+    const std::vector<int32_t> values = {trader->roleId,
+                                         trader->hp,
+                                         trader->maxHp,
+                                         trader->sex,
+                                         trader->faction,
+                                         trader->appearance,
+                                         trader->playerClass,
+                                         trader->hair,
+                                         trader->face,
+                                         trader->level,
+                                         trader->duty,
+                                         trader->titleList.currentId,
+                                         trader->titleList.shown,
+                                         trader->guildTitleFlag};
     EXPECT_EQ(values, (std::vector<int32_t>{41, 350, 400, 1, 2, 3, 2, 4, 5, 12, 1, 7, 0, 1}));
     EXPECT_EQ(trader->stall.open, 1);
     EXPECT_EQ(trader->stall.name, L"Fine Wares");

@@ -1,0 +1,59 @@
+#include "msg/title_cases.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "sbase/log.h"
+#include "windows/designate_ui.h"
+#include "windows/personal_info_ui.h"
+#include "world/player.h"
+#include "world/title_list.h"
+
+namespace {
+
+constexpr size_t kTitleCount = 8;
+constexpr size_t kTitleEntries = 12;
+
+bool InGame() { return g_nCurModuleID == MODULE_MAIN; }
+
+}  // namespace
+
+void OnDesignateInfo(const NetPacket& packet) {
+    LogPrint("_MSG_DESIGNATE_INFO");
+    if (!InGame() || MainPlayer == nullptr) return;
+    MessageReader m(packet);
+    const int32_t count = m.I32(kTitleCount);
+    const size_t held = m.BoundCount(count, kTitleEntries, sizeof(TitleEntry), SIZE_MAX);
+    if (count < 0 || static_cast<size_t>(count) != held) {
+        sbase::LogMsg("_MSG_DESIGNATE_INFO of %zu bytes claims %d titles; dropped", m.Size(), count);
+        return;
+    }
+    std::vector<TitleEntry> entries(held);
+    if (held > 0) m.Bytes(kTitleEntries, held * sizeof(TitleEntry), entries.data());
+    DesignateUI* window = DesignateUI::Find();
+    if (window != nullptr) {
+        window->Show(false);
+        window->Clear();
+    }
+    MainPlayer->titleList.Load(m.I32(4), entries.size(), entries.data());
+    if (window != nullptr) window->BuildTypeList();
+}
+
+void OnIdentifyDesig(const NetPacket& packet) {
+    LogPrint("_MSG_IDENTIFY_DESIG");
+    if (!InGame()) return;
+    MessageReader m(packet);
+    if (DesignateUI* window = DesignateUI::Find()) window->OnIdentified(m.I32(4));
+}
+
+void OnChangeDesig(const NetPacket& packet) {
+    LogPrint("_MSG_CHANGE_DESIG");
+    MessageReader m(packet);
+    if (InGame())
+        if (DesignateUI* window = DesignateUI::Find()) window->OnChangeResult(m.I32(4));
+    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+}

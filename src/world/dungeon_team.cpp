@@ -1,0 +1,133 @@
+#include "world/dungeon_team.h"
+
+#include <cstring>
+#include <string>
+
+#include "data/text_table.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
+#include "platform/win/code_page.h"
+#include "sbase/log.h"
+#include "windows/chat_ui.h"
+#include "windows/relation_ui.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr size_t kCountOffset = 4;
+constexpr size_t kMembersOffset = 8;
+
+// A member's name as the message holds it, terminated inside its field whatever the server sent.
+std::string NameOf(const MemberEntry& entry) {
+    return std::string(entry.name, strnlen(entry.name, sizeof entry.name));
+}
+
+CRelationUI* RelationWindow() { return CRelationUI::Find(); }
+
+template <size_t N>
+void PutName(char (&field)[N], const char* name) {
+    platform::CopyAnsiField(field, N, name != nullptr ? name : "");
+}
+
+}  // namespace
+
+void CPlayer::SetRepetitionMembers(const uint8_t* message, size_t size) {
+    if (message == nullptr || size < kMembersOffset) return;
+    int32_t count;
+    std::memcpy(&count, message + kCountOffset, sizeof count);
+    if (count < 0) return;
+    const size_t held = (size - kMembersOffset) / sizeof(MemberEntry);
+    if (static_cast<size_t>(count) > held) {
+        sbase::LogMsg("_MSG_REPETITION_REFLASH of %zu bytes claims %d members; dropped", size, count);
+        return;
+    }
+    // The first record is read even at count 0, when the message holds it.
+    const size_t read = count == 0 ? (held > 0 ? 1 : 0) : static_cast<size_t>(count);
+    dungeonTeam.members.clear();
+    CRelationUI* window = RelationWindow();
+    if (window != nullptr) window->ClearRepMembers();
+    const std::string ownName = GetName();
+    for (size_t i = 0; i < read; ++i) {
+        MemberEntry entry;
+        std::memcpy(&entry, message + kMembersOffset + i * sizeof entry, sizeof entry);
+        entry.name[sizeof entry.name - 1] = '\0';
+        dungeonTeam.members.push_back(entry);
+        const std::string name = NameOf(entry);
+        if (i == 0 && name == ownName) dungeonTeam.leader = 1;
+        if (window != nullptr) window->AddRepMember(name);
+        RemoveRepetitionInvitee(name);
+    }
+    if (window == nullptr) return;
+    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.first);
+}
+
+void CPlayer::RefreshRepetitionList() {
+    CRelationUI* window = RelationWindow();
+    if (window == nullptr) return;
+    window->ClearRepMembers();
+    for (const MemberEntry& member : dungeonTeam.members) window->AddRepMember(NameOf(member));
+    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.first);
+}
+
+void CPlayer::AddRepetitionInvitee(const MemberEntry& entry) {
+    MemberEntry kept = entry;
+    kept.name[sizeof kept.name - 1] = '\0';
+    const std::string name = NameOf(kept);
+    RemoveRepetitionInvitee(name);
+    dungeonTeam.invitees[name] = kept;
+}
+
+void CPlayer::RemoveRepetitionInvitee(const std::string& name) {
+    if (dungeonTeam.leader == 0) {
+        dungeonTeam.invitees.clear();
+        return;
+    }
+    dungeonTeam.invitees.erase(name);
+}
+
+void CPlayer::SendRepetitionQuit() {
+    auto request = MakeRequest<MsgRepetitionQuit>(_MSG_REPETITION_QUIT);
+    request.queueId = dungeonTeam.queueId;
+    SendRequest(request);
+    dungeonTeam.state = DungeonTeam::kNone;
+}
+
+void CPlayer::SendRepetitionApply(int32_t answer) {
+    auto request = MakeRequest<MsgRepetitionApply>(_MSG_REPETITION_APPLY);
+    request.queueId = dungeonTeam.queueId;
+    request.room = dungeonTeam.room;
+    request.answer = answer;
+    SendRequest(request);
+    if (answer == 1) dungeonTeam.state = DungeonTeam::kInTeam;
+    if (answer == 0) dungeonTeam.state = DungeonTeam::kNone;
+}
+
+void CPlayer::SendRepetitionInvite(const char* name) {
+    if (name == nullptr || GetName() == name) return;
+    RemoveRepetitionInvitee(name);
+    auto request = MakeRequest<MsgRepetitionInvite>(_MSG_REPETITION_INVITE);
+    PutName(request.name, name);
+    SendRequest(request);
+}
+
+void CPlayer::SendRepetitionConfirm() {
+    auto request = MakeRequest<MsgRepetitionConfirm>(_MSG_REPETITION_CONFIRM);
+    request.queueId = dungeonTeam.queueId;
+    request.room = dungeonTeam.room;
+    SendRequest(request);
+}
+
+void CPlayer::SendRepetitionInviteOk(const char* name) {
+    if (dungeonTeam.state != DungeonTeam::kInTeam) return;
+    const size_t taken = dungeonTeam.invitees.size() + dungeonTeam.members.size();
+    if (dungeonTeam.maxMembers < 0 || taken >= static_cast<size_t>(dungeonTeam.maxMembers)) {
+        if (CChatUI* chat = CChatUI::Find())
+            chat->AddSystemLine(TextTable::Instance()->GetMessage("GroupIsFull"));
+        return;
+    }
+    auto request = MakeRequest<MsgRepetitionInviteOk>(_MSG_REPETITION_INVITE_OK);
+    request.queueId = dungeonTeam.queueId;
+    request.room = dungeonTeam.room;
+    PutName(request.name, name);
+    SendRequest(request);
+}
