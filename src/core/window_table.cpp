@@ -34,6 +34,7 @@
 #include "windows/personal_info_ui.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/player_states.h"
+#include "windows/prentice.h"
 #include "windows/quest_info_ui.h"
 #include "windows/quest_view_ui.h"
 #include "windows/relation_ui.h"
@@ -97,6 +98,13 @@ void MakeTargetInfo() {
     window->SetTarget(nullptr);
 }
 
+// The master/apprentice page is bound with the relation window and ready from then on.
+void MakePrentice() {
+    CPrentice* page = CPrentice::GetInstance();
+    page->Init();
+    page->SetReady(true);
+}
+
 void MakeLevelExp() {
     CLevelExp* window = CLevelExp::GetInstance();
     window->Init();
@@ -143,6 +151,7 @@ const std::vector<WindowRow>& Rows() {
         Row<CStatusUI>("CStatusUI", GameBeforeReady, {.frame = 3, .release = 15}, &MakeStatusBars),
         Row<CRelationUI>("CRelationUI", GameBeforeReady, {.offer = 5, .stops = true, .release = 16},
                          &MakeRelations),
+        Row<CPrentice>("CPrentice", GameBeforeReady, {.release = 46}, &MakePrentice),
         Row<CTeamUI>("CTeamUI", GameBeforeReady, {.step = 3, .release = 17}),
         Row<CMinMap>("CMinMap", GameBeforeReady, {.offer = 21, .stops = true, .frame = 2, .release = 18}),
         Row<SystemBar>("SystemBar", GameBeforeReady, {.release = 22}, &MakeSystemBar),

@@ -4,9 +4,11 @@
 #include "msg/magic_damage_cases.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_table.h"
+#include "msg/prentice_cases.h"
 #include "msg/skill_cast_cases.h"
 #include "msg/skill_list_cases.h"
 #include "msg/status_cases.h"
+#include "msg/team_cases.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
 
@@ -33,6 +35,16 @@ constexpr SkillCaseEntry kSkillCases[] = {
     {MSG_STATUS, OnStatus},
     {MSG_SKILL_INTERRUPT, OnSkillInterrupt},
     {MSG_TARGETINFO, OnTargetInfo},
+    // The party and the master/apprentice page.
+    {MSG_TEAM, OnTeam},
+    {MSG_TEAM_REQUEST, OnTeamRequest},
+    {MSG_TEAM_DELETE, OnTeamDelete},
+    {MSG_TEAM_TIP, OnTeamTip},
+    {MSG_TEAM_REFLASH, OnTeamReflash},
+    {MSG_TEAM_DESTROY, OnTeamDestroy},
+    {MSG_PRENTICE, OnPrentice},
+    {MSG_PRENTICE_LIST, OnPrenticeList},
+    {MSG_PRENTICE_NOTICE, OnPrenticeNotice},
 };
 
 }  // namespace

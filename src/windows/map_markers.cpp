@@ -42,3 +42,27 @@ std::string MapMarkers::NpcName(int32_t id) const {
     auto found = npcNames_.find(id);
     return found == npcNames_.end() ? std::string() : found->second;
 }
+
+void MapMarkers::HideTeamMarkers() {
+    for (auto& [id, team] : teamMarkers_) team.marker.shown = false;
+}
+
+const MapMarkers::Marker* MapMarkers::FindTeamMarker(int32_t id) const {
+    auto found = teamMarkers_.find(id);
+    return found == teamMarkers_.end() ? nullptr : &found->second.marker;
+}
+
+std::string MapMarkers::TeamMarkerName(int32_t id) const {
+    auto found = teamMarkers_.find(id);
+    return found == teamMarkers_.end() ? std::string() : found->second.name;
+}
+
+void MapMarkers::AddTeam(const std::string& name, int32_t id, float x, float z) {
+    auto [at, added] = teamMarkers_.try_emplace(id, TeamMarker{name, Marker{x, z, false}});
+    if (!added) at->second.name = name;
+}
+
+void MapMarkers::PlaceTeam(int32_t id, float x, float z, bool shown) {
+    auto found = teamMarkers_.find(id);
+    if (found != teamMarkers_.end()) found->second.marker = Marker{x, z, shown};
+}

@@ -57,13 +57,32 @@ public:
     void HideSameCampPlayerMarkers() { Hide(kSameCampPlayer); }
     void HideOtherCampPlayerMarkers() { Hide(kOtherCampPlayer); }
 
+    // The party members' markers, keyed by member id, with the member's name: hidden all at once
+    // by the party's end, destroyed all at once before the party's refresh lists them again.
+    void HideTeamMarkers();
+    void ClearTeamMarkers() { teamMarkers_.clear(); }
+    const Marker* FindTeamMarker(int32_t id) const;
+    std::string TeamMarkerName(int32_t id) const;
+    size_t TeamMarkerCount() const { return teamMarkers_.size(); }
+
     // Null when the container holds no marker for the id.
     const Marker* FindMarker(Kind kind, int32_t id) const;
     size_t MarkerCount(Kind kind) const { return markers_[kind].size(); }
     // The name an NPC marker was added with; empty when none.
     std::string NpcName(int32_t id) const;
 
+protected:
+    // A member's marker, hidden at (x, z); a member that has one keeps it and takes the name.
+    void AddTeam(const std::string& name, int32_t id, float x, float z);
+    // Places a member's marker and shows or hides it; nothing without a marker.
+    void PlaceTeam(int32_t id, float x, float z, bool shown);
+
 private:
+    struct TeamMarker {
+        std::string name;
+        Marker marker;
+    };
+
     void Add(Kind kind, const CGameObject* object);
     void Move(Kind kind, const CGameObject* object);
     void Remove(Kind kind, const CGameObject* object);
@@ -71,4 +90,5 @@ private:
 
     std::map<int32_t, Marker> markers_[kKinds];
     std::map<int32_t, std::string> npcNames_;
+    std::map<int32_t, TeamMarker> teamMarkers_;
 };

@@ -13,10 +13,14 @@ public:
     CPlayer* GetPlayer() const { return player_; }
     // Redraws the bars and texts from the main player's current values.
     void Update() {}
+    // The party leader's mark beside the bars.
+    void ShowLeaderMark(bool shown) { leaderMarkShown_ = shown; }
+    bool IsLeaderMarkShown() const { return leaderMarkShown_; }
 
 private:
     friend class GameWindowOf<CStatusUI>;
     CStatusUI() = default;
 
     CPlayer* player_ = nullptr;
+    bool leaderMarkShown_ = false;
 };

@@ -306,6 +306,9 @@ void CPlayer::Reset() {
     guildTitleFlag = 0;
     guildTitle[0] = '\0';
     queueIcon.shown = 0;
+    // A pooled player comes back out of any party.
+    for (TeamMember& member : team) member = TeamMember{};
+    teamLeaderId = -1;
 }
 
 void CPlayer::SetConsortiaTitle(const char* guildName) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/seconds_interval.h"
@@ -17,10 +18,12 @@
 #include "world/stall.h"
 #include "world/storage.h"
 #include "world/title_list.h"
+#include "world/team.h"
 #include "world/trade.h"
 
 struct ItemData;
 class CMonster;
+class NetPacket;
 
 // The equipment positions of a player.
 enum EquipPosition : int32_t {
@@ -310,6 +313,26 @@ public:
     QueueIcon queueIcon;
     // The icon's step of each drawn frame.
     void UpdateQueueIcon();
+
+    // ---- The party (team.cpp). The records change only by the server's refresh and by the
+    // party's end; the pending inviter lasts until the next invitation or join request.
+    TeamMember team[kTeamMembers];
+    int32_t teamLeaderId = -1;
+    std::string teamLeaderName;
+    int32_t teamMembersShown = 0;
+    int32_t teamInviterId = -1;
+    std::string teamInviterName;
+    // MSG_TEAM_REFLASH: the five records, the leader taken from the first, the leader mark, the
+    // party window's frames and the maps' party markers. A message shorter than its five records,
+    // or placing a member off the map, is dropped.
+    void RefreshTeam(const NetPacket& message);
+    // The party's end: the maps' party markers hidden, the leader mark off, the party window's
+    // frames emptied, the five records reset.
+    void ClearTeam();
+    // MSG_TEAM or MSG_TEAM_REQUEST: the id at 4 and the name at 8 become the pending inviter.
+    void SetTeamInviter(const NetPacket& message);
+    // Whether this player leads its party: its id and name are the leader's.
+    bool IsTeamLeader() const;
 
 private:
     // Empties a position, its attributes taken off the totals.

@@ -1,0 +1,83 @@
+#include "msg/team_cases.h"
+
+#include <string>
+
+#include "core/main_module.h"
+#include "data/text_table.h"
+#include "msg/log_print.h"
+#include "msg/message_reader.h"
+#include "platform/net/net_packet.h"
+#include "platform/win/code_page.h"
+#include "windows/pending_request.h"
+#include "windows/special_msg_ui.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr size_t kName = 8;
+constexpr size_t kNameWidth = 64;
+constexpr size_t kInvitedName = 72;
+// The inviter's name takes at most this many characters of the question.
+constexpr size_t kQuestionNameCharacters = 63;
+constexpr int32_t kTeamInvitation = 4;
+constexpr int32_t kTeamJoinRequest = 5;
+constexpr size_t kTipFirst = 4;
+constexpr size_t kTipSecond = 132;
+constexpr int32_t kOtherNotice = 6;
+
+// Queues the question of a party request: the other party's name, then the text of `key`.
+void QueueTeamRequest(const MessageReader& m, const char* key, int32_t code) {
+    char name[kNameWidth];
+    m.Text(kName, kNameWidth, name, sizeof name);
+    std::wstring question = platform::AnsiToWideText(name).substr(0, kQuestionNameCharacters);
+    if (const wchar_t* text = TextTable::Instance()->GetMessage(key)) question += text;
+    auto* requestText = new PendingRequestText();
+    requestText->Set(name, MainPlayer->GetName().c_str(), platform::WideToAnsiText(question).c_str());
+    GetMainModule().pendingRequests->push(new PendingRequest(requestText, code));
+}
+
+}  // namespace
+
+void OnTeam(const NetPacket& packet) {
+    LogPrint("MSG_TEAM");
+    if (!MainPlayer) return;
+    const MessageReader m(packet);
+    char invited[kNameWidth];
+    m.Text(kInvitedName, kNameWidth, invited, sizeof invited);
+    if (MainPlayer->GetName() != invited) return;
+    MainPlayer->SetTeamInviter(packet);
+    QueueTeamRequest(m, "TeamMsg", kTeamInvitation);
+}
+
+void OnTeamRequest(const NetPacket& packet) {
+    // Traced as the invitation is.
+    LogPrint("MSG_TEAM");
+    if (!MainPlayer) return;
+    MainPlayer->SetTeamInviter(packet);
+    QueueTeamRequest(MessageReader(packet), "TeamRequest", kTeamJoinRequest);
+}
+
+void OnTeamReflash(const NetPacket& packet) {
+    LogPrint("MSG_TEAM_REFLASH");
+    if (MainPlayer) MainPlayer->RefreshTeam(packet);
+}
+
+void OnTeamDelete(const NetPacket&) {
+    LogPrint("MSG_TEAM_DELETE");
+    if (MainPlayer) MainPlayer->ClearTeam();
+}
+
+void OnTeamDestroy(const NetPacket&) {
+    LogPrint("MSG_TEAM_DESTROY");
+    if (MainPlayer) MainPlayer->ClearTeam();
+}
+
+void OnTeamTip(const NetPacket& packet) {
+    LogPrint("MSG_TEAM_TIP");
+    const MessageReader m(packet);
+    const std::u16string first = m.Text16(kTipFirst, kTipSecond - kTipFirst);
+    const std::u16string second = m.Text16(kTipSecond, 0);
+    const std::wstring text =
+        platform::Utf16LeToWide(first.data(), first.size()) + platform::Utf16LeToWide(second.data(), second.size());
+    if (CSpecialMsgUI* feed = CSpecialMsgUI::Find()) feed->AddMessage(kOtherNotice, text.c_str());
+}
