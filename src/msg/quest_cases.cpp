@@ -51,7 +51,8 @@ QuestRecord* QuestOf(const char* message, int32_t questId) {
 
 // The main player's entry of a quest the message names, or null (logged) when it holds none.
 QuestEntry* HeldQuest(const char* message, int32_t questId) {
-    QuestEntry* entry = MainPlayer != nullptr && IsQuestId(questId) ? MainPlayer->FindQuest(questId) : nullptr;
+    QuestEntry* entry =
+        MainPlayer != nullptr && IsQuestId(questId) ? MainPlayer->FindQuest(questId) : nullptr;
     if (entry == nullptr) sbase::LogMsg("%s: the player holds no quest %d; dropped", message, questId);
     return entry;
 }
@@ -128,7 +129,8 @@ void OnAvailability(const NetPacket& packet, const char* message, uint8_t availa
     const int32_t count = CheckedCount(m, message, claimed, kPairQuests, 4, kPairs);
     if (count < 0 || !AllQuestIds(m, message, count, kPairQuests, 4)) return;
     for (int32_t i = 0; i < count; ++i) {
-        QuestManager::Instance()->GetQuest(m.I32(kPairQuests + 4 * static_cast<size_t>(i)))->offered = available;
+        QuestManager::Instance()->GetQuest(m.I32(kPairQuests + 4 * static_cast<size_t>(i)))->offered =
+            available;
         RefreshMarks(m.I32(kPairNpcs + 4 * static_cast<size_t>(i)));
     }
 }
@@ -190,7 +192,9 @@ void OnNpcQuests(const NetPacket& packet) {
 
 void OnNpcQuestsAvailable(const NetPacket& packet) { OnAvailability(packet, "MSG_NPC_QUESTSAVAILABLE", 1); }
 
-void OnNpcQuestsUnavailable(const NetPacket& packet) { OnAvailability(packet, "MSG_NPC_QUESTSUNAVAILABLE", 0); }
+void OnNpcQuestsUnavailable(const NetPacket& packet) {
+    OnAvailability(packet, "MSG_NPC_QUESTSUNAVAILABLE", 0);
+}
 
 void OnNpcQuestReward(const NetPacket& packet) {
     MessageReader m(packet);
@@ -198,7 +202,8 @@ void OnNpcQuestReward(const NetPacket& packet) {
     const int32_t claimed = m.I32(8);
     LogPrint("MSG_NPC_QUESTREWARD NPC=%d COUNT=%d", npcId, claimed);
     if (!InGame()) return;
-    const int32_t count = CheckedCount(m, "MSG_NPC_QUESTREWARD", claimed, kNpcQuestEntries, 4, kNpcQuestLists);
+    const int32_t count =
+        CheckedCount(m, "MSG_NPC_QUESTREWARD", claimed, kNpcQuestEntries, 4, kNpcQuestLists);
     if (count < 0 || !AllQuestIds(m, "MSG_NPC_QUESTREWARD", count, kNpcQuestEntries, 4)) return;
     CNPC* npc = FindSceneNPC(npcId);
     if (npc == nullptr) return;
@@ -278,7 +283,8 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     QuestEntry* entry = HeldQuest("MSG_NPCREWARDQUEST", questId);
     if (entry == nullptr) return;
     if (reward < -1 || reward >= QuestRecord::kRewardItems) {
-        sbase::LogMsg("MSG_NPCREWARDQUEST: reward %d of quest %d is none of -1 to 3; dropped", reward, questId);
+        sbase::LogMsg("MSG_NPCREWARDQUEST: reward %d of quest %d is none of -1 to 3; dropped", reward,
+                      questId);
         return;
     }
     QuestRecord& quest = *entry->record;
@@ -288,8 +294,10 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     MainPlayer->experience = m.I32(28);
     MainPlayer->skillPoints = m.I32(32);
     if (CLevelExp* level = CLevelExp::Find())
-        level->SetExp(static_cast<uint32_t>(MainPlayer->experience), static_cast<uint32_t>(MainPlayer->nextExperience));
-    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find()) skills->SetSkillPoints(MainPlayer->skillPoints);
+        level->SetExp(static_cast<uint32_t>(MainPlayer->experience),
+                      static_cast<uint32_t>(MainPlayer->nextExperience));
+    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
+        skills->SetSkillPoints(MainPlayer->skillPoints);
     if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     QuestNotice(Message("RewardQuest") + QuestName(questId));
     const QuestText* text = TextTable::Instance()->GetQuestText(questId);
@@ -344,7 +352,8 @@ void OnFindQuestResult(const NetPacket& packet) {
         CheckedCount(m, "MSG_FindQuestResult", claimed, kFoundQuests, 4, QuestManager::kMaxQuests);
     if (count < 0 || !AllQuestIds(m, "MSG_FindQuestResult", count, kFoundQuests, 4)) return;
     std::vector<int32_t> found(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) found[static_cast<size_t>(i)] = m.I32(kFoundQuests + 4 * static_cast<size_t>(i));
+    for (int32_t i = 0; i < count; ++i)
+        found[static_cast<size_t>(i)] = m.I32(kFoundQuests + 4 * static_cast<size_t>(i));
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetFindQuestList(found.data(), count);
 }
 

@@ -14,7 +14,9 @@ bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index) {
     if (MainPlayer == nullptr) return false;
     const ItemRecord& goods = npc.goods[static_cast<size_t>(page)][static_cast<size_t>(index)];
     const bool added = MainPlayer->AddItemToBags(goods);
-    if (!added) sbase::LogMsg("NPC %d: the bought item %d found no room in the bags", npc.GetID(), goods.base != nullptr ? goods.base->id : 0);
+    if (!added)
+        sbase::LogMsg("NPC %d: the bought item %d found no room in the bags", npc.GetID(),
+                      goods.base != nullptr ? goods.base->id : 0);
     if (NPCTradeUI* shop = NPCTradeUI::Find()) shop->OnBought(index, page);
     return added;
 }

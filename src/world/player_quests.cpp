@@ -89,7 +89,8 @@ bool CPlayer::LoadQuests(const uint8_t* record) {
                                        Read<uint16_t>(record, kListKillsRequired + at)};
         quest->itemObjectives[k] = {Read<uint16_t>(record, kListUseTargets + at),
                                     Read<uint16_t>(record, kListUsesRequired + at)};
-        entry.counters[k] = std::min(Read<uint16_t>(record, kListKills + at), quest->monsterObjectives[k].count);
+        entry.counters[k] =
+            std::min(Read<uint16_t>(record, kListKills + at), quest->monsterObjectives[k].count);
         entry.counters[QuestEntry::kUseCounters + k] =
             std::min(Read<uint16_t>(record, kListUses + at), quest->itemObjectives[k].count);
     }
