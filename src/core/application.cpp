@@ -224,6 +224,7 @@ void StartScripts() {
     game.requests = &g_scriptRequests;
     game.help = HelpBoxScriptPiece();
     game.mainPlayer = MainPlayerScriptPiece();
+    game.guildAltars = GuildAltarsScriptPiece();
     game.mainModule = MainModuleScriptPiece();
     game.autoFightWindow = AutoFightWindowScriptPiece();
     game.bags = BagsScriptPiece();

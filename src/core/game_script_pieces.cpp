@@ -61,6 +61,22 @@ public:
     }
 };
 
+class GuildAltarsPiece : public UI::IScriptGuildAltars {
+public:
+    bool GetAltar(int32_t index, UI::ScriptAltar& out) override {
+        const CPlayer* player = MainPlayer;
+        if (player == nullptr || player->consortia == nullptr || index < 0) return false;
+        const std::vector<AltarValue>& altars = player->consortia->altars;
+        if (static_cast<size_t>(index) >= altars.size()) return false;
+        const AltarValue& altar = altars[static_cast<size_t>(index)];
+        out.altarId = altar.altarId;
+        out.guildValue = altar.value;
+        const auto own = player->altars.find(altar.altarId);
+        out.playerValue = own != player->altars.end() ? own->second : 0;
+        return true;
+    }
+};
+
 }  // namespace
 
 UI::IScriptMainPlayer* MainPlayerScriptPiece() {
@@ -75,5 +91,10 @@ UI::IScriptMainModule* MainModuleScriptPiece() {
 
 UI::IScriptAutoFightWindow* AutoFightWindowScriptPiece() {
     static AutoFightWindowPiece piece;
+    return &piece;
+}
+
+UI::IScriptGuildAltars* GuildAltarsScriptPiece() {
+    static GuildAltarsPiece piece;
     return &piece;
 }

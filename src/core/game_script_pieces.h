@@ -4,6 +4,7 @@ namespace UI {
 class IScriptMainPlayer;
 class IScriptMainModule;
 class IScriptAutoFightWindow;
+class IScriptGuildAltars;
 }  // namespace UI
 
 // The game's side of the script tables, installed into UI::ScriptGame at start-up: the main
@@ -13,3 +14,6 @@ class IScriptAutoFightWindow;
 UI::IScriptMainPlayer* MainPlayerScriptPiece();
 UI::IScriptMainModule* MainModuleScriptPiece();
 UI::IScriptAutoFightWindow* AutoFightWindowScriptPiece();
+// The main player's guild altars (GameAPI's GetAltarInfo): the guild's value of each and the
+// player's own offerings to it.
+UI::IScriptGuildAltars* GuildAltarsScriptPiece();

@@ -1,5 +1,6 @@
 #include "msg/login_handler.h"
 
+#include "msg/consortia_cases.h"
 #include "msg/game_parameters_case.h"
 #include "msg/game_server_info.h"
 #include "msg/game_server_ready.h"
@@ -11,6 +12,7 @@
 #include "msg/message_table.h"
 #include "msg/object_info_case.h"
 #include "msg/player_value_cases.h"
+#include "msg/relation_cases.h"
 #include "msg/role_messages.h"
 #include "msg/scene_change_case.h"
 #include "msg/self_info_case.h"
@@ -47,6 +49,22 @@ constexpr LoginCaseEntry kLoginCases[] = {
     {MSG_SERVER_NOTE, OnServerNote},
     {MSG_ROLE_INFO, OnRoleInfo},
     {MSG_MANAGE_RETURN, OnManageReturn},
+    // Friends, enemies and the guild.
+    {MSG_RELATIONALL, OnRelationAll},
+    {MSG_RELATION_REQUEST, OnRelationRequest},
+    {MSG_RELATION_RESPONSE, OnRelationResponse},
+    {MSG_RELATION, OnRelation},
+    {MSG_CONSORTIA_CREATE_RESPONSE, OnConsortiaCreateResponse},
+    {MSG_CONSORTIA_BASE_INFO, OnConsortiaBaseInfo},
+    {MSG_CONSORTIA_MEMBER_LIST, OnConsortiaMemberList},
+    {MSG_CONSORTIA_INVITE, OnConsortiaInvite},
+    {MSG_CONSORTIA_DISMISS, OnConsortiaDismiss},
+    {MSG_CONSORTIA_RESPONSE, OnConsortiaResponse},
+    {MSG_CONSORTIA_EXIT, OnConsortiaExit},
+    {MSG_CONSORTIA_TEXT, OnConsortiaText},
+    {MSG_CONSORTIA_DUTY, OnConsortiaDuty},
+    {MSG_CONSORTIA_MEMBER_DEL, OnConsortiaMemberDel},
+    {MSG_ALTAR_INFO, OnAltarInfo},
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ enum MessageBoxAction : int32_t {
     // A bag item let go on the ground: OK destroys it (p1 its item id, p2 its bag, p3 its slot),
     // Cancel lets the cursor go.
     MSGBOX_DESTROY_ITEM = 0,
+    // The answer to founding a guild: OK only closes it.
+    MSGBOX_GUILD_NOTICE = 8,
     // "Queueing" on the way into the game server: no buttons, no action.
     MSGBOX_QUEUEING = 14,
     // A plain notice: OK only closes it.

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/code_page.h"
 #include "windows/consortia_ui.h"
 #include "world/player.h"
 
 std::string ConsortiaMember::Name() const { return std::string(name, strnlen(name, kNameSize)); }
 
-void ConsortiaMember::SetName(const std::string& text) {
+void ConsortiaMember::SetName(std::string_view text) {
     std::memset(name, 0, kNameSize);
-    std::memcpy(name, text.data(), std::min(text.size(), kNameSize - 1));
+    platform::CopyAnsiField(name, kNameSize, text);
 }
 
 void Consortia::SetMember(const ConsortiaMember& member) {

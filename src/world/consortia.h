@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPlayer;
@@ -28,10 +29,17 @@ struct ConsortiaMember {
 
     // The name as text, never past its field.
     std::string Name() const;
-    void SetName(const std::string& text);
+    // Cut on a whole character to leave the field terminated.
+    void SetName(std::string_view text);
 };
 #pragma pack(pop)
 static_assert(sizeof(ConsortiaMember) == 64);
+
+// One altar's value: the guild's altar list and the player's altar table hold these.
+struct AltarValue {
+    int32_t altarId = 0;
+    int32_t value = 0;
+};
 
 // The columns the member list sorts by.
 enum ConsortiaSortKey : int32_t {
@@ -63,6 +71,8 @@ public:
     int32_t bijouLimit = 0;
     int32_t altarLimit = 0;
     int32_t altarValue = 0;
+    // The guild's altars with the guild's value of each.
+    std::vector<AltarValue> altars;
 
     // Stored under its name (replacing a record of that name) and appended to the list, also
     // when the name was listed already; the window gets the row.

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,20 @@ public:
 
     // ---- Guild: the record (null without guild) and the altar values.
     std::unique_ptr<Consortia> consortia;
+    // The player's offerings by altar id.
+    std::map<int32_t, int32_t> altars;
+    // The guild founded: a new record from the creation answer (`size` bytes) with the name, the
+    // proclamation and the leader as first member; the guild window shows it.
+    void SetConsortia(const uint8_t* message, size_t size);
+    // The guild's base values: the record made when missing, the window told, the guild title
+    // shown and rebuilt.
+    void UpdateConsortia(const uint8_t* message, size_t size);
+    // The player left the guild or it was dissolved: no record, no guild title.
+    void DeleteConsortia();
+    // The member record of a name; null without guild.
+    const ConsortiaMember* FindConsortiaMember(const std::string& memberName) const;
+    // The altar table emptied and refilled with the pairs (altar id, offerings).
+    void SetAltarInfo(std::span<const AltarValue> values);
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
     // ---- Trade, warehouses and forge, each owned by this player.
@@ -360,6 +376,9 @@ void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player);
 // The GUI script events of a level-up (100) and of an event notice (102).
 void PostLevelUpScriptEvent();
 void PostEventNoticeScriptEvent();
+
+// The main player's guild loses the member; nothing without main player or guild.
+void RemoveMainPlayerConsortiaMember(const std::string& memberName);
 
 // The first empty slot of the main player's owned bags, or null.
 ItemRecord* FindFreeBagSlot();
