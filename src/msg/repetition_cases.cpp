@@ -38,19 +38,19 @@ constexpr size_t kRewardMoney = 48;
 constexpr size_t kRewardBijou = 52;
 constexpr size_t kRewardPrestige = 56;
 
-bool InGame() { return g_nCurModuleID == MODULE_MAIN; }
+bool InQueueScreen() { return g_nCurModuleID == MODULE_MAIN; }
 
 // The main player's dungeon team, in the game screen only.
-DungeonTeam* Team() { return InGame() && MainPlayer != nullptr ? &MainPlayer->dungeonTeam : nullptr; }
+DungeonTeam* Team() { return InQueueScreen() && MainPlayer != nullptr ? &MainPlayer->dungeonTeam : nullptr; }
 
 bool IsChatReady() {
     const CChatUI* chat = CChatUI::Find();
     return chat != nullptr && chat->IsReady();
 }
 
-std::wstring KeyText(const char* key) { return TextTable::Instance()->GetMessage(key); }
+std::wstring QueueKeyText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
-void Notice(const std::wstring& text) {
+void QueueNotice(const std::wstring& text) {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
 }
 
@@ -92,7 +92,7 @@ void OnRepetitionCode(const NetPacket& packet) {
     const int32_t code = m.I32(8);
     switch (code) {
         case 0:
-            Notice(KeyText("RepQueOk"));
+            QueueNotice(QueueKeyText("RepQueOk"));
             SetQueueState(CRepQueUI::kWaiting);
             if (CRepQueUI* queue = Queue()) {
                 queue->SetRegionName(m.I32(4));
@@ -101,19 +101,19 @@ void OnRepetitionCode(const NetPacket& packet) {
             team->state = DungeonTeam::kQueued;
             return;
         case 1:
-            Notice(KeyText("RepTimeOver"));
+            QueueNotice(QueueKeyText("RepTimeOver"));
             EndQueue(*team);
             return;
         case 2:
-            Notice(KeyText("RepCheckErr"));
+            QueueNotice(QueueKeyText("RepCheckErr"));
             EndQueue(*team);
             return;
         case 3:
-            Notice(KeyText("RepFull"));
+            QueueNotice(QueueKeyText("RepFull"));
             EndQueue(*team);
             return;
         default:
-            Notice(ErrorText(code));
+            QueueNotice(ErrorText(code));
             return;
     }
 }
@@ -169,7 +169,7 @@ void OnRepetitionInviteOk(const NetPacket& packet) {
 
 void OnRepetitionSeparate(const NetPacket&) {
     LogPrint("_MSG_REPETITION_SEPARATE");
-    if (Team() != nullptr) Notice(KeyText("Separate"));
+    if (Team() != nullptr) QueueNotice(QueueKeyText("Separate"));
 }
 
 void OnRepetitionReflash(const NetPacket& packet) {
@@ -200,7 +200,7 @@ void OnRepetitionPlayerReturn(const NetPacket& packet) {
         MainPlayer->RefreshRepetitionList();
         return;
     }
-    if (IsChatReady()) Notice(platform::AnsiToWideText(name) + L" " + ErrorText(code));
+    if (IsChatReady()) QueueNotice(platform::AnsiToWideText(name) + L" " + ErrorText(code));
 }
 
 void OnRepetitionReplaceLeader(const NetPacket& packet) {
@@ -217,7 +217,7 @@ void OnRepetitionReplaceLeader(const NetPacket& packet) {
         team->leader = 1;
         if (CRelationUI* relations = CRelationUI::Find()) relations->UpdateRepLeaderButtons(true);
     }
-    Notice(KeyText("RepLeader"));
+    QueueNotice(QueueKeyText("RepLeader"));
 }
 
 void OnRepetitionResult(const NetPacket& packet) {
@@ -226,8 +226,8 @@ void OnRepetitionResult(const NetPacket& packet) {
     if (team == nullptr || team->state != DungeonTeam::kInTeam) return;
     MessageReader m(packet);
     if (m.I32(4) != team->queueId) return;
-    if (m.I32(8) == 0) Notice(KeyText("RepFail"));
-    if (m.I32(8) == 1) Notice(KeyText("RepWin"));
+    if (m.I32(8) == 0) QueueNotice(QueueKeyText("RepFail"));
+    if (m.I32(8) == 1) QueueNotice(QueueKeyText("RepWin"));
 }
 
 void OnRepetitionFightInfo(const NetPacket& packet) {
@@ -264,9 +264,9 @@ void OnRepetitionReward(const NetPacket& packet) {
     MainPlayer->bijou = ChangedPurse(MainPlayer->bijou, bijou);
     MainPlayer->prestige =
         static_cast<uint16_t>(std::clamp<int64_t>(int64_t{MainPlayer->prestige} + prestige, 0, UINT16_MAX));
-    const std::wstring line = KeyText("Get") + L" " + std::to_wstring(money) + KeyText("Silver") + L" " +
-                              std::to_wstring(bijou) + KeyText("Gold") + L" " + std::to_wstring(prestige) +
-                              KeyText("Prestige") + L" !";
+    const std::wstring line = QueueKeyText("Get") + L" " + std::to_wstring(money) + QueueKeyText("Silver") +
+                              L" " + std::to_wstring(bijou) + QueueKeyText("Gold") + L" " +
+                              std::to_wstring(prestige) + QueueKeyText("Prestige") + L" !";
     if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(line);
 }
 

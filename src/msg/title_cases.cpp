@@ -18,13 +18,13 @@ namespace {
 constexpr size_t kTitleCount = 8;
 constexpr size_t kTitleEntries = 12;
 
-bool InGame() { return g_nCurModuleID == MODULE_MAIN; }
+bool InTitleScreen() { return g_nCurModuleID == MODULE_MAIN; }
 
 }  // namespace
 
 void OnDesignateInfo(const NetPacket& packet) {
     LogPrint("_MSG_DESIGNATE_INFO");
-    if (!InGame() || MainPlayer == nullptr) return;
+    if (!InTitleScreen() || MainPlayer == nullptr) return;
     MessageReader m(packet);
     const int32_t count = m.I32(kTitleCount);
     const size_t held = m.BoundCount(count, kTitleEntries, sizeof(TitleEntry), SIZE_MAX);
@@ -45,7 +45,7 @@ void OnDesignateInfo(const NetPacket& packet) {
 
 void OnIdentifyDesig(const NetPacket& packet) {
     LogPrint("_MSG_IDENTIFY_DESIG");
-    if (!InGame()) return;
+    if (!InTitleScreen()) return;
     MessageReader m(packet);
     if (DesignateUI* window = DesignateUI::Find()) window->OnIdentified(m.I32(4));
 }
@@ -53,7 +53,7 @@ void OnIdentifyDesig(const NetPacket& packet) {
 void OnChangeDesig(const NetPacket& packet) {
     LogPrint("_MSG_CHANGE_DESIG");
     MessageReader m(packet);
-    if (InGame())
+    if (InTitleScreen())
         if (DesignateUI* window = DesignateUI::Find()) window->OnChangeResult(m.I32(4));
     if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
 }

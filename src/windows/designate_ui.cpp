@@ -12,9 +12,9 @@ namespace {
 // A notice keeps at most this many characters.
 constexpr size_t kNoticeLimit = 260;
 
-std::wstring Text(const wchar_t* text) { return text != nullptr ? text : L""; }
+std::wstring DesigText(const wchar_t* text) { return text != nullptr ? text : L""; }
 
-void Notice(std::wstring text) {
+void TitleNotice(std::wstring text) {
     if (text.size() > kNoticeLimit) text.resize(kNoticeLimit);
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
 }
@@ -33,7 +33,7 @@ void DesignateUI::BuildTypeList() {
     for (int32_t type = 0; type < TitleList::kTypes; ++type) {
         char key[16];
         std::snprintf(key, sizeof key, "DesigType%d", type);
-        typeList_.push_back(Text(TextTable::Instance()->GetMessage(key)));
+        typeList_.push_back(DesigText(TextTable::Instance()->GetMessage(key)));
     }
     selectedType_ = 0;
     BuildTitleList(0);
@@ -44,13 +44,13 @@ void DesignateUI::BuildTitleList(int32_t type) {
     selectedTitle_ = -1;
     if (player_ == nullptr || type < 0 || type >= TitleList::kTypes) return;
     for (const TitleEntry& entry : player_->titleList.GetByType(type))
-        titleList_.push_back(Text(TextTable::Instance()->GetDesigName(entry.titleId)));
+        titleList_.push_back(DesigText(TextTable::Instance()->GetDesigName(entry.titleId)));
 }
 
 void DesignateUI::OnIdentified(int32_t titleId) {
     TextTable* texts = TextTable::Instance();
-    Notice(Text(texts->GetMessage("Success_Identify")) + L"[" + Text(texts->GetDesigName(titleId)) + L"]" +
-           Text(texts->GetMessage("Designation")));
+    TitleNotice(DesigText(texts->GetMessage("Success_Identify")) + L"[" +
+                DesigText(texts->GetDesigName(titleId)) + L"]" + DesigText(texts->GetMessage("Designation")));
 }
 
 void DesignateUI::OnChangeResult(int32_t titleId) {
@@ -58,5 +58,6 @@ void DesignateUI::OnChangeResult(int32_t titleId) {
         player_->titleList.shown = titleId != 0 ? 1 : 0;
         player_->titleList.currentId = titleId;
     }
-    Notice(Text(TextTable::Instance()->GetMessage(titleId != 0 ? "ChangeDesigSuccess" : "HideDesigSuccess")));
+    TitleNotice(DesigText(
+        TextTable::Instance()->GetMessage(titleId != 0 ? "ChangeDesigSuccess" : "HideDesigSuccess")));
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr size_t kCountOffset = 4;
-constexpr size_t kMembersOffset = 8;
+constexpr size_t kRepCountOffset = 4;
+constexpr size_t kRepMembersOffset = 8;
 
 // A member's name as the message holds it, terminated inside its field whatever the server sent.
 std::string NameOf(const MemberEntry& entry) {
@@ -32,11 +32,11 @@ void PutName(char (&field)[N], const char* name) {
 }  // namespace
 
 void CPlayer::SetRepetitionMembers(const uint8_t* message, size_t size) {
-    if (message == nullptr || size < kMembersOffset) return;
+    if (message == nullptr || size < kRepMembersOffset) return;
     int32_t count;
-    std::memcpy(&count, message + kCountOffset, sizeof count);
+    std::memcpy(&count, message + kRepCountOffset, sizeof count);
     if (count < 0) return;
-    const size_t held = (size - kMembersOffset) / sizeof(MemberEntry);
+    const size_t held = (size - kRepMembersOffset) / sizeof(MemberEntry);
     if (static_cast<size_t>(count) > held) {
         sbase::LogMsg("_MSG_REPETITION_REFLASH of %zu bytes claims %d members; dropped", size, count);
         return;
@@ -49,7 +49,7 @@ void CPlayer::SetRepetitionMembers(const uint8_t* message, size_t size) {
     const std::string ownName = GetName();
     for (size_t i = 0; i < read; ++i) {
         MemberEntry entry;
-        std::memcpy(&entry, message + kMembersOffset + i * sizeof entry, sizeof entry);
+        std::memcpy(&entry, message + kRepMembersOffset + i * sizeof entry, sizeof entry);
         entry.name[sizeof entry.name - 1] = '\0';
         dungeonTeam.members.push_back(entry);
         const std::string name = NameOf(entry);

@@ -10,6 +10,7 @@
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "data/item_manager.h"
+#include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "msg/game_parameters_case.h"
 #include "msg/login_handler.h"
@@ -17,6 +18,7 @@
 #include "msg/self_property_case.h"
 #include "peer/game_messages.h"
 #include "platform/net/net_packet.h"
+#include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "ui/gui_container.h"
@@ -282,6 +284,25 @@ TEST_F(PlayerMessagesTest, InGameValuesReachTheNamedObjectOnly) {
                 << c.what;
         }
     }
+}
+
+TEST_F(PlayerMessagesTest, GuildTitleInfoSetsTheTitleFlagsAndTheHeadTitle) {
+    testing::internal::CaptureStdout();
+    TextTable::Instance()->Load();
+    testing::internal::GetCapturedStdout();
+    CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
+    ReceiveLogged(peer::CdInfo({7, "Lions", 1, 0, 3, 9}));
+    EXPECT_EQ((std::vector<int32_t>{other->guildTitleFlag, other->titleList.shown, other->duty,
+                                    other->titleList.currentId}),
+              (std::vector<int32_t>{1, 0, 3, 9}));
+    const std::wstring title =
+        L"\u3010Lions-" + std::wstring(TextTable::Instance()->GetMessage("G3")) + L"\u3011";
+    EXPECT_EQ(std::string(other->GetTitleText()), platform::WideToAnsiText(title));
+
+    ReceiveLogged(peer::CdInfo({7, "", 0, 1, 0, 0}));
+    EXPECT_EQ(other->titleList.shown, 1);
+    EXPECT_STREQ(other->guildTitle, "");
+    delete TextTable::Instance();
 }
 
 TEST_F(PlayerMessagesTest, ParametersAreKeptAndBagsClaimed) {
