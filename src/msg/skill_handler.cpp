@@ -38,6 +38,7 @@ constexpr SkillCaseEntry kSkillCases[] = {
     // The party and the master/apprentice page.
     {MSG_TEAM, OnTeam},
     {MSG_TEAM_REQUEST, OnTeamRequest},
+    {MSG_TEAMINFO, OnTeamInfo},
     {MSG_TEAM_DELETE, OnTeamDelete},
     {MSG_TEAM_TIP, OnTeamTip},
     {MSG_TEAM_REFLASH, OnTeamReflash},

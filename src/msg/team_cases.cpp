@@ -8,8 +8,10 @@
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
+#include "windows/consortia_ui.h"
 #include "windows/pending_request.h"
 #include "windows/special_msg_ui.h"
+#include "windows/target_info.h"
 #include "world/player.h"
 
 namespace {
@@ -21,19 +23,25 @@ constexpr size_t kInvitedName = 72;
 constexpr size_t kQuestionNameCharacters = 63;
 constexpr int32_t kTeamInvitation = 4;
 constexpr int32_t kTeamJoinRequest = 5;
+constexpr size_t kAsker = 4;
+constexpr uint8_t kTargetWindow = 1;
+constexpr uint8_t kGuildWindow = 2;
 constexpr size_t kTipFirst = 4;
 constexpr size_t kTipSecond = 132;
 constexpr int32_t kOtherNotice = 6;
 
 // Queues the question of a party request: the other party's name, then the text of `key`.
 void QueueTeamRequest(const MessageReader& m, const char* key, int32_t code) {
+    // The queue lives from the game screen's entry to its release.
+    PendingRequestStack* requests = GetMainModule().pendingRequests;
+    if (!requests) return;
     char name[kNameWidth];
     m.Text(kName, kNameWidth, name, sizeof name);
     std::wstring question = platform::AnsiToWideText(name).substr(0, kQuestionNameCharacters);
     if (const wchar_t* text = TextTable::Instance()->GetMessage(key)) question += text;
     auto* requestText = new PendingRequestText();
     requestText->Set(name, MainPlayer->GetName().c_str(), platform::WideToAnsiText(question).c_str());
-    GetMainModule().pendingRequests->push(new PendingRequest(requestText, code));
+    requests->push(new PendingRequest(requestText, code));
 }
 
 }  // namespace
@@ -57,6 +65,18 @@ void OnTeamRequest(const NetPacket& packet) {
     QueueTeamRequest(MessageReader(packet), "TeamRequest", kTeamJoinRequest);
 }
 
+void OnTeamInfo(const NetPacket& packet) {
+    LogPrint("MSG_TEAMINFO");
+    const MessageReader m(packet);
+    const int32_t state = m.U8(69) == 0 ? 1 : (m.U8(70) != 0 ? 0 : 2);
+    const uint8_t asker = m.U8(kAsker);
+    if (asker == kTargetWindow) {
+        if (TargetInfo* target = TargetInfo::Find()) target->ShowTeamText(state);
+    } else if (asker == kGuildWindow) {
+        if (CConsortiaUI* guild = CConsortiaUI::Find()) guild->SetTeamButtonState(state);
+    }
+}
+
 void OnTeamReflash(const NetPacket& packet) {
     LogPrint("MSG_TEAM_REFLASH");
     if (MainPlayer) MainPlayer->RefreshTeam(packet);
@@ -77,7 +97,7 @@ void OnTeamTip(const NetPacket& packet) {
     const MessageReader m(packet);
     const std::u16string first = m.Text16(kTipFirst, kTipSecond - kTipFirst);
     const std::u16string second = m.Text16(kTipSecond, 0);
-    const std::wstring text =
-        platform::Utf16LeToWide(first.data(), first.size()) + platform::Utf16LeToWide(second.data(), second.size());
+    const std::wstring text = platform::Utf16LeToWide(first.data(), first.size()) +
+                              platform::Utf16LeToWide(second.data(), second.size());
     if (CSpecialMsgUI* feed = CSpecialMsgUI::Find()) feed->AddMessage(kOtherNotice, text.c_str());
 }

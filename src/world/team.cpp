@@ -74,7 +74,8 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
         if (member.IsEmpty() || member.id == GetID()) continue;
         // Five others, the player itself not among them: the window has frames for four.
         if (shown == kTeamSlots) {
-            sbase::LogMsg("MSG_TEAM_REFLASH lists more than %d others; member %d not shown", kTeamSlots, member.id);
+            sbase::LogMsg("MSG_TEAM_REFLASH lists more than %d others; member %d not shown", kTeamSlots,
+                          member.id);
             break;
         }
         if (window) window->SetMember(shown, &member);

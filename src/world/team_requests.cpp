@@ -13,7 +13,8 @@ namespace {
 // The main player, while the scene registry holds it.
 CPlayer* PlayerInScene() {
     if (!MainPlayer) return nullptr;
-    return GetMainModule().registry.FindObjectByServerId(MainPlayer->GetID()) == MainPlayer ? MainPlayer : nullptr;
+    return GetMainModule().registry.FindObjectByServerId(MainPlayer->GetID()) == MainPlayer ? MainPlayer
+                                                                                            : nullptr;
 }
 
 void Send(uint16_t type, int32_t id, const std::string& first, const char* second) {
@@ -26,7 +27,8 @@ void Send(uint16_t type, int32_t id, const std::string& first, const char* secon
 
 // Own id, own name and a second name: the leader's member menu.
 void SendAsLeader(uint16_t type, const char* second) {
-    if (MainPlayer && MainPlayer->IsTeamLeader()) Send(type, MainPlayer->GetID(), MainPlayer->GetName(), second);
+    if (MainPlayer && MainPlayer->IsTeamLeader())
+        Send(type, MainPlayer->GetID(), MainPlayer->GetName(), second);
 }
 
 }  // namespace
@@ -58,5 +60,6 @@ void SendTeamLeave() {
 }
 
 void SendTeamRequest(const char* invitedName) {
-    if (MainPlayer) Send(MSG_TEAM, MainPlayer->GetID(), MainPlayer->GetName(), invitedName ? invitedName : "");
+    if (MainPlayer)
+        Send(MSG_TEAM, MainPlayer->GetID(), MainPlayer->GetName(), invitedName ? invitedName : "");
 }

@@ -22,7 +22,10 @@ constexpr size_t kPartners = 6;
 constexpr size_t kPrenticeListSize = 316;
 
 void PutPartner(ByteWriter& message, size_t at, const Partner& partner) {
-    message.Text(at, 32, partner.name).U16(at + 32, partner.line).U16(at + 34, partner.level).U8(at + 36, partner.online);
+    message.Text(at, 32, partner.name)
+        .U16(at + 32, partner.line)
+        .U16(at + 34, partner.level)
+        .U8(at + 36, partner.online);
 }
 
 void PutText16(ByteWriter& message, size_t offset, size_t width, const std::u16string& text) {
@@ -32,7 +35,8 @@ void PutText16(ByteWriter& message, size_t offset, size_t width, const std::u16s
 
 }  // namespace
 
-std::vector<uint8_t> TeamInvitation(int32_t inviterId, const std::string& inviter, const std::string& invited) {
+std::vector<uint8_t> TeamInvitation(int32_t inviterId, const std::string& inviter,
+                                    const std::string& invited) {
     ByteWriter message(kMsgTeam, kTeamSize);
     message.I32(4, inviterId).Text(8, kTeamNameWidth, inviter).Text(72, kTeamNameWidth, invited);
     return message.Take();
@@ -82,8 +86,9 @@ std::vector<uint8_t> Prentice(int32_t operation, const std::string& first, const
     return message.Take();
 }
 
-std::vector<uint8_t> PrenticeList(const std::vector<Partner>& partners, const Partner& head, const std::string& text,
-                                  int32_t first, int32_t second, std::optional<int32_t> claimed) {
+std::vector<uint8_t> PrenticeList(const std::vector<Partner>& partners, const Partner& head,
+                                  const std::string& text, int32_t first, int32_t second,
+                                  std::optional<int32_t> claimed) {
     ByteWriter message(kMsgPrenticeList, kPrenticeListSize);
     message.I32(4, claimed ? *claimed : static_cast<int32_t>(partners.size()));
     for (size_t i = 0; i < std::min(partners.size(), kPartners); ++i)

@@ -29,7 +29,8 @@ inline constexpr uint16_t kMsgPrenticeNotice = 10198;
 
 // MSG_TEAM, 136 bytes: the inviter's id at 4, its name at 8 and the invited player's name at 72,
 // each in 64 bytes.
-std::vector<uint8_t> TeamInvitation(int32_t inviterId, const std::string& inviter, const std::string& invited);
+std::vector<uint8_t> TeamInvitation(int32_t inviterId, const std::string& inviter,
+                                    const std::string& invited);
 // MSG_TEAM_REQUEST, 72 bytes: the requester's id at 4 and name at 8 (64 bytes).
 std::vector<uint8_t> TeamJoinRequest(int32_t requesterId, const std::string& name);
 // MSG_TEAMINFO, 72 bytes: who asked at 4 (1 the target window, 2 the guild window), the two
@@ -66,8 +67,9 @@ struct Partner {
 };
 // MSG_PRENTICE_LIST, 316 bytes: the count at 4 (`claimed` in its place when given), up to six
 // partners from 8, the head record at 236, a text at 274 (34 bytes), two numbers at 308 and 312.
-std::vector<uint8_t> PrenticeList(const std::vector<Partner>& partners, const Partner& head, const std::string& text,
-                                  int32_t first, int32_t second, std::optional<int32_t> claimed = std::nullopt);
+std::vector<uint8_t> PrenticeList(const std::vector<Partner>& partners, const Partner& head,
+                                  const std::string& text, int32_t first, int32_t second,
+                                  std::optional<int32_t> claimed = std::nullopt);
 // MSG_PRENTICE_NOTICE: the notice code at 4, a number at 8, a terminated name from 12.
 std::vector<uint8_t> PrenticeNotice(int32_t code, int32_t number, const std::string& name);
 
