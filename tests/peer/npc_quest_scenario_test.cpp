@@ -103,14 +103,17 @@ TEST_F(PeerScenarioTest, TheSmithGreetsTellsItsDataOnceAndRewardsTheQuestTheFigh
     game.Send(DataRequest(kNpc));
     game.Send(DataRequest(kNpc));
     const std::string npc = std::to_string(kNpc);
-    EXPECT_EQ(Describe(game.Next(5)),
-              (std::vector<std::string>{"10057 (31) " + npc + " 3 7 smith_greeting",
-                                        "10061 (68) " + npc + " 0 2 4001 10 1001 120", "10062 (12) " + npc + " 48",
-                                        "10067 (20) " + npc + " 1 12 1", "10070 (20) " + npc + " 2 1 12"}));
+    EXPECT_EQ(
+        Describe(game.Next(5)),
+        (std::vector<std::string>{"10057 (31) " + npc + " 3 7 smith_greeting",
+                                  "10061 (68) " + npc + " 0 2 4001 10 1001 120", "10062 (12) " + npc + " 48",
+                                  "10067 (20) " + npc + " 1 12 1", "10070 (20) " + npc + " 2 1 12"}));
     EXPECT_EQ(sequence->NpcQuests().DataRequests(), 1);
     EXPECT_EQ(sequence->NpcQuests().RepeatedDataRequests(), 1);
-    EXPECT_NE(Log().find("bad request: MSG_NPC_DATA_REQUEST: MSG_NPC_DATA_REQUEST is 7 bytes"), std::string::npos);
-    EXPECT_NE(Log().find("bad request: MSG_NPC_DATA_REQUEST: NPC 5002 is not in the scene"), std::string::npos);
+    EXPECT_NE(Log().find("bad request: MSG_NPC_DATA_REQUEST: MSG_NPC_DATA_REQUEST is 7 bytes"),
+              std::string::npos);
+    EXPECT_NE(Log().find("bad request: MSG_NPC_DATA_REQUEST: NPC 5002 is not in the scene"),
+              std::string::npos);
     EXPECT_NE(Log().find("bad request: MSG_NPC_DATA_REQUEST: NPC 5001 asked for again"), std::string::npos);
 
     // 45, a miss, 70: the monster dies with its experience and drops, then the wolf and the fang
@@ -120,14 +123,17 @@ TEST_F(PeerScenarioTest, TheSmithGreetsTellsItsDataOnceAndRewardsTheQuestTheFigh
     ASSERT_EQ(fight.size(), 11u);
     EXPECT_EQ(fight[7], "10024 (92)") << "the drops before the quest";
     EXPECT_EQ(std::vector<std::string>(fight.end() - 3, fight.end()),
-              (std::vector<std::string>{"10077 (20) 12 1 101", "10077 (20) 12 0 201", "10074 (12) " + npc + " 12"}));
+              (std::vector<std::string>{"10077 (20) 12 1 101", "10077 (20) 12 0 201",
+                                        "10074 (12) " + npc + " 12"}));
 
-    // The data request asked again was left unanswered; the next talk hands out the reward once: the blade, 120 + 150 experience, 3 + 2 points.
+    // The data request asked again was left unanswered; the next talk hands out the reward once: the blade,
+    // 120 + 150 experience, 3 + 2 points.
     game.Send(TalkNpc(kNpc));
     game.Send(TalkNpc(kNpc));
     const std::string greeting = "10057 (31) " + npc + " 3 7 smith_greeting";
-    EXPECT_EQ(Describe(game.Rest()),
-              (std::vector<std::string>{greeting, "10076 (36) " + npc + " " + npc + " 12 0 270 5", greeting}));
+    EXPECT_EQ(
+        Describe(game.Rest()),
+        (std::vector<std::string>{greeting, "10076 (36) " + npc + " " + npc + " 12 0 270 5", greeting}));
     EXPECT_EQ(sequence->NpcQuests().Rewards(), 1);
     EXPECT_EQ(sequence->NpcQuests().Talks(), 3);
 }

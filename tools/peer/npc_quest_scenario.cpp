@@ -87,9 +87,10 @@ void NpcQuestScenario::OnTalk(Link& link, uint32_t npc) {
     // The reward dialogue is not in the client yet: talking to the NPC stands for choosing.
     visit.rewarded = true;
     Log("quest: quest " + std::to_string(kSmithQuest) + " rewarded");
-    link.Send(NpcRewardQuest(id, id, kSmithQuest, kChosenReward,
-                             visit.experience + visit.kills * FightScenario::kKillExperience + kRewardExperience,
-                             FightScenario::kKillSkillPoints + kRewardSkillPoints));
+    link.Send(
+        NpcRewardQuest(id, id, kSmithQuest, kChosenReward,
+                       visit.experience + visit.kills * FightScenario::kKillExperience + kRewardExperience,
+                       FightScenario::kKillSkillPoints + kRewardSkillPoints));
     ++rewards_;
 }
 
