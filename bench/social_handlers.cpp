@@ -67,7 +67,8 @@ void MakeScene() {
     SceneRegistry& registry = GetMainModule().registry;
     MainPlayer = registry.AddPlayer(kMainId, "me", 0.0f, 0.0f, 1);
     for (int i = 0; i < kPartyMates; ++i)
-        registry.AddPlayer(kMainId + 1 + i, ("mate" + std::to_string(i)).c_str(), static_cast<float>(i), 2.0f, 1);
+        registry.AddPlayer(kMainId + 1 + i, ("mate" + std::to_string(i)).c_str(), static_cast<float>(i), 2.0f,
+                           1);
     auto* smith = new CNPC();
     smith->SetID(kNpcId);
     smith->SetPosition(-3.0f, 2.0f);
@@ -134,9 +135,10 @@ BENCHMARK(BM_NoOpPumpFromMemory);
 // takes back (its marks recomputed).
 void BM_QuestMessages(benchmark::State& state) {
     using peer::NpcQuestScenario;
-    PumpBatch(state, {peer::NpcQuestKillOrCast(NpcQuestScenario::kSmithQuest, 1, NpcQuestScenario::kWolfTarget),
-                      peer::NpcQuests(kNpcId, {{NpcQuestScenario::kSmithQuest, 1}, {3, 0}}),
-                      peer::NpcQuestReward(kNpcId, {NpcQuestScenario::kEntryQuest, NpcQuestScenario::kSmithQuest})});
+    PumpBatch(state,
+              {peer::NpcQuestKillOrCast(NpcQuestScenario::kSmithQuest, 1, NpcQuestScenario::kWolfTarget),
+               peer::NpcQuests(kNpcId, {{NpcQuestScenario::kSmithQuest, 1}, {3, 0}}),
+               peer::NpcQuestReward(kNpcId, {NpcQuestScenario::kEntryQuest, NpcQuestScenario::kSmithQuest})});
 }
 BENCHMARK(BM_QuestMessages);
 
@@ -148,7 +150,8 @@ BENCHMARK(BM_TeamMessages);
 
 // A full member list of 20 replacing the last, a duty given and the proclamation.
 void BM_GuildMessages(benchmark::State& state) {
-    PumpBatch(state, {GuildList(), peer::ConsortiaDuty("member3", 5), peer::ConsortiaText("Meet at the forge")});
+    PumpBatch(state,
+              {GuildList(), peer::ConsortiaDuty("member3", 5), peer::ConsortiaText("Meet at the forge")});
 }
 BENCHMARK(BM_GuildMessages);
 
