@@ -1,6 +1,12 @@
+// The social round's hot paths, each beside its yardstick in the same run. First the guild
+// window's column sorts: Consortia::SortMembers over 2,000 members, beside std::stable_sort of the
+// same members by the same key; target: within twice its time. The level column has many equal
+// keys (255 levels), the money column few. Then the social messages through the message pump.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,8 +27,64 @@
 #include "peer/team_messages.h"
 #include "platform/net/net_packet.h"
 #include "pump_baseline.h"
+#include "world/consortia.h"
 #include "world/npc.h"
 #include "world/player.h"
+
+namespace {
+
+constexpr int kMembers = 2000;
+
+// The same 2,000 members in a fixed shuffled order for every run.
+const Consortia& ShuffledGuild() {
+    static const Consortia guild = [] {
+        Consortia made;
+        std::mt19937 random(2000);
+        for (int i = 0; i < kMembers; ++i) {
+            ConsortiaMember member;
+            member.SetName("member" + std::to_string(i));
+            member.level = random() % 0x1000;
+            member.money = random();
+            made.SetMember(member);
+        }
+        return made;
+    }();
+    return guild;
+}
+
+uint32_t KeyOf(const ConsortiaMember& member, int32_t key) {
+    return key == CONSORTIA_SORT_LEVEL ? member.level & 0xFF : member.money;
+}
+
+void BM_ConsortiaSortMembers(benchmark::State& state) {
+    const int32_t key = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Consortia guild = ShuffledGuild();
+        state.ResumeTiming();
+        guild.SortMembers(key, 0);
+        benchmark::DoNotOptimize(guild.GetMemberList().data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+BENCHMARK(BM_ConsortiaSortMembers)->Arg(CONSORTIA_SORT_LEVEL)->Arg(CONSORTIA_SORT_MONEY);
+
+void BM_StdStableSortMembers(benchmark::State& state) {
+    const int32_t key = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ConsortiaMember> members = ShuffledGuild().GetMemberList();
+        state.ResumeTiming();
+        std::stable_sort(members.begin(), members.end(), [key](const ConsortiaMember& a, const ConsortiaMember& b) {
+            return KeyOf(b, key) < KeyOf(a, key);
+        });
+        benchmark::DoNotOptimize(members.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+BENCHMARK(BM_StdStableSortMembers)->Arg(CONSORTIA_SORT_LEVEL)->Arg(CONSORTIA_SORT_MONEY);
+
+}  // namespace
 
 // The social traffic through the message pump with every stage installed as the game installs
 // them, beside the pump's own rate with no handler at all (BM_NoOpPumpFromMemory), in the same

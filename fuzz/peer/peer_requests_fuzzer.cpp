@@ -13,6 +13,7 @@
 #include "peer/login_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
+#include "peer/social_requests.h"
 #include "peer/world_requests.h"
 #include "support/scratch_data_root.h"
 
@@ -57,6 +58,44 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
     if (peer::ReadSkillInterruptRequest(request, &fault) && bytes.size() != 8) __builtin_trap();
     if (auto echo = peer::ReadEchoTestReply(request, &fault)) {
         if (bytes.size() != 72 || echo->name.size() > 31) __builtin_trap();
+    }
+    if (auto asked = peer::ReadRelationRequest(request, &fault)) {
+        if (bytes.size() != 70 || asked->ownName.size() > 31 || asked->targetName.size() > 31 ||
+            asked->flag > 1)
+            __builtin_trap();
+    }
+    if (auto change = peer::ReadRelationChange(request, &fault)) {
+        if (bytes.size() != 38 || change->name.empty() || change->name.size() > 31) __builtin_trap();
+    }
+    if (auto answer = peer::ReadRelationResponse(request, &fault)) {
+        if (bytes.size() != 38 || answer->flag > 1) __builtin_trap();
+    }
+    if (auto creation = peer::ReadConsortiaCreate(request, &fault)) {
+        if (bytes.size() != 464 || creation->guildName.size() > 63 || creation->founderName.size() > 31)
+            __builtin_trap();
+    }
+    if (auto invitation = peer::ReadConsortiaInvite(request, &fault)) {
+        if (bytes.size() != 104 || invitation->inviteeName.size() > 31 || invitation->guildName.size() > 63)
+            __builtin_trap();
+    }
+    if (auto guildAnswer = peer::ReadConsortiaResponse(request, &fault)) {
+        if (bytes.size() != 44 || guildAnswer->inviterName.size() > 30) __builtin_trap();
+    }
+    if (auto text = peer::ReadConsortiaText(request, &fault)) {
+        if (bytes.size() != 136 || text->text.size() > 127) __builtin_trap();
+    }
+    if (auto leaver = peer::ReadConsortiaExit(request, &fault)) {
+        if (bytes.size() != 70 || leaver->size() > 31) __builtin_trap();
+    }
+    if (auto dismisser = peer::ReadConsortiaDismiss(request, &fault)) {
+        if (bytes.size() != 36 || dismisser->size() > 31) __builtin_trap();
+    }
+    if (auto removal = peer::ReadConsortiaMemberDel(request, &fault)) {
+        if (bytes.size() != 40 || removal->memberName.size() > 31) __builtin_trap();
+    }
+    if (auto appointment = peer::ReadConsortiaDuty(request, &fault)) {
+        if (bytes.size() != 70 || appointment->playerName.size() > 32 || appointment->memberName.size() > 31)
+            __builtin_trap();
     }
     for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
         std::string line = peer::RequestRecorder::Line(port, 7000, bytes);

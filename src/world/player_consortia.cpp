@@ -30,7 +30,11 @@ void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
     platform::CopyAnsiField(consortia->name, sizeof consortia->name, FieldText(record.guildName));
     platform::CopyAnsiField(consortia->proclamation, sizeof consortia->proclamation,
                             FieldText(record.proclamation));
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ShowGuild(*consortia);
+    // The rows of a guild the record replaces go with it.
+    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+        window->ClearMemberList();
+        window->ShowGuild(*consortia);
+    }
     ConsortiaMember leader;
     std::memcpy(&leader, record.leader, sizeof leader);
     leader.SetName(std::string(FieldText(leader.name)));

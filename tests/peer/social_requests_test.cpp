@@ -1,5 +1,7 @@
 // The peer's strict readers of the client's relation and guild requests: a request laid out as
 // the server reads it is taken with its values; one byte out of place is refused, saying why.
+#include "peer/social_requests.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include "peer/byte_reader.h"
 #include "peer/byte_writer.h"
 #include "peer/social_messages.h"
-#include "peer/social_requests.h"
 
 namespace {
 
@@ -61,13 +62,15 @@ TEST(SocialRequestsTest, WellLaidRequestsAreReadWithTheirValues) {
     EXPECT_EQ(creation->level, 12);
     EXPECT_EQ(creation->mapId, 3);
 
-    const Bytes answer = ByteWriter(peer::kMsgConsortiaResponse, 44).I32(8, 7).Text(12, 31, "Ann").U8(43, 1).Take();
+    const Bytes answer =
+        ByteWriter(peer::kMsgConsortiaResponse, 44).I32(8, 7).Text(12, 31, "Ann").U8(43, 1).Take();
     const auto read = peer::ReadConsortiaResponse(peer::ByteReader(answer), &fault);
     ASSERT_TRUE(read) << fault;
     EXPECT_EQ(read->inviterName, "Ann");
     EXPECT_TRUE(read->refused);
 
-    const Bytes duty = ByteWriter(peer::kMsgConsortiaDuty, 70).Text(4, 33, "Hero").Text(37, 32, "Ann").U8(69, 0xFF).Take();
+    const Bytes duty =
+        ByteWriter(peer::kMsgConsortiaDuty, 70).Text(4, 33, "Hero").Text(37, 32, "Ann").U8(69, 0xFF).Take();
     const auto appointment = peer::ReadConsortiaDuty(peer::ByteReader(duty), &fault);
     ASSERT_TRUE(appointment) << fault;
     EXPECT_EQ(appointment->memberName, "Ann");
@@ -91,16 +94,18 @@ TEST(SocialRequestsTest, ABreachOfTheLayoutIsRefusedWithItsReason) {
         {"another type", Taking(peer::ReadRelationResponse), change, "type"},
         {"one byte short", Taking(peer::ReadRelationRequest), Resized(request, 69), "69 bytes"},
         {"a size field that lies", Taking(peer::ReadRelationRequest), With(request, 0, 71), "size field 71"},
-        {"a name that never ends", Taking(peer::ReadRelationRequest), unterminated, "target name is not terminated"},
+        {"a name that never ends", Taking(peer::ReadRelationRequest), unterminated,
+         "target name is not terminated"},
         {"bytes after a name", Taking(peer::ReadRelationRequest), With(request, 40, 'x'), "not zero-padded"},
         {"a flag of 2", Taking(peer::ReadRelationRequest), With(request, 68, 2), "flag at 68"},
         {"byte 69 set", Taking(peer::ReadRelationRequest), With(request, 69, 1), "bytes 69 to 69"},
-        {"a change naming nobody", Taking(peer::ReadRelationChange), ByteWriter(peer::kMsgRelationChange, 38).Take(),
-         "names nobody"},
+        {"a change naming nobody", Taking(peer::ReadRelationChange),
+         ByteWriter(peer::kMsgRelationChange, 38).Take(), "names nobody"},
         {"bytes after the leaver", Taking(peer::ReadConsortiaExit), With(exit, 50, 1), "bytes 36 to 69"},
         {"a proclamation in a foundation", Taking(peer::ReadConsortiaCreate), With(Creation(), 112, 'p'),
          "bytes 104 to 399"},
-        {"a founder of another duty", Taking(peer::ReadConsortiaCreate), With(Creation(), 404, 5), "duty is 5"},
+        {"a founder of another duty", Taking(peer::ReadConsortiaCreate), With(Creation(), 404, 5),
+         "duty is 5"},
         {"a leader who is not the founder", Taking(peer::ReadConsortiaCreate), With(Creation(), 408, 'X'),
          "not the founder"},
     };
