@@ -4,7 +4,10 @@
 // monster, with the windows the stage fills. After every message the scene still lists exactly
 // those three, every object stands and faces by numbers with a terminated name, keeps at most
 // 20 states, and its damage numbers run within their slots' life with a style the drawing knows;
-// the state bar holds at most 20 icons. The objects are reset after each input.
+// the state bar holds at most 20 icons. The party's records, frames and markers keep terminated
+// names, finite places and at most four others shown; the waiting requests keep terminated texts;
+// the master/apprentice page keeps at most six partners and rows. The objects, the party and the
+// requests are reset after each input.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -20,8 +23,18 @@
 #include "platform/net/net_packet.h"
 #include "support/message_stream.h"
 #include "support/scratch_data_root.h"
+#include "windows/consortia_ui.h"
+#include "windows/message_box_ui.h"
+#include "windows/min_map.h"
+#include "windows/pending_request.h"
 #include "windows/player_states.h"
+#include "windows/prentice.h"
 #include "windows/skill_view_window_ui.h"
+#include "windows/special_msg_ui.h"
+#include "windows/status_ui.h"
+#include "windows/target_info.h"
+#include "windows/team_ui.h"
+#include "windows/world_map_set_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -50,11 +63,30 @@ void SetUpScene() {
     registry.AddMonster(g_monster);
     CPlayerStates::GetInstance();
     CSkillViewWindowUI::GetInstance();
+    CTeamUI::GetInstance();
+    CStatusUI::GetInstance();
+    CMinMap::GetInstance();
+    CWorldMapSetUI::GetInstance();
+    CSpecialMsgUI::GetInstance();
+    MessageBoxUI::GetInstance();
+    TargetInfo::GetInstance();
+    CConsortiaUI::GetInstance();
+    CPrentice::GetInstance()->SetReady(true);
     // The client's shutdown deletes these; here the end of the process does.
     std::atexit([] {
+        ClearPendingRequests(*GetMainModule().pendingRequests);
         GetMainModule().registry.ReleaseAll();
         CPlayerStates::DestroyInstance();
         CSkillViewWindowUI::DestroyInstance();
+        CTeamUI::DestroyInstance();
+        CStatusUI::DestroyInstance();
+        CMinMap::DestroyInstance();
+        CWorldMapSetUI::DestroyInstance();
+        CSpecialMsgUI::DestroyInstance();
+        MessageBoxUI::DestroyInstance();
+        TargetInfo::DestroyInstance();
+        CConsortiaUI::DestroyInstance();
+        CPrentice::DestroyInstance();
     });
 }
 
@@ -70,6 +102,42 @@ void ResetObjects() {
         object->ClearDamageNumbers();
         object->ClearMovePath();
     }
+    MainPlayer->ClearTeam();
+    ClearPendingRequests(*GetMainModule().pendingRequests);
+}
+
+bool Terminated(const char* text, size_t size) { return strnlen(text, size) < size; }
+
+void CheckParty() {
+    if (MainPlayer->teamMembersShown < 0 || MainPlayer->teamMembersShown > kTeamSlots) __builtin_trap();
+    for (const TeamMember& member : MainPlayer->team) {
+        if (!Terminated(member.name, sizeof member.name)) __builtin_trap();
+        if (!std::isfinite(member.X()) || !std::isfinite(member.Z())) __builtin_trap();
+    }
+    for (int frame = 0; frame < kTeamSlots; ++frame)
+        if (const TeamMember* shown = CTeamUI::Find()->GetMember(frame))
+            if (!Terminated(shown->name, sizeof shown->name)) __builtin_trap();
+    if (CMinMap::Find()->GetTeamMembers().size() > static_cast<size_t>(kTeamSlots)) __builtin_trap();
+    PendingRequestStack kept;
+    PendingRequestStack& requests = *GetMainModule().pendingRequests;
+    while (!requests.empty()) {
+        const PendingRequestText& text = *requests.top()->text;
+        if (!Terminated(text.name, sizeof text.name) || !Terminated(text.ownName, sizeof text.ownName) ||
+            !Terminated(text.question, sizeof text.question))
+            __builtin_trap();
+        kept.push(requests.top());
+        requests.pop();
+    }
+    while (!kept.empty()) {
+        requests.push(kept.top());
+        kept.pop();
+    }
+    const CPrentice& page = *CPrentice::Find();
+    if (page.GetPartners().size() > static_cast<size_t>(CPrentice::kPartners) ||
+        page.GetRows().size() > static_cast<size_t>(CPrentice::kPartners))
+        __builtin_trap();
+    for (const CPrentice::Partner& partner : page.GetPartners())
+        if (!Terminated(partner.name, sizeof partner.name)) __builtin_trap();
 }
 
 void CheckScene() {
@@ -104,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
         if (HandleSkillMessage(&packet) != 1) __builtin_trap();
         CheckScene();
+        CheckParty();
     });
     return 0;
 }

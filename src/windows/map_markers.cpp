@@ -58,6 +58,7 @@ std::string MapMarkers::TeamMarkerName(int32_t id) const {
 }
 
 void MapMarkers::AddTeam(const std::string& name, int32_t id, float x, float z) {
+    if (id < 0 || name.empty()) return;
     auto [at, added] = teamMarkers_.try_emplace(id, TeamMarker{name, Marker{x, z, false}});
     if (!added) at->second.name = name;
 }

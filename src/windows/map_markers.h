@@ -72,7 +72,8 @@ public:
     std::string NpcName(int32_t id) const;
 
 protected:
-    // A member's marker, hidden at (x, z); a member that has one keeps it and takes the name.
+    // A member's marker, hidden at (x, z); a member that has one keeps it and takes the name. A
+    // negative id or an empty name makes none.
     void AddTeam(const std::string& name, int32_t id, float x, float z);
     // Places a member's marker and shows or hides it; nothing without a marker.
     void PlaceTeam(int32_t id, float x, float z, bool shown);

@@ -28,7 +28,7 @@ public:
 
     // A party member's marker at (x, z), hidden until placed.
     void AddTeamMarker(const std::string& name, int32_t id, float x, float z) { AddTeam(name, id, x, z); }
-    // Places a member's marker; it shows only while the member is on the map the player is on.
+    // Places a member's marker; it shows only for a listed member on the map the player is on.
     void MoveTeamMarker(int32_t id, int32_t mapId, float x, float z);
     // The party's member ids in the party's order: index 0 starts the list again.
     void SetTeamMember(int32_t id, int32_t index);
