@@ -12,6 +12,8 @@
 class QuestManager : public XMLBase {
 public:
     static constexpr int kMaxQuests = 2000;
+    // Whether an id names one of the table's quests.
+    static constexpr bool IsQuestId(int32_t questId) { return questId >= 0 && questId < kMaxQuests; }
 
     // The first call constructs the manager, which resets the records and loads the file.
     static QuestManager* Instance();

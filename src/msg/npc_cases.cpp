@@ -30,7 +30,7 @@ constexpr size_t kGreetingKey = 16;
 constexpr size_t kGoodsEntries = 12;
 constexpr int32_t kMaxWarehouseSlots = 128;
 
-bool InGame() { return g_nCurModuleID == MODULE_MAIN; }
+bool NpcCaseInGame() { return g_nCurModuleID == MODULE_MAIN; }
 
 void RefreshSkillItemCounts() {
     if (NewSkillUI* skills = NewSkillUI::Find()) skills->UpdateItemCounts();
@@ -61,7 +61,7 @@ void OnTalkNpc(const NetPacket& packet) {
     MessageReader m(packet);
     const int32_t npcId = m.I32(4);
     LogPrint("MSG_TALK_NPC NPC=%d TALK=%d", npcId, m.I32(8));
-    if (!InGame()) return;
+    if (!NpcCaseInGame()) return;
     const char* key = reinterpret_cast<const char*>(packet.GetData()) + kGreetingKey;
     if (!m.Has(kGreetingKey, 1) || std::memchr(key, 0, m.Size() - kGreetingKey) == nullptr) {
         sbase::LogMsg("MSG_TALK_NPC: the greeting key of NPC %d ends outside the message; dropped", npcId);
@@ -84,7 +84,7 @@ void OnTalkNpc(const NetPacket& packet) {
 
 void OnLuaFullWin(const NetPacket& packet) {
     LogPrint("MSG_LUA_FULL_WIN");
-    if (!InGame()) return;
+    if (!NpcCaseInGame()) return;
     if (CNpcFun* page = CNpcFun::Find()) page->SetOptions(packet.GetData(), packet.GetSize());
 }
 
@@ -92,7 +92,7 @@ void OnNpcItemData(const NetPacket& packet) {
     MessageReader m(packet);
     const int32_t npcId = m.I32(4);
     LogPrint("MSG_NPC_ITEMDATA NPC=%d", npcId);
-    if (!InGame()) return;
+    if (!NpcCaseInGame()) return;
     CNPC* npc = FindSceneNPC(npcId);
     if (npc == nullptr) return;
     const size_t entryBytes = m.Has(kGoodsEntries, 0) ? m.Size() - kGoodsEntries : 0;
@@ -106,7 +106,7 @@ void OnNpcStorageData(const NetPacket& packet) {
     const int32_t npcId = m.I32(4);
     const int32_t slots = m.I32(8);
     LogPrint("MSG_NPC_STORAGEDATA NPC=%d STORAGE=%d", npcId, slots);
-    if (!InGame() || MainPlayer == nullptr || FindSceneNPC(npcId) == nullptr) return;
+    if (!NpcCaseInGame() || MainPlayer == nullptr || FindSceneNPC(npcId) == nullptr) return;
     // A negative count would leave the warehouse with fewer than no slots.
     if (slots < 0 || slots > kMaxWarehouseSlots) {
         sbase::LogMsg("MSG_NPC_STORAGEDATA: %d warehouse slots; dropped", slots);
@@ -123,7 +123,7 @@ void OnNpcSell(const NetPacket& packet) {
     const int32_t page = m.I32(8);
     const int32_t index = m.I32(12);
     LogPrint("MSG_NPC_SELL NPC=%d INDEX=%d NUM=%d COUNT=%d", npcId, page, index, m.I32(16));
-    if (!InGame()) return;
+    if (!NpcCaseInGame()) return;
     const CNPC* npc = FindSceneNPC(npcId);
     if (npc == nullptr || !BuyFromNPC(*npc, page, index)) return;
     if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();

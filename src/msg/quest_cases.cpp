@@ -38,13 +38,12 @@ constexpr size_t kFoundQuests = 8;
 constexpr size_t kRewardItems = 72;
 constexpr int32_t kCompletionSound = 7;
 
-bool InGame() { return g_nCurModuleID == MODULE_MAIN; }
-
-bool IsQuestId(int32_t questId) { return questId >= 0 && questId < QuestManager::kMaxQuests; }
+bool QuestCaseInGame() { return g_nCurModuleID == MODULE_MAIN; }
 
 // The record of a quest id the message names, or null (logged) for an id outside the table.
 QuestRecord* QuestOf(const char* message, int32_t questId) {
-    QuestRecord* quest = IsQuestId(questId) ? QuestManager::Instance()->GetQuest(questId) : nullptr;
+    QuestRecord* quest =
+        QuestManager::IsQuestId(questId) ? QuestManager::Instance()->GetQuest(questId) : nullptr;
     if (quest == nullptr) sbase::LogMsg("%s: quest %d is outside the quest table; dropped", message, questId);
     return quest;
 }
@@ -52,15 +51,15 @@ QuestRecord* QuestOf(const char* message, int32_t questId) {
 // The main player's entry of a quest the message names, or null (logged) when it holds none.
 QuestEntry* HeldQuest(const char* message, int32_t questId) {
     QuestEntry* entry =
-        MainPlayer != nullptr && IsQuestId(questId) ? MainPlayer->FindQuest(questId) : nullptr;
+        MainPlayer != nullptr && QuestManager::IsQuestId(questId) ? MainPlayer->FindQuest(questId) : nullptr;
     if (entry == nullptr) sbase::LogMsg("%s: the player holds no quest %d; dropped", message, questId);
     return entry;
 }
 
 // A count of `size`-byte records from `offset` that must lie inside the message and within
 // `capacity`; -1 (logged) otherwise.
-int32_t CheckedCount(const MessageReader& m, const char* message, int32_t count, size_t offset, size_t size,
-                     int32_t capacity) {
+int32_t QuestCheckedCount(const MessageReader& m, const char* message, int32_t count, size_t offset,
+                          size_t size, int32_t capacity) {
     if (count < 0 || count > capacity || !m.Has(offset, static_cast<size_t>(count) * size)) {
         sbase::LogMsg("%s: count %d beyond the message or its list of %d; dropped", message, count, capacity);
         return -1;
@@ -72,7 +71,7 @@ int32_t CheckedCount(const MessageReader& m, const char* message, int32_t count,
 bool AllQuestIds(const MessageReader& m, const char* message, int32_t count, size_t offset, size_t stride) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t questId = m.I32(offset + stride * static_cast<size_t>(i));
-        if (!IsQuestId(questId)) {
+        if (!QuestManager::IsQuestId(questId)) {
             sbase::LogMsg("%s: quest %d is outside the quest table; dropped", message, questId);
             return false;
         }
@@ -104,7 +103,7 @@ std::wstring QuestName(int32_t questId) {
     return text != nullptr ? text->title : std::wstring();
 }
 
-std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
+std::wstring QuestMessageText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 void QuestNotice(const std::wstring& text) {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_QUEST, text.c_str());
@@ -125,8 +124,8 @@ void OnAvailability(const NetPacket& packet, const char* message, uint8_t availa
     MessageReader m(packet);
     const int32_t claimed = m.I32(4);
     LogPrint("%s NPC=%d COUNT=%d", message, m.I32(kPairNpcs), claimed);
-    if (!InGame()) return;
-    const int32_t count = CheckedCount(m, message, claimed, kPairQuests, 4, kPairs);
+    if (!QuestCaseInGame()) return;
+    const int32_t count = QuestCheckedCount(m, message, claimed, kPairQuests, 4, kPairs);
     if (count < 0 || !AllQuestIds(m, message, count, kPairQuests, 4)) return;
     for (int32_t i = 0; i < count; ++i) {
         QuestManager::Instance()->GetQuest(m.I32(kPairQuests + 4 * static_cast<size_t>(i)))->offered =
@@ -140,7 +139,7 @@ std::wstring RewardItemText(const QuestRecord& quest, int32_t reward) {
     if (reward < 0) return {};
     ItemRecord item;
     ItemManager::Instance()->CreateItem(&quest.rewardItems[reward], &item);
-    return item.base != nullptr ? NoticeItemText(item) + L" " : std::wstring();
+    return item.base != nullptr && item.count > 0 ? NoticeItemText(item) + L" " : std::wstring();
 }
 
 }  // namespace
@@ -150,7 +149,7 @@ void OnNpcQuest(const NetPacket& packet) {
     const int32_t npcId = m.I32(4);
     const int32_t questId = m.I32(8);
     LogPrint("MSG_NPC_QUEST NPC=%d QUESTID=%d", npcId, questId);
-    if (!InGame()) return;
+    if (!QuestCaseInGame()) return;
     QuestRecord* quest = QuestOf("MSG_NPC_QUEST", questId);
     if (quest == nullptr) return;
     quest->offered = m.U8(12);
@@ -162,7 +161,7 @@ void OnNpcNextQuest(const NetPacket& packet) {
     const int32_t npcId = m.I32(4);
     const int32_t questId = m.I32(8);
     LogPrint("MSG_NPC_NEXTQUEST NPC=%d QUESTID=%d", npcId, questId);
-    if (!InGame()) return;
+    if (!QuestCaseInGame()) return;
     QuestRecord* quest = QuestOf("MSG_NPC_NEXTQUEST", questId);
     if (quest == nullptr) return;
     quest->offered = 1;
@@ -176,9 +175,9 @@ void OnNpcQuests(const NetPacket& packet) {
     const int32_t npcId = m.I32(4);
     const int32_t claimed = m.I32(8);
     LogPrint("MSG_NPC_QUESTS NPC=%d COUNT=%d", npcId, claimed);
-    if (!InGame()) return;
+    if (!QuestCaseInGame()) return;
     const int32_t count =
-        CheckedCount(m, "MSG_NPC_QUESTS", claimed, kNpcQuestEntries, kNpcQuestEntrySize, kNpcQuestLists);
+        QuestCheckedCount(m, "MSG_NPC_QUESTS", claimed, kNpcQuestEntries, kNpcQuestEntrySize, kNpcQuestLists);
     if (count < 0 || !AllQuestIds(m, "MSG_NPC_QUESTS", count, kNpcQuestEntries, kNpcQuestEntrySize)) return;
     CNPC* npc = FindSceneNPC(npcId);
     for (int32_t i = 0; i < kNpcQuestLists; ++i) {
@@ -201,9 +200,9 @@ void OnNpcQuestReward(const NetPacket& packet) {
     const int32_t npcId = m.I32(4);
     const int32_t claimed = m.I32(8);
     LogPrint("MSG_NPC_QUESTREWARD NPC=%d COUNT=%d", npcId, claimed);
-    if (!InGame()) return;
+    if (!QuestCaseInGame()) return;
     const int32_t count =
-        CheckedCount(m, "MSG_NPC_QUESTREWARD", claimed, kNpcQuestEntries, 4, kNpcQuestLists);
+        QuestCheckedCount(m, "MSG_NPC_QUESTREWARD", claimed, kNpcQuestEntries, 4, kNpcQuestLists);
     if (count < 0 || !AllQuestIds(m, "MSG_NPC_QUESTREWARD", count, kNpcQuestEntries, 4)) return;
     CNPC* npc = FindSceneNPC(npcId);
     if (npc == nullptr) return;
@@ -236,7 +235,7 @@ void OnNpcAcceptQuest(const NetPacket& packet) {
     RefreshMarks(m.I32(4));
     RefreshMarks(m.I32(8));
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->AddQuest(*entry);
-    QuestNotice(Message("AcceptQuest") + QuestName(questId));
+    QuestNotice(QuestMessageText("AcceptQuest") + QuestName(questId));
 }
 
 void OnNpcCancelQuest(const NetPacket& packet) {
@@ -249,7 +248,7 @@ void OnNpcCancelQuest(const NetPacket& packet) {
     MainPlayer->CancelQuest(questId, m.U8(16));
     RefreshMarks(m.I32(4));
     RefreshMarks(m.I32(8));
-    QuestNotice(Message("CancelQuest") + QuestName(questId));
+    QuestNotice(QuestMessageText("CancelQuest") + QuestName(questId));
 }
 
 void OnNpcCompleteQuest(const NetPacket& packet) {
@@ -259,7 +258,7 @@ void OnNpcCompleteQuest(const NetPacket& packet) {
     if (HeldQuest("MSG_NPC_COMPLETEQUEST", questId) == nullptr) return;
     QuestEntry* entry = MainPlayer->CompleteQuest(questId);
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetStatus(*entry);
-    QuestNotice(QuestName(questId) + Message("CompleteQuest"));
+    QuestNotice(QuestName(questId) + QuestMessageText("CompleteQuest"));
     RefreshMarks(m.I32(4));
     if (g_bSoundEnabled) PlaySoundByIndex(kCompletionSound);
 }
@@ -271,7 +270,7 @@ void OnNpcQuestFailed(const NetPacket& packet) {
     if (HeldQuest("MSG_NPC_QUESTFAILD", questId) == nullptr) return;
     QuestEntry* entry = MainPlayer->FailQuest(questId);
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->RemoveQuest(entry);
-    QuestNotice(QuestName(questId) + Message("QuestFaild"));
+    QuestNotice(QuestName(questId) + QuestMessageText("QuestFaild"));
     RefreshMarks(m.I32(4));
 }
 
@@ -299,9 +298,10 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
         skills->SetSkillPoints(MainPlayer->skillPoints);
     if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
-    QuestNotice(Message("RewardQuest") + QuestName(questId));
+    QuestNotice(QuestMessageText("RewardQuest") + QuestName(questId));
     const QuestText* text = TextTable::Instance()->GetQuestText(questId);
-    QuestNotice(Message("ObtainItem") + itemText + (text != nullptr ? text->details : std::wstring()));
+    QuestNotice(QuestMessageText("ObtainItem") + itemText +
+                (text != nullptr ? text->details : std::wstring()));
     if (CNPC* giver = FindSceneNPC(m.I32(4))) {
         quest.offered = 0;
         giver->RefreshQuestMarks();
@@ -334,8 +334,8 @@ void OnPlayerAcceptQuests(const NetPacket& packet) {
     const int32_t claimed = m.I32(4);
     LogPrint("MSG_PLAYER_ACCEPTQUESTS COUNT=%d", claimed);
     if (MainPlayer == nullptr) return;
-    const int32_t count = CheckedCount(m, "MSG_PLAYER_ACCEPTQUESTS", claimed, kQuestListRecords,
-                                       CPlayer::kQuestListRecordSize, QuestManager::kMaxQuests);
+    const int32_t count = QuestCheckedCount(m, "MSG_PLAYER_ACCEPTQUESTS", claimed, kQuestListRecords,
+                                            CPlayer::kQuestListRecordSize, QuestManager::kMaxQuests);
     if (count < 0) return;
     for (int32_t i = 0; i < count; ++i)
         MainPlayer->LoadQuests(packet.GetData() + kQuestListRecords +
@@ -347,9 +347,9 @@ void OnFindQuestResult(const NetPacket& packet) {
     MessageReader m(packet);
     const int32_t claimed = m.I32(4);
     LogPrint("MSG_FindQuestResult COUNT=%d", claimed);
-    if (!InGame()) return;
+    if (!QuestCaseInGame()) return;
     const int32_t count =
-        CheckedCount(m, "MSG_FindQuestResult", claimed, kFoundQuests, 4, QuestManager::kMaxQuests);
+        QuestCheckedCount(m, "MSG_FindQuestResult", claimed, kFoundQuests, 4, QuestManager::kMaxQuests);
     if (count < 0 || !AllQuestIds(m, "MSG_FindQuestResult", count, kFoundQuests, 4)) return;
     std::vector<int32_t> found(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
@@ -373,5 +373,5 @@ void OnNpcQuestExplorerResult(const NetPacket& packet) {
     const QuestText* text = TextTable::Instance()->GetQuestText(questId);
     const std::wstring placeName =
         text != nullptr && place < 4 ? text->explorerStatus[place] : std::wstring();
-    SystemLine(Message("FindAPlace") + L" : " + placeName);
+    SystemLine(QuestMessageText("FindAPlace") + L" : " + placeName);
 }

@@ -83,7 +83,7 @@ private:
 // A purchase from the NPC's shop that the server granted: a copy of the goods record at `page`
 // and `index` goes into the main player's bags (the goods keep their own count), then the shop
 // window accounts for the price. A page or index the goods do not hold is logged and changes
-// nothing; false then, or when the bags refused the item.
+// nothing, as do goods without an item or units; false then, or when the bags refused the item.
 bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index);
 
 // The NPC definitions ("/Settings/Sys/NPC.ini"), read when the logo screen is entered.

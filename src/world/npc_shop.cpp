@@ -13,6 +13,10 @@ bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index) {
     }
     if (MainPlayer == nullptr) return false;
     const ItemRecord& goods = npc.goods[static_cast<size_t>(page)][static_cast<size_t>(index)];
+    if (goods.base == nullptr || goods.count < 1) {
+        sbase::LogMsg("NPC %d: goods at page %d, index %d are no item to buy", npc.GetID(), page, index);
+        return false;
+    }
     const bool added = MainPlayer->AddItemToBags(goods);
     if (!added)
         sbase::LogMsg("NPC %d: the bought item %d found no room in the bags", npc.GetID(),

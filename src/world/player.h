@@ -283,7 +283,8 @@ public:
     // The quest's entry turns failed (5) or complete (3); null when the quest is not listed.
     QuestEntry* FailQuest(int32_t questId);
     QuestEntry* CompleteQuest(int32_t questId);
-    // The quest's reward: the chosen reward item (0 to 3; any other index none) into the bags,
+    // The quest's reward: the chosen reward item (0 to 3; any other index none; one of the
+    // item table with at least one unit) into the bags,
     // the money and bijou rewards added; then the entry, rewarded, leaves the list.
     void RewardQuest(int32_t rewardIndex, int32_t questId);
     // A kill (`use` false) or a use of an item (`use` true) for the quest: the counter of the

@@ -38,13 +38,11 @@ constexpr int kMoneyReward = 2;
 constexpr int kBijouReward = 3;
 
 template <class T>
-T Read(const uint8_t* record, size_t offset) {
+T ReadListField(const uint8_t* record, size_t offset) {
     T value;
     std::memcpy(&value, record + offset, sizeof value);
     return value;
 }
-
-bool IsQuestId(int32_t questId) { return questId >= 0 && questId < QuestManager::kMaxQuests; }
 
 // The entry shares the quest's explorer points with the quest's record, so a place reached shows
 // in both.
@@ -65,36 +63,38 @@ int QuestTargetIndex(const QuestRecord& record, int32_t targetId, bool use) {
 }
 
 bool CPlayer::LoadQuests(const uint8_t* record) {
-    const int32_t questId = Read<int32_t>(record, kListQuestId);
+    const int32_t questId = ReadListField<int32_t>(record, kListQuestId);
     if (FindQuest(questId) != nullptr) {
         // The server's own list names a quest twice: a fault of its, told in the log.
         sbase::LogMsg("quest error: %d ID. accept quest error", questId);
         return false;
     }
-    QuestRecord* quest = IsQuestId(questId) ? QuestManager::Instance()->GetQuest(questId) : nullptr;
+    QuestRecord* quest =
+        QuestManager::IsQuestId(questId) ? QuestManager::Instance()->GetQuest(questId) : nullptr;
     if (quest == nullptr) {
         sbase::LogMsg("quest list: quest %d is outside the quest table; dropped", questId);
         return false;
     }
     quest->questId = questId;
-    quest->details[0] = Read<int32_t>(record, kListValue);
-    for (int i = 0; i < 4; ++i) quest->rewardValues[i] = Read<int32_t>(record, kListRewardValues + 4 * i);
+    quest->details[0] = ReadListField<int32_t>(record, kListValue);
+    for (int i = 0; i < 4; ++i)
+        quest->rewardValues[i] = ReadListField<int32_t>(record, kListRewardValues + 4 * i);
     QuestEntry entry;
     entry.record = quest;
-    entry.state = Read<int8_t>(record, kListState);
-    entry.secondValue = Read<int8_t>(record, kListSecondValue);
+    entry.state = ReadListField<int8_t>(record, kListState);
+    entry.secondValue = ReadListField<int8_t>(record, kListSecondValue);
     for (int k = 0; k < QuestRecord::kObjectives; ++k) {
         const size_t at = 2 * static_cast<size_t>(k);
-        quest->monsterObjectives[k] = {Read<uint16_t>(record, kListKillTargets + at),
-                                       Read<uint16_t>(record, kListKillsRequired + at)};
-        quest->itemObjectives[k] = {Read<uint16_t>(record, kListUseTargets + at),
-                                    Read<uint16_t>(record, kListUsesRequired + at)};
+        quest->monsterObjectives[k] = {ReadListField<uint16_t>(record, kListKillTargets + at),
+                                       ReadListField<uint16_t>(record, kListKillsRequired + at)};
+        quest->itemObjectives[k] = {ReadListField<uint16_t>(record, kListUseTargets + at),
+                                    ReadListField<uint16_t>(record, kListUsesRequired + at)};
         entry.counters[k] =
-            std::min(Read<uint16_t>(record, kListKills + at), quest->monsterObjectives[k].count);
+            std::min(ReadListField<uint16_t>(record, kListKills + at), quest->monsterObjectives[k].count);
         entry.counters[QuestEntry::kUseCounters + k] =
-            std::min(Read<uint16_t>(record, kListUses + at), quest->itemObjectives[k].count);
+            std::min(ReadListField<uint16_t>(record, kListUses + at), quest->itemObjectives[k].count);
     }
-    quest->known = Read<uint8_t>(record, kListKnown);
+    quest->known = ReadListField<uint8_t>(record, kListKnown);
     std::memcpy(quest->rewardItems, record + kListRewards, sizeof quest->rewardItems);
     ShareExplorerPoints(entry, questId);
     for (size_t i = 0; i < entry.explorerPoints.size() && i < kExplorerFlags; ++i)
@@ -108,7 +108,8 @@ QuestEntry* CPlayer::AcceptQuest(int32_t questId) {
         sbase::LogMsg("quest error: %d ID. AcceptQuest(int id) accept quest error", questId);
         return nullptr;
     }
-    QuestRecord* quest = IsQuestId(questId) ? QuestManager::Instance()->GetQuest(questId) : nullptr;
+    QuestRecord* quest =
+        QuestManager::IsQuestId(questId) ? QuestManager::Instance()->GetQuest(questId) : nullptr;
     if (quest == nullptr) return nullptr;
     quest->offered = 0;
     QuestEntry entry;
@@ -148,7 +149,8 @@ void CPlayer::RewardQuest(int32_t rewardIndex, int32_t questId) {
     if (rewardIndex >= 0 && rewardIndex < QuestRecord::kRewardItems) {
         ItemRecord item;
         ItemManager::Instance()->CreateItem(&quest.rewardItems[rewardIndex], &item);
-        if (item.base == nullptr || !AddItemToBags(item))
+        // A reward of no units would sit in the bags as an item nobody holds.
+        if (item.base == nullptr || item.count < 1 || !AddItemToBags(item))
             sbase::LogMsg("quest %d: reward %d could not go into the bags", questId, rewardIndex);
     }
     money = ChangedPurse(money, quest.rewardValues[kMoneyReward]);

@@ -241,6 +241,13 @@ TEST_F(NpcQuestCasesTest, GoodsPagesFillTheShopAndAGrantedPurchaseCopiesTheGoods
     EXPECT_EQ(CountOf(kTownScroll), 5);
     EXPECT_EQ(smith->goods[0][0].count, 5);
 
+    // Goods of no units are nothing to buy.
+    peer::NpcGoods nothing = sword;
+    nothing.count = 0;
+    const int32_t freeSlots = main->CountFreeBagSlots();
+    Receive({peer::NpcItemData(kSmithId, 2, {nothing}), peer::NpcSell(kSmithId, 2, 0, 1)});
+    EXPECT_EQ(main->CountFreeBagSlots(), freeSlots);
+
     Receive(peer::NpcStorageData(kSmithId, 40));
     EXPECT_EQ(main->storage.slotCount, 40);
     EXPECT_EQ(StorageUI::Find()->GetBag1Size(), 40);
@@ -357,16 +364,28 @@ TEST_F(NpcQuestCasesTest, AQuestIsAcceptedCountedCompletedAndRewarded) {
 }
 
 TEST_F(NpcQuestCasesTest, ARewardWithoutAChosenItemPaysMoneyAndBijouOnly) {
-    Receive(peer::NpcAcceptQuest(kSmithId, kElderId, kSmithQuest, SmithBlock()));
-    const int32_t freeSlots = main->CountFreeBagSlots();
-    Receive(peer::NpcRewardQuest(kSmithId, kElderId, kSmithQuest, -1, 0, 0));
-    EXPECT_EQ(main->CountFreeBagSlots(), freeSlots);
-    EXPECT_EQ(main->money, 50);
-    EXPECT_EQ(main->bijou, 3);
     // The notice shows the reward text's line feeds as spaces.
-    std::wstring expected = Message("ObtainItem") + TextTable::Instance()->GetQuestText(kSmithQuest)->details;
-    std::replace(expected.begin(), expected.end(), L'\n', L' ');
-    EXPECT_EQ(NoticeTexts().back(), expected) << "no item part";
+    std::wstring rewardText = TextTable::Instance()->GetQuestText(kSmithQuest)->details;
+    std::replace(rewardText.begin(), rewardText.end(), L'\n', L' ');
+    peer::QuestBlock noUnits = SmithBlock();
+    noUnits.rewards[2].itemId = kSword;
+    noUnits.rewards[2].count = 0;
+    const struct {
+        const char* what;
+        int32_t reward;
+    } cases[] = {{"none chosen", -1}, {"a reward of no units", 2}};
+    for (const auto& c : cases) {
+        main->money = 0;
+        main->bijou = 0;
+        Receive(peer::NpcAcceptQuest(kSmithId, kElderId, kSmithQuest, noUnits));
+        const int32_t freeSlots = main->CountFreeBagSlots();
+        Receive(peer::NpcRewardQuest(kSmithId, kElderId, kSmithQuest, c.reward, 0, 0));
+        EXPECT_EQ(main->FindQuest(kSmithQuest), nullptr) << c.what;
+        EXPECT_EQ(main->CountFreeBagSlots(), freeSlots) << c.what;
+        EXPECT_EQ(main->money, 50) << c.what;
+        EXPECT_EQ(main->bijou, 3) << c.what;
+        EXPECT_EQ(NoticeTexts().back(), Message("ObtainItem") + rewardText) << c.what << ": no item part";
+    }
 }
 
 TEST_F(NpcQuestCasesTest, CancelledAndFailedQuestsLeaveTheLog) {
