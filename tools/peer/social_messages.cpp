@@ -133,7 +133,7 @@ std::vector<uint8_t> ConsortiaText(const std::string& text) {
 std::vector<HostileSocialMessage> HostileSocialMessages() {
     const std::vector<Relation> two = {{"Ann", 1, {}, 3}, {"Bob", 0, {}, 4}};
     std::vector<GuildMember> twenty(kMaxMembers);
-    for (size_t i = 0; i < twenty.size(); ++i) twenty[i].name = "M" + std::to_string(i);
+    for (size_t i = 0; i < twenty.size(); ++i) twenty[i].name.append("M").append(std::to_string(i));
     return {
         {"friends one past the message", RelationAll(kFriendList, two, 3)},
         {"enemies one past the message", RelationAll(kEnemyList, two, 3)},
