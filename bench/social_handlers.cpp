@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "peer/team_messages.h"
 #include "platform/net/net_packet.h"
 #include "pump_baseline.h"
+#include "sbase/data_root.h"
 #include "world/consortia.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -75,9 +77,10 @@ void BM_StdStableSortMembers(benchmark::State& state) {
         state.PauseTiming();
         std::vector<ConsortiaMember> members = ShuffledGuild().GetMemberList();
         state.ResumeTiming();
-        std::stable_sort(members.begin(), members.end(), [key](const ConsortiaMember& a, const ConsortiaMember& b) {
-            return KeyOf(b, key) < KeyOf(a, key);
-        });
+        std::stable_sort(members.begin(), members.end(),
+                         [key](const ConsortiaMember& a, const ConsortiaMember& b) {
+                             return KeyOf(b, key) < KeyOf(a, key);
+                         });
         benchmark::DoNotOptimize(members.data());
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
@@ -124,7 +127,9 @@ void MakeScene() {
     static bool made = false;
     if (made) return;
     made = true;
-    TextTable::Instance()->Load();
+    sbase::SetLocalizationRoot("./Localization/zh_cn");
+    if (!TextTable::Instance()->Load())
+        std::fputs("the text tables are missing: run from the content folder\n", stderr);
     g_nCurModuleID = MODULE_MAIN;
     SceneRegistry& registry = GetMainModule().registry;
     MainPlayer = registry.AddPlayer(kMainId, "me", 0.0f, 0.0f, 1);

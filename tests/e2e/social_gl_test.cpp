@@ -120,7 +120,8 @@ protected:
         const float toX = settings.x - 3, toZ = settings.z - 1;
         ClickWorld(v3d::Vector3(toX, 0, toZ));
         ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
-            return MainPlayer->state == STATE_STAND && GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f;
+            return MainPlayer->state == STATE_STAND &&
+                   GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f;
         }));
         Frames(10);
     }
@@ -184,9 +185,11 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     ClickWorld(aim);
     ASSERT_EQ(MainPlayer->GetTarget(), wolf);
     ClickWorld(aim);
-    ASSERT_TRUE(WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_TRUE(
+        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
     TextTable* texts = TextTable::Instance();
-    const std::wstring wolfLine = std::wstring(texts->GetQuestMonster(NpcQuestScenario::kWolfTarget)) + L" 1/1";
+    const std::wstring wolfLine =
+        std::wstring(texts->GetQuestMonster(NpcQuestScenario::kWolfTarget)) + L" 1/1";
     const std::wstring fangLine = std::wstring(texts->GetQuestItem(NpcQuestScenario::kFangTarget)) + L" 1/1";
     ASSERT_TRUE(WaitUntil("the quest complete", [&] {
         const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
@@ -197,8 +200,8 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     EXPECT_TRUE(NoticeStartsWith(questText->title + texts->GetMessage("CompleteQuest")));
     EXPECT_EQ(ShownMark(smith), kCompleteMark);
 
-    // Back beside the smith, its mark has turned from the offered quest's to the finished one's; the next talk asks for no
-    // data again and brings the reward: the blade in the bags, the money and bijou.
+    // Back beside the smith, its mark has turned from the offered quest's to the finished one's; the next
+    // talk asks for no data again and brings the reward: the blade in the bags, the money and bijou.
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_quest_complete.png", Capture(), 8));
@@ -206,7 +209,8 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     const int32_t bijou = MainPlayer->bijou;
     const int blades = CountInBags(NpcQuestScenario::kRewardItem);
     ASSERT_NO_FATAL_FAILURE(ClickTheSmith(smith, 1));
-    ASSERT_TRUE(WaitUntil("the reward", [&] { return MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest) == nullptr; }));
+    ASSERT_TRUE(WaitUntil("the reward",
+                          [&] { return MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest) == nullptr; }));
     EXPECT_EQ(NpcQuests()->Rewards(), 1);
     EXPECT_EQ(CountInBags(NpcQuestScenario::kRewardItem), blades + 1);
     EXPECT_EQ(MainPlayer->money, money + NpcQuestScenario::kRewardMoney);
