@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "msg/log_print.h"
@@ -46,8 +47,11 @@ void OnRelationAll(const NetPacket& packet) {
     }
     std::vector<RelationRecord> records(count);
     for (size_t i = 0; i < count; ++i) {
-        m.Bytes(kRelationsAt + i * sizeof(RelationRecord), sizeof(RelationRecord), &records[i]);
-        records[i].name[RelationRecord::kNameSize - 1] = '\0';
+        RelationRecord& record = records[i];
+        m.Bytes(kRelationsAt + i * sizeof(RelationRecord), sizeof(RelationRecord), &record);
+        // A name that fills its field is cut on a whole character to leave it terminated.
+        const std::string name(record.name, strnlen(record.name, sizeof record.name));
+        platform::CopyAnsiField(record.name, sizeof record.name, name);
     }
     CRelationUI* window = CRelationUI::Find();
     if (window == nullptr) return;

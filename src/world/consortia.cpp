@@ -35,7 +35,10 @@ void Consortia::RemoveMember(const std::string& memberName) {
 void Consortia::ClearMembers() {
     members_.clear();
     list_.clear();
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ClearMemberList();
+    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+        window->ClearMemberList();
+        window->UpdateMemberButtons(*this);
+    }
 }
 
 void Consortia::Leave(CPlayer& player) {

@@ -228,6 +228,10 @@ TEST_F(RelationGuildCasesTest, AMemberListReadsEveryFieldAndStartsAnewOnlyWhenFl
     guildWindow()->SetShowOffline(false);
     ListMembers({{"Dan", 0}}, false);
     EXPECT_EQ(guildWindow()->GetMemberRows(), (std::vector<std::string>{"Bob", "Cid", "Dan"}));
+
+    // A guild founded anew shows its founder alone.
+    Found();
+    EXPECT_EQ(guildWindow()->GetMemberRows(), (std::vector<std::string>{"Hero"}));
 }
 
 TEST_F(RelationGuildCasesTest, MessagesForAGuildTheHeroLacksStillPostTheirNotices) {
