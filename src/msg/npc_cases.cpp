@@ -95,8 +95,11 @@ void OnNpcItemData(const NetPacket& packet) {
     if (!NpcCaseInGame()) return;
     CNPC* npc = FindSceneNPC(npcId);
     if (npc == nullptr) return;
-    const size_t entryBytes = m.Has(kGoodsEntries, 0) ? m.Size() - kGoodsEntries : 0;
-    if (!CNPC::SetTradeItems(npc, packet.GetData() + kGoodsEntries, entryBytes, m.I8(8), m.I8(10))) return;
+    // A message that ends before the entries hands over none.
+    const bool hasEntries = m.Has(kGoodsEntries, 0);
+    const uint8_t* entries = hasEntries ? packet.GetData() + kGoodsEntries : nullptr;
+    const size_t entryBytes = hasEntries ? m.Size() - kGoodsEntries : 0;
+    if (!CNPC::SetTradeItems(npc, entries, entryBytes, m.I8(8), m.I8(10))) return;
     if (NPCTalkUI* talk = NPCTalkUI::Find()) talk->SetOptions(*npc);
     if (NPCTradeUI* shop = NPCTradeUI::Find()) shop->Fill(*npc);
 }
