@@ -42,11 +42,11 @@ Bytes Attack(uint32_t attacker, uint32_t target) {
 // One line a message: its type, size and the fields the scenario sets, from their offsets.
 std::string Describe(const Bytes& m) {
     std::string line = std::to_string(Type(m)) + " (" + std::to_string(m.size()) + ")";
-    auto add = [&](int32_t v) { line += " " + std::to_string(v); };
+    auto add = [&](int32_t v) { line.append(" ").append(std::to_string(v)); };
     switch (Type(m)) {
         case 10057:  // NPC, its two values, the greeting's key
             add(GetI(m, 4)), add(GetI(m, 8)), add(GetI(m, 12));
-            line += " " + GetText(m, 16, m.size() - 16);
+            line.append(" ").append(GetText(m, 16, m.size() - 16));
             break;
         case 10061:  // NPC, page, count, then each entry's item and first price
             add(GetI(m, 4)), add(m[8]), add(m[10]);
