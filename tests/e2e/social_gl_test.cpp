@@ -18,12 +18,14 @@
 #include "e2e/request_records.h"
 #include "peer/byte_reader.h"
 #include "peer/fight_scenario.h"
+#include "peer/game_messages.h"
 #include "peer/login_sequence.h"
 #include "peer/npc_quest_scenario.h"
 #include "peer/team_messages.h"
 #include "peer/team_requests.h"
 #include "peer/title_queue_messages.h"
 #include "peer/walk_sequence.h"
+#include "platform/win/code_page.h"
 #include "support/temp_dir.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/chat_ui.h"
@@ -227,7 +229,7 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
 // request button. The box that asks comes with the windows' work, so the test answers as its OK
 // button does, in-process; the acceptance reaches the server byte for byte, and the party the
 // server then sends fills the party window. Then the server gives the player a title, drawn over
-// its head.
+// its head, and a guild title, whose label takes the place of the hidden title.
 TEST_F(SocialTest, APartyInvitationIsAcceptedThePartyArrivesAndATitleShows) {
     const peer::PeerSettings settings = Settings();
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
@@ -283,6 +285,16 @@ TEST_F(SocialTest, APartyInvitationIsAcceptedThePartyArrivesAndATitleShows) {
     EXPECT_EQ(MainPlayer->titleList.Count(3), 1u);
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_title.png", Capture(), 8));
+
+    // The player's guild title told with the title hidden: the guild and duty label takes its place.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::CdInfo({static_cast<uint32_t>(myId), "Smiths", 1, 0, 6, 0})));
+    ASSERT_TRUE(WaitUntil("the guild label", [&] {
+        return MainPlayer->guildTitleFlag != 0 && MainPlayer->titleList.shown == 0;
+    }));
+    EXPECT_EQ(platform::AnsiToWideText(MainPlayer->GetTitleText()),
+              L"\u3010Smiths-" + std::wstring(TextTable::Instance()->GetMessage("G6")) + L"\u3011");
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_guild_label.png", Capture(), 8));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
