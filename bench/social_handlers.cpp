@@ -60,9 +60,12 @@ uint32_t KeyOf(const ConsortiaMember& member, int32_t key) {
 
 void BM_ConsortiaSortMembers(benchmark::State& state) {
     const int32_t key = static_cast<int32_t>(state.range(0));
+    // Refilled while the clock stands, so that neither the copy nor the old members' release is
+    // measured.
+    Consortia guild;
     for (auto _ : state) {
         state.PauseTiming();
-        Consortia guild = ShuffledGuild();
+        guild = ShuffledGuild();
         state.ResumeTiming();
         guild.SortMembers(key, 0);
         benchmark::DoNotOptimize(guild.GetMemberList().data());
@@ -73,9 +76,10 @@ BENCHMARK(BM_ConsortiaSortMembers)->Arg(CONSORTIA_SORT_LEVEL)->Arg(CONSORTIA_SOR
 
 void BM_StdStableSortMembers(benchmark::State& state) {
     const int32_t key = static_cast<int32_t>(state.range(0));
+    std::vector<ConsortiaMember> members;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<ConsortiaMember> members = ShuffledGuild().GetMemberList();
+        members = ShuffledGuild().GetMemberList();
         state.ResumeTiming();
         std::stable_sort(members.begin(), members.end(),
                          [key](const ConsortiaMember& a, const ConsortiaMember& b) {

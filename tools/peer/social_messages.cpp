@@ -1,6 +1,7 @@
 #include "peer/social_messages.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "peer/byte_writer.h"
 #include "peer/object_messages.h"
@@ -133,7 +134,11 @@ std::vector<uint8_t> ConsortiaText(const std::string& text) {
 std::vector<HostileSocialMessage> HostileSocialMessages() {
     const std::vector<Relation> two = {{"Ann", 1, {}, 3}, {"Bob", 0, {}, 4}};
     std::vector<GuildMember> twenty(kMaxMembers);
-    for (size_t i = 0; i < twenty.size(); ++i) twenty[i].name.append("M").append(std::to_string(i));
+    for (size_t i = 0; i < twenty.size(); ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "M%zu", i);
+        twenty[i].name = name;
+    }
     return {
         {"friends one past the message", RelationAll(kFriendList, two, 3)},
         {"enemies one past the message", RelationAll(kEnemyList, two, 3)},
