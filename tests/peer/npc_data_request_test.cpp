@@ -33,7 +33,9 @@ TEST(NpcDataRequestTest, OnlyTheEightByteRequestNamesItsNpc) {
         const std::optional<int32_t> npc = peer::ReadNpcDataRequest(reader, &fault);
         EXPECT_EQ(npc.has_value(), c.read) << c.what;
         EXPECT_EQ(fault.empty(), c.read) << c.what;
-        if (npc) EXPECT_EQ(*npc, 5001);
+        if (npc) {
+            EXPECT_EQ(*npc, 5001);
+        }
     }
 }
 
