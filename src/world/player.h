@@ -19,8 +19,8 @@
 #include "world/quest_entry.h"
 #include "world/stall.h"
 #include "world/storage.h"
-#include "world/title_list.h"
 #include "world/team.h"
+#include "world/title_list.h"
 #include "world/trade.h"
 
 struct ItemData;
