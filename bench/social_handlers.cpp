@@ -1,15 +1,37 @@
-// The guild window's column sorts: Consortia::SortMembers over 2,000 members, beside
-// std::stable_sort of the same members by the same key in the same run; target: within twice
-// its time. The level column has many equal keys (255 levels), the money column few.
+// The social round's hot paths, each beside its yardstick in the same run. First the guild
+// window's column sorts: Consortia::SortMembers over 2,000 members, beside std::stable_sort of the
+// same members by the same key; target: within twice its time. The level column has many equal
+// keys (255 levels), the money column few. Then the social messages through the message pump.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/application.h"
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "data/text_table.h"
+#include "msg/login_handler.h"
+#include "msg/message_dispatcher.h"
+#include "msg/message_pump.h"
+#include "msg/move_handler.h"
+#include "msg/pump_cases.h"
+#include "msg/skill_handler.h"
+#include "peer/npc_quest_messages.h"
+#include "peer/npc_quest_scenario.h"
+#include "peer/social_messages.h"
+#include "peer/team_messages.h"
+#include "platform/net/net_packet.h"
+#include "pump_baseline.h"
+#include "sbase/data_root.h"
 #include "world/consortia.h"
+#include "world/npc.h"
+#include "world/player.h"
 
 namespace {
 
@@ -68,5 +90,140 @@ void BM_StdStableSortMembers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
 BENCHMARK(BM_StdStableSortMembers)->Arg(CONSORTIA_SORT_LEVEL)->Arg(CONSORTIA_SORT_MONEY);
+
+}  // namespace
+
+// The social traffic through the message pump with every stage installed as the game installs
+// them, beside the pump's own rate with no handler at all (BM_NoOpPumpFromMemory), in the same
+// run: quest progress and NPC quest lists, party refreshes and guild member lists, duties and
+// proclamations, each batch of 1,000 messages. Run from the content folder, so that the notices
+// find their texts. Target: each at least a quarter of the no-op rate.
+namespace {
+
+constexpr int kBatch = 1000;
+constexpr int32_t kMainId = 1;
+constexpr int32_t kNpcId = 5001;
+constexpr int kPartyMates = 4;
+constexpr int kGuildMembers = 20;
+
+MessageDispatcher& GameDispatcher() {
+    static MessageDispatcher dispatcher = [] {
+        MessageDispatcher d;
+        d.SetHandler(MessageStage::kLogin, HandleLoginMessage);
+        d.SetHandler(MessageStage::kMove, HandleMoveMessage);
+        d.SetHandler(MessageStage::kSkill, HandleSkillMessage);
+        InstallPumpCases(d);
+        return d;
+    }();
+    return dispatcher;
+}
+
+void Pump(const std::vector<std::vector<uint8_t>>& messages) {
+    pumpbench::MemoryClient client;
+    for (const std::vector<uint8_t>& bytes : messages)
+        client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
+    PumpNetMessages(&client, GameDispatcher());
+}
+
+// The main player, four party mates and the smith; the player holds the smith's quest, founded a
+// guild and leads a party.
+void MakeScene() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    sbase::SetLocalizationRoot("./Localization/zh_cn");
+    if (!TextTable::Instance()->Load())
+        std::fputs("the text tables are missing: run from the content folder\n", stderr);
+    g_nCurModuleID = MODULE_MAIN;
+    SceneRegistry& registry = GetMainModule().registry;
+    MainPlayer = registry.AddPlayer(kMainId, "me", 0.0f, 0.0f, 1);
+    for (int i = 0; i < kPartyMates; ++i)
+        registry.AddPlayer(kMainId + 1 + i, ("mate" + std::to_string(i)).c_str(), static_cast<float>(i), 2.0f,
+                           1);
+    auto* smith = new CNPC();
+    smith->SetID(kNpcId);
+    smith->SetPosition(-3.0f, 2.0f);
+    registry.AddNPC(smith);
+    Pump({peer::NpcQuestScenario::Acceptance(kNpcId),
+          peer::ConsortiaCreateResponse({kMainId, "me", 40, 1}, "Smiths", "Hammer and tongs", 0)});
+}
+
+std::vector<uint8_t> Party() {
+    std::vector<peer::TeamRecord> records;
+    for (int i = 0; i <= kPartyMates; ++i) {
+        peer::TeamRecord record;
+        record.id = kMainId + i;
+        record.name = i == 0 ? "me" : "mate" + std::to_string(i - 1);
+        record.profession = static_cast<uint8_t>(i % 4);
+        record.mapId = 1;
+        record.position = {0.0f, static_cast<float>(i), 2.0f};
+        records.push_back(record);
+    }
+    return peer::TeamReflash(records);
+}
+
+std::vector<uint8_t> GuildList() {
+    std::vector<peer::GuildMember> members;
+    for (int i = 0; i < kGuildMembers; ++i) {
+        peer::GuildMember member;
+        member.name = "member" + std::to_string(i);
+        member.online = static_cast<int8_t>(i % 3 == 0 ? -1 : 0);
+        member.duty = static_cast<uint8_t>(i % 7);
+        member.level = static_cast<uint8_t>(10 + i);
+        member.money = static_cast<uint32_t>(100 * i);
+        members.push_back(member);
+    }
+    return peer::ConsortiaMemberList(members, true);
+}
+
+// A batch made of the kinds in turn.
+std::vector<std::vector<uint8_t>> Batch(const std::vector<std::vector<uint8_t>>& kinds) {
+    std::vector<std::vector<uint8_t>> batch;
+    for (int i = 0; i < kBatch; ++i) batch.push_back(kinds[static_cast<size_t>(i) % kinds.size()]);
+    return batch;
+}
+
+void PumpBatch(benchmark::State& state, const std::vector<std::vector<uint8_t>>& kinds) {
+    MakeScene();
+    const std::vector<std::vector<uint8_t>> batch = Batch(kinds);
+    pumpbench::MemoryClient client;
+    int64_t handled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::vector<uint8_t>& bytes : batch)
+            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
+        state.ResumeTiming();
+        PumpNetMessages(&client, GameDispatcher());
+        handled += kBatch;
+    }
+    state.SetItemsProcessed(handled);
+}
+
+void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kBatch); }
+BENCHMARK(BM_NoOpPumpFromMemory);
+
+// A wolf killed for the held quest (its chat line), the smith's offered quests and the quests it
+// takes back (its marks recomputed).
+void BM_QuestMessages(benchmark::State& state) {
+    using peer::NpcQuestScenario;
+    PumpBatch(state,
+              {peer::NpcQuestKillOrCast(NpcQuestScenario::kSmithQuest, 1, NpcQuestScenario::kWolfTarget),
+               peer::NpcQuests(kNpcId, {{NpcQuestScenario::kSmithQuest, 1}, {3, 0}}),
+               peer::NpcQuestReward(kNpcId, {NpcQuestScenario::kEntryQuest, NpcQuestScenario::kSmithQuest})});
+}
+BENCHMARK(BM_QuestMessages);
+
+// The party of five refreshed (records, leader, markers) and a party tip.
+void BM_TeamMessages(benchmark::State& state) {
+    PumpBatch(state, {Party(), peer::TeamTip(u"mate0", u" joined the party")});
+}
+BENCHMARK(BM_TeamMessages);
+
+// A full member list of 20 replacing the last, a duty given and the proclamation.
+void BM_GuildMessages(benchmark::State& state) {
+    PumpBatch(state,
+              {GuildList(), peer::ConsortiaDuty("member3", 5), peer::ConsortiaText("Meet at the forge")});
+}
+BENCHMARK(BM_GuildMessages);
 
 }  // namespace

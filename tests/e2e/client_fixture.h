@@ -104,6 +104,8 @@ protected:
     peer::WalkChecker* StepChecks() const { return sequence_ ? sequence_->Walks().Checker() : nullptr; }
     // The fight with the peer's monster (its counts and echo-test checks); null before the start.
     const peer::FightScenario* Fight() const { return sequence_ ? &sequence_->Fight() : nullptr; }
+    // The NPC's talk, data and quest (their counts); null before the start.
+    const peer::NpcQuestScenario* NpcQuests() const { return sequence_ ? &sequence_->NpcQuests() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

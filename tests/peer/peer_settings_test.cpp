@@ -66,7 +66,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
               "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
               "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
               "RECORD=requests.txt\nOBJECTS=wolf,wolf_king,npc_smith\nSCENE_CHANGES=0,1,0\nHANG_UP_AFTER=2\n"
-              "MONSTER_LEAVES=talk\n");
+              "MONSTER_LEAVES=talk\nNPC_QUESTS=on\n");
     peer::PeerSettings s;
     std::string error;
     ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error)) << error;
@@ -90,11 +90,12 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.sceneChanges, (std::vector<uint16_t>{0, 1, 0}));
     EXPECT_EQ(s.hangUpAfter, 2);
     EXPECT_EQ(s.monsterLeave, peer::MonsterLeave::kOnTalk);
+    EXPECT_TRUE(s.npcQuests);
 
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
         WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy",
-                   "--map", "65535", "--monster-leaves", "never"}),
+                   "--map", "65535", "--monster-leaves", "never", "--npc-quests", "off"}),
         &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
@@ -104,6 +105,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.handOver, peer::HandOver::kBusy);
     EXPECT_EQ(s.mapIndex, 65535);
     EXPECT_EQ(s.monsterLeave, peer::MonsterLeave::kNever);
+    EXPECT_FALSE(s.npcQuests);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -137,6 +139,7 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--hang-up-after", "-1"},
         {"--monster-leaves", "later"},
         {"--monster-leaves", ""},
+        {"--npc-quests", "yes"},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

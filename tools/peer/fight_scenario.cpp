@@ -132,6 +132,7 @@ bool FightScenario::Hurt(Link& link, Fight& fight, int32_t damage) {
     link.Send(AddExp(kKillExperience));
     link.Send(Drops(fight.monster, KillDrops()));
     ++deaths_;
+    if (killListener_) killListener_(link);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,8 @@ public:
     // the opening messages go out.
     void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float monsterX, float monsterZ);
     void Forget(int connection);
+    // Told of every kill on a connection, after the death, the experience and the drops.
+    void OnKill(std::function<void(Link&)> listener) { killListener_ = std::move(listener); }
 
     // What the opening tells: the active skills (all ready), the passive skills, the player's
     // states and its data, with the player's id, name and place.
@@ -100,6 +103,7 @@ private:
     const std::optional<FightScript> script_;
     PeerServer* server_ = nullptr;
     std::map<int, Fight> fights_;  // game connection -> its fight
+    std::function<void(Link&)> killListener_;
     std::atomic<int> attacks_{0};
     std::atomic<int> skills_{0};
     std::atomic<int> interrupts_{0};

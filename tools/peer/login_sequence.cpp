@@ -29,7 +29,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
       walks_(settings_.walkMapFile),
       world_(settings_),
       departure_(settings_.monsterLeave),
-      fight_(settings_.fight) {}
+      fight_(settings_.fight),
+      npcQuests_(settings_.npcQuests) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -51,6 +52,9 @@ void LoginSequence::Install(PeerServer& server) {
     departure_.Install(server);
     fight_.Install(server);
     stalls_.Install(server);
+    npcQuests_.Install(server);
+    departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
+    fight_.OnKill([this](Link& link) { npcQuests_.OnKill(link); });
 }
 
 void LoginSequence::Log(const std::string& line) const {
@@ -344,6 +348,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     // The monster is fought where its patrol ends.
     const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
     fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ);
+    npcQuests_.Begin(link, p, npc.id);
     if (settings_.objects) {
         for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
             link.Send(message);
@@ -377,6 +382,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         world_.Forget(connection);
         departure_.Forget(connection);
         fight_.Forget(connection);
+        npcQuests_.Forget(connection);
     }
 }
 

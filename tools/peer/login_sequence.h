@@ -9,6 +9,7 @@
 
 #include "peer/fight_scenario.h"
 #include "peer/monster_departure.h"
+#include "peer/npc_quest_scenario.h"
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
 #include "peer/stall_view.h"
@@ -55,6 +56,8 @@ public:
     int AppearanceFlags() const { return world_.AppearanceFlags(); }
     // The fight with the scene's monster, when the settings ask for one.
     const FightScenario& Fight() const { return fight_; }
+    // The NPC's talk, data and quest, when the settings ask for them.
+    const NpcQuestScenario& NpcQuests() const { return npcQuests_; }
 
 private:
     struct Session {
@@ -94,6 +97,7 @@ private:
     MonsterDeparture departure_;
     FightScenario fight_;
     StallView stalls_;
+    NpcQuestScenario npcQuests_;
 };
 
 }  // namespace peer

@@ -32,10 +32,12 @@ void MonsterDeparture::OnTalkNpc(Link& link, const ByteReader& request) {
     }
     Log("game: talk to NPC " + std::to_string(*npc));
     const auto monster = monsterOf_.find(link.Id());
-    if (when_ != MonsterLeave::kOnTalk || monster == monsterOf_.end()) return;
-    Log("game: monster " + std::to_string(monster->second) + " leaves");
-    link.Send(Leave(monster->second));
-    monsterOf_.erase(monster);
+    if (when_ == MonsterLeave::kOnTalk && monster != monsterOf_.end()) {
+        Log("game: monster " + std::to_string(monster->second) + " leaves");
+        link.Send(Leave(monster->second));
+        monsterOf_.erase(monster);
+    }
+    if (talkListener_) talkListener_(link, *npc);
 }
 
 }  // namespace peer

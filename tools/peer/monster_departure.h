@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     void Arm(const Link& link, uint32_t monsterId);
     // The connection ended: nothing is left to take away on it.
     void Forget(int connection);
+    // Told of every well-formed talk, after the departure: the one handler of MSG_TALK_NPC also
+    // serves the NPC's own answers.
+    void OnTalk(std::function<void(Link&, uint32_t npc)> listener) { talkListener_ = std::move(listener); }
 
 private:
     void OnTalkNpc(Link& link, const ByteReader& request);
@@ -36,6 +40,7 @@ private:
     const MonsterLeave when_;
     PeerServer* server_ = nullptr;
     std::map<int, uint32_t> monsterOf_;  // game connection -> its patrolling monster still in view
+    std::function<void(Link&, uint32_t)> talkListener_;
 };
 
 }  // namespace peer

@@ -1,0 +1,301 @@
+// The social and quest traffic as a player meets it, the peer playing the smith of the sample
+// data: a click on the smith talks to it and asks once for its data; its quest, accepted, counts
+// the wolf the player fells by clicks; the quest completes and its mark over the smith follows;
+// the next talk hands out the reward. A party invitation waits as a request, its acceptance
+// reaches the server byte for byte and the party arrives; a title shows over the player's head.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/main_module.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/quest_manager.h"
+#include "data/text_table.h"
+#include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
+#include "peer/byte_reader.h"
+#include "peer/fight_scenario.h"
+#include "peer/game_messages.h"
+#include "peer/login_sequence.h"
+#include "peer/npc_quest_scenario.h"
+#include "peer/team_messages.h"
+#include "peer/team_requests.h"
+#include "peer/title_queue_messages.h"
+#include "peer/walk_sequence.h"
+#include "platform/win/code_page.h"
+#include "support/temp_dir.h"
+#include "v3d/scene/octree_scene_node.h"
+#include "windows/chat_ui.h"
+#include "windows/pending_request.h"
+#include "windows/special_msg_ui.h"
+#include "windows/system_bar.h"
+#include "windows/team_ui.h"
+#include "world/bag.h"
+#include "world/game_object.h"
+#include "world/npc.h"
+#include "world/player.h"
+#include "world/team_requests.h"
+
+namespace {
+
+using e2e::Bytes;
+using e2e::OfTypes;
+using e2e::Put;
+using e2e::Put32;
+using e2e::Request;
+using peer::NpcQuestScenario;
+
+constexpr uint16_t kTalkNpc = 10057;
+constexpr uint16_t kNpcDataRequest = 10058;
+constexpr uint16_t kTeamAccept = 10106;
+// Long enough for an object to fade in completely (36 steps of 40 ms).
+constexpr int kFadeInFrames = 120;
+// The wolf falls to 45, a miss and 70.
+constexpr int32_t kWolfHp = 100;
+// The smith's marks: a quest complete, a quest to give, a quest under way.
+constexpr int kCompleteMark = 0, kOfferedMark = 1, kUnderWayMark = 2;
+
+float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
+
+CGameObject* Object(uint32_t id) {
+    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
+}
+
+// Which of the smith's marks shows; -1 for none.
+int ShownMark(const CNPC* npc) {
+    for (int mark = 0; mark < CNPC::kMarks; ++mark) {
+        const v3d::OctreeSceneNode* node = npc->GetMarkNode(mark);
+        if (node != nullptr && node->is_visible()) return mark;
+    }
+    return -1;
+}
+
+// How many items of that id the bags hold, in any slot.
+int CountInBags(int32_t itemId) {
+    int found = 0;
+    for (int32_t bag = 0; bag < 4; ++bag)
+        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
+            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
+            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
+        }
+    return found;
+}
+
+bool ChatHasSystemLine(const std::wstring& text) {
+    const CChatUI* chat = CChatUI::Find();
+    if (chat == nullptr) return false;
+    for (const CChatUI::Line& line : chat->GetLines())
+        if (line.channel == CChatUI::kSystemChannel && line.text == text) return true;
+    return false;
+}
+
+bool NoticeStartsWith(const std::wstring& start) {
+    for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
+        if (notice.text.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+class SocialTest : public e2e::ClientFixture {
+protected:
+    // Map 1 with the wolf to fight and the smith to talk to, the player's steps checked on the
+    // map's own walk grid. The wolf stays when the player talks.
+    peer::PeerSettings Settings() const {
+        peer::PeerSettings settings = PeerDefaults();
+        settings.mapIndex = 1;
+        settings.monsterName = "wolf";
+        settings.npcName = "npc_smith";
+        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        settings.monsterLeave = peer::MonsterLeave::kNever;
+        settings.fight = peer::FightScript{kWolfHp};
+        settings.npcQuests = true;
+        return settings;
+    }
+    // A ground click beside the smith, once the player is done swinging: it walks there and
+    // stands.
+    void WalkBesideTheSmith(const peer::PeerSettings& settings) {
+        ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
+            return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
+        }));
+        const float toX = settings.x - 3, toZ = settings.z - 1;
+        ClickWorld(v3d::Vector3(toX, 0, toZ));
+        ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
+            return MainPlayer->state == STATE_STAND &&
+                   GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f;
+        }));
+        Frames(10);
+    }
+    // A click on the smith, then the peer's greeting handled.
+    void ClickTheSmith(CNPC* smith, int talksBefore) {
+        const v3d::Vector3 at = smith->GetPosition();
+        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ASSERT_TRUE(WaitUntil("the talk answered", [&] { return NpcQuests()->Talks() == talksBefore + 1; }));
+        Frames(5);
+    }
+};
+
+// The quest dialogue is not in the client yet, so the test accepts the smith's quest by pushing
+// the server's acceptance (MSG_NPC_ACCEPTQUEST), as the dialogue's accept button will have it
+// sent. Everything else is the player's clicks.
+TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
+    const peer::PeerSettings settings = Settings();
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the smith, the wolf and the quest list of the entry", [&] {
+        return Object(peer::LoginSequence::kNpcId) && Object(peer::LoginSequence::kMonsterId) &&
+               MainPlayer->FindQuest(NpcQuestScenario::kEntryQuest) != nullptr;
+    }));
+    auto* smith = static_cast<CNPC*>(Object(peer::LoginSequence::kNpcId));
+    const QuestText* questText = TextTable::Instance()->GetQuestText(NpcQuestScenario::kSmithQuest);
+    ASSERT_NE(questText, nullptr);
+    EXPECT_EQ(MainPlayer->quests.size(), 1u);
+    EXPECT_EQ(ShownMark(smith), -1) << "nothing known of the smith's quests yet";
+
+    // A click on the smith: the talk and, once, the data request, both byte for byte. Its quest
+    // is offered.
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
+    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(smith, 0));
+    ASSERT_TRUE(WaitUntil("the smith's data", [&] { return NpcQuests()->DataRequests() == 1; }));
+    ASSERT_TRUE(WaitUntil("the offered mark", [&] { return ShownMark(smith) == kOfferedMark; }));
+    Bytes talk = Request(kTalkNpc, 48);
+    Put32(talk, 4, peer::LoginSequence::kNpcId);
+    Bytes data = Request(kNpcDataRequest, 8);
+    Put32(data, 4, peer::LoginSequence::kNpcId);
+    const std::string talkLine = peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), talk);
+    EXPECT_EQ(OfTypes(Records(), {kTalkNpc, kNpcDataRequest}),
+              (std::vector<std::string>{talkLine,
+                                        peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), data)}));
+    EXPECT_EQ(smith->goods.size(), 1u) << "the page of goods";
+    Frames(kFadeInFrames);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_quest_offered.png", Capture(), 8));
+
+    // The quest accepted: it is under way, and the smith's mark says so.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(NpcQuestScenario::Acceptance(peer::LoginSequence::kNpcId)));
+    ASSERT_TRUE(WaitUntil("the quest under way", [&] {
+        const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
+        return entry != nullptr && entry->state == peer::kQuestInProgress;
+    }));
+    EXPECT_EQ(ShownMark(smith), kUnderWayMark);
+    EXPECT_TRUE(NoticeStartsWith(TextTable::Instance()->GetMessage("AcceptQuest")));
+
+    // The wolf felled by clicks, as in the fight: the quest counts it and the fang, and completes.
+    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
+    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
+    const v3d::Vector3 wolfAt = wolf->GetPosition();
+    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
+    ClickWorld(aim);
+    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
+    ClickWorld(aim);
+    ASSERT_TRUE(
+        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    TextTable* texts = TextTable::Instance();
+    const std::wstring wolfLine =
+        std::wstring(texts->GetQuestMonster(NpcQuestScenario::kWolfTarget)) + L" 1/1";
+    const std::wstring fangLine = std::wstring(texts->GetQuestItem(NpcQuestScenario::kFangTarget)) + L" 1/1";
+    ASSERT_TRUE(WaitUntil("the quest complete", [&] {
+        const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
+        return entry != nullptr && entry->state == peer::kQuestComplete;
+    }));
+    EXPECT_TRUE(ChatHasSystemLine(wolfLine)) << "the wolf counted";
+    EXPECT_TRUE(ChatHasSystemLine(fangLine)) << "the fang counted";
+    EXPECT_TRUE(NoticeStartsWith(questText->title + texts->GetMessage("CompleteQuest")));
+    EXPECT_EQ(ShownMark(smith), kCompleteMark);
+
+    // Back beside the smith, its mark has turned from the offered quest's to the finished one's; the next
+    // talk asks for no data again and brings the reward: the blade in the bags, the money and bijou.
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
+    Frames(kFadeInFrames);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_quest_complete.png", Capture(), 8));
+    const int32_t money = MainPlayer->money;
+    const int32_t bijou = MainPlayer->bijou;
+    const int blades = CountInBags(NpcQuestScenario::kRewardItem);
+    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(smith, 1));
+    ASSERT_TRUE(WaitUntil("the reward",
+                          [&] { return MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest) == nullptr; }));
+    EXPECT_EQ(NpcQuests()->Rewards(), 1);
+    EXPECT_EQ(CountInBags(NpcQuestScenario::kRewardItem), blades + 1);
+    EXPECT_EQ(MainPlayer->money, money + NpcQuestScenario::kRewardMoney);
+    EXPECT_EQ(MainPlayer->bijou, bijou + NpcQuestScenario::kRewardBijou);
+    EXPECT_TRUE(NoticeStartsWith(texts->GetMessage("RewardQuest") + questText->title));
+    EXPECT_EQ(OfTypes(Records(), {kNpcDataRequest}).size(), 1u) << "the data are asked for once";
+    EXPECT_EQ(OfTypes(Records(), {kTalkNpc}), (std::vector<std::string>{talkLine, talkLine}));
+    EXPECT_EQ(NpcQuests()->RepeatedDataRequests(), 0);
+    EXPECT_EQ(MainPlayer->quests.size(), 1u) << "quest 1 stays under way";
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The party's invitation arrives as the server pushes it: it waits as a request and shows the
+// request button. The box that asks comes with the windows' work, so the test answers as its OK
+// button does, in-process; the acceptance reaches the server byte for byte, and the party the
+// server then sends fills the party window. Then the server gives the player a title, drawn over
+// its head, and a guild title, whose label takes the place of the hidden title.
+TEST_F(SocialTest, APartyInvitationIsAcceptedThePartyArrivesAndATitleShows) {
+    const peer::PeerSettings settings = Settings();
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    const std::string me = MainPlayer->name;
+    const int32_t myId = MainPlayer->GetID();
+    constexpr int32_t kAllyId = 77;
+    const std::string ally = "Ally";
+
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::TeamInvitation(kAllyId, ally, me)));
+    SystemBar* bar = SystemBar::Find();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(WaitUntil("the request button", [&] { return bar->IsRequestButtonShown(); }));
+    PendingRequestStack* requests = GetMainModule().pendingRequests;
+    ASSERT_EQ(requests->size(), 1u);
+    EXPECT_EQ(requests->top()->code, 4) << "a party invitation";
+    EXPECT_EQ(MainPlayer->teamInviterId, kAllyId);
+
+    SendTeamAccept(ally.c_str());
+    ASSERT_TRUE(WaitUntil("the acceptance", [&] { return !OfTypes(Records(), {kTeamAccept}).empty(); }));
+    Bytes accept = Request(kTeamAccept, 136);
+    Put32(accept, 4, kAllyId);
+    Put(accept, 8, ally);
+    Put(accept, 72, me);
+    EXPECT_EQ(OfTypes(Records(), {kTeamAccept}),
+              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), accept)});
+    std::string fault;
+    EXPECT_TRUE(peer::ReadTeamRequest(peer::ByteReader(accept), kTeamAccept, &fault)) << fault;
+
+    // The party: the ally leads, the player follows.
+    peer::TeamRecord leader;
+    leader.id = kAllyId;
+    leader.name = ally;
+    leader.profession = 2;
+    leader.mapId = 1;
+    leader.position = {0.0f, settings.x + 2, settings.z - 2};
+    peer::TeamRecord self;
+    self.id = myId;
+    self.name = me;
+    self.mapId = 1;
+    self.position = {0.0f, settings.x, settings.z};
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::TeamReflash({leader, self})));
+    CTeamUI* party = CTeamUI::Find();
+    ASSERT_NE(party, nullptr);
+    ASSERT_TRUE(WaitUntil("the party", [&] { return party->GetMember(0) != nullptr; }));
+    EXPECT_EQ(party->GetMember(0)->id, kAllyId);
+    EXPECT_EQ(party->GetMember(1), nullptr) << "the player has no frame of its own";
+    EXPECT_EQ(MainPlayer->teamLeaderId, kAllyId);
+    EXPECT_FALSE(MainPlayer->IsTeamLeader());
+
+    // The title "wolf slayer" chosen and shown over the player's head.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::DesignateInfo(1, {{1, 0, 0, 0}, {2, 3, 0, 0}})));
+    ASSERT_TRUE(WaitUntil("the title", [&] { return MainPlayer->titleList.shown != 0; }));
+    EXPECT_EQ(MainPlayer->titleList.Count(3), 1u);
+    Frames(kFadeInFrames);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_title.png", Capture(), 8));
+
+    // The player's guild title told with the title hidden: the guild and duty label takes its place.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::CdInfo({static_cast<uint32_t>(myId), "Smiths", 1, 0, 6, 0})));
+    ASSERT_TRUE(WaitUntil("the guild label", [&] {
+        return MainPlayer->guildTitleFlag != 0 && MainPlayer->titleList.shown == 0;
+    }));
+    EXPECT_EQ(platform::AnsiToWideText(MainPlayer->GetTitleText()),
+              L"\u3010Smiths-" + std::wstring(TextTable::Instance()->GetMessage("G6")) + L"\u3011");
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_guild_label.png", Capture(), 8));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "peer/npc_quest_scenario.h"
+
+#include "peer/fight_scenario.h"
+#include "peer/game_messages.h"
+#include "peer/peer_server.h"
+
+namespace peer {
+
+namespace {
+
+// How many wolves quest 12 asks for, and how many fangs.
+constexpr uint16_t kWolvesAsked = 1;
+constexpr uint16_t kFangsAsked = 1;
+// The goods' currency kind: money.
+constexpr uint8_t kMoney = 2;
+
+}  // namespace
+
+void NpcQuestScenario::Install(PeerServer& server) {
+    server_ = &server;
+    if (!on_) return;
+    server.SetHandler(Port::kGame, kMsgNpcDataRequest,
+                      [this](Link& link, const ByteReader& request) { OnDataRequest(link, request); });
+}
+
+void NpcQuestScenario::Log(const std::string& line) const {
+    if (server_) server_->Log(line);
+}
+
+std::vector<NpcGoods> NpcQuestScenario::Goods() {
+    NpcGoods potion;
+    potion.itemId = 4001;
+    potion.priceKinds = {kMoney, 0, 0};
+    potion.prices = {10, 0, 0};
+    potion.priceCount = 1;
+    NpcGoods sword;
+    sword.itemId = 1001;
+    sword.priceKinds = {kMoney, 0, 0};
+    sword.prices = {120, 0, 0};
+    sword.priceCount = 1;
+    return {potion, sword};
+}
+
+QuestBlock NpcQuestScenario::SmithQuest() {
+    QuestBlock block;
+    block.itemTargets = {kFangTarget, 0, 0, 0};
+    block.monsterTargets = {kWolfTarget, 0, 0, 0};
+    block.itemCounts = {kFangsAsked, 0, 0, 0};
+    block.monsterCounts = {kWolvesAsked, 0, 0, 0};
+    block.values = {0, 0, kRewardMoney, kRewardBijou};
+    block.rewards[kChosenReward].itemId = kRewardItem;
+    return block;
+}
+
+PlayerQuest NpcQuestScenario::EntryQuest() {
+    PlayerQuest quest;
+    quest.quest = kEntryQuest;
+    quest.rewardValues = {0, 0, 50, 0};
+    quest.state = kQuestInProgress;
+    return quest;
+}
+
+std::vector<uint8_t> NpcQuestScenario::Acceptance(uint32_t npc) {
+    const auto id = static_cast<int32_t>(npc);
+    return NpcAcceptQuest(id, id, kSmithQuest, SmithQuest());
+}
+
+void NpcQuestScenario::Begin(Link& link, const PlayerState& player, uint32_t npc) {
+    if (!on_) return;
+    Visit visit;
+    visit.npc = npc;
+    visit.experience = static_cast<int32_t>(player.experience);
+    visits_[link.Id()] = visit;
+    link.Send(PlayerAcceptQuests({EntryQuest()}));
+}
+
+void NpcQuestScenario::Forget(int connection) { visits_.erase(connection); }
+
+void NpcQuestScenario::OnTalk(Link& link, uint32_t npc) {
+    const auto found = visits_.find(link.Id());
+    if (!on_ || found == visits_.end() || found->second.npc != npc) return;
+    Visit& visit = found->second;
+    ++talks_;
+    const auto id = static_cast<int32_t>(npc);
+    link.Send(TalkNpcAnswer(id, kNpcFirstValue, kNpcSecondValue, kGreetingKey));
+    if (!visit.complete || visit.rewarded) return;
+    // The reward dialogue is not in the client yet: talking to the NPC stands for choosing.
+    visit.rewarded = true;
+    Log("quest: quest " + std::to_string(kSmithQuest) + " rewarded");
+    link.Send(
+        NpcRewardQuest(id, id, kSmithQuest, kChosenReward,
+                       visit.experience + visit.kills * FightScenario::kKillExperience + kRewardExperience,
+                       FightScenario::kKillSkillPoints + kRewardSkillPoints));
+    ++rewards_;
+}
+
+void NpcQuestScenario::OnDataRequest(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto npc = ReadNpcDataRequest(request, &fault);
+    if (!npc) {
+        Log("bad request: MSG_NPC_DATA_REQUEST: " + fault);
+        return;
+    }
+    const auto found = visits_.find(link.Id());
+    if (found == visits_.end() || static_cast<int32_t>(found->second.npc) != *npc) {
+        Log("bad request: MSG_NPC_DATA_REQUEST: NPC " + std::to_string(*npc) + " is not in the scene");
+        return;
+    }
+    Visit& visit = found->second;
+    if (visit.dataSent) {
+        Log("bad request: MSG_NPC_DATA_REQUEST: NPC " + std::to_string(*npc) + " asked for again");
+        ++repeatedDataRequests_;
+        return;
+    }
+    visit.dataSent = true;
+    link.Send(NpcItemData(*npc, 0, Goods()));
+    link.Send(NpcStorageData(*npc, kWarehouseSlots));
+    link.Send(NpcQuests(*npc, {OfferedQuest{kSmithQuest, 1}}));
+    link.Send(NpcQuestReward(*npc, {kEntryQuest, kSmithQuest}));
+    ++dataRequests_;
+}
+
+void NpcQuestScenario::OnKill(Link& link) {
+    const auto found = visits_.find(link.Id());
+    if (!on_ || found == visits_.end() || found->second.complete) return;
+    Visit& visit = found->second;
+    ++visit.kills;
+    link.Send(NpcQuestKillOrCast(kSmithQuest, 1, kWolfTarget));
+    link.Send(NpcQuestKillOrCast(kSmithQuest, 0, kFangTarget));
+    if (visit.kills < kWolvesAsked) return;
+    visit.complete = true;
+    Log("quest: quest " + std::to_string(kSmithQuest) + " complete");
+    link.Send(NpcCompleteQuest(static_cast<int32_t>(visit.npc), kSmithQuest));
+}
+
+}  // namespace peer

@@ -1,0 +1,96 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "peer/byte_reader.h"
+#include "peer/npc_quest_messages.h"
+
+namespace peer {
+
+class Link;
+class PeerServer;
+struct PlayerState;
+
+// The scene's NPC as the smith of the sample data: it greets, keeps a shop and a warehouse,
+// offers quest 12 ("drive off the wolves") and takes back quests 1 and 12. On the scene entry the
+// server tells the player its quest list (quest 1 under way). A talk to the NPC is answered with
+// the greeting; the client's data request, expected once per connection, with the goods, the
+// warehouse's size, the offered quest and the quests the NPC takes back. The quest dialogue's
+// requests are not in the client yet, so the server counts the fight for the quest it offered:
+// each kill of the fight's monster tells the player the wolf killed and the fang gained, and the
+// quest completes with the first; the next talk to the NPC hands out the reward. Every request is
+// read strictly first: one that breaks its layout is logged as a bad request and changes
+// nothing. Runs on the server's thread; the counts may be read from any.
+class NpcQuestScenario {
+public:
+    explicit NpcQuestScenario(bool on) : on_(on) {}
+    // Installs the data request's handler when on; the scenario must outlive the server's running.
+    void Install(PeerServer& server);
+    bool On() const { return on_; }
+    // The player entered the scene with the NPC `npc` in view: the quest list goes out.
+    void Begin(Link& link, const PlayerState& player, uint32_t npc);
+    void Forget(int connection);
+    // A well-formed talk to an NPC (MSG_TALK_NPC has its handler in MonsterDeparture).
+    void OnTalk(Link& link, uint32_t npc);
+    // The fight's monster died on this connection.
+    void OnKill(Link& link);
+
+    static constexpr int32_t kEntryQuest = 1;
+    static constexpr int32_t kSmithQuest = 12;
+    // The quest targets the sample data names (QuestMonster.dat, QuestItem.dat).
+    static constexpr uint16_t kWolfTarget = 101;
+    static constexpr uint16_t kFangTarget = 201;
+    // The greeting's key in NPCDescription.dat, and the two values the talk answer carries.
+    static constexpr const char* kGreetingKey = "smith_greeting";
+    static constexpr int32_t kNpcFirstValue = 3;
+    static constexpr int32_t kNpcSecondValue = 7;
+    static constexpr int32_t kWarehouseSlots = 48;
+    // Quest 12's rewards: its money and bijou, the blade to choose, and what the reward message
+    // adds to the experience and skill points the fight left.
+    static constexpr int32_t kRewardMoney = 300;
+    static constexpr int32_t kRewardBijou = 2;
+    static constexpr int32_t kRewardItem = 1101;
+    static constexpr int32_t kChosenReward = 0;
+    static constexpr int32_t kRewardExperience = 150;
+    static constexpr int32_t kRewardSkillPoints = 2;
+
+    // What the answers carry.
+    static std::vector<NpcGoods> Goods();
+    static QuestBlock SmithQuest();
+    static PlayerQuest EntryQuest();
+    // MSG_NPC_ACCEPTQUEST for the smith's quest given by `npc`: what the server sends once the
+    // player accepts it in the quest dialogue.
+    static std::vector<uint8_t> Acceptance(uint32_t npc);
+
+    // Well-formed data requests answered, and those that asked a second time.
+    int DataRequests() const { return dataRequests_.load(); }
+    int RepeatedDataRequests() const { return repeatedDataRequests_.load(); }
+    int Talks() const { return talks_.load(); }
+    int Rewards() const { return rewards_.load(); }
+
+private:
+    struct Visit {
+        uint32_t npc = 0;
+        int32_t experience = 0;  // the player's at the scene entry
+        bool dataSent = false;
+        int kills = 0;
+        bool complete = false;
+        bool rewarded = false;
+    };
+
+    void OnDataRequest(Link& link, const ByteReader& request);
+    void Log(const std::string& line) const;
+
+    const bool on_;
+    PeerServer* server_ = nullptr;
+    std::map<int, Visit> visits_;  // game connection -> its NPC and quest
+    std::atomic<int> dataRequests_{0};
+    std::atomic<int> repeatedDataRequests_{0};
+    std::atomic<int> talks_{0};
+    std::atomic<int> rewards_{0};
+};
+
+}  // namespace peer
