@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -326,14 +327,14 @@ TEST_F(PeerScenarioTest, TheObjectsScenarioFollowsTheSceneEntry) {
     ASSERT_NE(EnterTheScene(game), 0u);
     std::vector<std::string> told;
     for (const Bytes& m : game.Rest()) {
-        std::string line = std::to_string(Type(m));
-        if (Type(m) == 10017) line += " " + std::to_string(Get32(m, 12)) + " " + GetText(m, 102, 64);
+        std::ostringstream line;
+        line << Type(m);
+        if (Type(m) == 10017) line << " " << Get32(m, 12) << " " << GetText(m, 102, 64);
         // The leavers' ids: one alone at 4, two together counted at 4 and listed from 8.
-        if (Type(m) == 10018) line += " " + std::to_string(Get32(m, 4)) + " of " + std::to_string(m.size());
+        if (Type(m) == 10018) line << " " << Get32(m, 4) << " of " << m.size();
         if (Type(m) == 10019)
-            line += " " + std::to_string(Get16(m, 4)) + ": " + std::to_string(Get32(m, 8)) + " " +
-                    std::to_string(Get32(m, 12)) + " of " + std::to_string(m.size());
-        told.push_back(line);
+            line << " " << Get16(m, 4) << ": " << Get32(m, 8) << " " << Get32(m, 12) << " of " << m.size();
+        told.push_back(line.str());
     }
     // The scene's two objects, the step naming the player and the monster's patrol come first.
     EXPECT_EQ(told, (std::vector<std::string>{"10017 18 Monster01", "10017 17 NPC01", "10159", "10013",
