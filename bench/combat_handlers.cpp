@@ -111,18 +111,7 @@ std::vector<std::vector<uint8_t>> Batch(Build build) {
 
 void PumpBatch(benchmark::State& state, Build build) {
     MakeScene();
-    const std::vector<std::vector<uint8_t>> batch = Batch(build);
-    pumpbench::MemoryClient client;
-    int64_t handled = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (const std::vector<uint8_t>& bytes : batch)
-            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
-        state.ResumeTiming();
-        PumpNetMessages(&client, GameDispatcher());
-        handled += kBatch;
-    }
-    state.SetItemsProcessed(handled);
+    pumpbench::PumpBatchFromMemory(state, Batch(build), GameDispatcher());
 }
 
 void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kBatch); }

@@ -149,19 +149,10 @@ void PumpItemAnswers(benchmark::State& state, ItemAnswer build, bool equipment) 
     MakeItemScene(equipment);
     std::vector<std::vector<uint8_t>> batch;
     for (int i = 0; i < kItemBatch; ++i) batch.push_back(build(i));
-    pumpbench::MemoryClient client;
-    int64_t handled = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // The gifts fill the bags: each batch starts from the same ones.
+    // The gifts fill the bags: each batch starts from the same ones.
+    pumpbench::PumpBatchFromMemory(state, batch, ItemCasesDispatcher(), [&] {
         if (build == AddAnswer) MakeItemScene(equipment);
-        for (const std::vector<uint8_t>& bytes : batch)
-            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
-        state.ResumeTiming();
-        PumpNetMessages(&client, ItemCasesDispatcher());
-        handled += kItemBatch;
-    }
-    state.SetItemsProcessed(handled);
+    });
 }
 
 void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kItemBatch); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "msg/message_dispatcher.h"
@@ -74,6 +75,25 @@ inline void PumpNoOpFromMemory(benchmark::State& state, int batch) {
         PumpNetMessages(&client, NoOpDispatcher());
     }
     state.SetItemsProcessed(g_noOpHandled);
+}
+
+// Queues copies of `batch` while the clock stands, then pumps them through `dispatcher`, each
+// iteration; `before`, when given, runs first with the clock stopped (a scene to restore);
+// items are the messages pumped.
+inline void PumpBatchFromMemory(benchmark::State& state, const std::vector<std::vector<uint8_t>>& batch,
+                                MessageDispatcher& dispatcher, const std::function<void()>& before = {}) {
+    MemoryClient client;
+    int64_t handled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (before) before();
+        for (const std::vector<uint8_t>& bytes : batch)
+            client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
+        state.ResumeTiming();
+        PumpNetMessages(&client, dispatcher);
+        handled += static_cast<int64_t>(batch.size());
+    }
+    state.SetItemsProcessed(handled);
 }
 
 }  // namespace pumpbench
