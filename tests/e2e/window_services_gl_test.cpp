@@ -147,6 +147,8 @@ TEST_F(WindowServicesTest, ATeamInvitationWaitsBehindTheRequestButtonAndOKAccept
     UI::IGUIElement* button = g_pGUIManager->GetElementById(SystemBar::kRequestButton, true);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(Shown(button));
+    // Caught on the step it appeared, one step into its fade.
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/request_button.png", Capture(), 8));
 
     // Its click asks in the box, its OK accepts for the inviter.
     Click(button);
