@@ -12,19 +12,6 @@ namespace peer {
 
 namespace {
 
-bool ExactSize(const ByteReader& request, size_t size, std::string* fault) {
-    if (request.Size() == size && request.SizeField() == size) return true;
-    *fault = std::to_string(request.Size()) + " bytes (size field " + std::to_string(request.SizeField()) +
-             ") instead of " + std::to_string(size);
-    return false;
-}
-
-bool ZeroBetween(const ByteReader& request, size_t from, size_t to, std::string* fault) {
-    if (AllZero(request.Bytes().data() + from, to - from)) return true;
-    *fault = "bytes " + std::to_string(from) + " to " + std::to_string(to - 1) + " are not zero";
-    return false;
-}
-
 // The float at `offset`, which must be a number.
 bool Number(const ByteReader& request, size_t offset, float* out, std::string* fault) {
     const uint32_t bits = request.U32(offset);

@@ -30,4 +30,17 @@ bool AllZero(const void* bytes, size_t length) {
     return std::all_of(at, at + length, [](uint8_t b) { return b == 0; });
 }
 
+bool ExactSize(const ByteReader& request, size_t size, std::string* fault) {
+    if (request.Size() == size && request.SizeField() == size) return true;
+    *fault = std::to_string(request.Size()) + " bytes (size field " + std::to_string(request.SizeField()) +
+             ") instead of " + std::to_string(size);
+    return false;
+}
+
+bool ZeroBetween(const ByteReader& request, size_t from, size_t to, std::string* fault) {
+    if (AllZero(request.Bytes().data() + from, to - from)) return true;
+    *fault = "bytes " + std::to_string(from) + " to " + std::to_string(to - 1) + " are not zero";
+    return false;
+}
+
 }  // namespace peer

@@ -30,16 +30,17 @@ std::vector<uint8_t> ToBytes(const Record& record) {
     return std::vector<uint8_t>(at, at + sizeof record);
 }
 
+// Whether the request is exactly `size` bytes, size field included; `fault` says why not.
+bool ExactSize(const ByteReader& request, size_t size, std::string* fault);
+// Whether the request's bytes from `from` up to `to` are zero; `fault` names them when not.
+bool ZeroBetween(const ByteReader& request, size_t from, size_t to, std::string* fault);
+
 // The request as its record, or null with `fault` saying why when it is not exactly the
 // record's size, size field included.
 template <class Record>
 std::optional<Record> CopyExact(const ByteReader& request, std::string* fault) {
     static_assert(std::is_trivially_copyable_v<Record>);
-    if (request.Size() != sizeof(Record) || request.SizeField() != sizeof(Record)) {
-        *fault = std::to_string(request.Size()) + " bytes (size field " +
-                 std::to_string(request.SizeField()) + ") instead of " + std::to_string(sizeof(Record));
-        return std::nullopt;
-    }
+    if (!ExactSize(request, sizeof(Record), fault)) return std::nullopt;
     Record record;
     std::memcpy(&record, request.Bytes().data(), sizeof record);
     return record;

@@ -12,22 +12,13 @@ bool Layout(const ByteReader& request, uint16_t type, size_t size, std::string* 
         *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(type);
         return false;
     }
-    if (request.Size() == size && request.SizeField() == size) return true;
-    *fault = std::to_string(request.Size()) + " bytes (size field " + std::to_string(request.SizeField()) +
-             ") instead of " + std::to_string(size);
-    return false;
+    return ExactSize(request, size, fault);
 }
 
 bool Field(const ByteReader& request, size_t offset, size_t width, const char* name, std::string* text,
            std::string* fault) {
     const auto* field = reinterpret_cast<const char*>(request.Bytes().data()) + offset;
     return ReadField(field, width, name, text, fault);
-}
-
-bool ZeroBetween(const ByteReader& request, size_t from, size_t to, std::string* fault) {
-    if (AllZero(request.Bytes().data() + from, to - from)) return true;
-    *fault = "bytes " + std::to_string(from) + " to " + std::to_string(to - 1) + " are not zero";
-    return false;
 }
 
 bool Flag(const ByteReader& request, size_t offset, uint8_t* flag, std::string* fault) {

@@ -7,13 +7,6 @@ namespace peer {
 
 namespace {
 
-bool CheckSize(const ByteReader& request, size_t size, std::string* fault) {
-    if (request.Size() == size && request.SizeField() == size) return true;
-    *fault = std::to_string(request.Size()) + " bytes (size field " + std::to_string(request.SizeField()) +
-             ") instead of " + std::to_string(size);
-    return false;
-}
-
 bool IsPartyRequest(uint16_t type) {
     switch (type) {
         case kMsgTeam:
@@ -36,7 +29,7 @@ std::optional<TeamRequest> ReadTeamRequest(const ByteReader& request, uint16_t t
         *fault = std::to_string(type) + " is not a party request";
         return std::nullopt;
     }
-    if (!CheckSize(request, 136, fault)) return std::nullopt;
+    if (!ExactSize(request, 136, fault)) return std::nullopt;
     if (request.Type() != type) {
         *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(type);
         return std::nullopt;
@@ -58,7 +51,7 @@ std::optional<TeamRequest> ReadTeamRequest(const ByteReader& request, uint16_t t
 }
 
 std::optional<PrenticeRequest> ReadPrenticeRequest(const ByteReader& request, std::string* fault) {
-    if (!CheckSize(request, 72, fault)) return std::nullopt;
+    if (!ExactSize(request, 72, fault)) return std::nullopt;
     if (request.Type() != kMsgPrentice) {
         *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(kMsgPrentice);
         return std::nullopt;

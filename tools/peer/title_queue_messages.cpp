@@ -38,13 +38,6 @@ std::vector<uint8_t> Filled(std::vector<uint8_t> message, size_t from, size_t le
     return message;
 }
 
-bool CheckRequestSize(const ByteReader& request, size_t size, std::string* fault) {
-    if (request.Size() == size && request.SizeField() == size) return true;
-    *fault = std::to_string(request.Size()) + " bytes (size field " + std::to_string(request.SizeField()) +
-             ") instead of " + std::to_string(size);
-    return false;
-}
-
 const char* TextAt(const ByteReader& request, size_t offset) {
     return reinterpret_cast<const char*>(request.Bytes().data()) + offset;
 }
@@ -175,29 +168,29 @@ std::vector<uint8_t> UnterminatedInviteOk(int32_t dungeon, int32_t second, size_
 }
 
 std::optional<int32_t> ReadRepetitionQuit(const ByteReader& request, std::string* fault) {
-    if (!CheckRequestSize(request, 8, fault)) return std::nullopt;
+    if (!ExactSize(request, 8, fault)) return std::nullopt;
     return request.I32(4);
 }
 
 std::optional<RepApply> ReadRepetitionApply(const ByteReader& request, std::string* fault) {
-    if (!CheckRequestSize(request, 16, fault)) return std::nullopt;
+    if (!ExactSize(request, 16, fault)) return std::nullopt;
     return RepApply{request.I32(4), request.I32(8), request.I32(12)};
 }
 
 std::optional<std::string> ReadRepetitionInvite(const ByteReader& request, std::string* fault) {
-    if (!CheckRequestSize(request, 36, fault)) return std::nullopt;
+    if (!ExactSize(request, 36, fault)) return std::nullopt;
     std::string name;
     if (!ReadField(TextAt(request, 4), kRepNameWidth, "name", &name, fault)) return std::nullopt;
     return name;
 }
 
 std::optional<RepConfirm> ReadRepetitionConfirm(const ByteReader& request, std::string* fault) {
-    if (!CheckRequestSize(request, 12, fault)) return std::nullopt;
+    if (!ExactSize(request, 12, fault)) return std::nullopt;
     return RepConfirm{request.I32(4), request.I32(8)};
 }
 
 std::optional<RepInviteOk> ReadRepetitionInviteOk(const ByteReader& request, std::string* fault) {
-    if (!CheckRequestSize(request, 44, fault)) return std::nullopt;
+    if (!ExactSize(request, 44, fault)) return std::nullopt;
     RepInviteOk invite{request.I32(4), request.I32(8), {}};
     if (!ReadField(TextAt(request, 12), kRepNameWidth, "name", &invite.name, fault)) return std::nullopt;
     return invite;

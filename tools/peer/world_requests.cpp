@@ -4,19 +4,8 @@
 
 namespace peer {
 
-namespace {
-
-bool CheckSize(const ByteReader& request, size_t size, std::string* fault) {
-    if (request.Size() == size && request.SizeField() == size) return true;
-    *fault = std::to_string(request.Size()) + " bytes (size field " + std::to_string(request.SizeField()) +
-             ") instead of " + std::to_string(size);
-    return false;
-}
-
-}  // namespace
-
 std::optional<EnterSceneRequest> ReadSceneEntry(const ByteReader& request, std::string* fault) {
-    if (!CheckSize(request, 32, fault)) return std::nullopt;
+    if (!ExactSize(request, 32, fault)) return std::nullopt;
     auto entry = ReadEnterScene(request);
     const auto* bytes = reinterpret_cast<const char*>(request.Bytes().data());
     if (!entry || !ReadField(bytes + 6, 25, "ticket", &entry->ticket, fault)) return std::nullopt;
@@ -28,7 +17,7 @@ std::optional<EnterSceneRequest> ReadSceneEntry(const ByteReader& request, std::
 }
 
 std::optional<uint32_t> ReadAppearanceShow(const ByteReader& request, std::string* fault) {
-    if (!CheckSize(request, 12, fault)) return std::nullopt;
+    if (!ExactSize(request, 12, fault)) return std::nullopt;
     if (request.U32(4) != 0) {
         *fault = "bytes 4 to 7 are not zero";
         return std::nullopt;
@@ -42,7 +31,7 @@ std::optional<uint32_t> ReadAppearanceShow(const ByteReader& request, std::strin
 }
 
 std::optional<uint32_t> ReadTalkNpc(const ByteReader& request, std::string* fault) {
-    if (!CheckSize(request, 48, fault)) return std::nullopt;
+    if (!ExactSize(request, 48, fault)) return std::nullopt;
     if (!AllZero(request.Bytes().data() + 8, 40)) {
         *fault = "bytes 8 to 47 are not zero";
         return std::nullopt;
@@ -51,7 +40,7 @@ std::optional<uint32_t> ReadTalkNpc(const ByteReader& request, std::string* faul
 }
 
 std::optional<StallViewRequest> ReadStallView(const ByteReader& request, std::string* fault) {
-    if (!CheckSize(request, 104, fault)) return std::nullopt;
+    if (!ExactSize(request, 104, fault)) return std::nullopt;
     StallViewRequest view;
     view.ownerId = request.U32(4);
     const auto* bytes = reinterpret_cast<const char*>(request.Bytes().data());
