@@ -12,12 +12,8 @@
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
 #include "effects/spell_manager.h"
-#include "msg/login_handler.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_pump.h"
-#include "msg/move_handler.h"
-#include "msg/pump_cases.h"
-#include "msg/skill_handler.h"
 #include "peer/combat_messages.h"
 #include "peer/skill_messages.h"
 #include "platform/net/net_packet.h"
@@ -42,18 +38,6 @@ constexpr uint32_t kFirstPlayerId = 100;
 constexpr uint32_t kFirstMonsterId = 20000;
 
 std::vector<uint32_t> g_ids;
-
-MessageDispatcher& GameDispatcher() {
-    static MessageDispatcher dispatcher = [] {
-        MessageDispatcher d;
-        d.SetHandler(MessageStage::kLogin, HandleLoginMessage);
-        d.SetHandler(MessageStage::kMove, HandleMoveMessage);
-        d.SetHandler(MessageStage::kSkill, HandleSkillMessage);
-        InstallPumpCases(d);
-        return d;
-    }();
-    return dispatcher;
-}
 
 // The main player, 249 other players and 250 monsters, all alive and far from dying.
 void MakeScene() {
@@ -111,7 +95,7 @@ std::vector<std::vector<uint8_t>> Batch(Build build) {
 
 void PumpBatch(benchmark::State& state, Build build) {
     MakeScene();
-    pumpbench::PumpBatchFromMemory(state, Batch(build), GameDispatcher());
+    pumpbench::PumpBatchFromMemory(state, Batch(build), pumpbench::GameDispatcher());
 }
 
 void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kBatch); }

@@ -7,9 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "msg/login_handler.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_id.h"
 #include "msg/message_pump.h"
+#include "msg/move_handler.h"
+#include "msg/pump_cases.h"
+#include "msg/skill_handler.h"
 #include "platform/net/net_client.h"
 #include "platform/net/net_packet.h"
 
@@ -29,6 +33,19 @@ inline MessageDispatcher& NoOpDispatcher() {
         d.SetHandler(MessageStage::kMove, DeclineStage);
         d.SetHandler(MessageStage::kSkill, DeclineStage);
         d.SetCase(MSG_ATTACK, CountCase);
+        return d;
+    }();
+    return dispatcher;
+}
+
+// Every stage and case installed as the game installs them: the rate a handler benchmark measures.
+inline MessageDispatcher& GameDispatcher() {
+    static MessageDispatcher dispatcher = [] {
+        MessageDispatcher d;
+        d.SetHandler(MessageStage::kLogin, HandleLoginMessage);
+        d.SetHandler(MessageStage::kMove, HandleMoveMessage);
+        d.SetHandler(MessageStage::kSkill, HandleSkillMessage);
+        InstallPumpCases(d);
         return d;
     }();
     return dispatcher;

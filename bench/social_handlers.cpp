@@ -16,12 +16,8 @@
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
-#include "msg/login_handler.h"
 #include "msg/message_dispatcher.h"
 #include "msg/message_pump.h"
-#include "msg/move_handler.h"
-#include "msg/pump_cases.h"
-#include "msg/skill_handler.h"
 #include "peer/npc_quest_messages.h"
 #include "peer/npc_quest_scenario.h"
 #include "peer/social_messages.h"
@@ -106,23 +102,11 @@ constexpr int32_t kNpcId = 5001;
 constexpr int kPartyMates = 4;
 constexpr int kGuildMembers = 20;
 
-MessageDispatcher& GameDispatcher() {
-    static MessageDispatcher dispatcher = [] {
-        MessageDispatcher d;
-        d.SetHandler(MessageStage::kLogin, HandleLoginMessage);
-        d.SetHandler(MessageStage::kMove, HandleMoveMessage);
-        d.SetHandler(MessageStage::kSkill, HandleSkillMessage);
-        InstallPumpCases(d);
-        return d;
-    }();
-    return dispatcher;
-}
-
 void Pump(const std::vector<std::vector<uint8_t>>& messages) {
     pumpbench::MemoryClient client;
     for (const std::vector<uint8_t>& bytes : messages)
         client.queue.push_back(new NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
-    PumpNetMessages(&client, GameDispatcher());
+    PumpNetMessages(&client, pumpbench::GameDispatcher());
 }
 
 // The main player, four party mates and the smith; the player holds the smith's quest, founded a
@@ -185,7 +169,7 @@ std::vector<std::vector<uint8_t>> Batch(const std::vector<std::vector<uint8_t>>&
 
 void PumpBatch(benchmark::State& state, const std::vector<std::vector<uint8_t>>& kinds) {
     MakeScene();
-    pumpbench::PumpBatchFromMemory(state, Batch(kinds), GameDispatcher());
+    pumpbench::PumpBatchFromMemory(state, Batch(kinds), pumpbench::GameDispatcher());
 }
 
 void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kBatch); }
