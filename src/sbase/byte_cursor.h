@@ -50,4 +50,13 @@ private:
     size_t offset_ = 0;
 };
 
+// The value at `offset` of bytes the caller has already held to their length; records of outside
+// data are packed, so the value may lie at any alignment.
+template <class T>
+T ReadAt(const uint8_t* bytes, size_t offset) {
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+}
+
 }  // namespace sbase

@@ -4,6 +4,7 @@
 
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
+#include "sbase/byte_cursor.h"
 #include "sbase/log.h"
 #include "world/player.h"
 #include "world/purse.h"
@@ -37,13 +38,6 @@ constexpr int32_t kStateFailed = 5;
 constexpr int kMoneyReward = 2;
 constexpr int kBijouReward = 3;
 
-template <class T>
-T ReadListField(const uint8_t* record, size_t offset) {
-    T value;
-    std::memcpy(&value, record + offset, sizeof value);
-    return value;
-}
-
 // The entry shares the quest's explorer points with the quest's record, so a place reached shows
 // in both.
 void ShareExplorerPoints(QuestEntry& entry, int32_t questId) {
@@ -63,7 +57,7 @@ int QuestTargetIndex(const QuestRecord& record, int32_t targetId, bool use) {
 }
 
 bool CPlayer::LoadQuests(const uint8_t* record) {
-    const int32_t questId = ReadListField<int32_t>(record, kListQuestId);
+    const int32_t questId = sbase::ReadAt<int32_t>(record, kListQuestId);
     if (FindQuest(questId) != nullptr) {
         // The server's own list names a quest twice: a fault of its, told in the log.
         sbase::LogMsg("quest error: %d ID. accept quest error", questId);
@@ -76,25 +70,25 @@ bool CPlayer::LoadQuests(const uint8_t* record) {
         return false;
     }
     quest->questId = questId;
-    quest->details[0] = ReadListField<int32_t>(record, kListValue);
+    quest->details[0] = sbase::ReadAt<int32_t>(record, kListValue);
     for (int i = 0; i < 4; ++i)
-        quest->rewardValues[i] = ReadListField<int32_t>(record, kListRewardValues + 4 * i);
+        quest->rewardValues[i] = sbase::ReadAt<int32_t>(record, kListRewardValues + 4 * i);
     QuestEntry entry;
     entry.record = quest;
-    entry.state = ReadListField<int8_t>(record, kListState);
-    entry.secondValue = ReadListField<int8_t>(record, kListSecondValue);
+    entry.state = sbase::ReadAt<int8_t>(record, kListState);
+    entry.secondValue = sbase::ReadAt<int8_t>(record, kListSecondValue);
     for (int k = 0; k < QuestRecord::kObjectives; ++k) {
         const size_t at = 2 * static_cast<size_t>(k);
-        quest->monsterObjectives[k] = {ReadListField<uint16_t>(record, kListKillTargets + at),
-                                       ReadListField<uint16_t>(record, kListKillsRequired + at)};
-        quest->itemObjectives[k] = {ReadListField<uint16_t>(record, kListUseTargets + at),
-                                    ReadListField<uint16_t>(record, kListUsesRequired + at)};
+        quest->monsterObjectives[k] = {sbase::ReadAt<uint16_t>(record, kListKillTargets + at),
+                                       sbase::ReadAt<uint16_t>(record, kListKillsRequired + at)};
+        quest->itemObjectives[k] = {sbase::ReadAt<uint16_t>(record, kListUseTargets + at),
+                                    sbase::ReadAt<uint16_t>(record, kListUsesRequired + at)};
         entry.counters[k] =
-            std::min(ReadListField<uint16_t>(record, kListKills + at), quest->monsterObjectives[k].count);
+            std::min(sbase::ReadAt<uint16_t>(record, kListKills + at), quest->monsterObjectives[k].count);
         entry.counters[QuestEntry::kUseCounters + k] =
-            std::min(ReadListField<uint16_t>(record, kListUses + at), quest->itemObjectives[k].count);
+            std::min(sbase::ReadAt<uint16_t>(record, kListUses + at), quest->itemObjectives[k].count);
     }
-    quest->known = ReadListField<uint8_t>(record, kListKnown);
+    quest->known = sbase::ReadAt<uint8_t>(record, kListKnown);
     std::memcpy(quest->rewardItems, record + kListRewards, sizeof quest->rewardItems);
     ShareExplorerPoints(entry, questId);
     for (size_t i = 0; i < entry.explorerPoints.size() && i < kExplorerFlags; ++i)

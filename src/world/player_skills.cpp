@@ -9,6 +9,7 @@
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "msg/log_print.h"
+#include "sbase/byte_cursor.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "windows/auto_fight_ui.h"
@@ -28,20 +29,13 @@ constexpr size_t kActiveRecordSize = 8;
 // What the skill window is handed with every passive skill.
 constexpr int32_t kPassiveLayoutValue = 40;
 
-template <class T>
-T ReadAt(const uint8_t* message, size_t offset) {
-    T value;
-    std::memcpy(&value, message + offset, sizeof value);
-    return value;
-}
-
 // The record count of a skill list, or -1 (logged) when the message does not hold that many.
 int32_t CheckedCount(const uint8_t* message, size_t size, size_t recordSize, const char* name) {
     if (message == nullptr || size < kSkillRecordsOffset) {
         LogPrint("%s: message of %zu bytes is too short; dropped", name, size);
         return -1;
     }
-    const uint16_t count = ReadAt<uint16_t>(message, kSkillCountOffset);
+    const uint16_t count = sbase::ReadAt<uint16_t>(message, kSkillCountOffset);
     if (kSkillRecordsOffset + count * recordSize > size) {
         LogPrint("%s: %u records do not fit the %zu bytes; dropped", name, count, size);
         return -1;
@@ -78,15 +72,15 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
     sbase::CIni display((sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini").c_str(), false);
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
-        const int32_t skillId = ReadAt<int32_t>(message, at);
+        const int32_t skillId = sbase::ReadAt<int32_t>(message, at);
         // The entry keeps its id in a byte: a larger id would alias another skill.
         if (skillId < 0 || skillId >= kPassiveSkillIdLimit) {
             LogPrint("MSG_PASSIVESKILL_INFO: skill id %d is not a passive skill; ignored", skillId);
             continue;
         }
-        const uint16_t valueA = ReadAt<uint16_t>(message, at + 4);
-        const uint16_t valueB = ReadAt<uint16_t>(message, at + 6);
-        const int32_t practice = ReadAt<int32_t>(message, at + 8);
+        const uint16_t valueA = sbase::ReadAt<uint16_t>(message, at + 4);
+        const uint16_t valueB = sbase::ReadAt<uint16_t>(message, at + 6);
+        const int32_t practice = sbase::ReadAt<int32_t>(message, at + 8);
         const std::string section = std::to_string(skillId);
 
         PassiveSkillEntry* entry = player->FindPassiveSkill(skillId);
@@ -126,8 +120,8 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
     if (window != nullptr) window->ClearActiveSkills();
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kActiveRecordSize;
-        const int32_t skillId = ReadAt<int32_t>(message, at);
-        const uint16_t coolDown = ReadAt<uint16_t>(message, at + 4);
+        const int32_t skillId = sbase::ReadAt<int32_t>(message, at);
+        const uint16_t coolDown = sbase::ReadAt<uint16_t>(message, at + 4);
 
         LearntSkills()[skillId] = 1;
         ActiveSkillFlags()[skillId] = 1;
