@@ -67,7 +67,8 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 constexpr const char* kScenarioOptions[] = {"login-result",  "version",        "queue", "note",
                                             "servers",       "hand-over",      "roles", "manage-result",
                                             "record",        "objects",        "map",   "scene-changes",
-                                            "hang-up-after", "monster-leaves", "fight", "npc-quests"};
+                                            "hang-up-after", "monster-leaves", "fight", "npc-quests",
+                                            "late-pings"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -165,6 +166,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->fight = script;
     } else if (name == "npc-quests") {
         if ((ok = value == "on" || value == "off")) s->npcQuests = value == "on";
+    } else if (name == "late-pings") {
+        if ((ok = value == "on" || value == "off")) s->latePings = value == "on";
     } else {
         *error = "unknown option --" + name;
         return false;
