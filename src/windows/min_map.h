@@ -1,7 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "windows/game_window_base.h"
 #include "windows/map_markers.h"
@@ -26,17 +24,7 @@ public:
         pingRoundTrip = now - pingSentTick;
     }
 
-    // A party member's marker at (x, z), hidden until placed.
-    void AddTeamMarker(const std::string& name, int32_t id, float x, float z) { AddTeam(name, id, x, z); }
-    // Places a member's marker; it shows only for a listed member on the map the player is on.
-    void MoveTeamMarker(int32_t id, int32_t mapId, float x, float z);
-    // The party's member ids in the party's order: index 0 starts the list again.
-    void SetTeamMember(int32_t id, int32_t index);
-    const std::vector<int32_t>& GetTeamMembers() const { return teamMembers_; }
-
 private:
     friend class GameWindowOf<CMinMap>;
-    CMinMap() = default;
-
-    std::vector<int32_t> teamMembers_;
+    CMinMap() : MapMarkers(View::kMiniMap) {}
 };
