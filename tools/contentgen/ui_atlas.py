@@ -44,7 +44,7 @@ CELLS = {
     "tab": (160, 0, 64, 20, 4),
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
     "list": (256, 300, 144, 80, 1),
-    "edit_multiline": (160, 176, 96, 40, 1),
+    "edit_multiline": (160, 100, 96, 40, 1),
     # The role list's rows: a frame around a small camp emblem.
     "emblem_frame": (42, 671, 48, 48, 1),
     "row_camp_athens": (856, 790, 39, 39, 1),
@@ -87,6 +87,16 @@ CELLS = {
     "arrow_left": (256, 0, 16, 16, 4),
     "arrow_right": (272, 0, 16, 16, 4),
     "volume_track": (288, 0, 1, 8, 1),
+    # The map markers at the cells the maps ask for: 12-pixel marks for the main player, NPCs and
+    # team members, 8-pixel dots for monsters and players by camp.
+    "marker_player": (162, 186, 12, 12, 1),
+    "marker_npc": (162, 198, 12, 12, 1),
+    "marker_team": (162, 210, 12, 12, 1),
+    "marker_monster": (164, 222, 8, 8, 1),
+    "marker_same_camp_monster": (260, 226, 8, 8, 1),
+    "marker_other_camp_monster": (260, 234, 8, 8, 1),
+    "marker_same_camp_player": (268, 226, 8, 8, 1),
+    "marker_other_camp_player": (268, 234, 8, 8, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -435,6 +445,26 @@ BAR_GLYPHS = {
 }
 
 
+# Each marker a ringed dot of its own colour; the player's own an arrow pointing up the map.
+MARKER_RING = (10, 10, 14)
+MARKERS = {
+    "player": [(polygon((0, -0.95), (0.8, 0.8), (0, 0.35), (-0.8, 0.8)), MARKER_RING),
+               (polygon((0, -0.7), (0.55, 0.6), (0, 0.25), (-0.55, 0.6)), (255, 255, 255))],
+    "npc": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (250, 210, 40))],
+    "team": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (60, 230, 240))],
+    "monster": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.65), (235, 235, 120))],
+    "same_camp_monster": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.65), (70, 200, 80))],
+    "other_camp_monster": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.65), (230, 50, 40))],
+    "same_camp_player": [(box(-0.95, -0.95, 0.95, 0.95), MARKER_RING), (box(-0.6, -0.6, 0.6, 0.6), (80, 140, 255))],
+    "other_camp_player": [(box(-0.95, -0.95, 0.95, 0.95), MARKER_RING), (box(-0.6, -0.6, 0.6, 0.6), (240, 90, 220))],
+}
+
+
+def draw_markers(image):
+    for name, layers in MARKERS.items():
+        paint(image, "marker_" + name, layers)
+
+
 def draw_system_bar(image):
     x, y, w, h, _ = CELLS["sysbar_back"]
     image.fill(x, y, w, h, (14, 16, 26, 200))
@@ -467,6 +497,7 @@ def main():
     draw_tooltip(image)
     draw_system_bar(image)
     draw_settings(image)
+    draw_markers(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

@@ -350,7 +350,9 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ);
     npcQuests_.Begin(link, p, npc.id);
     if (settings_.objects) {
-        for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
+        ObjectsScenario objects = *settings_.objects;
+        objects.mapMarkers = settings_.mapMarkers;
+        for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     }
 }
