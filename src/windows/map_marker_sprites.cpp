@@ -18,7 +18,7 @@ struct MarkerLook {
     float v;
 };
 
-constexpr MarkerLook kKindLooks[MapMarkers::kKinds] = {
+constexpr MarkerLook kMarkerKindLooks[MapMarkers::kKinds] = {
     {"T_NormalText", 8, 164.0f, 222.0f},  // neutral monster
     {"T_NormalText", 8, 260.0f, 226.0f},  // same-camp monster
     {"T_NormalText", 8, 260.0f, 234.0f},  // other-camp monster
@@ -26,12 +26,12 @@ constexpr MarkerLook kKindLooks[MapMarkers::kKinds] = {
     {"T_Window", 8, 268.0f, 234.0f},      // other-camp player
     {"T_Window", 12, 162.0f, 198.0f},     // NPC
 };
-constexpr MarkerLook kTeamLook = {"T_Window", 12, 162.0f, 210.0f};
-constexpr MarkerLook kPlayerLook = {"T_Window", 12, 162.0f, 186.0f};
+constexpr MarkerLook kMarkerTeamLook = {"T_Window", 12, 162.0f, 210.0f};
+constexpr MarkerLook kMarkerPlayerLook = {"T_Window", 12, 162.0f, 186.0f};
 // The main player's marker stands at the mini map's centre.
-constexpr UI::GUIRect kPlayerMarkerRect{100.0f, 112.0f, 77.0f, 89.0f};
+constexpr UI::GUIRect kMarkerOwnRect{100.0f, 112.0f, 77.0f, 89.0f};
 
-UI::GUIRect SpriteRect(MapPoint centre, int32_t half) {
+UI::GUIRect MarkerSpriteRect(MapPoint centre, int32_t half) {
     return UI::GUIRect{static_cast<float>(centre.y - half), static_cast<float>(centre.y + half),
                        static_cast<float>(centre.x - half), static_cast<float>(centre.x + half)};
 }
@@ -73,13 +73,13 @@ void MapMarkers::AttachMarkers(UI::IGUIElement* frame, UI::IEventReceiver* recei
 void MapMarkers::CreatePlayerMarker() {
     if (view_ != View::kMiniMap || playerMarker_) return;
     playerMarker_ =
-        UI::ElementRef<UI::GUIText>(MakeMarkerSprite(frame_.Get(), kPlayerLook, kPlayerMarkerRect, true));
+        UI::ElementRef<UI::GUIText>(MakeMarkerSprite(frame_.Get(), kMarkerPlayerLook, kMarkerOwnRect, true));
 }
 
 void MapMarkers::MakeSprite(Marker& marker, Kind kind, bool team) {
-    const MarkerLook& look = team ? kTeamLook : kKindLooks[kind];
+    const MarkerLook& look = team ? kMarkerTeamLook : kMarkerKindLooks[kind];
     UI::GUIText* sprite =
-        MakeMarkerSprite(frame_.Get(), look, SpriteRect(marker.centre, marker.half), marker.shown);
+        MakeMarkerSprite(frame_.Get(), look, MarkerSpriteRect(marker.centre, marker.half), marker.shown);
     if (!sprite) return;
     // The world map names NPCs and members under the mouse; the mini map only members.
     if (team || (kind == kNpc && view_ == View::kWorldMap)) sprite->SetEventReceiver(receiver_);
@@ -89,7 +89,7 @@ void MapMarkers::MakeSprite(Marker& marker, Kind kind, bool team) {
 void MapMarkers::PlaceSprite(Marker& marker) const {
     UI::GUIText* sprite = marker.sprite.Get();
     if (!sprite) return;
-    const UI::GUIRect rect = SpriteRect(marker.centre, marker.half);
+    const UI::GUIRect rect = MarkerSpriteRect(marker.centre, marker.half);
     if (sprite->GetRelativeRect().top != rect.top || sprite->GetRelativeRect().left != rect.left)
         sprite->SetRect(rect);
     sprite->SetVisible(marker.shown);

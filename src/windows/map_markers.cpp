@@ -9,28 +9,28 @@
 namespace {
 
 // Half the side of the small object markers, and of the NPC and team markers.
-constexpr int32_t kSmallHalf = 4;
-constexpr int32_t kLargeHalf = 6;
+constexpr int32_t kMarkerSmallHalf = 4;
+constexpr int32_t kMarkerLargeHalf = 6;
 
 // The part of the mini map's picture where object markers show.
-constexpr int32_t kObjectAreaLeft = 17;
-constexpr int32_t kObjectAreaRight = 162;
-constexpr int32_t kObjectAreaTop = 47;
-constexpr int32_t kObjectAreaBottom = 195;
+constexpr int32_t kMarkerObjectAreaLeft = 17;
+constexpr int32_t kMarkerObjectAreaRight = 162;
+constexpr int32_t kMarkerObjectAreaTop = 47;
+constexpr int32_t kMarkerObjectAreaBottom = 195;
 // The team markers' area of the mini map, less the corner its buttons cover.
-constexpr int32_t kTeamAreaLeft = 10;
-constexpr int32_t kTeamAreaRight = 158;
-constexpr int32_t kTeamAreaTop = 47;
-constexpr int32_t kTeamAreaBottom = 180;
-constexpr int32_t kTeamCornerLeft = 133;
-constexpr int32_t kTeamCornerTop = 156;
+constexpr int32_t kMarkerTeamAreaLeft = 10;
+constexpr int32_t kMarkerTeamAreaRight = 158;
+constexpr int32_t kMarkerTeamAreaTop = 47;
+constexpr int32_t kMarkerTeamAreaBottom = 180;
+constexpr int32_t kMarkerTeamCornerLeft = 133;
+constexpr int32_t kMarkerTeamCornerTop = 156;
 
 // The world map's marker frame lies over its picture at a shift and a slight stretch.
-constexpr int32_t kWorldShift = 24;
-constexpr double kWorldStretchX = 1.1;
-constexpr double kWorldStretchY = 1.105;
+constexpr int32_t kMarkerWorldShift = 24;
+constexpr double kMarkerWorldStretchX = 1.1;
+constexpr double kMarkerWorldStretchY = 1.105;
 
-bool Within(MapPoint p, int32_t left, int32_t right, int32_t top, int32_t bottom) {
+bool MarkerWithin(MapPoint p, int32_t left, int32_t right, int32_t top, int32_t bottom) {
     return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
 }
 
@@ -51,8 +51,8 @@ MapMarkers::MapMarkers(View view) : view_(view) {
 MapPoint MapMarkers::Project(float x, float z) const {
     if (view_ == View::kWorldMap) {
         const MapPoint picture = WorldToGodwardMap(WorldToMapScale(x, z));
-        return MapPoint{static_cast<int32_t>((picture.x - kWorldShift) * kWorldStretchX),
-                        static_cast<int32_t>((picture.y - kWorldShift) * kWorldStretchY)};
+        return MapPoint{static_cast<int32_t>((picture.x - kMarkerWorldShift) * kMarkerWorldStretchX),
+                        static_cast<int32_t>((picture.y - kMarkerWorldShift) * kMarkerWorldStretchY)};
     }
     // The mini map is drawn about the main player.
     const CPlayer* player = MainPlayer;
@@ -66,7 +66,8 @@ bool MapMarkers::Visible(Kind kind, int32_t id, MapPoint centre) const {
     // The team marker shows a member instead.
     if (kind == kSameCampPlayer && teamMarkers_.count(id)) return false;
     if (view_ == View::kWorldMap) return true;
-    return Within(centre, kObjectAreaLeft, kObjectAreaRight, kObjectAreaTop, kObjectAreaBottom);
+    return MarkerWithin(centre, kMarkerObjectAreaLeft, kMarkerObjectAreaRight, kMarkerObjectAreaTop,
+                        kMarkerObjectAreaBottom);
 }
 
 bool MapMarkers::TeamVisible(int32_t id, int32_t mapId, MapPoint centre) const {
@@ -74,8 +75,10 @@ bool MapMarkers::TeamVisible(int32_t id, int32_t mapId, MapPoint centre) const {
     const CPlayer* player = MainPlayer;
     if (!player || mapId != player->mapId) return false;
     if (view_ == View::kWorldMap) return true;
-    return Within(centre, kTeamAreaLeft, kTeamAreaRight, kTeamAreaTop, kTeamAreaBottom) &&
-           !Within(centre, kTeamCornerLeft, kTeamAreaRight, kTeamCornerTop, kTeamAreaBottom);
+    return MarkerWithin(centre, kMarkerTeamAreaLeft, kMarkerTeamAreaRight, kMarkerTeamAreaTop,
+                        kMarkerTeamAreaBottom) &&
+           !MarkerWithin(centre, kMarkerTeamCornerLeft, kMarkerTeamAreaRight, kMarkerTeamCornerTop,
+                         kMarkerTeamAreaBottom);
 }
 
 void MapMarkers::Add(Kind kind, const CGameObject* object) {
@@ -83,7 +86,7 @@ void MapMarkers::Add(Kind kind, const CGameObject* object) {
     auto [at, added] = markers_[kind].try_emplace(object->GetID());
     if (!added) return;
     Marker& marker = at->second;
-    marker.half = kind == kNpc ? kLargeHalf : kSmallHalf;
+    marker.half = kind == kNpc ? kMarkerLargeHalf : kMarkerSmallHalf;
     marker.centre = MapPoint{marker.half, marker.half};
     // An NPC starts where it stands: on the world map it stays there.
     if (kind == kNpc) {
@@ -162,8 +165,8 @@ void MapMarkers::AddTeamMarker(const std::string& name, int32_t id, float x, flo
     at->second.name = name;
     if (!added) return;
     Marker& marker = at->second.marker;
-    marker.half = kLargeHalf;
-    marker.centre = MapPoint{kLargeHalf, kLargeHalf};
+    marker.half = kMarkerLargeHalf;
+    marker.centre = MapPoint{kMarkerLargeHalf, kMarkerLargeHalf};
     // The mini map shows a new member where the refresh says he is; the world map waits for
     // the placing.
     if (view_ == View::kMiniMap) {
@@ -225,8 +228,8 @@ std::string MapMarkers::NameAt(int32_t x, int32_t y) const {
     for (const auto& [id, team] : teamMarkers_) {
         const Marker& marker = team.marker;
         if (marker.shown &&
-            Within(MapPoint{x, y}, marker.centre.x - marker.half, marker.centre.x + marker.half,
-                   marker.centre.y - marker.half, marker.centre.y + marker.half))
+            MarkerWithin(MapPoint{x, y}, marker.centre.x - marker.half, marker.centre.x + marker.half,
+                         marker.centre.y - marker.half, marker.centre.y + marker.half))
             return team.name;
     }
     return std::string();

@@ -109,8 +109,8 @@ bool ReadObjectsScenario(const std::string& text, ObjectsScenario* scenario) {
 namespace {
 
 // The camp that is not the player's; a player of neither real camp counts as the first's foe.
-uint8_t OtherCamp(uint8_t camp) { return camp == 1 ? 0 : 1; }
-constexpr uint8_t kNeutralCamp = 2;
+uint8_t MarkerObjectOtherCamp(uint8_t camp) { return camp == 1 ? 0 : 1; }
+constexpr uint8_t kMarkerObjectNeutralCamp = 2;
 
 void AnnounceMarkerObjects(const ObjectsScenario& s, uint16_t map, float x, float z, uint8_t camp,
                            std::vector<std::vector<uint8_t>>* messages) {
@@ -133,15 +133,16 @@ void AnnounceMarkerObjects(const ObjectsScenario& s, uint16_t map, float x, floa
                 player.z = at[1];
                 const bool same = place.kind == MarkerObject::kSameCampPlayer;
                 player.name = same ? "Ally" : "Rival";
-                player.faction = same ? camp : OtherCamp(camp);
+                player.faction = same ? camp : MarkerObjectOtherCamp(camp);
                 messages->push_back(PlayerInfo(player));
                 break;
             }
             default: {
                 SceneObject monster = Creature(place.id, 18, s.monsterName, map, at[0], at[1]);
-                monster.faction = place.kind == MarkerObject::kNeutralMonster    ? kNeutralCamp
-                                  : place.kind == MarkerObject::kSameCampMonster ? camp
-                                                                                 : OtherCamp(camp);
+                monster.faction = place.kind == MarkerObject::kNeutralMonster ? kMarkerObjectNeutralCamp
+                                  : place.kind == MarkerObject::kSameCampMonster
+                                      ? camp
+                                      : MarkerObjectOtherCamp(camp);
                 messages->push_back(ObjectInfo(monster));
                 break;
             }
@@ -151,7 +152,7 @@ void AnnounceMarkerObjects(const ObjectsScenario& s, uint16_t map, float x, floa
     const MarkerObjectPlace& back = kMarkerObjects[5];
     messages->push_back(Leave(back.id));
     SceneObject again = Creature(back.id, 18, s.monsterName, map, x + back.dx, z + back.dz);
-    again.faction = OtherCamp(camp);
+    again.faction = MarkerObjectOtherCamp(camp);
     messages->push_back(ObjectInfo(again));
 
     TeamRecord near;
