@@ -9,6 +9,7 @@ The widgets fill the top left 256 x 256 (the tooltip's frame among them), the se
 pieces the strip right of it; the list box and the system bar lie further down (x 256, y 300 on),
 clear of the widgets whose images reach past their cells; the emblems sit where the role pages
 look for them, further out, which is why the image is as large as it is.
+The world map's player icon frames are cut from their cells into files of their own.
 The output is deterministic: the same table always gives the same bytes.
 
 Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
@@ -97,6 +98,9 @@ CELLS = {
     "marker_other_camp_monster": (260, 234, 8, 8, 1),
     "marker_same_camp_player": (268, 226, 8, 8, 1),
     "marker_other_camp_player": (268, 234, 8, 8, 1),
+    # The world map's player icon: four frames of a ring pulsing out around a gold arrow, also
+    # written one file per frame (UI/Texture/MinMap/playericon0.rvo to 3), which the icon plays.
+    "player_icon": (960, 0, 50, 50, 4),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -130,15 +134,18 @@ class Image:
             self.put(left, y, light)
             self.put(left + width - 1, y, dark)
 
-    def png(self):
-        rows = b"".join(b"\x00" + bytes(self.pixels[y * self.size * 4:(y + 1) * self.size * 4])
-                        for y in range(self.size))
+    def png(self, left=0, top=0, width=None, height=None):
+        width = self.size if width is None else width
+        height = self.size if height is None else height
+        rows = b"".join(b"\x00" + bytes(self.pixels[((top + y) * self.size + left) * 4:
+                                                     ((top + y) * self.size + left + width) * 4])
+                        for y in range(height))
 
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
                 chunk(b"IEND", b""))
 
@@ -481,6 +488,21 @@ def draw_system_bar(image):
                        [(shape, colour if k != 3 else (120, 120, 120)) for shape, colour in layers])
 
 
+def draw_player_icon(image):
+    arrow = polygon((0.0, -0.55), (0.42, 0.45), (0.0, 0.2), (-0.42, 0.45))
+    for k, (x, y, w, h) in enumerate(states("player_icon")):
+        ring = 0.55 + 0.13 * k
+        for yy in range(h):
+            for xx in range(w):
+                u = (xx + 0.5) / w * 2 - 1
+                v = (yy + 0.5) / h * 2 - 1
+                d = (u * u + v * v) ** 0.5
+                if arrow(u, v):
+                    image.put(x + xx, y + yy, (255, 214, 64, 255))
+                elif abs(d - ring) < 0.06:
+                    image.put(x + xx, y + yy, (255, 240, 160, 255 - 50 * k))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -498,10 +520,16 @@ def main():
     draw_system_bar(image)
     draw_settings(image)
     draw_markers(image)
+    draw_player_icon(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
         out.write(image.png())
+    icons = os.path.join(folder, "MinMap")
+    os.makedirs(icons, exist_ok=True)
+    for k, (x, y, w, h) in enumerate(states("player_icon")):
+        with open(os.path.join(icons, "playericon{}.rvo".format(k)), "wb") as out:
+            out.write(image.png(x, y, w, h))
 
 
 if __name__ == "__main__":
