@@ -102,6 +102,9 @@ MESSAGES = [
     # map names
     ("Athens", "雅典城"),
     ("Sparta", "斯巴达城"),
+    # the mini map's net speed
+    ("NetSpeed", "网络延迟"),
+    ("MSecond", "毫秒"),
     # banners of the game screen
     ("AutoSeekwayText", "自动寻路中……"),
     ("AutoRunText", "自动战斗中……"),

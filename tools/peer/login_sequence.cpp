@@ -371,7 +371,10 @@ void LoginSequence::OnPing(Link& link, const ByteReader& request) {
         Log("game: ping of " + std::to_string(request.Size()) + " bytes; ignored");
         return;
     }
-    link.Send(request.Bytes());
+    if (settings_.latePings)
+        link.SendAfter(request.Bytes(), kLatePingMs);
+    else
+        link.Send(request.Bytes());
 }
 
 void LoginSequence::OnClose(Port port, int connection) {
