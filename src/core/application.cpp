@@ -59,6 +59,7 @@
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
+#include "windows/godward_map.h"
 #include "windows/item_bags_ui.h"
 #include "windows/ui_helper.h"
 #include "world/combat.h"
@@ -228,6 +229,7 @@ void StartScripts() {
     game.mainModule = MainModuleScriptPiece();
     game.autoFightWindow = AutoFightWindowScriptPiece();
     game.bags = BagsScriptPiece();
+    game.worldMap = WorldMapScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);

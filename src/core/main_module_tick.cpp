@@ -11,9 +11,9 @@
 #include "v3d/core/plane.h"
 #include "v3d/core/ray.h"
 #include "v3d/core/vector2.h"
+#include "windows/map_markers.h"
 #include "windows/marker_maps.h"
 #include "windows/min_map.h"
-#include "windows/world_map_set_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -66,7 +66,6 @@ void CMainModule::UpdateMapMarkers() {
         static_cast<uint32_t>(mini->markerPeriod))
         return;
     const std::vector<MapMarkers*> maps = MarkerMaps();
-    CWorldMapSetUI* world = CWorldMapSetUI::Find();
     const uint8_t camp = MainPlayer ? MainPlayer->faction : 0;
     for (MapMarkers* map : maps) {
         map->HideMonsterMarkers();
@@ -85,8 +84,8 @@ void CMainModule::UpdateMapMarkers() {
         }
     }
     for (CGameObject* npc : registry.Npcs()) {
-        if (npc->active) mini->MoveNpcMarker(npc);
-        if (world) world->MoveNpcMarker(npc);
+        if (!npc->active) continue;
+        for (MapMarkers* map : maps) map->MoveNpcMarker(npc);
     }
     for (MapMarkers* map : maps) {
         map->HideSameCampPlayerMarkers();

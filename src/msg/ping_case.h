@@ -3,5 +3,5 @@
 class NetPacket;
 
 // MSG_PING: the server's answer to the mini map's ping, in any module: the mini map takes the
-// reply and its round trip.
+// round trip, and the next ping may go.
 void OnPing(const NetPacket& packet);

@@ -65,7 +65,11 @@ constexpr NamedAction kRunnableActions[] = {
     {"PersonalInfo", &ToggleWindow<CPersonalInfoUI>},
     {"Relation", &ToggleWindow<CRelationUI>},
     {"Consortia", &ToggleWindow<CConsortiaUI>},
-    {"WorldMap", &ToggleWindow<CGodwardMap>},
+    // The world map opens and closes without a sound.
+    {"WorldMap",
+     [] {
+         if (CGodwardMap* map = CGodwardMap::Find()) map->Show(!map->IsShown());
+     }},
     {"ScreensHot", [] { TakeScreenshot(); }},
 };
 

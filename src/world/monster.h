@@ -35,6 +35,8 @@ public:
     // its corpse placed under it.
     void Render() override;
     int32_t GetWeaponStyle() override { return 1; }
+    // The base's death, after the monster's markers left both maps.
+    bool Die() override;
 
     void ClearDrops();
     // The drops the server reports: every slot emptied, then slots 0 to count - 1 made from the

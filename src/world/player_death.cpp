@@ -8,12 +8,10 @@
 
 bool CPlayer::Die() {
     const CPlayer* mainPlayer = MainPlayer;
-    const bool sameCamp = mainPlayer != nullptr && faction == mainPlayer->faction;
+    // Both camps' markers go: the camp may have changed since the marker was made.
     for (MapMarkers* map : MarkerMaps()) {
-        if (sameCamp)
-            map->RemoveSameCampPlayerMarker(this);
-        else
-            map->RemoveOtherCampPlayerMarker(this);
+        map->RemoveSameCampPlayerMarker(this);
+        map->RemoveOtherCampPlayerMarker(this);
     }
     trade.Cancel();
     // The close names the main player's stall, so only the main player's death sends it;

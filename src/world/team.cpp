@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
+#include "windows/map_markers.h"
 #include "windows/marker_maps.h"
-#include "windows/min_map.h"
 #include "windows/status_ui.h"
 #include "windows/team_ui.h"
-#include "windows/world_map_set_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -65,9 +65,9 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
     ShowLeaderMark(IsTeamLeader());
 
     EmptyTeamFrames();
-    CMinMap* mini = CMinMap::Find();
-    CWorldMapSetUI* world = CWorldMapSetUI::Find();
-    for (MapMarkers* map : MarkerMaps()) map->ClearTeamMarkers();
+    // Rebuilt rather than hidden: a member who left must not stay behind to be named on hover.
+    const std::vector<MapMarkers*> maps = MarkerMaps();
+    for (MapMarkers* map : maps) map->ClearTeamMarkers();
     CTeamUI* window = CTeamUI::Find();
     int32_t shown = 0;
     for (const TeamMember& member : team) {
@@ -79,19 +79,18 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
             break;
         }
         if (window) window->SetMember(shown, &member);
-        if (mini) {
-            mini->SetTeamMember(member.id, shown);
-            mini->AddTeamMarker(member.name, member.id, member.X(), member.Z());
-            mini->MoveTeamMarker(member.id, member.mapId, member.X(), member.Z());
+        for (MapMarkers* map : maps) {
+            map->SetTeamMember(member.id, shown);
+            map->AddTeamMarker(member.name, member.id, member.X(), member.Z());
+            map->MoveTeamMarker(member.id, member.mapId, member.X(), member.Z());
         }
-        if (world) world->AddTeamMarker(member.name, member.id);
         ++shown;
     }
     teamMembersShown = shown;
 }
 
 void CPlayer::ClearTeam() {
-    for (MapMarkers* map : MarkerMaps()) map->HideTeamMarkers();
+    for (MapMarkers* map : MarkerMaps()) map->ClearTeamMarkers();
     ShowLeaderMark(false);
     EmptyTeamFrames();
     for (TeamMember& member : team) member = TeamMember{};

@@ -488,13 +488,30 @@ TEST_F(MainModuleTest, MapMarkersFollowCampAndUseAtTheMarkerPeriod) {
     CGameObject* neutral = monster(10002, 2, true);
     CGameObject* other = monster(10003, 0, true);
     CGameObject* unused = monster(10004, 0, false);
+    auto npc = [&](int32_t id, bool inUse) {
+        auto* object = new CGameObject();
+        object->kind = OBJECT_NPC;
+        object->Create();
+        object->SetID(id);
+        object->active = inUse;
+        object->SetPosition(12.0f, 18.0f);
+        module().registry.AddNPC(object);
+        return object;
+    };
+    CGameObject* seller = npc(5001, true);
+    CGameObject* pooled = npc(5002, false);
     CMinMap* mini = CMinMap::GetInstance();
     CWorldMapSetUI* world = CWorldMapSetUI::GetInstance();
     for (MapMarkers* map : {static_cast<MapMarkers*>(mini), static_cast<MapMarkers*>(world)}) {
+        for (MapMarkers::Kind kind :
+             {MapMarkers::kSameCampMonster, MapMarkers::kMonster, MapMarkers::kOtherCampMonster})
+            map->SetOption(kind, true);
         map->AddSameCampMonsterMarker(same);
         map->AddMonsterMarker(neutral);
         map->AddOtherCampMonsterMarker(other);
         map->AddOtherCampMonsterMarker(unused);
+        map->AddNpcMarker(seller);
+        map->AddNpcMarker(pooled);
     }
     mini->lastMarkerStep = static_cast<int32_t>(static_cast<uint32_t>(platform::WinClock()) -
                                                 static_cast<uint32_t>(mini->markerPeriod) + 1);
@@ -510,6 +527,9 @@ TEST_F(MainModuleTest, MapMarkersFollowCampAndUseAtTheMarkerPeriod) {
         EXPECT_TRUE(map->FindMarker(MapMarkers::kMonster, 10002)->shown);
         EXPECT_TRUE(map->FindMarker(MapMarkers::kOtherCampMonster, 10003)->shown);
         EXPECT_FALSE(map->FindMarker(MapMarkers::kOtherCampMonster, 10004)->shown);
+        // Only NPCs in use are placed, on the world map as on the mini map.
+        EXPECT_TRUE(map->FindMarker(MapMarkers::kNpc, 5001)->shown);
+        EXPECT_FALSE(map->FindMarker(MapMarkers::kNpc, 5002)->shown);
     }
 }
 

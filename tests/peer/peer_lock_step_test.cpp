@@ -22,6 +22,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint16_t kAskMany = 7;    // answered with kAnswers messages of kAnswerSize bytes
 constexpr uint16_t kAskEnd = 9;     // answered with one message, then the connection ends
 constexpr uint16_t kAskFlood = 11;  // answered with more than both sockets can hold (16 MB)
+constexpr uint16_t kAskLate = 13;   // answered with one message 10 s late, another at once
 constexpr int kAnswers = 40;
 constexpr size_t kAnswerSize = 1000;
 
@@ -47,6 +48,11 @@ protected:
                 for (int i = 0; i < 16 * 1024; ++i) link.Send(peer::ByteWriter(102, kAnswerSize).Take());
             });
         }
+        server.SetHandler(peer::Port::kGame, kAskLate, [](peer::Link& link, const peer::ByteReader&) {
+            link.SendAfter(peer::ByteWriter(103, 8).Take(), 10000);
+            link.Send(peer::ByteWriter(104, 8).Take());
+        });
+        server.SetClock([this] { return now; });
         server.SetCloseHandler([this](peer::Port, int connection) { closed.push_back(connection); });
         ASSERT_TRUE(server.Listen(0, 0));
     }
@@ -75,6 +81,7 @@ protected:
     std::unique_ptr<INetClient, ReleaseClient> client{CreateWireClient()};
     std::vector<std::thread::id> handlerThreads;
     std::vector<int> closed;
+    uint64_t now = 50000;
 };
 
 TEST_F(PeerLockStepTest, EveryAnswerWaitsForTheNextUpdateAndNothingRunsBetweenRests) {
@@ -152,6 +159,24 @@ TEST_F(PeerLockStepTest, AnExchangeThatCannotRestFailsWithItsReason) {
     rest = lockStep.Settle(client.get());
     EXPECT_FALSE(rest);
     EXPECT_NE(std::string(rest.message()).find("not to the peer"), std::string::npos) << rest.message();
+}
+
+TEST_F(PeerLockStepTest, ADelayedAnswerLeavesOnceItsTimeHasCome) {
+    ConnectTo(server.GamePort());
+    Send(kAskLate);
+    Send(kAskLate);
+    ASSERT_TRUE(lockStep.Settle(client.get()));
+    client->Update();
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{104, 104}));
+
+    now += 9999;
+    ASSERT_TRUE(lockStep.Settle(client.get()));
+    client->Update();
+    EXPECT_TRUE(TakeAll().empty());
+    now += 1;
+    ASSERT_TRUE(lockStep.Settle(client.get()));
+    client->Update();
+    EXPECT_EQ(TakeAll(), (std::vector<uint16_t>{103, 103}));
 }
 
 }  // namespace

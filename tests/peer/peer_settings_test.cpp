@@ -95,7 +95,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
         WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy",
-                   "--map", "65535", "--monster-leaves", "never", "--npc-quests", "off"}),
+                   "--map", "65535", "--monster-leaves", "never", "--npc-quests", "off", "--late-pings", "on"}),
         &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
@@ -106,6 +106,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.mapIndex, 65535);
     EXPECT_EQ(s.monsterLeave, peer::MonsterLeave::kNever);
     EXPECT_FALSE(s.npcQuests);
+    EXPECT_TRUE(s.latePings);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -140,6 +141,7 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--monster-leaves", "later"},
         {"--monster-leaves", ""},
         {"--npc-quests", "yes"},
+        {"--late-pings", "10"},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

@@ -436,12 +436,14 @@ TEST_F(CombatCasesTest, TheEchoTestIsAnsweredFromAFreshRecord) {
 TEST_F(CombatCasesTest, ThePingAnswerGivesTheMiniMapItsRoundTrip) {
     platform::ManualClock clock;
     platform::SetClockSource(&clock);
+    clock.Set(4200);
+    CMinMap::Find()->Update();
+    ASSERT_TRUE(CMinMap::Find()->IsPingOutstanding());
     clock.Set(5000);
-    CMinMap::Find()->pingSentTick = 4200;
     g_nCurModuleID = MODULE_LOGIN;
     Receive(peer::Ping());
-    EXPECT_EQ(CMinMap::Find()->pingAnswered, 1);
-    EXPECT_EQ(CMinMap::Find()->pingRoundTrip, 800);
+    EXPECT_FALSE(CMinMap::Find()->IsPingOutstanding());
+    EXPECT_EQ(CMinMap::Find()->GetPingTime(), 800);
 }
 
 TEST_F(CombatCasesTest, ObjectFlagsAreStoredAndAZeroFlagClearsTheTarget) {

@@ -18,6 +18,7 @@
 #include "msg/login_handler.h"
 #include "msg/object_info_case.h"
 #include "peer/object_messages.h"
+#include "peer/team_messages.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_text.h"
@@ -520,7 +521,7 @@ TEST_F(ObjectCasesTest, APooledPlayerHandedToTheNextAnnouncedIsNoLongerTheWindow
 
 TEST_F(ObjectCasesTest, ThePeersObjectsScenarioLeavesAPlayerTwoMonstersAndAnNpc) {
     const peer::ObjectsScenario scenario{"wolf", "wolf_king", "npc_smith"};
-    for (const Bytes& message : peer::ObjectsAnnouncements(scenario, 0, 0.0f, 0.0f)) Receive(message);
+    for (const Bytes& message : peer::ObjectsAnnouncements(scenario, 0, 0.0f, 0.0f, 1)) Receive(message);
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{1, peer::kScenarioMonsterId, peer::kScenarioSecondMonsterId,
                                                  peer::kScenarioNpcId, peer::kScenarioPlayerId}));
     CPlayer* trader = registry().FindPlayerById(peer::kScenarioPlayerId);
@@ -528,6 +529,78 @@ TEST_F(ObjectCasesTest, ThePeersObjectsScenarioLeavesAPlayerTwoMonstersAndAnNpc)
     EXPECT_EQ(WornId(trader, EQUIP_BODY), 2190);
     EXPECT_EQ(registry().MonsterPool().size(), 3u);
     EXPECT_EQ(registry().PlayerPool().size(), 0u);
+}
+
+// A marker goes with its object's use, however the use ends, and an id announced again gets a
+// fresh marker instead of the old one where the object was last seen.
+TEST_F(ObjectCasesTest, MarkersGoWithTheirObjectsAndAReusedIdStartsAfresh) {
+    auto maps = [] {
+        return std::vector<MapMarkers*>{CMinMap::GetInstance(), CWorldMapSetUI::GetInstance()};
+    };
+    for (MapMarkers* map : maps()) map->SetOption(MapMarkers::kMonster, true);
+    Receive(peer::ObjectInfo(Creature(20001, 18, "wolf", 0.0f, 10.0f)));
+    Receive(peer::ObjectInfo(Creature(20002, 18, "wolf")));
+    Receive(peer::ObjectInfo(Creature(5001, 17, "npc_smith")));
+    Receive(peer::PlayerInfo(Trader()));
+    for (MapMarkers* map : maps()) map->MoveMonsterMarker(registry().FindMonsterById(20001));
+    ASSERT_TRUE(CMinMap::GetInstance()->FindMarker(MapMarkers::kMonster, 20001)->shown);
+
+    Receive(peer::Leave(20001));
+    Receive(peer::ColonyLeave({5001}));
+    static_cast<CMonster*>(registry().FindMonsterById(20002))->Die();
+    registry().FindPlayerById(300)->Die();
+    for (MapMarkers* map : maps()) {
+        EXPECT_EQ(map->FindMarker(MapMarkers::kMonster, 20001), nullptr) << "the leaver's";
+        EXPECT_EQ(map->FindMarker(MapMarkers::kMonster, 20002), nullptr) << "the dead monster's";
+        EXPECT_EQ(map->FindMarker(MapMarkers::kNpc, 5001), nullptr) << "the pooled NPC's";
+        EXPECT_EQ(map->NpcName(5001), "");
+        EXPECT_EQ(map->FindMarker(MapMarkers::kOtherCampPlayer, 300), nullptr) << "the dead player's";
+    }
+
+    Receive(peer::ObjectInfo(Creature(20001, 18, "wolf", 50.0f, 50.0f)));
+    for (MapMarkers* map : maps()) {
+        const MapMarkers::Marker* fresh = map->FindMarker(MapMarkers::kMonster, 20001);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_FALSE(fresh->shown) << "hidden until the next marker step places it";
+    }
+
+    // A map change empties the scene and the maps with it.
+    module().ClearScene();
+    for (MapMarkers* map : maps()) EXPECT_EQ(map->MarkerCount(MapMarkers::kMonster), 0u);
+}
+
+// The peer's map marker objects: one of every kind about the player, the other camp's monster
+// away and back, and a team with a member here and one on the next map.
+TEST_F(ObjectCasesTest, ThePeersMapMarkerObjectsMarkEveryKind) {
+    peer::ObjectsScenario scenario{"wolf", "wolf_king", "npc_smith"};
+    scenario.mapMarkers = true;
+    std::vector<Bytes> messages = peer::ObjectsAnnouncements(scenario, 0, 0.0f, 0.0f, 1);
+    const Bytes team = messages.back();
+    messages.pop_back();
+    ASSERT_EQ(team.size(), 484u);
+    EXPECT_EQ(team[2] | team[3] << 8, peer::kMsgTeamReflash);
+    for (const Bytes& message : messages) Receive(message);
+
+    const struct {
+        int32_t id;
+        MapMarkers::Kind kind;
+    } marked[] = {{5011, MapMarkers::kNpc},
+                  {310, MapMarkers::kSameCampPlayer},
+                  {311, MapMarkers::kOtherCampPlayer},
+                  {20030, MapMarkers::kMonster},
+                  {20031, MapMarkers::kSameCampMonster},
+                  {20032, MapMarkers::kOtherCampMonster}};
+    CMinMap* mini = CMinMap::GetInstance();
+    for (const auto& m : marked) EXPECT_NE(mini->FindMarker(m.kind, m.id), nullptr) << m.id;
+    EXPECT_EQ(registry().FindMonsterById(20030)->GetPosition().z, 10.0f);
+
+    NetPacket refresh(team.data(), static_cast<uint16_t>(team.size()));
+    main->RefreshTeam(refresh);
+    EXPECT_EQ(mini->GetTeamMembers(), (std::vector<int32_t>{310, 312}));
+    ASSERT_NE(mini->FindTeamMarker(310), nullptr);
+    EXPECT_TRUE(mini->FindTeamMarker(310)->shown);
+    EXPECT_FALSE(mini->FindTeamMarker(312)->shown) << "on the next map";
+    EXPECT_EQ(mini->TeamMarkerName(312), "Faraway");
 }
 
 }  // namespace

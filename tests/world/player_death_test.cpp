@@ -80,7 +80,7 @@ TEST_F(PlayerDeathTest, AnotherPlayersDeathTakesItsMarkerAndTradeButNoStallReque
     }
     EXPECT_TRUE(other->Die());
     EXPECT_FALSE(HasMarker(MapMarkers::kOtherCampPlayer, 300));
-    EXPECT_TRUE(HasMarker(MapMarkers::kSameCampPlayer, 300)) << "its camp is not the main player's";
+    EXPECT_FALSE(HasMarker(MapMarkers::kSameCampPlayer, 300)) << "both camps' markers go";
     EXPECT_EQ(main->trade.partner, nullptr);
     EXPECT_EQ(main->GetBagItem(0, 0)->state, ITEM_FREE);
     EXPECT_TRUE(net_.sent.empty()) << "the close would name the main player's stall";

@@ -14,6 +14,11 @@
                                     steps through two frames
   Map/Sparta/sparta_pond.texture    the pond's frames, each a u32 byte count and a 64 x 64 RGBA
                                     image (PNG data)
+  Map/Athens/Athens_map.rvo, Map/Sparta/Sparta_map.rvo
+                                    each map's picture for the mini and world maps, 512 x 512 RGBA
+                                    (PNG data), drawn from its walk grid
+  Map/Overview/Overview_map.rvo     the overview of both maps over the sea, 512 x 512 RGBA (PNG
+                                    data)
 
 A map file is little-endian: a 1308-byte header (width, height, cell sizes, the map's folder
 path), the terrain angle, a u32 count of 76-byte materials, 16 unused bytes, a u32 count of
@@ -27,6 +32,12 @@ The walk grid has walls of value 1 round the edge and across the north-west, and
 value 2 (blocked, though not a wall) in the south-east. The map centre is free. Sparta (whose
 grid is Athens' mirrored east to west) also has a walled maze south-east of its centre, 24 x 24
 units from x 12 and z -12: a serpentine whose only way in is at the north-west corner.
+
+A map picture shows the map as the game's maps project it: turned an eighth of a turn with
+north up and to the right, each quadrant squeezed by its own factors, the world's origin at the
+pixel (256, 260). Each pixel is taken back to the world point it stands for and coloured by the
+walk grid there: free ground, walls (thickened to show) and blocked ground apart, faint lines every 64 units, and
+the sea beyond the map's edge.
 
 A water file is little-endian: a u32 frame count, the texture pack's name (char[32]), one
 char[64] texture name per frame, the water id, the triangle, vertex and quad counts, 108-byte quads
@@ -340,6 +351,81 @@ def surface_settings(order):
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
+PICTURE_SIZE = 512
+PICTURE_ORIGIN = (256, 260)
+SEA = (28, 44, 72, 255)
+GROUND_COLOURS = {0: (104, 132, 76), 1: (66, 52, 40), 2: (128, 116, 84)}
+GRID_LINE_UNITS = 64
+# Sub-cell steps about a pixel's point, a little less than a pixel's width in each direction.
+WALL_REACH = [(-3, 0), (3, 0), (0, -3), (0, 3)]
+
+
+def picture_to_world(px, py):
+    """The world point of a picture pixel: the inverse of the maps' projection, unrounded."""
+    x = px - PICTURE_ORIGIN[0]
+    y = PICTURE_ORIGIN[1] - py
+    r = math.hypot(x, y)
+    theta = math.atan2(y, x)
+    if theta <= 0:
+        theta += 2 * math.pi
+    theta += math.pi / 4
+    a = r * math.cos(theta)
+    b = r * math.sin(theta)
+    wx = a * (1.724 if a > 0 and b < 0 else 1.754)
+    wz = b * (1.754 if b < 0 else 1.851)
+    return wx, wz
+
+
+def map_picture(mirror):
+    grid = walk_grid(mirror)
+    size = CELLS * SUB
+    half = CELLS * CELL_SIZE / 2
+    per_unit = SUB / CELL_SIZE
+    pixels = bytearray(PICTURE_SIZE * PICTURE_SIZE * 4)
+    i = 0
+    for py in range(PICTURE_SIZE):
+        for px in range(PICTURE_SIZE):
+            wx, wz = picture_to_world(px, py)
+            col = int((wx + half) * per_unit)
+            row = int((half - wz) * per_unit)
+            if 0 <= col < size and 0 <= row < size:
+                value = grid[row * size + col]
+                # Walls one unit thick would fall between the pixels: a wall within reach of the
+                # pixel's point draws it.
+                for dc, dr in WALL_REACH:
+                    c, r_ = col + dc, row + dr
+                    if value == 0 and 0 <= c < size and 0 <= r_ < size and grid[r_ * size + c] == 1:
+                        value = 1
+                r, g, b = GROUND_COLOURS.get(value, GROUND_COLOURS[1])
+                if abs(wx) % GRID_LINE_UNITS < 1.0 or abs(wz) % GRID_LINE_UNITS < 1.0:
+                    r, g, b = r + 24, g + 24, b + 24
+                grain = noise(px >> 1, py >> 1, 5) % 10
+                pixels[i:i + 4] = bytes((min(255, r + grain), min(255, g + grain), min(255, b + grain), 255))
+            else:
+                pixels[i:i + 4] = bytes(SEA)
+            i += 4
+    return pixels
+
+
+OVERVIEW_BOXES = {"Athens": (8, 136), "Sparta": (264, 136)}
+OVERVIEW_BOX = 240
+
+
+def overview(pictures):
+    """Both maps' pictures shrunk side by side over the sea."""
+    pixels = bytearray(bytes(SEA) * (PICTURE_SIZE * PICTURE_SIZE))
+    for name, (left, top) in OVERVIEW_BOXES.items():
+        source = pictures[name]
+        for y in range(OVERVIEW_BOX):
+            sy = y * PICTURE_SIZE // OVERVIEW_BOX
+            for x in range(OVERVIEW_BOX):
+                sx = x * PICTURE_SIZE // OVERVIEW_BOX
+                at = (sy * PICTURE_SIZE + sx) * 4
+                to = ((top + y) * PICTURE_SIZE + left + x) * 4
+                pixels[to:to + 4] = source[at:at + 4]
+    return png(PICTURE_SIZE, PICTURE_SIZE, pixels)
+
+
 def outputs():
     files = {
         "Map/Athens.hmp": map_file("Athens", False),
@@ -354,6 +440,10 @@ def outputs():
     }
     for index, name in enumerate(SURFACE_NAMES):
         files["Map/Surface/%s.rvo" % name] = surface_image(index)
+    pictures = {"Athens": map_picture(False), "Sparta": map_picture(True)}
+    for name, pixels in pictures.items():
+        files["Map/%s/%s_map.rvo" % (name, name)] = png(PICTURE_SIZE, PICTURE_SIZE, pixels)
+    files["Map/Overview/Overview_map.rvo"] = overview(pictures)
     return files
 
 

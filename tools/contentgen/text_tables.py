@@ -78,9 +78,33 @@ MESSAGES = [
     ("MetierInfo2", "枪兵凭借长枪的距离优势，既能冲锋陷阵，也能掩护同伴。"),
     ("MetierInfo3", "祭司以神明赐予的力量治愈伤痛，也能削弱敌人的意志。"),
     ("MetierInfo4", "法师研习元素的奥秘，能在远处召唤火焰与寒冰。"),
+    # the world map: the mini map's button that opens it, and the regions of the map list whose
+    # pictures the overview's buttons show (Athens and Sparta follow with the maps they name)
+    ("OpenMap", "打开世界地图"),
+    ("Corinth", "科林斯"),
+    ("Thebes", "底比斯"),
+    ("Argos", "阿尔戈斯"),
+    ("Delphi", "德尔斐"),
+    ("Olympia", "奥林匹亚"),
+    ("Megara", "麦加拉"),
+    ("Eleusis", "埃莱夫西斯"),
+    ("Piraeus", "比雷埃夫斯"),
+    ("Marathon", "马拉松"),
+    ("Plataea", "普拉提亚"),
+    ("Mycenae", "迈锡尼"),
+    ("Tiryns", "梯林斯"),
+    ("Pylos", "皮洛斯"),
+    ("Ithaca", "伊萨卡"),
+    ("Crete", "克里特"),
+    ("Rhodes", "罗得岛"),
+    ("Naxos", "纳克索斯"),
+    ("Delos", "提洛岛"),
     # map names
     ("Athens", "雅典城"),
     ("Sparta", "斯巴达城"),
+    # the mini map's net speed
+    ("NetSpeed", "网络延迟"),
+    ("MSecond", "毫秒"),
     # banners of the game screen
     ("AutoSeekwayText", "自动寻路中……"),
     ("AutoRunText", "自动战斗中……"),

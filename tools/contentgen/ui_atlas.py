@@ -9,6 +9,7 @@ The widgets fill the top left 256 x 256 (the tooltip's frame among them), the se
 pieces the strip right of it; the list box and the system bar lie further down (x 256, y 300 on),
 clear of the widgets whose images reach past their cells; the emblems sit where the role pages
 look for them, further out, which is why the image is as large as it is.
+The world map's player icon frames are cut from their cells into files of their own.
 The output is deterministic: the same table always gives the same bytes.
 
 Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
@@ -44,7 +45,7 @@ CELLS = {
     "tab": (160, 0, 64, 20, 4),
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
     "list": (256, 300, 144, 80, 1),
-    "edit_multiline": (160, 176, 96, 40, 1),
+    "edit_multiline": (160, 100, 96, 40, 1),
     # The role list's rows: a frame around a small camp emblem.
     "emblem_frame": (42, 671, 48, 48, 1),
     "row_camp_athens": (856, 790, 39, 39, 1),
@@ -87,6 +88,19 @@ CELLS = {
     "arrow_left": (256, 0, 16, 16, 4),
     "arrow_right": (272, 0, 16, 16, 4),
     "volume_track": (288, 0, 1, 8, 1),
+    # The map markers at the cells the maps ask for: 12-pixel marks for the main player, NPCs and
+    # team members, 8-pixel dots for monsters and players by camp.
+    "marker_player": (162, 186, 12, 12, 1),
+    "marker_npc": (162, 198, 12, 12, 1),
+    "marker_team": (162, 210, 12, 12, 1),
+    "marker_monster": (164, 222, 8, 8, 1),
+    "marker_same_camp_monster": (260, 226, 8, 8, 1),
+    "marker_other_camp_monster": (260, 234, 8, 8, 1),
+    "marker_same_camp_player": (268, 226, 8, 8, 1),
+    "marker_other_camp_player": (268, 234, 8, 8, 1),
+    # The world map's player icon: four frames of a ring pulsing out around a gold arrow, also
+    # written one file per frame (UI/Texture/MinMap/playericon0.rvo to 3), which the icon plays.
+    "player_icon": (960, 0, 50, 50, 4),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -120,15 +134,18 @@ class Image:
             self.put(left, y, light)
             self.put(left + width - 1, y, dark)
 
-    def png(self):
-        rows = b"".join(b"\x00" + bytes(self.pixels[y * self.size * 4:(y + 1) * self.size * 4])
-                        for y in range(self.size))
+    def png(self, left=0, top=0, width=None, height=None):
+        width = self.size if width is None else width
+        height = self.size if height is None else height
+        rows = b"".join(b"\x00" + bytes(self.pixels[((top + y) * self.size + left) * 4:
+                                                     ((top + y) * self.size + left + width) * 4])
+                        for y in range(height))
 
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
                 chunk(b"IEND", b""))
 
@@ -435,6 +452,26 @@ BAR_GLYPHS = {
 }
 
 
+# Each marker a ringed dot of its own colour; the player's own an arrow pointing up the map.
+MARKER_RING = (10, 10, 14)
+MARKERS = {
+    "player": [(polygon((0, -0.95), (0.8, 0.8), (0, 0.35), (-0.8, 0.8)), MARKER_RING),
+               (polygon((0, -0.7), (0.55, 0.6), (0, 0.25), (-0.55, 0.6)), (255, 255, 255))],
+    "npc": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (250, 210, 40))],
+    "team": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (60, 230, 240))],
+    "monster": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.65), (235, 235, 120))],
+    "same_camp_monster": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.65), (70, 200, 80))],
+    "other_camp_monster": [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.65), (230, 50, 40))],
+    "same_camp_player": [(box(-0.95, -0.95, 0.95, 0.95), MARKER_RING), (box(-0.6, -0.6, 0.6, 0.6), (80, 140, 255))],
+    "other_camp_player": [(box(-0.95, -0.95, 0.95, 0.95), MARKER_RING), (box(-0.6, -0.6, 0.6, 0.6), (240, 90, 220))],
+}
+
+
+def draw_markers(image):
+    for name, layers in MARKERS.items():
+        paint(image, "marker_" + name, layers)
+
+
 def draw_system_bar(image):
     x, y, w, h, _ = CELLS["sysbar_back"]
     image.fill(x, y, w, h, (14, 16, 26, 200))
@@ -449,6 +486,21 @@ def draw_system_bar(image):
             inset = 5 if not pressed else 6
             paint_rect(image, (bx + inset, by + inset, bw - 10, bh - 10),
                        [(shape, colour if k != 3 else (120, 120, 120)) for shape, colour in layers])
+
+
+def draw_player_icon(image):
+    arrow = polygon((0.0, -0.55), (0.42, 0.45), (0.0, 0.2), (-0.42, 0.45))
+    for k, (x, y, w, h) in enumerate(states("player_icon")):
+        ring = 0.55 + 0.13 * k
+        for yy in range(h):
+            for xx in range(w):
+                u = (xx + 0.5) / w * 2 - 1
+                v = (yy + 0.5) / h * 2 - 1
+                d = (u * u + v * v) ** 0.5
+                if arrow(u, v):
+                    image.put(x + xx, y + yy, (255, 214, 64, 255))
+                elif abs(d - ring) < 0.06:
+                    image.put(x + xx, y + yy, (255, 240, 160, 255 - 50 * k))
 
 
 def main():
@@ -467,10 +519,17 @@ def main():
     draw_tooltip(image)
     draw_system_bar(image)
     draw_settings(image)
+    draw_markers(image)
+    draw_player_icon(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
         out.write(image.png())
+    icons = os.path.join(folder, "MinMap")
+    os.makedirs(icons, exist_ok=True)
+    for k, (x, y, w, h) in enumerate(states("player_icon")):
+        with open(os.path.join(icons, "playericon{}.rvo".format(k)), "wb") as out:
+            out.write(image.png(x, y, w, h))
 
 
 if __name__ == "__main__":

@@ -350,7 +350,9 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ);
     npcQuests_.Begin(link, p, npc.id);
     if (settings_.objects) {
-        for (auto& message : ObjectsAnnouncements(*settings_.objects, p.mapIndex, p.x, p.z))
+        ObjectsScenario objects = *settings_.objects;
+        objects.mapMarkers = settings_.mapMarkers;
+        for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     }
 }
@@ -369,7 +371,10 @@ void LoginSequence::OnPing(Link& link, const ByteReader& request) {
         Log("game: ping of " + std::to_string(request.Size()) + " bytes; ignored");
         return;
     }
-    link.Send(request.Bytes());
+    if (settings_.latePings)
+        link.SendAfter(request.Bytes(), kLatePingMs);
+    else
+        link.Send(request.Bytes());
 }
 
 void LoginSequence::OnClose(Port port, int connection) {

@@ -2,6 +2,7 @@
 
 #include "peer/byte_writer.h"
 #include "peer/message_ids.h"
+#include "peer/team_messages.h"
 
 namespace peer {
 
@@ -105,8 +106,72 @@ bool ReadObjectsScenario(const std::string& text, ObjectsScenario* scenario) {
     return true;
 }
 
+namespace {
+
+// The camp that is not the player's; a player of neither real camp counts as the first's foe.
+uint8_t MarkerObjectOtherCamp(uint8_t camp) { return camp == 1 ? 0 : 1; }
+constexpr uint8_t kMarkerObjectNeutralCamp = 2;
+
+void AnnounceMarkerObjects(const ObjectsScenario& s, uint16_t map, float x, float z, uint8_t camp,
+                           std::vector<std::vector<uint8_t>>* messages) {
+    for (const MarkerObjectPlace& place : kMarkerObjects) {
+        const float at[2] = {x + place.dx, z + place.dz};
+        switch (place.kind) {
+            case MarkerObject::kNpc: {
+                SceneObject npc = Creature(place.id, 17, s.npcName, map, at[0], at[1]);
+                npc.faction = camp;
+                messages->push_back(ObjectInfo(npc));
+                break;
+            }
+            case MarkerObject::kSameCampPlayer:
+            case MarkerObject::kOtherCampPlayer: {
+                ScenePlayer player;
+                player.roleId = place.id;
+                player.id = place.id;
+                player.mapIndex = map;
+                player.x = at[0];
+                player.z = at[1];
+                const bool same = place.kind == MarkerObject::kSameCampPlayer;
+                player.name = same ? "Ally" : "Rival";
+                player.faction = same ? camp : MarkerObjectOtherCamp(camp);
+                messages->push_back(PlayerInfo(player));
+                break;
+            }
+            default: {
+                SceneObject monster = Creature(place.id, 18, s.monsterName, map, at[0], at[1]);
+                monster.faction = place.kind == MarkerObject::kNeutralMonster ? kMarkerObjectNeutralCamp
+                                  : place.kind == MarkerObject::kSameCampMonster
+                                      ? camp
+                                      : MarkerObjectOtherCamp(camp);
+                messages->push_back(ObjectInfo(monster));
+                break;
+            }
+        }
+    }
+    // The other camp's monster leaves and comes back under the same id.
+    const MarkerObjectPlace& back = kMarkerObjects[5];
+    messages->push_back(Leave(back.id));
+    SceneObject again = Creature(back.id, 18, s.monsterName, map, x + back.dx, z + back.dz);
+    again.faction = MarkerObjectOtherCamp(camp);
+    messages->push_back(ObjectInfo(again));
+
+    TeamRecord near;
+    near.id = static_cast<int32_t>(kMarkerObjects[1].id);
+    near.name = "Ally";
+    near.mapId = static_cast<int16_t>(map);
+    near.position = {0.0f, x + kMarkerObjects[1].dx, z + kMarkerObjects[1].dz};
+    TeamRecord far;
+    far.id = static_cast<int32_t>(kFarMemberId);
+    far.name = "Faraway";
+    far.mapId = static_cast<int16_t>(map + 1);
+    far.position = {0.0f, kFarMemberOffset, kFarMemberOffset};
+    messages->push_back(TeamReflash({near, far}));
+}
+
+}  // namespace
+
 std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s, uint16_t map, float x,
-                                                       float z) {
+                                                       float z, uint8_t camp) {
     ScenePlayer trader;
     trader.roleId = 41;
     trader.id = kScenarioPlayerId;
@@ -139,6 +204,7 @@ std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s,
         messages.push_back(ObjectInfo(Creature(id, 18, s.monsterName, map, x + 8, z + 8)));
     messages.push_back(Leave(kScenarioLeaverIds[0]));
     messages.push_back(ColonyLeave({kScenarioLeaverIds[1], kScenarioLeaverIds[2]}));
+    if (s.mapMarkers) AnnounceMarkerObjects(s, map, x, z, camp, &messages);
     return messages;
 }
 

@@ -48,20 +48,53 @@ std::vector<uint8_t> Leave(uint32_t id);
 std::vector<uint8_t> ColonyLeave(const std::vector<uint32_t>& ids,
                                  std::optional<uint16_t> claimed = std::nullopt);
 
-// What the objects scenario announces after the scene entry of a player standing at (x, z) on
-// `map`, in order: a player with an open stall, a guild and worn items; a monster of each of the
-// two named kinds and an NPC; the player again with its stall closed (the same id replaces it);
-// a monster that leaves with MSG_LEAVE and two that leave with one MSG_COLONY_LEAVE. What stays
-// is the player, the two monsters and the NPC.
+// What the objects scenario announces after the scene entry of a player of `camp` standing at
+// (x, z) on `map`, in order: a player with an open stall, a guild and worn items; a monster of
+// each of the two named kinds and an NPC; the player again with its stall closed (the same id
+// replaces it); a monster that leaves with MSG_LEAVE and two that leave with one
+// MSG_COLONY_LEAVE. What stays is the player, the two monsters and the NPC.
+//
+// With the map marker objects (--map-markers), a marker of every kind follows at the offsets of
+// kMarkerObjects: an NPC, a player of the own camp (also a team member on this map) and one of
+// the other camp, and a monster of each camp, the neutral one at (0, 10); then the other camp's
+// monster leaves and is announced again under its id, and a team refresh lists the member on
+// this map and one on the next map.
 struct ObjectsScenario {
     std::string monsterName;
     std::string secondMonsterName;
     std::string npcName;
+    bool mapMarkers = false;
 };
 // "MONSTER,MONSTER,NPC": three definition names of at most 63 bytes; false for anything else.
 bool ReadObjectsScenario(const std::string& text, ObjectsScenario* scenario);
 std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& scenario, uint16_t map, float x,
-                                                       float z);
+                                                       float z, uint8_t camp);
+
+// The map marker objects: server id, kind of marker and offset from the player.
+enum class MarkerObject {
+    kNpc,
+    kSameCampPlayer,
+    kOtherCampPlayer,
+    kNeutralMonster,
+    kSameCampMonster,
+    kOtherCampMonster
+};
+struct MarkerObjectPlace {
+    uint32_t id;
+    MarkerObject kind;
+    float dx, dz;
+};
+inline constexpr MarkerObjectPlace kMarkerObjects[] = {
+    {5011, MarkerObject::kNpc, -20.0f, 15.0f},
+    {310, MarkerObject::kSameCampPlayer, 12.0f, -6.0f},
+    {311, MarkerObject::kOtherCampPlayer, -12.0f, -6.0f},
+    {20030, MarkerObject::kNeutralMonster, 0.0f, 10.0f},
+    {20031, MarkerObject::kSameCampMonster, 10.0f, 0.0f},
+    {20032, MarkerObject::kOtherCampMonster, -10.0f, 0.0f},
+};
+// The team member on the next map, at this offset there.
+inline constexpr uint32_t kFarMemberId = 312;
+inline constexpr float kFarMemberOffset = 30.0f;
 
 // The ids the scenario gives.
 inline constexpr uint32_t kScenarioPlayerId = 300;

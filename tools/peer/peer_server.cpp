@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace peer {
@@ -24,21 +25,27 @@ struct PeerServer::Connection {
     uint64_t received = 0;
     uint64_t sent = 0;
     uint64_t pushed = 0;
+    // Messages sent with a delay: the clock time each is due, in the order they were sent.
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> delayed;
     bool closing = false;
     bool gone = false;
 };
 
 class PeerServer::LinkImpl : public Link {
 public:
-    explicit LinkImpl(Connection& c) : c_(c) {}
+    LinkImpl(Connection& c, uint64_t now) : c_(c), now_(now) {}
     int Id() const override { return c_.id; }
     void Send(std::vector<uint8_t> message) override {
         c_.outbox.insert(c_.outbox.end(), message.begin(), message.end());
+    }
+    void SendAfter(std::vector<uint8_t> message, uint32_t delayMs) override {
+        c_.delayed.emplace_back(now_ + delayMs, std::move(message));
     }
     void Close() override { c_.closing = true; }
 
 private:
     Connection& c_;
+    uint64_t now_;
 };
 
 namespace {
@@ -84,7 +91,12 @@ const char* PortName(Port port) { return port == Port::kLogin ? "login" : "game"
 
 }  // namespace
 
-PeerServer::PeerServer() = default;
+PeerServer::PeerServer()
+    : clock_([] {
+          return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count());
+      }) {}
 
 PeerServer::~PeerServer() { Stop(); }
 
@@ -97,6 +109,30 @@ void PeerServer::SetHandler(Port port, uint16_t type, Handler handler) {
 void PeerServer::SetCloseHandler(CloseHandler handler) { onClose_ = std::move(handler); }
 
 void PeerServer::SetRequestHook(RequestHook hook) { onRequest_ = std::move(hook); }
+
+void PeerServer::SetClock(PeerClock clock) { clock_ = std::move(clock); }
+
+int PeerServer::PollWait(int waitMs) const {
+    const uint64_t now = clock_();
+    int wait = waitMs;
+    for (const auto& c : connections_)
+        for (const auto& [due, message] : c->delayed) {
+            const int left = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, INT32_MAX));
+            if (wait < 0 || left < wait) wait = left;
+        }
+    return wait;
+}
+
+void PeerServer::DeliverDelayed() {
+    const uint64_t now = clock_();
+    for (auto& c : connections_) {
+        // In the order they were sent: one due later holds back those behind it.
+        auto due = c->delayed.begin();
+        for (; due != c->delayed.end() && due->first <= now; ++due)
+            c->outbox.insert(c->outbox.end(), due->second.begin(), due->second.end());
+        c->delayed.erase(c->delayed.begin(), due);
+    }
+}
 
 void PeerServer::Log(const std::string& line) const {
     if (log_) log_(line);
@@ -207,7 +243,7 @@ int PeerServer::Turn(int waitMs) {
         fds.push_back({c->fd, events, 0});
     }
     // Without a thread there is no wake-up descriptor; poll passes over a negative one.
-    int ready = poll(fds.data(), fds.size(), waitMs);
+    int ready = poll(fds.data(), fds.size(), PollWait(waitMs));
     if (ready < 0) return errno == EINTR ? 0 : -1;
     if (fds[0].revents) {
         uint64_t wakes = 0;
@@ -218,6 +254,7 @@ int PeerServer::Turn(int waitMs) {
     if (fds[2].revents & POLLIN) Accept(gameListener_, Port::kGame);
     // Before this turn's requests: a push goes behind the answers given before it came.
     DeliverPushes();
+    DeliverDelayed();
     for (size_t i = 3; i < fds.size(); ++i) {
         Connection& c = *connections_[i - 3];
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
@@ -320,7 +357,7 @@ void PeerServer::Handle(Connection& c, std::vector<uint8_t> bytes) {
             " not answered");
         return;
     }
-    LinkImpl link(c);
+    LinkImpl link(c, clock_());
     found->second(link, request);
 }
 

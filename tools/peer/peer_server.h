@@ -30,6 +30,9 @@ public:
     virtual ~Link() = default;
     virtual int Id() const = 0;
     virtual void Send(std::vector<uint8_t> message) = 0;
+    // Sends the message once `delayMs` have passed on the server's clock, behind what was sent
+    // before then; dropped if the connection ends first.
+    virtual void SendAfter(std::vector<uint8_t> message, uint32_t delayMs) = 0;
     // Ends the connection once everything sent on it has gone out.
     virtual void Close() = 0;
 };
@@ -39,6 +42,8 @@ using CloseHandler = std::function<void(Port port, int connection)>;
 using LogSink = std::function<void(const std::string& line)>;
 // Sees every request as it arrives, before its handler, with the number of the port it came in on.
 using RequestHook = std::function<void(Port port, uint16_t portNumber, const std::vector<uint8_t>& bytes)>;
+// Milliseconds from a fixed origin, never going backwards.
+using PeerClock = std::function<uint64_t()>;
 
 // The bytes of one connection both ways, kept after it ended, so that a caller can match them
 // with the client's own counts.
@@ -71,6 +76,8 @@ public:
     void SetHandler(Port port, uint16_t type, Handler handler);
     void SetCloseHandler(CloseHandler handler);
     void SetRequestHook(RequestHook hook);
+    // The clock of delayed sends; the monotonic clock unless a test sets its own.
+    void SetClock(PeerClock clock);
 
     // Listens without a thread: nothing is accepted, read or answered but by Pump. Port 0 takes
     // any free port. False when a port cannot be bound or the server listens already.
@@ -123,6 +130,10 @@ private:
     void Handle(Connection& c, std::vector<uint8_t> bytes);
     // Moves the queued pushes into their connections' outboxes.
     void DeliverPushes();
+    // Moves the delayed messages that are due into their connections' outboxes.
+    void DeliverDelayed();
+    // How long the poll may wait for `waitMs`, so that no delayed message waits past its time.
+    int PollWait(int waitMs) const;
     // Copies the connection's counts into its traffic record.
     void Note(const Connection& c);
     void CloseAll();
@@ -131,6 +142,7 @@ private:
     std::map<std::pair<Port, uint16_t>, Handler> handlers_;
     CloseHandler onClose_;
     RequestHook onRequest_;
+    PeerClock clock_;
     int loginListener_ = -1;
     int gameListener_ = -1;
     int deadSocket_ = -1;

@@ -12,6 +12,9 @@
 
 namespace peer {
 
+// How late a ping's answer leaves with the late-pings option.
+inline constexpr uint32_t kLatePingMs = 10000;
+
 // How the login server answers a server choice.
 enum class HandOver {
     kReady,     // the game server's address, port and a fresh ticket
@@ -56,6 +59,8 @@ struct PeerSettings {
     MonsterLeave monsterLeave = MonsterLeave::kNever;  // when the patrolling monster leaves
     std::optional<FightScript> fight;                  // the monster can be fought
     bool npcQuests = false;                            // the NPC talks, trades and gives a quest
+    bool mapMarkers = false;                           // the objects scenario marks every kind
+    bool latePings = false;                            // pings are answered kLatePingMs late
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -71,7 +76,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --roles COUNT|none               --manage-result N                    --record FILE
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
-//   --npc-quests on|off
+//   --npc-quests on|off              --map-markers on|off               --late-pings on|off
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,
