@@ -34,7 +34,9 @@ const char* const kAddressLayout =
 
 struct AddressWindow {
     AddressWindow()
-        : textures(fuzzsupport::NullDevice()), overlays(fuzzsupport::NullDevice()), engine(&scene, &textures, &overlays) {
+        : textures(fuzzsupport::NullDevice()),
+          overlays(fuzzsupport::NullDevice()),
+          engine(&scene, &textures, &overlays) {
         // The configuration names its destination files from the working directory.
         if (chdir(fuzzsupport::ScratchRoot().c_str()) != 0) std::abort();
         fuzzsupport::WriteScratchFile("/UI/XML/AutoSeekWayUI.xml", kAddressLayout);
@@ -70,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (static_cast<int32_t>(places.size()) != list->GetItemCount()) __builtin_trap();
     for (const auto& [row, place] : places) {
         if (row < 0 || row >= list->GetItemCount()) __builtin_trap();
-        if (!(place.x >= -256.0f && place.x <= 256.0f && place.y >= -256.0f && place.y <= 256.0f)) __builtin_trap();
+        if (!(place.x >= -256.0f && place.x <= 256.0f && place.y >= -256.0f && place.y <= 256.0f))
+            __builtin_trap();
         if (place.name.size() > 63) __builtin_trap();
     }
     const float height = setup.window->GetListWindow()->GetRelativeRect().Height();

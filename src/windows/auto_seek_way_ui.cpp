@@ -62,7 +62,8 @@ bool CAutoSeekWayUI::Init() {
     // Asked for below the frame, where it is not, so that it is logged missing and the window
     // stays inert.
     if (!listWindow) return !Require(listWindow_, kListWindow);
-    list_ = UI::ElementRef<UI::GUIListBox>(dynamic_cast<UI::GUIListBox*>(listWindow->GetChildById(kList, false)));
+    list_ =
+        UI::ElementRef<UI::GUIListBox>(dynamic_cast<UI::GUIListBox*>(listWindow->GetChildById(kList, false)));
     if (!list_) return !Require(list_, kList);
     if (IsInert()) return false;
     UI::GUIListBox* list = list_.Get();
@@ -151,7 +152,8 @@ int32_t CAutoSeekWayUI::ReadDestinations(const std::string& path, int32_t factio
         if (coordinate.size() > kSeekWayCoordinateChars) coordinate.resize(kSeekWayCoordinateChars);
         Destination place;
         if (std::sscanf(coordinate.c_str(), "%f,%f", &place.x, &place.y) != 2) {
-            sbase::LogMsg("%s: %s \"%s\" is not two numbers; left out", path.c_str(), key, coordinate.c_str());
+            sbase::LogMsg("%s: %s \"%s\" is not two numbers; left out", path.c_str(), key,
+                          coordinate.c_str());
             continue;
         }
         // Written so that a coordinate that is not a number is out of range as well.

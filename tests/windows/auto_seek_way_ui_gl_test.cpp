@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/scene_registry.h"
-
 #include "windows/auto_seek_way_ui.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "world/player.h"

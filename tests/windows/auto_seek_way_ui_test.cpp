@@ -62,7 +62,8 @@ protected:
     void OwnConfig(const std::string& addresses, const std::string& destinations) {
         dir.Write("own/Settings/Sys/AddressConfig.ini", addresses);
         if (!destinations.empty()) dir.Write("own/places.ini", destinations);
-        if (!fs::exists("own/UI")) fs::create_directory_symlink(dir.path() / "Localization/zh_cn/UI", "own/UI");
+        if (!fs::exists("own/UI"))
+            fs::create_directory_symlink(dir.path() / "Localization/zh_cn/UI", "own/UI");
         sbase::SetLocalizationRoot("./own");
     }
     void Load(uint16_t map, uint8_t faction) {
@@ -74,7 +75,8 @@ protected:
         std::vector<std::wstring> names;
         UI::GUIListBox* list = seek->GetList();
         for (int32_t i = 0; i < list->GetItemCount(); ++i) {
-            auto* text = dynamic_cast<UI::GUIText*>(list->GetItem(i)->GetChild(list->GetItem(i)->children.size() - 1));
+            auto* text =
+                dynamic_cast<UI::GUIText*>(list->GetItem(i)->GetChild(list->GetItem(i)->children.size() - 1));
             names.push_back(text ? text->GetText() : L"?");
         }
         return names;
@@ -132,7 +134,8 @@ TEST_F(AutoSeekWayUITest, InitLeavesBothWindowsHiddenAndFixedWithOnlyTheListClos
 TEST_F(AutoSeekWayUITest, TheSampleMapListsItsFactionsDestinationsInRangeAndNamed) {
     Load(0, 0);
     // 256 is on the map; 256.5 is not, and the unnamed fourth entry is left out silently.
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"\u795e\u6bbf\u524d", L"\u4e1c\u5357\u89d2", L"\u5e7f\u573a"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::wstring>{L"\u795e\u6bbf\u524d", L"\u4e1c\u5357\u89d2", L"\u5e7f\u573a"}));
     const auto& places = seek->GetDestinations();
     ASSERT_EQ(places.size(), 3u);
     EXPECT_EQ(places.at(1).x, 256.0f);
@@ -159,15 +162,16 @@ TEST_F(AutoSeekWayUITest, EachFailureIsLoggedAndLeavesNoRowOfTheMapBefore) {
         const char* logged;  // null: nothing
         bool resized;        // the list window took the count's size
     } cases[] = {
-        {"a faction above 1", 0, 2, addresses, Section("2", {"AddressCount=1"}), "Error: Faction is error.", false},
-        {"no key for the map", 3, 0, addresses, Section("0", {"AddressCount=1"}), "path is null: ./own/Settings/Sys/AddressConfig.ini",
+        {"a faction above 1", 0, 2, addresses, Section("2", {"AddressCount=1"}), "Error: Faction is error.",
          false},
+        {"no key for the map", 3, 0, addresses, Section("0", {"AddressCount=1"}),
+         "path is null: ./own/Settings/Sys/AddressConfig.ini", false},
         {"an empty value", 0, 0, "[Address]\nAddress0=\n", "", "path is null", false},
         // The file that does not open is the one named, not the configuration naming it.
         {"a destination file that is missing", 0, 0, "[Address]\nAddress0=./own/gone.ini\n", "",
          "path is error: ./own/gone.ini", false},
-        {"a negative count", 0, 0, addresses, Section("0", {"AddressCount=-1"}), "AddressCount Error: ./own/places.ini",
-         false},
+        {"a negative count", 0, 0, addresses, Section("0", {"AddressCount=-1"}),
+         "AddressCount Error: ./own/places.ini", false},
         {"a count of 0", 0, 0, addresses, Section("0", {"AddressCount=0"}), nullptr, false},
         {"no section for the faction", 0, 1, addresses, Section("0", {"AddressCount=1"}), nullptr, false},
     };
@@ -209,10 +213,11 @@ TEST_F(AutoSeekWayUITest, EntriesThatDoNotGiveAPlaceOnTheMapAreLeftOutAndTheRest
         SCOPED_TRACE(c.coordinate);
         ClearLog();
         OwnConfig("[Address]\nAddress0=./own/places.ini\n",
-                  Section("0", {"AddressCount=2", std::string("Coordinate1=") + c.coordinate, "AddressName1=a",
-                                "Coordinate2=1,2", "AddressName2=b"}));
+                  Section("0", {"AddressCount=2", std::string("Coordinate1=") + c.coordinate,
+                                "AddressName1=a", "Coordinate2=1,2", "AddressName2=b"}));
         Load(0, 0);
-        const std::vector<std::wstring> listed = c.listed ? std::vector<std::wstring>{L"a", L"b"} : std::vector<std::wstring>{L"b"};
+        const std::vector<std::wstring> listed =
+            c.listed ? std::vector<std::wstring>{L"a", L"b"} : std::vector<std::wstring>{L"b"};
         EXPECT_EQ(Rows(), listed);
         EXPECT_EQ(ListBottom(), 241.0f + 40.0f);
         if (c.logged) EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
