@@ -56,6 +56,9 @@ protected:
     void ReachTheRolePage(const peer::PeerSettings& settings);
     // From the start through the role page into the game screen with the one listed role.
     void ReachTheWorld(const peer::PeerSettings& settings);
+    // The client quits as a player's quit ends it, its settings written, and starts again in the
+    // same data tree against the same peer, through the login into the game screen as before.
+    void RestartIntoTheWorld();
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -76,6 +79,8 @@ protected:
     void Click(const UI::IGUIElement* element);
     // The same at a point of the window, in pixels.
     void ClickAt(int x, int y);
+    // The mouse moved to the element's centre, then one frame.
+    void Hover(const UI::IGUIElement* element);
     // The same where the world's camera shows this world point.
     void ClickWorld(const v3d::Vector3& point);
     // The left button pressed at one point of the window, the mouse moved to another with a
@@ -114,6 +119,10 @@ protected:
 
 private:
     void PrepareDataTree();
+    // The client's process start in the prepared data tree.
+    void StartTheClient();
+    void LogInToTheRolePage();
+    void EnterTheWorld();
     // Queues an input event for the client's message loop.
     void PostEvent(SDL_Event event);
     void MoveMouse(int x, int y);

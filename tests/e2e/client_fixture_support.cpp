@@ -110,11 +110,14 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
     recorder_.Install(peer_);
     ASSERT_TRUE(peer_.Listen(0, 0));
     dir_.Write("config.ini", ConfigForPeer(peer_.LoginPort()));
-
-    // The process starts now: the clock, the frame clocks and the login spacing that count
-    // from the process start, and the version file that is read before the client starts,
-    // all as they would be for a client started in this data tree at this moment.
     clock_.Set(100'000'000);
+    ASSERT_NO_FATAL_FAILURE(StartTheClient());
+}
+
+void ClientFixture::StartTheClient() {
+    // The process starts now: the frame clocks and the login spacing that count from the
+    // process start, and the version file that is read before the client starts, all as they
+    // would be for a client started in this data tree at this moment.
     platform::SetClockSource(&clock_);
     ResetFrameClocks();
     static_cast<CLogoModule*>(GetModule(MODULE_LOGO))->loginThrottle.start = platform::CalendarTime();
@@ -129,8 +132,22 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
     sdlWindowId_ = SDL_GetWindowID(g_hMainWnd);
 }
 
+void ClientFixture::RestartIntoTheWorld() {
+    ResetClientState();
+    started_ = false;
+    // A second passes before the player starts the client again.
+    clock_.Advance(1000);
+    ASSERT_NO_FATAL_FAILURE(StartTheClient());
+    ASSERT_NO_FATAL_FAILURE(LogInToTheRolePage());
+    ASSERT_NO_FATAL_FAILURE(EnterTheWorld());
+}
+
 void ClientFixture::ReachTheRolePage(const peer::PeerSettings& settings) {
     ASSERT_NO_FATAL_FAILURE(Start(settings));
+    ASSERT_NO_FATAL_FAILURE(LogInToTheRolePage());
+}
+
+void ClientFixture::LogInToTheRolePage() {
     ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
     Click(Element("Edit_Name"));
     Type(kAccount);
@@ -151,6 +168,10 @@ void ClientFixture::ReachTheRolePage(const peer::PeerSettings& settings) {
 
 void ClientFixture::ReachTheWorld(const peer::PeerSettings& settings) {
     ASSERT_NO_FATAL_FAILURE(ReachTheRolePage(settings));
+    ASSERT_NO_FATAL_FAILURE(EnterTheWorld());
+}
+
+void ClientFixture::EnterTheWorld() {
     ASSERT_TRUE(
         WaitUntil("the role listed", [&] { return CSelectRolePageUI::GetInstance()->GetRoleCount() == 1; }));
     Click(Element("entergamebutton"));
@@ -216,6 +237,14 @@ void ClientFixture::Click(const UI::IGUIElement* element) {
     // Design-screen units to window pixels.
     ClickAt(static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX),
             static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY));
+}
+
+void ClientFixture::Hover(const UI::IGUIElement* element) {
+    ASSERT_NE(element, nullptr);
+    const UI::GUIRect rect = element->GetAbsoluteRect();
+    MoveMouse(static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX),
+              static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY));
+    Frame();
 }
 
 void ClientFixture::ClickWorld(const v3d::Vector3& point) {
