@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "core/scene_registry.h"
 #include "login/login_stage_screen.h"
 #include "support/temp_dir.h"
 #include "ui/gui_text.h"
