@@ -181,6 +181,10 @@ TEST_F(WalkCasesTest, AWalkEndMovesTheMonstersMarkersOfItsCamp) {
     MainPlayer->faction = 1;
     CMinMap* mini = CMinMap::GetInstance();
     CWorldMapSetUI* world = CWorldMapSetUI::GetInstance();
+    for (MapMarkers* markers : {static_cast<MapMarkers*>(mini), static_cast<MapMarkers*>(world)})
+        for (MapMarkers::Kind kind :
+             {MapMarkers::kMonster, MapMarkers::kSameCampMonster, MapMarkers::kOtherCampMonster})
+            markers->SetOption(kind, true);
     struct Case {
         uint8_t faction;
         MapMarkers::Kind kind;

@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         MainPlayer = GetMainModule().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
         g_nMapIndex = kHereMap;
+        MainPlayer->mapId = kHereMap;
         g_pNetClient = &client;
         CTeamUI::GetInstance();
         CStatusUI::GetInstance();
@@ -117,6 +118,9 @@ TEST_F(TeamTest, ARefreshShowsTheOthersInOrderWithTheirMarkers) {
     EXPECT_FALSE(mini->FindTeamMarker(21)->shown);
     EXPECT_EQ(CWorldMapSetUI::Find()->TeamMarkerCount(), 2u);
     EXPECT_EQ(CWorldMapSetUI::Find()->TeamMarkerName(21), "Far");
+    // The world map is told each member's map too.
+    EXPECT_TRUE(CWorldMapSetUI::Find()->FindTeamMarker(20)->shown);
+    EXPECT_FALSE(CWorldMapSetUI::Find()->FindTeamMarker(21)->shown);
 
     // The next refresh starts the markers and the list over.
     Refresh({kSelf, kFar});
@@ -164,13 +168,13 @@ TEST_F(TeamTest, ARefreshPlacingAMemberOffTheMapIsDropped) {
     EXPECT_EQ(MainPlayer->team[0].id, kMainId);
 }
 
-TEST_F(TeamTest, TheEndOfThePartyHidesMarkersAndEmptiesEverything) {
+TEST_F(TeamTest, TheEndOfThePartyTakesItsMarkersAndEmptiesEverything) {
     Refresh({kSelf, kNear});
     MainPlayer->ClearTeam();
     EXPECT_FALSE(CStatusUI::Find()->IsLeaderMarkShown());
     EXPECT_EQ(FrameNames(), std::vector<std::string>(4, "-"));
-    ASSERT_TRUE(CMinMap::Find()->FindTeamMarker(20));
-    EXPECT_FALSE(CMinMap::Find()->FindTeamMarker(20)->shown);
+    EXPECT_EQ(CMinMap::Find()->TeamMarkerCount(), 0u);
+    EXPECT_EQ(CWorldMapSetUI::Find()->TeamMarkerName(20), "") << "no name is left to show on hover";
     for (const TeamMember& member : MainPlayer->team) {
         EXPECT_TRUE(member.IsEmpty());
         EXPECT_EQ(member.name[0], '\0');
