@@ -13,9 +13,9 @@
 #include "core/loading_module.h"
 #include "core/main_module.h"
 #include "core/map_names.h"
+#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
-#include "core/scene_registry.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
@@ -41,8 +41,8 @@ protected:
     void SetUp() override {
         platform::SetClockSource(&clock);
         clock.Set(100000);
-        std::filesystem::create_directory_symlink(std::filesystem::canonical(testsupport::ContentDir() / "Map"),
-                                                  dir.path() / "Map");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / "Map"), dir.path() / "Map");
         screen.Open(dir.path(), LoginStageScreen::Scripts::On);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(CSuspendWin::GetInstance()->Init());
@@ -92,6 +92,7 @@ protected:
     float ScreenX(float mx) const { return map->GetFront()->absoluteRect.left + mx; }
     float ScreenY(float my) const { return map->GetFront()->absoluteRect.top + my; }
     std::wstring Tooltip() const { return CSuspendWin::Find()->GetText()->GetText(); }
+    // The texture's name, as the texture manager keeps it: in lower case.
     std::string PictureFile() const {
         UI::GUITexture* texture = map->GetPicture()->texture;
         return texture ? texture->name : std::string();
@@ -136,7 +137,7 @@ TEST_F(MinMapTest, NamePictureAndCoordinatesRefreshEvery250Milliseconds) {
 
     UpdateAfter(1);
     EXPECT_EQ(city->GetText(), Text("Sparta"));
-    EXPECT_EQ(PictureFile(), "./Map/Sparta/Sparta_map.rvo");
+    EXPECT_EQ(PictureFile(), "./map/sparta/sparta_map.rvo");
     EXPECT_TRUE(map->GetPicture()->visible);
     EXPECT_EQ(position->GetText(), L"-12,30");
 
@@ -154,16 +155,16 @@ TEST_F(MinMapTest, AMapNameWithoutItsOwnPictureShowsAthens) {
     g_strRegionName = L"Nowhere";
     UpdateAfter(250);
     EXPECT_EQ(map->GetRegionName(), L"Nowhere");
-    EXPECT_EQ(PictureFile(), "./Map/Athens/Athens_map.rvo");
+    EXPECT_EQ(PictureFile(), "./map/athens/athens_map.rvo");
 }
 
 TEST_F(MinMapTest, ANewGamesMiniMapShowsThePictureOfTheSameMap) {
     UpdateAfter(250);
-    ASSERT_EQ(PictureFile(), "./Map/Sparta/Sparta_map.rvo");
+    ASSERT_EQ(PictureFile(), "./map/sparta/sparta_map.rvo");
     CMinMap::DestroyInstance();
     Make();
     UpdateAfter(250);
-    EXPECT_EQ(PictureFile(), "./Map/Sparta/Sparta_map.rvo");
+    EXPECT_EQ(PictureFile(), "./map/sparta/sparta_map.rvo");
     EXPECT_TRUE(map->GetPicture()->visible);
 }
 
@@ -213,7 +214,7 @@ TEST_F(MinMapTest, TheHoverLabelStandsAwayFromTheNearerPictureEdges) {
         uint32_t format;
     };
     const Case cases[] = {
-        {10, 10, {10, 30, 20, 110}, 5},   {120, 10, {10, 30, 20, 110}, 2},
+        {10, 10, {10, 30, 20, 110}, 5},    {120, 10, {10, 30, 20, 110}, 2},
         {10, 120, {100, 120, 20, 110}, 0}, {120, 120, {100, 120, 20, 110}, 2},
         {80, 120, {120, 140, 90, 180}, 5}, {120, 80, {80, 100, 130, 220}, 5},
     };
@@ -236,7 +237,8 @@ TEST_F(MinMapTest, TheHoverLabelStandsAwayFromTheNearerPictureEdges) {
 }
 
 TEST_F(MinMapTest, AClickOnThePictureWalksThereWithinTheMapsEdges) {
-    player.SetPosition(250.0f, 0.0f);
+    // At the farthest east a player stands, the picture reaches well past the map's edge.
+    ASSERT_TRUE(player.SetPosition(240.0f, 0.0f));
     UpdateAfter(250);
     GetMainModule().m_bIsRobot = true;
     const UI::GUIRect picture = map->GetPicture()->absoluteRect;
