@@ -11,9 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/application.h"
 #include "core/scene_registry.h"
 #include "gui_screen.h"
 #include "platform/d3d9/device/device_control.h"
+#include "sbase/data_root.h"
 #include "ui/gui_window.h"
 #include "v3d/d3d9/overlay_entry.h"
 #include "windows/min_map.h"
@@ -33,6 +35,8 @@ class MarkerScreen : public benchsupport::GuiScreen {
 public:
     bool Open() {
         if (!Start()) return false;
+        sbase::SetLocalizationRoot("./Localization/zh_cn");
+        g_pGUIManager = gui;
         player_.SetID(1);
         player_.faction = kCamp;
         MainPlayer = &player_;
@@ -52,6 +56,7 @@ public:
         CMinMap::DestroyInstance();
         CWorldMapSetUI::DestroyInstance();
         MainPlayer = nullptr;
+        g_pGUIManager = nullptr;
     }
     // An object of the scene about the player, within the mini map's reach for the first ones.
     CGameObject* Object(int32_t id, int index) {

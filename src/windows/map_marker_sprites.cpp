@@ -45,9 +45,6 @@ UI::GUIText* MakeMarkerSprite(UI::IGUIElement* frame, const MarkerLook& look, co
     sprite->Create(atlas.c_str(), widget ? widget->GetFont() : nullptr, Color(1.0f, 1.0f, 1.0f, 1.0f));
     sprite->SetTexturePos(look.u, look.v);
     sprite->SetVisible(shown);
-    // The sprite took its texture after joining the frame: it joins the frame's drawing now, on
-    // its own rather than by rebuilding the frame's lists for every marker of a full scene.
-    frame->AddToRenderBuffer(frame, sprite);
     return sprite;
 }
 

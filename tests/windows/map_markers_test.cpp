@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -325,6 +326,12 @@ protected:
     static UI::GUIText* Sprite(const MapMarkers::Marker* marker) {
         return marker ? marker->sprite.Get() : nullptr;
     }
+    // Whether the frame draws the element.
+    bool Drawn(const UI::IGUIElement* element) const {
+        for (const auto& list : frame->renderLists)
+            if (std::find(list.begin(), list.end(), element) != list.end()) return true;
+        return false;
+    }
 
     testsupport::ScopedTempDir dir;
     LoginStageScreen screen;
@@ -390,9 +397,11 @@ TEST_F(MapMarkerSpritesTest, EachMarkerIsASpriteOfItsCellInTheFrame) {
     // Removed, the sprite leaves the frame and goes back to the GUI.
     const size_t children = frame->children.size();
     UI::ElementRef<UI::GUIText> kept(sprite);
+    EXPECT_TRUE(Drawn(sprite));
     mini->RemoveMonsterMarker(wolf);
     EXPECT_FALSE(kept);
     EXPECT_EQ(frame->children.size(), children - 1);
+    EXPECT_FALSE(Drawn(sprite)) << "a released sprite left in the frame's drawing";
 
     // The team's sprites answer to the window; the window's end releases every sprite.
     mini->AddTeamMarker("Mate", 20, 0.0f, 0.0f);
