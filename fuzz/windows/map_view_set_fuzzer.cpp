@@ -14,7 +14,8 @@ namespace {
 
 std::array<bool, CWorldMapSetUI::kOptions> MapViewOptions(const CWorldMapSetUI& settings) {
     std::array<bool, CWorldMapSetUI::kOptions> options{};
-    for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i) options[static_cast<size_t>(i)] = settings.ViewOption(i);
+    for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i)
+        options[static_cast<size_t>(i)] = settings.ViewOption(i);
     return options;
 }
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         settings->LoadSettings();
         const auto loaded = MapViewOptions(*settings);
         settings->SaveConfig();
-        for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i) settings->SetViewOption(i, !loaded[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i)
+            settings->SetViewOption(i, !loaded[static_cast<size_t>(i)]);
         settings->LoadSettings();
         if (MapViewOptions(*settings) != loaded) __builtin_trap();
     }

@@ -271,8 +271,9 @@ void CMinMap::Hover(int32_t mouseX, int32_t mouseY) {
     std::wstring text = AnsiToWide(NameAt(mx, my).c_str());
     if (text.size() > kMinMapMaxName) text.resize(kMinMapMaxName);
     if (text.empty()) {
-        const MapPoint world = PictureToWorld(static_cast<int32_t>(static_cast<float>(mouseX) - picture->absoluteRect.left),
-                                              static_cast<int32_t>(static_cast<float>(mouseY) - picture->absoluteRect.top));
+        const MapPoint world =
+            PictureToWorld(static_cast<int32_t>(static_cast<float>(mouseX) - picture->absoluteRect.left),
+                           static_cast<int32_t>(static_cast<float>(mouseY) - picture->absoluteRect.top));
         text = std::to_wstring(world.x) + L"," + std::to_wstring(world.y);
     }
     ShowHoverLabel(mx, my, text);

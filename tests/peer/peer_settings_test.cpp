@@ -93,10 +93,11 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_TRUE(s.npcQuests);
 
     // Later options override the file.
-    ASSERT_TRUE(peer::ParsePeerArguments(
-        WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy",
-                   "--map", "65535", "--monster-leaves", "never", "--npc-quests", "off", "--late-pings", "on"}),
-        &s, &error))
+    ASSERT_TRUE(
+        peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6",
+                                            "--hand-over", "busy", "--map", "65535", "--monster-leaves",
+                                            "never", "--npc-quests", "off", "--late-pings", "on"}),
+                                 &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
     EXPECT_EQ(s.loginResult, 4);

@@ -21,7 +21,8 @@ protected:
         windowstest::ContentScreenGl::SetUp();
         if (HasFatalFailure()) return;
         namespace fs = std::filesystem;
-        fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / "Map"), directory.path() / "Map");
+        fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / "Map"),
+                                     directory.path() / "Map");
         g_vecMapNames = {"Athens", "Sparta"};
         g_strRegionName = TextTable::Instance()->GetMessage("Sparta");
         MainPlayer = &player;

@@ -13,9 +13,9 @@
 #include "core/loading_module.h"
 #include "core/main_module.h"
 #include "core/map_names.h"
+#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
-#include "core/scene_registry.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
@@ -41,8 +41,8 @@ protected:
     void SetUp() override {
         platform::SetClockSource(&clock);
         clock.Set(100000);
-        std::filesystem::create_directory_symlink(std::filesystem::canonical(testsupport::ContentDir() / "Map"),
-                                                  dir.path() / "Map");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / "Map"), dir.path() / "Map");
         screen.Open(dir.path(), LoginStageScreen::Scripts::On);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(CSuspendWin::GetInstance()->Init());
@@ -213,7 +213,7 @@ TEST_F(MinMapTest, TheHoverLabelStandsAwayFromTheNearerPictureEdges) {
         uint32_t format;
     };
     const Case cases[] = {
-        {10, 10, {10, 30, 20, 110}, 5},   {120, 10, {10, 30, 20, 110}, 2},
+        {10, 10, {10, 30, 20, 110}, 5},    {120, 10, {10, 30, 20, 110}, 2},
         {10, 120, {100, 120, 20, 110}, 0}, {120, 120, {100, 120, 20, 110}, 2},
         {80, 120, {120, 140, 90, 180}, 5}, {120, 80, {80, 100, 130, 220}, 5},
     };
@@ -334,6 +334,7 @@ TEST_F(MinMapTest, TheHoverNamesTheNpcOrTeamMemberUnderTheMouse) {
 
 TEST_F(MinMapTest, TheMapButtonOpensAndClosesTheWorldMap) {
     CGodwardMap* world = CGodwardMap::GetInstance();
+    ASSERT_TRUE(world->Init());
     EXPECT_FALSE(Notice(UI::Clicked, CMinMap::kMapButton));
     EXPECT_TRUE(world->IsShown());
     EXPECT_FALSE(Notice(UI::Clicked, CMinMap::kMapButton));
