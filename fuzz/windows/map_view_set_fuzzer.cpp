@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/scene_registry.h"
 #include "support/scratch_data_root.h"
 #include "windows/world_map_set_ui.h"
 #include "world/player.h"
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzzsupport::WriteScratchFile("/Settings/User/MapViewSet.xml", bytes);
     CWorldMapSetUI* settings = CWorldMapSetUI::GetInstance();
+    std::array<bool, CWorldMapSetUI::kOptions> first{};
     for (int32_t role : {1234, 77}) {
         player.roleId = role;
         settings->LoadSettings();
@@ -36,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             settings->SetViewOption(i, !loaded[static_cast<size_t>(i)]);
         settings->LoadSettings();
         if (MapViewOptions(*settings) != loaded) __builtin_trap();
+        if (role == 1234) first = loaded;
     }
     // The first character's element outlived the second one's save.
     player.roleId = 1234;
-    const auto first = MapViewOptions(*settings);
     settings->LoadSettings();
     if (MapViewOptions(*settings) != first) __builtin_trap();
     CWorldMapSetUI::DestroyInstance();
