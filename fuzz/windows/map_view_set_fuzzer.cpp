@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/scene_registry.h"
 #include "support/scratch_data_root.h"
 #include "windows/world_map_set_ui.h"
 #include "world/player.h"
@@ -14,7 +15,8 @@ namespace {
 
 std::array<bool, CWorldMapSetUI::kOptions> MapViewOptions(const CWorldMapSetUI& settings) {
     std::array<bool, CWorldMapSetUI::kOptions> options{};
-    for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i) options[static_cast<size_t>(i)] = settings.ViewOption(i);
+    for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i)
+        options[static_cast<size_t>(i)] = settings.ViewOption(i);
     return options;
 }
 
@@ -26,18 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzzsupport::WriteScratchFile("/Settings/User/MapViewSet.xml", bytes);
     CWorldMapSetUI* settings = CWorldMapSetUI::GetInstance();
+    std::array<bool, CWorldMapSetUI::kOptions> first{};
     for (int32_t role : {1234, 77}) {
         player.roleId = role;
         settings->LoadSettings();
         const auto loaded = MapViewOptions(*settings);
         settings->SaveConfig();
-        for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i) settings->SetViewOption(i, !loaded[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < CWorldMapSetUI::kOptions; ++i)
+            settings->SetViewOption(i, !loaded[static_cast<size_t>(i)]);
         settings->LoadSettings();
         if (MapViewOptions(*settings) != loaded) __builtin_trap();
+        if (role == 1234) first = loaded;
     }
     // The first character's element outlived the second one's save.
     player.roleId = 1234;
-    const auto first = MapViewOptions(*settings);
     settings->LoadSettings();
     if (MapViewOptions(*settings) != first) __builtin_trap();
     CWorldMapSetUI::DestroyInstance();

@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "core/application.h"
-#include "core/scene_registry.h"
 #include "core/loading_module.h"
 #include "core/main_module.h"
 #include "core/map_names.h"
+#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"
 #include "ui/color.h"
@@ -31,8 +31,8 @@ constexpr float kGodwardFrameSize = 512.0f;
 constexpr float kGodwardRegionScale = 1.1f;
 const Color kGodwardWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-constexpr int32_t kGodwardButtonKeys[CGodwardMap::kRegionButtons] = {1,  0, 2, 11, 3, 19, 18,
-                                                                     17, 16, 15, 5, 13, 4};
+constexpr int32_t kGodwardButtonKeys[CGodwardMap::kRegionButtons] = {1,  0,  2,  11, 3,  19, 18,
+                                                                     17, 16, 15, 5,  13, 4};
 
 UI::GUIFont* GodwardTemplateFont(const char* name) {
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate(name);
@@ -69,7 +69,8 @@ int32_t CGodwardMap::RegionButtonKey(int32_t button) {
 bool CGodwardMap::Init() {
     // The label's font and the pictures come from templates of their own file.
     if (g_pGUIManager)
-        InterfaceMgr::GetInstance()->LoadUI(sbase::GetLocalizationRoot() + "/UI/XML/GodwardMap_Template.xml", false);
+        InterfaceMgr::GetInstance()->LoadUI(sbase::GetLocalizationRoot() + "/UI/XML/GodwardMap_Template.xml",
+                                            false);
     if (!LoadLayout("GodwardMapUI.xml", kWindowId)) return false;
     buttonFrame_ = UI::ElementRef<UI::IGUIElement>(g_pGUIManager->GetElementByName("GodwardButMap", false));
     hintFrame_ = UI::ElementRef<UI::IGUIElement>(g_pGUIManager->GetElementByName("GodwardHintWin", false));
@@ -165,6 +166,11 @@ void CGodwardMap::Show(bool show) {
         StopPlayerIcon();
         return;
     }
+    // The frames over the picture stay above the window, the label over the markers.
+    g_pGUIManager->BringToTop(buttonFrame_.Get());
+    if (CWorldMapSetUI* markers = CWorldMapSetUI::Find())
+        if (UI::IGUIElement* layer = markers->MarkerFrame()) g_pGUIManager->BringToTop(layer);
+    g_pGUIManager->BringToTop(hintFrame_.Get());
     ShowRegion(g_strRegionName);
     if (UI::GUIWindow* icon = playerIcon_.GetWindow()) {
         icon->SetVisible(true);
@@ -194,8 +200,8 @@ UI::GUIText* CGodwardMap::MakePicture(UI::IGUIElement* parent, const UI::GUIRect
                                       const std::string& templateName, float textureX, float textureY) {
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate(templateName);
     UI::GUIText* picture = g_pGUIManager->AddText(rect, parent, -1);
-    picture->Create(look && !look->texture.empty() ? look->texture.c_str() : nullptr, GodwardTemplateFont("T_Window"),
-                    kGodwardWhite);
+    picture->Create(look && !look->texture.empty() ? look->texture.c_str() : nullptr,
+                    GodwardTemplateFont("T_Window"), kGodwardWhite);
     picture->SetTexturePos(textureX, textureY);
     picture->UpdateRenderBuffer();
     picture->SetVisible(true);
@@ -215,12 +221,12 @@ void CGodwardMap::ShowRegion(const std::wstring& name) {
         // Pictures go by map index; a map beyond the slots shows none.
         if (i >= regionPictures_.size() || regionPictures_[i]) continue;
         UI::GUIText* picture = MakePicture(GetFrame(), area, g_vecMapNames[i], 24.0f, 24.0f);
-        picture->Scale(kGodwardRegionScale, kGodwardRegionScale);
+        picture->OnScale(kGodwardRegionScale, kGodwardRegionScale);
         regionPictures_[i] = UI::ElementRef<UI::GUIText>(picture);
     }
     if (!matched && !regionPictures_[0]) {
         UI::GUIText* picture = MakePicture(GetFrame(), area, "Athens", 24.0f, 24.0f);
-        picture->Scale(kGodwardRegionScale, kGodwardRegionScale);
+        picture->OnScale(kGodwardRegionScale, kGodwardRegionScale);
         regionPictures_[0] = UI::ElementRef<UI::GUIText>(picture);
     }
     overviewButton_.Get()->SetVisible(true);
@@ -271,9 +277,10 @@ void CGodwardMap::Update() {
     if (!ready_ || !IsShown()) return;
     if (shownRegion_ == g_strRegionName && !overviewMode_) {
         ShowRegion(g_strRegionName);
-        PlacePlayerIcon();
+        // Playing before it steps: a stopped icon's step hides its frame.
         playerIcon_.playing = true;
         if (UI::GUIWindow* icon = playerIcon_.GetWindow()) icon->SetVisible(true);
+        PlacePlayerIcon();
         hintFrame_.Get()->SetVisible(true);
         ShowMarkerLayer(true);
         return;
@@ -376,14 +383,16 @@ bool CGodwardMap::OnMouse(const UI::GUIEvent& event) {
             return false;
         }
         if (!onPicture) return false;
-        const GodwardWorldPoint point = GodwardScreenToWorld(event.mouseX, event.mouseY, picture.left, picture.top);
+        const GodwardWorldPoint point =
+            GodwardScreenToWorld(event.mouseX, event.mouseY, picture.left, picture.top);
         if (!point.counts) {
             HideHoverLabel();
             return false;
         }
         wchar_t text[32];
         std::swprintf(text, 32, L"%d,%d", point.x, point.z);
-        ShowHoverLabel(static_cast<int32_t>(x - picture.left), static_cast<int32_t>(y - picture.top + 50.0f), text);
+        ShowHoverLabel(static_cast<int32_t>(x - picture.left), static_cast<int32_t>(y - picture.top + 50.0f),
+                       text);
         return true;
     }
     if (event.mouseKind == UI::MouseLeftDown) {

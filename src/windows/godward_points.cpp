@@ -22,5 +22,6 @@ MapPoint GodwardIconPosition(float x, float z, float left, float top) {
     const MapPoint on = WorldToGodwardMap(WorldToMapScale(x, z));
     const auto l = static_cast<int32_t>(left);
     const auto t = static_cast<int32_t>(top);
-    return MapPoint{static_cast<int32_t>((l + on.x - 41) * 1.055), static_cast<int32_t>((t + on.y - 41) * 1.055)};
+    return MapPoint{static_cast<int32_t>((l + on.x - 41) * 1.055),
+                    static_cast<int32_t>((t + on.y - 41) * 1.055)};
 }

@@ -34,7 +34,8 @@ bool CCGUIPlayer::Create(int32_t count, const GUIPlayerNames& names) {
     window->SetResponseMouse(false);
     window_ = UI::ElementRef<UI::GUIWindow>(window);
 
-    const UI::GUIRect frameRect{0.0f, names.rect.bottom - names.rect.top, 0.0f, names.rect.right - names.rect.left};
+    const UI::GUIRect frameRect{0.0f, names.rect.bottom - names.rect.top, 0.0f,
+                                names.rect.right - names.rect.left};
     frames_.clear();
     for (int32_t i = 0; i < count; ++i) {
         const std::string file =
@@ -56,12 +57,14 @@ bool CCGUIPlayer::Create(int32_t count, const GUIPlayerNames& names) {
 void CCGUIPlayer::SetPosition(float x, float y) {
     x_ = static_cast<int32_t>(x);
     y_ = static_cast<int32_t>(y);
-    if (UI::GUIWindow* window = window_.Get()) window->SetPosition(static_cast<float>(x_), static_cast<float>(y_));
+    if (UI::GUIWindow* window = window_.Get())
+        window->SetPosition(static_cast<float>(x_), static_cast<float>(y_));
 }
 
 UI::GUIText* CCGUIPlayer::GetFrame(int32_t index) const {
-    return index >= 0 && index < static_cast<int32_t>(frames_.size()) ? frames_[static_cast<size_t>(index)].Get()
-                                                                      : nullptr;
+    return index >= 0 && index < static_cast<int32_t>(frames_.size())
+               ? frames_[static_cast<size_t>(index)].Get()
+               : nullptr;
 }
 
 void CCGUIPlayer::SetCurrentFrame(int32_t index) {
@@ -88,7 +91,8 @@ void CCGUIPlayer::Update() {
     last_ = now;
     const uint32_t loop = static_cast<uint32_t>(period);
     accumulated_ = static_cast<uint32_t>((static_cast<uint64_t>(accumulated_) + delta) % loop);
-    const int32_t index = static_cast<int32_t>(static_cast<uint64_t>(accumulated_) * static_cast<uint32_t>(count_) / loop);
+    const int32_t index =
+        static_cast<int32_t>(static_cast<uint64_t>(accumulated_) * static_cast<uint32_t>(count_) / loop);
     ShowFrame(current_, false);
     ShowFrame(index, true);
     current_ = index;

@@ -46,7 +46,8 @@ std::string ViewSetElementName() { return "player" + std::to_string(MainPlayer->
 }  // namespace
 
 CWorldMapSetUI::CWorldMapSetUI() : MapMarkers(View::kWorldMap) {
-    for (int32_t i = 0; i < kOptions; ++i) viewOptions_[static_cast<size_t>(i)] = kViewOptionRows[i].initially;
+    for (int32_t i = 0; i < kOptions; ++i)
+        viewOptions_[static_cast<size_t>(i)] = kViewOptionRows[i].initially;
 }
 
 MapMarkers::Kind CWorldMapSetUI::OptionKind(int32_t option) { return kViewOptionRows[option].kind; }

@@ -32,7 +32,8 @@ protected:
                                    directory.path() / "gpu_vs_sm.code");
         platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sdl_window = SDL_CreateWindow("gui", 0, 0, 480, 320, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        sdl_window =
+            SDL_CreateWindow("gui", 0, 0, windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(sdl_window, nullptr) << SDL_GetError();
         system = std::make_unique<v3d::D3D9RenderSystem>(nullptr, 0);
         window = system->create_render_window("__RenderWindow__", 0, 0, false, sdl_window, 0);
@@ -42,7 +43,7 @@ protected:
         scene = std::make_unique<v3d::OctreeSceneManager>();
         scene->set_render_system(system.get());
         camera = scene->create_camera("camera");
-        viewport = std::make_unique<v3d::Viewport>(camera, window, 0, 0, 480, 320);
+        viewport = std::make_unique<v3d::Viewport>(camera, window, 0, 0, windowWidth, windowHeight);
         viewport->set_background_colour(v3d::Color(0.10f, 0.14f, 0.24f, 1.0f));
         engine = std::make_unique<UI::V3DGUIRenderEngine>(scene.get(), textures.get(), overlays.get());
         gui = UI::GUIManager::Instance();
@@ -102,6 +103,9 @@ protected:
         }
     }
 
+    // A fixture whose windows need more of the screen sets a larger size before SetUp.
+    int32_t windowWidth = 480;
+    int32_t windowHeight = 320;
     testsupport::ScopedTempDir directory;
     platform::MessageBoxRecorder boxes;
     SDL_Window* sdl_window = nullptr;

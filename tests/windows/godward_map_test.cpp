@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "core/main_module.h"
+#include "core/manage_base.h"
+#include "core/module_switch.h"
 #include "ui/gui_button.h"
 #include "ui/gui_text.h"
 #include "ui/gui_texture.h"
 #include "ui/gui_window.h"
+#include "ui/script_game.h"
 #include "windows/godward_points.h"
+#include "windows/hot_key.h"
 #include "windows/map_window_fixture.h"
 
 namespace {
@@ -70,9 +74,12 @@ TEST_F(GodwardMapTest, InitPlacesTheWindowAndNeedsItsFrames) {
 
 TEST(GodwardMapFramesTest, WithoutItsWindowOrEitherTopLevelFrameTheMapIsNotReady) {
     const char* const layouts[] = {
-        "<GodwardButMap Type='Window' Rectangle='0,0,9,9'/><GodwardHintWin Type='Window' Rectangle='0,0,9,9'/>",
-        "<W Type='Window' ID='410000' Rectangle='0,0,9,9'/><GodwardHintWin Type='Window' Rectangle='0,0,9,9'/>",
-        "<W Type='Window' ID='410000' Rectangle='0,0,9,9'/><GodwardButMap Type='Window' Rectangle='0,0,9,9'/>",
+        "<GodwardButMap Type='Window' Rectangle='0,0,9,9'/><GodwardHintWin Type='Window' "
+        "Rectangle='0,0,9,9'/>",
+        "<W Type='Window' ID='410000' Rectangle='0,0,9,9'/><GodwardHintWin Type='Window' "
+        "Rectangle='0,0,9,9'/>",
+        "<W Type='Window' ID='410000' Rectangle='0,0,9,9'/><GodwardButMap Type='Window' "
+        "Rectangle='0,0,9,9'/>",
     };
     for (const char* layout : layouts) {
         SCOPED_TRACE(layout);
@@ -134,9 +141,9 @@ TEST_F(GodwardMapTest, ARegionNoKeyNamesShowsAthens) {
 
 // The buttons' ids against the keys they name, written from the table the overview is drawn by.
 TEST_F(GodwardMapTest, EachRegionButtonShowsItsKeysRegion) {
-    const char* const keys[CGodwardMap::kRegionButtons] = {"Sparta",   "Athens", "Corinth", "Plataea", "Thebes",
-                                                           "Delos",    "Naxos",  "Rhodes",  "Crete",   "Ithaca",
-                                                           "Delphi",   "Tiryns", "Argos"};
+    const char* const keys[CGodwardMap::kRegionButtons] = {"Sparta", "Athens", "Corinth", "Plataea", "Thebes",
+                                                           "Delos",  "Naxos",  "Rhodes",  "Crete",   "Ithaca",
+                                                           "Delphi", "Tiryns", "Argos"};
     map->Show(true);
     UI::GUIEvent overview = Notice(Element(CGodwardMap::kOverviewButton), UI::Clicked);
     for (int32_t i = 0; i < CGodwardMap::kRegionButtons; ++i) {
@@ -216,6 +223,7 @@ TEST_F(GodwardMapTest, TheIconFollowsThePlayer) {
         EXPECT_EQ(map->PlayerIcon().X(), c.left) << c.z;
         EXPECT_EQ(map->PlayerIcon().Y(), c.top) << c.z;
         EXPECT_TRUE(map->PlayerIcon().playing);
+        EXPECT_TRUE(map->PlayerIcon().GetFrame(map->PlayerIcon().CurrentFrame())->visible);
     }
 }
 
@@ -225,7 +233,7 @@ TEST_F(GodwardMapTest, ScreenPointsTurnIntoWorldPointsInsideTheMap) {
         int32_t wx, wz;
         bool counts;
     } cases[] = {
-        {497, 399, -30, 0, true},     // the picture's (256, 260): the map's origin, shifted
+        {497, 399, -30, 0, true},                     // the picture's (256, 260): the map's origin, shifted
         {kPictureLeft, kPictureTop, -596, 0, false},  // the picture's corner lies off the map
     };
     for (const auto& c : cases) {
@@ -283,6 +291,33 @@ TEST_F(GodwardMapTest, HoverLabelsAndClicksWalkOnlyOnTheMap) {
     map->Show(false);
     EXPECT_FALSE(map->OnEvent(&click));
     EXPECT_FALSE(Walked());
+}
+
+// M ("WorldMap" in the content's hot-key table) opens and closes the map; a script opens it on
+// the player's region whatever it showed.
+TEST_F(GodwardMapTest, TheKeyTogglesTheMapAndAScriptOpensThePlayersRegion) {
+    HotKey* keys = HotKey::GetInstance();
+    ASSERT_TRUE(keys->Init());
+    g_nCurModuleID = MODULE_MAIN;
+    UI::GUIEvent m;
+    m.type = UI::GUIEventKey;
+    m.keyCode = 77;
+    keys->OnEvent(&m);
+    EXPECT_TRUE(map->IsShown());
+    keys->OnEvent(&m);
+    EXPECT_FALSE(map->IsShown());
+    g_nCurModuleID = MODULE_NULL;
+    HotKey::DestroyInstance();
+
+    UI::IScriptWorldMap* script = WorldMapScriptPiece();
+    map->Show(true);
+    map->ShowWorld();
+    script->Show(true);
+    script->CreateWorldMap();
+    EXPECT_TRUE(map->IsShown());
+    EXPECT_FALSE(map->IsOverview());
+    EXPECT_EQ(map->ShownRegion(), Text("Athens"));
+    EXPECT_NE(map->RegionPicture(0), nullptr);
 }
 
 }  // namespace

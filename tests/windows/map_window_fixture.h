@@ -29,7 +29,8 @@ protected:
         const fs::path content = fs::canonical(testsupport::ContentDir());
         fs::create_directories(dir.path() / "root");
         for (const char* folder : {"UI", "Text"})
-            fs::create_directory_symlink(content / "Localization" / "zh_cn" / folder, dir.path() / "root" / folder);
+            fs::create_directory_symlink(content / "Localization" / "zh_cn" / folder,
+                                         dir.path() / "root" / folder);
         fs::create_directories(dir.path() / "root" / "Settings");
         fs::create_directory_symlink(content / "Localization" / "zh_cn" / "Settings" / "Sys",
                                      dir.path() / "root" / "Settings" / "Sys");

@@ -336,6 +336,7 @@ TEST_F(MinMapTest, TheHoverNamesTheNpcOrTeamMemberUnderTheMouse) {
 
 TEST_F(MinMapTest, TheMapButtonOpensAndClosesTheWorldMap) {
     CGodwardMap* world = CGodwardMap::GetInstance();
+    ASSERT_TRUE(world->Init());
     EXPECT_FALSE(Notice(UI::Clicked, CMinMap::kMapButton));
     EXPECT_TRUE(world->IsShown());
     EXPECT_FALSE(Notice(UI::Clicked, CMinMap::kMapButton));

@@ -57,7 +57,9 @@ protected:
     bool MapOption(const BoxRow& row) {
         return row.world ? settings->Option(row.kind) : mini->Option(row.kind);
     }
-    UI::GUICheckBox* Box(int32_t id) { return dynamic_cast<UI::GUICheckBox*>(fixture.gui->GetElementById(id, true)); }
+    UI::GUICheckBox* Box(int32_t id) {
+        return dynamic_cast<UI::GUICheckBox*>(fixture.gui->GetElementById(id, true));
+    }
     // The attribute of a character's element in the file, or "" when there is none.
     std::string Saved(const char* element, const char* attribute) {
         XMLBase file;
@@ -140,8 +142,9 @@ TEST_F(WorldMapSetUITest, AMissingAttributeReadsAsOff) {
 TEST_F(WorldMapSetUITest, AnotherEditionDeletesTheWholeFile) {
     for (const char* edition : {"edition=\"1004\"", ""}) {
         SCOPED_TRACE(edition);
-        dir.Write(kFile, std::string("<MapViewConfig><player1234 ") + edition +
-                             " NPCW=\"0\" SPlayerW=\"1\"/><player77 edition=\"1005\" NPCW=\"0\"/></MapViewConfig>");
+        dir.Write(kFile,
+                  std::string("<MapViewConfig><player1234 ") + edition +
+                      " NPCW=\"0\" SPlayerW=\"1\"/><player77 edition=\"1005\" NPCW=\"0\"/></MapViewConfig>");
         settings->LoadSettings();
         EXPECT_FALSE(FileExists());
         EXPECT_TRUE(settings->Option(MapMarkers::kNpc)) << "the defaults stay";

@@ -9,7 +9,7 @@ The widgets fill the top left 256 x 256 (the tooltip's frame among them), the se
 pieces the strip right of it; the list box and the system bar lie further down (x 256, y 300 on),
 clear of the widgets whose images reach past their cells; the emblems sit where the role pages
 look for them, further out, which is why the image is as large as it is.
-The world map's player icon frames are cut from their cells into files of their own.
+The world map's player icon frames are copied from their cells into files of their own.
 The output is deterministic: the same table always gives the same bytes.
 
 Usage: ui_atlas.py [content-dir]   (default: content/ beside tools/)
@@ -134,18 +134,15 @@ class Image:
             self.put(left, y, light)
             self.put(left + width - 1, y, dark)
 
-    def png(self, left=0, top=0, width=None, height=None):
-        width = self.size if width is None else width
-        height = self.size if height is None else height
-        rows = b"".join(b"\x00" + bytes(self.pixels[((top + y) * self.size + left) * 4:
-                                                     ((top + y) * self.size + left + width) * 4])
-                        for y in range(height))
+    def png(self):
+        rows = b"".join(b"\x00" + bytes(self.pixels[y * self.size * 4:(y + 1) * self.size * 4])
+                        for y in range(self.size))
 
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-        header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
                 chunk(b"IEND", b""))
 
@@ -527,9 +524,15 @@ def main():
         out.write(image.png())
     icons = os.path.join(folder, "MinMap")
     os.makedirs(icons, exist_ok=True)
+    # Each frame in the top left of a 64 x 64 image: the textures load at power-of-two sizes,
+    # which would stretch a 50-pixel picture.
     for k, (x, y, w, h) in enumerate(states("player_icon")):
+        frame = Image(64)
+        for yy in range(h):
+            row = ((y + yy) * image.size + x) * 4
+            frame.pixels[yy * 64 * 4:(yy * 64 + w) * 4] = image.pixels[row:row + w * 4]
         with open(os.path.join(icons, "playericon{}.rvo".format(k)), "wb") as out:
-            out.write(image.png(x, y, w, h))
+            out.write(frame.png())
 
 
 if __name__ == "__main__":
