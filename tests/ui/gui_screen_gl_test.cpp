@@ -227,7 +227,7 @@ TEST_F(GUIScreenGl, EditBoxesFocusedPastTheRightEdgeMaskedAndOverTwoRows) {
     password->SetFocus(false);
     UI::GUIMultilineEdit* rows = gui->AddMultilineEditBox(GUIRect{80, 120, 20, 116}, nullptr, -1);
     rows->Create(atlas.c_str(), font, kWhite);
-    rows->SetTexturePos(160, 100);
+    rows->SetTexturePos(720, 300);
     rows->SetTextOffset(GUIRect{3, 3, 4, 4});
     rows->SetMaxText(64);
     rows->SetFocus(true);

@@ -45,7 +45,7 @@ CELLS = {
     "tab": (160, 0, 64, 20, 4),
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
     "list": (256, 300, 144, 80, 1),
-    "edit_multiline": (160, 100, 96, 40, 1),
+    "edit_multiline": (720, 300, 96, 40, 1),
     # The role list's rows: a frame around a small camp emblem.
     "emblem_frame": (42, 671, 48, 48, 1),
     "row_camp_athens": (856, 790, 39, 39, 1),
