@@ -17,6 +17,13 @@ constexpr int32_t kPlayerLayer = 2;
 
 }  // namespace
 
+CCGUIPlayer::~CCGUIPlayer() {
+    if (UI::GUIWindow* window = window_.Get()) {
+        window->Remove();
+        window->Release();
+    }
+}
+
 bool CCGUIPlayer::Create(int32_t count, const GUIPlayerNames& names) {
     if (count < 1 || count > kMaxFrames || !g_pGUIManager) return false;
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Window");

@@ -26,6 +26,12 @@ class CCGUIPlayer : public UI::IEventReceiver {
 public:
     static constexpr int32_t kMaxFrames = 1000;
 
+    CCGUIPlayer() = default;
+    // The window and its frames go back to the GUI with the player.
+    ~CCGUIPlayer() override;
+    CCGUIPlayer(const CCGUIPlayer&) = delete;
+    CCGUIPlayer& operator=(const CCGUIPlayer&) = delete;
+
     bool OnEvent(UI::GUIEvent*) override { return false; }
 
     // Makes the hidden window and its hidden frames; a count outside 1 to 1000 makes nothing.

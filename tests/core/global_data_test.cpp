@@ -280,7 +280,8 @@ TEST_F(GlobalDataTest, DecalsAndEffectMeshesAreHiddenWithTheirOwnPasses) {
 
 TEST_F(GlobalDataTest, SampleListsNameTheirMapAndMonsterConfiguration) {
     CreateGlobalData();
-    ASSERT_EQ(g_vecMapNames.size(), 2u);
+    // Twenty regions, the first two with maps of their own.
+    ASSERT_EQ(g_vecMapNames.size(), 20u);
     EXPECT_EQ(g_vecMapNames[0], "Athens");
     EXPECT_EQ(g_vecMapNames[1], "Sparta");
     EXPECT_NE(g_pMonsterConfig[0], nullptr);
@@ -288,7 +289,7 @@ TEST_F(GlobalDataTest, SampleListsNameTheirMapAndMonsterConfiguration) {
     EXPECT_EQ(g_pMonsterConfig[2], nullptr);
     ReleaseGlobalData();
     EXPECT_EQ(g_pMonsterConfig[0], nullptr);
-    EXPECT_EQ(g_vecMapNames.size(), 2u) << "the map names stay";
+    EXPECT_EQ(g_vecMapNames.size(), 20u) << "the map names stay";
 }
 
 // The two lists over files the test writes under a data root of its own.

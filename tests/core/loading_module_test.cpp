@@ -63,7 +63,7 @@ protected:
         dir.Write("config.ini",
                   "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nSOUND=1\nLocals=zh_cn\n");
         ASSERT_TRUE(InitApplication());
-        ASSERT_EQ(g_vecMapNames.size(), 2u);
+        ASSERT_EQ(g_vecMapNames.size(), 20u);
         player = std::make_unique<CPlayer>();
         MainPlayer = player.get();
         pages = CLoginModuleManager::GetInstance();
@@ -155,7 +155,7 @@ TEST_F(LoadingModuleTest, EveryPageButEnteringTheGameStaysOnTheLoadingScreen) {
 }
 
 TEST_F(LoadingModuleTest, AMapIndexOutsideTheListIsTheMissingMapsCase) {
-    for (int32_t index : {2, 1000, 65535, -1}) {
+    for (int32_t index : {20, 1000, 65535, -1}) {
         SCOPED_TRACE(index);
         Render(kSparta);
         ASSERT_NE(FirstObject(), nullptr);

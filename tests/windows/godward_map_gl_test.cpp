@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         windowstest::ContentScreenGl::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::create_directory_symlink(std::filesystem::canonical(testsupport::ContentDir() / "Map"),
-                                                  directory.path() / "Map");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::canonical(testsupport::ContentDir() / "Map"), directory.path() / "Map");
         clock.Set(1000);
         platform::SetClockSource(&clock);
         LoadMapNames();

@@ -75,6 +75,19 @@ TEST_F(GUIPlayerTest, CreateMakesAHiddenWindowOfHiddenFramesNamedByIndex) {
     player.SetPosition(12.9f, -3.7f);
     EXPECT_EQ(player.X(), 12);
     EXPECT_EQ(player.Y(), -3);
+    EXPECT_EQ(window->GetAbsoluteRect().left, 12.0f);
+
+    // A player that goes takes its window along.
+    const UI::ElementRef<UI::GUIWindow> kept(window);
+    UI::ElementRef<UI::GUIWindow> its;
+    {
+        CCGUIPlayer gone;
+        ASSERT_TRUE(gone.Create(2, Names()));
+        its = UI::ElementRef<UI::GUIWindow>(gone.GetWindow());
+        ASSERT_TRUE(its);
+    }
+    EXPECT_FALSE(its);
+    EXPECT_TRUE(kept);
 }
 
 // Four frames over 700 ms: each shows for 175 ms, and the loop starts again.
