@@ -56,8 +56,8 @@ void BM_BuildTooltipOfAFiveAppendWeapon(benchmark::State& state) {
         state.SkipWithError("the content's texts, templates or item colours do not load");
     } else {
         ItemBase sword{};
-        sword.nameKey = "Attack";
-        sword.groupKey = "Defence";
+        sword.nameKey = "Sword01";
+        sword.groupKey = "Swords";
         sword.slotType = EquipSlotWeapon;
         sword.classes = {1, 2};
         sword.playLevel = 20;
