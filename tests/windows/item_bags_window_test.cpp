@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/game_script_pieces.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
@@ -29,6 +30,9 @@
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
+#include "ui/lua_system.h"
+#include "ui/script_api.h"
+#include "ui/script_game.h"
 #include "windows/equip_forge_ui.h"
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
@@ -544,6 +548,38 @@ TEST_F(ItemBagsWindowTest, ASlotThatChangedIsReportedOnceWithTheWholeItemCompare
     EXPECT_EQ(net.sent, std::vector<Bytes>{changed});
     bags->UpdatePerFrame();
     EXPECT_EQ(net.sent.size(), 1u);
+}
+
+// The automatic fight's script drinks a potion of a kind: the first in the owned bags whose id
+// lies in the kind's range, and only once its skill has cooled down.
+TEST_F(ItemBagsWindowTest, TheScriptsPotionIsFoundByIdRangeAndUsed) {
+    LuaSystem* lua = LuaSystem::Instance();
+    lua->Open();
+    UI::ScriptGame& game = UI::GetScriptGame();
+    const UI::ScriptGame kept = game;
+    game.mainPlayer = MainPlayerScriptPiece();
+    game.bags = BagsScriptPiece();
+    UI::RegisterGameScriptAPI(lua->GetState());
+    ItemBase oil{};
+    oil.id = 4030;  // the first of the other kind's range
+    oil.use = true;
+    oil.skill = 9003;
+    oil.slotType = EquipSlotConsumeItem;
+    Put(3, 0, potion);  // a bag not owned
+    Put(1, 7, oil);
+    Put(1, 9, potion);
+    clock.Advance(2000);
+
+    lua->DoString("AutoFightAPI.UseRemedy(1)");
+    EXPECT_EQ(net.sent, std::vector<Bytes>{Use(1, 9)});
+    lua->DoString("AutoFightAPI.UseRemedy(2)");
+    ASSERT_EQ(net.sent.size(), 1u) << "within the second after the first";
+    clock.Advance(1001);
+    lua->DoString("AutoFightAPI.UseRemedy(2)");
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.sent[1], Use(1, 7));
+    game = kept;
+    LuaSystem::Release();
 }
 
 }  // namespace
