@@ -34,10 +34,6 @@ bool IsVisible() {
 
 bool BlocksItems() { return MainPlayer && MainPlayer->status.BlocksItems(); }
 
-void LetGoOfCursor() {
-    if (HandUI* hand = HandUI::Find()) hand->Clear();
-}
-
 }  // namespace
 
 bool ItemBagsUI::AskAbout(int32_t code, const wchar_t* text, ItemRecord* item, int32_t bag, int32_t slot,

@@ -270,7 +270,10 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
         {"bind on equip, OK: moved to the position",
          MSGBOX_EQUIP_BINDING_ITEM,
          true,
-         [&] { AskAboutItem(7); },
+         [&] {
+             AskAboutItem(7);
+             MainPlayer->level = 1;  // the armour's own level
+         },
          {move},
          [&] { EXPECT_EQ(item().state, ITEM_USE_WAITING); }},
         {"bind on equip, Cancel: the cursor lets go",
