@@ -27,12 +27,12 @@
 namespace {
 
 template <class Window>
-bool IsVisible() {
+bool IsBagsDropWindowShown() {
     const Window* window = Window::Find();
     return window && window->IsShown();
 }
 
-bool BlocksItems() { return MainPlayer && MainPlayer->status.BlocksItems(); }
+bool BagsItemsBlocked() { return MainPlayer && MainPlayer->status.BlocksItems(); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ bool ItemBagsUI::DropOnBag(int32_t elementId, bool shift) {
     HandUI* hand = HandUI::Find();
     const int32_t position = elementId - kFirstEquipSlot;
     if (position >= 0 && position < kEquipSlots) {
-        if (player && hand && !BlocksItems()) DropOnEquipSlot(position);
+        if (player && hand && !BagsItemsBlocked()) DropOnEquipSlot(position);
         return true;
     }
     const int32_t index = elementId - kFirstBagSlot;
@@ -108,9 +108,10 @@ void ItemBagsUI::DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot
     ItemRecord* item = hand->GetItem();
     const int32_t sourceBag = hand->GetSourceIndex();
     const int32_t sourceSlot = hand->GetSourceSlot();
-    if (!item || !item->base || target->state != ITEM_FREE || item->state != ITEM_FREE || target == item) return;
+    if (!item || !item->base || target->state != ITEM_FREE || item->state != ITEM_FREE || target == item)
+        return;
     ResetEquipButtons();
-    if (item->count > 1 && shift && !target->base && !IsVisible<ItemCounterUI>()) {
+    if (item->count > 1 && shift && !target->base && !IsBagsDropWindowShown<ItemCounterUI>()) {
         // The split pad takes the count; the source waits locked until the pad sends the split
         // or gives it up.
         item->state = ITEM_MOVE_WAITING;
@@ -180,9 +181,9 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
     const int32_t slot = index % Bag::kSlots;
     ItemRecord* item = player->GetBagItem(bag, slot);
     if (!item) return false;
-    if (BlocksItems() || !item->base || item->state != ITEM_FREE) return true;
+    if (BagsItemsBlocked() || !item->base || item->state != ITEM_FREE) return true;
     const ItemBase& base = *item->base;
-    if (IsVisible<NPCTradeUI>()) {
+    if (IsBagsDropWindowShown<NPCTradeUI>()) {
         // Only what the shop pays for is offered.
         if (base.money == 0 && base.bijou == 0) return true;
         std::wstring text = TextTable::Instance()->GetMessage("SellItem");
@@ -192,9 +193,9 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
         AskAbout(MSGBOX_SELL_ITEM, text.c_str(), item, bag, slot, 0);
         return true;
     }
-    // The open forge takes the item itself; nothing else may happen to it meanwhile.
-    if (IsVisible<EquipForgeUI>()) return true;
-    if (IsVisible<StorageUI>()) {
+    // While the forge is open a right click is never a use, a sale or a move elsewhere.
+    if (IsBagsDropWindowShown<EquipForgeUI>()) return true;
+    if (IsBagsDropWindowShown<StorageUI>()) {
         MsgStorageItem request = MakeRequest<MsgStorageItem>(MSG_STORAGE_ITEM);
         request.storageSlot = -1;
         request.bag = static_cast<int16_t>(bag);
@@ -229,7 +230,8 @@ void ItemBagsUI::UseFromRightClick(ItemRecord* item, int32_t bag, int32_t slot) 
     const ItemBase& base = *item->base;
     if (base.slotType != EquipSlotConsumeItem) {
         if (item->bind == 0)
-            AskAbout(MSGBOX_USE_BINDING_ITEM, TextTable::Instance()->GetMessage("BindingItem"), item, bag, slot, 0);
+            AskAbout(MSGBOX_USE_BINDING_ITEM, TextTable::Instance()->GetMessage("BindingItem"), item, bag,
+                     slot, 0);
         else
             UseItem(item, bag, slot);
         return;
