@@ -121,7 +121,10 @@ bool ItemBagsUI::Init() {
         Listen(tabs);
         tabs->SetActiveTab(0);
     }
-    if (UI::GUITabBar* tabs = Require(equipTabs_, "EquipBags")) Listen(tabs);
+    if (UI::GUITabBar* tabs = Require(equipTabs_, "EquipBags")) {
+        Listen(tabs);
+        tabs->SetActiveTab(0);
+    }
     Require(moneyText_, kMoneyText);
     Require(bijouText_, kBijouText);
     Require(boundGoldText_, kBoundGoldText);
