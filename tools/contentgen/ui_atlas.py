@@ -101,6 +101,13 @@ CELLS = {
     # The world map's player icon: four frames of a ring pulsing out around a gold arrow, also
     # written one file per frame (UI/Texture/MinMap/playericon0.rvo to 3), which the icon plays.
     "player_icon": (960, 0, 50, 50, 4),
+    # The bags window: its background at half size (the window doubles it), the slot frame of
+    # bag and equipment buttons, the gold strip over the money and the slice behind each amount
+    # (both stretched by the window).
+    "bags_back": (256, 560, 133, 241, 1),
+    "bag_slot": (400, 560, 38, 38, 4),
+    "bags_strip": (440, 560, 1, 2, 1),
+    "bags_money": (444, 560, 4, 20, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -498,6 +505,22 @@ def draw_player_icon(image):
                     image.put(x + xx, y + yy, (255, 214, 64, 255))
                 elif abs(d - ring) < 0.06:
                     image.put(x + xx, y + yy, (255, 240, 160, 255 - 50 * k))
+def draw_bags(image):
+    x, y, w, h, _ = CELLS["bags_back"]
+    for yy in range(h):
+        # A dark plate that lightens a little toward its foot.
+        shade = 22 + yy * 14 // h
+        image.fill(x, y + yy, w, 1, (shade, shade, shade + 10, 235))
+    for k, (sx, sy, sw, sh) in enumerate(states("bag_slot")):
+        rim = [BORDER_DARK, GOLD, (230, 200, 120), (70, 70, 70)][k]
+        image.fill(sx, sy, sw, sh, (12, 14, 22, 255))
+        image.frame(sx, sy, sw, sh, rim, rim)
+        image.frame(sx + 1, sy + 1, sw - 2, sh - 2, (52, 56, 70), (34, 36, 48))
+    x, y, w, h, _ = CELLS["bags_strip"]
+    image.fill(x, y, w, h, GOLD)
+    x, y, w, h, _ = CELLS["bags_money"]
+    image.fill(x, y, w, h, (8, 10, 16, 220))
+    image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
 
 
 def main():
@@ -518,6 +541,7 @@ def main():
     draw_settings(image)
     draw_markers(image)
     draw_player_icon(image)
+    draw_bags(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
