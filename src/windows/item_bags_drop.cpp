@@ -115,7 +115,7 @@ void ItemBagsUI::DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot
         // The split pad takes the count; the source waits locked until the pad sends the split
         // or gives it up.
         item->state = ITEM_MOVE_WAITING;
-        if (ItemCounterUI* pad = ItemCounterUI::Find()) pad->Show(true);
+        if (ItemCounterUI* pad = ItemCounterUI::Find()) pad->Open(sourceBag, sourceSlot, bag, slot);
         SendBreakItem(BREAK_ITEM_OPENED, sourceBag, sourceSlot);
         hand->Clear();
         Refresh();

@@ -452,7 +452,26 @@ bool ItemBagsUI::OnHovered(UI::IGUIElement* element, int32_t id) {
         }
         return true;
     }
+    ShowSlotTooltip(element, id);
     return id >= kWindow && id <= kLastWindowId;
+}
+
+void ItemBagsUI::ShowSlotTooltip(UI::IGUIElement* element, int32_t id) {
+    CPlayer* player = MainPlayer;
+    ItemViewUI* tooltip = ItemViewUI::Find();
+    if (!player || !tooltip) return;
+    const int32_t position = id - kFirstEquipSlot;
+    const int32_t index = id - kFirstBagSlot;
+    const ItemRecord* item = nullptr;
+    if (position >= 0 && position < kEquipSlots)
+        item = player->GetEquipment(position);
+    else if (index >= 0 && index < static_cast<int32_t>(kSlotCount))
+        item = player->GetBagItem(index / Bag::kSlots, index % Bag::kSlots);
+    if (!item || !item->base) return;
+    tooltip->RequestSplitHint();
+    tooltip->BuildTooltip(item, true, 0);
+    const UI::GUIRect slot = element->GetAbsoluteRect();
+    tooltip->ShowAt(slot.left, slot.top);
 }
 
 bool ItemBagsUI::OnClicked(int32_t id) {

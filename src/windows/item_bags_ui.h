@@ -128,6 +128,8 @@ private:
     // Whether one of the windows that deal in items is open; the forge is not offered then.
     static bool TradingWindowOpen();
     void HideTooltip();
+    // The item tooltip of an equipment or bag slot's record, at the slot's top left corner.
+    void ShowSlotTooltip(UI::IGUIElement* element, int32_t id);
     void ResetEquipButtons();
     // The drop of each cursor source on a bag slot.
     void DropOnEquipSlot(int32_t position);
