@@ -61,6 +61,7 @@
 #include "v3d/scene/scene_manager.h"
 #include "windows/godward_map.h"
 #include "windows/item_bags_ui.h"
+#include "windows/special_msg_ui.h"
 #include "windows/ui_helper.h"
 #include "world/combat.h"
 #include "world/player_skills.h"
@@ -230,6 +231,7 @@ void StartScripts() {
     game.autoFightWindow = AutoFightWindowScriptPiece();
     game.bags = BagsScriptPiece();
     game.worldMap = WorldMapScriptPiece();
+    game.notice = NoticeScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);

@@ -545,7 +545,7 @@ TEST_F(MainModuleTest, EnteringAgainAfterTheReleaseMakesEveryWindowAfresh) {
     MainPlayer->experience = 80;
     module().Enter();
     ASSERT_NE(CSpecialMsgUI::Find(), nullptr);
-    EXPECT_TRUE(CSpecialMsgUI::Find()->GetNotices().empty());
+    EXPECT_TRUE(CSpecialMsgUI::Find()->GetLines().empty());
     EXPECT_EQ(CLevelExp::Find()->GetExp(), 80u);
     EXPECT_NE(CGodwardMap::Find(), nullptr) << "each window was made again";
 }
