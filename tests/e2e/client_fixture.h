@@ -56,6 +56,10 @@ protected:
     void ReachTheRolePage(const peer::PeerSettings& settings);
     // From the start through the role page into the game screen with the one listed role.
     void ReachTheWorld(const peer::PeerSettings& settings);
+    // The same with the item scenario of `play`: the role enters with money and its bags filled
+    // (the potions, the blade, a sword to forge and five upgrade stones), and the peer answers
+    // the bags' and the forge's requests.
+    void ReachTheWorldWithFilledBags(peer::ItemPlay play = peer::ItemPlay::kForgeWorks);
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -106,6 +110,8 @@ protected:
     const peer::FightScenario* Fight() const { return sequence_ ? &sequence_->Fight() : nullptr; }
     // The NPC's talk, data and quest (their counts); null before the start.
     const peer::NpcQuestScenario* NpcQuests() const { return sequence_ ? &sequence_->NpcQuests() : nullptr; }
+    // The bags' and the forge's requests (their counts); null before the start.
+    const peer::ItemScenario* Items() const { return sequence_ ? &sequence_->Items() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

@@ -13,6 +13,8 @@
 #include "core/loading_module.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
 #include "e2e/client_fixture.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
@@ -30,6 +32,7 @@
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
+#include "world/player.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +158,16 @@ void ClientFixture::ReachTheWorld(const peer::PeerSettings& settings) {
         WaitUntil("the role listed", [&] { return CSelectRolePageUI::GetInstance()->GetRoleCount() == 1; }));
     Click(Element("entergamebutton"));
     ASSERT_TRUE(WaitUntil("the game screen", [&] { return g_nCurModuleID == MODULE_MAIN; }));
+}
+
+void ClientFixture::ReachTheWorldWithFilledBags(peer::ItemPlay play) {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.items = play;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled", [] {
+        const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
+        return stones != nullptr && stones->base != nullptr && stones->base->id == peer::ItemScenario::kStone;
+    }));
 }
 
 void ClientFixture::TearDown() {

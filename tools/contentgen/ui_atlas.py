@@ -87,6 +87,8 @@ CELLS = {
     "arrow_left": (256, 0, 16, 16, 4),
     "arrow_right": (272, 0, 16, 16, 4),
     "volume_track": (288, 0, 1, 8, 1),
+    # The forge window's slot: a sunken 36-pixel square that an item icon covers.
+    "forge_slot": (700, 300, 36, 36, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -451,6 +453,12 @@ def draw_system_bar(image):
                        [(shape, colour if k != 3 else (120, 120, 120)) for shape, colour in layers])
 
 
+def draw_forge(image):
+    x, y, w, h, _ = CELLS["forge_slot"]
+    image.fill(x, y, w, h, (12, 14, 20, 235))
+    image.frame(x, y, w, h, BORDER_DARK, GOLD)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -467,6 +475,7 @@ def main():
     draw_tooltip(image)
     draw_system_bar(image)
     draw_settings(image)
+    draw_forge(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

@@ -64,10 +64,10 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 }
 
 // The settings file's [SCENARIO] keys and the options they stand for.
-constexpr const char* kScenarioOptions[] = {"login-result",  "version",        "queue", "note",
-                                            "servers",       "hand-over",      "roles", "manage-result",
-                                            "record",        "objects",        "map",   "scene-changes",
-                                            "hang-up-after", "monster-leaves", "fight", "npc-quests"};
+constexpr const char* kScenarioOptions[] = {
+    "login-result",  "version",        "queue",  "note",       "servers", "hand-over",
+    "roles",         "manage-result",  "record", "objects",    "map",     "scene-changes",
+    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "items"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -165,6 +165,13 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->fight = script;
     } else if (name == "npc-quests") {
         if ((ok = value == "on" || value == "off")) s->npcQuests = value == "on";
+    } else if (name == "items") {
+        if (value == "off")
+            s->items = ItemPlay::kOff;
+        else if (value == "forge-works")
+            s->items = ItemPlay::kForgeWorks;
+        else if ((ok = value == "forge-fails"))
+            s->items = ItemPlay::kForgeFails;
     } else {
         *error = "unknown option --" + name;
         return false;

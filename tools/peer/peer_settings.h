@@ -6,6 +6,7 @@
 
 #include "peer/fight_scenario.h"
 #include "peer/game_messages.h"
+#include "peer/item_scenario.h"
 #include "peer/login_messages.h"
 #include "peer/monster_departure.h"
 #include "peer/object_messages.h"
@@ -56,6 +57,7 @@ struct PeerSettings {
     MonsterLeave monsterLeave = MonsterLeave::kNever;  // when the patrolling monster leaves
     std::optional<FightScript> fight;                  // the monster can be fought
     bool npcQuests = false;                            // the NPC talks, trades and gives a quest
+    ItemPlay items = ItemPlay::kOff;                   // the bags' and the forge's requests answered
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -71,7 +73,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --roles COUNT|none               --manage-result N                    --record FILE
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
-//   --npc-quests on|off
+//   --npc-quests on|off              --items off|forge-works|forge-fails
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,
