@@ -57,7 +57,7 @@ protected:
     // From the start through the role page into the game screen with the one listed role.
     void ReachTheWorld(const peer::PeerSettings& settings);
     // The same with the item scenario of `play`: the role enters with money and its bags filled
-    // (the potions, the blade, a sword to forge and five upgrade stones), and the peer answers
+    // (the potions, the blade, two swords and five upgrade stones), and the peer answers
     // the bags' and the forge's requests.
     void ReachTheWorldWithFilledBags(peer::ItemPlay play = peer::ItemPlay::kForgeWorks);
 
@@ -80,6 +80,8 @@ protected:
     void Click(const UI::IGUIElement* element);
     // The same at a point of the window, in pixels.
     void ClickAt(int x, int y);
+    // The right button pressed and released at the element's centre, then one frame.
+    void RightClick(const UI::IGUIElement* element);
     // The same where the world's camera shows this world point.
     void ClickWorld(const v3d::Vector3& point);
     // The left button pressed at one point of the window, the mouse moved to another with a
@@ -91,6 +93,8 @@ protected:
     void Type(const std::string& utf8);
     // A key pressed and released, then one frame.
     void Press(SDL_Keycode key);
+    // A key pressed (or released) and kept so, as a player holds Shift through a drag; no frame.
+    void HoldKey(SDL_Keycode key, bool down);
     // A message the peer sends the client unasked on its game connection, between two frames:
     // returns once it waits in the client's socket, which the next frame reads. The test fails
     // when the client has no game connection to take it.
@@ -123,8 +127,8 @@ private:
     // Queues an input event for the client's message loop.
     void PostEvent(SDL_Event event);
     void MoveMouse(int x, int y);
-    // The left button pressed (SDL_MOUSEBUTTONDOWN) or released there.
-    void PostButton(Uint32 type, int x, int y);
+    // The left (or another) button pressed (SDL_MOUSEBUTTONDOWN) or released there.
+    void PostButton(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT);
     void Settle();
 
     testsupport::ScopedTempDir dir_;

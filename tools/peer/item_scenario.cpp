@@ -19,7 +19,8 @@ constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
 
 std::vector<BagItem> ItemScenario::EntryBags() {
     return {BagItem{.pageSlot = 0, .itemId = kPotion, .count = 20}, BagItem{.pageSlot = 1, .itemId = kBlade},
-            BagItem{.pageSlot = 2, .itemId = kSword}, BagItem{.pageSlot = 3, .itemId = kStone, .count = 5}};
+            BagItem{.pageSlot = 2, .itemId = kSword}, BagItem{.pageSlot = 3, .itemId = kStone, .count = 5},
+            BagItem{.pageSlot = 4, .itemId = kSword}};
 }
 
 void ItemScenario::Install(PeerServer& server) {

@@ -22,7 +22,8 @@ enum class ItemPlay {
 };
 
 // The bags as the server keeps them for a role in the world: filled at the entry with a potion
-// stack, the two-hand blade, a sword to forge and a stack of five upgrade stones, and changed by
+// stack, the two-hand blade, a sword to wear, a stack of five upgrade stones and a sword to
+// forge, and changed by
 // the client's uses, moves and splits, which the server answers with the item messages. Bag
 // synchronisations, forge puts and cancels are counted; the forge request is answered by the
 // scenario's play. Every request is read strictly first: one that breaks its layout is logged as a
