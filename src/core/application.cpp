@@ -60,6 +60,7 @@
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/scene_manager.h"
 #include "windows/item_bags_ui.h"
+#include "windows/special_msg_ui.h"
 #include "windows/ui_helper.h"
 #include "world/combat.h"
 #include "world/player_skills.h"
@@ -228,6 +229,7 @@ void StartScripts() {
     game.mainModule = MainModuleScriptPiece();
     game.autoFightWindow = AutoFightWindowScriptPiece();
     game.bags = BagsScriptPiece();
+    game.notice = NoticeScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);

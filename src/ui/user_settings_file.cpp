@@ -27,21 +27,37 @@ TiXmlElement* UserSettingsFile::OpenForReading(const char* elementName) {
     return nullptr;
 }
 
-TiXmlElement* UserSettingsFile::OpenForWriting(const char* elementName) {
+void UserSettingsFile::MakeFolder() {
     std::string settingsFolder = sbase::GetLocalizationRoot() + "/Settings";
     platform::CreateDirectoryPath(platform::ResolveDataPath(settingsFolder));
     platform::CreateDirectoryPath(platform::ResolveDataPath(settingsFolder + "/User"));
+}
 
+TiXmlElement* UserSettingsFile::StartDocument() {
+    document_ = TiXmlDocument();
+    document_.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    document_.LinkEndChild(new TiXmlComment(("this is " + rootName_).c_str()));
+    return document_.LinkEndChild(new TiXmlElement(rootName_.c_str()))->ToElement();
+}
+
+TiXmlElement* UserSettingsFile::OpenForWriting(const char* elementName) {
+    MakeFolder();
     TiXmlElement* root = Load(path_.c_str()) ? RootElement() : nullptr;
-    if (!root) {
-        document_ = TiXmlDocument();
-        document_.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-        document_.LinkEndChild(new TiXmlComment(("this is " + rootName_).c_str()));
-        root = document_.LinkEndChild(new TiXmlElement(rootName_.c_str()))->ToElement();
-    }
+    if (!root) root = StartDocument();
     if (!elementName) return nullptr;
     TiXmlElement* settings = root->FirstChildElement(elementName);
     if (!settings) settings = root->LinkEndChild(new TiXmlElement(elementName))->ToElement();
     if (edition_ != 0) settings->SetAttribute("edition", edition_);
     return settings;
+}
+
+TiXmlElement* UserSettingsFile::OpenRootForReading() {
+    TiXmlElement* root = Load(path_.c_str()) ? RootElement() : nullptr;
+    return root && root->ValueStr() == rootName_ ? root : nullptr;
+}
+
+TiXmlElement* UserSettingsFile::OpenRootForWriting() {
+    MakeFolder();
+    TiXmlElement* root = OpenRootForReading();
+    return root ? root : StartDocument();
 }

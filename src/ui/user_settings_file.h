@@ -25,7 +25,17 @@ public:
     // stamps the edition. The caller sets the options on the answer and then calls Save.
     TiXmlElement* OpenForWriting(const char* elementName);
 
+    // For a file of elements in a list rather than one per character: the root element, when
+    // the file loads and its root carries the root's name; null otherwise.
+    TiXmlElement* OpenRootForReading();
+    // The same for writing: makes sure the folder exists, and a file that does not load or whose
+    // root is another is started anew (declaration, comment, root element).
+    TiXmlElement* OpenRootForWriting();
+
 private:
+    void MakeFolder();
+    TiXmlElement* StartDocument();
+
     std::string path_;
     std::string rootName_;
     int edition_;

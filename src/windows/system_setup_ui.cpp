@@ -22,6 +22,7 @@
 #include "ui/user_settings_file.h"
 #include "windows/message_box_actions.h"
 #include "windows/message_box_ui.h"
+#include "windows/special_msg_ui.h"
 
 double g_dMusicVolume = 1.0;
 double g_dSoundVolume = 1.0;
@@ -188,8 +189,10 @@ bool CSystemSetupUI::InitMainPanel() {
         }
         return false;
     });
-    // The notice filter it opens comes with the notice window's settings.
-    Listen(keyBoardButton_.Get());
+    On(keyBoardButton_.Get(), UI::Clicked, [](UI::GUIEvent&) {
+        if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->ShowFilterWindow();
+        return false;
+    });
     On(exitButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
         HidePanels();
         RequestExit();

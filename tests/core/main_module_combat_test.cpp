@@ -30,6 +30,7 @@
 #include "windows/target_info.h"
 #include "world/animation_state.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/npc.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
@@ -70,7 +71,7 @@ protected:
         HandUI::GetInstance();
         StallBuyUI::GetInstance();
         PickupDropsUI::GetInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
         TargetInfo::GetInstance();
         AutoFightUI::GetInstance();
     }
@@ -78,7 +79,7 @@ protected:
         HandUI::DestroyInstance();
         StallBuyUI::DestroyInstance();
         PickupDropsUI::DestroyInstance();
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         TargetInfo::DestroyInstance();
         AutoFightUI::DestroyInstance();
         SpellManager::Release();
@@ -141,11 +142,7 @@ protected:
         node->get_scale(scale);
         return scale.x;
     }
-    std::vector<std::wstring> Notices() const {
-        std::vector<std::wstring> texts;
-        for (const auto& notice : CSpecialMsgUI::GetInstance()->GetNotices()) texts.push_back(notice.text);
-        return texts;
-    }
+    std::vector<std::wstring> Notices() const { return worldtest::NoticeLines(); }
 
     platform::ManualClock clock;
 

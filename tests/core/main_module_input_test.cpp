@@ -23,6 +23,7 @@
 #include "windows/target_info.h"
 #include "world/animation_state.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/npc.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
@@ -68,14 +69,15 @@ protected:
         HandUI::GetInstance();
         StallBuyUI::GetInstance();
         PickupDropsUI::GetInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
+        worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
         TargetInfo::GetInstance();
     }
     void TearDown() override {
         HandUI::DestroyInstance();
         StallBuyUI::DestroyInstance();
         PickupDropsUI::DestroyInstance();
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         TargetInfo::DestroyInstance();
         InputTest::TearDown();
     }
@@ -159,8 +161,9 @@ TEST_F(MainModuleInputTest, AClickOnAnObjectDoesWhatItsKindAndStateAsk) {
         main->ClearTarget();
         main->SetPosition(0.0f, 0.0f);
         module().SetCombatMode(false);
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::DropNoticeFeed();
+        worldtest::MakeNoticeFeed();
+        worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
         net.sent.clear();
 
         CGameObject* object = c.place();
@@ -179,11 +182,11 @@ TEST_F(MainModuleInputTest, AClickOnAnObjectDoesWhatItsKindAndStateAsk) {
         EXPECT_EQ(main->GetTarget() == object, c.targets);
         EXPECT_EQ(module().m_bAutoAttack, c.combat);
         EXPECT_EQ(Walking(), c.walks);
-        const auto& notices = CSpecialMsgUI::GetInstance()->GetNotices();
+        // Only the other kind shows.
+        const std::vector<std::wstring> notices = worldtest::NoticeLines();
         ASSERT_EQ(notices.size(), c.notice ? 1u : 0u);
         if (c.notice) {
-            EXPECT_EQ(notices[0].kind, 6);
-            EXPECT_EQ(notices[0].text, TextTable::Instance()->GetMessage("AttackError01"));
+            EXPECT_EQ(notices[0], TextTable::Instance()->GetMessage("AttackError01"));
         }
     }
 }

@@ -524,7 +524,7 @@ TEST_F(MainModuleTest, EnteringAgainAfterTheReleaseMakesEveryWindowAfresh) {
     MainPlayer->experience = 80;
     module().Enter();
     ASSERT_NE(CSpecialMsgUI::Find(), nullptr);
-    EXPECT_TRUE(CSpecialMsgUI::Find()->GetNotices().empty());
+    EXPECT_TRUE(CSpecialMsgUI::Find()->GetLines().empty());
     EXPECT_EQ(CLevelExp::Find()->GetExp(), 80u);
     EXPECT_TRUE(CGodwardMap::Find()->IsReady()) << "each window was set up again";
 }

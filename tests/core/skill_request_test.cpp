@@ -18,6 +18,7 @@
 #include "world/combat.h"
 #include "world/combat_fixture.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 #include "world/player_skills.h"
 
@@ -61,14 +62,15 @@ protected:
                 Skill(kSlash, "12", "0", "-1", "0") + Skill(kArrow, "12", "1", "6", "attack") +
                 Skill(kHeal, "1", "2", "-1", "attack") + Skill(kForgotten, "12", "1", "-1", "attack"));
         for (int32_t id : {kBolt, kQuake, kSlash, kArrow, kHeal}) ActiveSkillFlags()[id] = 1;
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
+        worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
         wolf = CreateMonster("wolf", module(), 10001, 5.0f, 0.0f);
         ASSERT_NE(wolf, nullptr);
         enemy = NewPlayer(2);
         friendPlayer = NewPlayer(3);
     }
     void TearDown() override {
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         data.reset();
         platform::SetClockSource(nullptr);
         InputTest::TearDown();
@@ -79,8 +81,9 @@ protected:
     void Baseline() {
         clock.Advance(5000);
         net.sent.clear();
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::DropNoticeFeed();
+        worldtest::MakeNoticeFeed();
+        worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
         main->kind = OBJECT_PLAYER;
         main->state = STATE_STAND;
         main->faction = 1;
@@ -101,13 +104,12 @@ protected:
         friendPlayer->SetPosition(3.0f, 3.0f);
     }
 
-    // The one notice shown, or empty.
+    // The one notice shown, or empty; only the other kind shows.
     std::string Notice() {
-        const auto& notices = CSpecialMsgUI::Find()->GetNotices();
+        const std::vector<std::wstring> notices = worldtest::NoticeLines();
         if (notices.empty()) return {};
         EXPECT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices.back().kind, PERSONAL_MSG_OTHER);
-        return std::string(notices.back().text.begin(), notices.back().text.end());
+        return std::string(notices.back().begin(), notices.back().end());
     }
 
     platform::ManualClock clock;

@@ -93,8 +93,8 @@ bool ChatHasSystemLine(const std::wstring& text) {
 }
 
 bool NoticeStartsWith(const std::wstring& start) {
-    for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
-        if (notice.text.rfind(start, 0) == 0) return true;
+    for (const std::wstring& line : CSpecialMsgUI::Find()->GetLines())
+        if (line.rfind(start, 0) == 0) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 // the server said, and a leave takes it away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -324,9 +325,9 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     EXPECT_EQ(fight->Attacks(), 4) << "a hit, a miss, a hit of the second kind, a hit";
     EXPECT_EQ(wolf->hp, 0);
     bool experience = false;
-    for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
-        experience = experience || notice.text.find(std::to_wstring(peer::FightScenario::kKillExperience)) !=
-                                       std::wstring::npos;
+    for (const std::wstring& line : CSpecialMsgUI::Find()->GetLines())
+        experience = experience ||
+                     line.find(std::to_wstring(peer::FightScenario::kKillExperience)) != std::wstring::npos;
     EXPECT_TRUE(experience) << "the experience gained is in the notices";
 
     // The server's echo test, answered byte for byte.
@@ -342,13 +343,25 @@ int32_t BagItemId(int32_t bag, int32_t slot) {
     return item != nullptr && item->base != nullptr ? item->base->id : 0;
 }
 
-// The notices of a kind posted since the first `from` notices.
-std::vector<std::wstring> NoticesSince(size_t from, int32_t kind) {
-    std::vector<std::wstring> texts;
-    const std::vector<CSpecialMsgUI::Notice>& notices = CSpecialMsgUI::Find()->GetNotices();
-    for (size_t i = from; i < notices.size(); ++i)
-        if (notices[i].kind == kind) texts.push_back(notices[i].text);
-    return texts;
+// The feed's lines as they were, with only notices of `kind` shown from now on, as the player's
+// filter has it.
+std::vector<std::wstring> WatchNotices(int32_t kind) {
+    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
+    for (int32_t k = PERSONAL_MSG_TRADE; k <= PERSONAL_MSG_OTHER; ++k) feed->ShowKind(k, k == kind);
+    return feed->GetLines();
+}
+
+// The lines added since the feed held `before` (its oldest lines may have gone meanwhile); every
+// kind shows again.
+std::vector<std::wstring> NoticesSince(const std::vector<std::wstring>& before) {
+    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
+    for (int32_t k = PERSONAL_MSG_TRADE; k <= PERSONAL_MSG_OTHER; ++k) feed->ShowKind(k, true);
+    const std::vector<std::wstring> now = feed->GetLines();
+    size_t kept = std::min(before.size(), now.size());
+    while (kept > 0 &&
+           !std::equal(before.end() - static_cast<std::ptrdiff_t>(kept), before.end(), now.begin()))
+        --kept;
+    return std::vector<std::wstring>(now.begin() + static_cast<std::ptrdiff_t>(kept), now.end());
 }
 
 // After the fight the server's item answers arrive as the player meets them. The windows that
@@ -384,11 +397,11 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     auto* corpse = static_cast<CMonster*>(wolf);
 
     // The player picks the sword, drop 0: it takes the bag's first empty slot, with its notice.
-    size_t notices = CSpecialMsgUI::Find()->GetNotices().size();
+    std::vector<std::wstring> notices = WatchNotices(PERSONAL_MSG_OTHER);
     ASSERT_NO_FATAL_FAILURE(PushMessage(peer::PickupDrops(me, peer::LoginSequence::kMonsterId, 0)));
     ASSERT_TRUE(WaitUntil("the sword in the bag", [&] { return BagItemId(0, 2) == kSword; }));
     EXPECT_EQ(corpse->drops[0].base, nullptr);
-    EXPECT_EQ(NoticesSince(notices, PERSONAL_MSG_OTHER).size(), 1u) << "the obtain notice";
+    EXPECT_EQ(NoticesSince(notices).size(), 1u) << "the obtain notice";
 
     // The Trader opens its stall again; a click on it asks for its goods, which arrive.
     ASSERT_NO_FATAL_FAILURE(PushMessage(peer::StallState(peer::kScenarioPlayerId, 1, "Fine Wares")));
@@ -456,7 +469,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     ASSERT_TRUE(WaitUntil("the Trader's offer",
                           [&] { return trader->trade.money == 40 && trader->trade.itemCount == 1; }));
     const int32_t moneyBefore = MainPlayer->money;
-    notices = CSpecialMsgUI::Find()->GetNotices().size();
+    notices = WatchNotices(PERSONAL_MSG_TRADE);
     ASSERT_NO_FATAL_FAILURE(
         PushMessage(peer::TradeState({peer::kScenarioPlayerId, peer::kTradeCompleted, "Trader"},
                                      {static_cast<int32_t>(me), peer::kTradeCompleted, myName})));
@@ -464,7 +477,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     EXPECT_EQ(BagItemId(0, 6), 0) << "the potions given";
     EXPECT_EQ(BagItemId(0, 0), kScroll) << "the scroll received, in the first empty slot";
     EXPECT_EQ(MainPlayer->money, moneyBefore + 40);
-    const std::vector<std::wstring> tradeNotices = NoticesSince(notices, PERSONAL_MSG_TRADE);
+    const std::vector<std::wstring> tradeNotices = NoticesSince(notices);
     ASSERT_EQ(tradeNotices.size(), 2u);
     TextTable& texts = *TextTable::Instance();
     EXPECT_EQ(tradeNotices[0].rfind(std::wstring(texts.GetMessage("TradeFormPlayer")) + L"Trader", 0), 0u)

@@ -22,6 +22,7 @@
 #include "windows/special_msg_ui.h"
 #include "windows/target_info.h"
 #include "windows/team_ui.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
 namespace {
@@ -45,7 +46,9 @@ protected:
         // Other tests' messages may have left requests waiting.
         ClearPendingRequests(Requests());
         CTeamUI::GetInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
+        // Every notice here is of the other kind.
+        worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
         MessageBoxUI::GetInstance();
         CPrentice::GetInstance()->SetReady(true);
     }
@@ -55,7 +58,7 @@ protected:
         MainPlayer = nullptr;
         g_nCurModuleID = MODULE_NULL;
         CTeamUI::DestroyInstance();
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         MessageBoxUI::DestroyInstance();
         CPrentice::DestroyInstance();
         delete TextTable::Instance();
@@ -69,14 +72,7 @@ protected:
         EXPECT_EQ(HandleSkillMessage(&packet), 1);
         testing::internal::GetCapturedStdout();
     }
-    static std::vector<std::wstring> Notices() {
-        std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices()) {
-            EXPECT_EQ(notice.kind, 6);
-            texts.push_back(notice.text);
-        }
-        return texts;
-    }
+    static std::vector<std::wstring> Notices() { return worldtest::NoticeLines(); }
 
     std::string previousRoot_;
 };
@@ -246,7 +242,7 @@ TEST_F(TeamMessagesTest, HostileMessagesAreDroppedWithNothingChanged) {
         EXPECT_EQ(MainPlayer->teamInviterId, -1);
         EXPECT_TRUE(MainPlayer->team[0].IsEmpty());
         EXPECT_EQ(CTeamUI::Find()->GetMember(0), nullptr);
-        EXPECT_TRUE(CSpecialMsgUI::Find()->GetNotices().empty());
+        EXPECT_TRUE(worldtest::NoticeLines().empty());
         EXPECT_EQ(MessageBoxUI::Find()->code, 0);
         EXPECT_EQ(CPrentice::Find()->GetRows(), std::vector<std::string>{"Here"});
         EXPECT_EQ(CPrentice::Find()->GetListText(), "kept");

@@ -39,6 +39,7 @@
 #include "windows/target_info.h"
 #include "world/bag.h"
 #include "world/consortia.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
 namespace {
@@ -132,7 +133,8 @@ protected:
         StallBuyUI::GetInstance();
         CRelationUI::GetInstance()->SetPlayer(MainPlayer);
         CConsortiaUI::GetInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
+        worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_CONSORTIA);
         TargetInfo::GetInstance();
         CPrentice::GetInstance()->SetReady(true);
     }
@@ -142,7 +144,7 @@ protected:
         StallBuyUI::DestroyInstance();
         CRelationUI::DestroyInstance();
         CConsortiaUI::DestroyInstance();
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         TargetInfo::DestroyInstance();
         CPrentice::DestroyInstance();
     }
@@ -370,8 +372,8 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
              EXPECT_FALSE(CRelationUI::Find()->HasGuildInfo());
              EXPECT_TRUE(CRelationUI::Find()->AreGuildMembersCleared());
              EXPECT_FALSE(TargetInfo::Find()->IsGuildInviteButtonEnabled());
-             ASSERT_EQ(CSpecialMsgUI::Find()->GetNotices().size(), 1u);
-             EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices()[0].kind, PERSONAL_MSG_CONSORTIA);
+             // Only the guild's kind shows.
+             EXPECT_EQ(worldtest::NoticeLines().size(), 1u);
          }},
         {"disbanding, Cancel: the guild stays",
          MSGBOX_GUILD_DISBAND,

@@ -28,6 +28,7 @@
 #include "ui/interface_mgr.h"
 #include "ui/xml_base.h"
 #include "windows/message_box_ui.h"
+#include "windows/special_msg_ui.h"
 
 namespace {
 
@@ -318,6 +319,16 @@ TEST_F(SystemSetupPanelTest, TheMainPanelsButtonsOpenTheAudioPanelLeaveOrHide) {
     }
     // Only the exit button asked the server.
     EXPECT_EQ(net.sent.size(), 1u);
+}
+
+TEST_F(SystemSetupPanelTest, TheMessageButtonOpensTheNoticeFilter) {
+    ASSERT_TRUE(CSpecialMsgUI::GetInstance()->Init());
+    UI::IGUIElement* filter = fixture.gui->GetElementByName("PersonalMsgSetWin", false);
+    ASSERT_FALSE(filter->visible);
+    setup->Toggle();
+    Click(CSystemSetupUI::kKeyBoardButton);
+    EXPECT_TRUE(filter->visible);
+    CSpecialMsgUI::DestroyInstance();
 }
 
 TEST_F(SystemSetupPanelTest, SevenArrowPressesSilenceTheMusicOKKeepsItAndCancelTakesItBack) {

@@ -42,6 +42,7 @@
 #include "windows/trade_ui.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
@@ -65,9 +66,9 @@ using worldtest::Life;
 using worldtest::WindowLife;
 
 const WindowLife kWindows[] = {
-    Life<CChatUI>(),         Life<CSpecialMsgUI>(),      Life<ReviveUI>(), Life<NPCTalkUI>(),
-    Life<NPCTradeUI>(),      Life<ItemBagsUI>(),         Life<TradeUI>(),  Life<CLevelExp>(),
-    Life<CPersonalInfoUI>(), Life<CSkillViewWindowUI>(), Life<CMinMap>(),  Life<PickupDropsUI>(),
+    Life<CChatUI>(),         worldtest::NoticeFeedLife(), Life<ReviveUI>(), Life<NPCTalkUI>(),
+    Life<NPCTradeUI>(),      Life<ItemBagsUI>(),          Life<TradeUI>(),  Life<CLevelExp>(),
+    Life<CPersonalInfoUI>(), Life<CSkillViewWindowUI>(),  Life<CMinMap>(),  Life<PickupDropsUI>(),
 };
 
 class CombatCasesTest : public worldtest::PumpCasesTest {
@@ -227,6 +228,8 @@ struct DeathCase {
 // may bring prestige, and the ids between them do neither. The combat mode ends with its target.
 TEST_F(CombatCasesTest, DeathsClearDropsOrCreditPrestigeByTheDeadsId) {
     CPlayer* between = module().registry.AddPlayer(kNpcLikeId, "Between", 5.0f, 5.0f, 1);
+    // The prestige notice is a player-killing one.
+    worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_PK);
     const DeathCase cases[] = {
         {"the targeted wolf", kWolfId, 1, 9, 0, false, false},
         {"a player the main player killed", kRivalId, 1, 9, 9, true, true},
@@ -247,7 +250,7 @@ TEST_F(CombatCasesTest, DeathsClearDropsOrCreditPrestigeByTheDeadsId) {
         main->SetTarget(c.dead == kWolfId ? static_cast<CGameObject*>(wolf) : bystander);
         module().FindObjectByServerId(c.dead)->status.stateIds = {3, 4};
         module().SetCombatMode(true);
-        const size_t noticesBefore = CSpecialMsgUI::Find()->GetNotices().size();
+        const size_t noticesBefore = NoticeTexts().size();
         peer::DeathReport report;
         report.dead = c.dead;
         report.killer = c.killer;
@@ -260,11 +263,9 @@ TEST_F(CombatCasesTest, DeathsClearDropsOrCreditPrestigeByTheDeadsId) {
         EXPECT_TRUE(dead->status.stateIds.empty());
         EXPECT_EQ(wolf->dropCount, c.dead == kWolfId ? 0 : 1);
         EXPECT_EQ(main->prestige, c.prestigeAfter);
-        EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices().size(), noticesBefore + (c.notice ? 1 : 0));
+        ASSERT_EQ(NoticeTexts().size(), noticesBefore + (c.notice ? 1 : 0));
         if (c.notice) {
-            const CSpecialMsgUI::Notice& notice = CSpecialMsgUI::Find()->GetNotices().back();
-            EXPECT_EQ(notice.kind, PERSONAL_MSG_PK);
-            EXPECT_EQ(notice.text,
+            EXPECT_EQ(NoticeTexts().back(),
                       Message("KillEnemy") + L" Rival," + Message("Get") + L" 9 " + Message("Prestige"));
         }
         EXPECT_EQ(module().m_bAutoAttack, c.combatStays);
@@ -406,6 +407,8 @@ TEST_F(CombatCasesTest, ChatLinesKeepWhatTheServerSaid) {
 
 TEST_F(CombatCasesTest, ExperienceAndGuildNoticesReadTheirKeys) {
     const std::string guild = platform::WideToAnsiText(L"\u72FC\u7FA4");
+    // All three are of the other kind.
+    worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
     Receive({peer::AddExp(1250), peer::GuildMemberAdded(1, guild), peer::GuildMemberAdded(0, "Newbie"),
              peer::GuildMemberAdded(2, "Nobody")});
     const std::vector<std::wstring> expected{
@@ -414,8 +417,6 @@ TEST_F(CombatCasesTest, ExperienceAndGuildNoticesReadTheirKeys) {
         L"Newbie" + Message("MemberJoinConsortia"),
     };
     EXPECT_EQ(NoticeTexts(), expected);
-    for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
-        EXPECT_EQ(notice.kind, PERSONAL_MSG_OTHER);
 }
 
 // The echo keeps the test's first 36 bytes and carries the main player's name and role id, 72
@@ -599,7 +600,7 @@ TEST_F(CombatCasesTest, InGameMessagesOutsideTheGameOrCutShortChangeNothing) {
         o.values.insert(o.values.end(), {wolf->dropCount, main->experience, main->prestige,
                                          CSpecialMsgUI::Find()->GetEventInfo().Flags,
                                          CSkillViewWindowUI::Find()->IsLearned(1001)});
-        o.notices = CSpecialMsgUI::Find()->GetNotices().size();
+        o.notices = NoticeTexts().size();
         o.chatLines = CChatUI::Find()->GetLines().size();
         o.monsterLines = CChatUI::Find()->GetMonsterLines().size();
         o.sent = client.sent.size();

@@ -31,6 +31,7 @@
 #include "windows/storage_ui.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
@@ -53,8 +54,8 @@ using worldtest::Life;
 using worldtest::WindowLife;
 
 const WindowLife kItemWindows[] = {
-    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(), Life<PickupDropsUI>(), Life<StorageUI>(),
-    Life<EquipForgeUI>(),  Life<CDialUI>(),    Life<ItemViewUI>(),    Life<CPersonalInfoUI>(),
+    worldtest::NoticeFeedLife(), Life<ItemBagsUI>(), Life<PickupDropsUI>(), Life<StorageUI>(),
+    Life<EquipForgeUI>(),        Life<CDialUI>(),    Life<ItemViewUI>(),    Life<CPersonalInfoUI>(),
 };
 
 ItemRecord MakeItem(int32_t id, int8_t count = 1) {
@@ -127,8 +128,8 @@ protected:
                L"&]x " + std::to_wstring(count);
     }
     static void ResetNotices() {
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::DropNoticeFeed();
+        worldtest::MakeNoticeFeed();
     }
     void SetDrops(std::vector<int32_t> ids) {
         std::vector<ItemData> items(ids.size());
@@ -178,13 +179,14 @@ TEST_F(ItemCasesTest, PickupsLandInTheBagsOrLeaveTheCorpse) {
         EXPECT_EQ(NoticeTexts().size(), c.notices);
         EXPECT_EQ(PickupDropsUI::Find()->IsShown(), c.lootShown);
     }
-    // The team's notice names the picker and the ore's link with its count.
+    // The team's notice names the picker and the ore's link with its count; it shows with only
+    // the team's kind on.
     SetDrops({kOre});
     ResetNotices();
+    worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_TEAM);
     Receive(peer::PickupDrops(kRivalId, kWolfId, 0));
     ASSERT_EQ(NoticeTexts().size(), 1u);
     EXPECT_EQ(NoticeTexts()[0], L"Rival" + Message("ObtainItem") + Link(kOre, 3));
-    EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices()[0].kind, PERSONAL_MSG_TEAM);
     EXPECT_EQ(wolf->dropCount, 0);
     EXPECT_FALSE(PickupDropsUI::Find()->IsShown());
 }

@@ -29,6 +29,7 @@
 #include "windows/skill_view_window_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/storage_ui.h"
+#include "world/notice_feed_fixture.h"
 #include "world/npc.h"
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
@@ -59,9 +60,18 @@ using worldtest::Life;
 using worldtest::WindowLife;
 
 const WindowLife kWindows[] = {
-    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(), Life<NPCTalkUI>(),          Life<NPCTradeUI>(),
-    Life<CNpcFun>(),       Life<StorageUI>(),  Life<QuestInfoUI>(),        Life<QuestViewUI>(),
-    Life<CChatUI>(),       Life<CLevelExp>(),  Life<CSkillViewWindowUI>(), Life<NewSkillUI>(),
+    worldtest::NoticeFeedLife(),
+    Life<ItemBagsUI>(),
+    Life<NPCTalkUI>(),
+    Life<NPCTradeUI>(),
+    Life<CNpcFun>(),
+    Life<StorageUI>(),
+    Life<QuestInfoUI>(),
+    Life<QuestViewUI>(),
+    Life<CChatUI>(),
+    Life<CLevelExp>(),
+    Life<CSkillViewWindowUI>(),
+    Life<NewSkillUI>(),
     Life<NewGodSkillUI>(),
 };
 
@@ -173,11 +183,11 @@ protected:
             << " fun " << CNpcFun::Find()->GetOptions().size() << " storage "
             << StorageUI::Find()->GetBag1Size() << ' ' << main->storage.slotCount << " view "
             << view->GetQuest() << ' ' << view->IsShown() << " found "
-            << QuestInfoUI::Find()->GetFoundQuests().size() << " notices "
-            << CSpecialMsgUI::Find()->GetNotices().size() << " chat " << CChatUI::Find()->GetLines().size()
-            << " bags " << ItemBagsUI::Find()->GetRefreshCount() << ' ' << main->CountFreeBagSlots()
-            << " purse " << main->money << ' ' << main->bijou << ' ' << main->experience << ' '
-            << main->skillPoints << " sent " << client.sent.size() << '\n';
+            << QuestInfoUI::Find()->GetFoundQuests().size() << " notices " << worldtest::NoticeLines().size()
+            << " chat " << CChatUI::Find()->GetLines().size() << " bags "
+            << ItemBagsUI::Find()->GetRefreshCount() << ' ' << main->CountFreeBagSlots() << " purse "
+            << main->money << ' ' << main->bijou << ' ' << main->experience << ' ' << main->skillPoints
+            << " sent " << client.sent.size() << '\n';
         for (const QuestInfoUI::Row& row : QuestInfoUI::Find()->GetRows())
             out << "row " << row.questId << ' ' << row.status << '\n';
         return out.str();

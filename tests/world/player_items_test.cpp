@@ -18,6 +18,7 @@
 #include "windows/special_msg_ui.h"
 #include "world/combat_fixture.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/object_fixture.h"
 #include "world/player.h"
 #include "world/player_skills.h"
@@ -167,7 +168,9 @@ TEST_F(PlayerItemsTest, TradeGoodsTakeTheFreeSlotsAndWhatDoesNotFitIsDropped) {
 }
 
 TEST_F(PlayerItemsTest, APickedUpDropLandsInTheBagsWithItsNotice) {
-    CSpecialMsgUI::GetInstance();
+    worldtest::MakeNoticeFeed();
+    // The notice is of the other kind.
+    worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
     auto* monster = Keep(new CMonster());
     monster->drops[2] = Make(kScroll, 7);
     monster->dropCount = 1;
@@ -179,10 +182,9 @@ TEST_F(PlayerItemsTest, APickedUpDropLandsInTheBagsWithItsNotice) {
     EXPECT_EQ(player->CountItemById(kScroll), 7);
     EXPECT_EQ(monster->drops[2].base, nullptr);
     EXPECT_EQ(monster->dropCount, 0);
-    const auto& notices = CSpecialMsgUI::GetInstance()->GetNotices();
+    const std::vector<std::wstring> notices = worldtest::NoticeLines();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].kind, PERSONAL_MSG_OTHER);
-    const std::wstring text = notices[0].text;
+    const std::wstring text = notices[0];
     EXPECT_EQ(text.substr(0, std::wstring(TextTable::Instance()->GetMessage("YouObtainItem")).size() + 2),
               std::wstring(TextTable::Instance()->GetMessage("YouObtainItem")) + L"[&");
     EXPECT_EQ(text.substr(text.size() - 5), L"&]x 7");
@@ -193,7 +195,7 @@ TEST_F(PlayerItemsTest, APickedUpDropLandsInTheBagsWithItsNotice) {
     monster->dropCount = 1;
     EXPECT_FALSE(player->PickUpItem(monster, 0));
     EXPECT_EQ(IdOf(&monster->drops[0]), kSword);
-    CSpecialMsgUI::DestroyInstance();
+    worldtest::DropNoticeFeed();
 }
 
 TEST_F(PlayerItemsTest, EquippingFromTheBagsExchangesWithTheSourceSlot) {
@@ -343,7 +345,7 @@ protected:
         dir_.Write("combat_root/Text/Message.dat", KeyTable({"EffectText", "WStringNull"}));
         delete TextTable::Instance();
         TextTable::Instance()->Load();
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
         g_pNetClient = &net;
         player->level = 10;
         player->playerClass = 2;
@@ -363,7 +365,7 @@ protected:
     }
     void TearDown() override {
         g_pNetClient = nullptr;
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         data.reset();
         PlayerItemsTest::TearDown();
     }
@@ -372,11 +374,7 @@ protected:
         record.base = &base;
         return record;
     }
-    std::vector<std::wstring> Notices() const {
-        std::vector<std::wstring> texts;
-        for (const auto& notice : CSpecialMsgUI::GetInstance()->GetNotices()) texts.push_back(notice.text);
-        return texts;
-    }
+    std::vector<std::wstring> Notices() const { return worldtest::NoticeLines(); }
 
     std::unique_ptr<combattest::CombatData> data;
     FakeNetClient net;

@@ -15,6 +15,7 @@
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "windows/special_msg_ui.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
 namespace possessionstest {
@@ -39,7 +40,7 @@ protected:
         ItemManager::Instance()->Load();
         TextTable::Instance()->Load();
         testing::internal::GetCapturedStdout();
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
         main = MakePlayer(7, "Hero");
         other = MakePlayer(300, "Trader");
         MainPlayer = main.get();
@@ -48,7 +49,7 @@ protected:
         MainPlayer = nullptr;
         main.reset();
         other.reset();
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         ReleaseShownTradeItems();
         delete TextTable::Instance();
         ItemManager::Release();
@@ -77,11 +78,7 @@ protected:
                 player.PutBagItem(bag, slot, &sword);
             }
     }
-    static std::vector<std::wstring> Notices() {
-        std::vector<std::wstring> texts;
-        for (const auto& notice : CSpecialMsgUI::GetInstance()->GetNotices()) texts.push_back(notice.text);
-        return texts;
-    }
+    static std::vector<std::wstring> Notices() { return worldtest::NoticeLines(); }
     static std::wstring Name(int32_t id) {
         return TextTable::Instance()->GetEquipName(
             ItemManager::Instance()->FindItemBase(id)->nameKey.c_str());

@@ -15,6 +15,7 @@
 #include "platform/net/net_packet.h"
 #include "windows/special_msg_ui.h"
 #include "world/creature_fixture.h"
+#include "world/notice_feed_fixture.h"
 
 namespace worldtest {
 
@@ -56,12 +57,7 @@ protected:
 
     static std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
     // The notices' texts, oldest first.
-    static std::vector<std::wstring> NoticeTexts() {
-        std::vector<std::wstring> texts;
-        for (const CSpecialMsgUI::Notice& notice : CSpecialMsgUI::Find()->GetNotices())
-            texts.push_back(notice.text);
-        return texts;
-    }
+    static std::vector<std::wstring> NoticeTexts() { return NoticeLines(); }
 
     FakeNetClient client;
     MessageDispatcher dispatcher;

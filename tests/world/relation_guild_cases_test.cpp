@@ -18,6 +18,7 @@
 #include "windows/special_msg_ui.h"
 #include "windows/target_info.h"
 #include "world/consortia.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
@@ -33,8 +34,8 @@ using worldtest::WindowLife;
 constexpr int32_t kHeroId = 7;
 
 const WindowLife kWindows[] = {
-    Life<CSpecialMsgUI>(), Life<CRelationUI>(),  Life<CConsortiaUI>(),
-    Life<TargetInfo>(),    Life<MessageBoxUI>(),
+    worldtest::NoticeFeedLife(), Life<CRelationUI>(),  Life<CConsortiaUI>(),
+    Life<TargetInfo>(),          Life<MessageBoxUI>(),
 };
 
 std::vector<std::string> Names(const std::vector<RelationRecord>& records) {
@@ -120,8 +121,8 @@ TEST_F(RelationGuildCasesTest, AFriendRequestsAnswerBecomesItsNotice) {
         {1, {}},
     };
     for (const Case& c : cases) {
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::DropNoticeFeed();
+        worldtest::MakeNoticeFeed();
         Offer(peer::RelationRequestAnswer("Ann", c.result));
         EXPECT_EQ(NoticeTexts(), c.notices) << "result " << int{c.result};
     }
@@ -191,8 +192,8 @@ TEST_F(RelationGuildCasesTest, ARefusedFoundationShowsTheGuildBoxAndANotice) {
         {9, "CannotCreate", "CannotCreate1"},
     };
     for (const Case& c : cases) {
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::DropNoticeFeed();
+        worldtest::MakeNoticeFeed();
         MessageBoxUI::Find()->code = 0;
         Offer(peer::ConsortiaCreateResponse({kHeroId, "Hero", 12, 3}, "Oaks", "", c.result));
         EXPECT_EQ(hero->consortia, nullptr) << c.box;

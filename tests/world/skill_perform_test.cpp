@@ -19,6 +19,7 @@
 #include "world/combat_fixture.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
 namespace {
@@ -57,7 +58,7 @@ protected:
         data = std::make_unique<combattest::CombatData>(dir_.path(), Table());
         g_pNetClient = &net;
         CIntoneUI::GetInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::MakeNoticeFeed();
         wolf = CreateMonster("wolf", module(), 10001, 4.0f, 3.0f);
         ASSERT_NE(wolf, nullptr);
         main->kind = OBJECT_PLAYER;
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override {
         CIntoneUI::DestroyInstance();
-        CSpecialMsgUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
         g_pNetClient = nullptr;
         data.reset();
         platform::SetClockSource(nullptr);
@@ -158,21 +159,21 @@ TEST_F(SkillPerformTest, AnInterruptionEndsACastHereOrAsksTheServer) {
     main->InterruptCast(true);
     EXPECT_EQ(main->state, STATE_STAND);
     EXPECT_FALSE(CIntoneUI::Find()->IsCasting());
-    ASSERT_EQ(CSpecialMsgUI::Find()->GetNotices().size(), 1u);
-    EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices()[0].text, L"Skill09");
+    ASSERT_EQ(worldtest::NoticeLines().size(), 1u);
+    EXPECT_EQ(worldtest::NoticeLines()[0], L"Skill09");
 
     // Outside a cast nothing happens, either way.
     main->InterruptCast(true);
     main->InterruptCast(false);
     EXPECT_EQ(net.sent.size(), 1u);
-    EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices().size(), 1u);
+    EXPECT_EQ(worldtest::NoticeLines().size(), 1u);
 
     // Another object's cast ends silently.
     CPlayer* other = NewPlayer(2);
     other->PerformSkill(wolf, v3d::Vector3(), 0, kBolt);
     other->InterruptCast(true);
     EXPECT_EQ(other->state, STATE_STAND);
-    EXPECT_EQ(CSpecialMsgUI::Find()->GetNotices().size(), 1u);
+    EXPECT_EQ(worldtest::NoticeLines().size(), 1u);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "windows/trade_ui.h"
 #include "world/bag.h"
 #include "world/creature_fixture.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
@@ -54,9 +55,9 @@ using worldtest::Life;
 using worldtest::WindowLife;
 
 const WindowLife kWindows[] = {
-    Life<CSpecialMsgUI>(), Life<ItemBagsUI>(),    Life<TradeUI>(),   Life<StallSellUI>(),
-    Life<StallBuyUI>(),    Life<HandUI>(),        Life<NPCTalkUI>(), Life<NPCTradeUI>(),
-    Life<NewSkillUI>(),    Life<NewGodSkillUI>(), Life<CMall>(),
+    worldtest::NoticeFeedLife(), Life<ItemBagsUI>(),    Life<TradeUI>(),   Life<StallSellUI>(),
+    Life<StallBuyUI>(),          Life<HandUI>(),        Life<NPCTalkUI>(), Life<NPCTradeUI>(),
+    Life<NewSkillUI>(),          Life<NewGodSkillUI>(), Life<CMall>(),
 };
 
 class StallTradeCasesTest : public worldtest::PumpCasesTest {

@@ -15,6 +15,7 @@
 #include "windows/relation_ui.h"
 #include "windows/rep_que_ui.h"
 #include "windows/special_msg_ui.h"
+#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
@@ -26,9 +27,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using worldtest::Life;
 
-const worldtest::WindowLife kWindows[] = {Life<CSpecialMsgUI>(), Life<CChatUI>(),     Life<CRelationUI>(),
-                                          Life<CRepQueUI>(),     Life<DesignateUI>(), Life<CPersonalInfoUI>(),
-                                          Life<ItemBagsUI>()};
+const worldtest::WindowLife kWindows[] = {
+    worldtest::NoticeFeedLife(), Life<CChatUI>(),         Life<CRelationUI>(), Life<CRepQueUI>(),
+    Life<DesignateUI>(),         Life<CPersonalInfoUI>(), Life<ItemBagsUI>()};
 
 class TitleQueueCasesTest : public worldtest::PumpCasesTest {
 protected:
@@ -235,8 +236,8 @@ TEST_F(TitleQueueCasesTest, ResultsAndScoresNeedTheTeamsDungeon) {
     };
     for (const auto& c : results) {
         SCOPED_TRACE(c.what);
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        worldtest::DropNoticeFeed();
+        worldtest::MakeNoticeFeed();
         Start(c.state, 3);
         Receive(c.message);
         EXPECT_EQ(NoticeTexts(), c.notices);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/notice_feed_fixture.h"
+
 // The windows a handler test reaches, made as the game screen's entry makes them and dropped
 // after the test, whatever their type.
 namespace worldtest {
@@ -13,6 +15,9 @@ template <class Window>
 constexpr WindowLife Life() {
     return {[] { Window::GetInstance(); }, &Window::DestroyInstance};
 }
+
+// The notice window is built from its layout, as the game's entry builds it.
+constexpr WindowLife NoticeFeedLife() { return {&MakeNoticeFeed, &DropNoticeFeed}; }
 
 template <class Lives>
 void MakeWindows(const Lives& lives) {
