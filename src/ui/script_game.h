@@ -73,7 +73,8 @@ public:
 class IScriptBags {
 public:
     virtual ~IScriptBags() = default;
-    // The first slot (bag * 24 + slot) whose item type lies in [lower, upper); -1 when none.
+    // The first slot (bag * 24 + slot) whose item's base id lies in [lower, upper); -1 when none.
+    // The scripts ask for id ranges (4000 to 4029 the life potions, 4030 to 4059 the mana ones).
     virtual int32_t FindItemByType(int32_t lower, int32_t upper) = 0;
     virtual void UseRemedy(int32_t slot) = 0;
 };

@@ -1,34 +1,68 @@
-// The bags window's use of an item and the scripts' potions.
+// The bags window's use, wear and sale of an item, its cool-down sweeps and the scripts' potions.
 #include <cstdint>
 
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
+#include "effects/skill_controler_info.h"
+#include "effects/skill_record.h"
 #include "effects/spell_manager.h"
 #include "msg/message_id.h"
+#include "msg/move_item_request.h"
 #include "msg/request.h"
+#include "msg/sell_request.h"
 #include "msg/use_item_request.h"
+#include "ui/gui_tab_bar.h"
+#include "windows/auto_fight_ui.h"
+#include "windows/equip_forge_ui.h"
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_counter_ui.h"
+#include "windows/new_god_skill_ui.h"
+#include "windows/new_skill_ui.h"
 #include "windows/npc_trade_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/stall_sell_ui.h"
 #include "windows/storage_ui.h"
 #include "windows/trade_ui.h"
 #include "world/player.h"
+#include "world/combat.h"
 
 namespace {
 
+constexpr float kCommonSweepSeconds = 1.0f;
+
 template <class Window>
-bool IsOpen() {
-    return Window::HasInstance() && Window::GetInstance()->IsShown();
+bool IsShownWindow() {
+    const Window* window = Window::Find();
+    return window && window->IsShown();
 }
 
 // A use waits while the player deals with items in another window.
 bool ItemWindowOpen() {
-    return IsOpen<StorageUI>() || IsOpen<NPCTradeUI>() || IsOpen<TradeUI>() || IsOpen<StallSellUI>() ||
-           IsOpen<ItemCounterUI>();
+    return IsShownWindow<StorageUI>() || IsShownWindow<NPCTradeUI>() || IsShownWindow<TradeUI>() ||
+           IsShownWindow<StallSellUI>() || IsShownWindow<ItemCounterUI>();
+}
+
+// The skill's cooling time in whole seconds, 0 when the skill is unknown.
+int32_t CoolingSeconds(int32_t skillId) {
+    SkillControlerInfo* set = GetSkillControler(skillId, MainPlayer);
+    return set && set->record ? set->record->coolingTime : 0;
+}
+
+void Sweep(CoolDownIcon& icon, float seconds, bool shown) {
+    icon.SetDuration(seconds);
+    icon.Start(0);
+    if (shown) icon.Show();
+}
+
+// The bars that hold the item's skill start its cool-down with the item's use.
+void StartBarCoolDowns(int32_t skillId) {
+    if (NewSkillUI* bar = NewSkillUI::Find()) bar->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
+    if (AutoFightUI* fight = AutoFightUI::Find())
+        fight->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
+    if (NewGodSkillUI* godBar = NewGodSkillUI::Find(); godBar && godBar->slotSkill == skillId)
+        Sweep(godBar->coolDown, static_cast<float>(CoolingSeconds(skillId)), true);
 }
 
 class BagsPiece : public UI::IScriptBags {
@@ -47,14 +81,16 @@ bool ItemBagsUI::UseItem(ItemRecord* item, int32_t bag, int32_t slot) {
     CPlayer* player = MainPlayer;
     if (player == nullptr || item == nullptr || item->base == nullptr || item->state != ITEM_FREE)
         return false;
-    if ((bag == -1 && slot == -1) || player->state == STATE_CAST || ItemWindowOpen()) return false;
+    if ((bag == -1 && slot == -1) || player->state == STATE_CAST || ItemWindowOpen() ||
+        player->trade.state != Trade::kStateNone)
+        return false;
     if (!player->UseItem(item)) return false;
-    const bool skillUse = item->base->use && item->base->skill != -1;
+    const int32_t skill = item->base->skill;
+    const bool skillUse = item->base->use && skill != -1;
     SpellManager* spells = SpellManager::Existing();
     if (skillUse && spells != nullptr && !spells->IsSecondElapsed()) {
-        if (CSpecialMsgUI::HasInstance())
-            CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER,
-                                                     TextTable::Instance()->GetMessage("Skill06"));
+        if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
+            notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("Skill06"));
         return false;
     }
     item->state = ITEM_USE_WAITING;
@@ -62,10 +98,86 @@ bool ItemBagsUI::UseItem(ItemRecord* item, int32_t bag, int32_t slot) {
     request.bag = static_cast<int16_t>(bag);
     request.slot = static_cast<int16_t>(slot);
     SendRequest(request);
-    if (HandUI::HasInstance()) HandUI::GetInstance()->Clear();
+    if (HandUI* hand = HandUI::Find()) hand->Clear();
     Refresh();
-    if (skillUse && spells != nullptr) spells->MarkTick();
+    if (!skillUse) return true;
+    StartBarCoolDowns(skill);
+    StartItemCooldown(skill);
+    if (spells != nullptr) spells->MarkTick();
     return true;
+}
+
+bool ItemBagsUI::UseItemById(int32_t itemId) {
+    CPlayer* player = MainPlayer;
+    if (player == nullptr || player->status.BlocksItems()) return false;
+    int32_t bag = -1;
+    int32_t slot = -1;
+    ItemRecord* item = player->FindItemById(itemId, &bag, &slot);
+    if (item == nullptr || item->base == nullptr || !item->base->use || !player->UseItem(item)) return false;
+    item->state = ITEM_USE_WAITING;
+    MsgUseOrEquipItem request = MakeRequest<MsgUseOrEquipItem>(MSG_USEOREQUIP_ITEM);
+    request.bag = static_cast<int16_t>(bag);
+    request.slot = static_cast<int16_t>(slot);
+    SendRequest(request);
+    Refresh();
+    return true;
+}
+
+void ItemBagsUI::MoveItem(ItemRecord* item, int32_t position, int32_t bag, int32_t slot) {
+    CPlayer* player = MainPlayer;
+    if (player == nullptr || item == nullptr || item->base == nullptr || player->state == STATE_CAST) return;
+    const ItemBase& base = *item->base;
+    if (item->level > static_cast<int32_t>(player->level) || base.slotType > EquipSlotPet) return;
+    if (base.slotType == EquipSlotStylish &&
+        ((base.sexBind != -1 && base.sexBind != player->sex) || (base.camp != -1 && base.camp != player->faction)))
+        return;
+    item->state = ITEM_USE_WAITING;
+    MsgMoveItem request = MakeRequest<MsgMoveItem>(MSG_MOVE_ITEM);
+    request.sourceBag = static_cast<int16_t>(position);
+    request.sourceSlot = -1;
+    request.targetBag = static_cast<int16_t>(bag);
+    request.targetSlot = static_cast<int16_t>(slot);
+    SendRequest(request);
+    if (HandUI* hand = HandUI::Find()) hand->Clear();
+    Refresh();
+    CloseForge();
+}
+
+void ItemBagsUI::SellItem(ItemRecord* item, int32_t bag, int32_t slot) {
+    if (item == nullptr || item->base == nullptr || item->state != ITEM_FREE || !IsShownWindow<NPCTradeUI>())
+        return;
+    MsgSell request = MakeRequest<MsgSell>(MSG_SELL);
+    request.bag = static_cast<int16_t>(bag);
+    request.slot = static_cast<int16_t>(slot);
+    SendRequest(request);
+    item->state = ITEM_FOR_SALE;
+    Refresh();
+}
+
+void ItemBagsUI::CloseForge() {
+    if (EquipForgeUI* forge = EquipForgeUI::Find()) {
+        forge->Reset();
+        forge->Show(false);
+    }
+}
+
+void ItemBagsUI::StartItemCooldown(int32_t skillId) {
+    const CPlayer* player = MainPlayer;
+    if (skillId == -1 || player == nullptr) return;
+    const auto coolingTime = static_cast<float>(CoolingSeconds(skillId));
+    const int32_t activeBag = bagTabs_.Get() ? bagTabs_.Get()->GetActiveTab() : 0;
+    for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
+        if (player->bags[bag].enabled == 0) continue;
+        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
+            const ItemBase* base = player->bags[bag].slots[slot].base;
+            if (base == nullptr || base->skill <= 0) continue;
+            CoolDownIcon& icon = coolDowns[static_cast<size_t>(bag * Bag::kSlots + slot)];
+            if (base->skill == skillId)
+                Sweep(icon, coolingTime, bag == activeBag);
+            else if (icon.HasLessLeftThan(kCommonSweepSeconds))
+                Sweep(icon, kCommonSweepSeconds, bag == activeBag);
+        }
+    }
 }
 
 int32_t ItemBagsUI::FindItemInIdRange(int32_t lower, int32_t upper) const {

@@ -8,6 +8,12 @@ float ObjectStatus::HoldValue() const {
     return value;
 }
 
+bool ObjectStatus::BlocksItems() const {
+    float value;
+    std::memcpy(&value, attributes.data() + kItemBlockOffset, sizeof value);
+    return value > 0.0f;
+}
+
 void ObjectStatus::Clear() {
     stateIds.clear();
     attributes.fill(0);

@@ -12,6 +12,9 @@ struct ObjectStatus {
     static constexpr size_t kAttributeBlockSize = 148;
     // Within the block: the float that, turning to exactly 1, stops the object where it stands.
     static constexpr size_t kHoldValueOffset = 84;
+    // The block's 26th four-byte value (index 25): above zero, the object may not use, wear or
+    // move items.
+    static constexpr size_t kItemBlockOffset = 100;
 
     // The state ids in the server's order.
     std::vector<int32_t> stateIds;
@@ -19,6 +22,7 @@ struct ObjectStatus {
     std::array<uint8_t, kAttributeBlockSize> attributes{};
 
     float HoldValue() const;
+    bool BlocksItems() const;
     // No states, the block zeroed: what a new or reused object starts with.
     void Clear();
 };

@@ -31,6 +31,7 @@
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/message_box_ui.h"
+#include "windows/npc_trade_ui.h"
 #include "windows/prentice.h"
 #include "windows/quest_info_ui.h"
 #include "windows/relation_ui.h"
@@ -140,6 +141,7 @@ protected:
     }
     void DropWindows() {
         ItemBagsUI::DestroyInstance();
+        NPCTradeUI::DestroyInstance();
         QuestInfoUI::DestroyInstance();
         StallBuyUI::DestroyInstance();
         CRelationUI::DestroyInstance();
@@ -233,10 +235,15 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
     const auto repMembers = [](std::vector<std::string> names) {
         return [names] { EXPECT_EQ(CRelationUI::Find()->GetRepMembers(), names); };
     };
-    const auto noCall = [] {
-        EXPECT_FALSE(ItemBagsUI::Find()->GetLastMove());
-        EXPECT_FALSE(ItemBagsUI::Find()->GetLastSale());
-    };
+    const auto noCall = [&] { EXPECT_EQ(item().state, ITEM_FREE); };
+    Bytes move = Request(MSG_MOVE_ITEM, 80);
+    Put16(move, 8, 7);
+    Put16(move, 10, -1);
+    Put16(move, 12, kBag);
+    Put16(move, 14, kSlot);
+    Bytes sell = Request(MSG_SELL, 8);
+    Put16(sell, 4, kBag);
+    Put16(sell, 6, kSlot);
 
     struct Case {
         const char* label;
@@ -265,16 +272,12 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
         {"bind on equip, OK: moved to the position",
          MSGBOX_EQUIP_BINDING_ITEM,
          true,
-         [&] { AskAboutItem(7); },
-         {},
          [&] {
-             const auto& move = ItemBagsUI::Find()->GetLastMove();
-             ASSERT_TRUE(move);
-             EXPECT_EQ(move->item, &item());
-             EXPECT_EQ(move->position, 7);
-             EXPECT_EQ(move->bag, kBag);
-             EXPECT_EQ(move->slot, kSlot);
-         }},
+             AskAboutItem(7);
+             MainPlayer->level = 1;  // the armour's own level
+         },
+         {move},
+         [&] { EXPECT_EQ(item().state, ITEM_USE_WAITING); }},
         {"bind on equip, Cancel: the cursor lets go",
          MSGBOX_EQUIP_BINDING_ITEM,
          false,
@@ -290,15 +293,12 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
         {"sale, OK: sold",
          MSGBOX_SELL_ITEM,
          true,
-         [&] { AskAboutItem(); },
-         {},
          [&] {
-             const auto& sale = ItemBagsUI::Find()->GetLastSale();
-             ASSERT_TRUE(sale);
-             EXPECT_EQ(sale->item, &item());
-             EXPECT_EQ(sale->bag, kBag);
-             EXPECT_EQ(sale->slot, kSlot);
-         }},
+             AskAboutItem();
+             NPCTradeUI::GetInstance()->Show(true);
+         },
+         {sell},
+         [&] { EXPECT_EQ(item().state, ITEM_FOR_SALE); }},
         {"sale, Cancel: the cursor keeps its item",
          MSGBOX_SELL_ITEM,
          false,
@@ -544,13 +544,11 @@ TEST_F(MessageBoxActionsTest, ABagQuestionAboutAnItemThatWentHandsNothingOn) {
             Press(code, true);
         }
         EXPECT_TRUE(net.sent.empty());
-        EXPECT_FALSE(ItemBagsUI::Find()->GetLastMove());
-        EXPECT_FALSE(ItemBagsUI::Find()->GetLastSale());
         DropWindows();
     }
 }
 
-TEST_F(MessageBoxActionsTest, CancelMarksTheEquipmentSlotsAgainAndOnlyCodesInItsColumnAct) {
+TEST_F(MessageBoxActionsTest, OnlyCodesInTheirButtonsColumnAct) {
     MakeWindows();
     int32_t ran = 0;
     const MessageBoxActions::Handler count = [&](MessageBoxUI&) {
@@ -569,10 +567,8 @@ TEST_F(MessageBoxActionsTest, CancelMarksTheEquipmentSlotsAgainAndOnlyCodesInIts
     };
     for (const Case& c : cases) {
         ran = 0;
-        const int32_t marks = ItemBagsUI::Find()->GetHighlightCount();
         Press(c.code, c.ok);
         EXPECT_EQ(ran, c.runs) << c.code << (c.ok ? " OK" : " Cancel");
-        EXPECT_EQ(ItemBagsUI::Find()->GetHighlightCount() - marks, c.ok ? 0 : 1) << c.code;
     }
     for (int32_t code : codes) MessageBoxActions::Unregister(code);
 }

@@ -27,6 +27,12 @@ CELLS = {
     # The flash once a cool-down ends: 11 frames on the row at 864 from 432, drawn over the last
     # frames of the sweep's second row, which the animation never shows side by side.
     "cooldown_flash": ("icon.rvo", 432, 864, 11, 1, "flash"),
+    # The lock over a slot whose item waits for the server, also the picture of the equipment
+    # positions not open to the player (create and pet); the lock mark reads it one pixel in.
+    "lock": ("icon.rvo", 576, 0, 1, 1, "lock"),
+    # The empty equipment positions, one outline each: weapon, leggins, armour, head, cuff,
+    # glove, shoes, girdle, amulet, ring.
+    "equip_empty": ("icon.rvo", 540, 792, 10, 1, "outline"),
     # The item sheets: an 8 x 8 grid of one kind of item each, varied by column and row.
     "weapon1": ("icon/weapon1.rvo", 0, 0, 8, 8, "sword"),
     "weapon2": ("icon/weapon2.rvo", 0, 0, 8, 8, "sword"),
@@ -127,7 +133,35 @@ def draw_items(image, name):
                         break
 
 
-DRAWINGS = {"sweep": draw_sweep, "flash": draw_flash}
+def draw_lock(image, name):
+    for _, x0, y0 in frames(name):
+        layers = [(box(-0.45, -0.05, 0.45, 0.7), GOLD), (disc(0, -0.3, 0.38), GOLD), (disc(0, -0.3, 0.2), (0, 0, 0, 0)),
+                  (box(-0.2, -0.3, 0.2, -0.05), (0, 0, 0, 0)), (disc(0, 0.3, 0.12), (60, 40, 20))]
+        for y in range(CELL):
+            for x in range(CELL):
+                u, v = (x + 0.5) / CELL * 2 - 1, (y + 0.5) / CELL * 2 - 1
+                image.put(x0 + x, y0 + y, (0, 0, 0, 0))
+                for test, colour in reversed(layers):
+                    if test(u, v):
+                        image.put(x0 + x, y0 + y, colour if len(colour) == 4 else colour + (255,))
+                        break
+
+
+OUTLINES = ["sword", "armour", "armour", "hat", "tool", "paw", "tool", "ore", "jewel", "jewel"]
+
+
+def draw_outlines(image, name):
+    for n, x0, y0 in frames(name):
+        image.fill(x0, y0, CELL, CELL, (0, 0, 0, 0))
+        layers = SHAPES[OUTLINES[n]]((90, 92, 100))
+        for y in range(CELL - 6):
+            for x in range(CELL - 6):
+                u, v = (x + 0.5) / (CELL - 6) * 2 - 1, (y + 0.5) / (CELL - 6) * 2 - 1
+                if any(test(u, v) for test, _ in layers):
+                    image.put(x0 + 3 + x, y0 + 3 + y, (90, 92, 100, 150))
+
+
+DRAWINGS = {"sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
 
 
 def main():

@@ -89,6 +89,13 @@ CELLS = {
     "volume_track": (288, 0, 1, 8, 1),
     # The forge window's slot: a sunken 36-pixel square that an item icon covers.
     "forge_slot": (700, 300, 36, 36, 1),
+    # The bags window: its background at half size (the window doubles it), the slot frame of
+    # bag and equipment buttons, the gold strip over the money and the slice behind each amount
+    # (both stretched by the window).
+    "bags_back": (256, 560, 133, 241, 1),
+    "bag_slot": (400, 560, 38, 38, 4),
+    "bags_strip": (440, 560, 1, 2, 1),
+    "bags_money": (444, 560, 4, 20, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -459,6 +466,24 @@ def draw_forge(image):
     image.frame(x, y, w, h, BORDER_DARK, GOLD)
 
 
+def draw_bags(image):
+    x, y, w, h, _ = CELLS["bags_back"]
+    for yy in range(h):
+        # A dark plate that lightens a little toward its foot.
+        shade = 22 + yy * 14 // h
+        image.fill(x, y + yy, w, 1, (shade, shade, shade + 10, 235))
+    for k, (sx, sy, sw, sh) in enumerate(states("bag_slot")):
+        rim = [BORDER_DARK, GOLD, (230, 200, 120), (70, 70, 70)][k]
+        image.fill(sx, sy, sw, sh, (12, 14, 22, 255))
+        image.frame(sx, sy, sw, sh, rim, rim)
+        image.frame(sx + 1, sy + 1, sw - 2, sh - 2, (52, 56, 70), (34, 36, 48))
+    x, y, w, h, _ = CELLS["bags_strip"]
+    image.fill(x, y, w, h, GOLD)
+    x, y, w, h, _ = CELLS["bags_money"]
+    image.fill(x, y, w, h, (8, 10, 16, 220))
+    image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -476,6 +501,7 @@ def main():
     draw_system_bar(image)
     draw_settings(image)
     draw_forge(image)
+    draw_bags(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

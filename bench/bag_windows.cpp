@@ -1,0 +1,150 @@
+// The bags window on the null device, built from the content tree's layout (run from the content
+// folder): a refresh with all 96 slots and 15 equipment positions filled, a frame's bag
+// synchronisation with nothing changed, and the window's draw calls against its texture changes
+// in the same frames. Against the 16.7 ms frame a refresh should stay within 5 % and the
+// synchronisation within 0.5 %; the draw calls should be no more than the texture changes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "core/application.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/text_table.h"
+#include "gui_screen.h"
+#include "msg/message_pump.h"
+#include "platform/d3d9/d3d9.h"
+#include "sbase/data_root.h"
+#include "ui/interface_mgr.h"
+#include "v3d/d3d9/overlay_entry.h"
+#include "windows/hand_ui.h"
+#include "windows/item_bags_ui.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// The window shown over a player whose bags and equipment are full: stacks of potions in the
+// bags (some locked, so that the lock marks draw), a sword at every equipment position.
+class BagsScreen {
+public:
+    bool Start() {
+        if (!screen_.Start()) return false;
+        sbase::SetLocalizationRoot("./Localization/zh_cn");
+        g_pGUIManager = screen_.gui;
+        if (!TextTable::Instance()->Load()) return false;
+        InterfaceMgr* loader = InterfaceMgr::GetInstance();
+        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
+            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
+            return false;
+        potion_.id = 4002;
+        potion_.overlap = 99;
+        potion_.slotType = EquipSlotConsumeItem;
+        potion_.icon[0] = 36.0f;
+        potion_.texture = "Icon\\consume.rvo";
+        sword_.id = 1001;
+        sword_.equip = true;
+        sword_.texture = "Icon\\weapon1.rvo";
+        player_.SetBagCount(4);
+        for (int32_t index = 0; index < 96; ++index) {
+            ItemRecord& item = player_.bags[index / Bag::kSlots].slots[index % Bag::kSlots];
+            item.base = &potion_;
+            item.count = index % 20 + 1;
+            item.state = index % 7 == 0 ? ITEM_MOVE_WAITING : ITEM_FREE;
+        }
+        for (int32_t e = 0; e < kEquipPositions; ++e) player_.GetEquipment(e)->base = &sword_;
+        player_.money = 123456789;
+        MainPlayer = &player_;
+        g_pNetClient = nullptr;
+        bags = ItemBagsUI::GetInstance();
+        if (!bags->Init()) return false;
+        bags->Show(true);
+        bags->TakeSnapshot();
+        return true;
+    }
+    ~BagsScreen() {
+        ItemBagsUI::DestroyInstance();
+        InterfaceMgr::Release();
+        delete TextTable::Instance();
+        MainPlayer = nullptr;
+        g_pGUIManager = nullptr;
+    }
+
+    // Texture or clip changes between consecutive entries of the frame's overlay queue.
+    int QueueChanges() const {
+        const v3d::OctreeSceneManager& scene = *screen_.scene;
+        int changes = scene.get_overlay_count() > 0 ? 1 : 0;
+        for (uint32_t i = 1; i < scene.get_overlay_count(); ++i) {
+            const v3d::OverlayEntry& a = scene.get_overlay_entry(i - 1);
+            const v3d::OverlayEntry& b = scene.get_overlay_entry(i);
+            const bool clip = a.clip_left != b.clip_left ||
+                              (b.clip_left != -1 && (a.clip_top != b.clip_top || a.clip_right != b.clip_right ||
+                                                     a.clip_bottom != b.clip_bottom));
+            changes += a.texture != b.texture || clip;
+        }
+        return changes;
+    }
+
+    benchsupport::GuiScreen screen_;
+    ItemBagsUI* bags = nullptr;
+
+private:
+    CPlayer player_;
+    ItemBase potion_{};
+    ItemBase sword_{};
+};
+
+void ReportShare(benchmark::State& state, double limitPercent) {
+    // Seconds per iteration, as a percentage of the frame's milliseconds.
+    state.counters["frame_share_percent"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameMs / 1.0e5,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["limit_percent"] = limitPercent;
+}
+
+void BM_RefreshFullBags(benchmark::State& state) {
+    BagsScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    for (auto _ : state) screen.bags->Refresh();
+    ReportShare(state, 5.0);
+}
+BENCHMARK(BM_RefreshFullBags)->Unit(benchmark::kMicrosecond);
+
+void BM_SyncNothingChanged(benchmark::State& state) {
+    BagsScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    for (auto _ : state) screen.bags->UpdatePerFrame();
+    ReportShare(state, 0.5);
+}
+BENCHMARK(BM_SyncNothingChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_BagsFrameDrawCalls(benchmark::State& state) {
+    BagsScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    uint64_t draws = 0;
+    uint64_t changes = 0;
+    for (auto _ : state) {
+        platform::d3d9::ResetDeviceStats(screen.screen_.system->get_device());
+        screen.screen_.gui->Render();
+        changes += static_cast<uint64_t>(screen.QueueChanges());
+        screen.screen_.scene->render(screen.screen_.camera, screen.screen_.viewport.get());
+        draws += platform::d3d9::GetDeviceStats(screen.screen_.system->get_device())->drawCalls;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls_per_frame"] = static_cast<double>(draws) / frames;
+    state.counters["texture_changes_per_frame"] = static_cast<double>(changes) / frames;
+    state.counters["draw_calls_per_change"] = static_cast<double>(draws) / static_cast<double>(changes);
+}
+BENCHMARK(BM_BagsFrameDrawCalls)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

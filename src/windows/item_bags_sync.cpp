@@ -1,0 +1,86 @@
+// Keeping the server's picture of the bags: every slot whose item changed since the server was
+// last told is reported once.
+#include <cstring>
+
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/item_data.h"
+#include "msg/kitbag_sync_request.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
+#include "windows/item_bags_ui.h"
+#include "windows/storage_ui.h"
+#include "world/player.h"
+
+namespace {
+
+// The live slots as the snapshot keeps them: an empty slot or one of a bag not owned is an
+// empty record.
+void CopyLiveSlots(std::array<ItemRecord, ItemBagsUI::kSlotCount>& into) {
+    for (size_t index = 0; index < into.size(); ++index) {
+        const auto bag = static_cast<int32_t>(index) / Bag::kSlots;
+        const auto slot = static_cast<int32_t>(index) % Bag::kSlots;
+        const ItemRecord* live = MainPlayer ? MainPlayer->GetBagItem(bag, slot) : nullptr;
+        if (live != nullptr && live->base != nullptr) {
+            into[index] = *live;
+        } else {
+            into[index] = ItemRecord{};
+            into[index].Clear();
+        }
+    }
+}
+
+// Everything the server knows of an item: its id as well as its fields, so that an item that
+// became another with equal fields is still reported.
+bool SameForServer(const ItemRecord& a, const ItemRecord& b) {
+    const ItemData left = a.ToItemData();
+    const ItemData right = b.ToItemData();
+    return std::memcmp(&left, &right, sizeof left) == 0;
+}
+
+void SendSlot(const ItemRecord& item, int32_t bag, int32_t slot) {
+    MsgKitbagSync request = MakeRequest<MsgKitbagSync>(MSG_KITBAG_SYNC);
+    request.bag = bag;
+    request.slot = slot;
+    if (item.base == nullptr) {
+        request.itemId = MsgKitbagSync::kEmptySlot;
+        SendRequest(request);
+        return;
+    }
+    const ItemData data = item.ToItemData();
+    request.itemId = item.base->id;
+    request.level = item.level;
+    request.appendLevel = item.appendLevel;
+    request.count = item.count;
+    request.bind = item.bind != 0 ? 1 : 0;
+    for (int append = 0; append < ItemRecord::kAppendSlots; ++append) request.appendIds[append] = data.appendIds[append];
+    SendRequest(request);
+}
+
+}  // namespace
+
+void ItemBagsUI::TakeSnapshot() {
+    CopyLiveSlots(snapshot_);
+    syncPending_ = true;
+}
+
+void ItemBagsUI::UpdatePerFrame() {
+    CPlayer* player = MainPlayer;
+    if (!syncPending_ || player == nullptr) return;
+    const ItemRecord* stylish = player->GetEquipment(EQUIP_STYLISH);
+    if (stylish && stylish->base && appearanceHidden_ && player->armourGlow > 0)
+        player->UpdateEquipEffect(CPlayer::kGlowRemoveArmour);
+    if (player->state == STATE_CAST)
+        if (StorageUI* storage = StorageUI::Find()) storage->Show(false);
+    CopyLiveSlots(current_);
+    for (size_t index = 0; index < kSlotCount; ++index) {
+        if (SameForServer(snapshot_[index], current_[index])) continue;
+        SendSlot(current_[index], static_cast<int32_t>(index) / Bag::kSlots, static_cast<int32_t>(index) % Bag::kSlots);
+        if (current_[index].base != nullptr) {
+            snapshot_[index] = current_[index];
+        } else {
+            snapshot_[index] = ItemRecord{};
+            snapshot_[index].Clear();
+        }
+    }
+}
