@@ -39,6 +39,8 @@ struct ItemRecord {
     uint8_t shopPriceKinds[3] = {};
     int32_t shopPrices[3] = {};
     uint8_t shopPriceCount = 0;
+    // The mall's discount: the percent of a stone price to pay.
+    int32_t shopDiscount = 100;
     int32_t forgeMarks = 0;  // units marked as forge material (never more than count)
     ItemExpiryTime expiry;
     const ItemAppend* appends[kAppendSlots] = {};

@@ -37,6 +37,11 @@ struct ActiveSkillDisplay {
 // listed, their levels and the points.
 class CSkillViewWindowUI : public GameWindowOf<CSkillViewWindowUI> {
 public:
+    // One passive tree page per class until the window's layout gives its pages.
+    static constexpr int32_t kClassPages = 4;
+    int32_t GetPageCount() const { return pageCount_; }
+    void SetPageCount(int32_t count) { pageCount_ = count; }
+
     // The class page shown, with the value that goes with it.
     void SelectTab(int32_t tab, int32_t value) {
         tab_ = tab;
@@ -100,6 +105,7 @@ private:
     friend class GameWindowOf<CSkillViewWindowUI>;
     CSkillViewWindowUI() = default;
 
+    int32_t pageCount_ = kClassPages;
     int32_t tab_ = 0;
     int32_t tabValue_ = 0;
     std::set<int32_t> learned_;

@@ -22,8 +22,8 @@ namespace {
 std::wstring LevelNamePrefix(const ItemRecord& item) {
     if (item.base->slotType == EquipSlotConsumeItem) return {};
     const ItemViewUI* colours = ItemViewUI::Find();
-    const ItemBaseColor* entry = colours ? colours->GetBaseColor(item.level) : nullptr;
-    return entry ? entry->name + L" " : std::wstring();
+    const BaseColorEntry* entry = colours ? colours->GetBaseColor(item.level) : nullptr;
+    return entry ? entry->BaseName + L" " : std::wstring();
 }
 
 }  // namespace

@@ -429,6 +429,35 @@ def filter_dat():
     return "\r\n".join(FILTER_WORDS) + "\r\n"
 
 
+# --- the item colours ----------------------------------------------------------------------
+
+# Item levels 1 to 8: the prefix before an item's name and the script's colour table for it;
+# append levels 1 to 9: the star text, the star line's colour and the append lines' colour.
+ITEM_LEVEL_COLORS = [
+    (1, "普通", "ItemColorCommon"), (2, "精良", "ItemColorFine"), (3, "优秀", "ItemColorGood"),
+    (4, "卓越", "ItemColorRare"), (5, "史诗", "ItemColorEpic"), (6, "传说", "ItemColorLegend"),
+    (7, "神话", "ItemColorMyth"), (8, "不朽", "ItemColorDivine"),
+]
+ITEM_APPEND_COLORS = [
+    (level, "★" * level, "ItemStarColor{}".format((level + 2) // 3), "ItemAppendColor") for level in range(1, 10)
+]
+
+
+def item_color_xml():
+    children = ["  <Equip>", "    <Base>"]
+    for level, name, colour in ITEM_LEVEL_COLORS:
+        children.append("      <Level{0} {1}/>".format(
+            level, attrs([("BaseLv", level), ("BaseName", name), ("BaseColor", colour)])))
+    children += ["    </Base>", "    <Append>"]
+    for level, star, colour, attribute_colour in ITEM_APPEND_COLORS:
+        children.append("      <Star{0} {1}/>".format(level, attrs(
+            [("AppendLv", level), ("AppendStar", star), ("AppendColor", colour),
+             ("AppAttributeColor", attribute_colour)])))
+    children += ["    </Append>", "  </Equip>"]
+    return xml_doc("ItemColor", "item level prefixes and append stars; colours name tables of ui_base.lua",
+                   children)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     target = os.path.join(root, "Localization", "zh_cn", "Settings", "Sys")
@@ -443,6 +472,7 @@ def main():
         "magic.ini": magic_ini(),
         "skill.ini": skill_ini(),
         "Filter.dat": filter_dat(),
+        "ItemColor.xml": item_color_xml(),
     }
     for name, text in files.items():
         with open(os.path.join(target, name), "wb") as out:

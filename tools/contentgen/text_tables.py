@@ -229,6 +229,74 @@ MESSAGES = [
     ("Silver", "银币"),
     ("Gold", "金币"),
     ("GroupIsFull", "副本队伍人数已满。"),
+    # the item tooltip: the split hint and the time left of a timed item
+    ("CaiFenText", "按住Shift拖动到空格子可以拆分"),
+    ("ThisItem", "本物品将在"),
+    ("Day", "天"),
+    ("Hour", "小时"),
+    ("Minute", "分钟"),
+    ("AutoDisappear", "后自动消失"),
+]
+
+# EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
+# names and the class names (item descriptions join them as the item table grows).
+TOOLTIP_DESCRIPTIONS = [
+    ("Binding", "已绑定"),
+    ("UnBinding", "未绑定"),
+    ("AllClass", "所有职业"),
+    ("ClassNone", "无职业"),
+    ("Class0", "战士"),
+    ("Class1", "枪兵"),
+    ("Class2", "祭司"),
+    ("Class3", "法师"),
+    ("Class4", "职业五"),
+    ("Class5", "职业六"),
+    ("SexBind0", "女性使用"),
+    ("SexBind1", "男性使用"),
+    ("Camp0", "斯巴达阵营"),
+    ("Camp1", "雅典阵营"),
+    ("AddProbability", "锻造成功率增加"),
+    ("Money", "金钱"),
+    ("BiJou", "钻石"),
+    ("Need", "需要"),
+    ("BindingGold", "绑定金币"),
+    ("Stone", "钻石"),
+    ("NewStone", "折后"),
+    ("AppendStar", "强化"),
+    ("MaxHPD", "生命上限"),
+    ("MaxMPD", "法力上限"),
+    ("Attack", "攻击力"),
+    ("AttackRadius", "攻击距离"),
+    ("AttackSpeed", "攻击速度"),
+    ("Defence", "防御力"),
+    ("HitD", "命中"),
+    ("MissD", "闪避"),
+    ("PhysicalDamageD", "物理伤害"),
+    ("MagicDamage", "魔法伤害"),
+    ("AcceptCure", "受到治疗"),
+    ("Cure", "治疗效果"),
+    ("MagicAk", "魔法攻击"),
+    ("MagicRec", "魔法防御"),
+    ("StateD", "状态几率"),
+    ("StateImmunityD", "状态抵抗"),
+    ("InjureImbibe", "伤害吸收"),
+    ("FuryAddAk", "怒气攻击"),
+    ("FuryAddRec", "怒气恢复"),
+    # the sample items' descriptions and their groups'
+    ("Sword01", "新兵常用的铁剑，轻便耐用。"),
+    ("Sword02", "精钢打造的长剑，锋利无比。"),
+    ("Sword03", "传说中英雄佩戴的宝剑。"),
+    ("Swords", "单手剑"),
+    ("SmallHealPotion", "恢复少量生命。"),
+    ("Consumables", "消耗品"),
+]
+
+# EquipName.dat: the sample items' names.
+ITEM_NAMES = [
+    ("Sword01", "铁剑"),
+    ("Sword02", "精钢长剑"),
+    ("Sword03", "英雄之剑"),
+    ("SmallHealPotion", "小型生命药水"),
 ]
 
 # SkillInfo.dat: the text of each active skill of the magic table, by its id.
@@ -335,7 +403,9 @@ def main():
     files["QuestItem.dat"] = key_table(QUEST_ITEMS)
     # The remaining tables are filled as the data that uses them arrives; they exist so that
     # loading reports every table present.
-    for name in ("EquipName", "EquipDescription", "NPCName", "QuestRegion"):
+    files["EquipDescription.dat"] = key_table(TOOLTIP_DESCRIPTIONS)
+    files["EquipName.dat"] = key_table(ITEM_NAMES)
+    for name in ("NPCName", "QuestRegion"):
         files[name + ".dat"] = key_table([])
     for name, sections in QUEST_FILES.items():
         files[os.path.join("Quest", name)] = quest_file(sections)

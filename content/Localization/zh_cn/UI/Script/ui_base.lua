@@ -11,6 +11,20 @@ ColorYellow = { r = 255, g = 236, b = 64, a = 255 }
 ColorPurple = { r = 200, g = 120, b = 255, a = 255 }
 ColorHover = { r = 255, g = 255, b = 255, a = 200 }
 
+-- Item names by level and append stars, as Settings/Sys/ItemColor.xml names them.
+ItemColorCommon = { r = 255, g = 255, b = 255, a = 255 }
+ItemColorFine = { r = 96, g = 224, b = 96, a = 255 }
+ItemColorGood = { r = 96, g = 160, b = 255, a = 255 }
+ItemColorRare = { r = 200, g = 120, b = 255, a = 255 }
+ItemColorEpic = { r = 255, g = 160, b = 48, a = 255 }
+ItemColorLegend = { r = 232, g = 200, b = 120, a = 255 }
+ItemColorMyth = { r = 240, g = 72, b = 64, a = 255 }
+ItemColorDivine = { r = 255, g = 236, b = 64, a = 255 }
+ItemStarColor1 = { r = 160, g = 224, b = 255, a = 255 }
+ItemStarColor2 = { r = 255, g = 200, b = 64, a = 255 }
+ItemStarColor3 = { r = 255, g = 96, b = 200, a = 255 }
+ItemAppendColor = { r = 128, g = 255, b = 160, a = 255 }
+
 local MainFontFile = "./Fonts/MainFont.ttf"
 
 FontNormal = { name = "FontNormal", size = 12, path = MainFontFile, flag = 0 }
