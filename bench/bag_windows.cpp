@@ -78,9 +78,10 @@ public:
         for (uint32_t i = 1; i < scene.get_overlay_count(); ++i) {
             const v3d::OverlayEntry& a = scene.get_overlay_entry(i - 1);
             const v3d::OverlayEntry& b = scene.get_overlay_entry(i);
-            const bool clip = a.clip_left != b.clip_left ||
-                              (b.clip_left != -1 && (a.clip_top != b.clip_top || a.clip_right != b.clip_right ||
-                                                     a.clip_bottom != b.clip_bottom));
+            const bool clip =
+                a.clip_left != b.clip_left ||
+                (b.clip_left != -1 && (a.clip_top != b.clip_top || a.clip_right != b.clip_right ||
+                                       a.clip_bottom != b.clip_bottom));
             changes += a.texture != b.texture || clip;
         }
         return changes;

@@ -11,8 +11,8 @@
 namespace {
 
 bool ItemColorFuzzAgrees(const Color& colour) {
-    return colour.fr == colour.r / 255.0f && colour.fg == colour.g / 255.0f && colour.fb == colour.b / 255.0f &&
-           colour.fa == colour.a / 255.0f;
+    return colour.fr == colour.r / 255.0f && colour.fg == colour.g / 255.0f &&
+           colour.fb == colour.b / 255.0f && colour.fa == colour.a / 255.0f;
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         }
         if (const AppendColorEntry* entry = colours->GetAppendColor(level)) {
-            if (entry->AppendStar.size() > ItemViewUI::kMaxColorText || !ItemColorFuzzAgrees(entry->AppendColor) ||
-                !ItemColorFuzzAgrees(entry->AppAttributeColor))
+            if (entry->AppendStar.size() > ItemViewUI::kMaxColorText ||
+                !ItemColorFuzzAgrees(entry->AppendColor) || !ItemColorFuzzAgrees(entry->AppAttributeColor))
                 __builtin_trap();
         }
     }

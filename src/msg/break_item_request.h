@@ -24,5 +24,5 @@ static_assert(sizeof(MsgBreakItem) == 16 && offsetof(MsgBreakItem, operation) ==
 enum BreakItemOperation : int16_t { BREAK_ITEM_OPENED = 0, BREAK_ITEM_ABANDONED = 1, BREAK_ITEM_SPLIT = 2 };
 
 // Sends the split request; the opened and abandoned forms take no target and count.
-bool SendBreakItem(BreakItemOperation operation, int32_t sourceBag, int32_t sourceSlot, int32_t targetBag = -1,
-                   int32_t targetSlot = -1, int32_t count = -1);
+bool SendBreakItem(BreakItemOperation operation, int32_t sourceBag, int32_t sourceSlot,
+                   int32_t targetBag = -1, int32_t targetSlot = -1, int32_t count = -1);

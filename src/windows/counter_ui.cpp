@@ -13,7 +13,8 @@
 #include "world/player.h"
 
 int32_t PadValueAfterKey(int32_t value, int32_t key, int64_t cap) {
-    const int64_t next = key == 10 ? static_cast<int64_t>(value) * 100 : static_cast<int64_t>(value) * 10 + key;
+    const int64_t next =
+        key == 10 ? static_cast<int64_t>(value) * 100 : static_cast<int64_t>(value) * 10 + key;
     const int64_t limit = std::min<int64_t>(cap, std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(std::clamp<int64_t>(next, 0, std::max<int64_t>(limit, 0)));
 }
@@ -46,7 +47,8 @@ bool CounterUI::Init() {
         return true;
     });
     On(button(kAllButton), UI::Clicked, [this](UI::GUIEvent&) {
-        if (mode_ == Deposit || mode_ == Withdrawal) value_ = static_cast<int32_t>(std::max<int64_t>(Cap(), 0));
+        if (mode_ == Deposit || mode_ == Withdrawal)
+            value_ = static_cast<int32_t>(std::max<int64_t>(Cap(), 0));
         ShowValue();
         return true;
     });
@@ -72,8 +74,10 @@ bool CounterUI::Init() {
             return false;
         });
     }
-    On(checkA_.Get(), UI::CheckChanged, [this](UI::GUIEvent&) { return OnCheck(checkA_.Get(), checkB_.Get()); });
-    On(checkB_.Get(), UI::CheckChanged, [this](UI::GUIEvent&) { return OnCheck(checkB_.Get(), checkA_.Get()); });
+    On(checkA_.Get(), UI::CheckChanged,
+       [this](UI::GUIEvent&) { return OnCheck(checkA_.Get(), checkB_.Get()); });
+    On(checkB_.Get(), UI::CheckChanged,
+       [this](UI::GUIEvent&) { return OnCheck(checkB_.Get(), checkA_.Get()); });
     return !IsInert();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/igui_manager.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_counter_ui.h"
+#include "windows/item_view_ui.h"
 #include "windows/npc_trade_ui.h"
 #include "windows/revive_ui.h"
 #include "windows/stall_sell_ui.h"
@@ -166,6 +167,7 @@ bool EquipForgeUI::OnEvent(UI::GUIEvent* event) {
             return OnHovered(caller);
         case UI::Left:
             if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+            if (ItemViewUI* itemTooltip = ItemViewUI::Find()) itemTooltip->Show(false);
             return false;
         case UI::Clicked:
         case UI::DragBegin:
@@ -196,18 +198,27 @@ bool EquipForgeUI::CloseForOtherWindows() {
 }
 
 bool EquipForgeUI::OnHovered(UI::IGUIElement* element) {
-    if (CloseForOtherWindows()) return false;
-    CSuspendWin* tooltip = CSuspendWin::Find();
+    if (CloseForOtherWindows() || !MainPlayer) return false;
+    const EquipForge& forge = MainPlayer->equipForge;
     const int32_t index = SlotIndexOf(element);
-    if (!tooltip || index < 0 || !MainPlayer) return false;
+    const bool result = element == resultFrame_.Get() || (index >= 0 && index % kItemsPerPage == kResultItem);
+    const ItemRecord* shown = result       ? forge.result
+                              : index >= 0 ? forge.slots[index % kItemsPerPage]
+                                           : nullptr;
+    if (ForgeShowsLevel(shown) && ItemViewUI::HasInstance()) {
+        ItemViewUI* tooltip = ItemViewUI::GetInstance();
+        const UI::GUIRect rect = element->GetAbsoluteRect();
+        tooltip->BuildTooltip(shown, true, ItemViewUI::BasePrices);
+        tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+        return true;
+    }
+    CSuspendWin* hint = CSuspendWin::Find();
+    if (!hint || index < 0 || result) return false;
     const int32_t page = index / kItemsPerPage;
-    const int32_t item = index % kItemsPerPage;
-    if (item == kResultItem) return false;
-    if (ForgeShowsLevel(MainPlayer->equipForge.slots[item])) return false;
-    const std::wstring hint = ForgeTextOf(hints_[ForgeHintNumber(page, item) - 1].Get());
-    tooltip->Clear();
-    tooltip->AddText(hint.c_str());
-    tooltip->ShowAt(true, element->GetAbsoluteRect());
+    const std::wstring text = ForgeTextOf(hints_[ForgeHintNumber(page, index % kItemsPerPage) - 1].Get());
+    hint->Clear();
+    hint->AddText(text.c_str());
+    hint->ShowAt(true, element->GetAbsoluteRect());
     return true;
 }
 

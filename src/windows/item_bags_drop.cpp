@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/scene_registry.h"
+#include "data/forge_record.h"
 #include "data/item_base.h"
+#include "data/item_manager.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "msg/break_item_request.h"
@@ -108,13 +110,14 @@ void ItemBagsUI::DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot
     ItemRecord* item = hand->GetItem();
     const int32_t sourceBag = hand->GetSourceIndex();
     const int32_t sourceSlot = hand->GetSourceSlot();
-    if (!item || !item->base || target->state != ITEM_FREE || item->state != ITEM_FREE || target == item) return;
+    if (!item || !item->base || target->state != ITEM_FREE || item->state != ITEM_FREE || target == item)
+        return;
     ResetEquipButtons();
     if (item->count > 1 && shift && !target->base && !IsVisible<ItemCounterUI>()) {
         // The split pad takes the count; the source waits locked until the pad sends the split
         // or gives it up.
         item->state = ITEM_MOVE_WAITING;
-        if (ItemCounterUI* pad = ItemCounterUI::Find()) pad->Show(true);
+        if (ItemCounterUI* pad = ItemCounterUI::Find()) pad->Open(sourceBag, sourceSlot, bag, slot);
         SendBreakItem(BREAK_ITEM_OPENED, sourceBag, sourceSlot);
         hand->Clear();
         Refresh();
@@ -192,8 +195,21 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
         AskAbout(MSGBOX_SELL_ITEM, text.c_str(), item, bag, slot, 0);
         return true;
     }
-    // The open forge takes the item itself; nothing else may happen to it meanwhile.
-    if (IsVisible<EquipForgeUI>()) return true;
+    // The open forge takes the item: as the item to forge when it can be worn, and as a material
+    // when the forge table rates it.
+    if (IsVisible<EquipForgeUI>()) {
+        EquipForgeUI* forge = EquipForgeUI::Find();
+        if (base.equip) {
+            forge->PutEquip(item, bag, slot);
+            Refresh();
+        }
+        const ForgeRecord* record = ItemManager::Instance()->FindForge(base.id);
+        if (record != nullptr && record->probability > 0) {
+            forge->PutMaterial(item, bag, slot);
+            Refresh();
+        }
+        return true;
+    }
     if (IsVisible<StorageUI>()) {
         MsgStorageItem request = MakeRequest<MsgStorageItem>(MSG_STORAGE_ITEM);
         request.storageSlot = -1;
@@ -229,7 +245,8 @@ void ItemBagsUI::UseFromRightClick(ItemRecord* item, int32_t bag, int32_t slot) 
     const ItemBase& base = *item->base;
     if (base.slotType != EquipSlotConsumeItem) {
         if (item->bind == 0)
-            AskAbout(MSGBOX_USE_BINDING_ITEM, TextTable::Instance()->GetMessage("BindingItem"), item, bag, slot, 0);
+            AskAbout(MSGBOX_USE_BINDING_ITEM, TextTable::Instance()->GetMessage("BindingItem"), item, bag,
+                     slot, 0);
         else
             UseItem(item, bag, slot);
         return;

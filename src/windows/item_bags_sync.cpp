@@ -53,7 +53,8 @@ void SendSlot(const ItemRecord& item, int32_t bag, int32_t slot) {
     request.appendLevel = item.appendLevel;
     request.count = item.count;
     request.bind = item.bind != 0 ? 1 : 0;
-    for (int append = 0; append < ItemRecord::kAppendSlots; ++append) request.appendIds[append] = data.appendIds[append];
+    for (int append = 0; append < ItemRecord::kAppendSlots; ++append)
+        request.appendIds[append] = data.appendIds[append];
     SendRequest(request);
 }
 
@@ -75,7 +76,8 @@ void ItemBagsUI::UpdatePerFrame() {
     CopyLiveSlots(current_);
     for (size_t index = 0; index < kSlotCount; ++index) {
         if (SameForServer(snapshot_[index], current_[index])) continue;
-        SendSlot(current_[index], static_cast<int32_t>(index) / Bag::kSlots, static_cast<int32_t>(index) % Bag::kSlots);
+        SendSlot(current_[index], static_cast<int32_t>(index) / Bag::kSlots,
+                 static_cast<int32_t>(index) % Bag::kSlots);
         if (current_[index].base != nullptr) {
             snapshot_[index] = current_[index];
         } else {

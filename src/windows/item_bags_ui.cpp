@@ -6,6 +6,10 @@
 #include "core/application.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
+#include "data/text_table.h"
+#include "msg/appearance_show_request.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
 #include "sbase/data_root.h"
 #include "ui/color.h"
 #include "ui/gui_button.h"
@@ -28,10 +32,6 @@
 #include "windows/suspend_win.h"
 #include "windows/trade_ui.h"
 #include "world/player.h"
-#include "data/text_table.h"
-#include "msg/appearance_show_request.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ void SetIconTexture(UI::IGUIElement* icon, const std::string& file) {
 
 // The item's icon on a slot's picture: its cell, on its own texture when it names one.
 void ShowItemIcon(UI::IGUIElement* icon, const ItemBase& base) {
-    if (!base.texture.empty()) SetIconTexture(icon, sbase::GetLocalizationRoot() + "/UI/Texture/" + base.texture);
+    if (!base.texture.empty())
+        SetIconTexture(icon, sbase::GetLocalizationRoot() + "/UI/Texture/" + base.texture);
     icon->SetTexturePos(base.icon[0], base.icon[1]);
     icon->SetVisible(true);
 }
@@ -208,7 +209,8 @@ void ItemBagsUI::Show(bool show) {
 void ItemBagsUI::EnableBags() {
     enabledBags_ = MainPlayer ? MainPlayer->bagCount : 0;
     if (UI::GUITabBar* tabs = bagTabs_.Get())
-        for (int32_t tab = 0; tab < enabledBags_ && tab < CPlayer::kBagCount; ++tab) tabs->SetTabEnabled(tab, true);
+        for (int32_t tab = 0; tab < enabledBags_ && tab < CPlayer::kBagCount; ++tab)
+            tabs->SetTabEnabled(tab, true);
 }
 
 UI::GUIRect ItemBagsUI::GetRect() const {
@@ -414,7 +416,8 @@ bool ItemBagsUI::OnEvent(UI::GUIEvent* event) {
                 const UI::GUIRect kept = ClampToScreen(now, g_pGUIManager->GetRect());
                 const UI::GUIRect relative = window->GetRelativeRect();
                 if (!(kept == now))
-                    window->SetPosition(relative.left + kept.left - now.left, relative.top + kept.top - now.top);
+                    window->SetPosition(relative.left + kept.left - now.left,
+                                        relative.top + kept.top - now.top);
             }
             return false;
         default:

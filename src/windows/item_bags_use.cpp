@@ -25,8 +25,8 @@
 #include "windows/stall_sell_ui.h"
 #include "windows/storage_ui.h"
 #include "windows/trade_ui.h"
-#include "world/player.h"
 #include "world/combat.h"
+#include "world/player.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ void Sweep(CoolDownIcon& icon, float seconds, bool shown) {
 
 // The bars that hold the item's skill start its cool-down with the item's use.
 void StartBarCoolDowns(int32_t skillId) {
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
+    if (NewSkillUI* bar = NewSkillUI::Find())
+        bar->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
     if (AutoFightUI* fight = AutoFightUI::Find())
         fight->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
     if (NewGodSkillUI* godBar = NewGodSkillUI::Find(); godBar && godBar->slotSkill == skillId)
@@ -128,8 +129,8 @@ void ItemBagsUI::MoveItem(ItemRecord* item, int32_t position, int32_t bag, int32
     if (player == nullptr || item == nullptr || item->base == nullptr || player->state == STATE_CAST) return;
     const ItemBase& base = *item->base;
     if (item->level > static_cast<int32_t>(player->level) || base.slotType > EquipSlotPet) return;
-    if (base.slotType == EquipSlotStylish &&
-        ((base.sexBind != -1 && base.sexBind != player->sex) || (base.camp != -1 && base.camp != player->faction)))
+    if (base.slotType == EquipSlotStylish && ((base.sexBind != -1 && base.sexBind != player->sex) ||
+                                              (base.camp != -1 && base.camp != player->faction)))
         return;
     item->state = ITEM_USE_WAITING;
     MsgMoveItem request = MakeRequest<MsgMoveItem>(MSG_MOVE_ITEM);

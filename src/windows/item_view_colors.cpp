@@ -1,8 +1,8 @@
 // The item colours file: level prefixes and name colours, append stars and their colours.
-#include <lua.hpp>
 #include <tinyxml.h>
 
 #include <cstring>
+#include <lua.hpp>
 
 #include "platform/win/code_page.h"
 #include "ui/lua_system.h"
@@ -80,7 +80,8 @@ bool ItemViewUI::LoadItemColor(const std::string& path) {
                 for (TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
                     if (std::strcmp(a->Name(), "BaseLv") == 0) base.BaseLv = a->IntValue();
                     if (std::strcmp(a->Name(), "BaseName") == 0) base.BaseName = ItemColorText(a->Value());
-                    if (std::strcmp(a->Name(), "BaseColor") == 0) base.BaseColor = ItemColorFromScript(a->Value());
+                    if (std::strcmp(a->Name(), "BaseColor") == 0)
+                        base.BaseColor = ItemColorFromScript(a->Value());
                 }
                 baseColors_[base.BaseLv] = base;
             } else {
@@ -88,7 +89,8 @@ bool ItemViewUI::LoadItemColor(const std::string& path) {
                 append.AppAttributeColor = ItemColorWhite();
                 for (TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
                     if (std::strcmp(a->Name(), "AppendLv") == 0) append.AppendLv = a->IntValue();
-                    if (std::strcmp(a->Name(), "AppendStar") == 0) append.AppendStar = ItemColorText(a->Value());
+                    if (std::strcmp(a->Name(), "AppendStar") == 0)
+                        append.AppendStar = ItemColorText(a->Value());
                     if (std::strcmp(a->Name(), "AppendColor") == 0)
                         append.AppendColor = ItemColorFromScript(a->Value());
                     if (std::strcmp(a->Name(), "AppAttributeColor") == 0)

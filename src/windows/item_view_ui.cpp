@@ -86,7 +86,8 @@ const TooltipAttribute kTooltipAttributes[] = {
 };
 
 // The value of a level's row, or nothing when the level lies beyond the data's list.
-bool TooltipAttributeText(const ItemBase& base, const TooltipAttribute& row, size_t index, std::wstring& out) {
+bool TooltipAttributeText(const ItemBase& base, const TooltipAttribute& row, size_t index,
+                          std::wstring& out) {
     if (row.whole) {
         const std::vector<int32_t>& values = base.*row.whole;
         if (index >= values.size() || values[index] == 0) return false;
@@ -137,8 +138,8 @@ std::wstring TooltipTimeLine(const ItemExpiryTime& expiry) {
         days += leap ? 366 : 365;
     }
     return std::wstring(TooltipMessage("ThisItem")) + std::to_wstring(days) + TooltipMessage("Day") +
-           std::to_wstring(hours) + TooltipMessage("Hour") + std::to_wstring(minutes) + TooltipMessage("Minute") +
-           TooltipMessage("AutoDisappear");
+           std::to_wstring(hours) + TooltipMessage("Hour") + std::to_wstring(minutes) +
+           TooltipMessage("Minute") + TooltipMessage("AutoDisappear");
 }
 
 void TooltipAppendLine(std::wstring& text, const std::wstring& line) {
@@ -163,7 +164,8 @@ std::wstring ItemViewUI::FormatColor(const Color& colour) {
     // Each byte is the float times 255 truncated: the floats are what the GUI draws with.
     auto byte = [](float component) { return Color(component, 0.0f, 0.0f, 0.0f).r; };
     wchar_t buffer[16];
-    std::swprintf(buffer, 16, L"|c%2x%2x%2x%2x", byte(colour.fa), byte(colour.fr), byte(colour.fg), byte(colour.fb));
+    std::swprintf(buffer, 16, L"|c%2x%2x%2x%2x", byte(colour.fa), byte(colour.fr), byte(colour.fg),
+                  byte(colour.fb));
     return buffer;
 }
 
@@ -222,7 +224,8 @@ std::wstring ItemViewUI::AttributeText(const ItemRecord& item, bool sellPrices, 
     if (!base.classes.empty()) {
         const bool tooLow = player && static_cast<int32_t>(player->level) < base.playLevel;
         const CSkillViewWindowUI* skills = CSkillViewWindowUI::Find();
-        const size_t pages = static_cast<size_t>(skills ? skills->GetPageCount() : CSkillViewWindowUI::kClassPages);
+        const size_t pages =
+            static_cast<size_t>(skills ? skills->GetPageCount() : CSkillViewWindowUI::kClassPages);
         std::wstring line;
         bool red = tooLow;
         if (base.classes.size() == pages) {
@@ -258,7 +261,8 @@ std::wstring ItemViewUI::AttributeText(const ItemRecord& item, bool sellPrices, 
     if (consumable) {
         const ForgeRecord* forge = ItemManager::Instance()->FindForge(base.id);
         if (forge && forge->materialRate != 0)
-            TooltipAppendLine(text, TooltipDescription("AddProbability") + std::to_wstring(forge->materialRate) + L"%");
+            TooltipAppendLine(
+                text, TooltipDescription("AddProbability") + std::to_wstring(forge->materialRate) + L"%");
     } else if (item.level > 0) {
         const auto index = static_cast<size_t>(item.level - 1);
         for (const TooltipAttribute& row : kTooltipAttributes) {
@@ -278,7 +282,8 @@ std::wstring ItemViewUI::AttributeText(const ItemRecord& item, bool sellPrices, 
             int64_t value = static_cast<int64_t>(price.price) * item.count;
             // An NPC buys at a fifth of the price, truncated: whole division gives the same.
             if (sellPrices) value /= 5;
-            if (value != 0) TooltipAppendLine(text, TooltipValueLine(colour, price.key, std::to_wstring(value)));
+            if (value != 0)
+                TooltipAppendLine(text, TooltipValueLine(colour, price.key, std::to_wstring(value)));
         }
     } else {
         const int32_t entries = std::min<int32_t>(item.shopPriceCount, 3);
@@ -305,8 +310,8 @@ std::wstring ItemViewUI::AttributeText(const ItemRecord& item, bool sellPrices, 
         const AppendColorEntry* entry = GetAppendColor(item.appendLevel);
         if (item.appends[0] && entry) {
             TooltipAppendLine(text, L"");
-            TooltipAppendLine(text, FormatColor(entry->AppendColor) + TooltipDescription("AppendStar") + L" " +
-                                        entry->AppendStar + kTooltipWhite);
+            TooltipAppendLine(text, FormatColor(entry->AppendColor) + TooltipDescription("AppendStar") +
+                                        L" " + entry->AppendStar + kTooltipWhite);
         }
         if (item.appendLevel > 0 && entry) {
             TooltipAppendLine(text, L"");
@@ -314,10 +319,11 @@ std::wstring ItemViewUI::AttributeText(const ItemRecord& item, bool sellPrices, 
             for (const ItemAppend* append : item.appends) {
                 if (!append || index >= append->values.size()) continue;
                 const float value = append->values[index];
-                const std::wstring shown =
-                    append->flag == 1 ? TooltipDecimal(value, true) : std::to_wstring(static_cast<int64_t>(value));
-                TooltipAppendLine(text, FormatColor(entry->AppAttributeColor) + TooltipDescription(append->nameKey) +
-                                            L" " + shown + kTooltipWhite);
+                const std::wstring shown = append->flag == 1 ? TooltipDecimal(value, true)
+                                                             : std::to_wstring(static_cast<int64_t>(value));
+                TooltipAppendLine(text, FormatColor(entry->AppAttributeColor) +
+                                            TooltipDescription(append->nameKey) + L" " + shown +
+                                            kTooltipWhite);
             }
             TooltipAppendLine(text, L"");
         }
@@ -339,7 +345,8 @@ void ItemViewUI::BuildTooltip(const ItemRecord* item, bool sellPrices, int32_t p
     UI::GUIText* group = groupText_.Get();
     UI::GUIText* side = sideText_.Get();
     UI::GUIText* attr = attrText_.Get();
-    if (!item || !item->base || IsInert() || !name || !desc || !group || !side || !attr || !GetFrame()) return;
+    if (!item || !item->base || IsInert() || !name || !desc || !group || !side || !attr || !GetFrame())
+        return;
     const ItemBase& base = *item->base;
     name->Clear();
     name->SetText(NameLine(*item).c_str());

@@ -115,7 +115,8 @@ protected:
     }
     static std::wstring Text(int32_t id) { return g_pGUIManager->GetElementById(id, true)->GetText(); }
     // Presses the pad's keys: digits, or 10 for "00".
-    static std::vector<std::wstring> Keys(int32_t firstDigit, int32_t valueText, std::initializer_list<int> keys) {
+    static std::vector<std::wstring> Keys(int32_t firstDigit, int32_t valueText,
+                                          std::initializer_list<int> keys) {
         std::vector<std::wstring> shown;
         for (int key : keys) {
             EXPECT_FALSE(Notify(firstDigit + key)) << "a key's click climbs on";
@@ -142,8 +143,9 @@ TEST_F(PadTest, TheMoneyPadCapsEachModeAsItIsTyped) {
         {CounterUI::Withdrawal, {4, 9, 10}, {L"4", L"49", L"4900"}},
         {CounterUI::Withdrawal, {6, 10}, {L"6", L"600"}},
         {CounterUI::Withdrawal, {6, 10, 10}, {L"6", L"600", L"5000"}},
-        {CounterUI::NoRequest, {3, 0, 0, 0, 0, 0, 0, 0, 10}, {L"3", L"30", L"300", L"3000", L"30000", L"300000",
-                                                              L"3000000", L"30000000", L"2147483647"}},
+        {CounterUI::NoRequest,
+         {3, 0, 0, 0, 0, 0, 0, 0, 10},
+         {L"3", L"30", L"300", L"3000", L"30000", L"300000", L"3000000", L"30000000", L"2147483647"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
@@ -162,7 +164,8 @@ TEST_F(PadTest, TheMoneyPadCapsEachModeAsItIsTyped) {
     const struct {
         int32_t mode;
         const wchar_t* shown;
-    } all[] = {{CounterUI::Deposit, L"100"}, {CounterUI::Withdrawal, L"5000"}, {CounterUI::NoRequest, L"5000"}};
+    } all[] = {
+        {CounterUI::Deposit, L"100"}, {CounterUI::Withdrawal, L"5000"}, {CounterUI::NoRequest, L"5000"}};
     for (const auto& c : all) {
         pad->SetMode(c.mode);
         EXPECT_TRUE(Notify(CounterUI::kAllButton));
@@ -240,11 +243,8 @@ TEST_F(PadTest, TheSplitPadSplitsOnlyWhatLeavesSomethingBehind) {
         Then then;
         bool split;
     } cases[] = {
-        {{2}, L"2", Then::Ok, true},
-        {{9}, L"4", Then::Ok, true},  // held at the stack less one
-        {{}, L"0", Then::Ok, false},
-        {{2}, L"2", Then::FillTarget, false},
-        {{2}, L"2", Then::Cancel, false},
+        {{2}, L"2", Then::Ok, true}, {{9}, L"4", Then::Ok, true},  // held at the stack less one
+        {{}, L"0", Then::Ok, false}, {{2}, L"2", Then::FillTarget, false}, {{2}, L"2", Then::Cancel, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << " then " << static_cast<int>(c.then));

@@ -24,9 +24,9 @@
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "support/testdata.h"
-#include "ui/gui_message_box.h"
 #include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
+#include "ui/gui_message_box.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
@@ -142,7 +142,9 @@ protected:
         item.bind = bind;
         return item;
     }
-    void Hold(int32_t bag, int32_t slot) { HandUI::Find()->PickItem(slot, HandUI::BagItem, player.GetBagItem(bag, slot), bag); }
+    void Hold(int32_t bag, int32_t slot) {
+        HandUI::Find()->PickItem(slot, HandUI::BagItem, player.GetBagItem(bag, slot), bag);
+    }
     std::wstring SlotText(int32_t index) { return bags->GetSlotButton(index)->GetText(); }
     bool IconShown(UI::IGUIElement* button) { return button->GetChild(0)->visible; }
     std::vector<int32_t> HoveredPositions() {
@@ -206,7 +208,8 @@ TEST_F(ItemBagsWindowTest, EachEquipmentPageShowsOnlyItsPositions) {
         pages->SetActiveTab(page);
         bags->Refresh();
         for (int32_t e = 0; e < ItemBagsUI::kEquipSlots; ++e)
-            EXPECT_EQ(IconShown(bags->GetEquipButton(e)), (e < 12) == (page == 0)) << "page " << page << " position " << e;
+            EXPECT_EQ(IconShown(bags->GetEquipButton(e)), (e < 12) == (page == 0))
+                << "page " << page << " position " << e;
     }
 }
 
@@ -278,19 +281,51 @@ TEST_F(ItemBagsWindowTest, ARightClickGoesToTheFirstOpenWindow) {
         int32_t state;
     };
     const Case cases[] = {
-        {"shop, priced: asks to sell", &priced, 1, [] { NPCTradeUI::GetInstance()->Show(true); }, {},
-         MSGBOX_SELL_ITEM, ITEM_FREE},
-        {"shop, no price: nothing", &cheap, 1, [] { NPCTradeUI::GetInstance()->Show(true); }, {}, -1, ITEM_FREE},
-        {"forge before storage", &priced, 1,
+        {"shop, priced: asks to sell",
+         &priced,
+         1,
+         [] { NPCTradeUI::GetInstance()->Show(true); },
+         {},
+         MSGBOX_SELL_ITEM,
+         ITEM_FREE},
+        {"shop, no price: nothing",
+         &cheap,
+         1,
+         [] { NPCTradeUI::GetInstance()->Show(true); },
+         {},
+         -1,
+         ITEM_FREE},
+        {"forge before storage",
+         &priced,
+         1,
          [] {
              EquipForgeUI::GetInstance()->Show(true);
              StorageUI::GetInstance()->Show(true);
          },
-         {}, -1, ITEM_FREE},
-        {"storage: stored, not locked", &priced, 1, [] { StorageUI::GetInstance()->Show(true); },
-         {Storage(-1, 1, 2, 1, 0)}, -1, ITEM_FREE},
-        {"trade: offered", &priced, 0, [] { TradeUI::GetInstance()->Show(true); }, {trade}, -1, ITEM_IN_TRADE},
-        {"trade: a bound item stays", &priced, 1, [] { TradeUI::GetInstance()->Show(true); }, {}, -1, ITEM_FREE},
+         {},
+         -1,
+         ITEM_FREE},
+        {"storage: stored, not locked",
+         &priced,
+         1,
+         [] { StorageUI::GetInstance()->Show(true); },
+         {Storage(-1, 1, 2, 1, 0)},
+         -1,
+         ITEM_FREE},
+        {"trade: offered",
+         &priced,
+         0,
+         [] { TradeUI::GetInstance()->Show(true); },
+         {trade},
+         -1,
+         ITEM_IN_TRADE},
+        {"trade: a bound item stays",
+         &priced,
+         1,
+         [] { TradeUI::GetInstance()->Show(true); },
+         {},
+         -1,
+         ITEM_FREE},
         {"none, unbound: asks to bind", &priced, 0, [] {}, {}, MSGBOX_USE_BINDING_ITEM, ITEM_FREE},
         {"none, bound: used", &priced, 1, [] {}, {Use(1, 2)}, -1, ITEM_USE_WAITING},
     };
@@ -345,7 +380,8 @@ TEST_F(ItemBagsWindowTest, UseRefusesWhileBusyAndSkillItemsWaitASecond) {
     const Refusal refusals[] = {
         {"casting", [&] { player.state = STATE_CAST; }, [&] { player.state = STATE_STAND; }},
         {"storage open", [] { StorageUI::GetInstance()->Show(true); }, [] { StorageUI::DestroyInstance(); }},
-        {"split pad open", [] { ItemCounterUI::GetInstance()->Show(true); }, [] { ItemCounterUI::DestroyInstance(); }},
+        {"split pad open", [] { ItemCounterUI::GetInstance()->Show(true); },
+         [] { ItemCounterUI::DestroyInstance(); }},
         {"trading", [&] { player.trade.state = Trade::kStateChanged; }, [&] { player.trade.state = 0; }},
         {"locked", [&] { first.state = ITEM_MOVE_WAITING; }, [&] { first.state = ITEM_FREE; }},
     };
@@ -420,14 +456,18 @@ TEST_F(ItemBagsWindowTest, DropsMoveSplitEquipOrTakeOutByWhereTheItemCameFrom) {
              Put(0, 0, sword, 1, 1);
              Hold(0, 0);
          },
-         weapon, false, {Move(EQUIP_MAIN_HAND, -1, 0, 0)},
+         weapon,
+         false,
+         {Move(EQUIP_MAIN_HAND, -1, 0, 0)},
          [&] { EXPECT_EQ(player.bags[0].slots[0].state, ITEM_USE_WAITING); }},
         {"unbound sword: asked first",
          [&] {
              Put(0, 0, unbound);
              Hold(0, 0);
          },
-         weapon, false, {},
+         weapon,
+         false,
+         {},
          [&] {
              MessageBoxUI* box = MessageBoxUI::Find();
              EXPECT_TRUE(box->IsShown());
@@ -439,7 +479,9 @@ TEST_F(ItemBagsWindowTest, DropsMoveSplitEquipOrTakeOutByWhereTheItemCameFrom) {
              Put(0, 0, potion, 5);
              Hold(0, 0);
          },
-         bagSlot + 3, true, {splitOpened},
+         bagSlot + 3,
+         true,
+         {splitOpened},
          [&] {
              EXPECT_EQ(player.bags[0].slots[0].state, ITEM_MOVE_WAITING);
              EXPECT_EQ(player.bags[0].slots[3].state, ITEM_FREE);
@@ -451,7 +493,9 @@ TEST_F(ItemBagsWindowTest, DropsMoveSplitEquipOrTakeOutByWhereTheItemCameFrom) {
              Put(0, 0, potion, 1);
              Hold(0, 0);
          },
-         bagSlot + 3, true, {Move(0, 0, 0, 3)},
+         bagSlot + 3,
+         true,
+         {Move(0, 0, 0, 3)},
          [&] {
              EXPECT_EQ(player.bags[0].slots[0].state, ITEM_MOVE_WAITING);
              EXPECT_EQ(player.bags[0].slots[3].state, ITEM_MOVE_WAITING);
@@ -461,34 +505,51 @@ TEST_F(ItemBagsWindowTest, DropsMoveSplitEquipOrTakeOutByWhereTheItemCameFrom) {
              Put(0, 0, potion, 5);
              Hold(0, 0);
          },
-         bagSlot, false, {}, [&] { EXPECT_EQ(player.bags[0].slots[0].state, ITEM_FREE); }},
+         bagSlot,
+         false,
+         {},
+         [&] { EXPECT_EQ(player.bags[0].slots[0].state, ITEM_FREE); }},
         {"onto a locked slot: nothing",
          [&] {
              Put(0, 0, potion, 5);
              Put(1, 0, potion, 5).state = ITEM_FOR_SALE;
              Hold(0, 0);
          },
-         bagSlot + 24, false, {}, [] {}},
+         bagSlot + 24,
+         false,
+         {},
+         [] {}},
         {"worn sword onto an empty slot: taken off, nothing locked",
          [&] {
              player.GetEquipment(EQUIP_MAIN_HAND)->base = &sword;
              HandUI::Find()->PickItem(-1, HandUI::EquippedItem, player.GetEquipment(EQUIP_MAIN_HAND),
                                       EQUIP_MAIN_HAND);
          },
-         bagSlot + 24 + 1, false, {Move(EQUIP_MAIN_HAND, -1, 1, 1)},
+         bagSlot + 24 + 1,
+         false,
+         {Move(EQUIP_MAIN_HAND, -1, 1, 1)},
          [&] { EXPECT_EQ(player.GetEquipment(EQUIP_MAIN_HAND)->state, ITEM_FREE); }},
         {"first storage into an empty slot",
-         [&] { HandUI::Find()->PickItem(-1, HandUI::FirstStorageItem, nullptr, 7); }, bagSlot + 5, false,
-         {Storage(7, 0, 5, 0, 0)}, [&] { EXPECT_EQ(player.bags[0].slots[5].state, ITEM_STORAGE_WAITING); }},
+         [&] { HandUI::Find()->PickItem(-1, HandUI::FirstStorageItem, nullptr, 7); },
+         bagSlot + 5,
+         false,
+         {Storage(7, 0, 5, 0, 0)},
+         [&] { EXPECT_EQ(player.bags[0].slots[5].state, ITEM_STORAGE_WAITING); }},
         {"second storage into an empty slot",
-         [&] { HandUI::Find()->PickItem(-1, HandUI::SecondStorageItem, nullptr, 2); }, bagSlot + 6, false,
-         {Storage(2, 0, 6, 0, 1)}, [] {}},
+         [&] { HandUI::Find()->PickItem(-1, HandUI::SecondStorageItem, nullptr, 2); },
+         bagSlot + 6,
+         false,
+         {Storage(2, 0, 6, 0, 1)},
+         [] {}},
         {"storage onto a filled slot: nothing",
          [&] {
              Put(0, 5, potion);
              HandUI::Find()->PickItem(-1, HandUI::FirstStorageItem, nullptr, 7);
          },
-         bagSlot + 5, false, {}, [] {}},
+         bagSlot + 5,
+         false,
+         {},
+         [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

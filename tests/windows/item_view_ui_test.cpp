@@ -81,7 +81,8 @@ protected:
         delete TextTable::Instance();
         TextTable::Instance()->Load();
         LuaSystem::Instance()->Open();
-        LuaSystem::Instance()->DoString("TipGreen = {r=0, g=255, b=0, a=255} TipBlue = {r=0, g=0, b=255, a=255}");
+        LuaSystem::Instance()->DoString(
+            "TipGreen = {r=0, g=255, b=0, a=255} TipBlue = {r=0, g=0, b=255, a=255}");
         g_pGUIManager = fixture.gui;
         ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/XML/ItemTip.xml", false));
         player.level = 10;
@@ -147,21 +148,24 @@ TEST_F(ItemViewUITest, TheColoursFileIsReadEntryByEntry) {
          "<Base><b BaseLv='3' BaseName='Two' BaseColor='TipBlue'/></Base></Equip></ItemColor>",
          true, 3, "Two", 0, 0, 255, 255},
         // No colour, a missing table, missing fields: white where nothing was read.
-        {"<ItemColor><Equip><Base><a BaseLv='4' BaseName='N'/></Base></Equip></ItemColor>", true, 4, "N", 255, 255,
-         255, 255},
-        {"<ItemColor><Equip><Base><a BaseLv='4' BaseName='N' BaseColor='NoSuch'/></Base></Equip></ItemColor>", true,
-         4, "N", 255, 255, 255, 255},
-        {"<ItemColor><Equip><Base><a BaseLv='4' BaseName='N' BaseColor='TipHalf'/></Base></Equip></ItemColor>", true,
-         4, "N", 1, 2, 255, 255},
+        {"<ItemColor><Equip><Base><a BaseLv='4' BaseName='N'/></Base></Equip></ItemColor>", true, 4, "N", 255,
+         255, 255, 255},
+        {"<ItemColor><Equip><Base><a BaseLv='4' BaseName='N' BaseColor='NoSuch'/></Base></Equip></ItemColor>",
+         true, 4, "N", 255, 255, 255, 255},
+        {"<ItemColor><Equip><Base><a BaseLv='4' BaseName='N' "
+         "BaseColor='TipHalf'/></Base></Equip></ItemColor>",
+         true, 4, "N", 1, 2, 255, 255},
         // Only the low 8 bits of a component count.
-        {"<ItemColor><Equip><Base><a BaseLv='5' BaseName='W' BaseColor='TipWide'/></Base></Equip></ItemColor>", true,
-         5, "W", 44, 0, 0, 255},
+        {"<ItemColor><Equip><Base><a BaseLv='5' BaseName='W' "
+         "BaseColor='TipWide'/></Base></Equip></ItemColor>",
+         true, 5, "W", 44, 0, 0, 255},
         // An entry without level or name takes the ones read before it; other groups are skipped.
         {"<ItemColor><Equip><Other><x BaseLv='9' BaseName='No'/></Other><Base><a BaseLv='6' BaseName='P'/>"
          "<b BaseColor='TipGreen'/></Base></Equip></ItemColor>",
          true, 6, "P", 0, 255, 0, 255},
         // A wrong root or first child reads nothing.
-        {"<Colors><Equip><Base><a BaseLv='1' BaseName='X'/></Base></Equip></Colors>", false, 1, nullptr, 0, 0, 0, 0},
+        {"<Colors><Equip><Base><a BaseLv='1' BaseName='X'/></Base></Equip></Colors>", false, 1, nullptr, 0, 0,
+         0, 0},
         {"<ItemColor><Misc/><Equip><Base><a BaseLv='1' BaseName='X'/></Base></Equip></ItemColor>", false, 1,
          nullptr, 0, 0, 0, 0},
         {"<ItemColor", false, 1, nullptr, 0, 0, 0, 0},
@@ -192,9 +196,10 @@ TEST_F(ItemViewUITest, TextsAreConvertedFromTheCodePageAndCutOnAWholeCharacter) 
     // 200 ideographs in GBK ("中" is D6 D0), and a star text carried over to the next entry.
     std::string name;
     for (int i = 0; i < 200; ++i) name += "\xD6\xD0";
-    dir.Write("root/colours.xml", "<ItemColor><Equip><Append><a AppendLv='2' AppendStar='" + name +
-                                      "' AppendColor='TipBlue'/><b AppendLv='3' AppAttributeColor='TipGreen'/>"
-                                      "</Append></Equip></ItemColor>");
+    dir.Write("root/colours.xml",
+              "<ItemColor><Equip><Append><a AppendLv='2' AppendStar='" + name +
+                  "' AppendColor='TipBlue'/><b AppendLv='3' AppAttributeColor='TipGreen'/>"
+                  "</Append></Equip></ItemColor>");
     ItemViewUI::DestroyInstance();
     ItemViewUI* colours = ItemViewUI::GetInstance();
     ASSERT_TRUE(colours->LoadItemColor(root + "/colours.xml"));
@@ -259,8 +264,12 @@ TEST_F(ItemViewUITest, RequirementsTurnRedWhereThePlayerFallsShort) {
         {{1, 2, 3, 4}, 9, -1, -1, L"|cffffff00Bound" + W + L"\n" + Red + L"All Lv10" + W + L"\n"},
         {{1, -1, 2}, 10, -1, -1, L"|cffffff00Bound" + W + L"\nWarrior\u3001Spear Lv10\n"},
         {{2}, 10, -1, -1, L"|cffffff00Bound" + W + L"\n" + Red + L"Spear Lv10" + W + L"\n"},
-        {{1}, 9, 0, 1, L"|cffffff00Bound" + W + L"\n" + Red + L"Warrior Lv10" + W + L"\n\n" + Red + L"Female" + W +
-                           L"\n" + Red + L"Athens" + W},
+        {{1},
+         9,
+         0,
+         1,
+         L"|cffffff00Bound" + W + L"\n" + Red + L"Warrior Lv10" + W + L"\n\n" + Red + L"Female" + W + L"\n" +
+             Red + L"Athens" + W},
         {{}, 10, 1, 0, L"|cffffff00Bound" + W + L"\n\nMale\nSparta"},
     };
     for (const auto& c : cases) {
@@ -281,7 +290,8 @@ TEST_F(ItemViewUITest, PricesAndAttributes) {
     sword.money = 7;
     item.count = 3;
     // Attributes of the level, then the buying price; sold, a fifth of it truncated (4.2 → 4).
-    const std::wstring attributes = W + L"Atk 12" + W + L"\n" + W + L"Spd 1.3" + W + L"\n" + W + L"Cure 5.5%" + W;
+    const std::wstring attributes =
+        W + L"Atk 12" + W + L"\n" + W + L"Spd 1.3" + W + L"\n" + W + L"Cure 5.5%" + W;
     EXPECT_EQ(Attr(false), L"Free\n\n" + attributes + L"\n" + W + L"Money 21" + W);
     EXPECT_EQ(Attr(true), L"Free\n\n" + attributes + L"\n" + W + L"Money 4" + W);
 
@@ -309,12 +319,9 @@ TEST_F(ItemViewUITest, PriceListsShowTheStoneDiscountInTheMallsModes) {
         int32_t discount;
         std::wstring stone;
     } cases[] = {
-        {&sword, 1, 75, L"NeedStone 80"},
-        {&sword, 2, 75, L"NeedStone 80  Now60"},
-        {&sword, 3, 75, L"NeedStone 80  Now60"},
-        {&potion, 2, 75, L"NeedStone 80 Now60"},
-        {&potion, 3, 75, L"NeedStone 80  Now60"},
-        {&sword, 2, 100, L"NeedStone 80"},
+        {&sword, 1, 75, L"NeedStone 80"},         {&sword, 2, 75, L"NeedStone 80  Now60"},
+        {&sword, 3, 75, L"NeedStone 80  Now60"},  {&potion, 2, 75, L"NeedStone 80 Now60"},
+        {&potion, 3, 75, L"NeedStone 80  Now60"}, {&sword, 2, 100, L"NeedStone 80"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " discount " << c.discount);
@@ -376,7 +383,8 @@ TEST_F(ItemViewUITest, TheTimeLineCountsDaysHoursAndMinutesLeft) {
     const auto expiry = [](time_t seconds) {
         std::tm t{};
         gmtime_r(&seconds, &t);
-        return ItemExpiryTime{t.tm_sec, t.tm_min, t.tm_hour, t.tm_mday, t.tm_mon, t.tm_year, t.tm_wday, t.tm_yday, 0};
+        return ItemExpiryTime{t.tm_sec,  t.tm_min,  t.tm_hour, t.tm_mday, t.tm_mon,
+                              t.tm_year, t.tm_wday, t.tm_yday, 0};
     };
     const struct {
         time_t now, until;
@@ -412,10 +420,8 @@ TEST_F(ItemViewUITest, ShowAtPutsTheTooltipOnTheSideFacingTheCentre) {
         int32_t x, y;
         float left, top;
     } cases[] = {
-        {100, 100, 142.0f, 142.0f},
-        {w - 100, 100, w - 300.0f, 142.0f},
-        {100, h - 100, 142.0f, h - 200.0f},
-        {w - 100, h - 100, w - 300.0f, h - 200.0f},
+        {100, 100, 142.0f, 142.0f},         {w - 100, 100, w - 300.0f, 142.0f},
+        {100, h - 100, 142.0f, h - 200.0f}, {w - 100, h - 100, w - 300.0f, h - 200.0f},
         {w / 2, 100, w / 2 - 200.0f, 0.0f},  // on the centre line: the last corner's rule
     };
     for (const auto& c : cases) {
