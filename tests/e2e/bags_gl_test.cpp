@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/client_config.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
@@ -17,6 +18,7 @@
 #include "e2e/request_records.h"
 #include "peer/item_scenario.h"
 #include "peer/request_recorder.h"
+#include "ui/gui_button.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
@@ -83,8 +85,10 @@ testsupport::Image TheBags(const testsupport::Image& whole) {
     testsupport::Image part;
     if (frame == nullptr) return part;
     const UI::GUIRect r = frame->GetAbsoluteRect();
-    const int left = static_cast<int>(r.left / g_fMouseScaleX), top = static_cast<int>(r.top / g_fMouseScaleY);
-    const int right = static_cast<int>(r.right / g_fMouseScaleX), bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
+    const int left = static_cast<int>(r.left / g_fMouseScaleX),
+              top = static_cast<int>(r.top / g_fMouseScaleY);
+    const int right = static_cast<int>(r.right / g_fMouseScaleX),
+              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
     if (whole.width < right || whole.height < bottom) return part;
     part.width = right - left;
     part.height = bottom - top;
