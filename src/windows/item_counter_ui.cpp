@@ -60,7 +60,7 @@ void ItemCounterUI::Open(int32_t sourceBag, int32_t sourceSlot, int32_t targetBa
     sourceSlot_ = sourceSlot;
     targetBag_ = targetBag;
     targetSlot_ = targetSlot;
-    const ItemRecord* source = Slot(sourceBag, sourceSlot);
+    const ItemRecord* source = BagSlot(sourceBag, sourceSlot);
     stackCount_ = source ? source->count : 0;
     value_ = 0;
     ShowValue();
@@ -73,8 +73,8 @@ void ItemCounterUI::AddDigit(int32_t key) {
 }
 
 void ItemCounterUI::SendSplit() {
-    ItemRecord* source = Slot(sourceBag_, sourceSlot_);
-    ItemRecord* target = Slot(targetBag_, targetSlot_);
+    ItemRecord* source = BagSlot(sourceBag_, sourceSlot_);
+    ItemRecord* target = BagSlot(targetBag_, targetSlot_);
     if (source && target && confirmed_ > 0 && confirmed_ < source->count && target->base == nullptr) {
         source->state = ITEM_MOVE_WAITING;
         target->state = ITEM_MOVE_WAITING;
@@ -85,7 +85,7 @@ void ItemCounterUI::SendSplit() {
 }
 
 void ItemCounterUI::Abandon() {
-    ItemRecord* source = Slot(sourceBag_, sourceSlot_);
+    ItemRecord* source = BagSlot(sourceBag_, sourceSlot_);
     if (source && source->state == ITEM_MOVE_WAITING) source->state = ITEM_FREE;
     SendBreakItem(BREAK_ITEM_ABANDONED, sourceBag_, sourceSlot_);
 }
@@ -99,7 +99,7 @@ void ItemCounterUI::ShowValue() {
     if (UI::IGUIElement* text = valueText_.Get()) text->SetText(std::to_wstring(value_).c_str());
 }
 
-ItemRecord* ItemCounterUI::Slot(int32_t bag, int32_t slot) {
+ItemRecord* ItemCounterUI::BagSlot(int32_t bag, int32_t slot) {
     CPlayer* player = MainPlayer;
     if (!player || bag < 0 || bag >= CPlayer::kBagCount) return nullptr;
     return player->bags[bag].GetSlot(slot);

@@ -39,7 +39,7 @@ private:
     void Close();
     void ShowValue();
     // The bag slot's record, or null outside the player's bags.
-    static ItemRecord* Slot(int32_t bag, int32_t slot);
+    static ItemRecord* BagSlot(int32_t bag, int32_t slot);
 
     UI::ElementRef<UI::IGUIElement> valueText_;
     int32_t value_ = 0;

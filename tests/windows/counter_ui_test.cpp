@@ -211,7 +211,7 @@ TEST_F(PadTest, OkSendsTheAmountInTheModesDirectionAndCloses) {
     pad->Show(true);
     EXPECT_TRUE(Notify(CounterUI::kCloseButton));
     EXPECT_FALSE(pad->IsShown());
-    EXPECT_EQ(net.sent.size(), 1u) << "cancel and close send nothing";
+    EXPECT_TRUE(net.sent.empty()) << "cancel and close send nothing";
 }
 
 TEST_F(PadTest, TheCheckBoxesActAsAPair) {

@@ -238,14 +238,14 @@ TEST_F(ItemViewUITest, TheNameLineTakesTheLevelsPrefixAndColour) {
         item.appends[0] = c.appended ? &strength : nullptr;
         tip->BuildTooltip(&item, false, 0);
         EXPECT_EQ(Text(ItemViewUI::kNameTextId), c.name);
+        EXPECT_EQ(Text(ItemViewUI::kDescTextId), L"A blade\n");
+        EXPECT_EQ(Text(ItemViewUI::kGroupTextId), L"Weapons");
     }
     item.base = &potion;
     item.level = 1;
     item.appends[0] = nullptr;
     tip->BuildTooltip(&item, false, 0);
     EXPECT_EQ(Text(ItemViewUI::kNameTextId), ItemViewUI::FormatColor(item.GetNameColor()) + L"Potion" + W);
-    EXPECT_EQ(Text(ItemViewUI::kDescTextId), L"A blade\n");
-    EXPECT_EQ(Text(ItemViewUI::kGroupTextId), L"Weapons");
     EXPECT_TRUE(tip->IsShown());
 }
 
