@@ -198,8 +198,8 @@ TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
                                                        Line(putSword), Line(putStone), Line(forgeRequest)}));
     EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("ForgeSuccess")));
 
-    // The bags after forging, the forge closed from its own close button.
-    Click(dynamic_cast<UI::GUIWindow*>(forge->GetFrame())->GetCloseButton());
+    // The bags after forging, the forge closed by its key.
+    Press(SDLK_e);
     ASSERT_FALSE(forge->IsShown());
     Frames(5);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/bags_after_forging.png", TheBags(Capture()), 8));

@@ -163,6 +163,8 @@ void ClientFixture::ReachTheWorld(const peer::PeerSettings& settings) {
 void ClientFixture::ReachTheWorldWithFilledBags(peer::ItemPlay play) {
     peer::PeerSettings settings = PeerDefaults();
     settings.items = play;
+    // The sample swords suit professions 1 and 2.
+    settings.roles.at(0).profession = 1;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     ASSERT_TRUE(WaitUntil("the bags filled", [] {
         const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
