@@ -93,15 +93,15 @@ TEST_F(PeerScenarioTest, TheBagsAnswerUsesAndSplitsAndTheForgeSucceeds) {
     stray[50] = 1;
     game.Send(stray);
     game.Send(Split(0, 3, -1, -1));
-    game.Send(Split(2, 3, 4, 2));
-    game.Send(Split(2, 3, 4, 2));
+    game.Send(Split(2, 3, 5, 2));
+    game.Send(Split(2, 3, 5, 2));
     game.Send(Sync(7));
     game.Send(ForgePut(2, 0, 1001));
     game.Send(ForgePut(4, 1, 5001));
     game.Send(Record(10092, 40));
     game.Send(Record(10097, 4));
     EXPECT_EQ(ItemAnswers(game.Rest()),
-              (std::vector<std::string>{"10044 0 0 1", "10155 0 0 1", "10049 2 0 3 0 4 2", "10092 1 1"}));
+              (std::vector<std::string>{"10044 0 0 1", "10155 0 0 1", "10049 2 0 3 0 5 2", "10092 1 1"}));
     const peer::ItemScenario& items = sequence->Items();
     EXPECT_EQ(items.Uses(), 1);
     EXPECT_EQ(items.Splits(), 1);

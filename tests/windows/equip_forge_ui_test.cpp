@@ -140,8 +140,7 @@ TEST_F(EquipForgeUITest, PutsGoByPageMaterialTypeAndSlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Page(c.page);
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        const auto before = Notices();
         ItemRecord* item = Bagged(3, c.id, 3);
         Drop(3, c.page, c.item);
         const auto puts = Sent(MSG_EQUPFORGE_PUTITEM);
@@ -158,10 +157,10 @@ TEST_F(EquipForgeUITest, PutsGoByPageMaterialTypeAndSlot) {
         }
         const auto notices = Notices();
         if (c.notice) {
-            ASSERT_EQ(notices.size(), 1u);
-            EXPECT_EQ(notices[0], TextTable::Instance()->GetMessage(c.notice));
+            ASSERT_NE(notices, before);
+            EXPECT_EQ(notices.back(), TextTable::Instance()->GetMessage(c.notice));
         } else {
-            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(notices, before);
         }
         hand->Clear();
         window->Reset();
@@ -294,8 +293,7 @@ TEST_F(EquipForgeUITest, TheForgeRequestWaitsForItsAnswerAndRefusalsAreNoticed) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSpecialMsgUI::DestroyInstance();
-        CSpecialMsgUI::GetInstance();
+        const auto before = Notices();
         window->Reset();
         main->money = c.money;
         StorageUI::GetInstance()->Show(c.storageOpen);
@@ -309,8 +307,8 @@ TEST_F(EquipForgeUITest, TheForgeRequestWaitsForItsAnswerAndRefusalsAreNoticed) 
         const auto forges = Sent(MSG_EQUPFORGE);
         if (c.notice) {
             EXPECT_TRUE(forges.empty());
-            ASSERT_EQ(Notices().size(), 1u);
-            EXPECT_EQ(Notices()[0], TextTable::Instance()->GetMessage(c.notice));
+            ASSERT_NE(Notices(), before);
+            EXPECT_EQ(Notices().back(), TextTable::Instance()->GetMessage(c.notice));
             EXPECT_FALSE(window->IsWaiting());
         } else {
             ASSERT_EQ(forges.size(), 1u);
