@@ -29,12 +29,12 @@
 namespace {
 
 template <class Window>
-bool IsVisible() {
+bool IsBagsDropWindowShown() {
     const Window* window = Window::Find();
     return window && window->IsShown();
 }
 
-bool BlocksItems() { return MainPlayer && MainPlayer->status.BlocksItems(); }
+bool BagsItemsBlocked() { return MainPlayer && MainPlayer->status.BlocksItems(); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ bool ItemBagsUI::DropOnBag(int32_t elementId, bool shift) {
     HandUI* hand = HandUI::Find();
     const int32_t position = elementId - kFirstEquipSlot;
     if (position >= 0 && position < kEquipSlots) {
-        if (player && hand && !BlocksItems()) DropOnEquipSlot(position);
+        if (player && hand && !BagsItemsBlocked()) DropOnEquipSlot(position);
         return true;
     }
     const int32_t index = elementId - kFirstBagSlot;
@@ -113,7 +113,7 @@ void ItemBagsUI::DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot
     if (!item || !item->base || target->state != ITEM_FREE || item->state != ITEM_FREE || target == item)
         return;
     ResetEquipButtons();
-    if (item->count > 1 && shift && !target->base && !IsVisible<ItemCounterUI>()) {
+    if (item->count > 1 && shift && !target->base && !IsBagsDropWindowShown<ItemCounterUI>()) {
         // The split pad takes the count; the source waits locked until the pad sends the split
         // or gives it up.
         item->state = ITEM_MOVE_WAITING;
@@ -183,9 +183,9 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
     const int32_t slot = index % Bag::kSlots;
     ItemRecord* item = player->GetBagItem(bag, slot);
     if (!item) return false;
-    if (BlocksItems() || !item->base || item->state != ITEM_FREE) return true;
+    if (BagsItemsBlocked() || !item->base || item->state != ITEM_FREE) return true;
     const ItemBase& base = *item->base;
-    if (IsVisible<NPCTradeUI>()) {
+    if (IsBagsDropWindowShown<NPCTradeUI>()) {
         // Only what the shop pays for is offered.
         if (base.money == 0 && base.bijou == 0) return true;
         std::wstring text = TextTable::Instance()->GetMessage("SellItem");
@@ -196,8 +196,8 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
         return true;
     }
     // The open forge takes the item: as the item to forge when it can be worn, and as a material
-    // when the forge table rates it.
-    if (IsVisible<EquipForgeUI>()) {
+    // when the forge table rates it. Nothing else happens to the item meanwhile.
+    if (IsBagsDropWindowShown<EquipForgeUI>()) {
         EquipForgeUI* forge = EquipForgeUI::Find();
         if (base.equip) {
             forge->PutEquip(item, bag, slot);
@@ -210,7 +210,7 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
         }
         return true;
     }
-    if (IsVisible<StorageUI>()) {
+    if (IsBagsDropWindowShown<StorageUI>()) {
         MsgStorageItem request = MakeRequest<MsgStorageItem>(MSG_STORAGE_ITEM);
         request.storageSlot = -1;
         request.bag = static_cast<int16_t>(bag);

@@ -16,7 +16,7 @@ namespace {
 
 // The live slots as the snapshot keeps them: an empty slot or one of a bag not owned is an
 // empty record.
-void CopyLiveSlots(std::array<ItemRecord, ItemBagsUI::kSlotCount>& into) {
+void CopyBagsLiveSlots(std::array<ItemRecord, ItemBagsUI::kSlotCount>& into) {
     for (size_t index = 0; index < into.size(); ++index) {
         const auto bag = static_cast<int32_t>(index) / Bag::kSlots;
         const auto slot = static_cast<int32_t>(index) % Bag::kSlots;
@@ -32,13 +32,13 @@ void CopyLiveSlots(std::array<ItemRecord, ItemBagsUI::kSlotCount>& into) {
 
 // Everything the server knows of an item: its id as well as its fields, so that an item that
 // became another with equal fields is still reported.
-bool SameForServer(const ItemRecord& a, const ItemRecord& b) {
+bool SameBagsItemForServer(const ItemRecord& a, const ItemRecord& b) {
     const ItemData left = a.ToItemData();
     const ItemData right = b.ToItemData();
     return std::memcmp(&left, &right, sizeof left) == 0;
 }
 
-void SendSlot(const ItemRecord& item, int32_t bag, int32_t slot) {
+void SendBagsSlotSync(const ItemRecord& item, int32_t bag, int32_t slot) {
     MsgKitbagSync request = MakeRequest<MsgKitbagSync>(MSG_KITBAG_SYNC);
     request.bag = bag;
     request.slot = slot;
@@ -61,7 +61,7 @@ void SendSlot(const ItemRecord& item, int32_t bag, int32_t slot) {
 }  // namespace
 
 void ItemBagsUI::TakeSnapshot() {
-    CopyLiveSlots(snapshot_);
+    CopyBagsLiveSlots(snapshot_);
     syncPending_ = true;
 }
 
@@ -73,11 +73,11 @@ void ItemBagsUI::UpdatePerFrame() {
         player->UpdateEquipEffect(CPlayer::kGlowRemoveArmour);
     if (player->state == STATE_CAST)
         if (StorageUI* storage = StorageUI::Find()) storage->Show(false);
-    CopyLiveSlots(current_);
+    CopyBagsLiveSlots(current_);
     for (size_t index = 0; index < kSlotCount; ++index) {
-        if (SameForServer(snapshot_[index], current_[index])) continue;
-        SendSlot(current_[index], static_cast<int32_t>(index) / Bag::kSlots,
-                 static_cast<int32_t>(index) % Bag::kSlots);
+        if (SameBagsItemForServer(snapshot_[index], current_[index])) continue;
+        SendBagsSlotSync(current_[index], static_cast<int32_t>(index) / Bag::kSlots,
+                         static_cast<int32_t>(index) % Bag::kSlots);
         if (current_[index].base != nullptr) {
             snapshot_[index] = current_[index];
         } else {

@@ -35,60 +35,63 @@
 
 namespace {
 
-constexpr int32_t kVirtualShift = 16;
-constexpr int32_t kVirtualControl = 17;
+constexpr int32_t kBagsShiftKey = 16;
+constexpr int32_t kBagsControlKey = 17;
 // The first equipment page holds positions 0 to 11, the second the rest.
-constexpr int32_t kFirstPageEnd = 12;
+constexpr int32_t kBagsFirstPageEnd = 12;
 // The lock mark sits inside its slot button by this much on every side.
-constexpr float kLockInset = 3.0f;
-constexpr float kLockCellX = 577.0f;
-constexpr float kLockCellY = 0.0f;
+constexpr float kBagsLockInset = 3.0f;
+constexpr float kBagsLockCellX = 577.0f;
+constexpr float kBagsLockCellY = 0.0f;
+constexpr const char* kBagsLockTexture = "ItemBagsLockMarks";
 
-struct Cell {
+struct BagsCell {
     float x;
     float y;
 };
 // The picture of each empty equipment position on the icon sheet.
-constexpr Cell kEmptyPositionCells[ItemBagsUI::kEquipSlots] = {
+constexpr BagsCell kBagsEmptyCells[ItemBagsUI::kEquipSlots] = {
     {648, 792}, {828, 792}, {720, 792}, {612, 792}, {684, 792}, {792, 792}, {756, 792}, {576, 792},
     {864, 792}, {864, 792}, {540, 792}, {540, 792}, {612, 792}, {576, 0},   {576, 0},
 };
 
 // The elements the stall button and the two decorations are scaled by at load.
-struct ScaleAnchor {
+struct BagsScaleAnchor {
     const char* name;
     float x;
     float y;
 };
-constexpr ScaleAnchor kScaleAnchors[] = {
+constexpr BagsScaleAnchor kBagsScaleAnchors[] = {
     {"MIDdle2", 243.0f, 1.0f},
     {"CounterEditText3", 35.0f, 1.0f},
     {"CounterEditText4", 35.0f, 1.0f},
     {"BackGround", 2.0f, 2.0f},
 };
 
-std::string IconSheet() { return sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo"; }
+std::string BagsIconSheet() { return sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo"; }
 
-void SetIconTexture(UI::IGUIElement* icon, const std::string& file) {
+void SetBagsIconTexture(UI::IGUIElement* icon, const std::string& file) {
     if (g_pGUIManager) icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
 }
 
 // The item's icon on a slot's picture: its cell, on its own texture when it names one.
-void ShowItemIcon(UI::IGUIElement* icon, const ItemBase& base) {
+void ShowBagsItemIcon(UI::IGUIElement* icon, const ItemBase& base) {
     if (!base.texture.empty())
-        SetIconTexture(icon, sbase::GetLocalizationRoot() + "/UI/Texture/" + base.texture);
+        SetBagsIconTexture(icon, sbase::GetLocalizationRoot() + "/UI/Texture/" + base.texture);
     icon->SetTexturePos(base.icon[0], base.icon[1]);
     icon->SetVisible(true);
 }
 
-std::wstring MoneyText(int32_t value) { return std::to_wstring(std::min(value, ItemBagsUI::kMoneyShownMax)); }
+std::wstring BagsMoneyText(int32_t value) {
+    return std::to_wstring(std::min(value, ItemBagsUI::kMoneyShownMax));
+}
 
-void SetText(UI::GUIText* text, const std::wstring& value) {
+void SetBagsText(UI::GUIText* text, const std::wstring& value) {
     if (text) text->SetText(value.c_str());
 }
 
 // The cursor's picture lies over the slot it was taken from until the mouse moves it.
-void PlaceCursorOver(HandUI& hand, const UI::IGUIElement* slot) {
+void PlaceBagsCursorOver(HandUI& hand, const UI::IGUIElement* slot) {
     UI::GUIText* picture = hand.GetPicture();
     if (!picture || !slot) return;
     const UI::GUIRect origin = picture->parent ? picture->parent->GetAbsoluteRect() : UI::GUIRect{};
@@ -99,7 +102,7 @@ void PlaceCursorOver(HandUI& hand, const UI::IGUIElement* slot) {
 }
 
 template <class Window>
-bool IsOpen() {
+bool IsBagsNeighbourOpen() {
     const Window* window = Window::Find();
     return window && window->IsShown();
 }
@@ -118,21 +121,24 @@ bool ItemBagsUI::Init() {
         Listen(tabs);
         tabs->SetActiveTab(0);
     }
-    if (UI::GUITabBar* tabs = Require(equipTabs_, "EquipBags")) Listen(tabs);
+    if (UI::GUITabBar* tabs = Require(equipTabs_, "EquipBags")) {
+        Listen(tabs);
+        tabs->SetActiveTab(0);
+    }
     Require(moneyText_, kMoneyText);
     Require(bijouText_, kBijouText);
     Require(boundGoldText_, kBoundGoldText);
     Listen(Require(forgeButton_, kForgeButton));
     UI::IGUIElement* stall = window->GetChildById(kStallButton, true);
     Listen(stall);
-    for (const ScaleAnchor& anchor : kScaleAnchors)
+    for (const BagsScaleAnchor& anchor : kBagsScaleAnchors)
         if (UI::IGUIElement* element = window->GetChildByName(anchor.name, true))
             element->OnScale(anchor.x, anchor.y);
     for (int32_t e = 0; e < kEquipSlots; ++e) Listen(Require(equipSlots_[e], kFirstEquipSlot + e));
 
     const WidgetTemplate* frameTemplate = InterfaceMgr::GetInstance()->GetTemplate("T_Window");
     UI::GUIFont* font = frameTemplate ? frameTemplate->GetFont() : nullptr;
-    const std::string sheet = IconSheet();
+    const std::string sheet = BagsIconSheet();
     for (size_t index = 0; index < kSlotCount; ++index) {
         UI::GUIButton* button = Require(bagSlots_[index], kFirstBagSlot + static_cast<int32_t>(index));
         if (!button) continue;
@@ -147,14 +153,19 @@ bool ItemBagsUI::Init() {
                 button->children[sprite]->SetRect(area);
             }
         }
-        UI::GUIRect rect = button->GetRelativeRect();
-        rect.left += kLockInset;
-        rect.top += kLockInset;
-        rect.right -= kLockInset;
-        rect.bottom -= kLockInset;
-        UI::GUIText* lock = g_pGUIManager->AddText(rect, button->parent, -1);
-        lock->Create(sheet.c_str(), font, Color(1.0f, 1.0f, 1.0f, 0.5f));
-        lock->SetTexturePos(kLockCellX, kLockCellY);
+        // The marks hang from the window, after everything else in it, on a texture of their
+        // own: the window draws its pictures texture by texture in the order it first meets
+        // them, and a mark must come after the item pictures it lies on.
+        UI::GUIRect rect = button->GetAbsoluteRect();
+        rect.Offset(-window->GetAbsoluteRect().left, -window->GetAbsoluteRect().top);
+        rect.left += kBagsLockInset;
+        rect.top += kBagsLockInset;
+        rect.right -= kBagsLockInset;
+        rect.bottom -= kBagsLockInset;
+        UI::GUIText* lock = g_pGUIManager->AddText(rect, window, -1);
+        lock->Create(nullptr, font, Color(1.0f, 1.0f, 1.0f, 0.5f));
+        lock->SetTexture(g_pGUIManager->LoadTexture(kBagsLockTexture, sheet.c_str()));
+        lock->SetTexturePos(kBagsLockCellX, kBagsLockCellY);
         lock->SetVisible(false);
         lock->SetResponseMouse(false);
         lockMarks_[index] = UI::ElementRef<UI::GUIText>(lock);
@@ -170,9 +181,9 @@ bool ItemBagsUI::Init() {
     appearanceHidden_ = false;
     if (IsInert()) return false;
     const CPlayer* player = MainPlayer;
-    SetText(moneyText_.Get(), MoneyText(player->money));
-    SetText(bijouText_.Get(), MoneyText(player->bijou));
-    SetText(boundGoldText_.Get(), MoneyText(player->boundMoney));
+    SetBagsText(moneyText_.Get(), BagsMoneyText(player->money));
+    SetBagsText(bijouText_.Get(), BagsMoneyText(player->bijou));
+    SetBagsText(boundGoldText_.Get(), BagsMoneyText(player->boundMoney));
     window->SetVisible(false);
     return true;
 }
@@ -228,9 +239,9 @@ void ItemBagsUI::Refresh() {
             tabs->SetTabEnabled(tab, false);
 
     const int32_t page = equipTabs_.Get() ? equipTabs_.Get()->GetActiveTab() : 0;
-    const int32_t first = page == 1 ? kFirstPageEnd : 0;
-    const int32_t end = page == 1 ? kEquipSlots : kFirstPageEnd;
-    const std::string sheet = IconSheet();
+    const int32_t first = page == 1 ? kBagsFirstPageEnd : 0;
+    const int32_t end = page == 1 ? kEquipSlots : kBagsFirstPageEnd;
+    const std::string sheet = BagsIconSheet();
     for (int32_t e = 0; e < kEquipSlots; ++e) {
         UI::GUIButton* button = equipSlots_[e].Get();
         UI::IGUIElement* icon = button ? button->GetChild(0) : nullptr;
@@ -239,14 +250,16 @@ void ItemBagsUI::Refresh() {
         if (e < first || e >= end) continue;
         const ItemRecord* worn = player->GetEquipment(e);
         if (worn && worn->base) {
-            ShowItemIcon(icon, *worn->base);
+            ShowBagsItemIcon(icon, *worn->base);
             continue;
         }
-        SetIconTexture(icon, sheet);
-        icon->SetTexturePos(kEmptyPositionCells[e].x, kEmptyPositionCells[e].y);
+        SetBagsIconTexture(icon, sheet);
+        icon->SetTexturePos(kBagsEmptyCells[e].x, kBagsEmptyCells[e].y);
         icon->SetVisible(true);
     }
 
+    // The marks lie over the window rather than a bag's page: only the shown bag's are shown.
+    const int32_t shownBag = bagTabs_.Get() ? bagTabs_.Get()->GetActiveTab() : 0;
     for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
         const bool owned = player->bags[bag].enabled != 0;
         for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
@@ -263,16 +276,16 @@ void ItemBagsUI::Refresh() {
             const ItemRecord& item = player->bags[bag].slots[slot];
             if (!item.base) continue;
             if (item.count != 1) button->SetText(std::to_wstring(item.count).c_str());
-            if (icon) ShowItemIcon(icon, *item.base);
-            if (lock && item.state != ITEM_FREE) lock->SetVisible(true);
+            if (icon) ShowBagsItemIcon(icon, *item.base);
+            if (lock && item.state != ITEM_FREE && bag == shownBag) lock->SetVisible(true);
         }
     }
 
-    SetText(moneyText_.Get(), MoneyText(player->money));
-    SetText(bijouText_.Get(), MoneyText(player->bijou));
-    SetText(boundGoldText_.Get(), MoneyText(player->boundMoney));
+    SetBagsText(moneyText_.Get(), BagsMoneyText(player->money));
+    SetBagsText(bijouText_.Get(), BagsMoneyText(player->bijou));
+    SetBagsText(boundGoldText_.Get(), BagsMoneyText(player->boundMoney));
     ResetEquipButtons();
-    if (g_pGUIManager) g_pGUIManager->SetRebuild();
+    window->UpdateRenderBuffer();
     if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
     if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->UpdateItemCount();
 }
@@ -372,15 +385,16 @@ void ItemBagsUI::HideTooltip() {
 
 bool ItemBagsUI::TradingWindowOpen() {
     const CPlayer* player = MainPlayer;
-    return IsOpen<StorageUI>() || IsOpen<NPCTradeUI>() || (player && player->trade.state != 0) ||
-           IsOpen<TradeUI>() || IsOpen<StallSellUI>() || IsOpen<ItemCounterUI>();
+    return IsBagsNeighbourOpen<StorageUI>() || IsBagsNeighbourOpen<NPCTradeUI>() ||
+           (player && player->trade.state != 0) || IsBagsNeighbourOpen<TradeUI>() ||
+           IsBagsNeighbourOpen<StallSellUI>() || IsBagsNeighbourOpen<ItemCounterUI>();
 }
 
 bool ItemBagsUI::OnEvent(UI::GUIEvent* event) {
     if (!event || !GetFrame() || IsInert()) return false;
     if (event->type == UI::GUIEventKey) {
-        shiftDown_ = event->keyDown && event->keyCode == kVirtualShift ? 1 : 0;
-        ctrlDown_ = event->keyDown && event->keyCode == kVirtualControl ? 1 : 0;
+        shiftDown_ = event->keyDown && event->keyCode == kBagsShiftKey ? 1 : 0;
+        ctrlDown_ = event->keyDown && event->keyCode == kBagsControlKey ? 1 : 0;
         return false;
     }
     if (event->type != UI::GUIEventGUI || !initialised_ || !event->caller) return false;
@@ -390,7 +404,7 @@ bool ItemBagsUI::OnEvent(UI::GUIEvent* event) {
             return OnHovered(event->caller, id);
         case UI::Left:
             HideTooltip();
-            if (id >= kFirstEquipSlot && id < kFirstEquipSlot + kFirstPageEnd) HighlightEquipSlot();
+            if (id >= kFirstEquipSlot && id < kFirstEquipSlot + kBagsFirstPageEnd) HighlightEquipSlot();
             return false;
         case UI::Clicked:
             return OnClicked(id);
@@ -475,7 +489,7 @@ bool ItemBagsUI::BeginDrag(int32_t id) {
         ItemRecord* item = player->GetEquipment(position);
         if (!item || !item->base || item->state != ITEM_FREE) return true;
         hand->PickItem(-1, HandUI::EquippedItem, item, position);
-        PlaceCursorOver(*hand, GetEquipButton(position));
+        PlaceBagsCursorOver(*hand, GetEquipButton(position));
         return true;
     }
     const int32_t bag = index / Bag::kSlots;
@@ -483,7 +497,7 @@ bool ItemBagsUI::BeginDrag(int32_t id) {
     ItemRecord* item = player->GetBagItem(bag, slot);
     if (!item || !item->base || item->state != ITEM_FREE) return true;
     hand->PickItem(slot, HandUI::BagItem, item, bag);
-    PlaceCursorOver(*hand, GetSlotButton(index));
+    PlaceBagsCursorOver(*hand, GetSlotButton(index));
     HideTooltip();
     if (StallSellUI* stall = StallSellUI::Find()) stall->ClearSelection();
     HighlightEquipSlot();

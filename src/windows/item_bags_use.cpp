@@ -30,43 +30,44 @@
 
 namespace {
 
-constexpr float kCommonSweepSeconds = 1.0f;
+constexpr float kBagsCommonSweepSeconds = 1.0f;
 
 template <class Window>
-bool IsShownWindow() {
+bool IsBagsUseWindowShown() {
     const Window* window = Window::Find();
     return window && window->IsShown();
 }
 
 // A use waits while the player deals with items in another window.
-bool ItemWindowOpen() {
-    return IsShownWindow<StorageUI>() || IsShownWindow<NPCTradeUI>() || IsShownWindow<TradeUI>() ||
-           IsShownWindow<StallSellUI>() || IsShownWindow<ItemCounterUI>();
+bool BagsItemWindowOpen() {
+    return IsBagsUseWindowShown<StorageUI>() || IsBagsUseWindowShown<NPCTradeUI>() ||
+           IsBagsUseWindowShown<TradeUI>() || IsBagsUseWindowShown<StallSellUI>() ||
+           IsBagsUseWindowShown<ItemCounterUI>();
 }
 
 // The skill's cooling time in whole seconds, 0 when the skill is unknown.
-int32_t CoolingSeconds(int32_t skillId) {
+int32_t BagsCoolingSeconds(int32_t skillId) {
     SkillControlerInfo* set = GetSkillControler(skillId, MainPlayer);
     return set && set->record ? set->record->coolingTime : 0;
 }
 
-void Sweep(CoolDownIcon& icon, float seconds, bool shown) {
+void SweepBagsIcon(CoolDownIcon& icon, float seconds, bool shown) {
     icon.SetDuration(seconds);
     icon.Start(0);
     if (shown) icon.Show();
 }
 
 // The bars that hold the item's skill start its cool-down with the item's use.
-void StartBarCoolDowns(int32_t skillId) {
+void StartBagsBarCoolDowns(int32_t skillId) {
     if (NewSkillUI* bar = NewSkillUI::Find())
         bar->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
     if (AutoFightUI* fight = AutoFightUI::Find())
         fight->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
     if (NewGodSkillUI* godBar = NewGodSkillUI::Find(); godBar && godBar->slotSkill == skillId)
-        Sweep(godBar->coolDown, static_cast<float>(CoolingSeconds(skillId)), true);
+        SweepBagsIcon(godBar->coolDown, static_cast<float>(BagsCoolingSeconds(skillId)), true);
 }
 
-class BagsPiece : public UI::IScriptBags {
+class BagsScriptPieceImpl : public UI::IScriptBags {
 public:
     int32_t FindItemByType(int32_t lower, int32_t upper) override {
         return ItemBagsUI::HasInstance() ? ItemBagsUI::GetInstance()->FindItemInIdRange(lower, upper) : -1;
@@ -82,7 +83,7 @@ bool ItemBagsUI::UseItem(ItemRecord* item, int32_t bag, int32_t slot) {
     CPlayer* player = MainPlayer;
     if (player == nullptr || item == nullptr || item->base == nullptr || item->state != ITEM_FREE)
         return false;
-    if ((bag == -1 && slot == -1) || player->state == STATE_CAST || ItemWindowOpen() ||
+    if ((bag == -1 && slot == -1) || player->state == STATE_CAST || BagsItemWindowOpen() ||
         player->trade.state != Trade::kStateNone)
         return false;
     if (!player->UseItem(item)) return false;
@@ -102,7 +103,7 @@ bool ItemBagsUI::UseItem(ItemRecord* item, int32_t bag, int32_t slot) {
     if (HandUI* hand = HandUI::Find()) hand->Clear();
     Refresh();
     if (!skillUse) return true;
-    StartBarCoolDowns(skill);
+    StartBagsBarCoolDowns(skill);
     StartItemCooldown(skill);
     if (spells != nullptr) spells->MarkTick();
     return true;
@@ -145,7 +146,8 @@ void ItemBagsUI::MoveItem(ItemRecord* item, int32_t position, int32_t bag, int32
 }
 
 void ItemBagsUI::SellItem(ItemRecord* item, int32_t bag, int32_t slot) {
-    if (item == nullptr || item->base == nullptr || item->state != ITEM_FREE || !IsShownWindow<NPCTradeUI>())
+    if (item == nullptr || item->base == nullptr || item->state != ITEM_FREE ||
+        !IsBagsUseWindowShown<NPCTradeUI>())
         return;
     MsgSell request = MakeRequest<MsgSell>(MSG_SELL);
     request.bag = static_cast<int16_t>(bag);
@@ -165,7 +167,7 @@ void ItemBagsUI::CloseForge() {
 void ItemBagsUI::StartItemCooldown(int32_t skillId) {
     const CPlayer* player = MainPlayer;
     if (skillId == -1 || player == nullptr) return;
-    const auto coolingTime = static_cast<float>(CoolingSeconds(skillId));
+    const auto coolingTime = static_cast<float>(BagsCoolingSeconds(skillId));
     const int32_t activeBag = bagTabs_.Get() ? bagTabs_.Get()->GetActiveTab() : 0;
     for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
         if (player->bags[bag].enabled == 0) continue;
@@ -174,9 +176,9 @@ void ItemBagsUI::StartItemCooldown(int32_t skillId) {
             if (base == nullptr || base->skill <= 0) continue;
             CoolDownIcon& icon = coolDowns[static_cast<size_t>(bag * Bag::kSlots + slot)];
             if (base->skill == skillId)
-                Sweep(icon, coolingTime, bag == activeBag);
-            else if (icon.HasLessLeftThan(kCommonSweepSeconds))
-                Sweep(icon, kCommonSweepSeconds, bag == activeBag);
+                SweepBagsIcon(icon, coolingTime, bag == activeBag);
+            else if (icon.HasLessLeftThan(kBagsCommonSweepSeconds))
+                SweepBagsIcon(icon, kBagsCommonSweepSeconds, bag == activeBag);
         }
     }
 }
@@ -208,6 +210,6 @@ void ItemBagsUI::UseRemedy(int32_t index) {
 }
 
 UI::IScriptBags* BagsScriptPiece() {
-    static BagsPiece piece;
+    static BagsScriptPieceImpl piece;
     return &piece;
 }

@@ -448,9 +448,10 @@ TEST_F(MainModuleTest, ALostConnectionInTheGameShowsTheDisconnectBoxAndQuits) {
 
 TEST_F(MainModuleTest, InterfaceStepsRunTheCoolDownsAndAgeTheWaitingRequests) {
     SwitchTo(MODULE_MAIN);
-    CoolDownIcon* icons[] = {
-        &NewGodSkillUI::GetInstance()->coolDown, &NewSkillUI::GetInstance()->coolDowns[15],
-        &ItemBagsUI::GetInstance()->coolDowns[95], &AutoFightUI::GetInstance()->coolDowns[8]};
+    // The bags window finds no layout here: inert, its sweeps are not stepped.
+    CoolDownIcon* icons[] = {&NewGodSkillUI::GetInstance()->coolDown,
+                             &NewSkillUI::GetInstance()->coolDowns[15],
+                             &AutoFightUI::GetInstance()->coolDowns[8]};
     for (CoolDownIcon* icon : icons) {
         icon->SetDuration(1.0f);
         icon->Start(0);

@@ -207,6 +207,8 @@ TEST_F(ItemBagsWindowTest, EachEquipmentPageShowsOnlyItsPositions) {
     for (int32_t page : {0, 1}) {
         pages->SetActiveTab(page);
         bags->Refresh();
+        EXPECT_EQ(bags->GetEquipButton(EQUIP_STYLISH)->parent->visible, page == 1);
+        EXPECT_EQ(bags->GetEquipButton(EQUIP_HEAD)->parent->visible, page == 0);
         for (int32_t e = 0; e < ItemBagsUI::kEquipSlots; ++e)
             EXPECT_EQ(IconShown(bags->GetEquipButton(e)), (e < 12) == (page == 0))
                 << "page " << page << " position " << e;
