@@ -15,6 +15,7 @@
 #include "ui/interface_mgr.h"
 #include "ui/user_settings_file.h"
 #include "ui/widget_template.h"
+#include "windows/chat_ui.h"
 #include "windows/item_view_ui.h"
 #include "windows/text_wrap.h"
 #include "world/player.h"
@@ -193,6 +194,12 @@ bool CSpecialMsgUI::OnEvent(UI::GUIEvent* event) {
             } else if (IsPersonalLine(caller)) {
                 if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
             }
+            break;
+        case UI::TextClicked:
+            // A click beside the names closes the chat's menus; the menu for a name comes with the
+            // chat window's own work.
+            if (IsWorldLine(caller) && caller->IsTextEmpty())
+                if (CChatUI* chat = CChatUI::Find()) chat->HidePopupMenus();
             break;
         default:
             break;
