@@ -10,6 +10,7 @@
 #include "peer/byte_reader.h"
 #include "peer/fight_requests.h"
 #include "peer/game_messages.h"
+#include "peer/item_requests.h"
 #include "peer/login_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
@@ -97,6 +98,32 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
         if (bytes.size() != 70 || appointment->playerName.size() > 32 || appointment->memberName.size() > 31)
             __builtin_trap();
     }
+    if (auto use = peer::ReadUseOrEquipItem(request, &fault)) {
+        if (bytes.size() != 80 || use->bag < 0 || use->bag > 3 || use->slot < 0 || use->slot > 23)
+            __builtin_trap();
+    }
+    if (auto move = peer::ReadMoveItem(request, &fault)) {
+        if (bytes.size() != 80 || move->a.slot > 23 || move->b.slot > 23) __builtin_trap();
+    }
+    if (auto split = peer::ReadBreakItem(request, &fault)) {
+        if (bytes.size() != 16 || split->operation < 0 || split->operation > 2 ||
+            (split->operation == 2 && split->count < 1))
+            __builtin_trap();
+    }
+    if (auto sync = peer::ReadKitbagSync(request, &fault)) {
+        if (bytes.size() != 52 || sync->bag < 0 || sync->bag > 3 || sync->slot < 0 || sync->slot > 23 ||
+            sync->bind > 1 || (sync->itemId < 0 && sync->itemId != -4))
+            __builtin_trap();
+    }
+    if (auto put = peer::ReadEquipForgePutItem(request, &fault)) {
+        if (bytes.size() != 60 || put->kind < 0 || put->kind > 2 ||
+            (put->forgeSlot != 88 && (put->forgeSlot < 0 || put->forgeSlot > 5 || put->count < 1)))
+            __builtin_trap();
+    }
+    if (auto kind = peer::ReadEquipForge(request, &fault)) {
+        if (bytes.size() != 40 || *kind < 0 || *kind > 2) __builtin_trap();
+    }
+    if (peer::ReadEquipForgeCancel(request, &fault) && bytes.size() != 4) __builtin_trap();
     for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
         std::string line = peer::RequestRecorder::Line(port, 7000, bytes);
         // The password's bytes never reach a record of a login.
@@ -119,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::string value(parts[1]);
-    for (const char* option :
-         {"login-result", "version", "queue", "note", "servers", "hand-over", "roles", "manage-result",
-          "record", "map", "scene-changes", "hang-up-after", "monster-leaves", "fight", "no-such-option"}) {
+    for (const char* option : {"login-result", "version", "queue", "note", "servers", "hand-over", "roles",
+                               "manage-result", "record", "map", "scene-changes", "hang-up-after",
+                               "monster-leaves", "fight", "items", "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();

@@ -9,6 +9,7 @@
 #include "ui/gui_event.h"
 #include "ui/igui_manager.h"
 #include "windows/consortia_ui.h"
+#include "windows/equip_forge_ui.h"
 #include "windows/godward_map.h"
 #include "windows/item_bags_ui.h"
 #include "windows/personal_info_ui.h"
@@ -52,7 +53,7 @@ struct NamedAction {
 };
 
 // The actions that run today. "LivingSkill" and "Help" do nothing by design; the skill-bar
-// slots and the forge come with their windows.
+// slots come with their window.
 constexpr NamedAction kRunnableActions[] = {
     {"GUIManager",
      [] {
@@ -69,6 +70,10 @@ constexpr NamedAction kRunnableActions[] = {
     {"WorldMap",
      [] {
          if (CGodwardMap* map = CGodwardMap::Find()) map->Show(!map->IsShown());
+     }},
+    {"EquipForge",
+     [] {
+         if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->ToggleFromKey();
      }},
     {"ScreensHot", [] { TakeScreenshot(); }},
 };

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/scene_registry.h"
+#include "data/forge_record.h"
 #include "data/item_base.h"
+#include "data/item_manager.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "msg/break_item_request.h"
@@ -193,8 +195,21 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
         AskAbout(MSGBOX_SELL_ITEM, text.c_str(), item, bag, slot, 0);
         return true;
     }
-    // While the forge is open a right click is never a use, a sale or a move elsewhere.
-    if (IsBagsDropWindowShown<EquipForgeUI>()) return true;
+    // The open forge takes the item: as the item to forge when it can be worn, and as a material
+    // when the forge table rates it. Nothing else happens to the item meanwhile.
+    if (IsBagsDropWindowShown<EquipForgeUI>()) {
+        EquipForgeUI* forge = EquipForgeUI::Find();
+        if (base.equip) {
+            forge->PutEquip(item, bag, slot);
+            Refresh();
+        }
+        const ForgeRecord* record = ItemManager::Instance()->FindForge(base.id);
+        if (record != nullptr && record->probability > 0) {
+            forge->PutMaterial(item, bag, slot);
+            Refresh();
+        }
+        return true;
+    }
     if (IsBagsDropWindowShown<StorageUI>()) {
         MsgStorageItem request = MakeRequest<MsgStorageItem>(MSG_STORAGE_ITEM);
         request.storageSlot = -1;

@@ -59,6 +59,10 @@ protected:
     // The client quits as a player's quit ends it, its settings written, and starts again in the
     // same data tree against the same peer, through the login into the game screen as before.
     void RestartIntoTheWorld();
+    // The same with the item scenario of `play`: the role enters with money and its bags filled
+    // (the potions, the blade, two swords and five upgrade stones), and the peer answers
+    // the bags' and the forge's requests.
+    void ReachTheWorldWithFilledBags(peer::ItemPlay play = peer::ItemPlay::kForgeWorks);
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -81,6 +85,8 @@ protected:
     void ClickAt(int x, int y);
     // The mouse moved to the element's centre, then one frame.
     void Hover(const UI::IGUIElement* element);
+    // The right button pressed and released at the element's centre, then one frame.
+    void RightClick(const UI::IGUIElement* element);
     // The same where the world's camera shows this world point.
     void ClickWorld(const v3d::Vector3& point);
     // The left button pressed at one point of the window, the mouse moved to another with a
@@ -92,6 +98,8 @@ protected:
     void Type(const std::string& utf8);
     // A key pressed and released, then one frame.
     void Press(SDL_Keycode key);
+    // A key pressed (or released) and kept so, as a player holds Shift through a drag; no frame.
+    void HoldKey(SDL_Keycode key, bool down);
     // A message the peer sends the client unasked on its game connection, between two frames:
     // returns once it waits in the client's socket, which the next frame reads. The test fails
     // when the client has no game connection to take it.
@@ -111,6 +119,8 @@ protected:
     const peer::FightScenario* Fight() const { return sequence_ ? &sequence_->Fight() : nullptr; }
     // The NPC's talk, data and quest (their counts); null before the start.
     const peer::NpcQuestScenario* NpcQuests() const { return sequence_ ? &sequence_->NpcQuests() : nullptr; }
+    // The bags' and the forge's requests (their counts); null before the start.
+    const peer::ItemScenario* Items() const { return sequence_ ? &sequence_->Items() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }
@@ -126,8 +136,8 @@ private:
     // Queues an input event for the client's message loop.
     void PostEvent(SDL_Event event);
     void MoveMouse(int x, int y);
-    // The left button pressed (SDL_MOUSEBUTTONDOWN) or released there.
-    void PostButton(Uint32 type, int x, int y);
+    // The left (or another) button pressed (SDL_MOUSEBUTTONDOWN) or released there.
+    void PostButton(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT);
     void Settle();
 
     testsupport::ScopedTempDir dir_;

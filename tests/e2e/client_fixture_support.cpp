@@ -13,6 +13,8 @@
 #include "core/loading_module.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
 #include "e2e/client_fixture.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
@@ -30,6 +32,7 @@
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
+#include "world/player.h"
 
 namespace fs = std::filesystem;
 
@@ -178,6 +181,18 @@ void ClientFixture::EnterTheWorld() {
     ASSERT_TRUE(WaitUntil("the game screen", [&] { return g_nCurModuleID == MODULE_MAIN; }));
 }
 
+void ClientFixture::ReachTheWorldWithFilledBags(peer::ItemPlay play) {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.items = play;
+    // The sample swords suit professions 1 and 2.
+    settings.roles.at(0).profession = 1;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled", [] {
+        const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
+        return stones != nullptr && stones->base != nullptr && stones->base->id == peer::ItemScenario::kStone;
+    }));
+}
+
 void ClientFixture::TearDown() {
     // The next test's client starts as a new process would.
     if (started_) ResetClientState();
@@ -273,11 +288,11 @@ void ClientFixture::MoveMouse(int x, int y) {
     PostEvent(move);
 }
 
-void ClientFixture::PostButton(Uint32 type, int x, int y) {
+void ClientFixture::PostButton(Uint32 type, int x, int y, Uint8 which) {
     SDL_Event button{};
     button.type = type;
     button.button.windowID = sdlWindowId_;
-    button.button.button = SDL_BUTTON_LEFT;
+    button.button.button = which;
     button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     button.button.clicks = 1;
     button.button.x = x;
@@ -289,6 +304,17 @@ void ClientFixture::ClickAt(int x, int y) {
     MoveMouse(x, y);
     PostButton(SDL_MOUSEBUTTONDOWN, x, y);
     PostButton(SDL_MOUSEBUTTONUP, x, y);
+    Frame();
+}
+
+void ClientFixture::RightClick(const UI::IGUIElement* element) {
+    ASSERT_NE(element, nullptr);
+    const UI::GUIRect rect = element->GetAbsoluteRect();
+    const int x = static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX);
+    const int y = static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY);
+    MoveMouse(x, y);
+    PostButton(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_RIGHT);
+    PostButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_RIGHT);
     Frame();
 }
 
@@ -322,16 +348,20 @@ void ClientFixture::Type(const std::string& utf8) {
 }
 
 void ClientFixture::Press(SDL_Keycode key) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = sdlWindowId_;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        PostEvent(event);
-    }
+    HoldKey(key, true);
+    HoldKey(key, false);
     Frame();
+}
+
+void ClientFixture::HoldKey(SDL_Keycode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = sdlWindowId_;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    if (key == SDLK_LSHIFT) event.key.keysym.mod = down ? KMOD_LSHIFT : KMOD_NONE;
+    PostEvent(event);
 }
 
 void ClientFixture::PushMessage(std::vector<uint8_t> bytes) {

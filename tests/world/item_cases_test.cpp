@@ -503,12 +503,14 @@ TEST_F(ItemCasesTest, ForgeAnswersMarkResetAndTell) {
         Put(0, 3, MakeItem(kSword));
         main->GetBagItem(0, 3)->state = c.stateBefore;
         const std::string loggedBefore = LoggedText();
-        const int32_t resets = EquipForgeUI::Find()->GetResetCount();
+        // An item lying in the forge shows that the window emptied the work area.
+        Put(0, 4, MakeItem(kSword));
+        main->equipForge.slots[2] = main->GetBagItem(0, 4);
         Receive(peer::EquipForgeError(c.code, 0, 3));
         const std::string logged = LoggedText().substr(loggedBefore.size());
         EXPECT_EQ(logged.find(c.logged ? c.logged : "Error") != std::string::npos, c.logged != nullptr);
         EXPECT_EQ(main->GetBagItem(0, 3)->state, c.stateAfter);
-        EXPECT_EQ(EquipForgeUI::Find()->GetResetCount(), resets + 1);
+        EXPECT_EQ(main->equipForge.slots[2], nullptr);
     }
     Receive(peer::EquipForgeError(2, -1, 3));
     EXPECT_EQ(main->GetBagItem(0, 3)->state, ITEM_IN_FORGE);

@@ -161,7 +161,8 @@ def item_base_xml():
     out.append("  </Consumables>")
 
     out.append("  <Materials>")
-    for n, tag in enumerate(["IronOre", "SilverOre", "StarDust"]):
+    # The three stones, then the forge's extra material and its protection charm.
+    for n, tag in enumerate(["IronOre", "SilverOre", "StarDust", "ForgeSpark", "GuardCharm"]):
         out.append(item(tag, 5001 + n, [("Texture", "Icon\\material.rvo"), ("Icon", icon_cell(n, 1)),
                                          ("Overlap", 50), ("Money", 5 * (n + 1)), ("MaterialType", n + 1),
                                          ("MaterialCharacter", n)]))
@@ -227,7 +228,7 @@ def equip_forge_xml():
 
 def bijou_forge_xml():
     out = []
-    for n, item_id in enumerate([5001, 5002, 5003]):
+    for n, item_id in enumerate([5001, 5002, 5003, 5004, 5005]):
         pairs = [("ID", item_id), ("NextID", item_id + 1 if n < 2 else item_id), ("BadID", 0),
                  ("Probability", 50), ("MaterialType", n + 1), ("MaterialProyAdd", 5 * (n + 1)),
                  ("Level", n + 1), ("MaterialCharacter", n)]

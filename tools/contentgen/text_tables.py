@@ -152,6 +152,13 @@ MESSAGES = [
     # names and item lists go between and after these texts
     ("ForgeSuccess", "锻造成功！"),
     ("ForgeFailed", "锻造失败。"),
+    # the forge window's refusals and its rate when the forge is not offered
+    ("EquipInfo1", "这件物品不能用作锻造材料。"),
+    ("EquipInfo2", "这件物品不能放在这里。"),
+    ("EquipInfo3", "锻造材料不符。"),
+    ("EquipInfo4", "背包已满，无法锻造。"),
+    ("EquipInfo5", "这件装备没有附加属性。"),
+    ("ProbabilityError", "无法锻造"),
     ("TradeFormPlayer", "交易完成，您交给了"),
     ("GetFormPlayer", "交易完成，"),
     ("Give", "给了您"),

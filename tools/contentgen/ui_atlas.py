@@ -101,6 +101,8 @@ CELLS = {
     # The world map's player icon: four frames of a ring pulsing out around a gold arrow, also
     # written one file per frame (UI/Texture/MinMap/playericon0.rvo to 3), which the icon plays.
     "player_icon": (960, 0, 50, 50, 4),
+    # The forge window's slot: a sunken 36-pixel square that an item icon covers.
+    "forge_slot": (700, 300, 36, 36, 1),
     # The bags window: its background at half size (the window doubles it), the slot frame of
     # bag and equipment buttons, the gold strip over the money and the slice behind each amount
     # (both stretched by the window).
@@ -505,6 +507,14 @@ def draw_player_icon(image):
                     image.put(x + xx, y + yy, (255, 214, 64, 255))
                 elif abs(d - ring) < 0.06:
                     image.put(x + xx, y + yy, (255, 240, 160, 255 - 50 * k))
+
+
+def draw_forge(image):
+    x, y, w, h, _ = CELLS["forge_slot"]
+    image.fill(x, y, w, h, (12, 14, 20, 235))
+    image.frame(x, y, w, h, BORDER_DARK, GOLD)
+
+
 def draw_bags(image):
     x, y, w, h, _ = CELLS["bags_back"]
     for yy in range(h):
@@ -541,6 +551,7 @@ def main():
     draw_settings(image)
     draw_markers(image)
     draw_player_icon(image)
+    draw_forge(image)
     draw_bags(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)

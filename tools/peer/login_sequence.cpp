@@ -30,7 +30,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
       world_(settings_),
       departure_(settings_.monsterLeave),
       fight_(settings_.fight),
-      npcQuests_(settings_.npcQuests) {}
+      npcQuests_(settings_.npcQuests),
+      items_(settings_.items) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -53,6 +54,7 @@ void LoginSequence::Install(PeerServer& server) {
     fight_.Install(server);
     stalls_.Install(server);
     npcQuests_.Install(server);
+    items_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
     fight_.OnKill([this](Link& link) { npcQuests_.OnKill(link); });
 }
@@ -296,14 +298,21 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
     for (size_t i = 0; i < player.worn.size(); ++i) {
         if (found->equipment[i] > 0) player.worn[i] = WornItem{found->equipment[i]};
     }
+    if (items_.On()) player.money = ItemScenario::kEntryMoney;
     session->player = player;
     Log("game: role '" + player.role.name + "' entered the world (entry " + std::to_string(entry) + ")");
     link.Send(SelfInfo(player));
     link.Send(SelfProperty(player));
-    // One bag: a stack of twenty small heal potions and the two-hand blade of the sample parts.
-    link.Send(Kitbag(
-        1, 0, 0,
-        {BagItem{.pageSlot = 0, .itemId = 4001, .count = 20}, BagItem{.pageSlot = 1, .itemId = 1102}}));
+    // One bag: a stack of twenty small heal potions and the two-hand blade of the sample parts,
+    // and with the item scenario what it forges.
+    if (items_.On()) {
+        link.Send(Kitbag(1, 0, 0, ItemScenario::EntryBags()));
+        items_.Begin(link, player.serverId);
+    } else {
+        link.Send(Kitbag(
+            1, 0, 0,
+            {BagItem{.pageSlot = 0, .itemId = 4001, .count = 20}, BagItem{.pageSlot = 1, .itemId = 1102}}));
+    }
 }
 
 void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
@@ -388,6 +397,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         departure_.Forget(connection);
         fight_.Forget(connection);
         npcQuests_.Forget(connection);
+        items_.Forget(connection);
     }
 }
 

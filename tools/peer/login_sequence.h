@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "peer/fight_scenario.h"
+#include "peer/item_scenario.h"
 #include "peer/monster_departure.h"
 #include "peer/npc_quest_scenario.h"
 #include "peer/peer_server.h"
@@ -58,6 +59,8 @@ public:
     const FightScenario& Fight() const { return fight_; }
     // The NPC's talk, data and quest, when the settings ask for them.
     const NpcQuestScenario& NpcQuests() const { return npcQuests_; }
+    // The bags' and the forge's requests (their counts).
+    const ItemScenario& Items() const { return items_; }
 
 private:
     struct Session {
@@ -98,6 +101,7 @@ private:
     FightScenario fight_;
     StallView stalls_;
     NpcQuestScenario npcQuests_;
+    ItemScenario items_;
 };
 
 }  // namespace peer

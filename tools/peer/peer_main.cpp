@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
             "            [--objects MONSTER,MONSTER,NPC] [--walk-map FILE]\n"
             "            [--map INDEX] [--scene-changes \"MAP,...\"] [--hang-up-after ENTRIES]\n"
             "            [--monster-leaves never|talk] [--fight MONSTER_HP|off] [--npc-quests on|off]\n"
-            "            [--map-markers on|off]\n",
+            "            [--map-markers on|off] [--late-pings on|off]\n"
+            "            [--items off|forge-works|forge-fails]\n",
             error.c_str());
         return 2;
     }

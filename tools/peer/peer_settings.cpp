@@ -67,7 +67,8 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 constexpr const char* kScenarioOptions[] = {
     "login-result",  "version",        "queue",  "note",       "servers",     "hand-over",
     "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
-    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings"};
+    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
+    "items"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -169,6 +170,13 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if ((ok = value == "on" || value == "off")) s->mapMarkers = value == "on";
     } else if (name == "late-pings") {
         if ((ok = value == "on" || value == "off")) s->latePings = value == "on";
+    } else if (name == "items") {
+        if (value == "off")
+            s->items = ItemPlay::kOff;
+        else if (value == "forge-works")
+            s->items = ItemPlay::kForgeWorks;
+        else if ((ok = value == "forge-fails"))
+            s->items = ItemPlay::kForgeFails;
     } else {
         *error = "unknown option --" + name;
         return false;

@@ -6,6 +6,7 @@
 
 #include "peer/fight_scenario.h"
 #include "peer/game_messages.h"
+#include "peer/item_scenario.h"
 #include "peer/login_messages.h"
 #include "peer/monster_departure.h"
 #include "peer/object_messages.h"
@@ -61,6 +62,7 @@ struct PeerSettings {
     bool npcQuests = false;                            // the NPC talks, trades and gives a quest
     bool mapMarkers = false;                           // the objects scenario marks every kind
     bool latePings = false;                            // pings are answered kLatePingMs late
+    ItemPlay items = ItemPlay::kOff;                   // the bags' and the forge's requests answered
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -77,6 +79,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
 //   --npc-quests on|off              --map-markers on|off               --late-pings on|off
+//   --items off|forge-works|forge-fails
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,

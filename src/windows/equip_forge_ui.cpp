@@ -1,0 +1,291 @@
+#include "windows/equip_forge_ui.h"
+
+#include <string>
+
+#include "core/application.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/item_record.h"
+#include "data/text_table.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
+#include "sbase/data_root.h"
+#include "ui/gui_button.h"
+#include "ui/gui_tab_bar.h"
+#include "ui/gui_window.h"
+#include "ui/igui_manager.h"
+#include "windows/item_bags_ui.h"
+#include "windows/item_counter_ui.h"
+#include "windows/item_view_ui.h"
+#include "windows/npc_trade_ui.h"
+#include "windows/revive_ui.h"
+#include "windows/stall_sell_ui.h"
+#include "windows/storage_ui.h"
+#include "windows/suspend_win.h"
+#include "windows/trade_ui.h"
+#include "world/player.h"
+
+namespace {
+
+template <class Window>
+bool ForgeSeesOpen() {
+    return Window::HasInstance() && Window::GetInstance()->IsShown();
+}
+
+// The hint "Rt%d" over an empty slot element, by page and item.
+int32_t ForgeHintNumber(int32_t page, int32_t item) {
+    switch (page) {
+        case 0:
+            return item <= 2 ? item + 1 : 4;
+        case 1:
+            return 7;
+        default:
+            return item == 0 ? 5 : 6;
+    }
+}
+
+bool ForgeShowsLevel(const ItemRecord* item) {
+    return item != nullptr && item->base != nullptr && item->level >= 1 && item->level <= 8;
+}
+
+void ForgeShowIcon(UI::IGUIElement* element, const ItemRecord& item) {
+    if (!element || !item.base || !g_pGUIManager) return;
+    // Item data names its own icon sheet from the interface's texture folder; without one the
+    // layout's shared icon sheet.
+    const std::string file = sbase::GetLocalizationRoot() + "/UI/Texture/" +
+                             (item.base->texture.empty() ? std::string("icon.rvo") : item.base->texture);
+    element->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
+    element->SetTexturePos(item.base->icon[0], item.base->icon[1]);
+}
+
+void ForgeClearSlot(UI::IGUIElement* element) {
+    if (!element) return;
+    element->SetText(L"");
+    element->SetTexture(nullptr);
+}
+
+void ForgeSetVisible(UI::IGUIElement* element, bool visible) {
+    if (element) element->SetVisible(visible);
+}
+
+std::wstring ForgeTextOf(const UI::IGUIElement* element) { return element ? element->text : std::wstring(); }
+
+}  // namespace
+
+bool EquipForgeUI::Init() {
+    if (!LoadLayout("EquipForge.xml", kWindow)) return false;
+    UI::IGUIElement* window = GetFrame();
+    Listen(window);
+    UI::GUITabBar* tabs = Require(kindTabs_, "Bags");
+    Listen(tabs);
+    for (int32_t page = 0; page < kPages; ++page) {
+        UI::IGUIElement* bag = tabs ? tabs->GetChildByName("Bag" + std::to_string(page), true) : nullptr;
+        if (!bag) {
+            UI::ElementRef<UI::IGUIElement> missing;
+            Require(missing, ("Bag" + std::to_string(page)).c_str());
+            continue;
+        }
+        for (int32_t item = 0; item < kItemsPerPage; ++item)
+            Listen(
+                Require(slots_[page * kItemsPerPage + item], bag, ("Item" + std::to_string(item)).c_str()));
+    }
+    Listen(Require(closeButton_, kCloseButton));
+    Listen(Require(resetButton_, "ResetForge"));
+    Listen(Require(forgeButton_, kForgeButton));
+    Listen(Require(forgeButton2_, kForgeButton2));
+    Listen(Require(fillButton_, kFillButton));
+    Listen(Require(resultFrame_, kResultFrame));
+    Require(goldText_, "GoldText");
+    Require(goldValueText_, "GoldVText");
+    Require(goldNextText_, "GoldNText");
+    Require(rateText_, "ProText");
+    Require(rateText2_, "ProText2");
+    Require(rateValueText_, "ProVText");
+    Require(noLoseText_, "NoLoseText");
+    for (int32_t i = 0; i < kReadmeTexts; ++i)
+        Require(readme_[i], ("ReadmeText" + std::to_string(i + 1)).c_str());
+    for (int32_t i = 0; i < kHints; ++i) Require(hints_[i], ("Rt" + std::to_string(i + 1)).c_str());
+    if (IsInert()) return false;
+    if (auto* frame = dynamic_cast<UI::GUIWindow*>(window))
+        if (UI::GUIButton* close = frame->GetCloseButton()) Listen(close);
+
+    KeepOnScreen();
+    window->SetEnable(true);
+    forgeButton2_.Get()->SetVisible(false);
+    fillButton_.Get()->SetVisible(false);
+    resultFrame_.Get()->SetVisible(true);
+    for (int32_t i = 0; i < kReadmeTexts; ++i) readme_[i].Get()->SetVisible(i < 6);
+    for (auto& hint : hints_) hint.Get()->SetVisible(false);
+    for (auto* text : {goldText_.Get(), goldValueText_.Get(), goldNextText_.Get(), rateText_.Get(),
+                       rateText2_.Get(), rateValueText_.Get(), noLoseText_.Get()})
+        text->SetVisible(false);
+    if (UI::IGUIElement* middle = window->GetChildByName("MIDdle2", true)) middle->OnScale(246.0f, 1.0f);
+    if (UI::IGUIElement* title = window->GetChildByName("ForgeText", true)) title->OnScale(2.2f, 2.2f);
+    window->GetTopLevel()->UpdateRenderBuffer();
+    return true;
+}
+
+void EquipForgeUI::Show(bool show) {
+    if (busy_) return;
+    if (MainPlayer) MainPlayer->equipForge.result = nullptr;
+    Reset();
+    GameWindowBase::Show(show);
+}
+
+void EquipForgeUI::ToggleFromKey() {
+    // Show forgets the result and empties the work area on the way.
+    if (!busy_) Toggle();
+}
+
+void EquipForgeUI::Reset() {
+    if (MainPlayer) MainPlayer->equipForge.Reset();
+    SendHeaderOnly(MSG_EQUPFORGE_CANCEL);
+    materialId_ = 0;
+    RefreshSlots();
+    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    ClearFigures();
+}
+
+void EquipForgeUI::ClearFigures() {
+    if (UI::IGUIElement* rate = rateValueText_.Get()) rate->SetText(L"");
+    if (UI::IGUIElement* gold = goldValueText_.Get()) gold->SetText(L"");
+    ForgeSetVisible(noLoseText_.Get(), false);
+}
+
+int32_t EquipForgeUI::SlotIndexOf(const UI::IGUIElement* element) const {
+    if (!element) return -1;
+    for (int32_t i = 0; i < kSlotElements; ++i)
+        if (slots_[i].Get() == element) return i;
+    return -1;
+}
+
+bool EquipForgeUI::OnEvent(UI::GUIEvent* event) {
+    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
+    UI::IGUIElement* caller = event->caller;
+    switch (event->guiKind) {
+        case UI::Hovered:
+            return OnHovered(caller);
+        case UI::Left:
+            if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+            if (ItemViewUI* itemTooltip = ItemViewUI::Find()) itemTooltip->Show(false);
+            return false;
+        case UI::Clicked:
+        case UI::DragBegin:
+        case UI::Dropped:
+            return OnPressed(caller);
+        case UI::RClicked:
+            return true;
+        case UI::TabChanged:
+            if (caller != kindTabs_.Get()) return false;
+            OnPageChanged(kindTabs_.Get()->GetActiveTab());
+            return true;
+        case UI::WindowMoved:
+            return GameWindowBase::OnEvent(event);
+        default:
+            return false;
+    }
+}
+
+bool EquipForgeUI::CloseForOtherWindows() {
+    const bool trading = MainPlayer && MainPlayer->trade.state != Trade::kStateNone;
+    if (!trading && !ForgeSeesOpen<ReviveUI>() && !ForgeSeesOpen<StorageUI>() &&
+        !ForgeSeesOpen<NPCTradeUI>() && !ForgeSeesOpen<TradeUI>() && !ForgeSeesOpen<StallSellUI>() &&
+        !ForgeSeesOpen<ItemCounterUI>())
+        return false;
+    Reset();
+    GameWindowBase::Show(false);
+    return true;
+}
+
+bool EquipForgeUI::OnHovered(UI::IGUIElement* element) {
+    if (CloseForOtherWindows() || !MainPlayer) return false;
+    const EquipForge& forge = MainPlayer->equipForge;
+    const int32_t index = SlotIndexOf(element);
+    const bool result = element == resultFrame_.Get() || (index >= 0 && index % kItemsPerPage == kResultItem);
+    const ItemRecord* shown = result       ? forge.result
+                              : index >= 0 ? forge.slots[index % kItemsPerPage]
+                                           : nullptr;
+    if (ForgeShowsLevel(shown) && ItemViewUI::HasInstance()) {
+        ItemViewUI* tooltip = ItemViewUI::GetInstance();
+        const UI::GUIRect rect = element->GetAbsoluteRect();
+        tooltip->BuildTooltip(shown, true, ItemViewUI::BasePrices);
+        tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+        return true;
+    }
+    CSuspendWin* hint = CSuspendWin::Find();
+    if (!hint || index < 0 || result) return false;
+    const int32_t page = index / kItemsPerPage;
+    const std::wstring text = ForgeTextOf(hints_[ForgeHintNumber(page, index % kItemsPerPage) - 1].Get());
+    hint->Clear();
+    hint->AddText(text.c_str());
+    hint->ShowAt(true, element->GetAbsoluteRect());
+    return true;
+}
+
+bool EquipForgeUI::OnPressed(UI::IGUIElement* element) {
+    if (UI::GUITabBar* tabs = kindTabs_.Get()) kind_ = tabs->GetActiveTab();
+    auto* window = dynamic_cast<UI::GUIWindow*>(GetFrame());
+    UI::IGUIElement* frameClose = window ? window->GetCloseButton() : nullptr;
+    if (element == resetButton_.Get() || (frameClose && element == frameClose)) {
+        if (MainPlayer) MainPlayer->equipForge.result = nullptr;
+        Reset();
+        busy_ = false;
+        return true;
+    }
+    if (element == closeButton_.Get()) return true;
+    if (element == forgeButton_.Get() || element == forgeButton2_.Get()) {
+        SendForge();
+        return true;
+    }
+    if (element == fillButton_.Get()) {
+        Fill();
+        return true;
+    }
+    const int32_t index = SlotIndexOf(element);
+    if (index < 0) return false;
+    PutFromCursor(index);
+    return true;
+}
+
+void EquipForgeUI::OnPageChanged(int32_t page) {
+    if (page < 0 || page >= kPages) return;
+    kind_ = page;
+    if (MainPlayer) {
+        MainPlayer->equipForge.Reset();
+        MainPlayer->equipForge.result = nullptr;
+    }
+    SendHeaderOnly(MSG_EQUPFORGE_CANCEL);
+    materialId_ = 0;
+    RefreshSlots();
+    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    ShowPageParts(page);
+}
+
+void EquipForgeUI::ShowPageParts(int32_t page) {
+    ForgeSetVisible(forgeButton_.Get(), page == 0);
+    ForgeSetVisible(forgeButton2_.Get(), page != 0);
+    ForgeSetVisible(fillButton_.Get(), page == 1);
+    for (int32_t i = 0; i < kReadmeTexts; ++i) ForgeSetVisible(readme_[i].Get(), i / 6 == page);
+}
+
+void EquipForgeUI::RefreshSlots() {
+    if (IsInert() || !GetFrame() || !MainPlayer) return;
+    const EquipForge& forge = MainPlayer->equipForge;
+    const ItemRecord* last =
+        lastSlot_ >= 0 && lastSlot_ < EquipForge::kSlots ? forge.slots[lastSlot_] : nullptr;
+    if (last && last->base && lastElement_ >= 0 && lastElement_ < kSlotElements) {
+        UI::IGUIElement* element = slots_[lastElement_].Get();
+        ForgeShowIcon(element, *last);
+        if (lastSlot_ == EquipForge::kUnitSlot && element)
+            element->SetText(std::to_wstring(forge.materialCount).c_str());
+    } else {
+        for (auto& slot : slots_) ForgeClearSlot(slot.Get());
+    }
+    if (ForgeShowsLevel(forge.result)) {
+        ForgeSetVisible(resultFrame_.Get(), true);
+        ForgeShowIcon(resultFrame_.Get(), *forge.result);
+        for (int32_t page = 0; page < kPages; ++page)
+            ForgeShowIcon(slots_[page * kItemsPerPage + kResultItem].Get(), *forge.result);
+    }
+    CheckProbability();
+}

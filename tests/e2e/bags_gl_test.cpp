@@ -1,0 +1,209 @@
+// The bags as a player meets them, the peer answering every item request from the bags the role
+// entered with: B opens the bags; the sword dragged onto the weapon slot asks first and is worn
+// once OK is clicked; a Shift-drop of five stones opens the split pad, whose keys split off two;
+// a right click drinks a potion; the forge opens from the system bar, takes the second sword and
+// a stone by right clicks and forges the sword. The peer's records match the requests byte for
+// byte, the notices show, and the bags look as their picture after forging.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/client_config.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/text_table.h"
+#include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
+#include "peer/item_scenario.h"
+#include "peer/request_recorder.h"
+#include "ui/gui_button.h"
+#include "ui/gui_message_box.h"
+#include "ui/gui_window.h"
+#include "ui/igui_manager.h"
+#include "windows/equip_forge_ui.h"
+#include "windows/item_bags_ui.h"
+#include "windows/item_counter_ui.h"
+#include "windows/message_box_ui.h"
+#include "windows/special_msg_ui.h"
+#include "windows/system_bar.h"
+#include "world/bag.h"
+#include "world/player.h"
+
+namespace {
+
+using e2e::Bytes;
+using e2e::OfTypes;
+using e2e::Put32;
+using e2e::Request;
+using peer::ItemScenario;
+
+constexpr uint16_t kUseOrEquip = 10044;
+constexpr uint16_t kMoveItem = 10045;
+constexpr uint16_t kBreakItem = 10049;
+constexpr uint16_t kForge = 10092;
+constexpr uint16_t kForgePut = 10093;
+// The bag slots the role entered with (bag 0), and the empty slot the split fills.
+constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
+constexpr int32_t kForgedId = 1002;
+
+void Put16(Bytes& m, size_t offset, int16_t v) {
+    m[offset] = static_cast<uint8_t>(v & 0xFF);
+    m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+const ItemRecord* BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
+int32_t IdAt(int32_t slot) {
+    const ItemRecord* item = BagItem(slot);
+    return item != nullptr && item->base != nullptr ? item->base->id : -1;
+}
+int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
+
+UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
+UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
+
+// The centre of an element in window pixels.
+struct Point {
+    int x, y;
+};
+Point CentreOf(const UI::IGUIElement* element) {
+    const UI::GUIRect r = element->GetAbsoluteRect();
+    return {static_cast<int>((r.left + r.right) / 2 / g_fMouseScaleX),
+            static_cast<int>((r.top + r.bottom) / 2 / g_fMouseScaleY)};
+}
+
+bool NoticeShows(const wchar_t* text) {
+    for (const std::wstring& line : CSpecialMsgUI::Find()->GetLines())
+        if (line == text) return true;
+    return false;
+}
+
+// The bags window's part of the picture.
+testsupport::Image TheBags(const testsupport::Image& whole) {
+    const UI::IGUIElement* frame = ById(ItemBagsUI::kWindow);
+    testsupport::Image part;
+    if (frame == nullptr) return part;
+    const UI::GUIRect r = frame->GetAbsoluteRect();
+    const int left = static_cast<int>(r.left / g_fMouseScaleX),
+              top = static_cast<int>(r.top / g_fMouseScaleY);
+    const int right = static_cast<int>(r.right / g_fMouseScaleX),
+              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
+    if (whole.width < right || whole.height < bottom) return part;
+    part.width = right - left;
+    part.height = bottom - top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) part.pixels.push_back(whole.At(x, y));
+    return part;
+}
+
+class BagsTest : public e2e::ClientFixture {
+protected:
+    std::string Line(const Bytes& request) const {
+        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
+    }
+    std::vector<std::string> ItemRecords() const {
+        return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
+    }
+};
+
+TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    ItemBagsUI* bags = ItemBagsUI::Find();
+    ASSERT_NE(bags, nullptr);
+    ASSERT_EQ(IdAt(kWornSword), ItemScenario::kSword);
+    ASSERT_EQ(CountAt(kStoneSlot), 5);
+
+    // B opens the bags.
+    Press(SDLK_b);
+    ASSERT_TRUE(bags->IsShown());
+
+    // The sword onto the weapon slot: an unbound item asks first; OK wears it.
+    const Point sword = CentreOf(BagSlot(kWornSword));
+    const Point weapon = CentreOf(ById(ItemBagsUI::kFirstEquipSlot + EQUIP_MAIN_HAND));
+    Drag(sword.x, sword.y, weapon.x, weapon.y);
+    MessageBoxUI* box = MessageBoxUI::Find();
+    ASSERT_TRUE(box->IsShown());
+    Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the sword worn", [] {
+        const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
+        return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
+    }));
+    Bytes wear = Request(kMoveItem, 80);
+    Put16(wear, 8, EQUIP_MAIN_HAND);
+    Put16(wear, 10, -1);
+    Put16(wear, 12, 0);
+    Put16(wear, 14, kWornSword);
+
+    // Shift held over the drop of the five stones onto an empty slot: the pad, 2 and OK.
+    const Point stones = CentreOf(BagSlot(kStoneSlot));
+    const Point empty = CentreOf(BagSlot(kSplitSlot));
+    HoldKey(SDLK_LSHIFT, true);
+    Drag(stones.x, stones.y, empty.x, empty.y);
+    HoldKey(SDLK_LSHIFT, false);
+    ItemCounterUI* pad = ItemCounterUI::Find();
+    ASSERT_TRUE(pad != nullptr && pad->IsShown());
+    Click(ById(ItemCounterUI::kFirstDigit + 2));
+    Click(ById(ItemCounterUI::kOkButton));
+    ASSERT_TRUE(WaitUntil("the stones split", [] { return CountAt(kSplitSlot) == 2; }));
+    EXPECT_EQ(CountAt(kStoneSlot), 3);
+    Bytes opened = Request(kBreakItem, 16);
+    Put16(opened, 6, 0);
+    Put16(opened, 8, kStoneSlot);
+    Put16(opened, 10, -1);
+    Put16(opened, 12, -1);
+    Put16(opened, 14, -1);
+    Bytes split = Request(kBreakItem, 16);
+    Put16(split, 4, 2);
+    Put16(split, 8, kStoneSlot);
+    Put16(split, 12, kSplitSlot);
+    Put16(split, 14, 2);
+
+    // A right click drinks a potion.
+    RightClick(BagSlot(kPotionSlot));
+    ASSERT_TRUE(WaitUntil("a potion drunk", [] { return CountAt(kPotionSlot) == 19; }));
+    Bytes drink = Request(kUseOrEquip, 80);
+
+    // The forge from the bar; the second sword and a stone by right clicks; then the forge.
+    Click(ById(SystemBar::kForgeButton));
+    EquipForgeUI* forge = EquipForgeUI::Find();
+    ASSERT_TRUE(forge->IsShown());
+    RightClick(BagSlot(kForgedSword));
+    RightClick(BagSlot(kStoneSlot));
+    ASSERT_EQ(MainPlayer->equipForge.slots[0], BagItem(kForgedSword));
+    ASSERT_EQ(MainPlayer->equipForge.slots[1], BagItem(kStoneSlot));
+    EXPECT_EQ(Element("ProVText")->text, L"成功率：65%");
+    Click(ById(EquipForgeUI::kForgeButton));
+    ASSERT_TRUE(WaitUntil("the sword forged", [] { return IdAt(kForgedSword) == kForgedId; }));
+    EXPECT_EQ(CountAt(kStoneSlot), 2) << "one stone used up";
+    EXPECT_EQ(MainPlayer->money, ItemScenario::kEntryMoney - 100);
+    EXPECT_FALSE(forge->IsWaiting());
+    Bytes putSword = Request(kForgePut, 60);
+    Put32(putSword, 8, kForgedSword);
+    Put32(putSword, 20, ItemScenario::kSword);
+    Bytes putStone = Request(kForgePut, 60);
+    Put32(putStone, 8, kStoneSlot);
+    Put32(putStone, 12, 1);
+    Put32(putStone, 20, ItemScenario::kStone);
+    Put32(putStone, 32, 3);
+    for (Bytes* put : {&putSword, &putStone}) {
+        Put32(*put, 24, 1);
+        Put32(*put, 28, 1);
+        if (put == &putSword) Put32(*put, 32, 1);
+        for (size_t k = 0; k < 5; ++k) Put32(*put, 40 + 4 * k, 0xFFFFFFFF);
+    }
+    const Bytes forgeRequest = Request(kForge, 40);
+
+    EXPECT_EQ(ItemRecords(), (std::vector<std::string>{Line(wear), Line(opened), Line(split), Line(drink),
+                                                       Line(putSword), Line(putStone), Line(forgeRequest)}));
+    EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("ForgeSuccess")));
+
+    // The bags after forging, the forge closed by its key.
+    Press(SDLK_e);
+    ASSERT_FALSE(forge->IsShown());
+    Frames(5);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/bags_after_forging.png", TheBags(Capture()), 8));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace

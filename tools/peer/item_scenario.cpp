@@ -1,0 +1,168 @@
+#include "peer/item_scenario.h"
+
+#include <algorithm>
+
+#include "peer/item_messages.h"
+#include "peer/item_requests.h"
+#include "peer/peer_server.h"
+
+namespace peer {
+
+namespace {
+
+// Consumables are the item ids of the 4000s: a use drinks one unit.
+bool IsConsumable(int32_t itemId) { return itemId >= 4000 && itemId < 5000; }
+
+constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
+
+}  // namespace
+
+std::vector<BagItem> ItemScenario::EntryBags() {
+    return {BagItem{.pageSlot = 0, .itemId = kPotion, .count = 20}, BagItem{.pageSlot = 1, .itemId = kBlade},
+            BagItem{.pageSlot = 2, .itemId = kSword}, BagItem{.pageSlot = 3, .itemId = kStone, .count = 5},
+            BagItem{.pageSlot = 4, .itemId = kSword}};
+}
+
+void ItemScenario::Install(PeerServer& server) {
+    server_ = &server;
+    if (!On()) return;
+    auto bind = [this](void (ItemScenario::*f)(Link&, const ByteReader&)) {
+        return [this, f](Link& link, const ByteReader& request) { (this->*f)(link, request); };
+    };
+    server.SetHandler(Port::kGame, kMsgUseOrEquipItem, bind(&ItemScenario::OnUse));
+    server.SetHandler(Port::kGame, kMsgMoveItem, bind(&ItemScenario::OnMove));
+    server.SetHandler(Port::kGame, kMsgBreakItem, bind(&ItemScenario::OnBreak));
+    server.SetHandler(Port::kGame, kMsgKitbagSync, bind(&ItemScenario::OnSync));
+    server.SetHandler(Port::kGame, kMsgEquipForgePutItem, bind(&ItemScenario::OnForgePut));
+    server.SetHandler(Port::kGame, kMsgEquipForge, bind(&ItemScenario::OnForge));
+    server.SetHandler(Port::kGame, kMsgEquipForgeCancel, bind(&ItemScenario::OnForgeCancel));
+}
+
+void ItemScenario::Begin(Link& link, uint32_t player) {
+    if (!On()) return;
+    Bags& bags = bags_[link.Id()];
+    bags = Bags{};
+    bags.player = player;
+    for (const BagItem& item : EntryBags()) bags.slots[{0, item.pageSlot}] = Held{item.itemId, item.count};
+}
+
+void ItemScenario::Forget(int connection) { bags_.erase(connection); }
+
+ItemScenario::Bags* ItemScenario::BagsOf(Link& link, const char* request) {
+    auto found = bags_.find(link.Id());
+    if (found != bags_.end()) return &found->second;
+    Log(std::string("game: ") + request + " outside the world; ignored");
+    return nullptr;
+}
+
+void ItemScenario::Bad(const char* request, const std::string& fault) {
+    Log(std::string("game: bad request: ") + request + ": " + fault);
+}
+
+void ItemScenario::Log(const std::string& line) const {
+    if (server_) server_->Log(line);
+}
+
+void ItemScenario::OnUse(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto place = ReadUseOrEquipItem(request, &fault);
+    if (!place) return Bad("MSG_USEOREQUIP_ITEM", fault);
+    Bags* bags = BagsOf(link, "MSG_USEOREQUIP_ITEM");
+    if (!bags) return;
+    auto held = bags->slots.find({place->bag, place->slot});
+    if (held == bags->slots.end()) return Bad("MSG_USEOREQUIP_ITEM", "nothing lies in the slot");
+    ++uses_;
+    ItemUse use{.player = bags->player, .bag = place->bag, .slot = place->slot};
+    if (IsConsumable(held->second.itemId)) {
+        use.used = 1;
+        link.Send(UseOrEquipItem(use));
+        link.Send(DelItemOverlap(place->bag, place->slot, 1));
+        if (--held->second.count <= 0) bags->slots.erase(held);
+        return;
+    }
+    // Worn from now on: the bag slot empties, whatever was worn instead comes back elsewhere.
+    link.Send(UseOrEquipItem(use));
+    bags->slots.erase(held);
+}
+
+void ItemScenario::OnMove(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto move = ReadMoveItem(request, &fault);
+    if (!move) return Bad("MSG_MOVE_ITEM", fault);
+    Bags* bags = BagsOf(link, "MSG_MOVE_ITEM");
+    if (!bags) return;
+    ++moves_;
+    link.Send(MoveItem({.player = bags->player,
+                        .source = move->a.bag,
+                        .sourceSlot = move->a.slot,
+                        .targetBag = move->b.bag,
+                        .targetSlot = move->b.slot}));
+    // Between two bag slots the contents change places; equipment is not kept here.
+    const std::pair<int, int> a{move->a.bag, move->a.slot}, b{move->b.bag, move->b.slot};
+    if (move->a.slot < 0 || move->b.slot < 0) {
+        bags->slots.erase(move->a.slot < 0 ? b : a);
+        return;
+    }
+    auto fromA = bags->slots.extract(a);
+    auto fromB = bags->slots.extract(b);
+    if (fromA) bags->slots[b] = fromA.mapped();
+    if (fromB) bags->slots[a] = fromB.mapped();
+}
+
+void ItemScenario::OnBreak(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto split = ReadBreakItem(request, &fault);
+    if (!split) return Bad("MSG_BREAK_ITEM", fault);
+    Bags* bags = BagsOf(link, "MSG_BREAK_ITEM");
+    if (!bags || split->operation != 2) return;
+    auto source = bags->slots.find({split->source.bag, split->source.slot});
+    if (source == bags->slots.end() || source->second.count <= split->count ||
+        bags->slots.count({split->target.bag, split->target.slot}) != 0)
+        return Bad("MSG_BREAK_ITEM", "the split does not fit the bags");
+    ++splits_;
+    source->second.count -= split->count;
+    bags->slots[{split->target.bag, split->target.slot}] = Held{source->second.itemId, split->count};
+    link.Send(BreakItem(2, split->source.bag, split->source.slot, split->target.bag, split->target.slot,
+                        split->count));
+}
+
+void ItemScenario::OnSync(Link&, const ByteReader& request) {
+    std::string fault;
+    if (!ReadKitbagSync(request, &fault)) return Bad("MSG_KITBAG_SYNC", fault);
+    ++syncs_;
+}
+
+void ItemScenario::OnForgePut(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto put = ReadEquipForgePutItem(request, &fault);
+    if (!put) return Bad("MSG_EQUPFORGE_PUTITEM", fault);
+    Bags* bags = BagsOf(link, "MSG_EQUPFORGE_PUTITEM");
+    if (!bags) return;
+    ++forgePuts_;
+    if (put->forgeSlot == 0) bags->forged = {put->bag, put->slot};
+}
+
+void ItemScenario::OnForge(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto kind = ReadEquipForge(request, &fault);
+    if (!kind) return Bad("MSG_EQUPFORGE", fault);
+    Bags* bags = BagsOf(link, "MSG_EQUPFORGE");
+    if (!bags) return;
+    ++forges_;
+    if (play_ == ItemPlay::kForgeFails) {
+        link.Send(EquipForgeError(kForgeErrorCode, bags->forged.first, bags->forged.second));
+        return;
+    }
+    // The answer's kinds count from 1 where the request's count from 0.
+    link.Send(EquipForge(1, *kind + 1, 0, 0, kNoAppends));
+}
+
+void ItemScenario::OnForgeCancel(Link& link, const ByteReader& request) {
+    std::string fault;
+    if (!ReadEquipForgeCancel(request, &fault)) return Bad("MSG_EQUPFORGE_CANCEL", fault);
+    if (!BagsOf(link, "MSG_EQUPFORGE_CANCEL")) return;
+    ++forgeCancels_;
+    bags_[link.Id()].forged = {-1, -1};
+}
+
+}  // namespace peer

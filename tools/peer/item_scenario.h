@@ -1,0 +1,93 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "peer/byte_reader.h"
+#include "peer/game_messages.h"
+
+namespace peer {
+
+class Link;
+class PeerServer;
+
+// How the game server answers the bags' and the forge's requests.
+enum class ItemPlay {
+    kOff,         // the requests go unanswered
+    kForgeWorks,  // every request answered, the forge succeeds
+    kForgeFails,  // every request answered, the forge refused with an error
+};
+
+// The bags as the server keeps them for a role in the world: filled at the entry with a potion
+// stack, the two-hand blade, a sword to wear, a stack of five upgrade stones and a sword to
+// forge, and changed by
+// the client's uses, moves and splits, which the server answers with the item messages. Bag
+// synchronisations, forge puts and cancels are counted; the forge request is answered by the
+// scenario's play. Every request is read strictly first: one that breaks its layout is logged as a
+// bad request and changes nothing. Runs on the server's thread; the counts may be read from any.
+class ItemScenario {
+public:
+    explicit ItemScenario(ItemPlay play) : play_(play) {}
+    // Installs the handlers when on; the scenario must outlive the server's running.
+    void Install(PeerServer& server);
+    bool On() const { return play_ != ItemPlay::kOff; }
+    // The contents of MSG_KITBAG at the entry, bag 0, and the money the role enters with.
+    static std::vector<BagItem> EntryBags();
+    static constexpr uint32_t kEntryMoney = 1000;
+    // The role entered the game on this connection as player `player`.
+    void Begin(Link& link, uint32_t player);
+    void Forget(int connection);
+
+    static constexpr int32_t kPotion = 4001;
+    static constexpr int32_t kBlade = 1102;
+    static constexpr int32_t kSword = 1001;
+    static constexpr int32_t kStone = 5001;
+    // The code the refused forge carries.
+    static constexpr int32_t kForgeErrorCode = 3;
+
+    int Uses() const { return uses_.load(); }
+    int Moves() const { return moves_.load(); }
+    int Splits() const { return splits_.load(); }
+    int Syncs() const { return syncs_.load(); }
+    int ForgePuts() const { return forgePuts_.load(); }
+    int Forges() const { return forges_.load(); }
+    int ForgeCancels() const { return forgeCancels_.load(); }
+
+private:
+    struct Held {
+        int32_t itemId = 0;
+        int32_t count = 0;
+    };
+    struct Bags {
+        uint32_t player = 0;
+        std::map<std::pair<int, int>, Held> slots;   // (bag, slot) -> what lies there
+        std::pair<int32_t, int32_t> forged{-1, -1};  // the bag slot put into forge slot 0
+    };
+
+    Bags* BagsOf(Link& link, const char* request);
+    void OnUse(Link& link, const ByteReader& request);
+    void OnMove(Link& link, const ByteReader& request);
+    void OnBreak(Link& link, const ByteReader& request);
+    void OnSync(Link& link, const ByteReader& request);
+    void OnForgePut(Link& link, const ByteReader& request);
+    void OnForge(Link& link, const ByteReader& request);
+    void OnForgeCancel(Link& link, const ByteReader& request);
+    void Bad(const char* request, const std::string& fault);
+    void Log(const std::string& line) const;
+
+    const ItemPlay play_;
+    PeerServer* server_ = nullptr;
+    std::map<int, Bags> bags_;  // game connection -> its role's bags
+    std::atomic<int> uses_{0};
+    std::atomic<int> moves_{0};
+    std::atomic<int> splits_{0};
+    std::atomic<int> syncs_{0};
+    std::atomic<int> forgePuts_{0};
+    std::atomic<int> forges_{0};
+    std::atomic<int> forgeCancels_{0};
+};
+
+}  // namespace peer
