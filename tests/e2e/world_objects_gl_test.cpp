@@ -37,6 +37,7 @@
 
 namespace {
 
+using e2e::Besides;
 using e2e::Bytes;
 using e2e::OfTypes;
 using e2e::Put32;
@@ -235,7 +236,8 @@ TEST_F(WorldObjectsTest, ALineSpellFliesToTheMonsterBurstsAndStopsWhenItsTargetL
         WaitUntil("the monster gone", [&] { return Object(peer::LoginSequence::kMonsterId) == nullptr; }));
     EXPECT_FALSE(second->IsRunning()) << "a spell stops with its target";
     Frames(30);
-    EXPECT_EQ(Records(), requestsBeforeCasting) << "casting sent nothing";
+    constexpr int kPing = 10012;
+    EXPECT_EQ(Besides(Records(), {kPing}), Besides(requestsBeforeCasting, {kPing})) << "casting sent nothing";
 
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheNpc(settings));
     EXPECT_TRUE(boxes.boxes.empty());

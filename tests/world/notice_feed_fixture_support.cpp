@@ -53,11 +53,14 @@ void DropNoticeFeed() {
     CSpecialMsgUI::DestroyInstance();
     OwnGui& own = Own();
     if (!own.fixture) {
-        // The GUI stays for the test: the next window is built from a fresh copy of the layout.
+        // The GUI stays for the test: the next window is built from a fresh copy of the layout,
+        // and the old one goes back to the GUI's pools, which free it with the GUI.
         if (g_pGUIManager)
             for (const char* name : {"PersonalMessageWin", "WorldMessageWin", "PersonalMsgSetWin"})
-                while (UI::IGUIElement* window = g_pGUIManager->GetElementByName(name, false))
+                while (UI::IGUIElement* window = g_pGUIManager->GetElementByName(name, false)) {
                     window->Remove();
+                    window->Release();
+                }
         return;
     }
     InterfaceMgr::Release();

@@ -102,7 +102,7 @@ CELLS = {
     # written one file per frame (UI/Texture/MinMap/playericon0.rvo to 3), which the icon plays.
     "player_icon": (960, 0, 50, 50, 4),
     # The forge window's slot: a sunken 36-pixel square that an item icon covers.
-    "forge_slot": (700, 300, 36, 36, 1),
+    "forge_slot": (820, 300, 36, 36, 1),
     # The bags window: its background at half size (the window doubles it), the slot frame of
     # bag and equipment buttons, the gold strip over the money and the slice behind each amount
     # (both stretched by the window).
