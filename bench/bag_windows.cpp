@@ -71,22 +71,6 @@ public:
         g_pGUIManager = nullptr;
     }
 
-    // Texture or clip changes between consecutive entries of the frame's overlay queue.
-    int QueueChanges() const {
-        const v3d::OctreeSceneManager& scene = *screen_.scene;
-        int changes = scene.get_overlay_count() > 0 ? 1 : 0;
-        for (uint32_t i = 1; i < scene.get_overlay_count(); ++i) {
-            const v3d::OverlayEntry& a = scene.get_overlay_entry(i - 1);
-            const v3d::OverlayEntry& b = scene.get_overlay_entry(i);
-            const bool clip =
-                a.clip_left != b.clip_left ||
-                (b.clip_left != -1 && (a.clip_top != b.clip_top || a.clip_right != b.clip_right ||
-                                       a.clip_bottom != b.clip_bottom));
-            changes += a.texture != b.texture || clip;
-        }
-        return changes;
-    }
-
     benchsupport::GuiScreen screen_;
     ItemBagsUI* bags = nullptr;
 
@@ -135,11 +119,9 @@ void BM_BagsFrameDrawCalls(benchmark::State& state) {
     uint64_t draws = 0;
     uint64_t changes = 0;
     for (auto _ : state) {
-        platform::d3d9::ResetDeviceStats(screen.screen_.system->get_device());
-        screen.screen_.gui->Render();
-        changes += static_cast<uint64_t>(screen.QueueChanges());
-        screen.screen_.scene->render(screen.screen_.camera, screen.screen_.viewport.get());
-        draws += platform::d3d9::GetDeviceStats(screen.screen_.system->get_device())->drawCalls;
+        const benchsupport::GuiScreen::FrameCounts frame = screen.screen_.RenderFrame();
+        changes += frame.changes;
+        draws += frame.draws;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["draw_calls_per_frame"] = static_cast<double>(draws) / frames;

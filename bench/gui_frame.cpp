@@ -63,20 +63,6 @@ public:
             }
         }
     }
-
-    // Texture or clip changes between consecutive entries of this frame's overlay queue.
-    int QueueChanges() const {
-        int changes = scene->get_overlay_count() > 0 ? 1 : 0;
-        for (uint32_t i = 1; i < scene->get_overlay_count(); ++i) {
-            const v3d::OverlayEntry& a = scene->get_overlay_entry(i - 1);
-            const v3d::OverlayEntry& b = scene->get_overlay_entry(i);
-            bool clip = a.clip_left != b.clip_left ||
-                        (b.clip_left != -1 && (a.clip_top != b.clip_top || a.clip_right != b.clip_right ||
-                                               a.clip_bottom != b.clip_bottom));
-            changes += a.texture != b.texture || clip;
-        }
-        return changes;
-    }
 };
 
 void BM_GUIFrame(benchmark::State& state) {
@@ -90,12 +76,10 @@ void BM_GUIFrame(benchmark::State& state) {
     uint64_t changes = 0;
     uint64_t quads = 0;
     for (auto _ : state) {
-        platform::d3d9::ResetDeviceStats(screen.system->get_device());
-        screen.gui->Render();
-        changes += static_cast<uint64_t>(screen.QueueChanges());
-        quads += screen.scene->get_overlay_count();
-        screen.scene->render(screen.camera, screen.viewport.get());
-        draws += platform::d3d9::GetDeviceStats(screen.system->get_device())->drawCalls;
+        const benchsupport::GuiScreen::FrameCounts frame = screen.RenderFrame();
+        changes += frame.changes;
+        quads += frame.quads;
+        draws += frame.draws;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["quads_per_frame"] = static_cast<double>(quads) / frames;

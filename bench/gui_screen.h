@@ -3,13 +3,19 @@
 // from the content folder (scripts/run-benchmarks).
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "core/application.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
+#include "sbase/data_root.h"
 #include "ui/gui_manager.h"
+#include "ui/lua_system.h"
+#include "ui/script_api.h"
 #include "ui/v3d_gui_render_engine.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
@@ -17,6 +23,7 @@
 #include "v3d/d3d9/d3d9_overlay_manager.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/d3d9/d3d9_texture_manager.h"
+#include "v3d/d3d9/overlay_entry.h"
 #include "v3d/scene/octree_scene_manager.h"
 
 namespace benchsupport {
@@ -50,6 +57,43 @@ public:
         font = gui->LoadFreeTypeFont("Main", kFont, 12, 0);
         return true;
     }
+    // The game's data root, the global GUI and the script host with the GUI's script table, as
+    // the game's layouts need them.
+    void OpenScripts() {
+        sbase::SetLocalizationRoot("./Localization/zh_cn");
+        g_pGUIManager = gui;
+        LuaSystem::Instance()->Open();
+        UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
+        gui->SetScriptSystem(LuaSystem::Instance());
+    }
+
+    // What one frame of the GUI asks of the device: the texture or clip changes between
+    // consecutive entries of its overlay queue, its quads and the draw calls they took.
+    struct FrameCounts {
+        uint64_t changes = 0;
+        uint64_t quads = 0;
+        uint64_t draws = 0;
+    };
+    FrameCounts RenderFrame() {
+        platform::d3d9::ResetDeviceStats(system->get_device());
+        gui->Render();
+        FrameCounts counts;
+        counts.quads = scene->get_overlay_count();
+        counts.changes = counts.quads > 0 ? 1 : 0;
+        for (uint32_t i = 1; i < scene->get_overlay_count(); ++i) {
+            const v3d::OverlayEntry& a = scene->get_overlay_entry(i - 1);
+            const v3d::OverlayEntry& b = scene->get_overlay_entry(i);
+            const bool clip =
+                a.clip_left != b.clip_left ||
+                (b.clip_left != -1 && (a.clip_top != b.clip_top || a.clip_right != b.clip_right ||
+                                       a.clip_bottom != b.clip_bottom));
+            counts.changes += a.texture != b.texture || clip;
+        }
+        scene->render(camera, viewport.get());
+        counts.draws = platform::d3d9::GetDeviceStats(system->get_device())->drawCalls;
+        return counts;
+    }
+
     ~GuiScreen() {
         if (gui) gui->Release();
         engine_.reset();

@@ -41,11 +41,7 @@ void BM_BuildTooltipOfAFiveAppendWeapon(benchmark::State& state) {
         state.SkipWithError("run from the content folder with a video driver");
         return;
     }
-    sbase::SetLocalizationRoot("./Localization/zh_cn");
-    g_pGUIManager = screen.gui;
-    LuaSystem::Instance()->Open();
-    UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
-    screen.gui->SetScriptSystem(LuaSystem::Instance());
+    screen.OpenScripts();
     InterfaceMgr* loader = InterfaceMgr::GetInstance();
     const std::filesystem::path layout = std::filesystem::temp_directory_path() / "bench_item_tooltip.xml";
     std::ofstream(layout) << kTooltipLayout;

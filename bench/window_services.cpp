@@ -73,11 +73,7 @@ void BM_MouseMoveServicesAgainstTheGUI(benchmark::State& state) {
         state.SkipWithError("run from the content folder with a video driver");
         return;
     }
-    sbase::SetLocalizationRoot("./Localization/zh_cn");
-    g_pGUIManager = screen.gui;
-    LuaSystem::Instance()->Open();
-    UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
-    screen.gui->SetScriptSystem(LuaSystem::Instance());
+    screen.OpenScripts();
     InterfaceMgr* loader = InterfaceMgr::GetInstance();
     if (!TextTable::Instance()->Load() || !loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
         !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false)) {

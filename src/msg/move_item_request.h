@@ -21,3 +21,6 @@ struct MsgMoveItem {
 static_assert(sizeof(MsgMoveItem) == 80 && offsetof(MsgMoveItem, sourceBag) == 8 &&
               offsetof(MsgMoveItem, sourceSlot) == 10 && offsetof(MsgMoveItem, targetBag) == 12 &&
               offsetof(MsgMoveItem, targetSlot) == 14);
+
+// Sends the exchange of the two places.
+bool SendMoveItem(int32_t sourceBag, int32_t sourceSlot, int32_t targetBag, int32_t targetSlot);

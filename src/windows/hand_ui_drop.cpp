@@ -10,7 +10,6 @@
 #include "data/text_table.h"
 #include "msg/message_id.h"
 #include "msg/move_item_request.h"
-#include "msg/request.h"
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
 #include "windows/auto_fight_ui.h"
@@ -36,12 +35,7 @@ bool DestroyAskedItem(MessageBoxUI& box) {
     const ItemRecord* item = player ? player->GetBagItem(box.p2, box.p3) : nullptr;
     if (!item || !item->base || item->base->id != box.p1) return false;
     if (item->state != ITEM_FREE) return true;
-    auto request = MakeRequest<MsgMoveItem>(MSG_MOVE_ITEM);
-    request.sourceBag = static_cast<int16_t>(box.p2);
-    request.sourceSlot = static_cast<int16_t>(box.p3);
-    request.targetBag = -1;
-    request.targetSlot = -1;
-    SendRequest(request);
+    SendMoveItem(box.p2, box.p3, -1, -1);
     if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();
     return false;
 }

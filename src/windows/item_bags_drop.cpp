@@ -125,12 +125,7 @@ void ItemBagsUI::DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot
     }
     target->state = ITEM_MOVE_WAITING;
     item->state = ITEM_MOVE_WAITING;
-    MsgMoveItem request = MakeRequest<MsgMoveItem>(MSG_MOVE_ITEM);
-    request.sourceBag = static_cast<int16_t>(sourceBag);
-    request.sourceSlot = static_cast<int16_t>(sourceSlot);
-    request.targetBag = static_cast<int16_t>(bag);
-    request.targetSlot = static_cast<int16_t>(slot);
-    SendRequest(request);
+    SendMoveItem(sourceBag, sourceSlot, bag, slot);
     hand->Clear();
     Refresh();
     CloseForge();
@@ -151,12 +146,7 @@ void ItemBagsUI::DropEquippedOnSlot(ItemRecord* target, int32_t bag, int32_t slo
         hand->Clear();
         return;
     }
-    MsgMoveItem request = MakeRequest<MsgMoveItem>(MSG_MOVE_ITEM);
-    request.sourceBag = static_cast<int16_t>(position);
-    request.sourceSlot = -1;
-    request.targetBag = static_cast<int16_t>(bag);
-    request.targetSlot = static_cast<int16_t>(slot);
-    SendRequest(request);
+    SendMoveItem(position, -1, bag, slot);
     hand->Clear();
     CloseForge();
 }

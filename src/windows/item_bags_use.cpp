@@ -134,12 +134,7 @@ void ItemBagsUI::MoveItem(ItemRecord* item, int32_t position, int32_t bag, int32
                                               (base.camp != -1 && base.camp != player->faction)))
         return;
     item->state = ITEM_USE_WAITING;
-    MsgMoveItem request = MakeRequest<MsgMoveItem>(MSG_MOVE_ITEM);
-    request.sourceBag = static_cast<int16_t>(position);
-    request.sourceSlot = -1;
-    request.targetBag = static_cast<int16_t>(bag);
-    request.targetSlot = static_cast<int16_t>(slot);
-    SendRequest(request);
+    SendMoveItem(position, -1, bag, slot);
     if (HandUI* hand = HandUI::Find()) hand->Clear();
     Refresh();
     CloseForge();

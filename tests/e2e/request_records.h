@@ -41,7 +41,8 @@ inline std::vector<std::string> OfTypes(const std::vector<std::string>& records,
 
 // The record lines of every other request type: what the client asked for besides the mini
 // map's pings, which go out on their own clock whatever else happens.
-inline std::vector<std::string> Besides(const std::vector<std::string>& records, const std::vector<int>& types) {
+inline std::vector<std::string> Besides(const std::vector<std::string>& records,
+                                        const std::vector<int>& types) {
     std::vector<std::string> kept;
     for (const std::string& line : records)
         if (OfTypes({line}, types).empty()) kept.push_back(line);
