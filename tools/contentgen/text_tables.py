@@ -194,7 +194,7 @@ MESSAGES = [
     ("InviteYouEnter", "邀请您加入"),
     ("Consortia", "公会"),
     ("LevelNotEnough", "您的等级不足，无法创建公会。"),
-    ("MoneyNotEnough", "您的金钱不足，无法创建公会。"),
+    ("MoneyNotEnough", "您的金钱不足。"),
     ("HadConsortia", "您已经加入了一个公会。"),
     ("HadConsortiaName", "这个公会名已经有人使用了。"),
     ("CannotCreate", "现在无法创建公会。"),
