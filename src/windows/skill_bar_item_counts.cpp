@@ -1,7 +1,6 @@
 #include <string>
 
 #include "core/scene_registry.h"
-#include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
 #include "world/player.h"
 
@@ -31,18 +30,4 @@ void NewSkillUI::ClearSlot(size_t slot) {
     slotSkills[slot] = -1;
     slotItems[slot] = -1;
     slotTexts[slot].clear();
-}
-
-void NewGodSkillUI::UpdateItemCount() {
-    if (slotItem == -1) {
-        itemCountText.clear();
-        return;
-    }
-    const int32_t count = CountInBags(slotItem);
-    itemCountText = std::to_wstring(count);
-    if (count <= 0) {
-        slotItem = -1;
-        slotSkill = -1;
-        itemCountText.clear();
-    }
 }
