@@ -260,6 +260,8 @@ MESSAGES = [
     ("Hour", "小时"),
     ("Minute", "分钟"),
     ("AutoDisappear", "后自动消失"),
+    # the god-skill bar: the hint over its empty slot
+    ("RightHotket", "右键快捷技能：把技能或物品拖到这里，单击鼠标右键使用"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
