@@ -102,8 +102,8 @@ TEST_F(NewGodSkillUITest, TheTimerRestartsAndTheCommonSweepSparesALongerOne) {
     EXPECT_FLOAT_EQ(bar->coolDown.duration, 10.0f);
 
     bar->StartCoolDown(302, 0, true);
-    EXPECT_FLOAT_EQ(bar->coolDown.duration, 10.0f) << "nine seconds left is more than one";
-    bar->coolDown.Stop();
+    EXPECT_FLOAT_EQ(bar->coolDown.duration, 10.0f) << "ten seconds left is more than one";
+    clock.Advance(9500);
     bar->StartCoolDown(302, 0, true);
     EXPECT_FLOAT_EQ(bar->coolDown.duration, 1.0f);
     bar->StartCoolDown(301, 3, false);

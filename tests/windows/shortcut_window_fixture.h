@@ -51,12 +51,12 @@ protected:
 
         dir.Write("magic.ini",
                   "[parameter]\r\nMagicCount=9999\r\n"
-                  "[300]\r\nName=quake\r\nIconPos=36,0\r\nKind=1\r\nTarget=16\r\nEquipRequest=-1\r\n"
-                  "[301]\r\nName=bolt\r\nIconPos=72,0\r\nKind=3\r\nCoolingTime=10\r\nTarget=4\r\nEquipRequest=-1\r\n"
-                  "[302]\r\nName=bolt2\r\nIconPos=108,0\r\nKind=3\r\nTarget=4\r\nEquipRequest=-1\r\n"
-                  "[303]\r\nName=ward\r\nIconPos=144,0\r\nKind=5\r\nEquipRequest=-1\r\n"
-                  "[310]\r\nName=home\r\nIconPos=180,0\r\nKind=6\r\nEquipRequest=-1\r\n"
-                  "[311]\r\nName=scroll\r\nIconPos=216,0\r\nKind=7\r\nCoolingTime=30\r\nEquipRequest=-1\r\n");
+                  "[300]\r\nName=quake\r\nIconPos=36,0\r\nKind=1\r\nTarget=16\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+                  "[301]\r\nName=bolt\r\nIconPos=72,0\r\nKind=3\r\nCoolingTime=10\r\nTarget=4\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+                  "[302]\r\nName=bolt2\r\nIconPos=108,0\r\nKind=3\r\nTarget=4\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+                  "[303]\r\nName=ward\r\nIconPos=144,0\r\nKind=5\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+                  "[310]\r\nName=home\r\nIconPos=180,0\r\nKind=6\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+                  "[311]\r\nName=scroll\r\nIconPos=216,0\r\nKind=7\r\nCoolingTime=30\r\nEquipRequest=-1\r\nCtrlType=3\r\n");
         magic = std::make_unique<sbase::CIni>((dir.path() / "magic.ini").c_str(), false);
         g_pMagicIni = magic.get();
         SpellManager::Release();
