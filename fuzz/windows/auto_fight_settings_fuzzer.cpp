@@ -21,7 +21,9 @@ struct AutoFightFuzzSlots {
     bool operator==(const AutoFightFuzzSlots&) const = default;
 };
 
-AutoFightFuzzSlots AutoFightFuzzRead(const AutoFightUI& window) { return {window.slotSkills, window.slotItems}; }
+AutoFightFuzzSlots AutoFightFuzzRead(const AutoFightUI& window) {
+    return {window.slotSkills, window.slotItems};
+}
 
 }  // namespace
 

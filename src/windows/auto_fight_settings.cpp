@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kAutoFightFile = "AutoFightUI.xml";
 constexpr const char* kAutoFightRoot = "AutoFightConfig";
 constexpr const char* kAutoFightBoxAttributes[AutoFightUI::kBoxCount] = {"useskill", "autofight", "hp",
-                                                                          "mp",       "red",       "blue"};
+                                                                         "mp",       "red",       "blue"};
 
 // "player", "DB" and the role id; the characters the file's names may not hold become full stops.
 std::string AutoFightElementName(int32_t roleId) {

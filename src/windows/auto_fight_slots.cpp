@@ -64,11 +64,12 @@ bool AutoFightUI::Init() {
 
 UI::GUIButton* AutoFightUI::SlotButton(int32_t slot) const {
     return slot >= 0 && slot < static_cast<int32_t>(kSlotCount) ? slots_[static_cast<size_t>(slot)].Get()
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 bool AutoFightUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr) return false;
+    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
+        return false;
     const int32_t slot = event->caller->GetID() - kFirstSlotId;
     if (SlotButton(slot) != event->caller) return false;
     return OnSlotEvent(slot, event->guiKind);
@@ -171,7 +172,8 @@ void AutoFightUI::MoveSlot(int32_t from, int32_t to) {
     slotSkills[target] = skill;
     slotItems[target] = item;
     for (size_t slot : {target, source})
-        shortcut::ShowHeld(AutoFightPicture(slots_[slot].Get()), slotItems[slot], slotSkills[slot], sheets_[slot]);
+        shortcut::ShowHeld(AutoFightPicture(slots_[slot].Get()), slotItems[slot], slotSkills[slot],
+                           sheets_[slot]);
     hand->Clear();
 }
 

@@ -105,8 +105,9 @@ int32_t AutoFightUI::UseSlot(int32_t slot) {
         return -1;
     }
     const SkillRecord* record = LoadedSkill(skillId, *player);
-    const int32_t result = sets_.IsGroundSkill(skillId) ? player->UseSkill(nullptr, skillId, &targetPoint_)
-                                                        : player->UseSkill(player->GetTarget(), skillId, nullptr);
+    const int32_t result = sets_.IsGroundSkill(skillId)
+                               ? player->UseSkill(nullptr, skillId, &targetPoint_)
+                               : player->UseSkill(player->GetTarget(), skillId, nullptr);
     if (result == CGameObject::kSkillOutOfRange) ApproachForSkill(*player, skillId, record);
     return 0;
 }
@@ -126,7 +127,8 @@ int32_t AutoFightUI::UseItemSlot(int32_t slot) {
     bags->StartItemCooldown(skillId);
     if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->StartCoolDown(skillId, 0, false);
     // The bar's slots of the skill sweep its whole time from now, with no common sweep.
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
+    if (NewSkillUI* bar = NewSkillUI::Find())
+        bar->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
     spells->MarkTick();
     return 0;
 }

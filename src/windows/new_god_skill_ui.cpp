@@ -54,7 +54,8 @@ void GodSkillApproach(CPlayer& player, int32_t skillId) {
         const v3d::Vector3& at = target->GetPosition();
         const float dx = at.x - player.position.x, dz = at.z - player.position.z;
         const float distanceSquared = dx * dx + dz * dz;
-        const float reachSquared = static_cast<float>(record->distance) * static_cast<float>(record->distance);
+        const float reachSquared =
+            static_cast<float>(record->distance) * static_cast<float>(record->distance);
         if (reachSquared < distanceSquared && distanceSquared - reachSquared < kGodApproachMargin) {
             CMainModule& module = GetMainModule();
             module.groundPoint = v3d::Vector3(at.x, 0.0f, at.z);
@@ -109,7 +110,8 @@ bool NewGodSkillUI::Init(uint16_t godIndex) {
 }
 
 bool NewGodSkillUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr) return false;
+    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
+        return false;
     if (event->caller == gmButton_.Get()) {
         if (event->guiKind == UI::Clicked || event->guiKind == UI::Dropped) OpenLiveSupportPage();
         return false;
@@ -230,7 +232,8 @@ void NewGodSkillUI::UseOwnSlot() {
     Sweep(GodCoolingSeconds(skill), 0);
     bags->StartItemCooldown(skill);
     // The bar's slots of the skill sweep its whole time from now, with no common sweep.
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->StartCoolDown(SpellManager::kWholeCoolingTime, skill, false);
+    if (NewSkillUI* bar = NewSkillUI::Find())
+        bar->StartCoolDown(SpellManager::kWholeCoolingTime, skill, false);
     if (AutoFightUI* fight = AutoFightUI::Find()) fight->RestartCoolDown(skill);
 }
 

@@ -43,7 +43,9 @@ std::string SheetOf(const UI::IGUIElement* picture) {
     return picture && picture->texture ? picture->texture->name : std::string();
 }
 
-void ShowEmpty(UI::IGUIElement* picture, const std::string& sheet) { ShowCell(picture, kEmptyCell, kEmptyCell, sheet); }
+void ShowEmpty(UI::IGUIElement* picture, const std::string& sheet) {
+    ShowCell(picture, kEmptyCell, kEmptyCell, sheet);
+}
 
 void ShowItem(UI::IGUIElement* picture, const ItemBase& base, const std::string& sheet) {
     ShowCell(picture, base.icon[0], base.icon[1],
@@ -52,7 +54,8 @@ void ShowItem(UI::IGUIElement* picture, const ItemBase& base, const std::string&
 
 void ShowSkill(UI::IGUIElement* picture, int32_t skillId, const std::string& sheet) {
     if (const SkillRecord* skill = SkillOf(skillId))
-        ShowCell(picture, static_cast<float>(skill->iconPos[0]), static_cast<float>(skill->iconPos[1]), sheet);
+        ShowCell(picture, static_cast<float>(skill->iconPos[0]), static_cast<float>(skill->iconPos[1]),
+                 sheet);
     else
         ShowEmpty(picture, sheet);
 }

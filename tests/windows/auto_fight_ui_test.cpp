@@ -106,14 +106,20 @@ TEST_F(AutoFightUITest, EachSlotTakesOnlyTheSkillsAndScrollsOfItsSets) {
         worldtest::DropNoticeFeed();
         worldtest::MakeNoticeFeed();
         switch (c.held) {
-            case WindowSkill: Hand().PickShortcut(-1, -1, c.id); break;
-            case BarShortcut: Hand().PickShortcut(-1, 4, c.id); break;
+            case WindowSkill:
+                Hand().PickShortcut(-1, -1, c.id);
+                break;
+            case BarShortcut:
+                Hand().PickShortcut(-1, 4, c.id);
+                break;
             case BagItem: {
                 const int32_t from = c.id == 4100 ? 0 : 1;
                 Hand().PickItem(from, HandUI::BagItem, &player.bags[0].slots[from], 0);
                 break;
             }
-            case GodShortcut: Hand().PickGodSkill(-1, c.id); break;
+            case GodShortcut:
+                Hand().PickGodSkill(-1, c.id);
+                break;
         }
         UI::GUIEvent drop = Notice(window->SlotButton(c.slot), UI::Dropped);
         EXPECT_TRUE(window->OnEvent(&drop));

@@ -9,9 +9,9 @@
 #include "core/application.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
+#include "data/item_record.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
-#include "data/item_record.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
@@ -40,23 +40,28 @@ protected:
         const fs::path content = fs::canonical(testsupport::ContentDir());
         fs::create_directories(dir.path() / "root" / "Settings" / "Sys");
         for (const char* folder : {"UI", "Text"})
-            fs::create_directory_symlink(content / "Localization" / "zh_cn" / folder, dir.path() / "root" / folder);
+            fs::create_directory_symlink(content / "Localization" / "zh_cn" / folder,
+                                         dir.path() / "root" / folder);
         dir.Write("root/Settings/Sys/skill.ini",
                   "[Magic]\r\ntarget_ak=301,302\r\nground_ak=300\r\nadd_self=303\r\n"
                   "backhaul_magic=310,311\r\nbackhaul_scroll=4100\r\n");
         sbase::SetLocalizationRoot((dir.path() / "root").string());
         ASSERT_TRUE(TextTable::Instance()->Load());
         g_pGUIManager = fixture.gui;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(sbase::GetLocalizationRoot() + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(
+            sbase::GetLocalizationRoot() + "/UI/Base/template.xml", false));
 
-        dir.Write("magic.ini",
-                  "[parameter]\r\nMagicCount=9999\r\n"
-                  "[300]\r\nName=quake\r\nIconPos=36,0\r\nKind=1\r\nTarget=16\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
-                  "[301]\r\nName=bolt\r\nIconPos=72,0\r\nKind=3\r\nCoolingTime=10\r\nTarget=4\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
-                  "[302]\r\nName=bolt2\r\nIconPos=108,0\r\nKind=3\r\nTarget=4\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
-                  "[303]\r\nName=ward\r\nIconPos=144,0\r\nKind=5\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
-                  "[310]\r\nName=home\r\nIconPos=180,0\r\nKind=6\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
-                  "[311]\r\nName=scroll\r\nIconPos=216,0\r\nKind=7\r\nCoolingTime=30\r\nEquipRequest=-1\r\nCtrlType=3\r\n");
+        dir.Write(
+            "magic.ini",
+            "[parameter]\r\nMagicCount=9999\r\n"
+            "[300]\r\nName=quake\r\nIconPos=36,0\r\nKind=1\r\nTarget=16\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+            "[301]\r\nName=bolt\r\nIconPos=72,0\r\nKind=3\r\nCoolingTime=10\r\nTarget=4\r\nEquipRequest=-"
+            "1\r\nCtrlType=3\r\n"
+            "[302]\r\nName=bolt2\r\nIconPos=108,0\r\nKind=3\r\nTarget=4\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+            "[303]\r\nName=ward\r\nIconPos=144,0\r\nKind=5\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+            "[310]\r\nName=home\r\nIconPos=180,0\r\nKind=6\r\nEquipRequest=-1\r\nCtrlType=3\r\n"
+            "[311]\r\nName=scroll\r\nIconPos=216,0\r\nKind=7\r\nCoolingTime=30\r\nEquipRequest=-"
+            "1\r\nCtrlType=3\r\n");
         magic = std::make_unique<sbase::CIni>((dir.path() / "magic.ini").c_str(), false);
         g_pMagicIni = magic.get();
         SpellManager::Release();
