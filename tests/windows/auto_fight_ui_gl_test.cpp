@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "core/application.h"
+#include "core/game_script_pieces.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
+#include "ui/lua_system.h"
+#include "ui/script_api.h"
+#include "ui/script_game.h"
 #include "windows/auto_fight_ui.h"
 #include "windows/content_screen_gl_fixture.h"
 
@@ -58,6 +62,31 @@ TEST_F(AutoFightScreenGl, TheWindowShowsItsSlotsOptionsAndASweep) {
     frame->SetPosition(50.0f, 30.0f);
     frame->UpdateRenderBuffer();
     EXPECT_TRUE(testsupport::MatchesGolden("windows/golden/auto_fight_window.png", Frame()));
+}
+
+// The layout's script: the options follow the boxes once the layout has loaded and at each click.
+TEST_F(AutoFightScreenGl, TheScriptKeepsTheOptionsWithTheBoxes) {
+    UI::ScriptGame& game = UI::GetScriptGame();
+    const UI::ScriptGame saved = game;
+    game.autoFightWindow = AutoFightWindowScriptPiece();
+    UI::RegisterGameScriptAPI(LuaSystem::Instance()->GetState());
+    window->Box(1)->SetChecked(true);
+    window->Box(5)->SetChecked(true);
+    EXPECT_FALSE(window->attackOption) << "checking a box runs no script";
+    window->GetFrame()->FireOnLoad();
+    EXPECT_TRUE(window->attackOption);
+    EXPECT_TRUE(window->leaveWithoutMana);
+    EXPECT_FALSE(window->skillOption);
+
+    window->Show(true);
+    window->GetFrame()->SetPosition(50.0f, 30.0f);
+    window->GetFrame()->UpdateRenderBuffer();
+    ClickElement("checkboxuseskill");
+    EXPECT_TRUE(window->Box(0)->IsChecked());
+    EXPECT_TRUE(window->skillOption);
+    ClickElement("checkboxautofight");
+    EXPECT_FALSE(window->attackOption);
+    game = saved;
 }
 
 }  // namespace
