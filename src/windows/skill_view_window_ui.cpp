@@ -158,7 +158,10 @@ void CSkillViewWindowUI::CreateSkillLabels(ActiveSkillEntry entry) {
     UI::GUIText* icon = g_pGUIManager->AddText(
         UI::GUIRect{10.0f, 10.0f + static_cast<float>(entry.iconHeight), 10.0f, 10.0f + static_cast<float>(entry.iconWidth)},
         row, -1);
-    const std::string iconFile = sbase::GetLocalizationRoot() + "/" + entry.iconFile;
+    // The magic table names the icon sheet from the interface's texture folder, as item data
+    // does ("Icon\\skill.rvo").
+    std::string iconFile = sbase::GetLocalizationRoot() + "/UI/Texture/" + entry.iconFile;
+    std::replace(iconFile.begin(), iconFile.end(), '\\', '/');
     icon->Create(iconFile.c_str(), font, kSkillRowWhite);
     icon->SetTexturePos(static_cast<float>(entry.iconX), static_cast<float>(entry.iconY));
     icon->SetIgnoreMouse(true);

@@ -239,7 +239,8 @@ TEST_F(SkillViewWindowTest, DraggingARowPutsItsSkillOnTheCursor) {
 }
 
 // The tree of the passive tests: node 0 stands alone, 1 needs 0 at level 2, 2 needs 1 at level 1
-// and 50 levels over the tree. Effect 3 is a percentage, effect 1 is not.
+// and 50 levels over the tree. Both effects add 0.05 a level: effect 3 as a percentage, effect 1
+// as a whole number.
 class SkillTreeWindowTest : public SkillViewWindowTest {
 protected:
     void SetUp() override {
@@ -252,7 +253,7 @@ protected:
             SkillTreeNode node;
             node.id = static_cast<uint8_t>(id);
             std::snprintf(node.name, sizeof node.name, "Node%d", id);
-            node.amounts = {{1, 2.5f}, {3, 0.05f}};
+            node.amounts = {{1, 0.05f}, {3, 0.05f}};
             node.labels = {{1, "Armor+"}, {3, "Crit+"}};
             tree.nodes[id] = node;
         }
@@ -370,12 +371,12 @@ TEST_F(SkillTreeWindowTest, TheNodeTooltipFollowsTheLevel) {
     const std::wstring cost = Text("PassiveSkillPoint") + L"4";
     const std::vector<Case> cases = {
         {0,
-         {colour + L"Armor+2" + white, colour + L"Crit+5.0%" + white, cost,
+         {colour + L"Armor+0" + white, colour + L"Crit+5.0%" + white, cost,
           L"|cff00cc00" + Text("PassiveSkill") + L"Node0 " + Text("PassiveSkill") + Text("Level2") + L"3" + white,
           Text("PassiveSkillAll") + L"9"},
          {Text("NextLevel")}},
-        {2, {L"Crit+10.0%", Text("NextLevel"), L"Crit+15.0%", L"Armor+7", cost}, {Text("PassiveSkillAll")}},
-        {40, {L"Crit+200.0%", L"Armor+100"}, {Text("NextLevel"), cost}},
+        {2, {L"Crit+10.0%", L"Armor+0", Text("NextLevel"), L"Crit+15.0%", cost}, {Text("PassiveSkillAll")}},
+        {40, {L"Crit+200.0%", L"Armor+2"}, {Text("NextLevel"), cost}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.level));

@@ -259,7 +259,7 @@ TEST_F(PlayerSkillsTest, ActiveSkillsAreLearntLoadedListedAndCooling) {
     Put<uint16_t>(lying, 8, 3);
     ApplyActiveSkillInfo(main, lying.data(), lying.size());
     EXPECT_EQ(LearntSkills().count(1002), 0u);
-    EXPECT_EQ(window.ActiveList(2).size(), 1u);
+    EXPECT_EQ(rows.size(), 2u);
 }
 
 TEST_F(PlayerSkillsTest, APendingCastWaitsForTheTargetOnlyWhileMoving) {

@@ -112,13 +112,14 @@ CELLS = {
     "bags_money": (444, 560, 4, 20, 1),
     # The skill window's passive tree: a node's frame around its 32-pixel icon, the shade over a
     # node that cannot be learned, the learn button (four states) and the arrows between nodes;
-    # the backdrop of the list and tree panels.
+    # the one-pixel slice of the list and tree panels' backdrop, which the window stretches 397 times
+    # downwards.
     "skill_node_frame": (640, 0, 40, 40, 1),
     "skill_shade": (684, 0, 32, 32, 1),
     "skill_learn": (720, 0, 16, 16, 4),
     "skill_arrow_down": (740, 0, 12, 28, 1),
     "skill_arrow_right": (756, 0, 28, 12, 1),
-    "skill_panel": (640, 80, 64, 64, 1),
+    "skill_panel": (640, 80, 240, 1, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -559,7 +560,8 @@ def draw_skill_window(image):
     paint(image, "skill_arrow_right", [(box(-1, -0.3, 0.3, 0.3), GOLD), (polygon((0.2, -1), (0.2, 1), (1, 0)), GOLD)])
     x, y, w, h, _ = CELLS["skill_panel"]
     image.fill(x, y, w, h, (18, 20, 30, 230))
-    image.frame(x, y, w, h, (70, 60, 40, 255), (70, 60, 40, 255))
+    image.fill(x, y, 1, h, (70, 60, 40, 255))
+    image.fill(x + w - 1, y, 1, h, (70, 60, 40, 255))
 
 
 def main():
