@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "effects/spell_manager.h"
 #include "login/role_appearance_page_ui.h"
 #include "msg/fake_net_client.h"
+#include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
+#include "sbase/ini.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
@@ -72,10 +75,10 @@ protected:
         bar = NewSkillUI::GetInstance();
         ASSERT_TRUE(bar->Init());
         hand = HandUI::Find();
-        Skill(kBolt, 10, 7, 5, {36, 0});
-        Skill(kBoltTwo, 8, 7, 5, {72, 0});
-        Skill(kShield, 20, 8, 5, {108, 0});
-        Skill(kPotionSkill, 6, 9, 0, {0, 0});
+        settings.Write("magic.ini", Skill(kBolt, 10, 7, 36) + Skill(kBoltTwo, 8, 7, 72) + Skill(kShield, 20, 8, 108) +
+                                        Skill(kPotionSkill, 6, 9, 0));
+        magic = std::make_unique<sbase::CIni>((settings.path() / "magic.ini").c_str(), false);
+        g_pMagicIni = magic.get();
         for (int32_t id : {kBolt, kBoltTwo, kShield}) ActiveSkillFlags()[id] = 1;
         SpellManager::Instance()->MarkTick();
         clock.Advance(1001);
@@ -88,6 +91,7 @@ protected:
         HandUI::DestroyInstance();
         MessageBoxUI::DestroyInstance();
         SpellManager::Release();
+        g_pMagicIni = nullptr;
         ReleaseSkillTables();
         InterfaceMgr::Release();
         delete TextTable::Instance();
@@ -97,18 +101,11 @@ protected:
         g_pGUIManager = nullptr;
         sbase::SetLocalizationRoot("");
     }
-    static void Skill(int32_t id, int32_t coolingTime, int32_t kind, int32_t reach, std::pair<int, int> icon) {
-        SpellManager* spells = SpellManager::Instance();
-        spells->GetSkillControlerInfo(id);
-        SkillRecord* record = spells->FindSkillRecord(id);
-        ASSERT_NE(record, nullptr);
-        record->coolingTime = coolingTime;
-        record->kind = kind;
-        record->distance = reach;
-        record->range = reach;
-        record->target = 0x4 | 0x8;
-        record->iconPos[0] = icon.first;
-        record->iconPos[1] = icon.second;
+    // A magic-table section: an enemy skill of reach 5 that needs no weapon.
+    static std::string Skill(int32_t id, int32_t coolingTime, int32_t kind, int32_t iconX) {
+        return "[" + std::to_string(id) + "]\r\nCoolingTime=" + std::to_string(coolingTime) +
+               "\r\nKind=" + std::to_string(kind) + "\r\nDistance=5\r\nRange=5\r\nTarget=12\r\nIconPos=" +
+               std::to_string(iconX) + ",0\r\nEquipRequest=-1\r\nCtrlType=3\r\n";
     }
     ItemRecord& Put(int32_t bag, int32_t slot, int32_t itemId, int32_t count) {
         ItemRecord& item = player.bags[bag].slots[slot];
@@ -125,6 +122,7 @@ protected:
     void Cool(int32_t skillId) { SpellManager::Instance()->StartCoolDown(skillId, 999); }
 
     testsupport::ScopedTempDir settings;
+    std::unique_ptr<sbase::CIni> magic;
     uitest::GUIFixture fixture;
     FakeNetClient net;
     platform::ManualClock clock;
@@ -164,9 +162,6 @@ TEST_F(SkillBarTest, UseSlotDropsWhatTheCursorHoldsOrRefusesDuringACoolDown) {
     for (const Case& c : cases) {
         for (size_t slot = 0; slot < NewSkillUI::kSlotCount; ++slot) bar->ClearSlot(slot);
         SpellManager::Release();
-        Skill(kBolt, 10, 7, 5, {36, 0});
-        Skill(kShield, 20, 8, 5, {108, 0});
-        Skill(kPotionSkill, 6, 9, 0, {0, 0});
         const size_t noticesBefore = Notices().size();
         bar->SetSlot(-1, 0, kShield);
         hand->Clear();
@@ -195,9 +190,10 @@ TEST_F(SkillBarTest, ASkillOutOfRangeWalksInOnlyWithinTheMargin) {
     wolf.SetID(9);
     player.SetTarget(&wolf);
     bar->SetSlot(-1, 0, kBolt);
-    // Reach 5: R² = 25, so d² = 280 is 255 beyond it and d² = 281 is 256 beyond.
-    for (const auto& [dSquared, walks] : {std::pair{280.0f, true}, std::pair{281.0f, false}}) {
-        wolf.position = v3d::Vector3(std::sqrt(dSquared), 0.0f, 0.0f);
+    // Reach 5: R² = 25. At (16, 4.875) d² is 279.77, under 256 beyond it; at (16, 5) exactly 256.
+    for (const auto& [z, walks] : {std::pair{4.875f, true}, std::pair{5.0f, false}}) {
+        const float dSquared = 256.0f + z * z;
+        wolf.position = v3d::Vector3(16.0f, 0.0f, z);
         player.position = v3d::Vector3(0.0f, 0.0f, 0.0f);
         player.pendingSkillBarRequest = 0;
         player.selectedSkillId = -1;
