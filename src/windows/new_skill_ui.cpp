@@ -72,7 +72,8 @@ bool NewSkillUI::Init() {
         }
     }
     for (size_t k = 0; k < kFirstRowSlots; ++k)
-        if (UI::IGUIElement* element = Require(secondRowElements_[k], kFirstSecondRowElement + static_cast<int32_t>(k)))
+        if (UI::IGUIElement* element =
+                Require(secondRowElements_[k], kFirstSecondRowElement + static_cast<int32_t>(k)))
             element->SetVisible(false);
     if (UI::GUIButton* next = Require(nextButton_, "NextSkill")) next->SetImageColor(white);
     secondRow_ = 0;

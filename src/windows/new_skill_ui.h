@@ -116,4 +116,3 @@ private:
     int32_t secondRow_ = 0;
     bool initialised_ = false;
 };
-

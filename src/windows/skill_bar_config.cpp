@@ -34,7 +34,8 @@ void NewSkillUI::LoadConfig() {
                 SkillBarAttribute(*settings, "skill" + number, -1));
     }
     NewGodSkillUI* godBar = NewGodSkillUI::Find();
-    if (godBar) godBar->SetSlot(SkillBarAttribute(*settings, "ritem", 0), SkillBarAttribute(*settings, "rskill", 0));
+    if (godBar)
+        godBar->SetSlot(SkillBarAttribute(*settings, "ritem", 0), SkillBarAttribute(*settings, "rskill", 0));
     UpdateItemCounts();
     if (godBar) godBar->UpdateItemCount();
 }
@@ -46,7 +47,8 @@ void NewSkillUI::SaveNewRoleConfig() { WriteConfig(nullptr); }
 void NewSkillUI::WriteConfig(const NewSkillUI* bar) {
     const CPlayer* player = MainPlayer;
     UserSettingsFile file(kSkillBarFile, kSkillBarRoot, kSettingsEdition);
-    TiXmlElement* settings = player ? file.OpenForWriting(SettingsElementName(player->roleId).c_str()) : nullptr;
+    TiXmlElement* settings =
+        player ? file.OpenForWriting(SettingsElementName(player->roleId).c_str()) : nullptr;
     if (settings) {
         for (size_t slot = 0; slot < kSlotCount; ++slot) {
             const std::string number = std::to_string(slot + 1);

@@ -16,7 +16,9 @@
 
 namespace {
 
-bool SkillBarCoolsDown(const SpellManager& spells, int32_t skillId) { return !spells.IsCoolDownOver(skillId); }
+bool SkillBarCoolsDown(const SpellManager& spells, int32_t skillId) {
+    return !spells.IsCoolDownOver(skillId);
+}
 
 // A skill refused for being out of range: a target a little beyond the skill's Distance is walked
 // to, and in every case the skill waits to be cast once the target is in range.

@@ -127,7 +127,8 @@ SkillTree ReadSkillTree(sbase::CIni& file) {
     for (int32_t index : itemtext::ReadIntList(file.GetString("parameter", "Percent"))) {
         // A missing key reads as the lone index 0, which a tree without effects has no flag for.
         if (index < 0 || index >= tree.effectCount) {
-            if (tree.effectCount > 0) sbase::LogMsg("skill.ini: Percent index %d has no effect; skipped", index);
+            if (tree.effectCount > 0)
+                sbase::LogMsg("skill.ini: Percent index %d has no effect; skipped", index);
             continue;
         }
         tree.percentFlags[index] = 1;
@@ -141,7 +142,8 @@ SkillTree ReadSkillTree(sbase::CIni& file) {
         const std::string section = "class" + std::to_string(classIndex);
         std::vector<int32_t>& list = tree.classNodes[classIndex];
         list = itemtext::ReadIntList(file.GetString(section.c_str(), "Skill"));
-        for (size_t place = 0; place < list.size(); ++place) tree.positions[list[place]] = static_cast<int32_t>(place);
+        for (size_t place = 0; place < list.size(); ++place)
+            tree.positions[list[place]] = static_cast<int32_t>(place);
     }
     return tree;
 }

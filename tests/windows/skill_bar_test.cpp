@@ -37,10 +37,10 @@
 
 namespace {
 
-constexpr int32_t kBolt = 500;       // Kind 7, 10 s, reach 5
-constexpr int32_t kBoltTwo = 501;    // Kind 7: the bolt's next level
-constexpr int32_t kShield = 600;     // Kind 8
-constexpr int32_t kPotion = 4001;    // a usable item of the content's item table, skill 9001
+constexpr int32_t kBolt = 500;     // Kind 7, 10 s, reach 5
+constexpr int32_t kBoltTwo = 501;  // Kind 7: the bolt's next level
+constexpr int32_t kShield = 600;   // Kind 8
+constexpr int32_t kPotion = 4001;  // a usable item of the content's item table, skill 9001
 constexpr int32_t kPotionSkill = 9001;
 
 class SkillBarTest : public ::testing::Test {
@@ -54,7 +54,8 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(content))
             if (entry.path().filename() != "Settings")
                 std::filesystem::create_directory_symlink(entry.path(), rootPath / entry.path().filename());
-        std::filesystem::create_directory_symlink(content / "Settings" / "Sys", rootPath / "Settings" / "Sys");
+        std::filesystem::create_directory_symlink(content / "Settings" / "Sys",
+                                                  rootPath / "Settings" / "Sys");
         const std::string root = rootPath.string();
         sbase::SetLocalizationRoot(root);
         g_pGUIManager = fixture.gui;
@@ -75,8 +76,8 @@ protected:
         bar = NewSkillUI::GetInstance();
         ASSERT_TRUE(bar->Init());
         hand = HandUI::Find();
-        settings.Write("magic.ini", Skill(kBolt, 10, 7, 36) + Skill(kBoltTwo, 8, 7, 72) + Skill(kShield, 20, 8, 108) +
-                                        Skill(kPotionSkill, 6, 9, 0));
+        settings.Write("magic.ini", Skill(kBolt, 10, 7, 36) + Skill(kBoltTwo, 8, 7, 72) +
+                                        Skill(kShield, 20, 8, 108) + Skill(kPotionSkill, 6, 9, 0));
         magic = std::make_unique<sbase::CIni>((settings.path() / "magic.ini").c_str(), false);
         g_pMagicIni = magic.get();
         for (int32_t id : {kBolt, kBoltTwo, kShield}) ActiveSkillFlags()[id] = 1;
@@ -104,8 +105,9 @@ protected:
     // A magic-table section: an enemy skill of reach 5 that needs no weapon.
     static std::string Skill(int32_t id, int32_t coolingTime, int32_t kind, int32_t iconX) {
         return "[" + std::to_string(id) + "]\r\nCoolingTime=" + std::to_string(coolingTime) +
-               "\r\nKind=" + std::to_string(kind) + "\r\nDistance=5\r\nRange=5\r\nTarget=12\r\nIconPos=" +
-               std::to_string(iconX) + ",0\r\nEquipRequest=-1\r\nCtrlType=3\r\n";
+               "\r\nKind=" + std::to_string(kind) +
+               "\r\nDistance=5\r\nRange=5\r\nTarget=12\r\nIconPos=" + std::to_string(iconX) +
+               ",0\r\nEquipRequest=-1\r\nCtrlType=3\r\n";
     }
     ItemRecord& Put(int32_t bag, int32_t slot, int32_t itemId, int32_t count) {
         ItemRecord& item = player.bags[bag].slots[slot];
@@ -117,7 +119,10 @@ protected:
         return item;
     }
     std::vector<std::wstring> Notices() { return CSpecialMsgUI::Find()->GetLines(); }
-    bool Refused() { return !Notices().empty() && Notices().back().find(TextTable::Instance()->GetMessage("Skill06")) != std::wstring::npos; }
+    bool Refused() {
+        return !Notices().empty() &&
+               Notices().back().find(TextTable::Instance()->GetMessage("Skill06")) != std::wstring::npos;
+    }
     float IconX(size_t slot) { return bar->GetSlotButton(slot)->GetChild(0)->textureRect.left; }
     void Cool(int32_t skillId) { SpellManager::Instance()->StartCoolDown(skillId, 999); }
 
@@ -144,20 +149,62 @@ TEST_F(SkillBarTest, UseSlotDropsWhatTheCursorHoldsOrRefusesDuringACoolDown) {
     };
     const int32_t N = HandUI::Nothing;
     const Case cases[] = {
-        {"a window skill", [&] { hand->PickShortcut(-1, -1, kBolt); }, 1, {kShield, kBolt, -1}, {-1, -1, -1}, N,
+        {"a window skill",
+         [&] { hand->PickShortcut(-1, -1, kBolt); },
+         1,
+         {kShield, kBolt, -1},
+         {-1, -1, -1},
+         N,
          false},
-        {"a window skill cooling down", [&] { Cool(kBolt); hand->PickShortcut(-1, -1, kBolt); }, 1,
-         {kShield, -1, -1}, {-1, -1, -1}, HandUI::WindowSkill, true},
-        {"a usable bag item", [&] { hand->PickItem(0, HandUI::BagItem, player.GetBagItem(0, 0), 0); }, 2,
-         {kShield, -1, kPotionSkill}, {-1, -1, kPotion}, N, false},
-        {"the bar's own slot onto itself", [&] { hand->PickShortcut(-1, 0, kShield); }, 0, {kShield, -1, -1},
-         {-1, -1, -1}, HandUI::BarShortcut, false},
-        {"the bar's slot onto an empty one swaps", [&] { hand->PickShortcut(-1, 0, kShield); }, 2,
-         {-1, -1, kShield}, {-1, -1, -1}, N, false},
-        {"a swap whose target cools down", [&] { bar->SetSlot(-1, 2, kBolt); Cool(kBolt); hand->PickShortcut(-1, 0, kShield); },
-         2, {kShield, -1, kBolt}, {-1, -1, -1}, HandUI::BarShortcut, true},
-        {"the god-skill shortcut", [&] { hand->PickGodSkill(-1, kBolt); }, 1, {kShield, -1, -1}, {-1, -1, -1},
-         HandUI::GodSkill, false},
+        {"a window skill cooling down",
+         [&] {
+             Cool(kBolt);
+             hand->PickShortcut(-1, -1, kBolt);
+         },
+         1,
+         {kShield, -1, -1},
+         {-1, -1, -1},
+         HandUI::WindowSkill,
+         true},
+        {"a usable bag item",
+         [&] { hand->PickItem(0, HandUI::BagItem, player.GetBagItem(0, 0), 0); },
+         2,
+         {kShield, -1, kPotionSkill},
+         {-1, -1, kPotion},
+         N,
+         false},
+        {"the bar's own slot onto itself",
+         [&] { hand->PickShortcut(-1, 0, kShield); },
+         0,
+         {kShield, -1, -1},
+         {-1, -1, -1},
+         HandUI::BarShortcut,
+         false},
+        {"the bar's slot onto an empty one swaps",
+         [&] { hand->PickShortcut(-1, 0, kShield); },
+         2,
+         {-1, -1, kShield},
+         {-1, -1, -1},
+         N,
+         false},
+        {"a swap whose target cools down",
+         [&] {
+             bar->SetSlot(-1, 2, kBolt);
+             Cool(kBolt);
+             hand->PickShortcut(-1, 0, kShield);
+         },
+         2,
+         {kShield, -1, kBolt},
+         {-1, -1, -1},
+         HandUI::BarShortcut,
+         true},
+        {"the god-skill shortcut",
+         [&] { hand->PickGodSkill(-1, kBolt); },
+         1,
+         {kShield, -1, -1},
+         {-1, -1, -1},
+         HandUI::GodSkill,
+         false},
     };
     for (const Case& c : cases) {
         for (size_t slot = 0; slot < NewSkillUI::kSlotCount; ++slot) bar->ClearSlot(slot);
@@ -167,8 +214,10 @@ TEST_F(SkillBarTest, UseSlotDropsWhatTheCursorHoldsOrRefusesDuringACoolDown) {
         hand->Clear();
         c.hold();
         bar->UseSlot(c.slot);
-        EXPECT_EQ(std::vector<int32_t>(bar->slotSkills.begin(), bar->slotSkills.begin() + 3), c.skills) << c.what;
-        EXPECT_EQ(std::vector<int32_t>(bar->slotItems.begin(), bar->slotItems.begin() + 3), c.items) << c.what;
+        EXPECT_EQ(std::vector<int32_t>(bar->slotSkills.begin(), bar->slotSkills.begin() + 3), c.skills)
+            << c.what;
+        EXPECT_EQ(std::vector<int32_t>(bar->slotItems.begin(), bar->slotItems.begin() + 3), c.items)
+            << c.what;
         EXPECT_EQ(hand->GetSourceKind(), c.cursorAfter) << c.what;
         EXPECT_EQ(Notices().size() > noticesBefore && Refused(), c.refused) << c.what;
     }
@@ -248,7 +297,8 @@ TEST_F(SkillBarTest, SkillFileRoundTripAndItsRules) {
     bar->SetSlot(kPotion, 7, kPotionSkill);
     bar->SaveConfig(0);
     const std::string saved = settings.Read(path);
-    EXPECT_NE(saved.find("<playerDB77 edition=\"1002\" skill1=\"500\" item1=\"-1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<playerDB77 edition=\"1002\" skill1=\"500\" item1=\"-1\""), std::string::npos)
+        << saved;
 
     // Another character's entry is kept; an unknown item leaves its slot empty.
     std::string text = saved;

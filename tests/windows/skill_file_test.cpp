@@ -95,13 +95,26 @@ TEST(SkillFileTest, BadValuesAreHeldOrSkipped) {
     };
     const std::vector<Case> cases = {
         {"missing file parts", "", 0, 0, {}, 0},
-        {"percent index past the effects", "[parameter]\r\nEffectCount=2\r\nPercent=1,2,-1\r\n", 0, 2, {0, 1}, 0},
-        {"counts above a byte", "[parameter]\r\nCount=300\r\nEffectCount=256\r\nPercent=3\r\n", 255, 255, {}, 0},
+        {"percent index past the effects",
+         "[parameter]\r\nEffectCount=2\r\nPercent=1,2,-1\r\n",
+         0,
+         2,
+         {0, 1},
+         0},
+        {"counts above a byte",
+         "[parameter]\r\nCount=300\r\nEffectCount=256\r\nPercent=3\r\n",
+         255,
+         255,
+         {},
+         0},
         {"negative counts", "[parameter]\r\nCount=-4\r\nEffectCount=-1\r\n", 0, 0, {}, 0},
         {"effect value that does not scan",
          "[parameter]\r\nCount=1\r\nEffectCount=2\r\nPercent=9\r\n[Effect]\r\nEffect0=A\r\nEffect1=B\r\n"
          "[0]\r\nA=x\r\nB=1,nan\r\n",
-         1, 2, {0, 0}, 0},
+         1,
+         2,
+         {0, 0},
+         0},
     };
     for (const Case& c : cases) {
         const SkillTree tree = ReadText(c.text).tree;
