@@ -14,20 +14,13 @@ int32_t CountInBags(int32_t itemId) { return MainPlayer ? MainPlayer->CountItemB
 void NewSkillUI::UpdateItemCounts() {
     for (size_t slot = 0; slot < kSlotCount; ++slot) {
         if (slotItems[slot] == -1) {
-            slotTexts[slot].clear();
+            SetSlotText(slot, L"");
             continue;
         }
         const int32_t count = CountInBags(slotItems[slot]);
         if (count > 0)
-            slotTexts[slot] = std::to_wstring(count);
+            SetSlotText(slot, std::to_wstring(count));
         else
             ClearSlot(slot);
     }
-}
-
-void NewSkillUI::ClearSlot(size_t slot) {
-    if (slot >= kSlotCount) return;
-    slotSkills[slot] = -1;
-    slotItems[slot] = -1;
-    slotTexts[slot].clear();
 }
