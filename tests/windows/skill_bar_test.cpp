@@ -233,6 +233,31 @@ TEST_F(SkillBarTest, UseSlotDropsWhatTheCursorHoldsOrRefusesDuringACoolDown) {
     EXPECT_EQ(bar->GetSlotButton(3)->GetText(), L"3");
 }
 
+TEST_F(SkillBarTest, AnItemSlotUsesTheItemAndWaitsASecondAnEmptySlotDoesNothing) {
+    Put(0, 0, kPotion, 3);
+    bar->SetSlot(kPotion, 4, kPotionSkill);
+    bar->SetSlot(kPotion, 6, kPotionSkill);
+    bar->UseSlot(4);
+    ASSERT_EQ(net.sent.size(), 1u) << "the bags use the first stack";
+    EXPECT_EQ(player.GetBagItem(0, 0)->state, ITEM_USE_WAITING);
+    for (size_t slot : {4u, 6u}) EXPECT_TRUE(bar->coolDowns[slot].IsSweeping()) << slot;
+    EXPECT_FALSE(SpellManager::Instance()->IsCoolDownOver(kPotionSkill));
+
+    const size_t notices = Notices().size();
+    player.GetBagItem(0, 0)->state = ITEM_FREE;
+    clock.Advance(999);
+    bar->UseSlot(6);
+    EXPECT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(Notices().size(), notices + 1);
+    EXPECT_TRUE(Refused());
+
+    // Past the second, an empty slot passes both checks and ends at the failed item use.
+    clock.Advance(2);
+    bar->UseSlot(12);
+    EXPECT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(Notices().size(), notices + 1);
+}
+
 TEST_F(SkillBarTest, ASkillOutOfRangeWalksInOnlyWithinTheMargin) {
     CGameObject wolf;
     wolf.kind = OBJECT_MONSTER;
