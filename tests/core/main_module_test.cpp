@@ -448,9 +448,8 @@ TEST_F(MainModuleTest, ALostConnectionInTheGameShowsTheDisconnectBoxAndQuits) {
 
 TEST_F(MainModuleTest, InterfaceStepsRunTheCoolDownsAndAgeTheWaitingRequests) {
     SwitchTo(MODULE_MAIN);
-    // The bags window finds no layout here: inert, its sweeps are not stepped.
+    // The bags window and the skill bar find no layout here: inert, their sweeps are not stepped.
     CoolDownIcon* icons[] = {&NewGodSkillUI::GetInstance()->coolDown,
-                             &NewSkillUI::GetInstance()->coolDowns[15],
                              &AutoFightUI::GetInstance()->coolDowns[8]};
     for (CoolDownIcon* icon : icons) {
         icon->SetDuration(1.0f);
