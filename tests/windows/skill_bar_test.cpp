@@ -27,6 +27,7 @@
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "windows/hand_ui.h"
+#include "windows/hot_key.h"
 #include "windows/item_bags_ui.h"
 #include "windows/message_box_ui.h"
 #include "windows/new_god_skill_ui.h"
@@ -231,6 +232,44 @@ TEST_F(SkillBarTest, UseSlotDropsWhatTheCursorHoldsOrRefusesDuringACoolDown) {
     bar->SetSlot(kPotion, 3, kPotionSkill);
     bar->UpdateItemCounts();
     EXPECT_EQ(bar->GetSlotButton(3)->GetText(), L"3");
+}
+
+TEST_F(SkillBarTest, AnItemSlotUsesTheItemAndWaitsASecondAnEmptySlotDoesNothing) {
+    Put(0, 0, kPotion, 3);
+    bar->SetSlot(kPotion, 4, kPotionSkill);
+    bar->SetSlot(kPotion, 6, kPotionSkill);
+    bar->UseSlot(4);
+    ASSERT_EQ(net.sent.size(), 1u) << "the bags use the first stack";
+    EXPECT_EQ(player.GetBagItem(0, 0)->state, ITEM_USE_WAITING);
+    for (size_t slot : {4u, 6u}) EXPECT_TRUE(bar->coolDowns[slot].IsSweeping()) << slot;
+    EXPECT_FALSE(SpellManager::Instance()->IsCoolDownOver(kPotionSkill));
+
+    const size_t notices = Notices().size();
+    player.GetBagItem(0, 0)->state = ITEM_FREE;
+    clock.Advance(999);
+    bar->UseSlot(6);
+    EXPECT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(Notices().size(), notices + 1);
+    EXPECT_TRUE(Refused());
+
+    // Past the second, an empty slot passes both checks and ends at the failed item use.
+    clock.Advance(2);
+    bar->UseSlot(12);
+    EXPECT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(Notices().size(), notices + 1);
+}
+
+TEST_F(SkillBarTest, SkillKeysLetGoOfTheCursorAndUseTheirSlot) {
+    Put(0, 0, kPotion, 3);
+    bar->SetSlot(kPotion, 9, kPotionSkill);
+    // A held skill is let go, not dropped onto slot 0; F2 uses slot 9.
+    hand->PickShortcut(-1, -1, kBolt);
+    HotKey::RunAction("Skill1");
+    EXPECT_EQ(hand->GetSourceKind(), HandUI::Nothing);
+    EXPECT_EQ(bar->slotSkills[0], -1);
+    HotKey::RunAction("SkillF2");
+    EXPECT_EQ(net.sent.size(), 1u);
+    EXPECT_TRUE(bar->coolDowns[9].IsSweeping());
 }
 
 TEST_F(SkillBarTest, ASkillOutOfRangeWalksInOnlyWithinTheMargin) {
