@@ -12,6 +12,7 @@ struct MsgRevive {
     uint32_t choice;
 };
 #pragma pack(pop)
-static_assert(sizeof(MsgRevive) == 12 && offsetof(MsgRevive, playerId) == 4 && offsetof(MsgRevive, choice) == 8);
+static_assert(sizeof(MsgRevive) == 12 && offsetof(MsgRevive, playerId) == 4 &&
+              offsetof(MsgRevive, choice) == 8);
 
 bool SendRevive(uint32_t playerId, uint32_t choice);

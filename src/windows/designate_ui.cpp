@@ -48,9 +48,12 @@ void TitleNotice(std::wstring text) {
 
 std::wstring TitleTimeLeft(int32_t minutes) {
     const std::wstring surplus = DesigMessage("DesigSurplus");
-    if (minutes >= kMonthMinutes) return surplus + L": " + std::to_wstring(minutes / kMonthMinutes) + DesigMessage("Mouth");
-    if (minutes >= kDayMinutes) return surplus + L": " + std::to_wstring(minutes / kDayMinutes) + DesigMessage("Day");
-    if (minutes >= kHourMinutes) return surplus + L": " + std::to_wstring(minutes / kHourMinutes) + DesigMessage("Hour");
+    if (minutes >= kMonthMinutes)
+        return surplus + L": " + std::to_wstring(minutes / kMonthMinutes) + DesigMessage("Mouth");
+    if (minutes >= kDayMinutes)
+        return surplus + L": " + std::to_wstring(minutes / kDayMinutes) + DesigMessage("Day");
+    if (minutes >= kHourMinutes)
+        return surplus + L": " + std::to_wstring(minutes / kHourMinutes) + DesigMessage("Hour");
     return surplus + L": <1" + DesigMessage("Hour");
 }
 
@@ -69,8 +72,9 @@ void DesignateUI::Init(CPlayer* player) {
     UI::GUIListBox* titles = Require(titleListElement_, "ListBox");
     if (IsInert()) return;
     Listen(window);
-    for (UI::IGUIElement* element : {changeButton_.Get(), hideButton_.Get(), selectButton_.Get(),
-                                     static_cast<UI::IGUIElement*>(types), static_cast<UI::IGUIElement*>(titles)})
+    for (UI::IGUIElement* element :
+         {changeButton_.Get(), hideButton_.Get(), selectButton_.Get(), static_cast<UI::IGUIElement*>(types),
+          static_cast<UI::IGUIElement*>(titles)})
         Listen(element);
     if (UI::GUIScrollBar* bar = titles->GetScrollBar()) bar->SetTexture(nullptr);
     types->SetTexture(nullptr);
@@ -142,19 +146,21 @@ void DesignateUI::ShowTitleInfo(int32_t index) {
     TextTable* texts = TextTable::Instance();
     SetText(nameText_, DesigText(texts->GetDesigName(entry.titleId)));
     std::wstring info = DesigText(texts->GetDesigInfo(entry.titleId));
-    if (entry.flag == kLimitedKindA || entry.flag == kLimitedKindB) info += L"\n" + TitleTimeLeft(entry.value);
+    if (entry.flag == kLimitedKindA || entry.flag == kLimitedKindB)
+        info += L"\n" + TitleTimeLeft(entry.value);
     SetText(infoText_, info);
 }
 
 void DesignateUI::ChangeTitle() {
     const std::vector<TitleEntry>* entries = SelectedEntries();
-    if (entries == nullptr || selectedTitle_ < 0 || static_cast<size_t>(selectedTitle_) >= entries->size()) return;
+    if (entries == nullptr || selectedTitle_ < 0 || static_cast<size_t>(selectedTitle_) >= entries->size())
+        return;
     SendChangeDesig(static_cast<uint32_t>((*entries)[static_cast<size_t>(selectedTitle_)].titleId));
 }
 
 void DesignateUI::OnIdentified(int32_t titleId) {
-    TitleNotice(DesigMessage("Success_Identify") + L"[" + DesigText(TextTable::Instance()->GetDesigName(titleId)) +
-                L"]" + DesigMessage("Designation"));
+    TitleNotice(DesigMessage("Success_Identify") + L"[" +
+                DesigText(TextTable::Instance()->GetDesigName(titleId)) + L"]" + DesigMessage("Designation"));
 }
 
 void DesignateUI::OnChangeResult(int32_t titleId) {
@@ -189,7 +195,8 @@ bool DesignateUI::OnEvent(UI::GUIEvent* event) {
             if (!IsOwnElement(caller)) return false;
             if (caller->GetID() == kChangeButton) {
                 ChangeTitle();
-            } else if (caller->GetID() == kHideButton && player_ != nullptr && player_->titleList.currentId != 0) {
+            } else if (caller->GetID() == kHideButton && player_ != nullptr &&
+                       player_->titleList.currentId != 0) {
                 player_->titleList.currentId = 0;
                 player_->titleList.shown = 0;
                 SendChangeDesig(0);

@@ -18,11 +18,15 @@ namespace {
 
 // The value texts in the order Refresh fills them.
 constexpr const char* kSheetValueNames[CPersonalInfoUI::kValues] = {
-    "RoleNameText", "BeliefText",     "ClassText",        "CreditText",          "KnightText",
-    "UnionText",    "DutyText",       "ContributeText",   "LevelText",           "EXPText",
-    "NextExpText",  "HPText",         "MPText",           "AttackText",          "DefendText",
-    "MagicAttackText", "MagicDefendText", "CureText",     "HitText",             "DodgeText",
-    "CritAppendText",  "CritDefendText",  "PhyDamageAppendText", "MagicDamageAppendText", "DamageSorbText",
+    "RoleNameText",    "BeliefText",          "ClassText",
+    "CreditText",      "KnightText",          "UnionText",
+    "DutyText",        "ContributeText",      "LevelText",
+    "EXPText",         "NextExpText",         "HPText",
+    "MPText",          "AttackText",          "DefendText",
+    "MagicAttackText", "MagicDefendText",     "CureText",
+    "HitText",         "DodgeText",           "CritAppendText",
+    "CritDefendText",  "PhyDamageAppendText", "MagicDamageAppendText",
+    "DamageSorbText",
 };
 
 // The labels by id from 281101 on, and the key of the text each explains itself with.

@@ -29,13 +29,13 @@ struct QueuePartName {
 };
 
 constexpr QueuePartName kQueuePartNames[] = {
-    {-1, "RepWaitIcon"},         {-1, "RepEnterIcon"},        {0, "WaitText2"},        {0, "LeaveBtn1"},
-    {1, "EnterText2"},           {1, "EnterText5"},           {1, "EnterBtn"},         {1, "LeaveBtn2"},
-    {2, "ScoreTextSig1"},        {2, "ScoreTextSig3"},        {2, "ScoreTextSig3_2"},  {2, "ScoreTextSig5"},
-    {2, "ScoreTextSig7"},        {3, "ScoreText1"},           {3, "ScoreText3"},       {3, "ScoreText3_2"},
-    {3, "ScoreText5"},           {3, "ScoreText7"},           {3, "ScoreText9"},       {3, "ScoreText11"},
-    {4, "EnterText1"},           {4, "EnterText3"},           {4, "EnterText5"},       {4, "EnterBtn"},
-    {4, "LeaveBtn2"},            {5, "ResetText4"},           {5, "ResetBtn1"},
+    {-1, "RepWaitIcon"},  {-1, "RepEnterIcon"}, {0, "WaitText2"},       {0, "LeaveBtn1"},
+    {1, "EnterText2"},    {1, "EnterText5"},    {1, "EnterBtn"},        {1, "LeaveBtn2"},
+    {2, "ScoreTextSig1"}, {2, "ScoreTextSig3"}, {2, "ScoreTextSig3_2"}, {2, "ScoreTextSig5"},
+    {2, "ScoreTextSig7"}, {3, "ScoreText1"},    {3, "ScoreText3"},      {3, "ScoreText3_2"},
+    {3, "ScoreText5"},    {3, "ScoreText7"},    {3, "ScoreText9"},      {3, "ScoreText11"},
+    {4, "EnterText1"},    {4, "EnterText3"},    {4, "EnterText5"},      {4, "EnterBtn"},
+    {4, "LeaveBtn2"},     {5, "ResetText4"},    {5, "ResetBtn1"},
 };
 
 std::wstring QueueNumber(int32_t value) { return std::to_wstring(value); }
@@ -162,7 +162,8 @@ void CRepQueUI::SetRegionName(int32_t regionId) {
     regionId_ = regionId;
     const wchar_t* name = TextTable::Instance()->GetQuestRegion(regionId);
     regionName_ = name ? name : L"";
-    for (Part part : {kWaitRegion, kEnterRegion, kSigRegion, kRegion, kInviteRegion}) SetPartText(part, regionName_);
+    for (Part part : {kWaitRegion, kEnterRegion, kSigRegion, kRegion, kInviteRegion})
+        SetPartText(part, regionName_);
 }
 
 void CRepQueUI::SetInviteText(const char* text) {
@@ -229,7 +230,8 @@ void CRepQueUI::Update() {
 }
 
 bool CRepQueUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked || !event->caller)
+    if (IsInert() || !event || event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked ||
+        !event->caller)
         return false;
     OnClicked(event->caller);
     return false;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <lua.hpp>
 
 #include "ui/element_ref.h"
