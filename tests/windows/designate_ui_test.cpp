@@ -12,6 +12,7 @@
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
+#include "msg/message_pump.h"
 #include "platform/win/code_page.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"

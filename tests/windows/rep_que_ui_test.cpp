@@ -11,6 +11,7 @@
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
+#include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
@@ -79,7 +80,9 @@ protected:
     bool Click(const char* window, const char* name) {
         UI::IGUIElement* part = Part(window, name);
         if (!part) return false;
-        if (std::string(window) != "RepIconWnd") EXPECT_EQ(part->eventReceiver, queue) << name;
+        if (std::string(window) != "RepIconWnd") {
+            EXPECT_EQ(part->eventReceiver, queue) << name;
+        }
         UI::GUIEvent event;
         event.type = UI::GUIEventGUI;
         event.guiKind = UI::Clicked;
@@ -145,8 +148,12 @@ TEST_F(QueueAndReviveTest, EachStatesButtonsAnswerAsTheStateSays) {
         const Bytes& bytes = net.sent[0];
         EXPECT_EQ(Read16(bytes, 2), c.sent);
         EXPECT_EQ(Read32(bytes, 4), 5);
-        if (c.sent == kApply) EXPECT_EQ(Read32(bytes, 12), c.answer);
-        if (c.stateAfter == 0) EXPECT_FALSE(Shown(c.window));
+        if (c.sent == kApply) {
+            EXPECT_EQ(Read32(bytes, 12), c.answer);
+        }
+        if (c.stateAfter == 0) {
+            EXPECT_FALSE(Shown(c.window));
+        }
     }
 }
 
