@@ -212,12 +212,12 @@ TEST_F(QueueAndReviveTest, TheResetCountsDownThenAsksToWait) {
 }
 
 TEST_F(QueueAndReviveTest, ScoresFillTheWindowOfTheirKind) {
-    queue->SetRegionName(3);
+    queue->SetRegionName(1);
     queue->ShowScore({125, 11, 1, 22, 0, 0});
     Enter(3);
     EXPECT_TRUE(Shown("BattleScoreWinSig"));
     const std::pair<const char*, std::wstring> single[] = {
-        {"ScoreTextSig1", TextTable::Instance()->GetQuestRegion(3)},
+        {"ScoreTextSig1", TextTable::Instance()->GetQuestRegion(1)},
         {"ScoreTextSig3", L"2"},
         {"ScoreTextSig3_2", L"5"},
         {"ScoreTextSig5", L"11"},

@@ -432,6 +432,11 @@ DESIG_INFOS = [
     (2, "帮铁匠度过了难关。"),
 ]
 
+# Regions by id, as the battlefield queue names the dungeon it waits for.
+QUEST_REGIONS = [
+    (1, "奥林匹亚竞技场"),
+]
+
 # The names of quest targets, by the target ids that the quest data carry: quest 12's wolf to
 # be killed and the wolf fang to be used.
 QUEST_MONSTERS = [
@@ -478,7 +483,8 @@ def main():
     # loading reports every table present.
     files["EquipDescription.dat"] = key_table(TOOLTIP_DESCRIPTIONS)
     files["EquipName.dat"] = key_table(ITEM_NAMES)
-    for name in ("NPCName", "QuestRegion"):
+    files["QuestRegion.dat"] = key_table(QUEST_REGIONS)
+    for name in ("NPCName",):
         files[name + ".dat"] = key_table([])
     for name, sections in QUEST_FILES.items():
         files[os.path.join("Quest", name)] = quest_file(sections)
