@@ -260,6 +260,15 @@ MESSAGES = [
     ("Hour", "小时"),
     ("Minute", "分钟"),
     ("AutoDisappear", "后自动消失"),
+    # the status bars' tooltips (the skill experience and the experience go before their
+    # values) and the state icons' time left ("LastTime", the seconds, "Second")
+    ("HpText", "生命值"),
+    ("MpText", "法力值"),
+    ("SkillExp", "技能经验："),
+    ("RankText", "等级"),
+    ("Exp", "经验："),
+    ("LastTime", "剩余时间："),
+    ("Second", "秒"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
