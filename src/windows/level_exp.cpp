@@ -44,8 +44,8 @@ bool CLevelExp::OnEvent(UI::GUIEvent* event) {
     }
     if (event->guiKind != UI::Hovered || event->caller->GetID() != kWindow) return false;
     wchar_t text[256];
-    std::swprintf(text, sizeof text / sizeof text[0], L"%ls%u/%u", TextTable::Instance()->GetMessage("Exp"), exp_,
-                  nextExp_);
+    std::swprintf(text, sizeof text / sizeof text[0], L"%ls%u/%u", TextTable::Instance()->GetMessage("Exp"),
+                  exp_, nextExp_);
     tooltip->Clear();
     tooltip->AddText(text);
     const float x = static_cast<float>(UI::GetGUIEvent().mouseX) * g_fMouseScaleX;

@@ -122,8 +122,9 @@ void CPlayerStates::AddState(int32_t id, int32_t seconds, uint32_t now) {
     for (IconSlot& slot : row) {
         const State& shown = slot.state;
         // A state of no kind (its section missing one) stands for itself alone.
-        const bool replaces = shown.Empty() || shown.id == id ||
-                              (state.kind != -1 && shown.kind == state.kind && shown.priority <= state.priority);
+        const bool replaces =
+            shown.Empty() || shown.id == id ||
+            (state.kind != -1 && shown.kind == state.kind && shown.priority <= state.priority);
         if (replaces) {
             Receive(slot, state);
             changed_ = true;
@@ -260,6 +261,7 @@ std::vector<CPlayerStates::StateIcon> CPlayerStates::GetStates() const {
     std::vector<StateIcon> states;
     for (const Row& row : rows_)
         for (const IconSlot& slot : row)
-            if (!slot.state.Empty()) states.push_back({slot.state.id, static_cast<uint16_t>(slot.state.seconds)});
+            if (!slot.state.Empty())
+                states.push_back({slot.state.id, static_cast<uint16_t>(slot.state.seconds)});
     return states;
 }

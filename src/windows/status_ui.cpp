@@ -3,8 +3,8 @@
 #include <cwchar>
 #include <string>
 
-#include "data/text_convert.h"
 #include "core/scene_registry.h"
+#include "data/text_convert.h"
 #include "data/text_table.h"
 #include "ui/gui_button.h"
 #include "ui/gui_text.h"
@@ -53,8 +53,8 @@ bool CStatusUI::Init() {
     // The frame's click reaches the game screen, which offers it here.
     TakeInput();
     Listen(window);
-    for (UI::IGUIElement* element : {hpBar_.Get(), mpBar_.Get(), skillExpBar_.Get(),
-                                     static_cast<UI::IGUIElement*>(levelText_.Get())}) {
+    for (UI::IGUIElement* element :
+         {hpBar_.Get(), mpBar_.Get(), skillExpBar_.Get(), static_cast<UI::IGUIElement*>(levelText_.Get())}) {
         Listen(element);
         element->SetResponseMouse(true);
     }

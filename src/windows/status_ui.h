@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "ui/element_ref.h"
-#include "ui/gui_text.h"
 #include "ui/gui_rect.h"
+#include "ui/gui_text.h"
 #include "windows/game_window_base.h"
 
 class CPlayer;

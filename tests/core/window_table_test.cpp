@@ -71,9 +71,9 @@ TEST(WindowTableTest, EachListKeepsTheGameScreensOrder) {
                           "QuestViewUI",      "ItemBagsUI",     "CStatusUI"};
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::offer)), offers);
     // The status frame last: a press on it targets the player instead of walking.
-    const Names stopping = {"HotKey",         "CRelationUI", "DesignateUI", "CConsortiaUI", "CMinMap",
-                            "CWorldMapSetUI", "CGodwardMap", "QuestInfoUI", "QuestViewUI",  "ItemBagsUI",
-                            "CStatusUI"};
+    const Names stopping = {"HotKey",      "CRelationUI",    "DesignateUI", "CConsortiaUI",
+                            "CMinMap",     "CWorldMapSetUI", "CGodwardMap", "QuestInfoUI",
+                            "QuestViewUI", "ItemBagsUI",     "CStatusUI"};
     Names stops;
     for (const WindowRow* row : OrderBy(&WindowRanks::offer))
         if (row->ranks.stops) stops.push_back(row->name);

@@ -21,9 +21,10 @@ namespace {
 std::string StatusFixture() {
     std::string text = "[parameter]\nCount=0\n";
     auto state = [&text](int32_t id, int32_t style, int32_t kind, int32_t priority) {
-        text += "[" + std::to_string(id) + "]\nName=State" + std::to_string(id) + "\nStyle=" + std::to_string(style) +
-                "\nKind=" + std::to_string(kind) + "\npriority=" + std::to_string(priority) + "\nIconPos=" +
-                std::to_string(id * 36 % 360) + ",400\nNote=Note of " + std::to_string(id) + "\n";
+        text += "[" + std::to_string(id) + "]\nName=State" + std::to_string(id) +
+                "\nStyle=" + std::to_string(style) + "\nKind=" + std::to_string(kind) +
+                "\npriority=" + std::to_string(priority) + "\nIconPos=" + std::to_string(id * 36 % 360) +
+                ",400\nNote=Note of " + std::to_string(id) + "\n";
     };
     state(1, 1, 5, 2);
     state(2, 1, 5, 1);
@@ -67,9 +68,8 @@ protected:
         return ids;
     }
     UI::IGUIElement* Icon(int32_t row, int32_t slot) {
-        return screen.gui->GetElementById((row == 0 ? CPlayerStates::kFirstRowIcons : CPlayerStates::kSecondRowIcons) +
-                                              slot,
-                                          true);
+        return screen.gui->GetElementById(
+            (row == 0 ? CPlayerStates::kFirstRowIcons : CPlayerStates::kSecondRowIcons) + slot, true);
     }
     void Notice(int32_t kind, UI::IGUIElement* caller) {
         UI::GUIEvent event;
@@ -100,9 +100,14 @@ TEST_F(PlayerStatesTest, StatesTakeTheirRowAndSlotByIdKindAndPriority) {
         {"a weaker state leaves a stronger one standing", {{4, 1}}, {4, 1}, {}},
         {"a harmful state goes to the second row", {{7, 1}}, {1}, {7}},
         {"a message adds to the shown states", {{20}, {21}}, {20, 21}, {}},
-        {"a ninth state is dropped", {{20, 21, 22, 23, 24, 25, 26, 27, 1}}, {20, 21, 22, 23, 24, 25, 26, 27}, {}},
-        {"a ninth of a shown kind still replaces", {{20, 21, 22, 23, 24, 25, 26, 1}, {4}},
-         {20, 21, 22, 23, 24, 25, 26, 4}, {}},
+        {"a ninth state is dropped",
+         {{20, 21, 22, 23, 24, 25, 26, 27, 1}},
+         {20, 21, 22, 23, 24, 25, 26, 27},
+         {}},
+        {"a ninth of a shown kind still replaces",
+         {{20, 21, 22, 23, 24, 25, 26, 1}, {4}},
+         {20, 21, 22, 23, 24, 25, 26, 4},
+         {}},
         {"states without a section each stand alone", {{99, 98}}, {99, 98}, {}},
         {"no states clear both rows", {{1, 7}, {}}, {}, {}},
     };

@@ -116,8 +116,9 @@ TEST_F(StatusBarsTest, GaugesShowTheirFillAsThePartOfTheirTextureAcross) {
         float fill;
         const wchar_t* text;
     };
-    for (const Case& c : {Case{300, 500, 0.6f, L"300/500"}, Case{700, 500, 1.0f, L"700/500"},
-                          Case{50, 0, 0.0f, L"50/0"}, Case{0, 0, 0.0f, L"0/0"}, Case{500, 500, 1.0f, L"500/500"}}) {
+    for (const Case& c :
+         {Case{300, 500, 0.6f, L"300/500"}, Case{700, 500, 1.0f, L"700/500"}, Case{50, 0, 0.0f, L"50/0"},
+          Case{0, 0, 0.0f, L"0/0"}, Case{500, 500, 1.0f, L"500/500"}}) {
         SCOPED_TRACE(c.text);
         hero->hp = c.hp;
         hero->maxHp = c.maxHp;
