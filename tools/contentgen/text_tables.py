@@ -324,6 +324,15 @@ MESSAGES = [
     ("PhyDamageAppendpro", "物理伤害加成：物理伤害的额外倍率。"),
     ("MagDamageAppendpro", "魔法伤害加成：魔法伤害的额外倍率。"),
     ("DamageSorbpro", "伤害吸收：每次受到攻击时抵消的伤害。"),
+    # the status bars' tooltips (the skill experience and the experience go before their
+    # values) and the state icons' time left ("LastTime", the seconds, "Second")
+    ("HpText", "生命值"),
+    ("MpText", "法力值"),
+    ("SkillExp", "技能经验："),
+    ("RankText", "等级"),
+    ("Exp", "经验："),
+    ("LastTime", "剩余时间："),
+    ("Second", "秒"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
