@@ -12,6 +12,7 @@
 #include "data/item_record.h"
 #include "world/bag.h"
 #include "world/consortia.h"
+#include "world/player_sheet_values.h"
 #include "world/dungeon_team.h"
 #include "world/equip_forge.h"
 #include "world/game_object.h"
@@ -216,6 +217,7 @@ public:
     int32_t weaponGlowLevel = 0;
     int32_t armourGlowLevel = 0;
     AttributeTotals attributes;
+    PlayerSheetValues sheetValues;
     // The main player's own: the account it logged in with, and the key and id of the game
     // server chosen for it.
     char accountName[kNameSize] = {};
