@@ -110,6 +110,14 @@ CELLS = {
     "bag_slot": (400, 560, 38, 38, 4),
     "bags_strip": (440, 560, 1, 2, 1),
     "bags_money": (444, 560, 4, 20, 1),
+    # The target window: its backdrop, the portrait button (four states) that opens the menu, the
+    # HP bar's track and its fill (the window narrows the fill's cell), and the two camp marks.
+    "target_back": (0, 896, 200, 60, 1),
+    "target_portrait": (200, 896, 44, 30, 4),
+    "target_hp_track": (0, 960, 140, 12, 1),
+    "target_hp_fill": (0, 976, 140, 12, 1),
+    "target_camp_athens": (248, 896, 16, 16, 1),
+    "target_camp_sparta": (264, 896, 16, 16, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -533,6 +541,29 @@ def draw_bags(image):
     image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
 
 
+def draw_target(image):
+    x, y, w, h, _ = CELLS["target_back"]
+    for yy in range(h):
+        shade = 18 + yy * 12 // h
+        image.fill(x, y + yy, w, 1, (shade, shade, shade + 12, 220))
+    image.frame(x, y, w, h, GOLD, BORDER_DARK)
+    for k, (px, py, pw, ph) in enumerate(states("target_portrait")):
+        pressed = k == 2
+        image.fill(px, py, pw, ph, BUTTON_FILL[k])
+        image.frame(px, py, pw, ph, BORDER_DARK if pressed else GOLD, GOLD if pressed else BORDER_DARK)
+        paint_rect(image, (px + 10, py + 3, pw - 20, ph - 6), BAR_GLYPHS["personal"])
+    x, y, w, h, _ = CELLS["target_hp_track"]
+    image.fill(x, y, w, h, (10, 8, 8, 235))
+    image.frame(x, y, w, h, BORDER_DARK, (90, 70, 50))
+    x, y, w, h, _ = CELLS["target_hp_fill"]
+    for yy in range(h):
+        # Brighter along its top edge, like the status gauges.
+        red = 220 - abs(yy - 3) * 14
+        image.fill(x, y + yy, w, 1, (red, 30, 28, 255))
+    paint(image, "target_camp_athens", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (80, 140, 255))])
+    paint(image, "target_camp_sparta", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (230, 60, 50))])
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -553,6 +584,7 @@ def main():
     draw_player_icon(image)
     draw_forge(image)
     draw_bags(image)
+    draw_target(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
