@@ -14,7 +14,7 @@ struct MsgTeamInfoQuery {
     MessageHeader header;
     uint8_t query;  // 1
     char name[64];
-    uint8_t inTeam;    // both 0 in a query; the answer sets them
+    uint8_t inTeam;  // both 0 in a query; the answer sets them
     uint8_t isLeader;
     uint8_t reserved;
 };

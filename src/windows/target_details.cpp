@@ -18,9 +18,23 @@ namespace {
 
 // The texts below the details window, in the order RefreshDetails fills them.
 constexpr const char* kTargetDetailNames[TargetInfo::kDetailTexts] = {
-    "BeliefText",    "ClassText",       "CreditText", "KnightText",     "UnionText",           "DutyText",
-    "AttackText",    "DefendText",      "MagicAttackText", "MagicDefendText", "CureText",     "HitText",
-    "DodgeText",     "CritAppendText",  "CritDefendText",  "PhyDamageAppendText", "MagicDamageAppendText",
+    "BeliefText",
+    "ClassText",
+    "CreditText",
+    "KnightText",
+    "UnionText",
+    "DutyText",
+    "AttackText",
+    "DefendText",
+    "MagicAttackText",
+    "MagicDefendText",
+    "CureText",
+    "HitText",
+    "DodgeText",
+    "CritAppendText",
+    "CritDefendText",
+    "PhyDamageAppendText",
+    "MagicDamageAppendText",
     "DamageSorbText",
 };
 
@@ -91,24 +105,15 @@ void TargetInfo::RefreshDetails() {
     CPlayer& player = static_cast<CPlayer&>(*target);
     const PlayerSheetValues& values = player.sheetValues;
     const std::wstring texts[kDetailTexts] = {
-        TargetKeyed("B%d", values.belief),
-        TargetKeyed("%d", player.playerClass),
-        std::to_wstring(values.credit),
-        std::to_wstring(values.knightRank),
-        std::to_wstring(values.unionValue),
-        std::to_wstring(player.duty),
-        std::to_wstring(values.attack),
-        std::to_wstring(values.defence),
-        std::to_wstring(values.magicAttack),
-        std::to_wstring(values.magicDefence),
-        TargetReal(values.healing),
-        std::to_wstring(values.hit),
-        std::to_wstring(values.dodge),
-        std::to_wstring(values.critBonus),
-        std::to_wstring(values.critDefence),
-        TargetReal(values.physicalBonus),
-        TargetReal(values.magicBonus),
-        std::to_wstring(values.absorption),
+        TargetKeyed("B%d", values.belief),   TargetKeyed("%d", player.playerClass),
+        std::to_wstring(values.credit),      std::to_wstring(values.knightRank),
+        std::to_wstring(values.unionValue),  std::to_wstring(player.duty),
+        std::to_wstring(values.attack),      std::to_wstring(values.defence),
+        std::to_wstring(values.magicAttack), std::to_wstring(values.magicDefence),
+        TargetReal(values.healing),          std::to_wstring(values.hit),
+        std::to_wstring(values.dodge),       std::to_wstring(values.critBonus),
+        std::to_wstring(values.critDefence), TargetReal(values.physicalBonus),
+        TargetReal(values.magicBonus),       std::to_wstring(values.absorption),
     };
     for (int32_t i = 0; i < kDetailTexts; ++i)
         if (UI::IGUIElement* text = detailTexts_[i].Get()) text->SetText(texts[i].c_str());

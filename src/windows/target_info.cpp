@@ -123,8 +123,10 @@ void TargetInfo::SetTarget(CGameObject* object) {
     if (!object) return;
     hp_ = object->hp;
     maxHp_ = object->maxHp;
-    if (UI::IGUIElement* name = nameText_.Get()) name->SetText(platform::AnsiToWideText(object->GetName()).c_str());
-    if (UI::IGUIElement* level = levelText_.Get()) level->SetText(std::to_wstring(object->GetLevel()).c_str());
+    if (UI::IGUIElement* name = nameText_.Get())
+        name->SetText(platform::AnsiToWideText(object->GetName()).c_str());
+    if (UI::IGUIElement* level = levelText_.Get())
+        level->SetText(std::to_wstring(object->GetLevel()).c_str());
     for (int32_t camp = 0; camp < 2; ++camp)
         if (UI::IGUIElement* icon = campIcons_[camp].Get()) icon->SetVisible(object->faction == camp);
     ClearStates();
@@ -132,7 +134,8 @@ void TargetInfo::SetTarget(CGameObject* object) {
 }
 
 void TargetInfo::Update() {
-    if (IsInert()) return;
+    // Until its layout is loaded the window keeps the target it was told and shows nothing.
+    if (IsInert() || !GetFrame()) return;
     if (following_ && ++followCounter_ % kFollowPeriod == 0) FollowStep();
     CPlayer* player = MainPlayer;
     SetTarget(player ? player->GetTarget() : nullptr);
@@ -288,7 +291,8 @@ bool TargetInfo::OnMenuClicked(int32_t id, CGameObject& target) {
             if (otherPlayer) StartFollowing(target.GetID(), static_cast<CPlayer&>(target).roleId);
             break;
         case kMenuGuild:
-            if (!otherPlayer || target.faction != player->faction || !MayInviteIntoGuild(*player)) return true;
+            if (!otherPlayer || target.faction != player->faction || !MayInviteIntoGuild(*player))
+                return true;
             SendConsortiaInvite(name);
             break;
         default:

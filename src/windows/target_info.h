@@ -106,7 +106,9 @@ public:
     UI::IGUIElement* GetMenuButton(int32_t id) const;
     UI::IGUIElement* GetHpBar() const { return hpBar_.Get(); }
     UI::IGUIElement* GetDetailsWindow() const { return details_.Get(); }
-    UI::IGUIElement* GetDetailText(int32_t index) const { return detailTexts_[static_cast<size_t>(index)].Get(); }
+    UI::IGUIElement* GetDetailText(int32_t index) const {
+        return detailTexts_[static_cast<size_t>(index)].Get();
+    }
     UI::IGUIElement* GetEquipPicture(int32_t slot) const;
 
     // The bar's fill: HP over max HP held to 0 … 1, and full for a maximum of 0 or less.

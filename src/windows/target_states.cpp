@@ -122,7 +122,6 @@ void TargetInfo::ShowStateTooltip(const StateSlot& slot, const UI::GUIRect& at) 
     tooltip->Clear();
     tooltip->AddLine((ItemViewUI::FormatColor(nameColour) + platform::AnsiToWideText(slot.name)).c_str());
     tooltip->AddLine((white + platform::AnsiToWideText(slot.note)).c_str());
-    tooltip->AddLine(
-        (white + TextTable::Instance()->GetMessage("ContinuedTime") + slot.timeText).c_str());
+    tooltip->AddLine((white + TextTable::Instance()->GetMessage("ContinuedTime") + slot.timeText).c_str());
     tooltip->ShowAt(false, at);
 }
