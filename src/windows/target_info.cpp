@@ -123,6 +123,10 @@ void TargetInfo::SetTarget(CGameObject* object) {
     if (!object) return;
     hp_ = object->hp;
     maxHp_ = object->maxHp;
+    dead_ = object->state == STATE_DEAD;
+    // The new target's states are compared with nothing: a list equal to the last target's
+    // must show as well.
+    stateIds_.clear();
     if (UI::IGUIElement* name = nameText_.Get())
         name->SetText(platform::AnsiToWideText(object->GetName()).c_str());
     if (UI::IGUIElement* level = levelText_.Get())
@@ -144,9 +148,12 @@ void TargetInfo::Update() {
     if (UI::IGUIElement* states = stateWindow_.Get()) states->SetVisible(window->visible);
     window->SetVisible(target != nullptr);
     if (!target) return;
-    if (target->hp != hp_ || target->maxHp != maxHp_) {
+    // Dying at an HP that already read 0 changes the bar's text as well.
+    const bool dead = target->state == STATE_DEAD;
+    if (target->hp != hp_ || target->maxHp != maxHp_ || dead != dead_) {
         hp_ = target->hp;
         maxHp_ = target->maxHp;
+        dead_ = dead;
         refresh_ = true;
     }
     RefreshDetails();
@@ -155,7 +162,7 @@ void TargetInfo::Update() {
         level_ = target->GetLevel();
         refresh_ = true;
     }
-    if (refresh_) RedrawBar(*target);
+    if (refresh_) RedrawBar();
 }
 
 void TargetInfo::UpdateStateIcons() {
@@ -175,7 +182,7 @@ std::wstring TargetInfo::HpText(int32_t hp, int32_t maxHp, bool dead) {
     return std::to_wstring(percent) + L"%";
 }
 
-void TargetInfo::RedrawBar(const CGameObject& target) {
+void TargetInfo::RedrawBar() {
     const float fill = HpFill(hp_, maxHp_);
     if (UI::IGUIElement* bar = hpBar_.Get()) {
         const UI::GUIRect place = bar->GetRelativeRect();
@@ -183,7 +190,7 @@ void TargetInfo::RedrawBar(const CGameObject& target) {
         texture.right = texture.left + place.Width() * fill;
         texture.bottom = texture.top + place.Height();
         bar->SetTextureRect(texture);
-        bar->SetText(HpText(hp_, maxHp_, target.state == STATE_DEAD).c_str());
+        bar->SetText(HpText(hp_, maxHp_, dead_).c_str());
     }
     if (UI::IGUIElement* level = levelText_.Get()) level->SetText(std::to_wstring(level_).c_str());
     refresh_ = false;

@@ -131,7 +131,7 @@ private:
     void SetMenuButton(int32_t id, bool enabled, const char* textKey = nullptr);
     void SetGuildInviteButton(bool enabled);
     void FollowStep();
-    void RedrawBar(const CGameObject& target);
+    void RedrawBar();
     void StepStates(const CGameObject& target);
     void RebuildStates();
     void ClearStates();
@@ -142,6 +142,7 @@ private:
     int32_t hp_ = 0;
     int32_t maxHp_ = 0;
     int32_t level_ = 0;
+    bool dead_ = false;
     bool refresh_ = false;
     UI::ElementRef<UI::IGUIElement> hpBar_;
     UI::GUIRect hpBarTexture_;

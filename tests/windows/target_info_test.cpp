@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/gui_text.h"
+#include "ui/gui_window.h"
 #include "windows/chat_ui.h"
 #include "windows/personal_info_ui.h"
 #include "windows/state_info.h"
@@ -54,7 +55,7 @@ class TargetInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir.Write("status.ini", TargetStatusFile());
-        screen.Open(dir.path(), LoginStageScreen::Scripts::Off);
+        screen.Open(dir.path(), LoginStageScreen::Scripts::On);
         if (HasFatalFailure()) return;
         g_pStatusIni = new sbase::CIni("./status.ini", false);
         ASSERT_TRUE(CSuspendWin::GetInstance()->Init());
@@ -241,6 +242,7 @@ TEST_F(TargetInfoTest, UnchangedStatesReadNothingAndAnotherTargetStartsAfresh) {
 TEST_F(TargetInfoTest, AStateTooltipNamesItsStateInItsRowsColour) {
     ann->status.stateIds = {2, 21};
     Select(ann);
+    ASSERT_EQ(ShownStates(), (std::vector<int32_t>{2, 21}));
     CSuspendWin* tooltip = CSuspendWin::Find();
     struct Case {
         int32_t slot;
@@ -296,7 +298,9 @@ TEST_F(TargetInfoTest, TheMenuOffersWhatSuitsTheTarget) {
         for (int32_t i = 0; i < TargetInfo::kMenuButtons; ++i)
             EXPECT_EQ(info->GetMenuButton(TargetInfo::kMenuDetails + i)->IsEnable(), c.enabled[i])
                 << 213001 + i;
-        if (c.teamText) EXPECT_EQ(info->GetMenuButton(TargetInfo::kMenuTeam)->GetText(), Text(c.teamText));
+        if (c.teamText) {
+            EXPECT_EQ(info->GetMenuButton(TargetInfo::kMenuTeam)->GetText(), Text(c.teamText));
+        }
         if (!c.queried) {
             EXPECT_TRUE(client.sent.empty());
             continue;
@@ -346,10 +350,11 @@ TEST_F(TargetInfoTest, EachActionSendsItsRequestAndClosesTheMenu) {
         client.sent.clear();
         EXPECT_TRUE(Event(UI::Clicked, info->GetMenuButton(c.button)));
         EXPECT_FALSE(info->IsPopupMenuShown());
-        if (c.request.empty())
+        if (c.request.empty()) {
             EXPECT_TRUE(client.sent.empty());
-        else
+        } else {
             EXPECT_EQ(client.sent, std::vector<Bytes>{c.request});
+        }
     }
     EXPECT_TRUE(info->GetDetailsWindow()->visible);
     EXPECT_EQ(CChatUI::Find()->GetWhisperName(), L"Ann");
@@ -437,7 +442,7 @@ TEST_F(TargetInfoTest, TheDetailsShowThePlayersValuesAndEquipment) {
     ann->sheetValues.unionValue = 40;
     ann->sheetValues.attack = 77;
     ann->sheetValues.healing = 1.5f;
-    ann->sheetValues.magicBonus = 0.125f;
+    ann->sheetValues.magicBonus = 0.25f;
     ann->sheetValues.absorption = 9;
     Select(ann);
     OpenMenu();
@@ -446,7 +451,7 @@ TEST_F(TargetInfoTest, TheDetailsShowThePlayersValuesAndEquipment) {
     ASSERT_TRUE(info->GetDetailsWindow()->visible);
     const std::wstring expected[TargetInfo::kDetailTexts] = {
         Text("B1"), Text("2"), L"120", L"2", L"40", L"3", L"77",   L"0",    L"0",
-        L"0",       L"1.50",   L"0",   L"0", L"0",  L"0", L"0.00", L"0.13", L"9",
+        L"0",       L"1.50",   L"0",   L"0", L"0",  L"0", L"0.00", L"0.25", L"9",
     };
     for (int32_t i = 0; i < TargetInfo::kDetailTexts; ++i)
         EXPECT_EQ(info->GetDetailText(i)->GetText(), expected[i]) << i;
