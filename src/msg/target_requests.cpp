@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string_view OwnName(const CPlayer& player) {
+std::string_view TargetOwnName(const CPlayer& player) {
     return std::string_view(player.name, strnlen(player.name, sizeof player.name));
 }
 
@@ -31,7 +31,7 @@ bool SendTradeAsk(uint32_t targetId, std::string_view targetName) {
     request.targetId = targetId;
     request.operation = 1;
     request.one = 1;
-    platform::CopyAnsiField(request.ownName, sizeof request.ownName, OwnName(*MainPlayer));
+    platform::CopyAnsiField(request.ownName, sizeof request.ownName, TargetOwnName(*MainPlayer));
     platform::CopyAnsiField(request.targetName, sizeof request.targetName, targetName);
     return SendRequest(request);
 }

@@ -31,7 +31,7 @@ constexpr int32_t kTargetInviteDuty = 4;
 
 const wchar_t* TargetText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
-bool IsPlayer(const CGameObject& object) { return object.kind == OBJECT_PLAYER; }
+bool IsTargetPlayer(const CGameObject& object) { return object.kind == OBJECT_PLAYER; }
 
 // The main player may invite into his guild: he belongs to one and his own record there ranks
 // high enough.
@@ -41,7 +41,7 @@ bool MayInviteIntoGuild(const CPlayer& player) {
     return own != nullptr && own->duty >= kTargetInviteDuty;
 }
 
-void HideCloseButton(UI::IGUIElement* element, bool disable) {
+void HideTargetCloseButton(UI::IGUIElement* element, bool disable) {
     auto* window = dynamic_cast<UI::IGUIWindow*>(element);
     UI::GUIButton* close = window ? window->GetCloseButton() : nullptr;
     if (!close) return;
@@ -54,7 +54,7 @@ void HideCloseButton(UI::IGUIElement* element, bool disable) {
 bool TargetInfo::Load() {
     if (!LoadLayout("TargetInfo.xml", kWindowId)) return false;
     UI::IGUIElement* window = GetFrame();
-    HideCloseButton(window, true);
+    HideTargetCloseButton(window, true);
     window->SetEnable(false);
     window->SetTexture(nullptr);
     if (UI::IGUIElement* name = Require(nameText_, kNameText)) name->SetTexture(nullptr);
@@ -83,7 +83,7 @@ void TargetInfo::LoadMenu() {
         Require(popMenu_, "PopMenu");
         return;
     }
-    HideCloseButton(menu, false);
+    HideTargetCloseButton(menu, false);
     menu->SetEnable(false);
     menu->SetVisible(false);
     // The buttons take the template button's size where their places are.
@@ -214,7 +214,7 @@ void TargetInfo::SetMenuButton(int32_t id, bool enabled, const char* textKey) {
 
 void TargetInfo::PrepareMenu(CGameObject& target) {
     CPlayer* player = MainPlayer;
-    if (!IsPlayer(target) || !player) {
+    if (!IsTargetPlayer(target) || !player) {
         SetMenuButton(kMenuDetails, false);
         SetMenuButton(kMenuTeam, false, "TeamDis");
         teamButtonEnabled_ = false;
@@ -262,7 +262,7 @@ bool TargetInfo::OnMenuClicked(int32_t id, CGameObject& target) {
     CPlayer* player = MainPlayer;
     if (!player) return true;
     const bool isSelf = &target == player;
-    const bool otherPlayer = IsPlayer(target) && !isSelf;
+    const bool otherPlayer = IsTargetPlayer(target) && !isSelf;
     const std::string name = target.GetName();
     switch (id) {
         case kMenuDetails:

@@ -8,6 +8,7 @@
 #include "core/main_module.h"
 #include "sbase/ini.h"
 #include "ui/gui_element.h"
+#include "ui/gui_window.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/suspend_win.h"
 #include "windows/target_info.h"
