@@ -94,7 +94,7 @@ void MakeRelations() {
 
 void MakeTargetInfo() {
     TargetInfo* window = TargetInfo::GetInstance();
-    window->Init();
+    window->Load();
     window->SetTarget(nullptr);
 }
 

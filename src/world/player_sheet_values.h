@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
-// The main player's values that only the character sheet shows: belief, popularity and the
-// guild contribution, and the fighting values.
+// A player's values that only the character sheet and the target's details show: belief,
+// popularity and the guild contribution, the ranks, and the fighting values. The periodic data
+// synchronisation brings them for the main player and for every other player it names.
 struct PlayerSheetValues {
     uint16_t belief = 0;
     uint16_t popularity = 0;
@@ -19,4 +20,7 @@ struct PlayerSheetValues {
     float physicalBonus = 0.0f;
     float magicBonus = 0.0f;
     int32_t absorption = 0;
+    uint16_t credit = 0;
+    uint8_t knightRank = 0;
+    uint16_t unionValue = 0;
 };

@@ -333,6 +333,14 @@ MESSAGES = [
     ("Exp", "经验："),
     ("LastTime", "剩余时间："),
     ("Second", "秒"),
+    # the target window's menu: the team button as the player stands (no team action, the query
+    # under way, already in a team, invite, ask to join) and a state's duration in its tooltip
+    ("TeamDis", "组队"),
+    ("TeamState", "查询中……"),
+    ("Teamalready", "已在队伍中"),
+    ("TeamInv", "邀请组队"),
+    ("TeamReq", "申请入队"),
+    ("ContinuedTime", "持续时间："),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute

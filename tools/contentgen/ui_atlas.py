@@ -120,6 +120,14 @@ CELLS = {
     "skill_arrow_down": (740, 0, 12, 28, 1),
     "skill_arrow_right": (756, 0, 28, 12, 1),
     "skill_panel": (640, 80, 240, 1, 1),
+    # The target window: its backdrop, the portrait button (four states) that opens the menu, the
+    # HP bar's track and its fill (the window narrows the fill's cell), and the two camp marks.
+    "target_back": (0, 896, 200, 60, 1),
+    "target_portrait": (200, 896, 44, 30, 4),
+    "target_hp_track": (0, 960, 140, 12, 1),
+    "target_hp_fill": (0, 976, 140, 12, 1),
+    "target_camp_athens": (248, 896, 16, 16, 1),
+    "target_camp_sparta": (264, 896, 16, 16, 1),
     # The status bars: the portrait frame's backdrop with the sunken tracks of its three gauges,
     # the gauges' fills (as wide as the tracks' insides; a gauge shows the part of its fill that
     # its value reaches), the team leader's crown; the experience bar's backdrop and fill; the
@@ -575,6 +583,29 @@ def draw_skill_window(image):
     image.fill(x, y, w, h, (18, 20, 30, 230))
     image.fill(x, y, 1, h, (70, 60, 40, 255))
     image.fill(x + w - 1, y, 1, h, (70, 60, 40, 255))
+def draw_target(image):
+    x, y, w, h, _ = CELLS["target_back"]
+    for yy in range(h):
+        shade = 18 + yy * 12 // h
+        image.fill(x, y + yy, w, 1, (shade, shade, shade + 12, 220))
+    image.frame(x, y, w, h, GOLD, BORDER_DARK)
+    for k, (px, py, pw, ph) in enumerate(states("target_portrait")):
+        pressed = k == 2
+        image.fill(px, py, pw, ph, BUTTON_FILL[k])
+        image.frame(px, py, pw, ph, BORDER_DARK if pressed else GOLD, GOLD if pressed else BORDER_DARK)
+        paint_rect(image, (px + 10, py + 3, pw - 20, ph - 6), BAR_GLYPHS["personal"])
+    x, y, w, h, _ = CELLS["target_hp_track"]
+    image.fill(x, y, w, h, (10, 8, 8, 235))
+    image.frame(x, y, w, h, BORDER_DARK, (90, 70, 50))
+    x, y, w, h, _ = CELLS["target_hp_fill"]
+    for yy in range(h):
+        # Brighter along its top edge, like the status gauges.
+        red = 220 - abs(yy - 3) * 14
+        image.fill(x, y + yy, w, 1, (red, 30, 28, 255))
+    paint(image, "target_camp_athens", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (80, 140, 255))])
+    paint(image, "target_camp_sparta", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (230, 60, 50))])
+
+
 def gauge(image, name, top_colour, bottom_colour):
     """A fill shaded from its top edge to its bottom, with a light line along its top."""
     x, y, w, h, _ = CELLS[name]
@@ -643,6 +674,7 @@ def main():
     draw_forge(image)
     draw_bags(image)
     draw_skill_window(image)
+    draw_target(image)
     draw_status_bars(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
