@@ -37,7 +37,8 @@ Bytes Upgrade(uint32_t owner, int32_t node, int32_t level, int32_t points) {
 std::vector<std::vector<int32_t>> Tree(const Bytes& passive) {
     std::vector<std::vector<int32_t>> nodes;
     for (size_t at = 12; at + 12 <= passive.size(); at += 12)
-        nodes.push_back({GetI(passive, at), Get16(passive, at + 4), Get16(passive, at + 6), GetI(passive, at + 8)});
+        nodes.push_back(
+            {GetI(passive, at), Get16(passive, at + 4), Get16(passive, at + 6), GetI(passive, at + 8)});
     return nodes;
 }
 
@@ -75,7 +76,7 @@ TEST_F(SkillScenarioTest, TheOpeningTellsBothLevelsTheGodSkillAndTheTreeAndTheFo
     const Bytes& passive = entry[kSceneMessages + 1];
     ASSERT_EQ(Type(passive), 10035);
     EXPECT_EQ(passive.size(), 12u + 12 * 3);
-    EXPECT_EQ(Tree(passive), (std::vector<std::vector<int32_t>>{{0, 2, 0, 1}, {1, 0, 0, 2}, {5, 0, 0, 4}}));
+    EXPECT_EQ(Tree(passive), (std::vector<std::vector<int32_t>>{{0, 2, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 4}}));
     const Bytes& data = entry[kSceneMessages + 3];
     ASSERT_EQ(Type(data), 10133);
     EXPECT_EQ(GetI(data, 208), 5) << "skill points";
@@ -99,7 +100,7 @@ TEST_F(SkillScenarioTest, TheOpeningTellsBothLevelsTheGodSkillAndTheTreeAndTheFo
     // The second level is a learnt skill the fight echoes.
     Bytes cast = Record(10033, 40);
     Put32(cast, 4, player);
-    Put32(cast, 8, 1008);
+    Put32(cast, 8, 1007);
     Put32(cast, 16, kMonster);
     game.Send(cast);
     const std::vector<Bytes> told = game.Rest();
@@ -124,13 +125,14 @@ TEST_F(SkillScenarioTest, LearningMustMatchWhatTheServerKnowsAndIsAnsweredWithTh
     } steps[] = {
         {Upgrade(player, 0, 2, 5), ""},  // 5 - 1 = 4 points left, level 3, next cost 2
         {Upgrade(player, 0, 2, 4), "skills: node 0 asked at level 2 with 4 points instead of 3 with 4"},
-        {Upgrade(player + 1, 1, 0, 4), "skills: learning for " + std::to_string(player + 1) + " is not the player's"},
+        {Upgrade(player + 1, 1, 0, 4),
+         "skills: learning for " + std::to_string(player + 1) + " is not the player's"},
         {Upgrade(player, 9, 0, 4), "skills: node 9 is not in the player's tree"},
         {Upgrade(player, 1, 0, 5), "skills: node 1 asked at level 0 with 5 points instead of 0 with 4"},
         {cut, "bad request: MSG_SKILL_UPGRADE: 23 bytes"},
         {notZero, "bad request: MSG_SKILL_UPGRADE: bytes 16 to 19 are not zero"},
         {Upgrade(player, 1, 0, 4), ""},  // 4 - 2 = 2 left, level 1, next cost 3
-        {Upgrade(player, 5, 0, 2), "skills: node 5 costs 4 of 2 points"},
+        {Upgrade(player, 2, 0, 2), "skills: node 2 costs 4 of 2 points"},
     };
     for (const auto& step : steps) game.Send(step.request);
     const std::vector<Bytes> told = game.Rest();
@@ -141,8 +143,9 @@ TEST_F(SkillScenarioTest, LearningMustMatchWhatTheServerKnowsAndIsAnsweredWithTh
         ASSERT_EQ(Type(answer), 10042);
         EXPECT_EQ(answer.size(), 24u);
         EXPECT_EQ(Get32(answer, 4), player);
-        EXPECT_EQ((std::vector<int32_t>{GetI(answer, 8), GetI(answer, 12), GetI(answer, 16), GetI(answer, 20)}),
-                  answers[i]);
+        EXPECT_EQ(
+            (std::vector<int32_t>{GetI(answer, 8), GetI(answer, 12), GetI(answer, 16), GetI(answer, 20)}),
+            answers[i]);
         EXPECT_EQ(Type(told[2 * i + 1]), 10034);
         EXPECT_EQ(ActiveIds(told[2 * i + 1]), kActive) << "the list is told again as it was";
     }
@@ -178,7 +181,7 @@ TEST_F(SkillScenarioTest, ARoleFindsItsSkillsAgainAndAKillSetsThePoints) {
     ASSERT_NE(Enter(again, &entry), 0u);
     ASSERT_EQ(entry.size(), kEntryMessages);
     EXPECT_EQ(Tree(entry[kSceneMessages + 1]),
-              (std::vector<std::vector<int32_t>>{{0, 3, 0, 2}, {1, 0, 0, 2}, {5, 0, 0, 4}}));
+              (std::vector<std::vector<int32_t>>{{0, 3, 0, 2}, {1, 0, 0, 2}, {2, 0, 0, 4}}));
     EXPECT_EQ(GetI(entry[kSceneMessages + 3], 208), 2) << "3 less node 0's 1";
 }
 

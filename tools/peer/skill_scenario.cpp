@@ -21,15 +21,15 @@ void SkillScenario::Log(const std::string& line) const {
 }
 
 std::vector<PassiveSkill> SkillScenario::Tree() {
-    // The root node learnt twice; a node that follows it, affordable; a node dearer than the
-    // points a kill leaves.
-    return {{0, 2, 0, 1}, {1, 0, 0, 2}, {5, 0, 0, 4}};
+    // The first nodes of the first class: the root learnt twice; two nodes that follow it, one
+    // affordable, one dearer than the points a kill leaves.
+    return {{0, 2, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 4}};
 }
 
 std::vector<ActiveSkill> SkillScenario::ActiveSkills() {
     std::vector<ActiveSkill> skills = FightScenario::ActiveSkills();
-    skills.push_back({kFirstLevelSkill, 0});
     skills.push_back({kSecondLevelSkill, 0});
+    skills.push_back({kReturnSkill, 0});
     skills.push_back({kGodSkill, 0});
     return skills;
 }
@@ -70,9 +70,10 @@ void SkillScenario::OnUpgrade(Link& link, const ByteReader& request) {
         return;
     }
     if (upgrade->level != node->valueA || upgrade->points != book.points) {
-        Log("skills: node " + std::to_string(upgrade->node) + " asked at level " + std::to_string(upgrade->level) +
-            " with " + std::to_string(upgrade->points) + " points instead of " + std::to_string(node->valueA) +
-            " with " + std::to_string(book.points) + "; ignored");
+        Log("skills: node " + std::to_string(upgrade->node) + " asked at level " +
+            std::to_string(upgrade->level) + " with " + std::to_string(upgrade->points) +
+            " points instead of " + std::to_string(node->valueA) + " with " + std::to_string(book.points) +
+            "; ignored");
         return;
     }
     if (node->practice > book.points) {

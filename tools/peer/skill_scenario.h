@@ -16,7 +16,7 @@ class PeerServer;
 struct PlayerState;
 
 // The player's skills as the skill window, the skill bar and automatic fighting meet them, on the
-// fight's opening: the active skills hold two levels of one kind and a god skill, the passive
+// fight's opening: the active skills hold two levels of one kind, a return skill and a god skill, the passive
 // skills are nodes of the player's class tree with their levels and the points each next level
 // costs. A learning request must name the player, a node of its tree at the level the server
 // knows and the points the server knows, and be affordable: it is answered with the node's new
@@ -38,9 +38,11 @@ public:
     // The fight's monster died on this connection.
     void OnKill(Link& link);
 
-    // Two levels of one kind, both learnt, and the god skill, beside the fight's skills.
-    static constexpr int32_t kFirstLevelSkill = 1007;
-    static constexpr int32_t kSecondLevelSkill = 1008;
+    // Beside the fight's skills, whose first is the first level of a kind: its second level, the
+    // return home that automatic fighting leaves with, and the god skill.
+    static constexpr int32_t kFirstLevelSkill = 1001;
+    static constexpr int32_t kSecondLevelSkill = 1007;
+    static constexpr int32_t kReturnSkill = 1008;
     static constexpr int32_t kGodSkill = 5000;
     // The tree's nodes as the role starts: (node, level, the byte kept as received, cost).
     static std::vector<PassiveSkill> Tree();
