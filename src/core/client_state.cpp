@@ -15,7 +15,7 @@ void ResetClientState() {
     g_nLoadedMapIndex = -1;
     g_strRegionName.clear();
     g_bLoginSceneReleased = false;
-    g_bRoleCreated = false;
+    NewRoleFlag = 0;
     g_bSkipModuleEnter = false;
     g_pCurModule = nullptr;
     g_nCurModuleID = MODULE_NULL;

@@ -23,6 +23,7 @@ void LoginRolePages::ListCreatedRole() {
         LogPrint("MSG_MANAGE_RETURN: a role was created that was never asked for");
         return;
     }
+    NewRoleFlag = 1;
     // The new role joins the list, selected, and the creation form starts afresh.
     CSelectRolePageUI* roles = CSelectRolePageUI::Find();
     if (roles) roles->ShowAvatar(role.sex, role.hair, role.face);

@@ -27,7 +27,7 @@
 #include "windows/suspend_win.h"
 #include "world/avatar_parts.h"
 
-bool g_bRoleCreated = false;
+int32_t NewRoleFlag = 0;
 
 namespace {
 
@@ -235,7 +235,6 @@ void CRoleAppearancePageUI::SendCreateRole() {
     }
     std::memset(request_.name, 0, sizeof request_.name);
     std::memcpy(request_.name, name.data(), name.size());
-    g_bRoleCreated = true;
     request_.campCopy = request_.camp;
     request_.header = MessageHeader{static_cast<uint16_t>(sizeof request_), MSG_CREATE_ROLE};
     SendRequest(request_);

@@ -14,9 +14,9 @@ class GUIScrollBar;
 class IGUIElement;
 }  // namespace UI
 
-// Set once a role was asked for in this run: the first entry into the game then writes the new
-// role's skill bars.
-extern bool g_bRoleCreated;
+// 1 once the server created a role this client asked for: the new role's first entry into the
+// game then writes its skill bar empty, over what an earlier role of the same id left.
+extern int32_t NewRoleFlag;
 
 // The text without its trailing spaces.
 std::string TrimTrailingSpaces(std::string text);

@@ -11,6 +11,7 @@
 #include "data/item_manager.h"
 #include "data/text_table.h"
 #include "login/bill_board_page_ui.h"
+#include "login/live_support.h"
 #include "login/login_box.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
@@ -352,23 +353,7 @@ void CSelectRolePageUI::CreateRole() {
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_CREATE_ROLE);
 }
 
-void CSelectRolePageUI::OpenLiveSupport() {
-    sbase::CIni config("./config.ini", false);
-    std::string host = config.GetString("SERVER", "LIVESUPPORT");
-    if (host == "NULL" || host.empty()) {
-        LogPrint("live support: no [SERVER] LIVESUPPORT address is configured");
-        return;
-    }
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
-    const std::string name(account, strnlen(account, sizeof account));
-    const CSelectServerPageUI* servers = CSelectServerPageUI::Find();
-    char query[512];
-    std::snprintf(query, sizeof query, "gid=1&n=%s&r=101%04d%03d", platform::PercentEncode(name).c_str(),
-                  servers ? servers->GetChosenKey() : 0, servers ? servers->GetChosenServerId() : 0);
-    const std::string url = host + "/livesupport.php?" + query;
-    if (!platform::OpenWebPage(url)) LogPrint("live support: the page could not be opened");
-}
+void CSelectRolePageUI::OpenLiveSupport() { OpenLiveSupportPage(); }
 
 void CSelectRolePageUI::StartRoleListTimer() {
     watchdog_.seconds = kRoleListSeconds;

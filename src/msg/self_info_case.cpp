@@ -7,11 +7,13 @@
 #include "core/main_module.h"
 #include "data/item_data.h"
 #include "login/login_module_manager.h"
+#include "login/role_appearance_page_ui.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "v3d/core/camera.h"
 #include "windows/message_box_ui.h"
+#include "windows/new_skill_ui.h"
 #include "world/player.h"
 
 bool g_bMainPlayerFirstEntry = false;
@@ -91,6 +93,7 @@ void OnSelfInfo(const NetPacket& packet) {
 
     if (MessageBoxUI* box = MessageBoxUI::Find()) box->Show(false);
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ENTER_GAME);
+    if (NewRoleFlag == 1) NewSkillUI::SaveNewRoleConfig();
 
     if (g_pCamera && placed) {
         const float d = g_fCameraDistance;

@@ -1,9 +1,14 @@
 #include "windows/auto_fight_ui.h"
 
 #include "core/main_module.h"
+#include "data/item_base.h"
 #include "effects/skill_controler_info.h"
 #include "effects/skill_record.h"
 #include "effects/spell_manager.h"
+#include "windows/item_bags_ui.h"
+#include "windows/new_god_skill_ui.h"
+#include "windows/new_skill_ui.h"
+#include "windows/shortcut_icon.h"
 #include "world/combat.h"
 #include "world/player.h"
 
@@ -12,6 +17,9 @@ namespace {
 // A skill out of range by less than this (squared distance beyond the squared reach) is worth
 // walking in for.
 constexpr float kSkillApproachMargin = 256.0f;
+// The remedies the leave options watch: item ids [lower, upper).
+constexpr int32_t kHealRemedies[2] = {4000, 4030};
+constexpr int32_t kManaRemedies[2] = {4030, 4060};
 
 // The skill's record, loaded from the magic table on first use; null when it cannot be.
 const SkillRecord* LoadedSkill(int32_t skillId, CPlayer& player) {
@@ -46,6 +54,20 @@ void ApproachForSkill(CPlayer& player, int32_t skillId, const SkillRecord* recor
     player.pendingSkillBarRequest = 1;
 }
 
+bool BagsHoldIdIn(const CPlayer& player, const int32_t (&range)[2]) {
+    for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
+        const Bag& held = player.bags[bag];
+        if (held.enabled == 0) continue;
+        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
+            const ItemBase* base = held.slots[slot].base;
+            if (base != nullptr && base->id >= range[0] && base->id < range[1]) return true;
+        }
+    }
+    return false;
+}
+
+bool IsSkillSlot(int32_t itemId, int32_t skillId) { return itemId == -1 && skillId != -1; }
+
 }  // namespace
 
 int32_t AutoFightUI::NextSkillSlot() {
@@ -62,10 +84,10 @@ bool AutoFightUI::CanUseSlot(int32_t slot) const {
     SpellManager* spells = SpellManager::Instance();
     if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr)
         return false;
-    if (!spells->IsSecondElapsed()) return false;
     const int32_t skillId = slotSkills[static_cast<size_t>(slot)];
-    if (skillId == -1) return true;
-    if (player->stall.open != 0) return false;
+    if (!IsSkillSlot(slotItems[static_cast<size_t>(slot)], skillId))
+        return spells->IsSecondElapsed() && spells->IsCoolDownOver(skillId);
+    if (player->stall.open != 0 || !spells->IsSecondElapsed()) return false;
     const SkillRecord* record = LoadedSkill(skillId, *player);
     return record != nullptr && CommonCoolDownOver(*record, *player) && player->state != STATE_CAST &&
            static_cast<int64_t>(player->mp) - record->mp >= 0 && CheckSkillWeapon(*record, *player);
@@ -77,15 +99,70 @@ int32_t AutoFightUI::UseSlot(int32_t slot) {
     if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr)
         return -1;
     const int32_t skillId = slotSkills[static_cast<size_t>(slot)];
-    if (skillId == -1) return -1;
+    if (!IsSkillSlot(slotItems[static_cast<size_t>(slot)], skillId)) return UseItemSlot(slot);
     if (!spells->IsCoolDownOver(skillId)) {
         ShowSkillNotice("Skill06");
         return -1;
     }
     const SkillRecord* record = LoadedSkill(skillId, *player);
-    const bool ground = record != nullptr && (record->target & kTargetGround) != 0;
-    const int32_t result = ground ? player->UseSkill(nullptr, skillId, &targetPoint_)
-                                  : player->UseSkill(player->GetTarget(), skillId, nullptr);
+    const int32_t result = sets_.IsGroundSkill(skillId)
+                               ? player->UseSkill(nullptr, skillId, &targetPoint_)
+                               : player->UseSkill(player->GetTarget(), skillId, nullptr);
     if (result == CGameObject::kSkillOutOfRange) ApproachForSkill(*player, skillId, record);
     return 0;
+}
+
+int32_t AutoFightUI::UseItemSlot(int32_t slot) {
+    SpellManager* spells = SpellManager::Instance();
+    const int32_t skillId = slotSkills[static_cast<size_t>(slot)];
+    if (!spells->IsSecondElapsed() || !spells->IsCoolDownOver(skillId)) {
+        ShowSkillNotice("Skill06");
+        return -1;
+    }
+    ItemBagsUI* bags = ItemBagsUI::Find();
+    if (bags == nullptr || !bags->UseItemById(slotItems[static_cast<size_t>(slot)])) return 0;
+    if (skillId == -1) return -1;
+    RestartCoolDown(skillId);
+    spells->StartCoolDown(skillId, SpellManager::kWholeCoolingTime);
+    bags->StartItemCooldown(skillId);
+    if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->StartCoolDown(skillId, 0, false);
+    // The bar's slots of the skill sweep its whole time from now, with no common sweep.
+    if (NewSkillUI* bar = NewSkillUI::Find())
+        bar->StartCoolDown(SpellManager::kWholeCoolingTime, skillId, false);
+    spells->MarkTick();
+    return 0;
+}
+
+void AutoFightUI::CheckLeave() {
+    const CPlayer* player = MainPlayer;
+    if (player == nullptr) return;
+    const auto leave = static_cast<size_t>(kLeaveSlot);
+    if (slotSkills[leave] == -1 && slotItems[leave] == -1) return;
+    const bool outOfHeal = leaveWithoutHeal && !BagsHoldIdIn(*player, kHealRemedies);
+    const bool outOfMana = leaveWithoutMana && !BagsHoldIdIn(*player, kManaRemedies);
+    if ((outOfHeal || outOfMana) && CanUseSlot(kLeaveSlot)) UseSlot(kLeaveSlot);
+}
+
+void AutoFightUI::RestartCoolDown(int32_t skillId) {
+    if (skillId == -1) return;
+    const SkillRecord* record = shortcut::SkillOf(skillId);
+    const float seconds = record ? static_cast<float>(record->coolingTime) : 0.0f;
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        if (slotSkills[slot] != skillId) continue;
+        coolDowns[slot].SetDuration(seconds);
+        coolDowns[slot].Start(0);
+        coolDowns[slot].Show();
+    }
+}
+
+void AutoFightUI::ReplaceSkill(int32_t skillId) {
+    const int32_t kind = SkillKindOf(skillId);
+    if (kind == -1) return;
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        const int32_t held = slotSkills[slot];
+        if (held == -1 || held == skillId || SkillKindOf(held) != kind) continue;
+        ClearSlot(static_cast<int32_t>(slot));
+        slotSkills[slot] = skillId;
+        ShowSlotIcon(static_cast<int32_t>(slot));
+    }
 }

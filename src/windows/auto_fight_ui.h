@@ -2,32 +2,66 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "ui/element_ref.h"
+#include "ui/gui_button.h"
+#include "ui/gui_check_box.h"
+#include "ui/gui_edit.h"
 #include "v3d/core/vector3.h"
+#include "windows/auto_fight_skill_sets.h"
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
 #include "windows/skill_slot_cool_downs.h"
 #include "windows/skill_slot_kinds.h"
 
-// The automatic fighting window. Its layout, drawing and behaviour come with the window's own work; until
-// then it holds only what the game screen calls on it.
+// Automatic fighting: eight attack slots and a leave slot that the combat step of the game screen
+// uses on its own, four options its scripts set, and the two remedy thresholds the player types.
+// The slots and the boxes are kept per character in AutoFightUI.xml.
 class AutoFightUI : public GameWindowOf<AutoFightUI> {
 public:
-    // Automatic fighting's way home when the remedies run out uses the leave slot's return
-    // scroll or skill from the bags; the bags' items come with the bags' own work, so until
-    // then there is nothing to check.
-    void CheckLeave() {}
+    static constexpr size_t kSlotCount = 9;
+    static constexpr int32_t kAttackSlots = 8;
+    static constexpr int32_t kLeaveSlot = 8;
+    static constexpr int32_t kFirstSlotId = 122001;
+    static constexpr int kEdition = 1002;
+    // The six check boxes in the file's attribute order: use skills, attack, the HP and MP
+    // thresholds, leave without HP or MP remedies.
+    static constexpr size_t kBoxCount = 6;
+
+    // Builds the window from its layout and reads the skill file's sets; false when an element it
+    // needs is missing.
+    bool Init() override;
+    bool OnEvent(UI::GUIEvent* event) override;
+    void LoadSettings() override { LoadConfig(); }
+    void SaveSettings() override { SaveConfig(); }
+    // The character's slots, boxes and thresholds from the file.
+    void LoadConfig();
+    void SaveConfig();
+
+    // What the cursor holds, let go on slot `slot` (0 to 8): only skills and scrolls the slot
+    // accepts are placed; a cooling skill is refused with a notice.
+    void DropOnSlot(int32_t slot);
+    // Empties the slot and stops its sweep.
+    void ClearSlot(int32_t slot);
+    // Puts the pair in the slot as the file gave it; an item the item table does not know leaves
+    // the slot empty.
+    void SetSlot(int32_t itemId, int32_t slot, int32_t skillId);
+
+    // When slot 8 holds a way home and the remedies the options watch have run out: goes home.
+    void CheckLeave();
     // The next attack slot (0 to 7) holding a skill, round the slots from the last one given;
     // -1, and the round starts afresh, when none holds one.
     int32_t NextSkillSlot();
-    // Whether the slot's skill can be used now: the checks of the skill request that need no
-    // target, so a slot that would only be refused is not tried.
+    // Whether the slot can be used now: the checks of the skill request that need no target, so
+    // a slot that would only be refused is not tried.
     bool CanUseSlot(int32_t slot) const;
-    // Uses the slot's skill: at the window's target point for a ground skill, else at the
-    // main player's target; out of range, the player walks in when the target is near and the
-    // skill waits to be cast on arrival. 0 when used or not sent, -1 when refused.
+    // Uses the slot: a skill at the window's target point for a ground skill, else at the main
+    // player's target (out of range, the player walks in when the target is near and the skill
+    // waits to be cast on arrival); an item through the bags. 0 when used or not sent, -1 when
+    // refused.
     int32_t UseSlot(int32_t slot);
-    // Where the slot's skills are aimed.
+    // Where the ground skills are aimed.
     void SetTargetPoint(const v3d::Vector3& point) { targetPoint_ = point; }
     const v3d::Vector3& GetTargetPoint() const { return targetPoint_; }
 
@@ -37,12 +71,10 @@ public:
     bool skillOption = false;
     bool leaveWithoutHeal = false;
     bool leaveWithoutMana = false;
-    // One cool-down per skill slot; slots 0 to 7 attack, slot 8 leaves.
-    static constexpr size_t kSlotCount = 9;
-    static constexpr int32_t kAttackSlots = 8;
     std::array<CoolDownIcon, kSlotCount> coolDowns;
-    // The skill each slot holds, -1 for none.
+    // The skill and the item each slot holds, -1 for none.
     std::array<int32_t, kSlotCount> slotSkills = MakeEmptySlots();
+    std::array<int32_t, kSlotCount> slotItems = MakeEmptySlots();
     void UpdateCoolDowns() override {
         for (CoolDownIcon& icon : coolDowns) icon.Update();
     }
@@ -51,8 +83,19 @@ public:
     void StartCoolDown(int32_t code, int32_t skillId, bool common) {
         StartSlotCoolDowns(coolDowns, slotSkills, code, skillId, common);
     }
+    // The skill was used elsewhere: the slots holding it sweep its whole CoolingTime.
+    void RestartCoolDown(int32_t skillId);
     // A newly learnt skill takes every slot holding a skill of its Kind.
-    void ReplaceSkill(int32_t skillId) { ReplaceSlotSkillsOfKind(slotSkills, skillId); }
+    void ReplaceSkill(int32_t skillId);
+
+    const AutoFightSkillSets& SkillSets() const { return sets_; }
+    // Whether slot `slot` takes skill `skillId` from the skill window or the bar.
+    bool AcceptsSkill(int32_t slot, int32_t skillId) const;
+
+    UI::GUIButton* SlotButton(int32_t slot) const;
+    UI::GUICheckBox* Box(size_t box) const { return box < kBoxCount ? boxes_[box].Get() : nullptr; }
+    UI::GUIEdit* HpEdit() const { return hpEdit_.Get(); }
+    UI::GUIEdit* MpEdit() const { return mpEdit_.Get(); }
 
 private:
     friend class GameWindowOf<AutoFightUI>;
@@ -63,7 +106,21 @@ private:
     }
     AutoFightUI() = default;
 
+    bool OnSlotEvent(int32_t slot, int32_t kind);
+    void ShowSlotIcon(int32_t slot);
+    void ShowSlotTooltip(int32_t slot);
+    // Swaps the pair of slot `from` into slot `to`, when the skill on the move is accepted there.
+    void MoveSlot(int32_t from, int32_t to);
+    int32_t UseItemSlot(int32_t slot);
+
     v3d::Vector3 targetPoint_;
     // The attack slot NextSkillSlot gave last; -1 before the first.
     int32_t roundRobin_ = -1;
+    AutoFightSkillSets sets_;
+    std::array<UI::ElementRef<UI::GUIButton>, kSlotCount> slots_;
+    // Each slot picture's icon sheet, put back after an item's own texture.
+    std::array<std::string, kSlotCount> sheets_;
+    std::array<UI::ElementRef<UI::GUICheckBox>, kBoxCount> boxes_;
+    UI::ElementRef<UI::GUIEdit> hpEdit_;
+    UI::ElementRef<UI::GUIEdit> mpEdit_;
 };

@@ -86,13 +86,11 @@ bool HandUI::OnEvent(UI::GUIEvent* event) {
             Clear();
             return true;
         case GodSkill:
-            if (NewGodSkillUI* bar = NewGodSkillUI::Find()) bar->SetSlot(-1, -1);
+            if (NewGodSkillUI* bar = NewGodSkillUI::Find()) bar->ClearSlot();
             Clear();
             return true;
         case AutoFightShortcut:
-            if (AutoFightUI* fight = AutoFightUI::Find();
-                fight && shortcutSlot_ >= 0 && static_cast<size_t>(shortcutSlot_) < AutoFightUI::kSlotCount)
-                fight->slotSkills[static_cast<size_t>(shortcutSlot_)] = -1;
+            if (AutoFightUI* fight = AutoFightUI::Find()) fight->ClearSlot(shortcutSlot_);
             Clear();
             return true;
         case WindowSkill:

@@ -11,7 +11,9 @@
 #include "windows/consortia_ui.h"
 #include "windows/equip_forge_ui.h"
 #include "windows/godward_map.h"
+#include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
+#include "windows/new_skill_ui.h"
 #include "windows/personal_info_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/relation_ui.h"
@@ -52,8 +54,15 @@ struct NamedAction {
     void (*run)();
 };
 
-// The actions that run today. "LivingSkill" and "Help" do nothing by design; the skill-bar
-// slots come with their window.
+// A skill key lets go of whatever the cursor holds before the slot is used, so that the key
+// never drops it onto the slot.
+template <size_t Slot>
+void UseSkillBarSlot() {
+    if (HandUI* hand = HandUI::Find()) hand->Clear();
+    if (NewSkillUI* bar = NewSkillUI::Find()) bar->UseSlot(Slot);
+}
+
+// The actions that run today. "LivingSkill" and "Help" do nothing by design.
 constexpr NamedAction kRunnableActions[] = {
     {"GUIManager",
      [] {
@@ -76,6 +85,22 @@ constexpr NamedAction kRunnableActions[] = {
          if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->ToggleFromKey();
      }},
     {"ScreensHot", [] { TakeScreenshot(); }},
+    {"Skill1", &UseSkillBarSlot<0>},
+    {"Skill2", &UseSkillBarSlot<1>},
+    {"Skill3", &UseSkillBarSlot<2>},
+    {"Skill4", &UseSkillBarSlot<3>},
+    {"Skill5", &UseSkillBarSlot<4>},
+    {"Skill6", &UseSkillBarSlot<5>},
+    {"Skill7", &UseSkillBarSlot<6>},
+    {"Skill8", &UseSkillBarSlot<7>},
+    {"SkillF1", &UseSkillBarSlot<8>},
+    {"SkillF2", &UseSkillBarSlot<9>},
+    {"SkillF3", &UseSkillBarSlot<10>},
+    {"SkillF4", &UseSkillBarSlot<11>},
+    {"SkillF5", &UseSkillBarSlot<12>},
+    {"SkillF6", &UseSkillBarSlot<13>},
+    {"SkillF7", &UseSkillBarSlot<14>},
+    {"SkillF8", &UseSkillBarSlot<15>},
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "core/scene_registry.h"
-#include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
 #include "world/player.h"
 
@@ -15,34 +14,13 @@ int32_t CountInBags(int32_t itemId) { return MainPlayer ? MainPlayer->CountItemB
 void NewSkillUI::UpdateItemCounts() {
     for (size_t slot = 0; slot < kSlotCount; ++slot) {
         if (slotItems[slot] == -1) {
-            slotTexts[slot].clear();
+            SetSlotText(slot, L"");
             continue;
         }
         const int32_t count = CountInBags(slotItems[slot]);
         if (count > 0)
-            slotTexts[slot] = std::to_wstring(count);
+            SetSlotText(slot, std::to_wstring(count));
         else
             ClearSlot(slot);
-    }
-}
-
-void NewSkillUI::ClearSlot(size_t slot) {
-    if (slot >= kSlotCount) return;
-    slotSkills[slot] = -1;
-    slotItems[slot] = -1;
-    slotTexts[slot].clear();
-}
-
-void NewGodSkillUI::UpdateItemCount() {
-    if (slotItem == -1) {
-        itemCountText.clear();
-        return;
-    }
-    const int32_t count = CountInBags(slotItem);
-    itemCountText = std::to_wstring(count);
-    if (count <= 0) {
-        slotItem = -1;
-        slotSkill = -1;
-        itemCountText.clear();
     }
 }

@@ -1,10 +1,16 @@
 #include "windows/skill_slot_kinds.h"
 
+#include <string>
+
+#include "core/application.h"
 #include "effects/spell_manager.h"
+#include "sbase/ini.h"
 
 int32_t SkillKindOf(int32_t skillId) {
     SpellManager* spells = SpellManager::Instance();
-    if (!spells) return -1;
+    // The spell manager makes a blank record for any id; only the magic table's own skills
+    // have a Kind, so that an unknown id never takes the slots of Kind 0.
+    if (!spells || !g_pMagicIni || !g_pMagicIni->HasSection(std::to_string(skillId).c_str())) return -1;
     const SkillControlerInfo* set = spells->GetSkillControlerInfo(skillId);
     return set->record ? set->record->kind : -1;
 }

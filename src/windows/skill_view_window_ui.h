@@ -1,117 +1,190 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/net/message_header.h"
+#include "ui/element_ref.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_tab_bar.h"
+#include "ui/gui_text.h"
 #include "windows/game_window_base.h"
+#include "windows/skill_file.h"
 
-// What the skill window shows of one passive skill.
-struct PassiveSkillDisplay {
+namespace sbase {
+class CIni;
+}
+
+// One learned active skill, a row of the skill window's list.
+struct ActiveSkillEntry {
     int32_t skillId = 0;
+    uint16_t coolingTime = 0;
+    std::string iconFile;
+    int32_t iconX = 0;
+    int32_t iconY = 0;
+    int32_t iconWidth = 0;
+    int32_t iconHeight = 0;
     std::string name;  // system code page
-    int32_t layoutValue = 0;
-    uint8_t valueA = 0;
-    uint8_t valueB = 0;
-    uint8_t practice = 0;
+    uint8_t level = 0;
+    uint8_t secondByte = 0;
+    int32_t values[2] = {0, 0};
+    // The description template, placeholders not yet filled in.
+    std::wstring description;
+};
+
+// The player's state of one passive tree node, as the passive skill list gives it.
+struct PassiveTreeEntry {
+    int32_t owner = 0;
+    int32_t nodeId = 0;
+    std::string name;  // system code page
+    uint8_t maxLevel = 0;
+    uint8_t level = 0;
+    uint8_t stored = 0;
+    uint8_t cost = 0;
     uint8_t prefixId = 0;
     uint8_t prefixRank = 0;
     uint8_t totalRank = 0;
 };
 
-// What the skill window shows of one active skill.
-struct ActiveSkillDisplay {
-    int32_t skillId = 0;
-    uint16_t coolingTime = 0;
-    std::string iconFile;
-    std::string name;  // system code page
-    std::wstring text;
-    uint8_t priority = 0;
-    float iconPos[2] = {0.0f, 0.0f};
-    float iconSize[2] = {0.0f, 0.0f};
-};
+// The text table's text of a key; empty when there is none.
+std::wstring SkillWindowText(const char* key);
 
-// The skill window. Its layout, pages and drawing come with the window's own work; until then
-// it holds only what the game screen and the handlers call on it: the page shown, the skills
-// listed, their levels and the points.
+#pragma pack(push, 1)
+// A passive node's next level bought with skill points.
+struct MsgSkillUpgrade {
+    MessageHeader header;
+    int32_t owner;
+    int32_t nodeId;
+    int32_t level;
+    int32_t zero;
+    int32_t points;
+};
+#pragma pack(pop)
+static_assert(sizeof(MsgSkillUpgrade) == 24);
+
+// The skill window: the list of learned active skills, whose rows the player drags onto the
+// skill bars and whose tooltip every bar shows, and one page of the passive tree per class,
+// whose nodes the player learns with skill points.
 class CSkillViewWindowUI : public GameWindowOf<CSkillViewWindowUI> {
 public:
+    static constexpr int32_t kFrame = 270000;
+    static constexpr int32_t kTabBar = 270001;
+    static constexpr int32_t kScrollUp = 270002;
+    static constexpr int32_t kScrollDown = 270003;
+    static constexpr int32_t kListPanel = 270004;
+    static constexpr int32_t kList = 270005;
+    static constexpr int32_t kDecorA = 270006;
+    static constexpr int32_t kDecorB = 270007;
+    static constexpr int32_t kPointsText = 270009;
+    static constexpr int32_t kTreePanel = 270042;
+    static constexpr int32_t kTreeBackdrop = 270043;
+    // Skill ids from here on belong to no row.
+    static constexpr int32_t kFirstHiddenSkill = 5000;
+    // The tab of no class.
+    static constexpr uint8_t kNoTab = 255;
     // One passive tree page per class until the window's layout gives its pages.
     static constexpr int32_t kClassPages = 4;
-    int32_t GetPageCount() const { return pageCount_; }
-    void SetPageCount(int32_t count) { pageCount_ = count; }
 
-    // The class page shown, with the value that goes with it.
-    void SelectTab(int32_t tab, int32_t value) {
-        tab_ = tab;
-        tabValue_ = value;
-    }
-    int32_t Tab() const { return tab_; }
-    int32_t TabValue() const { return tabValue_; }
+    // The four elements of a tree node on its page.
+    struct TreeNode {
+        UI::ElementRef<UI::IGUIElement> frame;
+        UI::ElementRef<UI::IGUIElement> button;
+        UI::ElementRef<UI::GUIText> picture;
+        UI::ElementRef<UI::IGUIElement> shade;
+    };
+    struct TreePage {
+        std::vector<TreeNode> nodes;
+        std::vector<UI::ElementRef<UI::IGUIElement>> arrows;
+    };
 
-    // The server says the main player learnt a skill; the window marks it learnt.
-    void OnSkillLearned(int32_t skillId) { learned_.insert(skillId); }
-    bool IsLearned(int32_t skillId) const { return learned_.count(skillId) != 0; }
+    // Reads the skill file's tree, builds the window from "SkillViewUI.xml" and the tree pages
+    // from the same file read as XML; hidden.
+    bool Init() override;
+    bool OnEvent(UI::GUIEvent* event) override;
 
-    void ClearPassiveSkills() { passive_.clear(); }
-    // Adds a passive skill, or updates the one of the same id.
-    void AddSkill(const PassiveSkillDisplay& skill) {
-        for (PassiveSkillDisplay& known : passive_) {
-            if (known.skillId == skill.skillId) {
-                known = skill;
-                return;
-            }
-        }
-        passive_.push_back(skill);
-    }
-    const std::vector<PassiveSkillDisplay>& PassiveSkills() const { return passive_; }
+    // The tree's static data, read from the skill file at Init.
+    void SetTree(SkillTree tree) { tree_ = std::move(tree); }
+    const SkillTree& GetTree() const { return tree_; }
 
-    // The two active lists (1 and 2) emptied.
-    void ClearActiveSkills() {
-        firstList_.clear();
-        secondList_.clear();
-    }
-    // One active skill's row in list 1 or 2; any other list is ignored.
-    void CreateSkillLabels(int32_t list, const ActiveSkillDisplay& skill) {
-        if (list == 1) firstList_.push_back(skill);
-        if (list == 2) secondList_.push_back(skill);
-    }
-    const std::vector<ActiveSkillDisplay>& ActiveList(int32_t list) const {
-        return list == 1 ? firstList_ : secondList_;
-    }
-
-    // The main player's unspent skill points.
-    void SetSkillPoints(int32_t points) { skillPoints_ = points; }
+    // The active list message replaces every row.
+    void ClearActiveSkills();
+    // One learned active skill's row; ids from kFirstHiddenSkill on get none.
+    void CreateSkillLabels(ActiveSkillEntry entry);
+    // The active skill's tooltip beside the point, unless the tooltip already shows or the
+    // skill has no row.
+    void ShowSkillTip(int32_t skillId, int32_t x, int32_t y);
+    // The learned notice for a skill that has a row.
+    void OnSkillLearned(int32_t skillId);
+    void SetSkillPoints(int32_t points);
     int32_t GetSkillPoints() const { return skillPoints_; }
 
-    struct SkillLevel {
-        int32_t level;
-        int32_t cost;
-        bool operator==(const SkillLevel&) const = default;
-    };
-    // A learnt skill's new level and the cost of its next, with the points left after it.
-    void SetSkillLevel(int32_t skillId, int32_t level, int32_t cost, int32_t points) {
-        levels_[skillId] = {level, cost};
-        skillPoints_ = points;
+    // The class's page with its nodes in their first state, and the points.
+    void SelectTab(uint8_t tab, int32_t points);
+    uint8_t GetTab() const { return tab_; }
+    void ClearPassiveSkills();
+    // The node's entry at its class position; a node in no class list is logged and ignored.
+    void AddSkill(const PassiveTreeEntry& entry);
+    // The upgrade answer: the node's level and next cost, and the points left.
+    void SetSkillLevel(int32_t nodeId, int32_t level, int32_t cost, int32_t points);
+    // The learning request for node k of the current page; true when it was sent.
+    bool RequestUpgrade(size_t k);
+    // Node k's tooltip beside its shade.
+    void ShowNodeTip(size_t k);
+
+    int32_t GetPageCount() const {
+        return pages_.empty() ? kClassPages : static_cast<int32_t>(pages_.size());
     }
-    // The level last set for a skill, or null.
-    const SkillLevel* FindSkillLevel(int32_t skillId) const {
-        auto found = levels_.find(skillId);
-        return found == levels_.end() ? nullptr : &found->second;
+    const std::vector<TreePage>& GetPages() const { return pages_; }
+    const std::map<int32_t, ActiveSkillEntry>& GetActiveEntries() const { return active_; }
+    const std::map<int32_t, PassiveTreeEntry>& GetEntries() const { return byPosition_; }
+    uint8_t GetRequestFlag() const { return requestFlag_; }
+    int32_t GetSelectedRow() const { return selectedRow_; }
+    UI::GUIListBox* GetList() const { return list_.Get(); }
+
+    // The tables the tooltips read; the game's by default.
+    void SetTables(sbase::CIni* magicTable, sbase::CIni* stateTable) {
+        magicTable_ = magicTable;
+        stateTable_ = stateTable;
     }
 
 private:
     friend class GameWindowOf<CSkillViewWindowUI>;
-    CSkillViewWindowUI() = default;
+    CSkillViewWindowUI();
 
-    int32_t pageCount_ = kClassPages;
-    int32_t tab_ = 0;
-    int32_t tabValue_ = 0;
-    std::set<int32_t> learned_;
-    std::vector<PassiveSkillDisplay> passive_;
-    std::vector<ActiveSkillDisplay> firstList_;
-    std::vector<ActiveSkillDisplay> secondList_;
+    bool LoadTreePages();
+    void HideTree();
+    void Refresh();
+    void ShowPointsText();
+    // The row and entry of a list row or an element inside one; -1 for none.
+    int32_t RowOf(const UI::IGUIElement* element) const;
+    // Node k of the current page whose button is the element (`button`), or one of whose four
+    // elements it is; -1 for none.
+    int32_t NodeOf(const UI::IGUIElement* element, bool button) const;
+    void ScrollList(int32_t rows);
+    std::wstring SkillLevelLine(const ActiveSkillEntry& entry) const;
+    void AddNodeLevelLines(const SkillTreeNode* node, int32_t level) const;
+    int32_t PrefixLevel(const PassiveTreeEntry& entry) const;
+    int32_t LevelSum() const;
+    const ActiveSkillEntry* FindActive(int32_t skillId) const;
+    void ShowPointsTextAs(const std::wstring& text);
+    sbase::CIni* MagicTable() const;
+    sbase::CIni* StateTable() const;
+
+    std::map<int32_t, ActiveSkillEntry> active_;
+    std::map<int32_t, PassiveTreeEntry> byNode_;
+    std::map<int32_t, PassiveTreeEntry> byPosition_;
+    SkillTree tree_;
     int32_t skillPoints_ = 0;
-    std::map<int32_t, SkillLevel> levels_;
+    uint8_t requestFlag_ = 1;
+    int32_t selectedRow_ = -1;
+    std::vector<TreePage> pages_;
+    uint8_t tab_ = kNoTab;
+
+    UI::ElementRef<UI::GUITabBar> tabBar_;
+    UI::ElementRef<UI::GUIListBox> list_;
+    UI::ElementRef<UI::GUIText> pointsText_;
+    sbase::CIni* magicTable_ = nullptr;
+    sbase::CIni* stateTable_ = nullptr;
 };

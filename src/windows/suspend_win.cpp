@@ -42,6 +42,8 @@ bool CSuspendWin::Init() {
 
     UI::GUIText* text = g_pGUIManager->AddText(UI::GUIRect{5.0f, 394.0f, 7.0f, 234.0f}, window, -1);
     text->Create(nullptr, font, white);
+    // Each added line starts a line of its own on the screen, as it does in the measure.
+    text->textFormat = UI::TextMultiLine;
     text->SetTexturePos(115.0f, 209.0f);
     text->SetVisible(true);
     text->Clear();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/scene_registry.h"
 #include "data/text_table.h"
@@ -22,12 +23,13 @@
 
 namespace {
 
+constexpr size_t kSkillOwnerOffset = 4;
 constexpr size_t kSkillCountOffset = 8;
 constexpr size_t kSkillRecordsOffset = 12;
 constexpr size_t kPassiveRecordSize = 12;
 constexpr size_t kActiveRecordSize = 8;
-// What the skill window is handed with every passive skill.
-constexpr int32_t kPassiveLayoutValue = 40;
+// The highest level of every passive node.
+constexpr uint8_t kPassiveMaxLevel = 40;
 
 // The record count of a skill list, or -1 (logged) when the message does not hold that many.
 int32_t CheckedCount(const uint8_t* message, size_t size, size_t recordSize, const char* name) {
@@ -66,7 +68,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
     if (count < 0) return;
     CSkillViewWindowUI* window = CSkillViewWindowUI::Find();
     if (window != nullptr) {
-        window->SelectTab(player->playerClass, player->godIndex);
+        window->SelectTab(player->playerClass, player->skillPoints);
         window->ClearPassiveSkills();
     }
     sbase::CIni display((sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini").c_str(), false);
@@ -96,13 +98,14 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         entry->name[sizeof entry->name - 1] = '\0';
 
         if (window == nullptr) continue;
-        PassiveSkillDisplay shown;
-        shown.skillId = skillId;
+        PassiveTreeEntry shown;
+        shown.owner = sbase::ReadAt<int32_t>(message, kSkillOwnerOffset);
+        shown.nodeId = skillId;
         shown.name = entry->name;
-        shown.layoutValue = kPassiveLayoutValue;
-        shown.valueA = static_cast<uint8_t>(valueA);
-        shown.valueB = static_cast<uint8_t>(valueB);
-        shown.practice = static_cast<uint8_t>(practice);
+        shown.maxLevel = kPassiveMaxLevel;
+        shown.level = static_cast<uint8_t>(valueA);
+        shown.stored = static_cast<uint8_t>(valueB);
+        shown.cost = static_cast<uint8_t>(practice);
         shown.prefixId = static_cast<uint8_t>(display.GetInt(section.c_str(), "PrefixID"));
         shown.prefixRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "RrefixRank"));
         shown.totalRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "TotalRank"));
@@ -129,20 +132,20 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
         if (record != nullptr && record->intonate != -1) spells->GetSkillControlerInfo(record->intonate);
 
         if (window != nullptr && record != nullptr) {
-            ActiveSkillDisplay shown;
+            ActiveSkillEntry shown;
             shown.skillId = skillId;
             shown.coolingTime = static_cast<uint16_t>(record->coolingTime);
             shown.iconFile = record->filePathName;
             shown.name = std::string(record->name, strnlen(record->name, sizeof record->name));
             const std::string key = std::to_string(skillId);
             TextTable* texts = TextTable::Instance();
-            if (texts->HasSkillInfo(key.c_str())) shown.text = texts->GetSkillInfo(key.c_str());
-            shown.priority = static_cast<uint8_t>(record->priority);
-            for (int i = 0; i < 2; ++i) {
-                shown.iconPos[i] = static_cast<float>(record->iconPos[i]);
-                shown.iconSize[i] = static_cast<float>(record->iconSize[i]);
-            }
-            window->CreateSkillLabels(record->property == 1 ? 1 : 2, shown);
+            if (texts->HasSkillInfo(key.c_str())) shown.description = texts->GetSkillInfo(key.c_str());
+            shown.level = static_cast<uint8_t>(record->priority);
+            shown.iconX = record->iconPos[0];
+            shown.iconY = record->iconPos[1];
+            shown.iconWidth = record->iconSize[0];
+            shown.iconHeight = record->iconSize[1];
+            window->CreateSkillLabels(std::move(shown));
         }
         if (AutoFightUI* autoFight = AutoFightUI::Find()) autoFight->ReplaceSkill(skillId);
         if (NewSkillUI* bar = NewSkillUI::Find()) bar->ReplaceSkill(skillId);

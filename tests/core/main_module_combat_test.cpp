@@ -402,6 +402,35 @@ TEST_F(MainModuleCombatTest, AutomaticFightingLooksAroundOnEveryEleventhStep) {
     EXPECT_EQ(main->GetTarget(), nullptr);
 }
 
+// Automatic fighting's look picks a living monster of another camp nearer than 18.
+TEST_F(MainModuleCombatTest, AutomaticFightingChoosesOnlyNearLivingMonstersOfAnotherCamp) {
+    struct Case {
+        const char* name;
+        float distance;
+        uint8_t faction;
+        bool dead;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"the player's own camp", 3.0f, 0, false, false},
+        {"just within reach", 17.99f, 1, false, true},
+        {"at the reach", 18.0f, 1, false, false},
+        {"dead", 3.0f, 1, true, false},
+    };
+    module().m_bIsRobot = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        module().registry.ClearScene();
+        main->ClearTarget();
+        module().autoFightCounter = 0;
+        CMonster* monster = Monster(10001, c.distance, 0.0f, c.faction);
+        if (c.dead) monster->state = STATE_DEAD;
+        for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+        EXPECT_EQ(main->GetTarget() == monster, c.chosen);
+        EXPECT_EQ(main->GetTarget() != nullptr, c.chosen);
+    }
+}
+
 TEST_F(MainModuleCombatTest, AutomaticFightingWithoutATargetReturnsToItsAnchor) {
     Monster(10001, 0.0f, 3.0f);
     module().m_bIsRobot = true;

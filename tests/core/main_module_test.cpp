@@ -448,13 +448,18 @@ TEST_F(MainModuleTest, ALostConnectionInTheGameShowsTheDisconnectBoxAndQuits) {
 
 TEST_F(MainModuleTest, InterfaceStepsRunTheCoolDownsAndAgeTheWaitingRequests) {
     SwitchTo(MODULE_MAIN);
-    // The bags window finds no layout here: inert, its sweeps are not stepped.
-    CoolDownIcon* icons[] = {&NewGodSkillUI::GetInstance()->coolDown,
-                             &NewSkillUI::GetInstance()->coolDowns[15],
-                             &AutoFightUI::GetInstance()->coolDowns[8]};
-    for (CoolDownIcon* icon : icons) {
-        icon->SetDuration(1.0f);
-        icon->Start(0);
+    // A window that finds no layout here (the bags, the god-skill bar, automatic fighting) is
+    // inert: its sweeps are not stepped.
+    struct Owned {
+        CoolDownIcon* icon;
+        const GameWindowBase* window;
+    };
+    const Owned owned[] = {{&NewGodSkillUI::GetInstance()->coolDown, NewGodSkillUI::Find()},
+                           {&NewSkillUI::GetInstance()->coolDowns[15], NewSkillUI::Find()},
+                           {&AutoFightUI::GetInstance()->coolDowns[8], AutoFightUI::Find()}};
+    for (const Owned& o : owned) {
+        o.icon->SetDuration(1.0f);
+        o.icon->Start(0);
     }
     auto* text = new PendingRequestText();
     text->Set("friend", "me", "team?");
@@ -462,7 +467,8 @@ TEST_F(MainModuleTest, InterfaceStepsRunTheCoolDownsAndAgeTheWaitingRequests) {
 
     clock_.Advance(1100);
     module().TickUI();
-    for (CoolDownIcon* icon : icons) EXPECT_TRUE(icon->IsFlashing()) << "84 steps of 12 ms have passed";
+    for (const Owned& o : owned)
+        EXPECT_EQ(o.icon->IsFlashing(), !o.window->IsInert()) << "84 steps of 12 ms have passed";
     EXPECT_EQ(module().pendingRequests->size(), 1u);
     EXPECT_TRUE(SystemBar::GetInstance()->IsRequestButtonShown());
 

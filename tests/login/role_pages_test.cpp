@@ -362,6 +362,7 @@ TEST_F(RolePagesTest, EveryManageResultHasItsAnswer) {
 }
 
 TEST_F(RolePagesTest, ACreatedRoleIsListedSelectedAndTheFormStartsAfresh) {
+    NewRoleFlag = 0;
     // An answer for a role never asked for lists nothing.
     Manage(1);
     EXPECT_EQ(roles->GetRoleCount(), 0);
@@ -372,9 +373,10 @@ TEST_F(RolePagesTest, ACreatedRoleIsListedSelectedAndTheFormStartsAfresh) {
     Click("CompleteBtn");
     ASSERT_EQ(SentOfType(10003).size(), 1u);
     EXPECT_EQ(BoxText(), Text("CreateRole"));
-    EXPECT_TRUE(g_bRoleCreated);
+    EXPECT_EQ(NewRoleFlag, 0) << "a role asked for may still be refused";
 
     Manage(1);
+    EXPECT_EQ(NewRoleFlag, 1);
     EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_ROLE);
     ASSERT_EQ(roles->GetRoleCount(), 1);
     EXPECT_EQ(roles->GetSelectedIndex(), 0);

@@ -530,11 +530,21 @@ TEST_F(SkillMessagesTest, GameDataKeepsThePositionAndNamesOnlyWhatMayBeNamed) {
 }
 
 TEST_F(SkillMessagesTest, SkillPointsAndLevelsReachThePlayerAndTheWindow) {
+    CSkillViewWindowUI* window = CSkillViewWindowUI::Find();
+    SkillTree tree;
+    tree.positions = {{101, 0}, {102, 1}};
+    window->SetTree(tree);
+    for (int32_t node : {101, 102}) {
+        PassiveTreeEntry entry;
+        entry.nodeId = node;
+        entry.maxLevel = 40;
+        window->AddSkill(entry);
+    }
     ASSERT_EQ(Feed(peer::SkillUpgrade(kMainId, 101, 3, 40, 9)), 1);
     EXPECT_EQ(MainPlayer->skillPoints, 9);
-    ASSERT_NE(CSkillViewWindowUI::Find()->FindSkillLevel(101), nullptr);
-    EXPECT_EQ(*CSkillViewWindowUI::Find()->FindSkillLevel(101), (CSkillViewWindowUI::SkillLevel{3, 40}));
-    EXPECT_EQ(CSkillViewWindowUI::Find()->GetSkillPoints(), 9);
+    EXPECT_EQ(window->GetEntries().at(0).level, 3);
+    EXPECT_EQ(window->GetEntries().at(0).cost, 40);
+    EXPECT_EQ(window->GetSkillPoints(), 9);
 
     MainPlayer->skillExperience = 80;
     ASSERT_EQ(Feed(peer::SkillPointUpgrade(kMainId, 10)), 1);
@@ -546,7 +556,7 @@ TEST_F(SkillMessagesTest, SkillPointsAndLevelsReachThePlayerAndTheWindow) {
     ASSERT_EQ(Feed(peer::SkillPointUpgrade(kUnknownId, 50)), 1);
     ASSERT_EQ(Feed(peer::SkillUpgrade(kUnknownId, 102, 1, 1, 60)), 1);
     EXPECT_EQ(CSkillViewWindowUI::Find()->GetSkillPoints(), 10);
-    EXPECT_EQ(CSkillViewWindowUI::Find()->FindSkillLevel(102), nullptr);
+    EXPECT_EQ(window->GetEntries().at(1).level, 0);
 }
 
 TEST_F(SkillMessagesTest, ALearntLevelIsTracedAndShownNowhere) {

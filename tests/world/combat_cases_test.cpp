@@ -459,10 +459,15 @@ TEST_F(CombatCasesTest, ObjectFlagsAreStoredAndAZeroFlagClearsTheTarget) {
     EXPECT_EQ(main->objectFlag, 4) << "the main player's flag is not the server's to set";
 }
 
-TEST_F(CombatCasesTest, ALearntSkillIsMarkedAndTheSkillBackupOnlyTraced) {
+TEST_F(CombatCasesTest, ALearntSkillIsNoticedAndTheSkillBackupOnlyTraced) {
+    ActiveSkillEntry bolt;
+    bolt.skillId = 1001;
+    bolt.name = "Bolt";
+    CSkillViewWindowUI::Find()->CreateSkillLabels(bolt);
+    const size_t noticesBefore = NoticeTexts().size();
     const std::string trace = Receive({peer::LearnSucceed(1001), peer::SkillBackup()});
-    EXPECT_TRUE(CSkillViewWindowUI::Find()->IsLearned(1001));
-    EXPECT_FALSE(CSkillViewWindowUI::Find()->IsLearned(1002));
+    ASSERT_EQ(NoticeTexts().size(), noticesBefore + 1);
+    EXPECT_NE(NoticeTexts().back().find(L"Bolt"), std::wstring::npos);
     EXPECT_NE(trace.find("MSG_LEARN_SUCCEED"), std::string::npos);
     EXPECT_NE(trace.find("MSG_SKILL_BACKUP"), std::string::npos);
 }
@@ -600,8 +605,7 @@ TEST_F(CombatCasesTest, InGameMessagesOutsideTheGameOrCutShortChangeNothing) {
                              object->GetTarget() ? object->GetTarget()->GetID() : 0, object->damageTicks[0]});
         }
         o.values.insert(o.values.end(), {wolf->dropCount, main->experience, main->prestige,
-                                         CSpecialMsgUI::Find()->GetEventInfo().Flags,
-                                         CSkillViewWindowUI::Find()->IsLearned(1001)});
+                                         CSpecialMsgUI::Find()->GetEventInfo().Flags});
         o.notices = NoticeTexts().size();
         o.chatLines = CChatUI::Find()->GetLines().size();
         o.monsterLines = CChatUI::Find()->GetMonsterLines().size();

@@ -128,6 +128,10 @@ protected:
 };
 
 TEST_F(PlayerSkillsTest, APassiveSkillSentAgainIsUpdatedInPlace) {
+    SkillTree tree;
+    tree.positions = {{7, 0}, {3, 1}};
+    CSkillViewWindowUI::Find()->SetTree(tree);
+    main->skillPoints = 6;
     const Bytes first = PassiveMessage({{3, 300, 4, 17}, {7, 1, 2, 3}});
     ApplyPassiveSkillInfo(first.data(), first.size(), main);
     ASSERT_EQ(main->passiveSkills.size(), 2u);
@@ -148,15 +152,18 @@ TEST_F(PlayerSkillsTest, APassiveSkillSentAgainIsUpdatedInPlace) {
     EXPECT_STREQ(main->passiveSkills[2]->name, "NULL");
 
     const CSkillViewWindowUI& window = *CSkillViewWindowUI::Find();
-    EXPECT_EQ(window.Tab(), 2);
-    EXPECT_EQ(window.TabValue(), 9);
-    ASSERT_EQ(window.PassiveSkills().size(), 2u);  // the page was emptied for the second list
-    const PassiveSkillDisplay& shown = window.PassiveSkills()[1];
-    EXPECT_EQ(shown.skillId, 3);
+    EXPECT_EQ(window.GetTab(), 2);
+    EXPECT_EQ(window.GetSkillPoints(), 6);
+    // The page was emptied for the second list; 15 stands in no class list.
+    ASSERT_EQ(window.GetEntries().size(), 1u);
+    const PassiveTreeEntry& shown = window.GetEntries().at(1);
+    EXPECT_EQ(shown.owner, 1);
+    EXPECT_EQ(shown.nodeId, 3);
     EXPECT_EQ(shown.name, "Sword");
-    EXPECT_EQ(shown.layoutValue, 40);
-    EXPECT_EQ(shown.valueA, 301 & 0xFF);
-    EXPECT_EQ(shown.practice, 40);
+    EXPECT_EQ(shown.maxLevel, 40);
+    EXPECT_EQ(shown.level, 301 & 0xFF);
+    EXPECT_EQ(shown.stored, 5);
+    EXPECT_EQ(shown.cost, 40);
     EXPECT_EQ(shown.prefixId, 1);
     EXPECT_EQ(shown.prefixRank, 2);  // 258 cut to its low byte
     EXPECT_EQ(shown.totalRank, 5);
@@ -166,7 +173,7 @@ TEST_F(PlayerSkillsTest, APassiveSkillSentAgainIsUpdatedInPlace) {
     Put<uint16_t>(lying, 8, 2);
     ApplyPassiveSkillInfo(lying.data(), lying.size(), main);
     EXPECT_EQ(sword->practice, 40);
-    EXPECT_EQ(window.PassiveSkills().size(), 2u);
+    EXPECT_EQ(window.GetEntries().size(), 1u);
 }
 
 TEST_F(PlayerSkillsTest, AttacksAddPracticeByTheTable) {
@@ -225,20 +232,20 @@ TEST_F(PlayerSkillsTest, ActiveSkillsAreLearntLoadedListedAndCooling) {
     EXPECT_TRUE(spells.IsCoolDownOver(1003));
     EXPECT_FALSE(spells.IsCoolDownOver(1001));
 
-    const CSkillViewWindowUI& window = *CSkillViewWindowUI::Find();
-    ASSERT_EQ(window.ActiveList(1).size(), 1u);
-    ASSERT_EQ(window.ActiveList(2).size(), 1u);
-    const ActiveSkillDisplay& bolt = window.ActiveList(1)[0];
+    // One list holds both, the level the magic table's priority.
+    const auto& rows = CSkillViewWindowUI::Find()->GetActiveEntries();
+    ASSERT_EQ(rows.size(), 2u);
+    const ActiveSkillEntry& bolt = rows.at(0);
     EXPECT_EQ(bolt.skillId, 1001);
     EXPECT_EQ(bolt.coolingTime, 30);
     EXPECT_EQ(bolt.name, "Skill1001");
     EXPECT_EQ(bolt.iconFile, "Icon\\skill.rvo");
-    EXPECT_EQ(bolt.text, L"A bolt of light");
-    EXPECT_EQ(bolt.priority, 3);  // 259 cut to its low byte
-    EXPECT_EQ(bolt.iconPos[1], 64.0f);
-    EXPECT_EQ(bolt.iconSize[0], 16.0f);
-    EXPECT_EQ(window.ActiveList(2)[0].skillId, 1003);
-    EXPECT_EQ(window.ActiveList(2)[0].text, L"");
+    EXPECT_EQ(bolt.description, L"A bolt of light");
+    EXPECT_EQ(bolt.level, 3);  // 259 cut to its low byte
+    EXPECT_EQ(bolt.iconY, 64);
+    EXPECT_EQ(bolt.iconWidth, 16);
+    EXPECT_EQ(rows.at(1).skillId, 1003);
+    EXPECT_EQ(rows.at(1).description, L"");
 
     EXPECT_EQ(bar.slotSkills[0], 1001);
     EXPECT_EQ(bar.slotSkills[1], 1003);
@@ -252,7 +259,7 @@ TEST_F(PlayerSkillsTest, ActiveSkillsAreLearntLoadedListedAndCooling) {
     Put<uint16_t>(lying, 8, 3);
     ApplyActiveSkillInfo(main, lying.data(), lying.size());
     EXPECT_EQ(LearntSkills().count(1002), 0u);
-    EXPECT_EQ(window.ActiveList(2).size(), 1u);
+    EXPECT_EQ(rows.size(), 2u);
 }
 
 TEST_F(PlayerSkillsTest, APendingCastWaitsForTheTargetOnlyWhileMoving) {

@@ -33,6 +33,13 @@ CELLS = {
     # The empty equipment positions, one outline each: weapon, leggins, armour, head, cuff,
     # glove, shoes, girdle, amulet, ring.
     "equip_empty": ("icon.rvo", 540, 792, 10, 1, "outline"),
+    # The skills' icons, where the magic table's IconPos points: the active skills on the rows at
+    # 0 and 36 (column n is skill 1000 + n, the default cast at 0; the second levels one row
+    # down), the passive tree's sixteen nodes on the rows at 72 and 108.
+    "skill_active": ("icon.rvo", 0, 0, 15, 2, "skill"),
+    "skill_passive": ("icon.rvo", 0, 72, 15, 2, "passive"),
+    # The portraits of the status frame: the two sexes of each of the three classes.
+    "portrait": ("icon.rvo", 0, 360, 6, 1, "portrait"),
     # The item sheets: an 8 x 8 grid of one kind of item each, varied by column and row.
     "weapon1": ("icon/weapon1.rvo", 0, 0, 8, 8, "sword"),
     "weapon2": ("icon/weapon2.rvo", 0, 0, 8, 8, "sword"),
@@ -161,7 +168,55 @@ def draw_outlines(image, name):
                     image.put(x0 + 3 + x, y0 + 3 + y, (90, 92, 100, 150))
 
 
-DRAWINGS = {"sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
+SKILL_GLYPHS = ["jewel", "potion", "sword", "ore", "paw", "hat", "tool", "armour"]
+
+
+def draw_skill_cell(image, x0, y0, tint, glyph, ring):
+    image.fill(x0, y0, CELL, CELL, PLATE)
+    image.frame(x0, y0, CELL, CELL, ring, ring)
+    layers = SHAPES[glyph](tint)
+    for y in range(CELL - 6):
+        for x in range(CELL - 6):
+            u, v = (x + 0.5) / (CELL - 6) * 2 - 1, (y + 0.5) / (CELL - 6) * 2 - 1
+            for test, colour in reversed(layers):
+                if test(u, v):
+                    image.put(x0 + 3 + x, y0 + 3 + y, colour)
+                    break
+
+
+def draw_skills(image, name):
+    # An active skill: a golden ring round a glyph, one tint and glyph a column.
+    for n, x0, y0 in frames(name):
+        column = n % CELLS[name][3]
+        draw_skill_cell(image, x0, y0, TINTS[column % len(TINTS)], SKILL_GLYPHS[column % len(SKILL_GLYPHS)],
+                        GOLD + (255,))
+
+
+def draw_passives(image, name):
+    # A passive node: a silver ring, glyphs in the order of the tree.
+    for n, x0, y0 in frames(name):
+        if n >= 16:
+            break
+        draw_skill_cell(image, x0, y0, TINTS[(n + 3) % len(TINTS)], SKILL_GLYPHS[n % len(SKILL_GLYPHS)],
+                        SILVER + (255,))
+
+
+def draw_portraits(image, name):
+    # A head and shoulders on a plate, the class's tint, the second of each pair a little lighter.
+    for n, x0, y0 in frames(name):
+        tint = tuple(min(255, c + 30 * (n % 2)) for c in TINTS[1 + n // 2])
+        image.fill(x0, y0, CELL, CELL, PLATE)
+        layers = [(disc(0, -0.25, 0.35), (230, 200, 170)), (disc(0, 0.9, 0.75), tint)]
+        for y in range(CELL):
+            for x in range(CELL):
+                u, v = (x + 0.5) / CELL * 2 - 1, (y + 0.5) / CELL * 2 - 1
+                for test, colour in layers:
+                    if test(u, v):
+                        image.put(x0 + x, y0 + y, colour + (255,))
+                        break
+
+
+DRAWINGS = {"skill": draw_skills, "passive": draw_passives, "portrait": draw_portraits, "sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
 
 
 def main():

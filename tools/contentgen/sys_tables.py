@@ -78,6 +78,12 @@ CONSUMABLES = [
     ("FlameTome", [("Skill", 1010), ("PrevSkillID", 1001), ("Overlap", 1), ("Use", 1), ("Money", 200)]),
 ]
 
+REMEDIES = [
+    ("FieldHealRemedy", 4000, [("Skill", 9001), ("Money", 8), ("Overlap", 99), ("Use", 1)]),
+    ("FieldManaRemedy", 4030, [("Skill", 9003), ("Money", 9), ("Overlap", 99), ("Use", 1)]),
+    ("ReturnScroll", 4100, [("Skill", 1008), ("Money", 30), ("Overlap", 20), ("Use", 1)]),
+]
+
 
 AVATAR_ITEMS = [
     # tag, id, extra keys
@@ -158,6 +164,11 @@ def item_base_xml():
     for n, (tag, extra) in enumerate(CONSUMABLES):
         pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", icon_cell(n, 0)), ("Type", "consume item")] + extra
         out.append(item(tag, 4001 + n, pairs))
+    # The remedies automatic fighting looks for (healing from 4000, mana from 4030) and its
+    # return scroll, which takes the player home like the town scroll.
+    for n, (tag, item_id, extra) in enumerate(REMEDIES):
+        pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", icon_cell(n, 1)), ("Type", "consume item")] + extra
+        out.append(item(tag, item_id, pairs))
     out.append("  </Consumables>")
 
     out.append("  <Materials>")
@@ -284,6 +295,9 @@ def status_ini():
 # Skill ids and the effect files (under Effect/, written by effects.py) of their stages.
 DEFAULT_CAST = 4901
 LINE_SKILL, CURVE_SKILL, IN_PLACE_SKILL, GROUND_SKILL, STATE_SKILL, STRIKE_SKILL = 1001, 1002, 1003, 1004, 1005, 1006
+# The fire bolt's second level (the same Kind, so it takes the first level's shortcuts) and the
+# return home that automatic fighting uses when its remedies run out.
+LINE_SKILL_2, RETURN_SKILL = 1007, 1008
 
 # Target flags: 0x1 the caster or a friend, 0x4 an enemy, 0x8 a monster, 0x10 a ground point.
 TARGET_SELF, TARGET_FOES, TARGET_GROUND = 0x1, 0x4 | 0x8, 0x10
@@ -295,43 +309,43 @@ SKILLS = [
     # The default cast glow: sustained in place (track type 7) until the cast ends and stops it;
     # it starts no cast action and no cool-down of its own.
     dict(id=DEFAULT_CAST, name="吟唱", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
-         priority=0, intonate_time=0.0, cooling=1, prop=0, kind=2, scale=1.0, icon=(0, 0),
+         priority=0, intonate_time=0.0, cooling=1, prop=0, kind=2, style=1, scale=1.0, icon=(0, 0),
          actions=("cast_00", "cast_00", "cast_00"),
          stages=[(7, "effect_intonate_001_all.rvm", -1, -1, 1)]),
     # Straight flight: a glow on the caster for a quarter second, the fire bolt flying at 15
     # units a second (5.7 units take 0.38 s, about 22 frames of 17 ms), the burst at the target
     # until its tracks end.
     dict(id=LINE_SKILL, name="火球术", ctrl=1, target=TARGET_FOES, distance=12, range_=12, mp=12, power=35.5,
-         priority=3, intonate_time=0.8, cooling=3, prop=0, kind=1, scale=1.0, icon=(32, 0),
+         priority=3, intonate_time=0.8, cooling=3, prop=0, kind=1, style=1, scale=1.0, icon=(36, 0),
          actions=("perform_00", "twohands_attack_02", "onehand_attack_03"),
          stages=[(1, "effect_light_001_all.rvm", 0.25, -1, 1), (2, "effect_fire_001_all.rvm", 15, -1, 1),
                  (4, "effect_fire_001_b.rvm", -1, 206, 1)]),
     # Curved flight, the same three stages in ice.
     dict(id=CURVE_SKILL, name="寒冰箭", ctrl=2, target=TARGET_FOES, distance=14, range_=14, mp=18, power=42.0,
-         priority=3, intonate_time=1.0, cooling=5, prop=0, kind=1, scale=0.9, icon=(64, 0),
+         priority=3, intonate_time=1.0, cooling=5, prop=0, kind=3, style=1, scale=0.9, icon=(72, 0),
          actions=("onehand_attack_01", "twohands_attack_01", "onehand_attack_01"),
          stages=[(1, "effect_light_002_all.rvm", 0.25, -1, 1), (2, "effect_ice_001_all.rvm", 10, -1, 1),
                  (4, "effect_ice_001_b.rvm", -1, 101, 1)]),
     # In place: a ring at the target that ends the spell after 0.8 s, as its first spread ends,
     # with a burst there that hides after 0.55 s, before its tracks start again.
     dict(id=IN_PLACE_SKILL, name="雷霆一击", ctrl=3, target=TARGET_FOES, distance=3, range_=3, mp=8, power=28.0,
-         priority=2, intonate_time=0.0, cooling=8, prop=0, kind=0, scale=1.2, icon=(96, 0),
+         priority=2, intonate_time=0.0, cooling=8, prop=0, kind=4, style=0, scale=1.2, icon=(108, 0),
          actions=("onehand_attack_03", "twohands_attack_03", "onehand_attack_02"),
          stages=[(6, "effect_thunder_001_b.rvm", 0.8, 206, 0), (4, "effect_thunder_001_all.rvm", 0.55, -1, 1)]),
     # A ground point: the caster glows, then a ring spreads on the ground at the point.
     dict(id=GROUND_SKILL, name="地裂术", ctrl=1, target=TARGET_GROUND, distance=15, range_=15, mp=25, power=50.0,
-         priority=4, intonate_time=1.5, cooling=12, prop=0, kind=1, scale=1.5, icon=(128, 0),
+         priority=4, intonate_time=1.5, cooling=12, prop=0, kind=5, style=1, scale=1.5, icon=(144, 0),
          actions=("perform_00", "twohands_attack_02", "perform_00"),
          stages=[(1, "effect_conjuration_001_all.rvm", 0.25, -1, 1), (4, "effect_rock_001_all.rvm", -1, 100, 0)]),
     # A state's lasting effect on its bearer (Status.ini's EffectDisplay names it).
     dict(id=STATE_SKILL, name="中毒", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
-         priority=1, intonate_time=0.0, cooling=0, prop=1, kind=2, scale=0.8, icon=(160, 0),
+         priority=1, intonate_time=0.0, cooling=0, prop=1, kind=6, style=1, scale=0.8, icon=(180, 0),
          actions=("cast_00", "cast_00", "cast_00"),
          stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
     # A weapon strike of kind 0: a one-handed blade or a blade and shield can deliver it, a
     # two-handed weapon cannot (its action for that weapon style is "0").
     dict(id=STRIKE_SKILL, name="裂甲斩", ctrl=3, target=TARGET_FOES, distance=3, range_=3, mp=5, power=22.0,
-         priority=2, intonate_time=0.0, cooling=4, prop=0, kind=0, scale=1.0, icon=(192, 0),
+         priority=2, intonate_time=0.0, cooling=4, prop=0, kind=0, style=0, scale=1.0, icon=(216, 0),
          actions=("onehand_attack_02", "0", "onehand_attack_03"),
          stages=[(4, "effect_thunder_001_all.rvm", 0.55, 206, 1)]),
 ]
@@ -348,10 +362,23 @@ def number_list(values, pad, fmt="{:g}"):
 TOME_SKILL = 1010
 SKILLS += [
     dict(id=TOME_SKILL, name="烈焰护体", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=10, power=0,
-         priority=1, intonate_time=0.0, cooling=10, prop=1, kind=2, scale=1.0, icon=(0, 32),
+         priority=1, intonate_time=0.0, cooling=10, prop=1, kind=7, style=1, scale=1.0, icon=(252, 0),
          actions=("cast_00", "cast_00", "cast_00"), equip_flag=1,
          stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
 ]
+
+
+# The fire bolt's second level: the same stages, harder and longer-reaching; and the return home,
+# a self skill with a long cool-down. Power1 is the bonus the skill window shows as a percentage.
+SKILLS += [
+    dict(SKILLS[1], id=LINE_SKILL_2, name="火球术", distance=14, range_=14, mp=16, power=48.0, power1=0.8,
+         icon=(36, 36)),
+    dict(id=RETURN_SKILL, name="回城术", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
+         priority=1, intonate_time=3.0, cooling=60, prop=1, kind=8, style=1, scale=1.0, icon=(288, 0),
+         actions=("cast_00", "cast_00", "cast_00"),
+         stages=[(7, "effect_intonate_001_all.rvm", -1, -1, 1)]),
+]
+SKILLS[1]["power1"] = 0.5
 
 
 def magic_ini():
@@ -362,9 +389,10 @@ def magic_ini():
         lines += [
             "[{}]".format(skill["id"]),
             "Name={}".format(skill["name"]),
-            "Style={}".format(0 if skill["kind"] == 0 else 1),
+            "Style={}".format(skill["style"]),
             "MP={}".format(skill["mp"]),
             "Power={:g}".format(skill["power"]),
+        ] + (["Power1={:g}".format(skill["power1"])] if "power1" in skill else []) + [
             "Distance={}".format(skill["distance"]),
             "Range={}".format(skill["range_"]),
             "Priority={}".format(skill["priority"]),
@@ -404,21 +432,57 @@ def magic_ini():
 
 # --- the passive skills' display table -----------------------------------------------------
 
-# Passive skills 0 to 15 (masteries that grow with practice): name, the skill before it and the
-# rank it needs, and the number of ranks.
+# The passive tree: effects 2 (critical strike) and 5 (dodge) are percentages; a node's line under
+# an effect's name gives the effect index and what one level adds.
+PASSIVE_EFFECTS = [("力量", "力量 +"), ("敏捷", "敏捷 +"), ("暴击", "暴击率 +"), ("生命", "生命上限 +"),
+                   ("法力", "法力上限 +"), ("闪避", "闪避率 +")]
+PERCENT_EFFECTS = [2, 5]
+
+# Passive skills 0 to 15 (masteries that grow with practice): name, the node before it (None: no
+# prerequisite, written as the node's own id) and the level it needs, the levels the whole tree
+# must hold, the effects (index, amount per level) and the weapon kinds kept with the node.
 PASSIVE_SKILLS = [
-    ("基础战斗", 0, 0, 10), ("剑术精通", 0, 2, 10), ("斧术精通", 0, 2, 10), ("枪术精通", 0, 2, 10),
-    ("弓术精通", 0, 2, 10), ("盾牌格挡", 1, 3, 5), ("重甲精通", 0, 3, 5), ("战斗直觉", 0, 1, 8),
-    ("火焰亲和", 0, 0, 10), ("寒冰亲和", 0, 0, 10), ("雷电亲和", 0, 0, 10), ("大地亲和", 0, 0, 10),
-    ("冥想", 0, 0, 5), ("治愈之光", 12, 2, 5), ("神圣庇护", 13, 3, 5), ("双持精通", 7, 4, 8),
+    ("基础战斗", None, 0, 0, [(0, 2)], "-1"), ("剑术精通", 0, 2, 0, [(0, 3), (2, 0.01)], "20,-1"),
+    ("斧术精通", 0, 2, 0, [(0, 4)], "21,-1"), ("枪术精通", 0, 2, 0, [(1, 3)], "22,-1"),
+    ("弓术精通", 0, 2, 0, [(1, 4), (2, 0.005)], "6"), ("盾牌格挡", 1, 3, 4, [(5, 0.01)], "-1"),
+    ("重甲精通", 0, 3, 4, [(3, 20)], "-1"), ("战斗直觉", 5, 1, 8, [(2, 0.02), (5, 0.005)], "-1"),
+    ("火焰亲和", None, 0, 0, [(4, 10)], "-1"), ("寒冰亲和", 8, 1, 0, [(4, 12)], "-1"),
+    ("雷电亲和", 8, 2, 2, [(2, 0.01)], "-1"), ("大地亲和", 9, 2, 3, [(3, 15)], "-1"),
+    ("冥想", None, 0, 0, [(4, 8)], "-1"), ("治愈之光", 12, 2, 2, [(3, 25)], "-1"),
+    ("神圣庇护", 13, 3, 4, [(5, 0.02)], "-1"), ("双持精通", 7, 4, 10, [(0, 5), (1, 5)], "-1,20"),
+]
+# The tree's pages: one class a page, its nodes in the order of the page's node elements.
+PASSIVE_CLASSES = [list(range(0, 8)), list(range(8, 16))]
+
+# The skills automatic fighting accepts: attack skills cast at the target or at the ground under
+# it, skills cast on oneself, and for the leave slot the return skill and scrolls.
+AUTO_FIGHT_SETS = [
+    ("target_ak", [LINE_SKILL, CURVE_SKILL, IN_PLACE_SKILL, STRIKE_SKILL, LINE_SKILL_2]),
+    ("ground_ak", [GROUND_SKILL]),
+    ("add_self", [TOME_SKILL]),
+    ("backhaul_magic", [RETURN_SKILL]),
+    ("backhaul_scroll", [4100, 4004]),
 ]
 
 
 def skill_ini():
-    lines = []
-    for skill_id, (name, prefix, prefix_rank, ranks) in enumerate(PASSIVE_SKILLS):
-        lines += ["[{}]".format(skill_id), "Name={}".format(name), "PrefixID={}".format(prefix),
-                  "RrefixRank={}".format(prefix_rank), "TotalRank={}".format(ranks), ""]
+    joined = lambda values: ",".join(str(v) for v in values)
+    lines = ["[parameter]", "Count={}".format(len(PASSIVE_SKILLS)), "EffectCount={}".format(len(PASSIVE_EFFECTS)),
+             "Percent=" + joined(PERCENT_EFFECTS), "", "[Effect]"]
+    lines += ["Effect{}={}".format(n, name) for n, (name, _) in enumerate(PASSIVE_EFFECTS)]
+    lines += ["", "[NODE]"] + ["{}={}".format(n, label) for n, (_, label) in enumerate(PASSIVE_EFFECTS)] + [""]
+    for skill_id, (name, prefix, prefix_rank, total, effects, equip) in enumerate(PASSIVE_SKILLS):
+        lines += ["[{}]".format(skill_id), "Name={}".format(name),
+                  "IconPos={},{}".format(36 * (skill_id % 15), 36 * (2 + skill_id // 15)), "IconSize=36,36",
+                  "PrefixID={}".format(skill_id if prefix is None else prefix), "RrefixRank={}".format(prefix_rank),
+                  "TotalRank={}".format(total), "EquipRequest=" + equip]
+        lines += ["{}={},{:g}".format(PASSIVE_EFFECTS[index][0], index, amount) for index, amount in effects]
+        lines.append("")
+    lines += ["[classnum]", "Count={}".format(len(PASSIVE_CLASSES)), ""]
+    for number, nodes in enumerate(PASSIVE_CLASSES):
+        lines += ["[class{}]".format(number), "Skill=" + joined(nodes), ""]
+    lines.append("[Magic]")
+    lines += ["{}={}".format(key, joined(ids)) for key, ids in AUTO_FIGHT_SETS]
     return "\r\n".join(lines) + "\r\n"
 
 

@@ -260,6 +260,21 @@ MESSAGES = [
     ("Hour", "小时"),
     ("Minute", "分钟"),
     ("AutoDisappear", "后自动消失"),
+    # the skill window: points, the active skill tooltip, the learned notice and the tree's node
+    # tooltip
+    ("ZeroPoint", "0 点"),
+    ("Point", "点"),
+    ("Level", "等级"),
+    ("SkillMPConsume", "消耗"),
+    ("NoCoolTime", "瞬发"),
+    ("YouHaveLearned", "你学会了"),
+    ("Level2", "等级达到"),
+    ("NextLevel", "下一级："),
+    ("PassiveSkill", "需要"),
+    ("PassiveSkillAll", "天赋总等级需要达到"),
+    ("PassiveSkillPoint", "升级需要技能点："),
+    # the god-skill bar: the hint over its empty slot
+    ("RightHotket", "右键快捷技能：把技能或物品拖到这里，单击鼠标右键使用"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute

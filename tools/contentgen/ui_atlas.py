@@ -110,6 +110,16 @@ CELLS = {
     "bag_slot": (400, 560, 38, 38, 4),
     "bags_strip": (440, 560, 1, 2, 1),
     "bags_money": (444, 560, 4, 20, 1),
+    # The skill window's passive tree: a node's frame around its 32-pixel icon, the shade over a
+    # node that cannot be learned, the learn button (four states) and the arrows between nodes;
+    # the one-pixel slice of the list and tree panels' backdrop, which the window stretches 397 times
+    # downwards.
+    "skill_node_frame": (640, 0, 40, 40, 1),
+    "skill_shade": (684, 0, 32, 32, 1),
+    "skill_learn": (720, 0, 16, 16, 4),
+    "skill_arrow_down": (740, 0, 12, 28, 1),
+    "skill_arrow_right": (756, 0, 28, 12, 1),
+    "skill_panel": (640, 80, 240, 1, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -533,6 +543,27 @@ def draw_bags(image):
     image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
 
 
+def draw_skill_window(image):
+    x, y, w, h, _ = CELLS["skill_node_frame"]
+    image.fill(x, y, w, h, (12, 14, 22, 255))
+    image.frame(x, y, w, h, GOLD, GOLD)
+    image.frame(x + 1, y + 1, w - 2, h - 2, BORDER_DARK, (52, 56, 70))
+    x, y, w, h, _ = CELLS["skill_shade"]
+    image.fill(x, y, w, h, (0, 0, 0, 160))
+    for k, (bx, by, bw, bh) in enumerate(states("skill_learn")):
+        image.fill(bx, by, bw, bh, BUTTON_FILL[k])
+        image.frame(bx, by, bw, bh, BORDER_LIGHT, BORDER_DARK)
+        plus = (120, 230, 120) if k != 3 else (150, 150, 150)
+        image.fill(bx + 7, by + 3, 2, bh - 6, plus)
+        image.fill(bx + 3, by + 7, bw - 6, 2, plus)
+    paint(image, "skill_arrow_down", [(box(-0.3, -1, 0.3, 0.3), GOLD), (polygon((-1, 0.2), (1, 0.2), (0, 1)), GOLD)])
+    paint(image, "skill_arrow_right", [(box(-1, -0.3, 0.3, 0.3), GOLD), (polygon((0.2, -1), (0.2, 1), (1, 0)), GOLD)])
+    x, y, w, h, _ = CELLS["skill_panel"]
+    image.fill(x, y, w, h, (18, 20, 30, 230))
+    image.fill(x, y, 1, h, (70, 60, 40, 255))
+    image.fill(x + w - 1, y, 1, h, (70, 60, 40, 255))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -553,6 +584,7 @@ def main():
     draw_player_icon(image)
     draw_forge(image)
     draw_bags(image)
+    draw_skill_window(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

@@ -1,0 +1,255 @@
+#include "windows/new_skill_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/application.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/item_data.h"
+#include "data/item_manager.h"
+#include "data/item_record.h"
+#include "effects/skill_record.h"
+#include "effects/spell_manager.h"
+#include "sbase/data_root.h"
+#include "ui/color.h"
+#include "ui/gui_button.h"
+#include "ui/gui_window.h"
+#include "ui/igui_manager.h"
+#include "windows/hand_ui.h"
+#include "windows/item_view_ui.h"
+#include "windows/skill_slot_cool_downs.h"
+#include "windows/skill_slot_kinds.h"
+#include "world/player.h"
+
+namespace {
+
+const SkillRecord* SkillBarRecord(int32_t skillId) {
+    SpellManager* spells = SpellManager::Instance();
+    return spells ? spells->GetSkillControlerInfo(skillId)->record : nullptr;
+}
+
+// The base of an item id as the item table makes it; null for an id it does not know.
+const ItemBase* SkillBarItemBase(int32_t itemId) {
+    ItemData data;
+    data.itemId = itemId;
+    data.count = 1;
+    ItemRecord record;
+    ItemManager::Instance()->CreateItem(&data, &record);
+    return record.base;
+}
+
+UI::IGUIElement* SkillBarIcon(UI::GUIButton* slot) { return slot ? slot->GetChild(0) : nullptr; }
+
+}  // namespace
+
+bool NewSkillUI::Init() {
+    if (initialised_) return true;
+    if (!LoadLayout("NewSkillUI.xml", kWindow)) return false;
+    UI::IGUIElement* window = GetFrame();
+    if (auto* frame = dynamic_cast<UI::GUIWindow*>(window))
+        if (UI::GUIButton* close = frame->GetCloseButton()) close->SetVisible(false);
+    window->SetVisible(true);
+    window->SetEnable(false);
+    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        UI::GUIButton* button = Require(slots_[slot], kFirstSlot + static_cast<int32_t>(slot));
+        UI::IGUIElement* companion = Require(companions_[slot], kFirstCompanion + static_cast<int32_t>(slot));
+        if (!button || !companion) continue;
+        button->SetImageColor(white);
+        if (slot >= kFirstRowSlots) {
+            button->SetVisible(false);
+            companion->SetVisible(false);
+        }
+        coolDowns[slot].Create(button);
+        // The sweep lies over the slot's picture, wherever the layout put it in the button.
+        if (const UI::IGUIElement* icon = SkillBarIcon(button)) {
+            const UI::GUIRect area = icon->GetRelativeRect();
+            for (size_t sprite = 1; sprite < button->children.size(); ++sprite) {
+                button->children[sprite]->SetBaseRect(area);
+                button->children[sprite]->SetRect(area);
+            }
+        }
+    }
+    for (size_t k = 0; k < kFirstRowSlots; ++k)
+        if (UI::IGUIElement* element =
+                Require(secondRowElements_[k], kFirstSecondRowElement + static_cast<int32_t>(k)))
+            element->SetVisible(false);
+    if (UI::GUIButton* next = Require(nextButton_, "NextSkill")) next->SetImageColor(white);
+    secondRow_ = 0;
+    if (IsInert()) return false;
+    initialised_ = true;
+    UpdateItemCounts();
+    for (size_t slot = 0; slot < kSlotCount; ++slot)
+        if (slotSkills[slot] < 0) ClearSlot(slot);
+    return true;
+}
+
+UI::GUIButton* NewSkillUI::GetSlotButton(size_t slot) const {
+    return slot < kSlotCount ? slots_[slot].Get() : nullptr;
+}
+
+bool NewSkillUI::OnEvent(UI::GUIEvent* event) {
+    if (!event || event->type != UI::GUIEventGUI || !event->caller || !initialised_) return false;
+    const int32_t id = event->caller->GetID();
+    const bool onSlot = id >= kFirstSlot && id < kFirstSlot + static_cast<int32_t>(kSlotCount);
+    if (UI::GUIButton* next = nextButton_.Get(); next && event->caller == next) {
+        if (event->guiKind == UI::Clicked || event->guiKind == UI::Dropped) ToggleSecondRow();
+        return false;
+    }
+    if (!onSlot || event->caller != slots_[static_cast<size_t>(id - kFirstSlot)].Get()) return false;
+    const auto slot = static_cast<size_t>(id - kFirstSlot);
+    switch (event->guiKind) {
+        case UI::Hovered:
+            ShowSlotTooltip(slot);
+            return true;
+        case UI::Clicked:
+        case UI::Dropped:
+        case UI::RClicked:
+            UseSlot(slot);
+            return true;
+        case UI::DragBegin:
+            PickSlot(slot);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void NewSkillUI::ToggleSecondRow() {
+    secondRow_ = secondRow_ == 0 ? 1 : 0;
+    const bool shown = secondRow_ != 0;
+    for (size_t slot = kFirstRowSlots; slot < kSlotCount; ++slot) {
+        if (UI::GUIButton* button = slots_[slot].Get()) button->SetVisible(shown);
+        if (UI::IGUIElement* companion = companions_[slot].Get()) companion->SetVisible(shown);
+    }
+    for (auto& element : secondRowElements_)
+        if (UI::IGUIElement* row = element.Get()) row->SetVisible(shown);
+}
+
+void NewSkillUI::ShowSlotTooltip(size_t slot) {
+    const UI::GUIButton* button = slots_[slot].Get();
+    if (!button || slotSkills[slot] == -1 || slotItems[slot] == -1) return;
+    ItemViewUI* tooltip = ItemViewUI::Find();
+    if (!tooltip) return;
+    ItemData data;
+    data.itemId = slotItems[slot];
+    data.count = 1;
+    ItemRecord record;
+    ItemManager::Instance()->CreateItem(&data, &record);
+    // A slot read from an old file may name an item the table no longer has.
+    if (!record.base) return;
+    tooltip->BuildTooltip(&record, true, 0);
+    const UI::GUIRect rect = button->GetAbsoluteRect();
+    tooltip->ShowAt(static_cast<float>(static_cast<int32_t>(rect.left)),
+                    static_cast<float>(static_cast<int32_t>(rect.top)));
+}
+
+void NewSkillUI::PickSlot(size_t slot) {
+    if (slotSkills[slot] == -1 && slotItems[slot] == -1) return;
+    HandUI* hand = HandUI::Find();
+    if (!hand) return;
+    hand->PickShortcut(slotItems[slot], static_cast<int32_t>(slot), slotSkills[slot]);
+    UI::GUIText* picture = hand->GetPicture();
+    const UI::GUIButton* button = slots_[slot].Get();
+    if (!picture || !button) return;
+    const UI::GUIRect origin = picture->parent ? picture->parent->GetAbsoluteRect() : UI::GUIRect{};
+    UI::GUIRect rect = button->GetAbsoluteRect();
+    rect.Offset(-origin.left, -origin.top);
+    picture->SetBaseRect(rect);
+    picture->SetRect(rect);
+}
+
+void NewSkillUI::ShowEmptyIcon(size_t slot) {
+    if (UI::IGUIElement* icon = SkillBarIcon(slots_[slot].Get())) icon->SetTexturePos(kEmptyCell, kEmptyCell);
+}
+
+void NewSkillUI::ShowSkillIcon(size_t slot, int32_t skillId) {
+    UI::IGUIElement* icon = SkillBarIcon(slots_[slot].Get());
+    const SkillRecord* record = icon ? SkillBarRecord(skillId) : nullptr;
+    if (record)
+        icon->SetTexturePos(static_cast<float>(record->iconPos[0]), static_cast<float>(record->iconPos[1]));
+}
+
+void NewSkillUI::ShowItemIcon(size_t slot, const ItemBase& base) {
+    UI::IGUIElement* icon = SkillBarIcon(slots_[slot].Get());
+    if (!icon) return;
+    icon->SetTexturePos(base.icon[0], base.icon[1]);
+    if (!base.texture.empty() && g_pGUIManager) {
+        const std::string file = sbase::GetLocalizationRoot() + "/UI/Texture/" + base.texture;
+        icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
+    }
+}
+
+void NewSkillUI::ShowPairIcon(size_t slot) {
+    CPlayer* player = MainPlayer;
+    int32_t bag = 0, place = 0;
+    const ItemRecord* stack =
+        player && slotItems[slot] != -1 ? player->FindItemById(slotItems[slot], &bag, &place) : nullptr;
+    if (stack && stack->base)
+        ShowItemIcon(slot, *stack->base);
+    else if (slotSkills[slot] != -1)
+        ShowSkillIcon(slot, slotSkills[slot]);
+    else
+        ShowEmptyIcon(slot);
+}
+
+void NewSkillUI::SetSlotText(size_t slot, const std::wstring& text) {
+    slotTexts[slot] = text;
+    if (UI::GUIButton* button = slots_[slot].Get()) button->SetText(text.c_str());
+}
+
+void NewSkillUI::SetSlot(int32_t itemId, size_t slot, int32_t skillId) {
+    if (slot >= kSlotCount) return;
+    if (itemId != -1) {
+        const ItemBase* base = SkillBarItemBase(itemId);
+        if (!base) {
+            ClearSlot(slot);
+            return;
+        }
+        slotItems[slot] = itemId;
+        slotSkills[slot] = skillId;
+        ShowItemIcon(slot, *base);
+        return;
+    }
+    slotItems[slot] = itemId;
+    slotSkills[slot] = skillId;
+    if (skillId != -1) ShowSkillIcon(slot, skillId);
+}
+
+void NewSkillUI::ClearSlot(size_t slot) {
+    if (slot >= kSlotCount) return;
+    slotSkills[slot] = -1;
+    slotItems[slot] = -1;
+    SetSlotText(slot, L"");
+    ShowEmptyIcon(slot);
+    coolDowns[slot].Stop();
+}
+
+void NewSkillUI::ReplaceSkill(int32_t skillId) {
+    const int32_t kind = SkillKindOf(skillId);
+    if (kind == -1) return;
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        if (slotSkills[slot] == -1 || SkillKindOf(slotSkills[slot]) != kind) continue;
+        ClearSlot(slot);
+        slotSkills[slot] = skillId;
+        ShowSkillIcon(slot, skillId);
+    }
+}
+
+void NewSkillUI::RestartCoolDown(int32_t skillId) {
+    if (skillId == -1) return;
+    StartSlotCoolDowns(coolDowns, slotSkills, SpellManager::kWholeCoolingTime, skillId, false);
+}
+
+void NewSkillUI::StartCoolDown(int32_t code, int32_t skillId, bool common) {
+    StartSlotCoolDowns(coolDowns, slotSkills, code, skillId, common);
+}
+
+std::string NewSkillUI::SettingsElementName(int32_t roleId) {
+    std::string name = "playerDB" + std::to_string(roleId);
+    // Characters an XML name cannot hold become full stops (a role id carries only its sign).
+    for (char& c : name)
+        if (std::string_view("=~!@#%^&*()_+|$").find(c) != std::string_view::npos) c = '.';
+    return name;
+}
