@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/scene_registry.h"
+#include "sbase/ini.h"
 #include "support/scratch_data_root.h"
 #include "windows/auto_fight_ui.h"
 #include "world/player.h"
@@ -33,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string_view> parts = fuzzsupport::SplitInput(data, size, 2);
     fuzzsupport::WriteScratchFile("/Settings/User/AutoFightUI.xml", parts[0]);
     const std::string skillFile = fuzzsupport::WriteScratchFile("/Settings/Sys/skill.ini", parts[1]);
-    AutoFightSkillSets sets;
-    sets.Read(skillFile);
-    if (sets.targetSkills.empty() || sets.returnScrolls.empty()) __builtin_trap();
+    sbase::CIni file(skillFile.c_str(), false);
+    const AutoFightSkillSets sets = ReadAutoFightSkillSets(file);
+    if (sets.targetAttack.empty() || sets.returnScrolls.empty()) __builtin_trap();
 
     AutoFightUI* window = AutoFightUI::GetInstance();
     AutoFightFuzzSlots first{};

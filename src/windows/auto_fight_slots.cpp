@@ -36,7 +36,7 @@ UI::IGUIElement* AutoFightPicture(UI::GUIButton* slot) { return slot ? slot->Get
 }  // namespace
 
 bool AutoFightUI::Init() {
-    sets_.Read(sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini");
+    sets_ = LoadAutoFightSkillSets();
     if (!LoadLayout("AutoFight.xml", "AutoFightWindow")) return false;
     for (size_t slot = 0; slot < kSlotCount; ++slot) {
         const std::string name = "Skill" + std::to_string(slot + 1);
@@ -106,7 +106,9 @@ void AutoFightUI::ShowSlotTooltip(int32_t slot) {
 
 bool AutoFightUI::AcceptsSkill(int32_t slot, int32_t skillId) const {
     if (slot == kLeaveSlot) return sets_.returnSkills.count(skillId) != 0;
-    return slot >= 0 && slot < kAttackSlots && sets_.IsAttackSkill(skillId);
+    return slot >= 0 && slot < kAttackSlots &&
+           (sets_.targetAttack.count(skillId) != 0 || sets_.groundAttack.count(skillId) != 0 ||
+            sets_.addSelf.count(skillId) != 0);
 }
 
 void AutoFightUI::DropOnSlot(int32_t slot) {

@@ -105,7 +105,7 @@ int32_t AutoFightUI::UseSlot(int32_t slot) {
         return -1;
     }
     const SkillRecord* record = LoadedSkill(skillId, *player);
-    const int32_t result = sets_.IsGroundSkill(skillId)
+    const int32_t result = sets_.groundAttack.count(skillId) != 0
                                ? player->UseSkill(nullptr, skillId, &targetPoint_)
                                : player->UseSkill(player->GetTarget(), skillId, nullptr);
     if (result == CGameObject::kSkillOutOfRange) ApproachForSkill(*player, skillId, record);

@@ -9,9 +9,9 @@
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
 #include "v3d/core/vector3.h"
-#include "windows/auto_fight_skill_sets.h"
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
+#include "windows/skill_file.h"
 #include "windows/skill_slot_cool_downs.h"
 #include "windows/skill_slot_kinds.h"
 

@@ -68,7 +68,8 @@ bool CSkillViewWindowUI::LoadTreePages() {
             }
         }
         if (TiXmlElement* arrows = page->FirstChildElement("Arrow")) {
-            for (TiXmlElement* arrow = arrows->FirstChildElement(); arrow; arrow = arrow->NextSiblingElement()) {
+            for (TiXmlElement* arrow = arrows->FirstChildElement(); arrow;
+                 arrow = arrow->NextSiblingElement()) {
                 int id = 0;
                 arrow->QueryIntAttribute("ID", &id);
                 built.arrows.emplace_back(g_pGUIManager->GetElementById(id, true));
@@ -157,7 +158,8 @@ void CSkillViewWindowUI::Refresh() {
             // A page shows as many entries as it has nodes.
             if (position < 0 || static_cast<size_t>(position) >= page.nodes.size()) continue;
             const TreeNode& node = page.nodes[static_cast<size_t>(position)];
-            if (UI::GUIText* picture = node.picture.Get()) picture->SetText(std::to_wstring(entry.level).c_str());
+            if (UI::GUIText* picture = node.picture.Get())
+                picture->SetText(std::to_wstring(entry.level).c_str());
             const int32_t prefixLevel = PrefixLevel(entry);
             const bool closed = entry.prefixId != entry.nodeId && prefixLevel >= entry.prefixRank &&
                                 sum >= entry.totalRank && prefixLevel <= entry.level;
@@ -215,7 +217,8 @@ void CSkillViewWindowUI::ShowNodeTip(size_t k) {
     const int32_t maximum = entry.maxLevel;
 
     tip->AddLine(platform::AnsiToWideText(node ? node->name : "NULL").c_str());
-    tip->AddLine((SkillWindowText("Level1") + L" " + std::to_wstring(level) + L"/" + std::to_wstring(maximum)).c_str());
+    tip->AddLine((SkillWindowText("Level1") + L" " + std::to_wstring(level) + L"/" + std::to_wstring(maximum))
+                     .c_str());
     if (level == 0) {
         AddNodeLevelLines(node, 1);
     } else if (level < maximum) {
@@ -230,8 +233,9 @@ void CSkillViewWindowUI::ShowNodeTip(size_t k) {
             auto prefix = byNode_.find(entry.prefixId);
             const std::string prefixName = prefix == byNode_.end() ? std::string() : prefix->second.name;
             const std::wstring line = kTreeNeedColour + SkillWindowText("PassiveSkill") +
-                                      platform::AnsiToWideText(prefixName) + L" " + SkillWindowText("PassiveSkill") +
-                                      SkillWindowText("Level2") + std::to_wstring(entry.prefixRank) + kTreeWhite;
+                                      platform::AnsiToWideText(prefixName) + L" " +
+                                      SkillWindowText("PassiveSkill") + SkillWindowText("Level2") +
+                                      std::to_wstring(entry.prefixRank) + kTreeWhite;
             tip->AddLine(line.c_str());
         }
         if (LevelSum() < entry.totalRank) {

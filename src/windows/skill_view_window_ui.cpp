@@ -73,9 +73,11 @@ bool CSkillViewWindowUI::Init() {
     UI::IGUIElement* decorB = frame ? frame->GetChildById(kDecorB, true) : nullptr;
     if (!panel || !treeBackdrop || !treePanel || !decorA || !decorB) {
         UI::ElementRef<UI::IGUIElement> missing;
-        Require(missing, !panel ? kListPanel : !treeBackdrop ? kTreeBackdrop : !treePanel ? kTreePanel
-                                                                         : !decorA        ? kDecorA
-                                                                                          : kDecorB);
+        Require(missing, !panel          ? kListPanel
+                         : !treeBackdrop ? kTreeBackdrop
+                         : !treePanel    ? kTreePanel
+                         : !decorA       ? kDecorA
+                                         : kDecorB);
     }
     if (IsInert()) return false;
 
@@ -140,10 +142,14 @@ void CSkillViewWindowUI::CreateSkillLabels(ActiveSkillEntry entry) {
     UI::GUIWindow* box = g_pGUIManager->AddWindow(UI::GUIRect{5.0f, 51.0f, 5.0f, 194.0f}, false, 0, row, -1);
     box->CreateFrame(atlas.c_str(), 9, 9, font, kSkillRowWhite);
     static constexpr std::pair<int32_t, std::pair<float, float>> kPieces[] = {
-        {UI::IGUIWindow::FrameTopLeft, {109.0f, 224.0f}},  {UI::IGUIWindow::FrameTopRight, {119.0f, 224.0f}},
-        {UI::IGUIWindow::FrameBottomLeft, {130.0f, 204.0f}}, {UI::IGUIWindow::FrameBottomRight, {130.0f, 214.0f}},
-        {UI::IGUIWindow::FrameTop, {109.0f, 203.0f}},      {UI::IGUIWindow::FrameBottom, {119.0f, 203.0f}},
-        {UI::IGUIWindow::FrameLeft, {109.0f, 213.0f}},     {UI::IGUIWindow::FrameRight, {119.0f, 213.0f}},
+        {UI::IGUIWindow::FrameTopLeft, {109.0f, 224.0f}},
+        {UI::IGUIWindow::FrameTopRight, {119.0f, 224.0f}},
+        {UI::IGUIWindow::FrameBottomLeft, {130.0f, 204.0f}},
+        {UI::IGUIWindow::FrameBottomRight, {130.0f, 214.0f}},
+        {UI::IGUIWindow::FrameTop, {109.0f, 203.0f}},
+        {UI::IGUIWindow::FrameBottom, {119.0f, 203.0f}},
+        {UI::IGUIWindow::FrameLeft, {109.0f, 213.0f}},
+        {UI::IGUIWindow::FrameRight, {119.0f, 213.0f}},
         {UI::IGUIWindow::FrameBody, {115.0f, 209.0f}},
     };
     for (const auto& [piece, cell] : kPieces)
@@ -155,9 +161,10 @@ void CSkillViewWindowUI::CreateSkillLabels(ActiveSkillEntry entry) {
     button->Create(atlas.c_str(), font, kSkillRowWhite);
     button->SetTexturePos(0.0f, 540.0f);
 
-    UI::GUIText* icon = g_pGUIManager->AddText(
-        UI::GUIRect{10.0f, 10.0f + static_cast<float>(entry.iconHeight), 10.0f, 10.0f + static_cast<float>(entry.iconWidth)},
-        row, -1);
+    UI::GUIText* icon =
+        g_pGUIManager->AddText(UI::GUIRect{10.0f, 10.0f + static_cast<float>(entry.iconHeight), 10.0f,
+                                           10.0f + static_cast<float>(entry.iconWidth)},
+                               row, -1);
     // The magic table names the icon sheet from the interface's texture folder, as item data
     // does ("Icon\\skill.rvo").
     std::string iconFile = sbase::GetLocalizationRoot() + "/UI/Texture/" + entry.iconFile;
@@ -195,16 +202,18 @@ std::wstring CSkillViewWindowUI::SkillLevelLine(const ActiveSkillEntry& entry) c
         const int32_t kind = magic->GetInt(section.c_str(), "Kind");
         for (const std::string& name : magic->SectionNames()) {
             // Only skill sections count: their names are plain decimal ids.
-            if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (name.empty() ||
+                !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 continue;
             if (magic->GetInt(name.c_str(), "Kind") == kind) ++maximum;
         }
     }
     const std::wstring mp =
         platform::AnsiToWideText(magic ? magic->GetString(section.c_str(), "MP") : "NULL") + L"MP";
-    std::wstring line = SkillWindowText("Level") + std::to_wstring(entry.level) + L"/" + std::to_wstring(maximum) +
-                        L"   " + SkillWindowText("SkillMPConsume") + mp;
-    if (magic && magic->GetFloat(section.c_str(), "IntonateTime") == 0.0f) line += L" " + SkillWindowText("NoCoolTime");
+    std::wstring line = SkillWindowText("Level") + std::to_wstring(entry.level) + L"/" +
+                        std::to_wstring(maximum) + L"   " + SkillWindowText("SkillMPConsume") + mp;
+    if (magic && magic->GetFloat(section.c_str(), "IntonateTime") == 0.0f)
+        line += L" " + SkillWindowText("NoCoolTime");
     return line;
 }
 
@@ -257,7 +266,8 @@ void CSkillViewWindowUI::ScrollList(int32_t rows) {
     if (!scroll) return;
     const int32_t range = std::max(0, list->GetItemCount() - list->GetVisibleRows());
     if (range == 0) return;
-    const int32_t first = static_cast<int32_t>(std::lround(scroll->GetScrollPos() * static_cast<float>(range)));
+    const int32_t first =
+        static_cast<int32_t>(std::lround(scroll->GetScrollPos() * static_cast<float>(range)));
     const int32_t next = std::clamp(first + rows, 0, range);
     // Setting the position tells the list, which scrolls to the row.
     scroll->SetScrollPos(static_cast<float>(next) / static_cast<float>(range));
@@ -306,7 +316,8 @@ bool CSkillViewWindowUI::OnEvent(UI::GUIEvent* event) {
             if (!hand) return true;
             hand->PickShortcut(-1, -1, found->second.skillId);
             if (UI::GUIText* picture = hand->GetPicture()) {
-                const UI::GUIRect origin = picture->parent ? picture->parent->GetAbsoluteRect() : UI::GUIRect{};
+                const UI::GUIRect origin =
+                    picture->parent ? picture->parent->GetAbsoluteRect() : UI::GUIRect{};
                 UI::GUIRect rect = caller->GetAbsoluteRect();
                 rect.Offset(-origin.left, -origin.top);
                 picture->SetBaseRect(rect);

@@ -51,18 +51,10 @@ protected:
     AutoFightUI* window = nullptr;
 };
 
-TEST(AutoFightSkillSetsTest, EveryPieceOfAListCountsTheLastOneIncluded) {
-    EXPECT_EQ(ReadIdList("1201,1202"), (std::set<int32_t>{1201, 1202}));
-    EXPECT_EQ(ReadIdList("NULL"), (std::set<int32_t>{0})) << "a missing key";
-    EXPECT_EQ(ReadIdList(""), (std::set<int32_t>{0}));
-    EXPECT_EQ(ReadIdList("7,"), (std::set<int32_t>{7, 0}));
-    EXPECT_EQ(ReadIdList("99999999999"), (std::set<int32_t>{INT32_MAX})) << "clamped, not wrapped";
-}
-
 TEST_F(AutoFightUITest, TheSkillFileSetsReadWhatEachSlotTakes) {
     const AutoFightSkillSets& sets = window->SkillSets();
-    EXPECT_EQ(sets.targetSkills, (std::set<int32_t>{301, 302}));
-    EXPECT_EQ(sets.groundSkills, (std::set<int32_t>{300}));
+    EXPECT_EQ(sets.targetAttack, (std::set<int32_t>{301, 302}));
+    EXPECT_EQ(sets.groundAttack, (std::set<int32_t>{300}));
     EXPECT_EQ(sets.returnScrolls, (std::set<int32_t>{4100}));
 }
 

@@ -66,7 +66,8 @@ TEST_F(SkillViewScreenGl, AClassPageShowsItsNodesLevelsAndLearnButtons) {
     SkillTree tree;
     tree.positions = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
     window->SetTree(tree);
-    auto* tabs = dynamic_cast<UI::GUITabBar*>(window->GetFrame()->GetChildById(CSkillViewWindowUI::kTabBar, true));
+    auto* tabs =
+        dynamic_cast<UI::GUITabBar*>(window->GetFrame()->GetChildById(CSkillViewWindowUI::kTabBar, true));
     ASSERT_NE(tabs, nullptr);
     tabs->SetActiveTab(1);
     window->SelectTab(0, 7);

@@ -80,7 +80,8 @@ TEST(SkillDescriptionTest, PiecesAreFilledFromTheTablesOrCopiedAsWritten) {
     for (size_t n = 0; n < cases.size(); ++n) {
         const Case& c = cases[n];
         SCOPED_TRACE(n);
-        EXPECT_EQ(ExpandSkillDescription(c.text, c.skill, tables.magic.get(), tables.states.get()), c.expanded);
+        EXPECT_EQ(ExpandSkillDescription(c.text, c.skill, tables.magic.get(), tables.states.get()),
+                  c.expanded);
     }
     // An overlong text is cut at the buffer's last character; a piece past it is not read.
     const std::wstring longText(3000, L'技');
@@ -213,7 +214,8 @@ TEST_F(SkillViewWindowTest, TheTooltipShowsNameLevelAndDescriptionAndIsKeptWhile
     // Hovering a row shows its skill; one with a cast time has no instant text.
     Send(UI::Hovered, RowButton(1));
     ASSERT_TRUE(TipShown());
-    EXPECT_NE(TipText().find(Text("Level") + L"2/2   " + Text("SkillMPConsume") + L"15MP"), std::wstring::npos);
+    EXPECT_NE(TipText().find(Text("Level") + L"2/2   " + Text("SkillMPConsume") + L"15MP"),
+              std::wstring::npos);
     EXPECT_EQ(TipText().find(Text("NoCoolTime")), std::wstring::npos);
 
     // A resent list leaves no tooltip for a skill it no longer holds.
@@ -372,7 +374,8 @@ TEST_F(SkillTreeWindowTest, TheNodeTooltipFollowsTheLevel) {
     const std::vector<Case> cases = {
         {0,
          {colour + L"Armor+0" + white, colour + L"Crit+5.0%" + white, cost,
-          L"|cff00cc00" + Text("PassiveSkill") + L"Node0 " + Text("PassiveSkill") + Text("Level2") + L"3" + white,
+          L"|cff00cc00" + Text("PassiveSkill") + L"Node0 " + Text("PassiveSkill") + Text("Level2") + L"3" +
+              white,
           Text("PassiveSkillAll") + L"9"},
          {Text("NextLevel")}},
         {2, {L"Crit+10.0%", L"Armor+0", Text("NextLevel"), L"Crit+15.0%", cost}, {Text("PassiveSkillAll")}},
@@ -389,8 +392,10 @@ TEST_F(SkillTreeWindowTest, TheNodeTooltipFollowsTheLevel) {
         const std::wstring shown = TipText();
         EXPECT_NE(shown.find(L"Node1"), std::wstring::npos);
         EXPECT_NE(shown.find(Text("Level1") + L" " + std::to_wstring(c.level) + L"/40"), std::wstring::npos);
-        for (const std::wstring& line : c.present) EXPECT_NE(shown.find(line), std::wstring::npos) << line.size();
-        for (const std::wstring& line : c.absent) EXPECT_EQ(shown.find(line), std::wstring::npos) << line.size();
+        for (const std::wstring& line : c.present)
+            EXPECT_NE(shown.find(line), std::wstring::npos) << line.size();
+        for (const std::wstring& line : c.absent)
+            EXPECT_EQ(shown.find(line), std::wstring::npos) << line.size();
     }
 }
 
