@@ -27,6 +27,7 @@
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "windows/hand_ui.h"
+#include "windows/hot_key.h"
 #include "windows/item_bags_ui.h"
 #include "windows/message_box_ui.h"
 #include "windows/new_god_skill_ui.h"
@@ -256,6 +257,19 @@ TEST_F(SkillBarTest, AnItemSlotUsesTheItemAndWaitsASecondAnEmptySlotDoesNothing)
     bar->UseSlot(12);
     EXPECT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(Notices().size(), notices + 1);
+}
+
+TEST_F(SkillBarTest, SkillKeysLetGoOfTheCursorAndUseTheirSlot) {
+    Put(0, 0, kPotion, 3);
+    bar->SetSlot(kPotion, 9, kPotionSkill);
+    // A held skill is let go, not dropped onto slot 0; F2 uses slot 9.
+    hand->PickShortcut(-1, -1, kBolt);
+    HotKey::RunAction("Skill1");
+    EXPECT_EQ(hand->GetSourceKind(), HandUI::Nothing);
+    EXPECT_EQ(bar->slotSkills[0], -1);
+    HotKey::RunAction("SkillF2");
+    EXPECT_EQ(net.sent.size(), 1u);
+    EXPECT_TRUE(bar->coolDowns[9].IsSweeping());
 }
 
 TEST_F(SkillBarTest, ASkillOutOfRangeWalksInOnlyWithinTheMargin) {

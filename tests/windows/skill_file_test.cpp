@@ -120,7 +120,9 @@ TEST(SkillFileTest, BadValuesAreHeldOrSkipped) {
         const SkillTree tree = ReadText(c.text).tree;
         EXPECT_EQ(tree.nodeCount, c.nodeCount) << c.what;
         EXPECT_EQ(tree.effectCount, c.effectCount) << c.what;
-        if (!c.percentFlags.empty()) EXPECT_EQ(tree.percentFlags, c.percentFlags) << c.what;
+        if (!c.percentFlags.empty()) {
+            EXPECT_EQ(tree.percentFlags, c.percentFlags) << c.what;
+        }
         size_t amounts = 0;
         for (const auto& [id, node] : tree.nodes) amounts += node.amounts.size();
         EXPECT_EQ(amounts, c.amounts) << c.what;
