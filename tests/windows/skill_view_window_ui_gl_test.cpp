@@ -43,8 +43,8 @@ protected:
         entry.level = 1;
         entry.iconFile = "icon.rvo";
         entry.iconX = cellX;
-        entry.iconWidth = 32;
-        entry.iconHeight = 32;
+        entry.iconWidth = 36;
+        entry.iconHeight = 36;
         entry.description = text;
         return entry;
     }
@@ -54,8 +54,8 @@ protected:
 };
 
 TEST_F(SkillViewScreenGl, TheActiveListShowsEachSkillAndTheTooltipOfOne) {
-    window->CreateSkillLabels(Active(1201, "\xbb\xf0\xc7\xf2\xca\xf5", 32, L"造成<M_Power1<的火焰伤害"));
-    window->CreateSkillLabels(Active(1202, "\xba\xae\xb1\xf9\xbc\xfd", 64, L"减速目标"));
+    window->CreateSkillLabels(Active(1201, "\xbb\xf0\xc7\xf2\xca\xf5", 36, L"造成<M_Power1<的火焰伤害"));
+    window->CreateSkillLabels(Active(1202, "\xba\xae\xb1\xf9\xbc\xfd", 72, L"减速目标"));
     const UI::GUIRect row = window->GetList()->GetItem(0)->GetAbsoluteRect();
     window->ShowSkillTip(1201, static_cast<int32_t>(row.left) + 10, static_cast<int32_t>(row.top) + 9);
     window->GetFrame()->UpdateRenderBuffer();

@@ -157,7 +157,7 @@ TEST_F(SkillViewWindowTest, LoadsHiddenWithBothClassPagesAndNoPoints) {
     EXPECT_EQ(PointsText(), Text("ZeroPoint"));
     ASSERT_EQ(window->GetPages().size(), 2u);
     for (const auto& page : window->GetPages()) {
-        ASSERT_EQ(page.nodes.size(), 6u);
+        ASSERT_EQ(page.nodes.size(), 8u);
         EXPECT_FALSE(page.arrows.empty());
         for (const auto& node : page.nodes) {
             ASSERT_NE(node.frame.Get(), nullptr);

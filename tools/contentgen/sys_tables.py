@@ -406,7 +406,8 @@ def magic_ini():
         ]
         lines += ["Action{}={}".format(n + 1, action) for n, action in enumerate(skill["actions"])]
         lines += [
-            "FilePathName=Icon\\skill.rvo",
+            # The skill icons are cells of the interface's icon sheet (UI/Texture/icon.rvo).
+            "FilePathName=icon.rvo",
             "IconPos={},{}".format(*skill["icon"]),
             "IconSize=32,32",
             "Scale={:g}".format(skill["scale"]),

@@ -110,12 +110,12 @@ CELLS = {
     "bag_slot": (400, 560, 38, 38, 4),
     "bags_strip": (440, 560, 1, 2, 1),
     "bags_money": (444, 560, 4, 20, 1),
-    # The skill window's passive tree: a node's frame around its 32-pixel icon, the shade over a
+    # The skill window's passive tree: a node's frame around its 36-pixel icon, the shade over a
     # node that cannot be learned, the learn button (four states) and the arrows between nodes;
     # the one-pixel slice of the list and tree panels' backdrop, which the window stretches 397 times
     # downwards.
     "skill_node_frame": (640, 0, 40, 40, 1),
-    "skill_shade": (684, 0, 32, 32, 1),
+    "skill_shade": (684, 0, 36, 36, 1),
     "skill_learn": (720, 0, 16, 16, 4),
     "skill_arrow_down": (740, 0, 12, 28, 1),
     "skill_arrow_right": (756, 0, 28, 12, 1),
