@@ -16,20 +16,20 @@ namespace {
 
 // A skill out of range by less than this (squared distance beyond the squared reach) is worth
 // walking in for.
-constexpr float kSkillApproachMargin = 256.0f;
+constexpr float kAutoFightApproachMargin = 256.0f;
 // The remedies the leave options watch: item ids [lower, upper).
-constexpr int32_t kHealRemedies[2] = {4000, 4030};
-constexpr int32_t kManaRemedies[2] = {4030, 4060};
+constexpr int32_t kAutoFightHealRemedies[2] = {4000, 4030};
+constexpr int32_t kAutoFightManaRemedies[2] = {4030, 4060};
 
 // The skill's record, loaded from the magic table on first use; null when it cannot be.
-const SkillRecord* LoadedSkill(int32_t skillId, CPlayer& player) {
+const SkillRecord* AutoFightLoadedSkill(int32_t skillId, CPlayer& player) {
     const SkillControlerInfo* skill = GetSkillControler(skillId, &player);
     return skill != nullptr ? skill->record : nullptr;
 }
 
 // The common cool-down of the skill's kind has run out: kind 0 has one, kinds 1 and 2 share the
 // other, and any other kind never waits.
-bool CommonCoolDownOver(const SkillRecord& record, const CPlayer& player) {
+bool AutoFightCommonCoolDownOver(const SkillRecord& record, const CPlayer& player) {
     if (record.kind == 0) return player.kindZeroCoolDown <= 0.0f;
     if (record.kind == 1 || record.kind == 2) return player.otherKindsCoolDown <= 0.0f;
     return true;
@@ -37,14 +37,14 @@ bool CommonCoolDownOver(const SkillRecord& record, const CPlayer& player) {
 
 // A skill refused for being out of range: a target a little beyond the skill's Distance is
 // walked to, and the skill waits to be cast once the target is in range.
-void ApproachForSkill(CPlayer& player, int32_t skillId, const SkillRecord* record) {
+void AutoFightApproach(CPlayer& player, int32_t skillId, const SkillRecord* record) {
     if (CGameObject* target = player.GetTarget(); target != nullptr && record != nullptr) {
         const v3d::Vector3& at = target->GetPosition();
         const float dx = at.x - player.position.x, dz = at.z - player.position.z;
         const float distanceSquared = dx * dx + dz * dz;
         const float reachSquared =
             static_cast<float>(record->distance) * static_cast<float>(record->distance);
-        if (reachSquared < distanceSquared && distanceSquared - reachSquared < kSkillApproachMargin) {
+        if (reachSquared < distanceSquared && distanceSquared - reachSquared < kAutoFightApproachMargin) {
             CMainModule& module = GetMainModule();
             module.groundPoint = v3d::Vector3(at.x, 0.0f, at.z);
             MoveMainPlayerToGroundPoint(&module);
@@ -54,7 +54,7 @@ void ApproachForSkill(CPlayer& player, int32_t skillId, const SkillRecord* recor
     player.pendingSkillBarRequest = 1;
 }
 
-bool BagsHoldIdIn(const CPlayer& player, const int32_t (&range)[2]) {
+bool AutoFightBagsHold(const CPlayer& player, const int32_t (&range)[2]) {
     for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
         const Bag& held = player.bags[bag];
         if (held.enabled == 0) continue;
@@ -66,7 +66,7 @@ bool BagsHoldIdIn(const CPlayer& player, const int32_t (&range)[2]) {
     return false;
 }
 
-bool IsSkillSlot(int32_t itemId, int32_t skillId) { return itemId == -1 && skillId != -1; }
+bool AutoFightIsSkillSlot(int32_t itemId, int32_t skillId) { return itemId == -1 && skillId != -1; }
 
 }  // namespace
 
@@ -85,12 +85,13 @@ bool AutoFightUI::CanUseSlot(int32_t slot) const {
     if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr)
         return false;
     const int32_t skillId = slotSkills[static_cast<size_t>(slot)];
-    if (!IsSkillSlot(slotItems[static_cast<size_t>(slot)], skillId))
+    if (!AutoFightIsSkillSlot(slotItems[static_cast<size_t>(slot)], skillId))
         return spells->IsSecondElapsed() && spells->IsCoolDownOver(skillId);
     if (player->stall.open != 0 || !spells->IsSecondElapsed()) return false;
-    const SkillRecord* record = LoadedSkill(skillId, *player);
-    return record != nullptr && CommonCoolDownOver(*record, *player) && player->state != STATE_CAST &&
-           static_cast<int64_t>(player->mp) - record->mp >= 0 && CheckSkillWeapon(*record, *player);
+    const SkillRecord* record = AutoFightLoadedSkill(skillId, *player);
+    return record != nullptr && AutoFightCommonCoolDownOver(*record, *player) &&
+           player->state != STATE_CAST && static_cast<int64_t>(player->mp) - record->mp >= 0 &&
+           CheckSkillWeapon(*record, *player);
 }
 
 int32_t AutoFightUI::UseSlot(int32_t slot) {
@@ -99,16 +100,16 @@ int32_t AutoFightUI::UseSlot(int32_t slot) {
     if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount) || player == nullptr || spells == nullptr)
         return -1;
     const int32_t skillId = slotSkills[static_cast<size_t>(slot)];
-    if (!IsSkillSlot(slotItems[static_cast<size_t>(slot)], skillId)) return UseItemSlot(slot);
+    if (!AutoFightIsSkillSlot(slotItems[static_cast<size_t>(slot)], skillId)) return UseItemSlot(slot);
     if (!spells->IsCoolDownOver(skillId)) {
         ShowSkillNotice("Skill06");
         return -1;
     }
-    const SkillRecord* record = LoadedSkill(skillId, *player);
+    const SkillRecord* record = AutoFightLoadedSkill(skillId, *player);
     const int32_t result = sets_.groundAttack.count(skillId) != 0
                                ? player->UseSkill(nullptr, skillId, &targetPoint_)
                                : player->UseSkill(player->GetTarget(), skillId, nullptr);
-    if (result == CGameObject::kSkillOutOfRange) ApproachForSkill(*player, skillId, record);
+    if (result == CGameObject::kSkillOutOfRange) AutoFightApproach(*player, skillId, record);
     return 0;
 }
 
@@ -138,8 +139,8 @@ void AutoFightUI::CheckLeave() {
     if (player == nullptr) return;
     const auto leave = static_cast<size_t>(kLeaveSlot);
     if (slotSkills[leave] == -1 && slotItems[leave] == -1) return;
-    const bool outOfHeal = leaveWithoutHeal && !BagsHoldIdIn(*player, kHealRemedies);
-    const bool outOfMana = leaveWithoutMana && !BagsHoldIdIn(*player, kManaRemedies);
+    const bool outOfHeal = leaveWithoutHeal && !AutoFightBagsHold(*player, kAutoFightHealRemedies);
+    const bool outOfMana = leaveWithoutMana && !AutoFightBagsHold(*player, kAutoFightManaRemedies);
     if ((outOfHeal || outOfMana) && CanUseSlot(kLeaveSlot)) UseSlot(kLeaveSlot);
 }
 

@@ -19,7 +19,7 @@ namespace shortcut {
 
 namespace {
 
-void ShowCell(UI::IGUIElement* picture, float x, float y, const std::string& texture) {
+void ShowShortcutCell(UI::IGUIElement* picture, float x, float y, const std::string& texture) {
     if (!picture) return;
     if (!texture.empty() && g_pGUIManager && (!picture->texture || picture->texture->name != texture))
         picture->SetTexture(g_pGUIManager->LoadTexture(texture.c_str(), texture.c_str()));
@@ -44,18 +44,19 @@ std::string SheetOf(const UI::IGUIElement* picture) {
 }
 
 void ShowEmpty(UI::IGUIElement* picture, const std::string& sheet) {
-    ShowCell(picture, kEmptyCell, kEmptyCell, sheet);
+    ShowShortcutCell(picture, kEmptyCell, kEmptyCell, sheet);
 }
 
 void ShowItem(UI::IGUIElement* picture, const ItemBase& base, const std::string& sheet) {
-    ShowCell(picture, base.icon[0], base.icon[1],
-             base.texture.empty() ? sheet : sbase::GetLocalizationRoot() + "/UI/Texture/" + base.texture);
+    ShowShortcutCell(
+        picture, base.icon[0], base.icon[1],
+        base.texture.empty() ? sheet : sbase::GetLocalizationRoot() + "/UI/Texture/" + base.texture);
 }
 
 void ShowSkill(UI::IGUIElement* picture, int32_t skillId, const std::string& sheet) {
     if (const SkillRecord* skill = SkillOf(skillId))
-        ShowCell(picture, static_cast<float>(skill->iconPos[0]), static_cast<float>(skill->iconPos[1]),
-                 sheet);
+        ShowShortcutCell(picture, static_cast<float>(skill->iconPos[0]),
+                         static_cast<float>(skill->iconPos[1]), sheet);
     else
         ShowEmpty(picture, sheet);
 }

@@ -260,6 +260,8 @@ MESSAGES = [
     ("Hour", "小时"),
     ("Minute", "分钟"),
     ("AutoDisappear", "后自动消失"),
+    # the god-skill bar: the hint over its empty slot
+    ("RightHotket", "右键快捷技能：把技能或物品拖到这里，单击鼠标右键使用"),
     # the skill window: points, the active skill tooltip, the learned notice and the tree's node
     # tooltip
     ("ZeroPoint", "0 点"),
@@ -273,8 +275,6 @@ MESSAGES = [
     ("PassiveSkill", "需要"),
     ("PassiveSkillAll", "天赋总等级需要达到"),
     ("PassiveSkillPoint", "升级需要技能点："),
-    # the god-skill bar: the hint over its empty slot
-    ("RightHotket", "右键快捷技能：把技能或物品拖到这里，单击鼠标右键使用"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
