@@ -12,6 +12,7 @@
 #include "sbase/ini.h"
 #include "support/scratch_data_root.h"
 #include "windows/auto_fight_ui.h"
+#include "windows/skill_file.h"
 #include "world/player.h"
 
 namespace {
@@ -34,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string_view> parts = fuzzsupport::SplitInput(data, size, 2);
     fuzzsupport::WriteScratchFile("/Settings/User/AutoFightUI.xml", parts[0]);
     const std::string skillFile = fuzzsupport::WriteScratchFile("/Settings/Sys/skill.ini", parts[1]);
-    sbase::CIni file(skillFile.c_str(), false);
-    const AutoFightSkillSets sets = ReadAutoFightSkillSets(file);
+    sbase::CIni skills(skillFile.c_str(), false);
+    const AutoFightSkillSets sets = ReadAutoFightSkillSets(skills);
     if (sets.targetAttack.empty() || sets.returnScrolls.empty()) __builtin_trap();
 
     AutoFightUI* window = AutoFightUI::GetInstance();

@@ -3,7 +3,6 @@
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "effects/spell_manager.h"
-#include "sbase/data_root.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
