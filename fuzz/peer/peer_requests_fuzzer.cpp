@@ -14,6 +14,7 @@
 #include "peer/login_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
+#include "peer/skill_requests.h"
 #include "peer/social_requests.h"
 #include "peer/world_requests.h"
 #include "support/scratch_data_root.h"
@@ -124,6 +125,9 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
         if (bytes.size() != 40 || *kind < 0 || *kind > 2) __builtin_trap();
     }
     if (peer::ReadEquipForgeCancel(request, &fault) && bytes.size() != 4) __builtin_trap();
+    if (peer::ReadSkillUpgradeRequest(request, &fault) &&
+        (bytes.size() != 24 || bytes[16] != 0 || bytes[17] != 0 || bytes[18] != 0 || bytes[19] != 0))
+        __builtin_trap();
     for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
         std::string line = peer::RequestRecorder::Line(port, 7000, bytes);
         // The password's bytes never reach a record of a login.
@@ -148,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value(parts[1]);
     for (const char* option : {"login-result", "version", "queue", "note", "servers", "hand-over", "roles",
                                "manage-result", "record", "map", "scene-changes", "hang-up-after",
-                               "monster-leaves", "fight", "items", "no-such-option"}) {
+                               "monster-leaves", "fight", "items", "skills", "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();

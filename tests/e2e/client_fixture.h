@@ -63,6 +63,11 @@ protected:
     // (the potions, the blade, two swords and five upgrade stones), and the peer answers
     // the bags' and the forge's requests.
     void ReachTheWorldWithFilledBags(peer::ItemPlay play = peer::ItemPlay::kForgeWorks);
+    // The same on map 1 with the wolf and the smith and the skill scenario: the opening tells the
+    // fight's skills with two levels of one kind and the god skill, and the class's tree; the
+    // wolf falls to one skill; automatic fighting's three foes stand around. Waits until the
+    // lists have arrived and the foes are in view.
+    void ReachTheWorldWithSkills();
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -121,6 +126,8 @@ protected:
     const peer::NpcQuestScenario* NpcQuests() const { return sequence_ ? &sequence_->NpcQuests() : nullptr; }
     // The bags' and the forge's requests (their counts); null before the start.
     const peer::ItemScenario* Items() const { return sequence_ ? &sequence_->Items() : nullptr; }
+    // The learning requests answered; null before the start.
+    const peer::SkillScenario* Skills() const { return sequence_ ? &sequence_->Skills() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

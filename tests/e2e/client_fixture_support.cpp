@@ -12,6 +12,7 @@
 #include "core/frame_tick.h"
 #include "core/loading_module.h"
 #include "core/logo_module.h"
+#include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
@@ -33,6 +34,7 @@
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
 #include "world/player.h"
+#include "world/player_skills.h"
 
 namespace fs = std::filesystem;
 
@@ -190,6 +192,22 @@ void ClientFixture::ReachTheWorldWithFilledBags(peer::ItemPlay play) {
     ASSERT_TRUE(WaitUntil("the bags filled", [] {
         const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
         return stones != nullptr && stones->base != nullptr && stones->base->id == peer::ItemScenario::kStone;
+    }));
+}
+
+void ClientFixture::ReachTheWorldWithSkills() {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.mapIndex = 1;
+    settings.monsterName = "wolf";
+    settings.npcName = "npc_smith";
+    settings.fight = peer::FightScript{peer::FightScenario::kSkillDamage};
+    settings.skills = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the skill lists and the foes", [] {
+        const peer::AutoFightFoePlace& lastFoe = peer::kAutoFightFoes[std::size(peer::kAutoFightFoes) - 1];
+        return LearntSkills().count(peer::SkillScenario::kGodSkill) == 1 && MainPlayer != nullptr &&
+               MainPlayer->passiveSkills.size() == peer::SkillScenario::Tree().size() &&
+               GetMainModule().FindObjectByServerId(static_cast<int32_t>(lastFoe.id)) != nullptr;
     }));
 }
 

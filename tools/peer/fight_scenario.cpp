@@ -18,7 +18,6 @@ constexpr int32_t kMostMonsterHp = 1000000;
 // The state the opening gives the player, and how long it lasts.
 constexpr int32_t kOpeningState = 0;
 constexpr uint16_t kOpeningStateTime = 60;
-constexpr int32_t kOpeningSkillPoints = 5;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ std::vector<PassiveSkill> FightScenario::PassiveSkills() {
     return {{0, 1, 10, 12}, {1, 1, 10, 0}, {3, 2, 20, 35}, {7, 1, 10, 5}, {15, 1, 10, 0}};
 }
 
-std::vector<std::vector<uint8_t>> FightScenario::Opening(const PlayerState& p) {
+std::vector<std::vector<uint8_t>> FightScenario::Opening(const PlayerState& p, const SkillBook& book) {
     GameData data;
     data.id = p.serverId;
     data.name = p.role.name;
@@ -67,13 +66,14 @@ std::vector<std::vector<uint8_t>> FightScenario::Opening(const PlayerState& p) {
     data.z = p.z;
     data.speed = p.speed;
     data.faction = p.role.camp;
+    data.playerClass = p.role.profession;
     data.level = p.role.level;
     data.experience = static_cast<int32_t>(p.experience);
     data.hp = data.maxHp = static_cast<int32_t>(p.maxHp);
     data.mp = data.maxMp = static_cast<int32_t>(p.maxMp);
     data.money = static_cast<int32_t>(p.money);
-    data.skillPoints = kOpeningSkillPoints;
-    return {ActiveSkillInfo(p.serverId, ActiveSkills()), PassiveSkillInfo(p.serverId, PassiveSkills()),
+    data.skillPoints = book.points;
+    return {ActiveSkillInfo(p.serverId, book.active), PassiveSkillInfo(p.serverId, book.passive),
             Status(p.serverId, {{kOpeningState, kOpeningStateTime}}), SynGameData(data)};
 }
 
@@ -91,7 +91,7 @@ std::vector<DropItem> FightScenario::KillDrops() {
 }
 
 void FightScenario::Begin(Link& link, const PlayerState& player, uint32_t monsterId, float monsterX,
-                          float monsterZ) {
+                          float monsterZ, const SkillBook& book) {
     if (!On()) return;
     Fight fight;
     fight.player = player.serverId;
@@ -102,8 +102,9 @@ void FightScenario::Begin(Link& link, const PlayerState& player, uint32_t monste
     fight.monsterX = monsterX;
     fight.monsterZ = monsterZ;
     fight.experience = static_cast<int32_t>(player.experience);
+    for (const ActiveSkill& skill : book.active) fight.learnt.push_back(skill.skillId);
     fights_[link.Id()] = fight;
-    for (std::vector<uint8_t>& message : Opening(player)) link.Send(std::move(message));
+    for (std::vector<uint8_t>& message : Opening(player, book)) link.Send(std::move(message));
 }
 
 void FightScenario::Forget(int connection) { fights_.erase(connection); }
@@ -170,9 +171,8 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
         return;
     }
     Fight* fight = FightOf(link);
-    const auto skills = ActiveSkills();
-    const bool learnt = std::any_of(skills.begin(), skills.end(),
-                                    [&](const ActiveSkill& s) { return s.skillId == cast->skillId; });
+    const bool learnt =
+        fight && std::find(fight->learnt.begin(), fight->learnt.end(), cast->skillId) != fight->learnt.end();
     const bool atSelf = fight && cast->target == static_cast<int32_t>(fight->player);
     const bool atMonster = fight && cast->target == static_cast<int32_t>(fight->monster);
     if (!fight || cast->caster != fight->player || !learnt || !(atSelf || atMonster || cast->target == -1)) {

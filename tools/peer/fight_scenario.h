@@ -18,6 +18,14 @@ class Link;
 class PeerServer;
 struct PlayerState;
 
+// What the opening tells of the player's skills: the active skills with their remaining
+// cool-downs, the passive skills and the skill points.
+struct SkillBook {
+    std::vector<ActiveSkill> active;
+    std::vector<PassiveSkill> passive;
+    int32_t points = 0;
+};
+
 // What the fight is scripted to be: the scene's monster enters with this HP and dies when the
 // player's attacks and skills have taken it to 0.
 struct FightScript {
@@ -45,17 +53,21 @@ public:
     // The HP the monster is announced with.
     int32_t MonsterHp() const { return script_ ? script_->monsterHp : 0; }
     // The player entered the scene with the monster in view, to stand at (monsterX, monsterZ):
-    // the opening messages go out.
-    void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float monsterX, float monsterZ);
+    // the opening messages go out, telling the skills of `book`, the ones the player may cast.
+    void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float monsterX, float monsterZ,
+               const SkillBook& book = Book());
     void Forget(int connection);
     // Told of every kill on a connection, after the death, the experience and the drops.
     void OnKill(std::function<void(Link&)> listener) { killListener_ = std::move(listener); }
 
     // What the opening tells: the active skills (all ready), the passive skills, the player's
-    // states and its data, with the player's id, name and place.
+    // states and its data, with the player's id, name and place and the book's skill points.
     static std::vector<ActiveSkill> ActiveSkills();
     static std::vector<PassiveSkill> PassiveSkills();
-    static std::vector<std::vector<uint8_t>> Opening(const PlayerState& player);
+    static constexpr int32_t kOpeningSkillPoints = 5;
+    static SkillBook Book() { return {ActiveSkills(), PassiveSkills(), kOpeningSkillPoints}; }
+    static std::vector<std::vector<uint8_t>> Opening(const PlayerState& player,
+                                                     const SkillBook& book = Book());
     // The player's hits, in turn.
     static std::vector<AttackReport> PlayerHits(uint32_t player, uint32_t monster);
     // The monster's hit back, a skill's damage and a self-heal.
@@ -89,6 +101,7 @@ private:
         float monsterX = 0, monsterZ = 0;
         int32_t experience = 0;
         size_t nextHit = 0;
+        std::vector<int32_t> learnt;  // the active skills the opening told
     };
 
     void OnAttack(Link& link, const ByteReader& request);

@@ -31,7 +31,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
       departure_(settings_.monsterLeave),
       fight_(settings_.fight),
       npcQuests_(settings_.npcQuests),
-      items_(settings_.items) {}
+      items_(settings_.items),
+      skills_(settings_.skills) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -55,8 +56,12 @@ void LoginSequence::Install(PeerServer& server) {
     stalls_.Install(server);
     npcQuests_.Install(server);
     items_.Install(server);
+    skills_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
-    fight_.OnKill([this](Link& link) { npcQuests_.OnKill(link); });
+    fight_.OnKill([this](Link& link) {
+        npcQuests_.OnKill(link);
+        skills_.OnKill(link);
+    });
 }
 
 void LoginSequence::Log(const std::string& line) const {
@@ -356,7 +361,8 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     departure_.Arm(link, monster.id);
     // The monster is fought where its patrol ends.
     const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
-    fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ);
+    fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ,
+                 skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
     npcQuests_.Begin(link, p, npc.id);
     if (settings_.objects) {
         ObjectsScenario objects = *settings_.objects;
@@ -364,6 +370,9 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     }
+    if (skills_.On())
+        for (auto& message : AutoFightFoes(settings_.monsterName, p.mapIndex, p.x, p.z, p.role.camp))
+            link.Send(message);
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
@@ -398,6 +407,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         fight_.Forget(connection);
         npcQuests_.Forget(connection);
         items_.Forget(connection);
+        skills_.Forget(connection);
     }
 }
 

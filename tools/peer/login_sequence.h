@@ -13,6 +13,7 @@
 #include "peer/npc_quest_scenario.h"
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
+#include "peer/skill_scenario.h"
 #include "peer/stall_view.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
@@ -61,6 +62,8 @@ public:
     const NpcQuestScenario& NpcQuests() const { return npcQuests_; }
     // The bags' and the forge's requests (their counts).
     const ItemScenario& Items() const { return items_; }
+    // The skill lists, the learning requests and automatic fighting's foes, when asked for.
+    const SkillScenario& Skills() const { return skills_; }
 
 private:
     struct Session {
@@ -102,6 +105,7 @@ private:
     StallView stalls_;
     NpcQuestScenario npcQuests_;
     ItemScenario items_;
+    SkillScenario skills_;
 };
 
 }  // namespace peer

@@ -208,4 +208,15 @@ std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s,
     return messages;
 }
 
+std::vector<std::vector<uint8_t>> AutoFightFoes(const std::string& monsterName, uint16_t map, float x,
+                                                float z, uint8_t camp) {
+    std::vector<std::vector<uint8_t>> messages;
+    for (const AutoFightFoePlace& place : kAutoFightFoes) {
+        SceneObject monster = Creature(place.id, 18, monsterName, map, x + place.dx, z + place.dz);
+        monster.faction = place.ownCamp ? camp : MarkerObjectOtherCamp(camp);
+        messages.push_back(ObjectInfo(monster));
+    }
+    return messages;
+}
+
 }  // namespace peer

@@ -96,6 +96,22 @@ inline constexpr MarkerObjectPlace kMarkerObjects[] = {
 inline constexpr uint32_t kFarMemberId = 312;
 inline constexpr float kFarMemberOffset = 30.0f;
 
+// The monsters automatic fighting chooses among (--skills), placed off the player when it enters
+// the scene: one of the other camp at 10, the one to choose; one of the other camp at exactly 18,
+// out of its reach; one of the player's own camp, nearer than both and never chosen.
+struct AutoFightFoePlace {
+    uint32_t id;
+    bool ownCamp;
+    float dx, dz;
+};
+inline constexpr AutoFightFoePlace kAutoFightFoes[] = {
+    {20040, false, 10.0f, 0.0f},
+    {20041, false, 0.0f, -18.0f},
+    {20042, true, 3.0f, -1.0f},
+};
+std::vector<std::vector<uint8_t>> AutoFightFoes(const std::string& monsterName, uint16_t map, float x,
+                                                float z, uint8_t camp);
+
 // The ids the scenario gives.
 inline constexpr uint32_t kScenarioPlayerId = 300;
 inline constexpr uint32_t kScenarioMonsterId = 20010;
