@@ -93,11 +93,11 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_TRUE(s.npcQuests);
 
     // Later options override the file.
-    ASSERT_TRUE(
-        peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6",
-                                            "--hand-over", "busy", "--map", "65535", "--monster-leaves",
-                                            "never", "--npc-quests", "off", "--late-pings", "on"}),
-                                 &s, &error))
+    ASSERT_TRUE(peer::ParsePeerArguments(
+        WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy",
+                   "--map", "65535", "--monster-leaves", "never", "--npc-quests", "off", "--late-pings", "on",
+                   "--status", "on"}),
+        &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
     EXPECT_EQ(s.loginResult, 4);
@@ -108,6 +108,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.monsterLeave, peer::MonsterLeave::kNever);
     EXPECT_FALSE(s.npcQuests);
     EXPECT_TRUE(s.latePings);
+    EXPECT_TRUE(s.statusPlay);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -143,6 +144,7 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--monster-leaves", ""},
         {"--npc-quests", "yes"},
         {"--late-pings", "10"},
+        {"--status", "yes"},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

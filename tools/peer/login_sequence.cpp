@@ -31,7 +31,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
       departure_(settings_.monsterLeave),
       fight_(settings_.fight),
       npcQuests_(settings_.npcQuests),
-      items_(settings_.items) {}
+      items_(settings_.items),
+      status_(settings_.statusPlay) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -55,6 +56,7 @@ void LoginSequence::Install(PeerServer& server) {
     stalls_.Install(server);
     npcQuests_.Install(server);
     items_.Install(server);
+    status_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
     fight_.OnKill([this](Link& link) { npcQuests_.OnKill(link); });
 }
@@ -364,6 +366,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     }
+    status_.Begin(link, p, settings_.objects.has_value());
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
@@ -398,6 +401,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         fight_.Forget(connection);
         npcQuests_.Forget(connection);
         items_.Forget(connection);
+        status_.Forget(connection);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
 #include "peer/stall_view.h"
+#include "peer/status_scenario.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
 
@@ -61,6 +62,8 @@ public:
     const NpcQuestScenario& NpcQuests() const { return npcQuests_; }
     // The bags' and the forge's requests (their counts).
     const ItemScenario& Items() const { return items_; }
+    // The titles, the target's data and the status windows' requests.
+    StatusScenario& StatusPlay() { return status_; }
 
 private:
     struct Session {
@@ -102,6 +105,7 @@ private:
     StallView stalls_;
     NpcQuestScenario npcQuests_;
     ItemScenario items_;
+    StatusScenario status_;
 };
 
 }  // namespace peer

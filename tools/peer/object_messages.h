@@ -98,6 +98,7 @@ inline constexpr float kFarMemberOffset = 30.0f;
 
 // The ids the scenario gives.
 inline constexpr uint32_t kScenarioPlayerId = 300;
+inline constexpr const char* kScenarioPlayerName = "Trader";
 inline constexpr uint32_t kScenarioMonsterId = 20010;
 inline constexpr uint32_t kScenarioSecondMonsterId = 20011;
 inline constexpr uint32_t kScenarioNpcId = 5010;

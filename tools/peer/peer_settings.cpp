@@ -68,7 +68,7 @@ constexpr const char* kScenarioOptions[] = {"login-result",  "version",        "
                                             "servers",       "hand-over",      "roles", "manage-result",
                                             "record",        "objects",        "map",   "scene-changes",
                                             "hang-up-after", "monster-leaves", "fight", "npc-quests",
-                                            "map-markers",   "late-pings",     "items"};
+                                            "map-markers",   "late-pings",     "items", "status"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -177,6 +177,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->items = ItemPlay::kForgeWorks;
         else if ((ok = value == "forge-fails"))
             s->items = ItemPlay::kForgeFails;
+    } else if (name == "status") {
+        if ((ok = value == "on" || value == "off")) s->statusPlay = value == "on";
     } else {
         *error = "unknown option --" + name;
         return false;

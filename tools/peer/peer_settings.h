@@ -63,6 +63,7 @@ struct PeerSettings {
     bool mapMarkers = false;                           // the objects scenario marks every kind
     bool latePings = false;                            // pings are answered kLatePingMs late
     ItemPlay items = ItemPlay::kOff;                   // the bags' and the forge's requests answered
+    bool statusPlay = false;                           // titles, the target's data and its menu answered
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -79,7 +80,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
 //   --npc-quests on|off              --map-markers on|off               --late-pings on|off
-//   --items off|forge-works|forge-fails
+//   --items off|forge-works|forge-fails                                   --status on|off
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,
