@@ -12,6 +12,7 @@
 #include "core/frame_tick.h"
 #include "core/loading_module.h"
 #include "core/logo_module.h"
+#include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
@@ -32,6 +33,7 @@
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
+#include "world/game_object.h"
 #include "world/player.h"
 
 namespace fs = std::filesystem;
@@ -190,6 +192,24 @@ void ClientFixture::ReachTheWorldWithFilledBags(peer::ItemPlay play) {
     ASSERT_TRUE(WaitUntil("the bags filled", [] {
         const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
         return stones != nullptr && stones->base != nullptr && stones->base->id == peer::ItemScenario::kStone;
+    }));
+}
+
+void ClientFixture::ReachTheWorldWithStatusPlay() {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.mapIndex = 1;
+    settings.monsterName = "wolf";
+    settings.npcName = "npc_smith";
+    settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    settings.statusPlay = true;
+    // The Trader's camp: his menu asks after his team.
+    settings.roles.at(0).camp = 1;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the Trader with his data and the titles", [] {
+        const CGameObject* trader =
+            GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::kScenarioPlayerId));
+        return trader != nullptr && trader->hp == peer::StatusScenario::kTargetHp &&
+               MainPlayer->titleList.Count(0) > 0;
     }));
 }
 

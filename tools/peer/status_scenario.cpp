@@ -19,7 +19,7 @@ namespace {
 // The team query's answers in turn: (byte 69, byte 70) for not in a team, in a team already,
 // leading a team.
 constexpr uint8_t kTeamAnswers[3][2] = {{0, 0}, {1, 1}, {1, 0}};
-constexpr int32_t kFirstBeneficialState = 30;
+constexpr int32_t kFirstBeneficialState = 12;
 constexpr int kBeneficialStates = 13;
 // A title of these kinds runs out after its minutes.
 constexpr uint8_t kLimitedTitle = 2;

@@ -44,8 +44,8 @@ public:
     static std::vector<uint8_t> NoStates(uint32_t id);
     // The monster's: thirteen beneficial states, then the harmful `kHarmfulA` and `kHarmfulB`.
     static std::vector<int32_t> MonsterBeneficialStates();
-    static constexpr int32_t kHarmfulA = 20;
-    static constexpr int32_t kHarmfulB = 21;
+    static constexpr int32_t kHarmfulA = 25;
+    static constexpr int32_t kHarmfulB = 26;
     static std::vector<uint8_t> MonsterStates(uint32_t monster);
     // MSG_DEAD naming the player, killed by `killer`; the next revive is the one expected.
     std::vector<uint8_t> Killed(uint32_t player, uint32_t killer);
