@@ -61,6 +61,8 @@
 #include "v3d/scene/scene_manager.h"
 #include "windows/godward_map.h"
 #include "windows/item_bags_ui.h"
+#include "windows/rep_que_ui.h"
+#include "windows/revive_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/ui_helper.h"
 #include "world/combat.h"
@@ -232,9 +234,11 @@ void StartScripts() {
     game.bags = BagsScriptPiece();
     game.worldMap = WorldMapScriptPiece();
     game.notice = NoticeScriptPiece();
+    game.queue = QueueScriptPiece();
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);
+    RegisterReviveScriptAPI(L);
     UI::RegisterGameScriptAPI(L);
     UI::RegisterSoundScriptAPI(L);
 }

@@ -31,6 +31,8 @@ extern UI::GUIFont* g_pMainFont;
 extern v3d::SceneManager* g_pSceneManager;
 // The magic table (the data root's /Settings/Sys/magic.ini), from start-up to shutdown.
 extern sbase::CIni* g_pMagicIni;
+// "/Settings/Sys/Status.ini": the states the windows show and the effects they put on objects.
+extern sbase::CIni* g_pStatusIni;
 // The camera of the scene "main".
 extern v3d::Camera* g_pCamera;
 // The game logo "runeval_logo" that the logo and login screens draw.

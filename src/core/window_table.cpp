@@ -94,7 +94,7 @@ void MakeRelations() {
 
 void MakeTargetInfo() {
     TargetInfo* window = TargetInfo::GetInstance();
-    window->Init();
+    window->Load();
     window->SetTarget(nullptr);
 }
 
@@ -148,7 +148,8 @@ const std::vector<WindowRow>& Rows() {
                          {.offer = 12, .coolDowns = 4, .release = 43, .savesSettings = true}, &MakeAutoFight),
         Row<NewGodSkillUI>("NewGodSkillUI", GameBeforeReady, {.offer = 13, .coolDowns = 1, .release = 12},
                            &MakeGodSkillBar),
-        Row<CStatusUI>("CStatusUI", GameBeforeReady, {.frame = 3, .release = 15}, &MakeStatusBars),
+        Row<CStatusUI>("CStatusUI", GameBeforeReady, {.offer = 27, .stops = true, .frame = 3, .release = 15},
+                       &MakeStatusBars),
         Row<CRelationUI>("CRelationUI", GameBeforeReady, {.offer = 5, .stops = true, .release = 16},
                          &MakeRelations),
         Row<CPrentice>("CPrentice", GameBeforeReady, {.release = 46}, &MakePrentice),

@@ -25,6 +25,39 @@ constexpr size_t kMaxHpOffset = 124;
 constexpr size_t kMaxMpOffset = 128;
 constexpr size_t kExtraValuesOffset = 200;
 constexpr size_t kSkillPointsOffset = 208;
+// Within the second block, after max HP and max MP: a player's fighting values, then its
+// contribution, belief, popularity, credit, union value and knight rank.
+constexpr size_t kSheetValuesOffset = 132;
+
+void TakeSheetValues(const MessageReader& m, PlayerSheetValues& values) {
+    size_t at = kSheetValuesOffset;
+    const auto i32 = [&] {
+        at += 4;
+        return m.I32(at - 4);
+    };
+    const auto f32 = [&] {
+        at += 4;
+        return m.F32(at - 4);
+    };
+    values.attack = i32();
+    values.defence = i32();
+    values.magicAttack = i32();
+    values.magicDefence = i32();
+    values.healing = f32();
+    values.hit = i32();
+    values.dodge = i32();
+    values.critBonus = i32();
+    values.critDefence = i32();
+    values.physicalBonus = f32();
+    values.magicBonus = f32();
+    values.absorption = i32();
+    values.contribution = i32();
+    values.belief = m.U16(at);
+    values.popularity = m.U16(at + 2);
+    values.credit = m.U16(at + 4);
+    values.unionValue = m.U16(at + 6);
+    values.knightRank = m.U8(at + 8);
+}
 
 // The property block's y, and every other value but x, z and the name; a speed the world cannot
 // hold is not taken.
@@ -44,6 +77,7 @@ void TakeBlocks(const NetPacket& packet, const SelfPropertyBlock& block, CGameOb
     TakePropertyValues(block, object);
     object.maxHp = m.I32(kMaxHpOffset);
     object.maxMp = m.I32(kMaxMpOffset);
+    if (object.kind == OBJECT_PLAYER) TakeSheetValues(m, static_cast<CPlayer&>(object).sheetValues);
 }
 
 void RefreshMainPlayerWindows(const CPlayer& player) {

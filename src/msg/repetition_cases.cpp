@@ -159,7 +159,7 @@ void OnRepetitionInviteOk(const NetPacket& packet) {
     team->state = DungeonTeam::kOffered;
     if (CRepQueUI* queue = Queue()) {
         queue->SetRegionName(team->queueId);
-        queue->SetWaitText(text);
+        queue->SetInviteText(text);
         queue->queueState = CRepQueUI::kInvited;
         queue->ShowIcon();
         queue->SetState();
@@ -238,8 +238,8 @@ void OnRepetitionFightInfo(const NetPacket& packet) {
     MessageReader m(packet);
     queue->queueState = CRepQueUI::kScores;
     const int32_t kind = m.I32(8);
-    if (kind == 1) queue->ShowQueueTime({m.I32(4), m.I32(16), 1, m.I32(12), 0, 0});
-    if (kind == 2) queue->ShowQueueTime({m.I32(4), m.I32(16), 2, m.I32(12), m.I32(20), m.I32(24)});
+    if (kind == 1) queue->ShowScore({m.I32(4), m.I32(16), 1, m.I32(12), 0, 0});
+    if (kind == 2) queue->ShowScore({m.I32(4), m.I32(16), 2, m.I32(12), m.I32(20), m.I32(24)});
     queue->SetState();
 }
 

@@ -103,6 +103,12 @@ const char* CIni::GetString(const char* pszSection, const char* pszIndex) {
     return value ? value->c_str() : kMissing;
 }
 
+const char* CIni::FindString(const char* section, const char* key) {
+    if (!section || !key) return nullptr;
+    const sstring* value = Find(section, key);
+    return value ? value->c_str() : nullptr;
+}
+
 float CIni::GetFloat(const char* section, const char* key) {
     return static_cast<float>(std::atof(GetString(section, key)));
 }

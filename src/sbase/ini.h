@@ -19,6 +19,9 @@ public:
     int GetInt(const char* section, const char* key);
     // The stored value, valid until the reader is destroyed or reloaded; "NULL" when missing.
     const char* GetString(const char* section, const char* key);
+    // The stored value as GetString gives it, or null when the section or key is missing, so
+    // that a value spelt "NULL" is told from a missing one.
+    const char* FindString(const char* section, const char* key);
     // The value through atof; 0 when missing.
     float GetFloat(const char* section, const char* key);
     bool HasSection(const char* section) const;

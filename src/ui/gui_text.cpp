@@ -119,8 +119,17 @@ void GUIText::WrapText() {
     }
 }
 
+namespace {
+
+uint64_t g_textLayouts = 0;
+
+}  // namespace
+
+uint64_t GUIText::LayoutCount() { return g_textLayouts; }
+
 void GUIText::BuildLines() {
     if (!font) return;
+    ++g_textLayouts;
     rowCount_ = RowsOf(text);
     lines_.clear();
     std::wstring line;

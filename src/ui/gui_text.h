@@ -47,6 +47,8 @@ public:
         return index < selectKeys_.size() ? &selectKeys_[index] : nullptr;
     }
     const std::vector<std::wstring>& GetLines() const { return lines_; }
+    // How many times any text was laid out into lines, for the measures of what a frame costs.
+    static uint64_t LayoutCount();
 
 private:
     void WrapText();

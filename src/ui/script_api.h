@@ -6,8 +6,8 @@ namespace UI {
 class IGUIManager;
 
 // Start-up registrations, in the order the client core runs them after opening the state:
-// RegisterUIScriptAPI, RegisterThisScriptAPI (script_element_api.h), the NPC windows' tables,
-// RegisterGameScriptAPI, RegisterSoundScriptAPI.
+// RegisterUIScriptAPI, RegisterThisScriptAPI (script_element_api.h), the NPC windows' tables
+// (the revive window's `Revive` among them), RegisterGameScriptAPI, RegisterSoundScriptAPI.
 
 // The metatables "SIGUIElement" and "SIGUIEvent", then the table "UIAPI".
 void RegisterUIScriptAPI(lua_State* L);

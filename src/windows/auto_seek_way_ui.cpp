@@ -21,6 +21,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
+#include "windows/autoway_row.h"
 #include "world/player.h"
 
 namespace {
@@ -33,8 +34,6 @@ constexpr size_t kSeekWayNameBytes = 63;
 constexpr size_t kSeekWayNameUnits = 64;
 // The ini reader's answer for a missing key.
 constexpr const char* kSeekWayMissing = "NULL";
-
-std::string SeekWayAtlas() { return sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo"; }
 
 // The list window's rectangle: 27 design pixels plus 20 per destination, counted or not.
 UI::GUIRect SeekWayListRect(int32_t count) {
@@ -174,24 +173,9 @@ int32_t CAutoSeekWayUI::ReadDestinations(const std::string& path, int32_t factio
 void CAutoSeekWayUI::AddRow(const Destination& destination) {
     UI::GUIListBox* list = list_.Get();
     destinations_[list->GetItemCount()] = destination;
-    const std::string atlas = SeekWayAtlas();
-    UI::GUIListItem* row = list->AddItem();
-    row->Create(nullptr, atlas.c_str());
-    row->SetHighlightPos(444.0f, 0.0f);
-    row->SetTexturePos(0.0f, 0.0f);
-
-    const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Autoway");
-    UI::GUIText* text = g_pGUIManager->AddText(UI::GUIRect{0.0f, 20.0f, 2.0f, 108.0f}, row, -1);
-    text->Create(atlas.c_str(), look ? look->GetFont() : nullptr, Color(1.0f, 1.0f, 1.0f, 1.0f));
-    text->SetTexturePos(867.0f, 730.0f);
-    text->SetIgnoreMouse(true);
-    // Left, centred vertically.
-    text->textFormat = 4;
     std::wstring name = platform::AnsiToWideText(destination.name);
     if (name.size() > kSeekWayNameUnits) name.resize(kSeekWayNameUnits);
-    text->SetText(name.c_str());
-    // The row shows the name alone.
-    text->SetTexture(nullptr);
+    AddAutowayRow(list, name);
     if (UI::IGUIElement* window = listWindow_.Get()) window->UpdateRenderBuffer();
 }
 

@@ -21,6 +21,13 @@ public:
     void HandleEditKey() {}
     // Closes the two pop-up menus while they are shown.
     void HidePopupMenus() {}
+    // Another window opens a whisper to the named player: kept until the window's own work puts
+    // it into the name box. A name without a character among its first 31 opens nothing.
+    void BeginWhisper(const std::wstring& name) {
+        if (!name.empty()) whisperName_ = name.substr(0, kWhisperNameLength);
+    }
+    const std::wstring& GetWhisperName() const { return whisperName_; }
+    static constexpr size_t kWhisperNameLength = 31;
     // The game ends with the log open: the end-of-game banner goes after the last entry and
     // the file is closed. Nothing happens with the log closed.
     void CloseLogAtGameEnd();
@@ -67,5 +74,6 @@ private:
 
     std::vector<Line> lines_;
     std::vector<MonsterLine> monsterLines_;
+    std::wstring whisperName_;
     bool ready_ = false;
 };

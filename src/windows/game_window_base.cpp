@@ -87,6 +87,10 @@ UI::IGUIElement* GameWindowBase::FindBelow(UI::IGUIElement* parent, const char* 
     return parent ? parent->GetChildByName(name, true) : nullptr;
 }
 
+UI::IGUIElement* GameWindowBase::FindTop(const char* name) {
+    return g_pGUIManager ? g_pGUIManager->GetElementByName(name, false) : nullptr;
+}
+
 void GameWindowBase::Missing(const char* name, int32_t id) {
     if (name)
         sbase::LogMsg("%s: element %s is missing; the window stays inert", layout_.c_str(), name);
@@ -110,16 +114,19 @@ void GameWindowBase::KeepOnScreen() {
     UI::IGUIElement* frame = frame_.Get();
     if (!frame) return;
     On(frame, UI::WindowMoved, [this](UI::GUIEvent&) {
-        UI::IGUIElement* window = frame_.Get();
-        if (!window || !g_pGUIManager) return true;
-        const UI::GUIRect now = window->GetAbsoluteRect();
-        const UI::GUIRect kept = ClampToScreen(now, g_pGUIManager->GetRect());
-        if (!(kept == now)) {
-            const UI::GUIRect relative = window->GetRelativeRect();
-            window->SetPosition(relative.left + kept.left - now.left, relative.top + kept.top - now.top);
-        }
+        MoveBackOnScreen();
         return true;
     });
+}
+
+void GameWindowBase::MoveBackOnScreen() {
+    UI::IGUIElement* window = frame_.Get();
+    if (!window || !g_pGUIManager) return;
+    const UI::GUIRect now = window->GetAbsoluteRect();
+    const UI::GUIRect kept = ClampToScreen(now, g_pGUIManager->GetRect());
+    if (kept == now) return;
+    const UI::GUIRect relative = window->GetRelativeRect();
+    window->SetPosition(relative.left + kept.left - now.left, relative.top + kept.top - now.top);
 }
 
 void GameWindowBase::Explain(UI::IGUIElement* element, const char* key) {

@@ -75,6 +75,8 @@ protected:
     // The window can be dragged: once it was moved it comes back inside the screen, its left
     // edge first, then its right, its top and its bottom.
     void KeepOnScreen();
+    // What KeepOnScreen does once the window was moved, for a window answering its own events.
+    void MoveBackOnScreen();
     // The shared tooltip explains the element while the mouse is over it: the text of the
     // message key beside the element, facing the screen's centre, cleared when the mouse leaves.
     // Both events climb on.
@@ -98,6 +100,11 @@ protected:
     template <class Element>
     Element* Require(UI::ElementRef<Element>& ref, UI::IGUIElement* parent, const char* name) {
         return Keep(ref, FindBelow(parent, name), name, 0);
+    }
+    // A further top-level element of the window's layout, by name (a window made of several).
+    template <class Element>
+    Element* RequireTop(UI::ElementRef<Element>& ref, const char* name) {
+        return Keep(ref, FindTop(name), name, 0);
     }
 
     // The window receives the element's events, and `handler` answers those of `kind`.
@@ -128,6 +135,7 @@ private:
     bool TakeFrame(UI::IGUIElement* frame, const char* name, int32_t id);
     UI::IGUIElement* FindChild(const char* name, int32_t id) const;
     static UI::IGUIElement* FindBelow(UI::IGUIElement* parent, const char* name);
+    static UI::IGUIElement* FindTop(const char* name);
     void Missing(const char* name, int32_t id);
 
     void Bind(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);

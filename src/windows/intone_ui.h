@@ -1,32 +1,42 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/element_ref.h"
+#include "ui/gui_rect.h"
 #include "windows/game_window_base.h"
 
-// The casting bar. Its layout, drawing and behaviour come with the window's own work; until then it holds
-// only what the game screen calls on it: the cast it shows.
+// The casting bar: shown while the main player's cast charges, its fill growing from the left
+// with the time cast so far, hidden at the first step after the cast's time has run.
 class CIntoneUI : public GameWindowOf<CIntoneUI> {
 public:
+    static constexpr int32_t kWindow = 121100;
+    static constexpr int32_t kBar = 121101;
+
+    // Loads "/UI/XML/IntoneUI.xml": the window hidden and fixed in place, the bar not taking the
+    // mouse. False when the window or the bar is missing.
+    bool Init() override;
     // Shows the bar for a cast of `castTime` seconds begun at `startTick` (GetTickCount).
-    void ShowCast(float castTime, uint32_t startTick) {
-        castTime_ = castTime;
-        startTick_ = startTick;
-        casting_ = true;
-        Show(true);
-    }
-    void HideCast() {
-        casting_ = false;
-        Show(false);
-    }
+    void ShowCast(float castTime, uint32_t startTick);
+    // An interrupted cast hides the bar.
+    void HideCast();
     bool IsCasting() const { return casting_; }
     float CastTime() const { return castTime_; }
     uint32_t StartTick() const { return startTick_; }
+    // Fills the bar by the time cast so far on the multimedia timer.
+    void Update();
+    void UpdatePerStep() override { Update(); }
+    // The bar's filled length in pixels.
+    float FilledLength() const { return length_; }
 
 private:
     friend class GameWindowOf<CIntoneUI>;
     CIntoneUI() = default;
 
+    UI::ElementRef<UI::IGUIElement> bar_;
     bool casting_ = false;
-    float castTime_ = 0.0f;
+    bool initialised_ = false;
+    float length_ = 0.0f;
     uint32_t startTick_ = 0;
+    UI::GUIRect barRect_;
+    float castTime_ = 0.0f;
 };

@@ -1,19 +1,27 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/element_ref.h"
 #include "windows/game_window_base.h"
 
-// The experience bar. Its layout and drawing come with the window's own work; until then it
-// keeps the values it was given.
+// The experience bar along the foot of the screen: its fill is the experience gained toward the
+// next level, and the mouse over it names both.
 class CLevelExp : public GameWindowOf<CLevelExp> {
 public:
-    // The experience and the experience the next level needs.
-    void SetExp(uint32_t exp, uint32_t nextExp) {
-        exp_ = exp;
-        nextExp_ = nextExp;
-    }
+    static constexpr int32_t kWindow = 121000;
+    static constexpr int32_t kBar = 121001;
+    // Where the tooltip stands, above the bar.
+    static constexpr float kTooltipY = 756.0f;
+
+    // Loads "/UI/XML/LevelExp.xml": the window shown and fixed in place, the bar not taking the
+    // mouse. False when the window or the bar is missing.
+    bool Init() override;
+    // The experience and the experience the next level needs; the bar shows their ratio.
+    void SetExp(uint32_t exp, uint32_t nextExp);
     uint32_t GetExp() const { return exp_; }
     uint32_t GetNextExp() const { return nextExp_; }
+    // Hovering the window shows both values; leaving clears the tooltip.
+    bool OnEvent(UI::GUIEvent* event) override;
 
 private:
     friend class GameWindowOf<CLevelExp>;
@@ -21,4 +29,6 @@ private:
 
     uint32_t exp_ = 0;
     uint32_t nextExp_ = 0;
+    UI::ElementRef<UI::IGUIElement> bar_;
+    float barWidth_ = 0.0f;
 };

@@ -1,19 +1,32 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/element_ref.h"
 #include "windows/game_window_base.h"
 
-// The character sheet. Its layout, values and drawing come with the window's own work; until
-// then it holds only what the game screen and the handlers call on it.
+// The character sheet: the main player's name, belief, class, popularity, title, guild, duty and
+// contribution, level and experience and the fighting values, each beside its label. A label
+// under the mouse explains itself; the title's label opens and closes the title window.
 class CPersonalInfoUI : public GameWindowOf<CPersonalInfoUI> {
 public:
-    // Shows the main player's current values.
-    void Refresh() { ++refreshes_; }
+    static constexpr int32_t kWindowId = 280000;
+    static constexpr int32_t kFirstLabel = 281101;
+    static constexpr int32_t kTitleLabel = 281104;
+    static constexpr int32_t kLabels = 24;
+    static constexpr int32_t kValues = 25;
+
+    // "/UI/XML/PersonalInfoUI.xml", hidden; Esc closes it.
+    bool Init() override;
+    bool OnEvent(UI::GUIEvent* event) override;
+    // Every value text from the main player, shown or not.
+    void Refresh();
     int32_t GetRefreshes() const { return refreshes_; }
 
 private:
     friend class GameWindowOf<CPersonalInfoUI>;
     CPersonalInfoUI() = default;
 
+    UI::ElementRef<UI::IGUIElement> values_[kValues];
+    UI::ElementRef<UI::IGUIElement> labels_[kLabels];
     int32_t refreshes_ = 0;
 };

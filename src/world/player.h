@@ -15,6 +15,7 @@
 #include "world/dungeon_team.h"
 #include "world/equip_forge.h"
 #include "world/game_object.h"
+#include "world/player_sheet_values.h"
 #include "world/player_skills.h"
 #include "world/quest_entry.h"
 #include "world/stall.h"
@@ -216,6 +217,7 @@ public:
     int32_t weaponGlowLevel = 0;
     int32_t armourGlowLevel = 0;
     AttributeTotals attributes;
+    PlayerSheetValues sheetValues;
     // The main player's own: the account it logged in with, and the key and id of the game
     // server chosen for it.
     char accountName[kNameSize] = {};

@@ -68,10 +68,12 @@ TEST(WindowTableTest, EachListKeepsTheGameScreensOrder) {
                           "NewGodSkillUI",    "NPCTradeUI",     "NPCTalkUI",          "TradeUI",
                           "CretitExchangeUI", "CSpecialMsgUI",  "CConsortiaUI",       "CDialUI",
                           "CMinMap",          "CWorldMapSetUI", "CGodwardMap",        "QuestInfoUI",
-                          "QuestViewUI",      "ItemBagsUI"};
+                          "QuestViewUI",      "ItemBagsUI",     "CStatusUI"};
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::offer)), offers);
-    const Names stopping = {"HotKey",         "CRelationUI", "DesignateUI", "CConsortiaUI", "CMinMap",
-                            "CWorldMapSetUI", "CGodwardMap", "QuestInfoUI", "QuestViewUI",  "ItemBagsUI"};
+    // The status frame last: a press on it targets the player instead of walking.
+    const Names stopping = {"HotKey",      "CRelationUI",    "DesignateUI", "CConsortiaUI",
+                            "CMinMap",     "CWorldMapSetUI", "CGodwardMap", "QuestInfoUI",
+                            "QuestViewUI", "ItemBagsUI",     "CStatusUI"};
     Names stops;
     for (const WindowRow* row : OrderBy(&WindowRanks::offer))
         if (row->ranks.stops) stops.push_back(row->name);

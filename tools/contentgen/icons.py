@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ui_atlas import GOLD, SILVER, STEEL, WOOD, CRIMSON, Image, bar, box, disc, polygon  # noqa: E402
+from sys_tables import STATE_ICON_COLUMNS, STATES, state_icon  # noqa: E402
 
 CELL = 36
 
@@ -33,6 +34,10 @@ CELLS = {
     # The empty equipment positions, one outline each: weapon, leggins, armour, head, cuff,
     # glove, shoes, girdle, amulet, ring.
     "equip_empty": ("icon.rvo", 540, 792, 10, 1, "outline"),
+    # The state icons, in the order of the status file's states, ten to a row from y 400: a
+    # green rim for a beneficial state, a red one for a harmful state.
+    "states": ("icon.rvo", 0, 400, STATE_ICON_COLUMNS, (len(STATES) + STATE_ICON_COLUMNS - 1) // STATE_ICON_COLUMNS,
+               "state"),
     # The item sheets: an 8 x 8 grid of one kind of item each, varied by column and row.
     "weapon1": ("icon/weapon1.rvo", 0, 0, 8, 8, "sword"),
     "weapon2": ("icon/weapon2.rvo", 0, 0, 8, 8, "sword"),
@@ -161,7 +166,27 @@ def draw_outlines(image, name):
                     image.put(x0 + 3 + x, y0 + 3 + y, (90, 92, 100, 150))
 
 
-DRAWINGS = {"sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
+STATE_GLYPHS = ["potion", "jewel", "ore", "sword", "armour", "hat", "paw", "tool"]
+
+
+def draw_states(image, name):
+    for n, (_, _, style, *_rest) in enumerate(STATES):
+        x0, y0 = state_icon(n)
+        rim = (70, 200, 90, 255) if style != 0 else (210, 50, 40, 255)
+        image.fill(x0, y0, CELL, CELL, PLATE)
+        image.frame(x0, y0, CELL, CELL, rim, rim)
+        image.frame(x0 + 1, y0 + 1, CELL - 2, CELL - 2, rim, rim)
+        layers = SHAPES[STATE_GLYPHS[n % len(STATE_GLYPHS)]](TINTS[n % len(TINTS)])
+        for y in range(CELL - 8):
+            for x in range(CELL - 8):
+                u, v = (x + 0.5) / (CELL - 8) * 2 - 1, (y + 0.5) / (CELL - 8) * 2 - 1
+                for test, colour in reversed(layers):
+                    if test(u, v):
+                        image.put(x0 + 4 + x, y0 + 4 + y, colour)
+                        break
+
+
+DRAWINGS = {"state": draw_states, "sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
 
 
 def main():

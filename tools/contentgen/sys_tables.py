@@ -264,18 +264,67 @@ def quest_xml():
     return xml_doc("QuestInfo", "this is QuestInfo", out)
 
 
+# The states the buff icons and the target window show: id, name, style (0 harmful, else
+# beneficial), duration in seconds, kind, priority within the kind, the icon's cell on icon.rvo
+# (state icons are 36-pixel cells from y 400, ten to a row) and the description. The blessings
+# 10 and 11 share a kind, the stronger replacing the weaker; ids 0 to 2 are also the effect
+# table's sections and keep their effect keys.
+STATE_ICON_TOP, STATE_ICON_CELL, STATE_ICON_COLUMNS = 400, 36, 10
+STATES = [
+    (0, "中毒", 0, 30, 1, 1, "每秒损失少量生命。"),
+    (1, "专注", 1, 60, 2, 1, "施法不易被打断。"),
+    (2, "灼烧", 0, 10, 3, 1, "烈焰灼身，持续受到火焰伤害。"),
+    (3, "冰冻", 0, 8, 4, 1, "行动迟缓。"),
+    (10, "力量祝福", 1, 600, 10, 1, "攻击力提高10点。"),
+    (11, "强力祝福", 1, 600, 10, 2, "攻击力提高25点。"),
+    (12, "坚韧", 1, 600, 11, 1, "防御力提高15点。"),
+    (13, "疾风", 1, 300, 12, 1, "移动速度提高。"),
+    (14, "回春", 1, 30, 13, 1, "每秒恢复少量生命。"),
+    (15, "冥想", 1, 30, 14, 1, "每秒恢复少量法力。"),
+    (16, "神佑", 1, 120, 15, 1, "受到的伤害降低。"),
+    (17, "鹰眼", 1, 300, 16, 1, "命中提高。"),
+    (18, "灵巧", 1, 300, 17, 1, "闪避提高。"),
+    (19, "狂怒", 1, 60, 18, 1, "攻击速度提高。"),
+    (20, "智慧", 1, 600, 19, 1, "法术攻击提高。"),
+    (21, "庇护", 1, 600, 20, 1, "法术防御提高。"),
+    (22, "活力", 1, 1800, 21, 1, "生命上限提高。"),
+    (23, "启迪", 1, 1800, 22, 1, "法力上限提高。"),
+    (24, "荣耀", 1, 3600, 23, 1, "获得的经验提高。"),
+    (25, "虚弱", 0, 20, 30, 1, "攻击力降低。"),
+    (26, "减速", 0, 15, 31, 1, "移动速度降低。"),
+    (27, "流血", 0, 12, 32, 1, "伤口流血，持续损失生命。"),
+    (28, "诅咒", 0, 60, 33, 1, "受到的治疗降低。"),
+    (29, "沉默", 0, 5, 34, 1, "无法施放技能。"),
+]
+
+# The effect keys of the sections that also show an effect on their bearer.
+STATE_EFFECT_KEYS = {
+    0: ["EffectFile=poison.rvm", "TextureFile=poison.rvo", "EffectType=1,0,0,0", "DspStyle=0,0,0,0",
+        "EnableZBuffer=1,0,0,0", "EffectDisplay={}"],
+    1: ["EffectDisplay={}"],
+    2: ["EffectFile=fire.rvm smoke.rvm", "TextureFile=fire.rvo smoke.rvo", "EffectType=2,2,0,0",
+        "DspStyle=1,1,0,0", "EnableZBuffer=1,0,1,0", "EffectDisplay={}"],
+    3: ["EffectFile=ice.rvm frost.rvm shard.rvm glow.rvm", "TextureFile=ice.rvo frost.rvo",
+        "EffectType=3,3,3,3", "DspStyle=0,1,0,1", "EnableZBuffer=0,0,0,0"],
+}
+
+
+def state_icon(index):
+    return (index % STATE_ICON_COLUMNS * STATE_ICON_CELL,
+            STATE_ICON_TOP + index // STATE_ICON_COLUMNS * STATE_ICON_CELL)
+
+
 def status_ini():
     # A state's EffectDisplay names the magic-table skill whose stages show it on its bearer.
-    lines = [
-        "[parameter]", "Count=3", "",
-        "[0]", "EffectFile=poison.rvm", "TextureFile=poison.rvo", "EffectType=1,0,0,0",
-        "DspStyle=0,0,0,0", "EnableZBuffer=1,0,0,0", "EffectDisplay={}".format(STATE_SKILL), "",
-        "[1]", "EffectDisplay={}".format(DEFAULT_CAST), "",
-        "[2]", "EffectFile=fire.rvm smoke.rvm", "TextureFile=fire.rvo smoke.rvo", "EffectType=2,2,0,0",
-        "DspStyle=1,1,0,0", "EnableZBuffer=1,0,1,0", "EffectDisplay={}".format(IN_PLACE_SKILL), "",
-        "[3]", "EffectFile=ice.rvm frost.rvm shard.rvm glow.rvm", "TextureFile=ice.rvo frost.rvo",
-        "EffectType=3,3,3,3", "DspStyle=0,1,0,1", "EnableZBuffer=0,0,0,0", "",
-    ]
+    shown = {0: STATE_SKILL, 1: DEFAULT_CAST, 2: IN_PLACE_SKILL}
+    lines = ["[parameter]", "Count=3", ""]
+    for index, (state, name, style, seconds, kind, priority, note) in enumerate(STATES):
+        x, y = state_icon(index)
+        lines.append("[{}]".format(state))
+        lines += [key.format(shown.get(state)) for key in STATE_EFFECT_KEYS.get(state, [])]
+        lines += ["Name=" + name, "Style={}".format(style), "Time={}".format(seconds), "Kind={}".format(kind),
+                  "priority={}".format(priority), "IconPos={},{}".format(x, y),
+                  "IconSize={0},{0}".format(STATE_ICON_CELL), "Note=" + note, ""]
     return "\r\n".join(lines) + "\r\n"
 
 

@@ -260,6 +260,72 @@ MESSAGES = [
     ("Hour", "小时"),
     ("Minute", "分钟"),
     ("AutoDisappear", "后自动消失"),
+    # the status bars' tooltips (the skill experience and the experience go before their
+    # values) and the state icons' time left ("LastTime", the seconds, "Second")
+    ("HpText", "生命值"),
+    ("MpText", "法力值"),
+    ("SkillExp", "技能经验："),
+    ("RankText", "等级"),
+    ("Exp", "经验："),
+    ("LastTime", "剩余时间："),
+    ("Second", "秒"),
+    # the battlefield queue's reset after its countdown
+    ("PleaseWait", "请稍候……"),
+    # the title window: the five title types and what each is given for, the time left of a
+    # limited title (months of 30 days), and the answers to wearing, hiding and identifying one
+    ("DesigType0", "荣誉称谓"),
+    ("DesigType1", "任务称谓"),
+    ("DesigType2", "活动称谓"),
+    ("DesigType3", "战场称谓"),
+    ("DesigType4", "特殊称谓"),
+    ("DesigInfo0", "凭借功绩与声望获得的称谓。"),
+    ("DesigInfo1", "完成特定任务后获得的称谓。"),
+    ("DesigInfo2", "参加限时活动获得的称谓，到期后消失。"),
+    ("DesigInfo3", "在战场中表现出色获得的称谓。"),
+    ("DesigInfo4", "由特殊途径获得的称谓。"),
+    ("DesigSurplus", "剩余时间"),
+    ("Mouth", "个月"),
+    ("ChangeDesigSuccess", "称谓已经更换。"),
+    ("HideDesigSuccess", "称谓已经隐藏。"),
+    ("Success_Identify", "恭喜您获得了称谓"),
+    ("Designation", "！"),
+    # the character sheet: beliefs by number, and what each label explains under the mouse
+    ("B0", "无信仰"),
+    ("B1", "宙斯"),
+    ("B2", "雅典娜"),
+    ("B3", "阿瑞斯"),
+    ("Faithpro", "信仰：您所侍奉的神明。"),
+    ("Jobpro", "职业：决定可以使用的技能与装备。"),
+    ("Popularitypro", "声望：在战斗中击败敌对阵营的玩家可以获得。"),
+    ("Nobilitypro", "称谓：点击打开称谓窗口，选择显示或隐藏称谓。"),
+    ("Unionpro", "公会：您所在的公会。"),
+    ("Positionpro", "职位：您在公会中的职位。"),
+    ("Contributepro", "贡献：您为公会做出的贡献。"),
+    ("levelpro", "等级：获得足够的经验后提升。"),
+    ("Exppro", "经验：当前等级已经获得的经验。"),
+    ("NextExppro", "升级经验：提升到下一等级所需的经验。"),
+    ("Hppro", "生命：生命值上限，降到0时死亡。"),
+    ("Mppro", "法力：法力值上限，施放技能时消耗。"),
+    ("Attackpro", "物理攻击：普通攻击和物理技能的威力。"),
+    ("Defendpro", "物理防御：减少受到的物理伤害。"),
+    ("Mattackpro", "魔法攻击：魔法技能的威力。"),
+    ("Mdefendpro", "魔法防御：减少受到的魔法伤害。"),
+    ("Curepro", "治疗：治疗技能的效果加成。"),
+    ("Hitpro", "命中：攻击命中目标的能力。"),
+    ("Dodgepro", "闪避：躲开攻击的能力。"),
+    ("CritAppendpro", "暴击加成：暴击时额外造成的伤害。"),
+    ("CritDefendpro", "暴击防御：减少受到暴击的机会。"),
+    ("PhyDamageAppendpro", "物理伤害加成：物理伤害的额外倍率。"),
+    ("MagDamageAppendpro", "魔法伤害加成：魔法伤害的额外倍率。"),
+    ("DamageSorbpro", "伤害吸收：每次受到攻击时抵消的伤害。"),
+    # the target window's menu: the team button as the player stands (no team action, the query
+    # under way, already in a team, invite, ask to join) and a state's duration in its tooltip
+    ("TeamDis", "组队"),
+    ("TeamState", "查询中……"),
+    ("Teamalready", "已在队伍中"),
+    ("TeamInv", "邀请组队"),
+    ("TeamReq", "申请入队"),
+    ("ContinuedTime", "持续时间："),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
@@ -383,6 +449,11 @@ DESIG_INFOS = [
     (2, "帮铁匠度过了难关。"),
 ]
 
+# Regions by id, as the battlefield queue names the dungeon it waits for.
+QUEST_REGIONS = [
+    (1, "奥林匹亚竞技场"),
+]
+
 # The names of quest targets, by the target ids that the quest data carry: quest 12's wolf to
 # be killed and the wolf fang to be used.
 QUEST_MONSTERS = [
@@ -429,7 +500,8 @@ def main():
     # loading reports every table present.
     files["EquipDescription.dat"] = key_table(TOOLTIP_DESCRIPTIONS)
     files["EquipName.dat"] = key_table(ITEM_NAMES)
-    for name in ("NPCName", "QuestRegion"):
+    files["QuestRegion.dat"] = key_table(QUEST_REGIONS)
+    for name in ("NPCName",):
         files[name + ".dat"] = key_table([])
     for name, sections in QUEST_FILES.items():
         files[os.path.join("Quest", name)] = quest_file(sections)

@@ -110,6 +110,27 @@ CELLS = {
     "bag_slot": (400, 560, 38, 38, 4),
     "bags_strip": (440, 560, 1, 2, 1),
     "bags_money": (444, 560, 4, 20, 1),
+    # The target window: its backdrop, the portrait button (four states) that opens the menu, the
+    # HP bar's track and its fill (the window narrows the fill's cell), and the two camp marks.
+    "target_back": (0, 896, 200, 60, 1),
+    "target_portrait": (200, 896, 44, 30, 4),
+    "target_hp_track": (0, 960, 140, 12, 1),
+    "target_hp_fill": (0, 976, 140, 12, 1),
+    "target_camp_athens": (248, 896, 16, 16, 1),
+    "target_camp_sparta": (264, 896, 16, 16, 1),
+    # The status bars: the portrait frame's backdrop with the sunken tracks of its three gauges,
+    # the gauges' fills (as wide as the tracks' insides; a gauge shows the part of its fill that
+    # its value reaches), the team leader's crown; the experience bar's backdrop and fill; the
+    # casting bar's backdrop and fill.
+    "status_back": (0, 256, 240, 84, 1),
+    "status_hp": (0, 344, 176, 14, 1),
+    "status_mp": (0, 358, 176, 14, 1),
+    "status_skill_exp": (0, 372, 176, 8, 1),
+    "status_leader": (192, 344, 16, 16, 1),
+    "exp_back": (0, 384, 256, 16, 1),
+    "exp_fill": (0, 400, 248, 8, 1),
+    "intone_back": (0, 412, 208, 24, 1),
+    "intone_fill": (0, 436, 200, 12, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -533,6 +554,74 @@ def draw_bags(image):
     image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
 
 
+def draw_target(image):
+    x, y, w, h, _ = CELLS["target_back"]
+    for yy in range(h):
+        shade = 18 + yy * 12 // h
+        image.fill(x, y + yy, w, 1, (shade, shade, shade + 12, 220))
+    image.frame(x, y, w, h, GOLD, BORDER_DARK)
+    for k, (px, py, pw, ph) in enumerate(states("target_portrait")):
+        pressed = k == 2
+        image.fill(px, py, pw, ph, BUTTON_FILL[k])
+        image.frame(px, py, pw, ph, BORDER_DARK if pressed else GOLD, GOLD if pressed else BORDER_DARK)
+        paint_rect(image, (px + 10, py + 3, pw - 20, ph - 6), BAR_GLYPHS["personal"])
+    x, y, w, h, _ = CELLS["target_hp_track"]
+    image.fill(x, y, w, h, (10, 8, 8, 235))
+    image.frame(x, y, w, h, BORDER_DARK, (90, 70, 50))
+    x, y, w, h, _ = CELLS["target_hp_fill"]
+    for yy in range(h):
+        # Brighter along its top edge, like the status gauges.
+        red = 220 - abs(yy - 3) * 14
+        image.fill(x, y + yy, w, 1, (red, 30, 28, 255))
+    paint(image, "target_camp_athens", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (80, 140, 255))])
+    paint(image, "target_camp_sparta", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (230, 60, 50))])
+def gauge(image, name, top_colour, bottom_colour):
+    """A fill shaded from its top edge to its bottom, with a light line along its top."""
+    x, y, w, h, _ = CELLS[name]
+    for row in range(h):
+        t = row / max(1, h - 1)
+        colour = tuple(int(a + (b - a) * t) for a, b in zip(top_colour, bottom_colour))
+        image.fill(x, y + row, w, 1, colour)
+    image.fill(x, y, w, 1, tuple(min(255, c + 60) for c in top_colour))
+
+
+def track(image, x, y, w, h):
+    image.fill(x, y, w, h, (6, 8, 12, 255))
+    image.frame(x, y, w, h, BORDER_DARK, (90, 80, 56))
+
+
+def draw_status_bars(image):
+    x, y, w, h, _ = CELLS["status_back"]
+    image.fill(x, y, w, h, (20, 22, 32, 225))
+    image.frame(x, y, w, h, GOLD, (110, 90, 50))
+    image.frame(x + 1, y + 1, w - 2, h - 2, BORDER_DARK, BORDER_DARK)
+    # The emblem's ring and, under it, the level's plate.
+    image.frame(x + 6, y + 6, 46, 46, GOLD, GOLD)
+    image.fill(x + 8, y + 56, 42, 20, (40, 36, 28, 255))
+    image.frame(x + 8, y + 56, 42, 20, (110, 90, 50), BORDER_DARK)
+    # Each gauge's track one pixel around the element that shows its fill.
+    for top, height in ((24, 14), (42, 14), (62, 8)):
+        track(image, x + 55, y + top - 1, 178, height + 2)
+    gauge(image, "status_hp", (220, 50, 40), (110, 16, 12))
+    gauge(image, "status_mp", (50, 100, 230), (16, 40, 120))
+    gauge(image, "status_skill_exp", (230, 190, 60), (130, 96, 20))
+    paint(image, "status_leader", [
+        (polygon((-0.85, 0.7), (-0.85, -0.5), (-0.42, 0.05), (0, -0.75), (0.42, 0.05), (0.85, -0.5), (0.85, 0.7)),
+         (250, 210, 60)),
+        (box(-0.85, 0.45, 0.85, 0.7), (200, 150, 30)),
+    ])
+    x, y, w, h, _ = CELLS["exp_back"]
+    image.fill(x, y, w, h, (20, 22, 32, 225))
+    image.frame(x, y, w, h, GOLD, (110, 90, 50))
+    track(image, x + 3, y + 3, w - 6, h - 6)
+    gauge(image, "exp_fill", (150, 90, 220), (70, 30, 120))
+    x, y, w, h, _ = CELLS["intone_back"]
+    image.fill(x, y, w, h, (20, 22, 32, 225))
+    image.frame(x, y, w, h, GOLD, (110, 90, 50))
+    track(image, x + 3, y + 5, w - 6, h - 10)
+    gauge(image, "intone_fill", (250, 220, 110), (200, 140, 30))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -553,6 +642,8 @@ def main():
     draw_player_icon(image)
     draw_forge(image)
     draw_bags(image)
+    draw_target(image)
+    draw_status_bars(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
