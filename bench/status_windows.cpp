@@ -110,7 +110,8 @@ void BM_StatusFrameWithSixteenStates(benchmark::State& state) {
     for (auto _ : state) screen.Frame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["status_reads_per_frame"] = static_cast<double>(StateInfoReads() - reads) / frames;
-    state.counters["text_layouts_per_frame"] = static_cast<double>(UI::GUIText::LayoutCount() - layouts) / frames;
+    state.counters["text_layouts_per_frame"] =
+        static_cast<double>(UI::GUIText::LayoutCount() - layouts) / frames;
 }
 BENCHMARK(BM_StatusFrameWithSixteenStates)->Unit(benchmark::kMicrosecond);
 

@@ -91,7 +91,9 @@ std::vector<uint8_t> StatusScenario::Killed(uint32_t player, uint32_t killer) {
 }
 
 std::vector<Title> StatusScenario::Titles() {
-    return {{1, 0, 0, 0}, {kIdentifiedTitle, 0, kLimitedTitle, 1500}, {3, 1, kLimitedTitleToo, 50000},
+    return {{1, 0, 0, 0},
+            {kIdentifiedTitle, 0, kLimitedTitle, 1500},
+            {3, 1, kLimitedTitleToo, 50000},
             {4, 1, kLimitedTitle, 59}};
 }
 
@@ -182,7 +184,8 @@ void StatusScenario::OnRelationRequest(Link& link, const ByteReader& request) {
     Play* play = PlayOf(link);
     if (!relation) return void(Fault("MSG_RELATION_REQUEST", fault));
     if (!play || relation->ownName != play->name || !IsOther(relation->targetName))
-        return void(Fault("MSG_RELATION_REQUEST", "'" + relation->ownName + "' asks '" + relation->targetName +
+        return void(Fault("MSG_RELATION_REQUEST", "'" + relation->ownName + "' asks '" +
+                                                      relation->targetName +
                                                       "'; not the player asking another"));
     ++relationRequests_;
     Log("status: friendship asked of '" + relation->targetName + "'");
@@ -222,7 +225,8 @@ void StatusScenario::OnRevive(Link& link, const ByteReader& request) {
     Play* play = PlayOf(link);
     if (!revive) return void(Fault("MSG_REVIVE", fault));
     if (!play || revive->playerId != static_cast<int32_t>(play->player))
-        return void(Fault("MSG_REVIVE", "revive of " + std::to_string(revive->playerId) + " is not the player's"));
+        return void(
+            Fault("MSG_REVIVE", "revive of " + std::to_string(revive->playerId) + " is not the player's"));
     if (revivesOwed_.load() == 0) return void(Fault("MSG_REVIVE", "a revive without a death before it"));
     --revivesOwed_;
     ++revives_;
@@ -248,7 +252,8 @@ void StatusScenario::OnQueueQuit(Link& link, const ByteReader& request) {
     const auto queue = ReadRepetitionQuit(request, &fault);
     if (!queue) return void(Fault("_MSG_REPETITION_QUIT", fault));
     if (!PlayOf(link) || *queue != kQueueId)
-        return void(Fault("_MSG_REPETITION_QUIT", "queue " + std::to_string(*queue) + " is not the one joined"));
+        return void(
+            Fault("_MSG_REPETITION_QUIT", "queue " + std::to_string(*queue) + " is not the one joined"));
     ++queueQuits_;
     Log("status: the queue left");
 }
@@ -272,7 +277,8 @@ void StatusScenario::OnQueueConfirm(Link& link, const ByteReader& request) {
     if (!confirm) return void(Fault("_MSG_REPETITION_CONFIRM", fault));
     if (!PlayOf(link) || confirm->queueId != kQueueId || confirm->room != kQueueRoom)
         return void(Fault("_MSG_REPETITION_CONFIRM", "queue " + std::to_string(confirm->queueId) + " room " +
-                                                         std::to_string(confirm->room) + " is not the offer's"));
+                                                         std::to_string(confirm->room) +
+                                                         " is not the offer's"));
     ++queueConfirms_;
     Log("status: the reset confirmed");
 }
