@@ -135,11 +135,13 @@ void CPlayerStates::AddState(int32_t id, int32_t seconds, uint32_t now) {
 
 void CPlayerStates::Receive(IconSlot& slot, const State& state) {
     slot.state = state;
+    settled_ = false;
     if (UI::IGUIElement* icon = slot.icon.Get()) icon->SetTexturePos(state.iconPos[0], state.iconPos[1]);
 }
 
 void CPlayerStates::ClearSlot(IconSlot& slot) {
     slot.state = State{};
+    settled_ = false;
     if (UI::IGUIElement* icon = slot.icon.Get()) {
         icon->SetVisible(false);
         icon->SetImageColor(kStateWhite);
@@ -166,6 +168,21 @@ void CPlayerStates::Remove(Row& row, int32_t index) {
 
 void CPlayerStates::Update() {
     const uint32_t now = platform::timeGetTime();
+    // Between a state's changes of look (its last stretch, its end) the icons stay as the last
+    // pass left them, so a frame with nothing due passes them by.
+    if (!settled_ || StateMsLeft(nextDue_, now) <= 0) UpdateIcons(now);
+    UI::IGUIElement* note = noteWindow_.Get();
+    if (!note || !note->visible || hovered_.Empty()) return;
+    const int32_t seconds = StateMsLeft(hovered_.endTick, now) / 1000;
+    if (seconds <= 0)
+        HideTooltip();
+    else if (seconds <= kLongestCount)
+        ShowTimeLeft(seconds);
+}
+
+void CPlayerStates::UpdateIcons(uint32_t now) {
+    // Due again within a day at the latest: the ticks compare across the wrap within 24 days.
+    int32_t due = 86'400'000;
     for (Row& row : rows_) {
         for (int32_t i = 0; i < kSlots && !row[i].state.Empty();) {
             IconSlot& slot = row[i];
@@ -179,16 +196,13 @@ void CPlayerStates::Update() {
                 Remove(row, i);
                 continue;
             }
+            const int32_t next = left > kSteadyMs ? left - kSteadyMs : left;
+            if (next < due) due = next;
             ++i;
         }
     }
-    UI::IGUIElement* note = noteWindow_.Get();
-    if (!note || !note->visible || hovered_.Empty()) return;
-    const int32_t seconds = StateMsLeft(hovered_.endTick, now) / 1000;
-    if (seconds <= 0)
-        HideTooltip();
-    else if (seconds <= kLongestCount)
-        ShowTimeLeft(seconds);
+    nextDue_ = now + static_cast<uint32_t>(due);
+    settled_ = true;
 }
 
 void CPlayerStates::ShowTimeLeft(int32_t seconds) {

@@ -79,7 +79,9 @@ private:
     void AddState(int32_t id, int32_t seconds, uint32_t now);
     void Receive(IconSlot& slot, const State& state);
     void Remove(Row& row, int32_t index);
-    static void ClearSlot(IconSlot& slot);
+    void ClearSlot(IconSlot& slot);
+    // Shows the icons as their time left asks and ends the states whose time has run.
+    void UpdateIcons(uint32_t now);
     // Fills the tooltip from the slot; false when there is nothing to show.
     bool FillTooltip(const IconSlot& slot, uint32_t now);
     void ShowTimeLeft(int32_t seconds);
@@ -94,6 +96,9 @@ private:
     UI::ElementRef<UI::GUIText> timeText_;
     UI::ElementRef<UI::GUIText> noteText_;
     bool changed_ = false;
+    // Whether the icons stand as their time left asks until the tick count reaches nextDue_.
+    bool settled_ = false;
+    uint32_t nextDue_ = 0;
     // The seconds the time text shows, so that an unchanged count is not written again.
     int32_t shownSeconds_ = -1;
 };

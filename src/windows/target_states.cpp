@@ -16,9 +16,6 @@
 
 namespace {
 
-// The icons show at half their layout size.
-constexpr float kTargetStateIconScale = 0.5f;
-
 void ClearTargetSlot(TargetInfo::StateSlot& slot) {
     slot.id = -1;
     slot.style = -1;
@@ -73,7 +70,6 @@ void TargetInfo::LoadStates() {
             Require(slot.icon, kFirstStateIcon + i);
             continue;
         }
-        icon->Scale(kTargetStateIconScale, kTargetStateIconScale);
         icon->SetVisible(false);
         icon->SetResponseMouse(true);
         Listen(icon);
@@ -118,10 +114,13 @@ void TargetInfo::ShowStateTooltip(const StateSlot& slot, const UI::GUIRect& at) 
     CSuspendWin* tooltip = CSuspendWin::Find();
     if (slot.id == -1 || !slot.icon.Get() || !tooltip) return;
     const Color nameColour = slot.style != 0 ? Color(0.0f, 1.0f, 0.0f, 1.0f) : Color(1.0f, 0.0f, 0.0f, 1.0f);
+    // The name's colour ends with it: the note and the time are in white.
     const std::wstring white = ItemViewUI::FormatColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
     tooltip->Clear();
-    tooltip->AddLine((ItemViewUI::FormatColor(nameColour) + platform::AnsiToWideText(slot.name)).c_str());
-    tooltip->AddLine((white + platform::AnsiToWideText(slot.note)).c_str());
-    tooltip->AddLine((white + TextTable::Instance()->GetMessage("ContinuedTime") + slot.timeText).c_str());
-    tooltip->ShowAt(false, at);
+    tooltip->AddLine(
+        (ItemViewUI::FormatColor(nameColour) + platform::AnsiToWideText(slot.name) + white).c_str());
+    tooltip->AddLine(platform::AnsiToWideText(slot.note).c_str());
+    tooltip->AddLine((TextTable::Instance()->GetMessage("ContinuedTime") + slot.timeText).c_str());
+    // Laid out at the box's width, so that a long note wraps and the lines stand apart.
+    tooltip->ShowAt(true, at);
 }

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(info->Load());
         // The picture shows the screen's upper left: the frame, its states and its menu move in.
         info->GetFrame()->SetPosition(16, 16);
-        gui->GetElementByName("StateWnd", false)->SetPosition(16, 78);
+        gui->GetElementByName("StateWnd", false)->SetPosition(16, 200);
         gui->GetElementByName("PopMenu", false)->SetPosition(220, 16);
         hero->SetTarget(ann);
     }

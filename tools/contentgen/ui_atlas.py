@@ -575,6 +575,8 @@ def draw_target(image):
         image.fill(x, y + yy, w, 1, (red, 30, 28, 255))
     paint(image, "target_camp_athens", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (80, 140, 255))])
     paint(image, "target_camp_sparta", [(disc(0, 0, 0.95), MARKER_RING), (disc(0, 0, 0.7), (230, 60, 50))])
+
+
 def gauge(image, name, top_colour, bottom_colour):
     """A fill shaded from its top edge to its bottom, with a light line along its top."""
     x, y, w, h, _ = CELLS[name]
