@@ -67,7 +67,8 @@ CGameObject* Object(uint32_t id) {
 float GaugeWidth(const UI::IGUIElement* gauge) { return gauge->textureRect.right - gauge->textureRect.left; }
 
 // The part of the picture that the elements cover together.
-testsupport::Image PartOf(const testsupport::Image& whole, const std::vector<const UI::IGUIElement*>& elements) {
+testsupport::Image PartOf(const testsupport::Image& whole,
+                          const std::vector<const UI::IGUIElement*>& elements) {
     testsupport::Image part;
     if (elements.empty()) return part;
     float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
@@ -100,7 +101,9 @@ protected:
         return lines;
     }
     // The sheet's title text (the target's details have one of that name too).
-    static UI::IGUIElement* SheetTitle() { return ById(CPersonalInfoUI::kWindowId)->FindChildByName("KnightText"); }
+    static UI::IGUIElement* SheetTitle() {
+        return ById(CPersonalInfoUI::kWindowId)->FindChildByName("KnightText");
+    }
     // How many buff icons show.
     static int ShownStateIcons() {
         int shown = 0;
@@ -138,10 +141,13 @@ TEST_F(StatusTest, GaugesStatesAndTheTargetsMenuFollowTheServerAndThePlayersClic
     // The kind pair shows as one icon beside the short state; the short state leaves after its
     // second, the rest with the message that names none.
     ASSERT_NO_FATAL_FAILURE(PushMessage(StatusScenario::PlayerStates(me)));
-    ASSERT_TRUE(WaitUntil("two state icons", [] { return ShownStateIcons() == 2; }, 10));
-    ASSERT_TRUE(WaitUntil("the short state gone", [] { return ShownStateIcons() == 1; }, 2 * kSecondFrames));
+    ASSERT_TRUE(WaitUntil(
+        "two state icons", [] { return ShownStateIcons() == 2; }, 10));
+    ASSERT_TRUE(WaitUntil(
+        "the short state gone", [] { return ShownStateIcons() == 1; }, 2 * kSecondFrames));
     ASSERT_NO_FATAL_FAILURE(PushMessage(StatusScenario::NoStates(me)));
-    ASSERT_TRUE(WaitUntil("no state icon", [] { return ShownStateIcons() == 0; }, 10));
+    ASSERT_TRUE(WaitUntil(
+        "no state icon", [] { return ShownStateIcons() == 0; }, 10));
 
     // A click on the Trader selects him: his name and health show.
     CGameObject* trader = Object(peer::kScenarioPlayerId);
@@ -161,8 +167,9 @@ TEST_F(StatusTest, GaugesStatesAndTheTargetsMenuFollowTheServerAndThePlayersClic
     ASSERT_TRUE(WaitUntil("the team answer on the menu",
                           [&] { return ById(kTeamButton)->text == texts->GetMessage("TeamInv"); }));
     Frames(5);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/status_target_menu.png",
-                                           PartOf(Capture(), {ById(TargetInfo::kWindowId), Element("PopMenu")}), 8));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden("e2e/golden/status_target_menu.png",
+                                   PartOf(Capture(), {ById(TargetInfo::kWindowId), Element("PopMenu")}), 8));
 
     // The trade button asks the Trader for a trade; the menu closes.
     Click(ById(kTradeButton));
@@ -175,8 +182,9 @@ TEST_F(StatusTest, GaugesStatesAndTheTargetsMenuFollowTheServerAndThePlayersClic
     ASSERT_TRUE(WaitUntil("the second team answer",
                           [&] { return ById(kTeamButton)->text == texts->GetMessage("Teamalready"); }));
     Click(ById(kDetailsButton));
-    ASSERT_TRUE(WaitUntil("the details answered and shown",
-                          [&] { return StatusPlay()->DetailRequests() == 1 && Shown(ById(TargetInfo::kDetailsWindow)); }));
+    ASSERT_TRUE(WaitUntil("the details answered and shown", [&] {
+        return StatusPlay()->DetailRequests() == 1 && Shown(ById(TargetInfo::kDetailsWindow));
+    }));
 
     Bytes teamQuery = Request(kTeamInfo, 72);
     teamQuery[4] = 1;
@@ -189,7 +197,8 @@ TEST_F(StatusTest, GaugesStatesAndTheTargetsMenuFollowTheServerAndThePlayersClic
     Put(trade, 84, "Trader");
     Bytes details = Own(kTargetInfo, 72);
     Put(details, 8, "Trader");
-    EXPECT_EQ(OfTypes(Records(), {kTeamInfo, kTrade, kTargetInfo}), Lines({teamQuery, trade, teamQuery, details}));
+    EXPECT_EQ(OfTypes(Records(), {kTeamInfo, kTrade, kTargetInfo}),
+              Lines({teamQuery, trade, teamQuery, details}));
     EXPECT_EQ(StatusPlay()->Faults(), std::vector<std::string>{});
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -223,17 +232,21 @@ TEST_F(StatusTest, TheSheetWearsATitleByClicksAndDeathRevivesOnceTenSecondsLater
     Click(ById(CPersonalInfoUI::kTitleLabel));
     ASSERT_FALSE(Shown(ById(DesignateUI::kWindowId)));
     Frames(5);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/status_sheet.png", PartOf(Capture(), {ById(CPersonalInfoUI::kWindowId)}), 8));
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/status_sheet.png",
+                                           PartOf(Capture(), {ById(CPersonalInfoUI::kWindowId)}), 8));
 
     // Killed by the peer: the revive window and its countdown; one revive of the default type
     // ten seconds on, and no second.
     ASSERT_NO_FATAL_FAILURE(PushMessage(StatusPlay()->Killed(me, peer::LoginSequence::kMonsterId)));
-    ASSERT_TRUE(WaitUntil("the revive window", [&] { return Shown(Element("ReviveBGWin")); }, 10));
+    ASSERT_TRUE(WaitUntil(
+        "the revive window", [&] { return Shown(Element("ReviveBGWin")); }, 10));
     int frames = 0;
     ASSERT_TRUE(WaitUntil(
-        "the countdown at 7", [&] { return ++frames, Element("ReviveTimeText")->text == L"7"; }, 5 * kSecondFrames));
+        "the countdown at 7", [&] { return ++frames, Element("ReviveTimeText")->text == L"7"; },
+        5 * kSecondFrames));
     EXPECT_GE(frames, 3 * kSecondFrames);
-    ASSERT_TRUE(WaitUntil("the revive", [&] { return ++frames, StatusPlay()->Revives() == 1; }, 8 * kSecondFrames));
+    ASSERT_TRUE(WaitUntil(
+        "the revive", [&] { return ++frames, StatusPlay()->Revives() == 1; }, 8 * kSecondFrames));
     // Ten seconds on the calendar clock's whole seconds: between nine and eleven of client time.
     EXPECT_GE(frames, 9 * kSecondFrames);
     EXPECT_LE(frames, 11 * kSecondFrames);
