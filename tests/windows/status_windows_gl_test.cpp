@@ -84,8 +84,7 @@ TEST_F(StatusWindowsGl, BothStateRowsWithATooltip) {
     states->SetStates(static_cast<int32_t>(ids.size()), ids.data(), seconds.data());
     clock.Advance(500);
     states->Update();
-    const UI::GUIRect icon =
-        gui->GetElementById(CPlayerStates::kSecondRowIcons, true)->GetAbsoluteRect();
+    const UI::GUIRect icon = gui->GetElementById(CPlayerStates::kSecondRowIcons, true)->GetAbsoluteRect();
     Mouse(UI::MouseMove, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
     ASSERT_TRUE(states->GetNoteWindow()->visible);
     EXPECT_TRUE(testsupport::MatchesGolden("windows/golden/player_states_tooltip.png", Frame(), 8));
