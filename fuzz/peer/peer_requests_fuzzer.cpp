@@ -16,6 +16,7 @@
 #include "peer/request_recorder.h"
 #include "peer/skill_requests.h"
 #include "peer/social_requests.h"
+#include "peer/status_requests.h"
 #include "peer/world_requests.h"
 #include "support/scratch_data_root.h"
 
@@ -128,6 +129,25 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
     if (peer::ReadSkillUpgradeRequest(request, &fault) &&
         (bytes.size() != 24 || bytes[16] != 0 || bytes[17] != 0 || bytes[18] != 0 || bytes[19] != 0))
         __builtin_trap();
+    if (auto query = peer::ReadTeamInfoQuery(request, &fault)) {
+        if (bytes.size() != 72 || bytes[4] != 1 || query->empty() || query->size() > 63 || bytes[69] != 0 ||
+            bytes[70] != 0 || bytes[71] != 0)
+            __builtin_trap();
+    }
+    if (auto trade = peer::ReadTradeRequest(request, &fault)) {
+        if (bytes.size() != 148 || trade->ownId == trade->targetId || trade->ownName.size() > 63 ||
+            trade->targetName.empty() ||
+            (trade->operation != 1 && trade->operation != 2 && trade->operation != 4))
+            __builtin_trap();
+    }
+    if (auto details = peer::ReadTargetInfoRequest(request, &fault)) {
+        if (bytes.size() != 72 || details->targetName.empty() || details->targetName.size() > 63)
+            __builtin_trap();
+    }
+    if (peer::ReadReviveRequest(request, &fault) && bytes.size() != 12) __builtin_trap();
+    if (auto title = peer::ReadChangeDesigRequest(request, &fault)) {
+        if (bytes.size() != 8 || *title < 0) __builtin_trap();
+    }
     for (peer::Port port : {peer::Port::kLogin, peer::Port::kGame}) {
         std::string line = peer::RequestRecorder::Line(port, 7000, bytes);
         // The password's bytes never reach a record of a login.
@@ -152,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value(parts[1]);
     for (const char* option : {"login-result", "version", "queue", "note", "servers", "hand-over", "roles",
                                "manage-result", "record", "map", "scene-changes", "hang-up-after",
-                               "monster-leaves", "fight", "items", "skills", "no-such-option"}) {
+                               "monster-leaves", "fight", "items", "skills", "status", "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();

@@ -68,6 +68,11 @@ protected:
     // wolf falls to one skill; automatic fighting's three foes stand around. Waits until the
     // lists have arrived and the foes are in view.
     void ReachTheWorldWithSkills();
+    // The status play on map 1: a role of the Trader's camp enters with the wolf, the objects
+    // scenario's Trader, monsters and NPC about it; the peer tells its titles and the Trader's
+    // data and answers the status windows' requests. Returns once the Trader stands in view
+    // with the HP his data gives and the titles have arrived.
+    void ReachTheWorldWithStatusPlay();
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -128,6 +133,9 @@ protected:
     const peer::ItemScenario* Items() const { return sequence_ ? &sequence_->Items() : nullptr; }
     // The learning requests answered; null before the start.
     const peer::SkillScenario* Skills() const { return sequence_ ? &sequence_->Skills() : nullptr; }
+    // The titles, the target's data and the status windows' requests (their counts and faults,
+    // and the deaths a revive answers); null before the start.
+    peer::StatusScenario* StatusPlay() { return sequence_ ? &sequence_->StatusPlay() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

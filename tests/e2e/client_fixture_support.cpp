@@ -33,6 +33,7 @@
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
+#include "world/game_object.h"
 #include "world/player.h"
 #include "world/player_skills.h"
 
@@ -208,6 +209,24 @@ void ClientFixture::ReachTheWorldWithSkills() {
         return LearntSkills().count(peer::SkillScenario::kGodSkill) == 1 && MainPlayer != nullptr &&
                MainPlayer->passiveSkills.size() == peer::SkillScenario::Tree().size() &&
                GetMainModule().FindObjectByServerId(static_cast<int32_t>(lastFoe.id)) != nullptr;
+    }));
+}
+
+void ClientFixture::ReachTheWorldWithStatusPlay() {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.mapIndex = 1;
+    settings.monsterName = "wolf";
+    settings.npcName = "npc_smith";
+    settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    settings.statusPlay = true;
+    // The Trader's camp: his menu asks after his team.
+    settings.roles.at(0).camp = 1;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the Trader with his data and the titles", [] {
+        const CGameObject* trader =
+            GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::kScenarioPlayerId));
+        return trader != nullptr && trader->hp == peer::StatusScenario::kTargetHp &&
+               MainPlayer->titleList.Count(0) > 0;
     }));
 }
 

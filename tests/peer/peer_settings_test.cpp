@@ -94,9 +94,10 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
 
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
-        WithPorts({"--settings", "peer.ini", "--login-result", "4", "--roles", "6", "--hand-over", "busy",
-                   "--map", "65535", "--monster-leaves", "never", "--npc-quests", "off", "--late-pings", "on",
-                   "--skills", "on"}),
+        WithPorts({"--settings",   "peer.ini", "--login-result", "4",     "--roles",          "6",
+                   "--hand-over",  "busy",     "--map",          "65535", "--monster-leaves", "never",
+                   "--npc-quests", "off",      "--late-pings",   "on",    "--skills",         "on",
+                   "--status",     "on"}),
         &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
@@ -109,6 +110,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_FALSE(s.npcQuests);
     EXPECT_TRUE(s.latePings);
     EXPECT_TRUE(s.skills);
+    EXPECT_TRUE(s.statusPlay);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -145,6 +147,7 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--npc-quests", "yes"},
         {"--late-pings", "10"},
         {"--skills", "1"},
+        {"--status", "yes"},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

@@ -188,7 +188,9 @@ TEST_F(AutoSeekWayUITest, EachFailureIsLoggedAndLeavesNoRowOfTheMapBefore) {
         EXPECT_TRUE(Rows().empty());
         EXPECT_TRUE(seek->GetDestinations().empty());
         EXPECT_EQ(ListBottom(), before);
-        if (c.logged) EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+        if (c.logged) {
+            EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+        }
     }
 }
 
@@ -220,7 +222,9 @@ TEST_F(AutoSeekWayUITest, EntriesThatDoNotGiveAPlaceOnTheMapAreLeftOutAndTheRest
             c.listed ? std::vector<std::wstring>{L"a", L"b"} : std::vector<std::wstring>{L"b"};
         EXPECT_EQ(Rows(), listed);
         EXPECT_EQ(ListBottom(), 241.0f + 40.0f);
-        if (c.logged) EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+        if (c.logged) {
+            EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+        }
     }
 }
 

@@ -32,7 +32,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
       fight_(settings_.fight),
       npcQuests_(settings_.npcQuests),
       items_(settings_.items),
-      skills_(settings_.skills) {}
+      skills_(settings_.skills),
+      status_(settings_.statusPlay) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -57,6 +58,7 @@ void LoginSequence::Install(PeerServer& server) {
     npcQuests_.Install(server);
     items_.Install(server);
     skills_.Install(server);
+    status_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
     fight_.OnKill([this](Link& link) {
         npcQuests_.OnKill(link);
@@ -373,6 +375,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     if (skills_.On())
         for (auto& message : AutoFightFoes(settings_.monsterName, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
+    status_.Begin(link, p, settings_.objects.has_value());
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
@@ -408,6 +411,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         npcQuests_.Forget(connection);
         items_.Forget(connection);
         skills_.Forget(connection);
+        status_.Forget(connection);
     }
 }
 

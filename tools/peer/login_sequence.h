@@ -15,6 +15,7 @@
 #include "peer/peer_settings.h"
 #include "peer/skill_scenario.h"
 #include "peer/stall_view.h"
+#include "peer/status_scenario.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
 
@@ -64,6 +65,8 @@ public:
     const ItemScenario& Items() const { return items_; }
     // The skill lists, the learning requests and automatic fighting's foes, when asked for.
     const SkillScenario& Skills() const { return skills_; }
+    // The titles, the target's data and the status windows' requests.
+    StatusScenario& StatusPlay() { return status_; }
 
 private:
     struct Session {
@@ -106,6 +109,7 @@ private:
     NpcQuestScenario npcQuests_;
     ItemScenario items_;
     SkillScenario skills_;
+    StatusScenario status_;
 };
 
 }  // namespace peer

@@ -178,7 +178,7 @@ std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s,
     trader.mapIndex = map;
     trader.x = x + 6;
     trader.z = z - 2;
-    trader.name = "Trader";
+    trader.name = kScenarioPlayerName;
     trader.stallOpen = true;
     trader.stallName = "Fine Wares";
     trader.guildName = "Lions";

@@ -114,6 +114,7 @@ std::vector<std::vector<uint8_t>> AutoFightFoes(const std::string& monsterName, 
 
 // The ids the scenario gives.
 inline constexpr uint32_t kScenarioPlayerId = 300;
+inline constexpr const char* kScenarioPlayerName = "Trader";
 inline constexpr uint32_t kScenarioMonsterId = 20010;
 inline constexpr uint32_t kScenarioSecondMonsterId = 20011;
 inline constexpr uint32_t kScenarioNpcId = 5010;

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
             "            [--map INDEX] [--scene-changes \"MAP,...\"] [--hang-up-after ENTRIES]\n"
             "            [--monster-leaves never|talk] [--fight MONSTER_HP|off] [--npc-quests on|off]\n"
             "            [--map-markers on|off] [--late-pings on|off]\n"
-            "            [--items off|forge-works|forge-fails] [--skills on|off]\n",
+            "            [--items off|forge-works|forge-fails] [--skills on|off]\n"
+            "            [--status on|off]\n",
             error.c_str());
         return 2;
     }

@@ -64,11 +64,11 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 }
 
 // The settings file's [SCENARIO] keys and the options they stand for.
-constexpr const char* kScenarioOptions[] = {"login-result",  "version",        "queue", "note",
-                                            "servers",       "hand-over",      "roles", "manage-result",
-                                            "record",        "objects",        "map",   "scene-changes",
-                                            "hang-up-after", "monster-leaves", "fight", "npc-quests",
-                                            "map-markers",   "late-pings",     "items", "skills"};
+constexpr const char* kScenarioOptions[] = {
+    "login-result",  "version",        "queue",  "note",       "servers",     "hand-over",
+    "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
+    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
+    "items",         "skills",         "status"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -179,6 +179,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->items = ItemPlay::kForgeFails;
     } else if (name == "skills") {
         if ((ok = value == "on" || value == "off")) s->skills = value == "on";
+    } else if (name == "status") {
+        if ((ok = value == "on" || value == "off")) s->statusPlay = value == "on";
     } else {
         *error = "unknown option --" + name;
         return false;

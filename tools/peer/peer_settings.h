@@ -63,7 +63,8 @@ struct PeerSettings {
     bool mapMarkers = false;                           // the objects scenario marks every kind
     bool latePings = false;                            // pings are answered kLatePingMs late
     ItemPlay items = ItemPlay::kOff;                   // the bags' and the forge's requests answered
-    bool skills = false;  // the fight's opening tells the skill lists; learning answered; foes placed
+    bool skills = false;      // the fight's opening tells the skill lists; learning answered; foes placed
+    bool statusPlay = false;  // titles, the target's data and its menu answered
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -81,6 +82,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
 //   --npc-quests on|off              --map-markers on|off               --late-pings on|off
 //   --items off|forge-works|forge-fails   --skills on|off (with --fight)
+//   --status on|off
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,
