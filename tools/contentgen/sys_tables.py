@@ -365,7 +365,7 @@ SKILLS = [
     # units a second (5.7 units take 0.38 s, about 22 frames of 17 ms), the burst at the target
     # until its tracks end.
     dict(id=LINE_SKILL, name="火球术", ctrl=1, target=TARGET_FOES, distance=12, range_=12, mp=12, power=35.5,
-         priority=3, intonate_time=0.8, cooling=3, prop=0, kind=1, style=1, scale=1.0, icon=(36, 0),
+         priority=1, intonate_time=0.8, cooling=3, prop=0, kind=1, style=1, scale=1.0, icon=(36, 0),
          actions=("perform_00", "twohands_attack_02", "onehand_attack_03"),
          stages=[(1, "effect_light_001_all.rvm", 0.25, -1, 1), (2, "effect_fire_001_all.rvm", 15, -1, 1),
                  (4, "effect_fire_001_b.rvm", -1, 206, 1)]),
@@ -421,7 +421,7 @@ SKILLS += [
 # a self skill with a long cool-down. Power1 is the bonus the skill window shows as a percentage.
 SKILLS += [
     dict(SKILLS[1], id=LINE_SKILL_2, name="火球术", distance=14, range_=14, mp=16, power=48.0, power1=0.8,
-         icon=(36, 36)),
+         priority=2, icon=(36, 36)),
     dict(id=RETURN_SKILL, name="回城术", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
          priority=1, intonate_time=3.0, cooling=60, prop=1, kind=8, style=1, scale=1.0, icon=(288, 0),
          actions=("cast_00", "cast_00", "cast_00"),
