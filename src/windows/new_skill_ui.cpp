@@ -16,8 +16,10 @@
 #include "ui/gui_button.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
+#include "windows/auto_fight_ui.h"
 #include "windows/hand_ui.h"
 #include "windows/item_view_ui.h"
+#include "windows/new_god_skill_ui.h"
 #include "windows/skill_slot_cool_downs.h"
 #include "windows/skill_slot_kinds.h"
 #include "world/player.h"
@@ -243,7 +245,9 @@ void NewSkillUI::RestartCoolDown(int32_t skillId) {
 }
 
 void NewSkillUI::StartCoolDown(int32_t code, int32_t skillId, bool common) {
-    StartSlotCoolDowns(coolDowns, slotSkills, code, skillId, common);
+    const int32_t elapsedSeconds = StartSlotCoolDowns(coolDowns, slotSkills, code, skillId, common);
+    if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->StartCoolDown(skillId, elapsedSeconds, common);
+    if (AutoFightUI* autoFight = AutoFightUI::Find()) autoFight->RestartCoolDown(skillId);
 }
 
 std::string NewSkillUI::SettingsElementName(int32_t roleId) {

@@ -16,8 +16,8 @@ void SweepSlotIcon(CoolDownIcon& icon, float seconds, uint32_t elapsedMs) {
 
 }  // namespace
 
-void StartSlotCoolDowns(std::span<CoolDownIcon> icons, std::span<const int32_t> skills, int32_t code,
-                        int32_t skillId, bool common) {
+int32_t StartSlotCoolDowns(std::span<CoolDownIcon> icons, std::span<const int32_t> skills, int32_t code,
+                           int32_t skillId, bool common) {
     const SpellManager* spells = SpellManager::Existing();
     const SkillRecord* record = spells ? spells->FindSkillRecord(skillId) : nullptr;
     const int32_t coolingTime = record ? record->coolingTime : 0;
@@ -35,4 +35,5 @@ void StartSlotCoolDowns(std::span<CoolDownIcon> icons, std::span<const int32_t> 
         else if (common && icons[slot].HasLessLeftThan(kCommonCoolDownSeconds))
             SweepSlotIcon(icons[slot], kCommonCoolDownSeconds, 0);
     }
+    return static_cast<int32_t>(elapsedSeconds);
 }

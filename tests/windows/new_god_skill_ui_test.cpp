@@ -11,6 +11,7 @@
 #include "core/main_module.h"
 #include "login/bill_board_page_ui.h"
 #include "platform/win/web_page.h"
+#include "windows/new_skill_ui.h"
 #include "windows/shortcut_window_fixture.h"
 
 namespace {
@@ -108,6 +109,17 @@ TEST_F(NewGodSkillUITest, TheTimerRestartsAndTheCommonSweepSparesALongerOne) {
     EXPECT_FLOAT_EQ(bar->coolDown.duration, 1.0f);
     bar->StartCoolDown(301, 3, false);
     EXPECT_FLOAT_EQ(bar->coolDown.duration, 10.0f);
+}
+
+TEST_F(NewGodSkillUITest, TheSkillBarsCoolDownSweepsTheGodSlotOfTheSameSkill) {
+    bar->SetSlot(-1, 301);
+    ASSERT_FALSE(bar->coolDown.IsSweeping());
+    NewSkillUI::GetInstance()->StartCoolDown(999, 302, false);
+    EXPECT_FALSE(bar->coolDown.IsSweeping()) << "another skill without the common flag";
+    NewSkillUI::GetInstance()->StartCoolDown(999, 301, false);
+    EXPECT_TRUE(bar->coolDown.IsSweeping());
+    EXPECT_FLOAT_EQ(bar->coolDown.duration, 10.0f);
+    NewSkillUI::DestroyInstance();
 }
 
 TEST_F(NewGodSkillUITest, TheGmButtonOpensLiveSupportForTheAccountAndServer) {
