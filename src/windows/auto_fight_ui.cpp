@@ -9,14 +9,12 @@
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/shortcut_icon.h"
+#include "windows/skill_approach.h"
 #include "world/combat.h"
 #include "world/player.h"
 
 namespace {
 
-// A skill out of range by less than this (squared distance beyond the squared reach) is worth
-// walking in for.
-constexpr float kAutoFightApproachMargin = 256.0f;
 // The remedies the leave options watch: item ids [lower, upper).
 constexpr int32_t kAutoFightHealRemedies[2] = {4000, 4030};
 constexpr int32_t kAutoFightManaRemedies[2] = {4030, 4060};
@@ -33,25 +31,6 @@ bool AutoFightCommonCoolDownOver(const SkillRecord& record, const CPlayer& playe
     if (record.kind == 0) return player.kindZeroCoolDown <= 0.0f;
     if (record.kind == 1 || record.kind == 2) return player.otherKindsCoolDown <= 0.0f;
     return true;
-}
-
-// A skill refused for being out of range: a target a little beyond the skill's Distance is
-// walked to, and the skill waits to be cast once the target is in range.
-void AutoFightApproach(CPlayer& player, int32_t skillId, const SkillRecord* record) {
-    if (CGameObject* target = player.GetTarget(); target != nullptr && record != nullptr) {
-        const v3d::Vector3& at = target->GetPosition();
-        const float dx = at.x - player.position.x, dz = at.z - player.position.z;
-        const float distanceSquared = dx * dx + dz * dz;
-        const float reachSquared =
-            static_cast<float>(record->distance) * static_cast<float>(record->distance);
-        if (reachSquared < distanceSquared && distanceSquared - reachSquared < kAutoFightApproachMargin) {
-            CMainModule& module = GetMainModule();
-            module.groundPoint = v3d::Vector3(at.x, 0.0f, at.z);
-            MoveMainPlayerToGroundPoint(&module);
-        }
-    }
-    player.SetCurrentSkill(skillId);
-    player.pendingSkillBarRequest = 1;
 }
 
 bool AutoFightBagsHold(const CPlayer& player, const int32_t (&range)[2]) {
@@ -109,7 +88,7 @@ int32_t AutoFightUI::UseSlot(int32_t slot) {
     const int32_t result = sets_.groundAttack.count(skillId) != 0
                                ? player->UseSkill(nullptr, skillId, &targetPoint_)
                                : player->UseSkill(player->GetTarget(), skillId, nullptr);
-    if (result == CGameObject::kSkillOutOfRange) AutoFightApproach(*player, skillId, record);
+    if (result == CGameObject::kSkillOutOfRange) ApproachForSkill(*player, skillId, record);
     return 0;
 }
 

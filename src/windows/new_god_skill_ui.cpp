@@ -19,6 +19,7 @@
 #include "windows/item_view_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/shortcut_icon.h"
+#include "windows/skill_approach.h"
 #include "windows/suspend_win.h"
 #include "world/combat.h"
 #include "world/player.h"
@@ -31,9 +32,6 @@ constexpr float kGodPortraitRow = 616.0f;
 constexpr int32_t kGodHintRight = 8;
 constexpr int32_t kGodHintUp = 6;
 constexpr float kGodCommonSeconds = 1.0f;
-// A skill out of range by less than this (squared distance beyond the squared reach) is worth
-// walking in for.
-constexpr float kGodApproachMargin = 256.0f;
 
 bool GodSkillCools(int32_t skillId) {
     const SpellManager* spells = SpellManager::Existing();
@@ -46,25 +44,6 @@ float GodCoolingSeconds(int32_t skillId) {
 }
 
 bool GodBarAutoFighting() { return GetMainModule().m_bIsRobot; }
-
-// The skill bar's approach for a skill refused as out of range.
-void GodSkillApproach(CPlayer& player, int32_t skillId) {
-    const SkillRecord* record = shortcut::SkillOf(skillId);
-    if (CGameObject* target = player.GetTarget(); target != nullptr && record != nullptr) {
-        const v3d::Vector3& at = target->GetPosition();
-        const float dx = at.x - player.position.x, dz = at.z - player.position.z;
-        const float distanceSquared = dx * dx + dz * dz;
-        const float reachSquared =
-            static_cast<float>(record->distance) * static_cast<float>(record->distance);
-        if (reachSquared < distanceSquared && distanceSquared - reachSquared < kGodApproachMargin) {
-            CMainModule& module = GetMainModule();
-            module.groundPoint = v3d::Vector3(at.x, 0.0f, at.z);
-            MoveMainPlayerToGroundPoint(&module);
-        }
-    }
-    player.SetCurrentSkill(skillId);
-    player.pendingSkillBarRequest = 1;
-}
 
 }  // namespace
 
@@ -223,7 +202,7 @@ void NewGodSkillUI::UseOwnSlot() {
     }
     if (slotItem == -1) {
         if (player->UseSkill(player->GetTarget(), slotSkill, nullptr) == CGameObject::kSkillOutOfRange)
-            GodSkillApproach(*player, slotSkill);
+            ApproachForSkill(*player, slotSkill, shortcut::SkillOf(slotSkill));
         return;
     }
     ItemBagsUI* bags = ItemBagsUI::Find();

@@ -11,6 +11,7 @@
 #include "windows/item_bags_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/revive_ui.h"
+#include "windows/skill_approach.h"
 #include "world/combat.h"
 #include "world/player.h"
 
@@ -18,25 +19,6 @@ namespace {
 
 bool SkillBarCoolsDown(const SpellManager& spells, int32_t skillId) {
     return !spells.IsCoolDownOver(skillId);
-}
-
-// A skill refused for being out of range: a target a little beyond the skill's Distance is walked
-// to, and in every case the skill waits to be cast once the target is in range.
-void ApproachForBarSkill(CPlayer& player, int32_t skillId, const SkillRecord* record) {
-    if (CGameObject* target = player.GetTarget(); target && record) {
-        const v3d::Vector3& at = target->GetPosition();
-        const float dx = at.x - player.position.x, dz = at.z - player.position.z;
-        const float distanceSquared = dx * dx + dz * dz;
-        const float reach = static_cast<float>(record->distance);
-        const float reachSquared = reach * reach;
-        if (reachSquared < distanceSquared && distanceSquared - reachSquared < NewSkillUI::kApproachMargin) {
-            CMainModule& module = GetMainModule();
-            module.groundPoint = v3d::Vector3(at.x, 0.0f, at.z);
-            MoveMainPlayerToGroundPoint(&module);
-        }
-    }
-    player.SetCurrentSkill(skillId);
-    player.pendingSkillBarRequest = 1;
 }
 
 }  // namespace
@@ -127,7 +109,7 @@ void NewSkillUI::UseSkillSlot(size_t slot) {
         return;
     }
     if (player->UseSkill(player->GetTarget(), skillId, nullptr) == CGameObject::kSkillOutOfRange)
-        ApproachForBarSkill(*player, skillId, spells->GetSkillControlerInfo(skillId)->record);
+        ApproachForSkill(*player, skillId, spells->GetSkillControlerInfo(skillId)->record);
 }
 
 void NewSkillUI::UseItemSlot(size_t slot) {

@@ -16,6 +16,7 @@
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "e2e/screen_points.h"
 #include "peer/item_scenario.h"
 #include "peer/request_recorder.h"
 #include "ui/gui_button.h"
@@ -63,21 +64,9 @@ int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->cou
 UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
 UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
 
-// The centre of an element in window pixels.
-struct Point {
-    int x, y;
-};
-Point CentreOf(const UI::IGUIElement* element) {
-    const UI::GUIRect r = element->GetAbsoluteRect();
-    return {static_cast<int>((r.left + r.right) / 2 / g_fMouseScaleX),
-            static_cast<int>((r.top + r.bottom) / 2 / g_fMouseScaleY)};
-}
-
-bool NoticeShows(const wchar_t* text) {
-    for (const std::wstring& line : CSpecialMsgUI::Find()->GetLines())
-        if (line == text) return true;
-    return false;
-}
+using e2e::CentreOf;
+using e2e::NoticeShows;
+using e2e::Point;
 
 // The bags window's part of the picture.
 testsupport::Image TheBags(const testsupport::Image& whole) {

@@ -21,6 +21,7 @@
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "e2e/screen_points.h"
 #include "peer/login_sequence.h"
 #include "peer/object_messages.h"
 #include "peer/request_recorder.h"
@@ -80,20 +81,9 @@ uint32_t RecordedU32(const std::string& line, size_t offset) {
     return value;
 }
 
-struct Point {
-    int x, y;
-};
-Point CentreOf(const UI::IGUIElement* element) {
-    const UI::GUIRect r = element->GetAbsoluteRect();
-    return {static_cast<int>((r.left + r.right) / 2 / g_fMouseScaleX),
-            static_cast<int>((r.top + r.bottom) / 2 / g_fMouseScaleY)};
-}
-
-bool NoticeShows(const wchar_t* text) {
-    for (const std::wstring& line : CSpecialMsgUI::Find()->GetLines())
-        if (line == text) return true;
-    return false;
-}
+using e2e::CentreOf;
+using e2e::NoticeShows;
+using e2e::Point;
 
 class SkillsTest : public e2e::ClientFixture {
 protected:
