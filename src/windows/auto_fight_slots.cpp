@@ -98,9 +98,11 @@ bool AutoFightUI::OnSlotEvent(int32_t slot, int32_t kind) {
 
 void AutoFightUI::ShowSlotTooltip(int32_t slot) {
     const auto index = static_cast<size_t>(slot);
-    // A skill's tooltip belongs to the skill window; an item's is the item tooltip.
-    if (slotSkills[index] == -1 || slotItems[index] == -1) return;
-    shortcut::ShowItemTooltip(slotItems[index], SlotButton(slot));
+    if (slotSkills[index] == -1) return;
+    if (slotItems[index] == -1)
+        shortcut::ShowSkillTooltip(slotSkills[index], SlotButton(slot));
+    else
+        shortcut::ShowItemTooltip(slotItems[index], SlotButton(slot));
 }
 
 bool AutoFightUI::AcceptsSkill(int32_t slot, int32_t skillId) const {

@@ -129,8 +129,12 @@ void NewGodSkillUI::ShowTooltip() {
                     static_cast<int32_t>(at.top) - kGodHintUp);
         return;
     }
-    // A skill's tooltip belongs to the skill window; an item's is the one of its first free stack.
-    if (slotItem == -1 || MainPlayer == nullptr) return;
+    if (slotItem == -1) {
+        shortcut::ShowSkillTooltip(slotSkill, slot);
+        return;
+    }
+    // An item's tooltip is the one of its first free stack.
+    if (MainPlayer == nullptr) return;
     int32_t bag = -1, index = -1;
     const ItemRecord* stack = MainPlayer->FindItemById(slotItem, &bag, &index);
     ItemViewUI* tooltip = ItemViewUI::Find();

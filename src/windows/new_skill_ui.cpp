@@ -20,6 +20,7 @@
 #include "windows/hand_ui.h"
 #include "windows/item_view_ui.h"
 #include "windows/new_god_skill_ui.h"
+#include "windows/shortcut_icon.h"
 #include "windows/skill_slot_cool_downs.h"
 #include "windows/skill_slot_kinds.h"
 #include "world/player.h"
@@ -130,21 +131,11 @@ void NewSkillUI::ToggleSecondRow() {
 }
 
 void NewSkillUI::ShowSlotTooltip(size_t slot) {
-    const UI::GUIButton* button = slots_[slot].Get();
-    if (!button || slotSkills[slot] == -1 || slotItems[slot] == -1) return;
-    ItemViewUI* tooltip = ItemViewUI::Find();
-    if (!tooltip) return;
-    ItemData data;
-    data.itemId = slotItems[slot];
-    data.count = 1;
-    ItemRecord record;
-    ItemManager::Instance()->CreateItem(&data, &record);
-    // A slot read from an old file may name an item the table no longer has.
-    if (!record.base) return;
-    tooltip->BuildTooltip(&record, true, 0);
-    const UI::GUIRect rect = button->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<float>(static_cast<int32_t>(rect.left)),
-                    static_cast<float>(static_cast<int32_t>(rect.top)));
+    if (slotSkills[slot] == -1) return;
+    if (slotItems[slot] == -1)
+        shortcut::ShowSkillTooltip(slotSkills[slot], slots_[slot].Get());
+    else
+        shortcut::ShowItemTooltip(slotItems[slot], slots_[slot].Get());
 }
 
 void NewSkillUI::PickSlot(size_t slot) {

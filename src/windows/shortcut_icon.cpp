@@ -13,6 +13,7 @@
 #include "ui/igui_manager.h"
 #include "windows/hand_ui.h"
 #include "windows/item_view_ui.h"
+#include "windows/skill_view_window_ui.h"
 #include "world/player.h"
 
 namespace shortcut {
@@ -81,6 +82,13 @@ void ShowItemTooltip(int32_t itemId, const UI::IGUIElement* slot) {
     tooltip->BuildTooltip(&record, true, ItemViewUI::BasePrices);
     const UI::GUIRect at = slot->GetAbsoluteRect();
     tooltip->ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+}
+
+void ShowSkillTooltip(int32_t skillId, const UI::IGUIElement* slot) {
+    CSkillViewWindowUI* skills = CSkillViewWindowUI::Find();
+    if (!skills || !slot) return;
+    const UI::GUIRect at = slot->GetAbsoluteRect();
+    skills->ShowSkillTip(skillId, static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
 }
 
 void PlaceCursorOver(HandUI& hand, const UI::IGUIElement* slot) {

@@ -33,6 +33,8 @@ void ShowSkill(UI::IGUIElement* picture, int32_t skillId, const std::string& she
 void ShowHeld(UI::IGUIElement* picture, int32_t itemId, int32_t skillId, const std::string& sheet);
 // The item tooltip of the item id (count 1) at the slot's left and top.
 void ShowItemTooltip(int32_t itemId, const UI::IGUIElement* slot);
+// The skill window's tooltip of a learned skill at the slot's left and top.
+void ShowSkillTooltip(int32_t skillId, const UI::IGUIElement* slot);
 // The cursor's picture lies over the slot the shortcut was taken from until the mouse moves it.
 void PlaceCursorOver(HandUI& hand, const UI::IGUIElement* slot);
 

@@ -9,6 +9,7 @@
 // byte for byte; the skill window and the sweeping bar look as their pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -30,11 +31,14 @@
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_tab_bar.h"
+#include "ui/gui_text.h"
+#include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "windows/auto_fight_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/skill_view_window_ui.h"
 #include "windows/special_msg_ui.h"
+#include "windows/suspend_win.h"
 #include "world/game_object.h"
 #include "world/player.h"
 #include "world/player_skills.h"
@@ -135,6 +139,18 @@ TEST_F(SkillsTest, TheBarIsFilledFromTheSkillWindowSweepsLearnsFightsAndComesBac
     const Point to = CentreOf(ById(NewSkillUI::kFirstSlot));
     Drag(from.x, from.y, to.x, to.y);
     ASSERT_EQ(bar->slotSkills[0], SkillScenario::kFirstLevelSkill);
+    // The slot's skill shows the skill window's tooltip once the mouse comes back to it.
+    CSuspendWin* tip = CSuspendWin::Find();
+    ASSERT_NE(tip, nullptr);
+    Hover(row);
+    tip->Clear();
+    Hover(ById(NewSkillUI::kFirstSlot));
+    Frames(1);
+    ASSERT_TRUE(tip->GetWindow()->visible);
+    const std::vector<std::wstring>& tipLines = tip->GetText()->GetLines();
+    EXPECT_TRUE(std::any_of(tipLines.begin(), tipLines.end(), [](const std::wstring& line) {
+        return line.find(L"火球术") != std::wstring::npos;
+    }));
 
     // Key 1 casts it at the wolf: the request byte for byte.
     const v3d::Vector3 casterAt = MainPlayer->GetPosition();
