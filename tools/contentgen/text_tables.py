@@ -412,6 +412,10 @@ SKILL_INFO = [
     ("1004", "在选定的地点撕裂大地，伤害附近的敌人。"),
     ("1005", "令施法者进入中毒状态的示范技能。"),
     ("1006", "以单手武器猛击目标，双手武器无法使用。"),
+    # The fire bolt's second level and the return home: their placeholders fill in from the magic
+    # and state tables, "%%" shows as "%".
+    ("1007", "向目标掷出一团更猛烈的火球，威力<M_Power1<，射程<M_Distance<。命中后有5%%的几率附加<S10,Name<。"),
+    ("1008", "吟唱<M_IntonateTime<秒后返回城镇。"),
 ]
 
 BILLBOARD = [
