@@ -27,6 +27,7 @@
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/npc_trade_ui.h"
+#include "windows/shortcut_icon.h"
 #include "windows/stall_sell_ui.h"
 #include "windows/storage_ui.h"
 #include "windows/suspend_win.h"
@@ -88,17 +89,6 @@ std::wstring BagsMoneyText(int32_t value) {
 
 void SetBagsText(UI::GUIText* text, const std::wstring& value) {
     if (text) text->SetText(value.c_str());
-}
-
-// The cursor's picture lies over the slot it was taken from until the mouse moves it.
-void PlaceBagsCursorOver(HandUI& hand, const UI::IGUIElement* slot) {
-    UI::GUIText* picture = hand.GetPicture();
-    if (!picture || !slot) return;
-    const UI::GUIRect origin = picture->parent ? picture->parent->GetAbsoluteRect() : UI::GUIRect{};
-    UI::GUIRect rect = slot->GetAbsoluteRect();
-    rect.Offset(-origin.left, -origin.top);
-    picture->SetBaseRect(rect);
-    picture->SetRect(rect);
 }
 
 template <class Window>
@@ -508,7 +498,7 @@ bool ItemBagsUI::BeginDrag(int32_t id) {
         ItemRecord* item = player->GetEquipment(position);
         if (!item || !item->base || item->state != ITEM_FREE) return true;
         hand->PickItem(-1, HandUI::EquippedItem, item, position);
-        PlaceBagsCursorOver(*hand, GetEquipButton(position));
+        shortcut::PlaceCursorOver(*hand, GetEquipButton(position));
         return true;
     }
     const int32_t bag = index / Bag::kSlots;
@@ -516,7 +506,7 @@ bool ItemBagsUI::BeginDrag(int32_t id) {
     ItemRecord* item = player->GetBagItem(bag, slot);
     if (!item || !item->base || item->state != ITEM_FREE) return true;
     hand->PickItem(slot, HandUI::BagItem, item, bag);
-    PlaceBagsCursorOver(*hand, GetSlotButton(index));
+    shortcut::PlaceCursorOver(*hand, GetSlotButton(index));
     HideTooltip();
     if (StallSellUI* stall = StallSellUI::Find()) stall->ClearSelection();
     HighlightEquipSlot();
