@@ -126,6 +126,18 @@ def draw_flash(image, name):
                     image.put(x0 + x, y0 + y, (0, 0, 0, 0))
 
 
+def put_glyph(image, x0, y0, layers, inset):
+    """Paints a shape's layers, the topmost first, into a cell inside a margin of `inset` pixels."""
+    size = CELL - 2 * inset
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+            for test, colour in reversed(layers):
+                if test(u, v):
+                    image.put(x0 + inset + x, y0 + inset + y, colour)
+                    break
+
+
 def draw_items(image, name):
     _, _, _, columns, _, shape = CELLS[name]
     for n, x0, y0 in frames(name):
@@ -136,13 +148,7 @@ def draw_items(image, name):
         image.fill(x0, y0, CELL, CELL, PLATE)
         image.frame(x0, y0, CELL, CELL, EDGE, EDGE)
         layers = SHAPES[shape](tint)
-        for y in range(CELL - 6):
-            for x in range(CELL - 6):
-                u, v = (x + 0.5) / (CELL - 6) * 2 - 1, (y + 0.5) / (CELL - 6) * 2 - 1
-                for test, colour in reversed(layers):
-                    if test(u, v):
-                        image.put(x0 + 3 + x, y0 + 3 + y, colour)
-                        break
+        put_glyph(image, x0, y0, layers, 3)
 
 
 def draw_lock(image, name):
@@ -180,13 +186,7 @@ def draw_skill_cell(image, x0, y0, tint, glyph, ring):
     image.fill(x0, y0, CELL, CELL, PLATE)
     image.frame(x0, y0, CELL, CELL, ring, ring)
     layers = SHAPES[glyph](tint)
-    for y in range(CELL - 6):
-        for x in range(CELL - 6):
-            u, v = (x + 0.5) / (CELL - 6) * 2 - 1, (y + 0.5) / (CELL - 6) * 2 - 1
-            for test, colour in reversed(layers):
-                if test(u, v):
-                    image.put(x0 + 3 + x, y0 + 3 + y, colour)
-                    break
+    put_glyph(image, x0, y0, layers, 3)
 
 
 def draw_skills(image, name):
@@ -232,13 +232,7 @@ def draw_states(image, name):
         image.frame(x0, y0, CELL, CELL, rim, rim)
         image.frame(x0 + 1, y0 + 1, CELL - 2, CELL - 2, rim, rim)
         layers = SHAPES[STATE_GLYPHS[n % len(STATE_GLYPHS)]](TINTS[n % len(TINTS)])
-        for y in range(CELL - 8):
-            for x in range(CELL - 8):
-                u, v = (x + 0.5) / (CELL - 8) * 2 - 1, (y + 0.5) / (CELL - 8) * 2 - 1
-                for test, colour in reversed(layers):
-                    if test(u, v):
-                        image.put(x0 + 4 + x, y0 + 4 + y, colour)
-                        break
+        put_glyph(image, x0, y0, layers, 4)
 
 
 DRAWINGS = {"skill": draw_skills, "passive": draw_passives, "portrait": draw_portraits, "state": draw_states, "sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
