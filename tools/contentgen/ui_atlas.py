@@ -141,6 +141,14 @@ CELLS = {
     "exp_fill": (0, 400, 248, 8, 1),
     "intone_back": (0, 412, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
+    # The team window: a member frame's backdrop with the sunken track of its bar, the bar's fill
+    # (the window narrows its cell) and the four professions' icons where the window asks for them.
+    "team_back": (0, 480, 176, 52, 1),
+    "team_bar_fill": (0, 536, 120, 12, 1),
+    "team_profession_0": (689, 790, 40, 40, 1),
+    "team_profession_1": (731, 790, 40, 40, 1),
+    "team_profession_2": (773, 790, 40, 40, 1),
+    "team_profession_3": (815, 790, 40, 40, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -653,6 +661,22 @@ def draw_status_bars(image):
     gauge(image, "intone_fill", (250, 220, 110), (200, 140, 30))
 
 
+def draw_team(image):
+    x, y, w, h, _ = CELLS["team_back"]
+    for yy in range(h):
+        shade = 18 + yy * 12 // h
+        image.fill(x, y + yy, w, 1, (shade, shade, shade + 12, 215))
+    image.frame(x, y, w, h, GOLD, BORDER_DARK)
+    # The bar's track one pixel around where the layout puts the bar.
+    track(image, x + 49, y + 23, 122, 14)
+    gauge(image, "team_bar_fill", (70, 200, 80), (20, 100, 30))
+    for number, metier in enumerate(METIERS):
+        name = "team_profession_{}".format(number)
+        paint(image, name, METIERS[metier])
+        x, y, w, h, _ = CELLS[name]
+        image.frame(x, y, w, h, GOLD, GOLD)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -676,6 +700,7 @@ def main():
     draw_skill_window(image)
     draw_target(image)
     draw_status_bars(image)
+    draw_team(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
