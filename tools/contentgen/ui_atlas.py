@@ -141,6 +141,14 @@ CELLS = {
     "exp_fill": (0, 400, 248, 8, 1),
     "intone_back": (0, 412, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
+    # The relation window: the rows' highlight (as wide as a row beside the scroll bar, as high
+    # as a friend row), the one-pixel slice of the lists' backdrop that the window stretches
+    # downwards, and the portraits of offline players beneath the online ones' columns (the role
+    # list's camp emblems, greyed).
+    "relation_row": (324, 20, 272, 56, 1),
+    "relation_panel": (736, 352, 288, 1, 1),
+    "portrait_offline_athens": (856, 705, 42, 42, 1),
+    "portrait_offline_sparta": (898, 705, 42, 42, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -653,6 +661,25 @@ def draw_status_bars(image):
     gauge(image, "intone_fill", (250, 220, 110), (200, 140, 30))
 
 
+# The highlight of a selected list row; the quest log's row highlight shares pixels with the
+# relation rows' and is painted in the same colour.
+LIST_HIGHLIGHT = (180, 140, 60, 200)
+
+
+def greyed(layers):
+    return [(shape, (sum(colour[:3]) // 3,) * 3) for shape, colour in layers]
+
+
+def draw_relation(image):
+    image.fill(*CELLS["relation_row"][:4], LIST_HIGHLIGHT)
+    x, y, w, h, _ = CELLS["relation_panel"]
+    image.fill(x, y, w, h, (18, 20, 28, 200))
+    image.put(x, y, (70, 76, 92))
+    image.put(x + w - 1, y, BORDER_DARK)
+    for camp, layers in CAMPS.items():
+        paint(image, "portrait_offline_" + camp, greyed(layers))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -676,6 +703,7 @@ def main():
     draw_skill_window(image)
     draw_target(image)
     draw_status_bars(image)
+    draw_relation(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
