@@ -221,6 +221,12 @@ MESSAGES = [
     ("RefuseRequest", "拒绝了您的好友请求。"),
     ("Had", "已将"),
     ("YourFriend", "加为您的好友。"),
+    # the relation window: a name already in the dungeon team, a dungeon-team member invited and
+    # not yet confirmed, and the appointment's question around the duty's name
+    ("IsInGroup", "已经在队伍中了。"),
+    ("WaitSure", "等待确认"),
+    ("To", "【"),
+    ("Question", "】吗？"),
     # the guild: its creation refused, by reason, as the notice beside the box's text; members
     # leaving or removed, the dissolution and an appointment (names go between the texts)
     ("Createsucceed", "公会创建成功！"),
