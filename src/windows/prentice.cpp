@@ -138,9 +138,9 @@ bool CPrentice::Init() {
     abandonButton_ = UI::ElementRef<UI::IGUIElement>(find(kAbandonButton));
     list_ = UI::ElementRef<UI::GUIListBox>(dynamic_cast<UI::GUIListBox*>(find(kPartnerList)));
     for (int i = 0; i < 3; ++i) texts_[i] = UI::ElementRef<UI::IGUIElement>(find(kListText + i));
-    for (const UI::IGUIElement* element : {whisperButton_.Get(), teamButton_.Get(), inviteButton_.Get(),
-                                           abandonButton_.Get(), static_cast<UI::IGUIElement*>(list_.Get()),
-                                           texts_[0].Get(), texts_[1].Get(), texts_[2].Get()}) {
+    for (const UI::IGUIElement* element :
+         {whisperButton_.Get(), teamButton_.Get(), inviteButton_.Get(), abandonButton_.Get(),
+          static_cast<UI::IGUIElement*>(list_.Get()), texts_[0].Get(), texts_[1].Get(), texts_[2].Get()}) {
         if (!element) {
             sbase::LogMsg("The master and apprentice page misses an element of the relation window");
             return false;
@@ -157,7 +157,8 @@ bool CPrentice::Init() {
 }
 
 bool CPrentice::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked || !event->caller) return false;
+    if (!event || event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked || !event->caller)
+        return false;
     switch (event->caller->GetID()) {
         case kInviteButton:
             InviteTarget();
@@ -237,7 +238,8 @@ void CPrentice::Abandon() {
             return;
         }
         const std::string name = ActiveRowName();
-        if (name.size() < kSentNameLimit + 1) platform::CopyAnsiField(record.second, sizeof record.second, name);
+        if (name.size() < kSentNameLimit + 1)
+            platform::CopyAnsiField(record.second, sizeof record.second, name);
         platform::CopyAnsiField(record.first, sizeof record.first, OwnName());
     } else {
         if (rows_.empty()) return;
@@ -287,7 +289,8 @@ void CPrentice::Refresh(const NetPacket& message) {
     listText_ = text;
     listNumbers_[0] = m.I32(kListNumbers);
     listNumbers_[1] = m.I32(kListNumbers + 4);
-    if (UI::IGUIElement* element = texts_[0].Get()) element->SetText(platform::AnsiToWideText(listText_).c_str());
+    if (UI::IGUIElement* element = texts_[0].Get())
+        element->SetText(platform::AnsiToWideText(listText_).c_str());
     for (int i = 0; i < 2; ++i)
         if (UI::IGUIElement* element = texts_[i + 1].Get())
             element->SetText(std::to_wstring(listNumbers_[i]).c_str());
@@ -343,7 +346,8 @@ void CPrentice::FillRow(int row, const Partner& partner) {
     UI::GUIListItem* item = list ? list->GetItem(row) : nullptr;
     if (!item) return;
     const size_t first = item->GetHighlight() ? 1 : 0;
-    UI::IGUIElement* texts[kRowTexts] = {item->GetChild(first), item->GetChild(first + 1), item->GetChild(first + 2)};
+    UI::IGUIElement* texts[kRowTexts] = {item->GetChild(first), item->GetChild(first + 1),
+                                         item->GetChild(first + 2)};
     if (!texts[0] || !texts[1] || !texts[2]) return;
     const std::wstring line = partner.online ? GetMapNameText(partner.line) : Text("Offline");
     texts[0]->SetText(platform::AnsiToWideText(partner.name).c_str());

@@ -144,7 +144,8 @@ bool CTeamUI::SetMember(int frame, const TeamMember* member, int tableIndex) {
     // A profession without an icon keeps the one shown.
     if (member->profession < kProfessions)
         if (UI::IGUIElement* icon = parts.icon.Get())
-            icon->SetTexturePos(kProfessionIcons[member->profession][0], kProfessionIcons[member->profession][1]);
+            icon->SetTexturePos(kProfessionIcons[member->profession][0],
+                                kProfessionIcons[member->profession][1]);
     SetText(parts.name, platform::AnsiToWideText(frames_[frame]->name));
     SetText(parts.number, std::to_wstring(member->values[2]));
     if (UI::IGUIElement* window = GetFrame()) window->SetVisible(true);
@@ -255,12 +256,12 @@ bool CTeamUI::OpenMenu(int frame, const UI::GUIEvent& event) {
     selectedName_ = member->name;
     // The menu's top left goes to the click; its size stays.
     const UI::GUIRect at = menu->GetRelativeRect();
-    menu->SetRect(UI::GUIRect{static_cast<float>(event.mouseY), static_cast<float>(event.mouseY) + at.Height(),
-                              static_cast<float>(event.mouseX), static_cast<float>(event.mouseX) + at.Width()});
+    menu->SetRect(
+        UI::GUIRect{static_cast<float>(event.mouseY), static_cast<float>(event.mouseY) + at.Height(),
+                    static_cast<float>(event.mouseX), static_cast<float>(event.mouseX) + at.Width()});
     const bool leader = MainPlayer && IsLeader(*MainPlayer);
     for (int i = 0; i < kMenuButtons; ++i)
-        if (UI::IGUIElement* button = menuButtons_[i].Get())
-            button->SetEnable(i >= kLeaderEntries || leader);
+        if (UI::IGUIElement* button = menuButtons_[i].Get()) button->SetEnable(i >= kLeaderEntries || leader);
     menu->SetVisible(true);
     if (g_pGUIManager) g_pGUIManager->BringToTop(menu);
     menu->UpdateRenderBuffer();
