@@ -31,6 +31,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/chat_ui.h"
 #include "windows/message_box_ui.h"
+#include "windows/prentice.h"
 #include "windows/relation_rows.h"
 #include "windows/special_msg_ui.h"
 #include "world/consortia.h"
@@ -584,6 +585,21 @@ TEST_F(RelationUITest, OnlyTheFirstThreePagesCanBeChosen) {
     EXPECT_FALSE(Visible(CRelationUI::kDutyMenu));
     for (int32_t id : {120500, 120900, 450200, 450300, 120600, CRelationUI::kWindowId})
         EXPECT_FALSE(Visible(id)) << id;
+}
+
+TEST_F(RelationUITest, OpeningAsksForTheApprenticeListOnceThePageIsReady) {
+    CPrentice* page = CPrentice::GetInstance();
+    window->Toggle();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(net.sent.empty());
+    window->Toggle();
+    EXPECT_FALSE(window->IsShown());
+    page->SetReady(true);
+    window->Toggle();
+    Bytes listRequest = Record(MSG_PRENTICE, 72);
+    listRequest[4] = 5;
+    EXPECT_EQ(net.sent, (std::vector<Bytes>{listRequest}));
+    CPrentice::DestroyInstance();
 }
 
 }  // namespace
