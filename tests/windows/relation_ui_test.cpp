@@ -71,6 +71,11 @@ Bytes RelationName(uint16_t type, const std::string& name, uint8_t value) {
     m[36] = value;
     return m;
 }
+Bytes RepInvitation(const std::string& name) {
+    Bytes m = Record(_MSG_REPETITION_INVITE_OK, 44);
+    PutText(m, 12, name);
+    return m;
+}
 Bytes TeamInvitation(const std::string& name) {
     Bytes m = Record(MSG_TEAM, 136);
     const int32_t id = kOwnId;
@@ -395,6 +400,15 @@ TEST_F(RelationUITest, TheNameBoxesAskOrTellWhyNot) {
          {},
          {L"Cid" + Msg("IsInGroup")},
          true},
+        {"a new dungeon-team member",
+         CRelationUI::kRepInvite,
+         450200,
+         450202,
+         CRelationUI::kRepInviteOk,
+         L"Dee",
+         {RepInvitation("Dee")},
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
