@@ -341,6 +341,17 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
+    # the NPC shop: the purchase notice's words, the short balances, the full bags; the talk's
+    # quest lines' states
+    ("BuyFormNPC", "您从商人处购买了"),
+    ("BindingGold", "绑定金币"),
+    ("NotEnoughBindingGold", "您的绑定金币不足。"),
+    ("NotEnoughMoney", "您的金钱不足，无法购买。"),
+    ("NotEnoughBijou", "您的钻石不足。"),
+    ("ItemFull", "您的背包已满。"),
+    ("QuestStatusComplete", "可完成"),
+    ("QuestStatusIncomplete", "未完成"),
+    ("QuestStatusFaild", "已失败"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
@@ -394,6 +405,9 @@ TOOLTIP_DESCRIPTIONS = [
     ("Swords", "单手剑"),
     ("SmallHealPotion", "恢复少量生命。"),
     ("Consumables", "消耗品"),
+    # the NPC shop's tab titles, by the page key of the page's first good
+    ("0", "杂货"),
+    ("1", "兵器"),
 ]
 
 # EquipName.dat: the sample items' names.
@@ -451,11 +465,25 @@ QUEST_FILES = {
 # The smith's greeting, by the key its talk answer names.
 NPC_DESCRIPTIONS = [
     ("smith_greeting", "铁匠擦了擦额头的汗：“要修兵器还是买把新的？城外的狼最近可不太平。”"),
+    # the talk's option lines: the services, and the scribe's scripted functions by their bit
+    ("Sell", "购买物品"),
+    ("Storage", "打开仓库"),
+    ("MasterInvite", "拜师收徒"),
+    ("Consortia", "创建公会"),
+    ("Designate", "鉴定称谓"),
+    ("scribe_greeting", "书记官翻开了账簿：“需要我替你办点什么？”"),
+    ("1", "学习生活技能"),
+    ("2", "兑换声望奖励"),
+    ("8", "修理全部装备"),
 ]
 
 # The error texts of the servers' codes, by "ERROR_" and the code in four upper-case hex digits.
 ERROR_MESSAGES = [
     ("ERROR_0007", "您的等级不在这个副本的要求范围内。"),
+    # founding a guild at an NPC: already in one, below level 30, no charter in the bags
+    ("ERROR_0359", "您已经加入了一个公会，无法再创建公会。"),
+    ("ERROR_035B", "您的等级不足30级，无法创建公会。"),
+    ("ERROR_035E", "您的背包中没有建会令，无法创建公会。"),
 ]
 
 # Titles (designations), by title id, and what each is given for.
