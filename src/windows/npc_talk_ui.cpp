@@ -81,7 +81,11 @@ bool NPCTalkUI::Init() {
     Listen(list);
     if (auto* frame = dynamic_cast<UI::GUIWindow*>(window)) frame->SetUseEsc(true);
     if (auto* box = dynamic_cast<UI::GUIContainer*>(body))
-        if (UI::GUIScrollBar* bar = box->GetScrollBar()) bar->SetTexture(nullptr);
+        if (UI::GUIScrollBar* bar = box->GetScrollBar()) {
+            // The body never scrolls: its words and list are laid out to fit.
+            bar->SetTexture(nullptr);
+            bar->SetVisible(false);
+        }
     body->SetTexture(nullptr);
     body->SetVisible(false);
     talk->SetTexture(nullptr);

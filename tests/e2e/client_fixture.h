@@ -73,6 +73,10 @@ protected:
     // data and answers the status windows' requests. Returns once the Trader stands in view
     // with the HP his data gives and the titles have arrived.
     void ReachTheWorldWithStatusPlay();
+    // The item scenario's role (its money and filled bags) enters beside the merchant of the NPC
+    // and quest scenario, whose talk offers its shop; returns once the bags are filled and the
+    // merchant stands in view.
+    void ReachTheWorldBesideTheMerchant();
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again

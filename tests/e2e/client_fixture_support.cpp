@@ -212,6 +212,22 @@ void ClientFixture::ReachTheWorldWithSkills() {
     }));
 }
 
+void ClientFixture::ReachTheWorldBesideTheMerchant() {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.items = peer::ItemPlay::kForgeWorks;
+    settings.roles.at(0).profession = 1;
+    settings.npcName = "npc_merchant";
+    settings.npcQuests = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled and the merchant in view", [] {
+        const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
+        return stones != nullptr && stones->base != nullptr &&
+               stones->base->id == peer::ItemScenario::kStone &&
+               GetMainModule().FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kNpcId)) !=
+                   nullptr;
+    }));
+}
+
 void ClientFixture::ReachTheWorldWithStatusPlay() {
     peer::PeerSettings settings = PeerDefaults();
     settings.mapIndex = 1;
