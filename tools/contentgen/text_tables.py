@@ -341,6 +341,9 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
+    # the money pad's captions as the warehouse opens it
+    ("StorageSave", "存入仓库的金钱"),
+    ("StorageLoad", "从仓库取出的金钱"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
