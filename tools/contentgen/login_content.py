@@ -102,6 +102,8 @@ NPC_INI = [
     "avatar_cap=0", "avatar_circle=0", "avatar_head=0", "avatar_gloves=0", "avatar_boots=0", "avatar_leggins=0",
     "avatar_sleeves=0", "avatar_twohand=0", "avatar_bow=0", "avatar_mainhand=0", "avatar_shield=0",
     "avatar_assistant=0", "name=队长", "Shadow=1.1", "",
+    # The scripted NPC whose functions open the function dialog.
+    "[npc_alchemist]", "MeshName=npc_smith.tms", "TextureName=npc_smith.rvo", "sex=1", "name=炼金师", "Shadow=1.2", "",
 ]
 
 PET_INI = [

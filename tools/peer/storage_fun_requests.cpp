@@ -38,7 +38,10 @@ std::optional<StorageRequest> ReadStorageRequest(const ByteReader& request, std:
                                         " with an item's fields");
         return r;
     }
-    if (r.storageSlot < -1 || r.storageSlot >= 128 || r.bag < -1 || r.bag > 3 || r.bagSlot < -1 ||
+    // A move inside a storage names the destination slot where a bag goes otherwise.
+    const bool insideStorage = r.into == 0 && r.bagSlot == -1 && r.bag != -1;
+    const int16_t lastBag = insideStorage ? 127 : 3;
+    if (r.storageSlot < -1 || r.storageSlot >= 128 || r.bag < -1 || r.bag > lastBag || r.bagSlot < -1 ||
         r.bagSlot > 23)
         return Refuse<R>(fault, "MSG_STORAGE_ITEM names a slot outside its storage or bags");
     if (r.into == 1 && (r.bag < 0 || r.bagSlot < 0 || r.storage != 0))

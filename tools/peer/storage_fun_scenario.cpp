@@ -2,6 +2,7 @@
 
 #include "peer/item_messages.h"
 #include "peer/npc_quest_messages.h"
+#include "peer/object_messages.h"
 #include "peer/peer_server.h"
 #include "peer/storage_fun_requests.h"
 
@@ -77,11 +78,7 @@ void StorageFunScenario::OnNpcFun(Link& link, const ByteReader& request) {
     ++functionRequests_;
     if (choice->values.size() == 1) {
         Log("function: page sent");
-        std::vector<uint8_t> cut = LuaFullWin(choice->npc, kFunction, ShortPageOptions(), 0);
-        cut.resize(92);
-        cut[0] = 92;
-        cut[1] = 0;
-        link.Send(std::move(cut));
+        link.Send(CutTo(LuaFullWin(choice->npc, kFunction, ShortPageOptions(), 0), 92));
         link.Send(LuaFullWin(choice->npc, kFunction, PageOptions(), 0));
         return;
     }
