@@ -110,6 +110,8 @@ NPC_INI = [
     "; functions 0x200, scripted functions 0b1011",
     "[npc_scribe]", "MeshName=null", "sex=0", "avatar_body=2190", "avatar_hair=0", "avatar_mainhand=0",
     "name=书记官", "Shadow=1.0", "",
+    # The scripted NPC whose functions open the function dialog.
+    "[npc_alchemist]", "MeshName=npc_smith.tms", "TextureName=npc_smith.rvo", "sex=1", "name=炼金师", "Shadow=1.2", "",
 ]
 
 PET_INI = [

@@ -352,6 +352,9 @@ MESSAGES = [
     ("QuestStatusComplete", "可完成"),
     ("QuestStatusIncomplete", "未完成"),
     ("QuestStatusFaild", "已失败"),
+    # the money pad's captions as the warehouse opens it
+    ("StorageSave", "存入仓库的金钱"),
+    ("StorageLoad", "从仓库取出的金钱"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
