@@ -341,6 +341,27 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
+    # the quest dialogue and the quest log: captions, categories, states, the count of held
+    # quests, refusals and the detail pane's report and explore states
+    ("QuestObjective", "任务目标"),
+    ("QuestReward", "任务奖励"),
+    ("AcceptReward", "你可以从以下奖励中选择一件："),
+    ("QuestIsFull", "任务日志已满，无法接受更多任务。"),
+    ("ChooseQuestReward", "请先选择一件奖励物品。"),
+    ("QuestSortStory", "剧情任务"),
+    ("QuestSortLoop", "循环任务"),
+    ("QuestSortFaction", "阵营任务"),
+    ("QuestSortDays", "日常任务"),
+    ("QuestSortConsortia", "公会任务"),
+    ("QuestCount", "任务数量："),
+    ("QuestStatusComplete", "完成"),
+    ("QuestStatusIncomplete", "未完成"),
+    ("QuestStatusFaild", "失败"),
+    ("FindPathError02", "目标不在当前地图，无法自动寻路。"),
+    ("FindPathError03", "探索任务的物品无法自动寻路。"),
+    ("Respond", "回复："),
+    ("ExplorerComplete", "已探索"),
+    ("ExplorerIncomplete", "未探索"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
@@ -447,6 +468,20 @@ QUEST_FILES = {
         ("EndText", "铁匠向你道谢，并送给你一件亲手打造的工具。"),
     ],
 }
+
+# The bounties the town's notice board hands out (quests 100 to 124), which the quest log's
+# search finds: each a title, a short text and an objective.
+for _n in range(25):
+    QUEST_FILES["{}.dat".format(100 + _n)] = [
+        ("Title", "悬赏{}".format(_n + 1)),
+        ("Details", "告示板上贴着一张新的悬赏。\n"),
+        ("Objectives", "完成悬赏的要求。\n"),
+        ("QuestText", "城里的人们需要帮助。"),
+        ("Append", "报酬丰厚。"),
+        ("Explorer1Status", "城北的山口"),
+        ("Explorer2Status", "河边的磨坊"),
+    ]
+
 
 # The smith's greeting, by the key its talk answer names.
 NPC_DESCRIPTIONS = [
