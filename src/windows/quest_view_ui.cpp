@@ -132,8 +132,7 @@ void QuestViewUI::ShowTitle(const QuestRecord& quest) {
     title->SetFontColor(colour >= 0 && colour < kColorTableCount ? ColorTable[colour] : ColorWhite);
 }
 
-int QuestViewUI::ShowTargets(UI::GUIListBox* list,
-                             const std::array<UI::ElementRef<UI::IGUIElement>, kSlots>& lines, bool items,
+int QuestViewUI::ShowTargets(const std::array<UI::ElementRef<UI::IGUIElement>, kSlots>& lines, bool items,
                              const QuestRecord& quest) {
     TextTable* texts = TextTable::Instance();
     const QuestRecord::Objective* targets = items ? quest.itemObjectives : quest.monsterObjectives;
@@ -148,12 +147,13 @@ int QuestViewUI::ShowTargets(UI::GUIListBox* list,
             questui::TargetLine(name, 0, targets[k].count, kProgressWidth).c_str());
         ++shown;
     }
-    for (int row = 0; row < kSlots; ++row) {
-        ShowElement(list->GetItem(row), row < shown);
-        ShowElement(lines[static_cast<size_t>(row)].Get(), row < shown);
-    }
-    list->SetVisible(shown > 0);
     return shown;
+}
+
+void QuestViewUI::ShowRows(UI::GUIListBox* list, int shown) {
+    // The list shows its rows anew when it is shown, hidden or resized: the rows come last.
+    list->SetVisible(shown > 0);
+    for (int row = 0; row < list->GetItemCount(); ++row) ShowElement(list->GetItem(row), row < shown);
 }
 
 void QuestViewUI::ShowRewards(const QuestRecord& quest, bool keepEnabling) {
@@ -213,11 +213,13 @@ void QuestViewUI::SetQuest(QuestRecord* quest) {
     details_.Get()->SetText(text.details.c_str());
     objectives_.Get()->SetText(text.objectives.c_str());
     appendText_.Get()->SetText(text.append.c_str());
-    const int items = ShowTargets(itemTargetList_.Get(), itemTargetLines_, true, *quest);
-    const int monsters = ShowTargets(monsterTargetList_.Get(), monsterTargetLines_, false, *quest);
+    const int items = ShowTargets(itemTargetLines_, true, *quest);
+    const int monsters = ShowTargets(monsterTargetLines_, false, *quest);
     // Nothing can be ticked while the quest is only offered.
     ShowRewards(*quest, false);
     Stack(*quest, items, monsters, true);
+    ShowRows(itemTargetList_.Get(), items);
+    ShowRows(monsterTargetList_.Get(), monsters);
     ShowButtons(true);
 }
 
@@ -239,8 +241,8 @@ void QuestViewUI::SetCompleteQuest(QuestRecord* quest) {
     const QuestText& text = questui::TextOf(questId_);
     appendText_.Get()->SetText(text.append.c_str());
     ShowButtons(false);
-    itemTargetList_.Get()->SetVisible(false);
-    monsterTargetList_.Get()->SetVisible(false);
+    ShowRows(itemTargetList_.Get(), 0);
+    ShowRows(monsterTargetList_.Get(), 0);
     const int rewards = questui::RewardCount(*quest);
     for (int k = 0; k < kSlots; ++k) {
         RewardSlot(k)->SetEnable(k < rewards);

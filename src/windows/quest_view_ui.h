@@ -50,10 +50,11 @@ private:
     QuestViewUI() = default;
 
     void ShowTitle(const QuestRecord& quest);
-    // Row k of a target list and its line show the target when there is one; the answer is how
-    // many targets the list shows.
-    int ShowTargets(UI::GUIListBox* list, const std::array<UI::ElementRef<UI::IGUIElement>, kSlots>& lines,
-                    bool items, const QuestRecord& quest);
+    // The target lines of a list take the quest's targets in order; the answer is how many.
+    int ShowTargets(const std::array<UI::ElementRef<UI::IGUIElement>, kSlots>& lines, bool items,
+                    const QuestRecord& quest);
+    // The list and its first `shown` rows show.
+    void ShowRows(UI::GUIListBox* list, int shown);
     void ShowRewards(const QuestRecord& quest, bool keepEnabling);
     // Stacks the body's texts, lists and slots; `gaps` puts 10 pixels above the reward caption
     // and the "AcceptReward" line, as the accepting view does.

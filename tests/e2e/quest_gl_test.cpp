@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/application.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
@@ -56,7 +57,7 @@ int CountInBags(int32_t itemId) {
     return found;
 }
 
-UI::IGUIElement* Element(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
+UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
 
 class QuestTest : public e2e::ClientFixture {
 protected:
@@ -95,8 +96,8 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
         PushMessage(peer::NpcQuestView(static_cast<int32_t>(peer::LoginSequence::kNpcId),
                                        NpcQuestScenario::kSmithQuest, NpcQuestScenario::DialogueQuest())));
     ASSERT_TRUE(WaitUntil("the dialogue", [&] { return view->IsShown(); }));
-    EXPECT_TRUE(Shown(Element(QuestViewUI::kFirstReward + 1)));
-    Click(Element(QuestViewUI::kAccept));
+    EXPECT_TRUE(Shown(ById(QuestViewUI::kFirstReward + 1)));
+    Click(ById(QuestViewUI::kAccept));
     ASSERT_TRUE(WaitUntil("the quest under way", [&] {
         const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
         return entry != nullptr && entry->state == peer::kQuestInProgress;
@@ -131,9 +132,9 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     Press(SDLK_q);
     ASSERT_TRUE(WaitUntil("the log", [&] { return log->IsShown(); }));
     EXPECT_EQ(log->selectedQuest, NpcQuestScenario::kSmithQuest);
-    const std::wstring wolfLine = Element(QuestInfoUI::kFirstMonsterLine)->GetText();
+    const std::wstring wolfLine = ById(QuestInfoUI::kFirstMonsterLine)->GetText();
     EXPECT_EQ(wolfLine.substr(wolfLine.size() - 3), L"1/1");
-    EXPECT_EQ(Element(360018)->GetText(), L"2/20");
+    EXPECT_EQ(ById(360018)->GetText(), L"2/20");
     Frames(10);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_log.png", Capture(), 8));
     Press(SDLK_q);
@@ -144,9 +145,9 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     view->Show(true);
     Frames(2);
     const int swords = CountInBags(NpcQuestScenario::kSecondRewardItem);
-    Click(Element(QuestViewUI::kFirstReward + kSecondReward));
+    Click(ById(QuestViewUI::kFirstReward + kSecondReward));
     ASSERT_EQ(view->GetChosenReward(), kSecondReward);
-    Click(Element(QuestViewUI::kComplete));
+    Click(ById(QuestViewUI::kComplete));
     ASSERT_TRUE(WaitUntil("the reward",
                           [&] { return MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest) == nullptr; }));
     Bytes complete = Request(kCompleteQuest, 16);

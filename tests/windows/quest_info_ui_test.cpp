@@ -60,7 +60,7 @@ TEST_F(QuestInfoUITest, OpeningShowsTheFirstQuestOfTheFirstCategoryThatHasOne) {
     // The categories stack without gaps, each list as tall as its rows.
     EXPECT_EQ(Top(360211), Bottom(360200));
     EXPECT_EQ(Bottom(360201) - Top(360201), 30.0f);
-    EXPECT_EQ(Top(360202), Bottom(360201));
+    EXPECT_EQ(Top(360212), Bottom(360201));
     EXPECT_EQ(Bottom(360200), Top(360200));
     EXPECT_EQ(Text(kCount), L"2/20");
 }

@@ -5,6 +5,7 @@
 #include "msg/message_id.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
 #include "windows/quest_windows_fixture.h"
 
 namespace {

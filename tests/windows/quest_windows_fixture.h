@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/application.h"
+#include "core/map_names.h"
 #include "core/scene_registry.h"
+#include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
@@ -46,6 +48,8 @@ protected:
         screen.Open(dir.path(), LoginStageScreen::Scripts::Off);
         if (HasFatalFailure()) return;
         worldtest::MakeNoticeFeed();
+        LoadMapNames();
+        ItemManager::Instance()->Load();
         ASSERT_TRUE(MessageBoxUI::GetInstance()->Init());
         view = QuestViewUI::GetInstance();
         ASSERT_TRUE(view->Init());
@@ -64,6 +68,7 @@ protected:
         QuestInfoUI::DestroyInstance();
         MessageBoxUI::DestroyInstance();
         worldtest::DropNoticeFeed();
+        ItemManager::Release();
         for (int32_t quest : touched_) {
             QuestRecord* record = QuestManager::Instance()->GetQuest(quest);
             record->Reset();
