@@ -110,7 +110,11 @@ bool QuestInfoUI::Init() {
         categoryTitles_[static_cast<size_t>(c)].Get()->SetText(texts->GetMessage(kCategoryKeys[c]));
         UI::GUIListBox* category = categoryLists_[static_cast<size_t>(c)].Get();
         category->SetTexture(nullptr);
-        if (UI::GUIScrollBar* bar = category->GetScrollBar()) bar->SetEnable(false);
+        // The list pane scrolls; the lists themselves are as tall as their rows.
+        if (UI::GUIScrollBar* bar = category->GetScrollBar()) {
+            bar->SetEnable(false);
+            bar->SetVisible(false);
+        }
         Listen(category);
     }
     LayOutCategories();

@@ -17,8 +17,6 @@ namespace questui {
 
 namespace {
 
-constexpr const char* kIconName = "Icon";
-
 QuestText FallbackText() {
     const std::wstring missing = TextTable::Instance()->GetMessage("WStringNull");
     QuestText text;
@@ -77,7 +75,8 @@ bool ShowReward(UI::IGUIElement* slot, const ItemData& reward) {
     slot->SetVisible(false);
     slot->SetEnable(false);
     slot->SetText(L"");
-    UI::IGUIElement* icon = slot->FindChildByName(kIconName);
+    // The slot's one child is its icon.
+    UI::IGUIElement* icon = slot->GetChild(0);
     if (icon != nullptr) icon->SetVisible(false);
     const ItemRecord record = RecordOf(reward);
     if (record.base == nullptr) return false;

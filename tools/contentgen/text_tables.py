@@ -483,6 +483,10 @@ for _n in range(25):
     ]
 
 
+# The names of the quest table's givers and responders, keyed by the names the table gives.
+QUEST_NPC_NAMES = [(name, name) for name in ("村长", "铁匠", "信使", "卫兵长", "祭司", "守护者")]
+
+
 # The smith's greeting, by the key its talk answer names.
 NPC_DESCRIPTIONS = [
     ("smith_greeting", "铁匠擦了擦额头的汗：“要修兵器还是买把新的？城外的狼最近可不太平。”"),
@@ -557,6 +561,8 @@ def main():
     files["QuestRegion.dat"] = key_table(QUEST_REGIONS)
     for name in ("NPCName",):
         files[name + ".dat"] = key_table([])
+    # The quest givers and responders, by the names the quest table gives them.
+    files["NPCName.dat"] = key_table(QUEST_NPC_NAMES)
     for name, sections in QUEST_FILES.items():
         files[os.path.join("Quest", name)] = quest_file(sections)
     for group, lines in enumerate(MONSTER_GROUPS, start=1):
