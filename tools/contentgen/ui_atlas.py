@@ -147,8 +147,8 @@ CELLS = {
     # two-pixel separator they widen.
     "quest_highlight": (444, 0, 233, 30, 1),
     "quest_reward_slot": (288, 896, 40, 40, 3),
-    "quest_slice": (288, 1016, 300, 1, 1),
-    "quest_separator": (600, 1016, 1, 2, 1),
+    "quest_slice": (336, 896, 300, 1, 1),
+    "quest_separator": (640, 896, 1, 2, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
