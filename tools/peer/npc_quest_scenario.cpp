@@ -22,6 +22,7 @@ void NpcQuestScenario::Install(PeerServer& server) {
     if (!on_) return;
     server.SetHandler(Port::kGame, kMsgNpcDataRequest,
                       [this](Link& link, const ByteReader& request) { OnDataRequest(link, request); });
+    InstallDialogue(server);
 }
 
 void NpcQuestScenario::Log(const std::string& line) const {
@@ -85,6 +86,7 @@ void NpcQuestScenario::OnTalk(Link& link, uint32_t npc) {
     const auto id = static_cast<int32_t>(npc);
     link.Send(TalkNpcAnswer(id, kNpcFirstValue, kNpcSecondValue, kGreetingKey));
     if (!visit.complete || visit.rewarded) return;
+    if (visit.acceptedInDialogue) return;
     // The reward dialogue is not in the client yet: talking to the NPC stands for choosing.
     visit.rewarded = true;
     Log("quest: quest " + std::to_string(kSmithQuest) + " rewarded");

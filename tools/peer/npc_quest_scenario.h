@@ -68,6 +68,17 @@ public:
     // player accepts it in the quest dialogue.
     static std::vector<uint8_t> Acceptance(uint32_t npc);
 
+    // The quest dialogue and quest log's requests (npc_quest_dialogue.cpp): the quest view and
+    // the acceptance answered with the dialogue's quest (two rewards to choose from), the hand-in
+    // rewarded with the chosen one, the cancel answered, the search with the notice board's 25
+    // bounties. A player who accepted through the dialogue hands the quest in through it, not by
+    // talking.
+    static QuestBlock DialogueQuest();
+    static std::vector<int32_t> Bounties();
+    static constexpr int32_t kSecondRewardItem = 1001;
+    int HandIns() const { return handIns_.load(); }
+    int Searches() const { return searches_.load(); }
+
     // Well-formed data requests answered, and those that asked a second time.
     int DataRequests() const { return dataRequests_.load(); }
     int RepeatedDataRequests() const { return repeatedDataRequests_.load(); }
@@ -84,8 +95,15 @@ private:
         int kills = 0;
         bool complete = false;
         bool rewarded = false;
+        bool acceptedInDialogue = false;
     };
 
+    void InstallDialogue(PeerServer& server);
+    void OnQuestView(Link& link, const ByteReader& request);
+    void OnAccept(Link& link, const ByteReader& request);
+    void OnHandIn(Link& link, const ByteReader& request);
+    void OnCancel(Link& link, const ByteReader& request);
+    void OnFindQuest(Link& link, const ByteReader& request);
     void OnDataRequest(Link& link, const ByteReader& request);
     void Log(const std::string& line) const;
 
@@ -97,6 +115,8 @@ private:
     std::atomic<int> talks_{0};
     std::atomic<int> rewards_{0};
     NpcShopScenario shop_;
+    std::atomic<int> handIns_{0};
+    std::atomic<int> searches_{0};
 };
 
 }  // namespace peer
