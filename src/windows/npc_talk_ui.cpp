@@ -20,7 +20,9 @@
 #include "ui/igui_manager.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_view_ui.h"
+#include "windows/npc_fun.h"
 #include "windows/npc_trade_ui.h"
+#include "windows/prentice.h"
 #include "windows/quest_view_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/storage_ui.h"
@@ -298,6 +300,11 @@ bool NPCTalkUI::RunOption(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(options_.size())) return true;
     const NpcTalkOption option = options_[static_cast<size_t>(index)];
     if ((functionMask_ & NPC_FUNCTION_SCRIPTED) != 0) {
+        if (CNpcFun* functions = CNpcFun::Find()) {
+            functions->ClearChoices();
+            functions->AddChoice(option.kind);
+            functions->SendRequest(option.kind, npc_.id);
+        }
         CloseAfterChoice();
         return false;
     }
@@ -332,9 +339,18 @@ bool NPCTalkUI::RunOption(int32_t index) {
             }
             return true;
         }
-        case NPC_FUNCTION_QUEST_HAND_IN:
+        case NPC_FUNCTION_QUEST_HAND_IN: {
+            CloseAfterChoice();
+            QuestRecord* record = QuestManager::Instance()->GetQuest(option.questId);
+            QuestViewUI* view = QuestViewUI::Find();
+            if (record == nullptr || view == nullptr) return true;
+            view->SetCompleteQuest(record);
+            view->Show(true);
+            return true;
+        }
         case NPC_FUNCTION_MASTER_INVITE:
             CloseAfterChoice();
+            if (CPrentice* prentice = CPrentice::Find()) prentice->Invite();
             return true;
         case NPC_FUNCTION_CONSORTIA:
             RunConsortia();

@@ -18,6 +18,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "windows/item_bags_ui.h"
+#include "windows/npc_fun.h"
 #include "windows/npc_trade_ui.h"
 #include "windows/quest_view_ui.h"
 #include "windows/storage_ui.h"
@@ -43,7 +44,7 @@ using worldtest::Life;
 
 const worldtest::WindowLife kWindows[] = {
     worldtest::NoticeFeedLife(), Life<ItemBagsUI>(),  Life<NPCTradeUI>(),
-    Life<StorageUI>(),           Life<QuestViewUI>(),
+    Life<StorageUI>(),           Life<QuestViewUI>(), Life<CNpcFun>(),
 };
 
 std::wstring Describe(const char* key) { return TextTable::Instance()->GetNPCDescription(key); }
@@ -295,10 +296,34 @@ TEST_F(NpcTalkTest, DesignateAsksForIdentificationAndOtherRowsDoNothing) {
     EXPECT_EQ(client.sent.size(), 1u);
 }
 
-TEST_F(NpcTalkTest, AScriptedOptionClosesTheTalkAndIsNotHandled) {
+TEST_F(NpcTalkTest, AScriptedOptionAsksForItsFunctionAndClosesTheTalk) {
     Talk(0x200, 0b1011);
-    EXPECT_FALSE(Click(1));
+    EXPECT_FALSE(Click(1)) << "left to the function dialog";
     EXPECT_FALSE(talk->IsShown());
+    ASSERT_EQ(client.sent.size(), 1u);
+    const std::vector<uint8_t>& request = client.sent[0];
+    ASSERT_EQ(request.size(), 92u);
+    int32_t fields[3] = {};
+    uint16_t type = 0;
+    std::memcpy(&type, request.data() + 2, 2);
+    std::memcpy(fields, request.data() + 4, sizeof fields);
+    EXPECT_EQ(type, MSG_NPCFUN);
+    EXPECT_EQ(fields[0], kMerchantId);
+    EXPECT_EQ(fields[1], 2) << "the second line's function";
+    EXPECT_EQ(fields[2], 2) << "the function is the first chosen value";
+    EXPECT_EQ(CNpcFun::Find()->GetChoices(), std::vector<int32_t>{2});
+}
+
+TEST_F(NpcTalkTest, AHandInOpensTheDialogueToCompleteTheQuest) {
+    merchant->finishQuests[0] = kCompleteQuest;
+    Hold(kCompleteQuest, 3);
+    Talk(0x2, 0);
+    ASSERT_EQ(talk->GetOptions().size(), 1u);
+    EXPECT_TRUE(Click(0));
+    EXPECT_FALSE(talk->IsShown());
+    EXPECT_TRUE(QuestViewUI::Find()->IsShown());
+    EXPECT_EQ(QuestViewUI::Find()->GetQuest(), &Record(kCompleteQuest));
+    EXPECT_TRUE(client.sent.empty());
 }
 
 }  // namespace
