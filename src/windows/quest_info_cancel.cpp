@@ -1,8 +1,24 @@
-// The quest log's cancel, which the confirmation box runs once the player agreed.
+// The quest log's cancel: the question first, the request once the player agreed.
+#include "data/text_table.h"
 #include "msg/cancel_quest_request.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
+#include "ui/gui_list_box.h"
+#include "windows/message_box_ui.h"
 #include "windows/quest_info_ui.h"
+
+void QuestInfoUI::AskCancel() {
+    MessageBoxUI* box = MessageBoxUI::Find();
+    if (box == nullptr || box->IsShown()) return;
+    bool selected = false;
+    for (const auto& list : categoryLists_) selected = selected || list.Get()->GetActive() >= 0;
+    if (!selected) return;
+    box->Show(true);
+    box->code = MSGBOX_QUEST_CANCEL;
+    box->SetButtons(MSGBOX_OK_CANCEL);
+    box->SetModalArea(GetFrame()->GetAbsoluteRect());
+    box->SetText(TextTable::Instance()->GetMessage("QuestCancel"));
+}
 
 void QuestInfoUI::SendCancel() {
     if (selectedQuest == -1) return;

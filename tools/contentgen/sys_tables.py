@@ -263,6 +263,16 @@ QUESTS = [
       ("CreatureMapID", 3), ("Class", 3), ("Belief", 1)]),
     (1999, 4, 50, 60, 4, "1000,1000", "守护者", "守护者", 4, [("Faction", 1), ("ExplorerMapID", "4")]),
 ]
+# The notice board's bounties, 100 to 124, given on maps 1 and 2 in turn, in every category:
+# wolves to hunt (two kinds), fangs to bring, places to explore beside an item to use.
+QUESTS += [
+    (100 + n, n % 5, 1, 60, 1 + n % 2, "{},{}".format(110 + n, 120 + n), "铁匠", "铁匠", n % 5,
+     [[("Creature1", "130,140"), ("Creature2", "150,160"), ("CreatureMapID", 1)],
+      [("Item1", "128,132"), ("Item2", "129,133"), ("ItemMapID", 1)],
+      [("Item1", "128,132"), ("ItemMapID", 1), ("ExplorerMapID", "1,1"),
+       ("ExplorerMapPosition", "134,126,136,128")]][n % 3])
+    for n in range(25)
+]
 
 
 def quest_xml():

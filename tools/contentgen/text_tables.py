@@ -347,6 +347,37 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
+    # the NPC shop: the purchase notice's words, the short balances, the full bags
+    ("BuyFormNPC", "您从商人处购买了"),
+    ("BindingGold", "绑定金币"),
+    ("NotEnoughBindingGold", "您的绑定金币不足。"),
+    ("NotEnoughMoney", "您的金钱不足，无法购买。"),
+    ("NotEnoughBijou", "您的钻石不足。"),
+    ("ItemFull", "您的背包已满。"),
+    # the money pad's captions as the warehouse opens it
+    ("StorageSave", "存入仓库的金钱"),
+    ("StorageLoad", "从仓库取出的金钱"),
+    # the quest dialogue and the quest log: captions, categories, states, the count of held
+    # quests, refusals and the detail pane's report and explore states
+    ("QuestObjective", "任务目标"),
+    ("QuestReward", "任务奖励"),
+    ("AcceptReward", "你可以从以下奖励中选择一件："),
+    ("QuestIsFull", "任务日志已满，无法接受更多任务。"),
+    ("ChooseQuestReward", "请先选择一件奖励物品。"),
+    ("QuestSortStory", "剧情任务"),
+    ("QuestSortLoop", "循环任务"),
+    ("QuestSortFaction", "阵营任务"),
+    ("QuestSortDays", "日常任务"),
+    ("QuestSortConsortia", "公会任务"),
+    ("QuestCount", "任务数量："),
+    ("QuestStatusComplete", "完成"),
+    ("QuestStatusIncomplete", "未完成"),
+    ("QuestStatusFaild", "失败"),
+    ("FindPathError02", "目标不在当前地图，无法自动寻路。"),
+    ("FindPathError03", "探索任务的物品无法自动寻路。"),
+    ("Respond", "回复："),
+    ("ExplorerComplete", "已探索"),
+    ("ExplorerIncomplete", "未探索"),
     # the team window: a clicked member who is not in view
     ("TeamateOutside", "该队友不在视野范围内。"),
     # master and apprentice: the strip's refusals, the invitation's notices, the abandon button
@@ -427,6 +458,9 @@ TOOLTIP_DESCRIPTIONS = [
     ("Swords", "单手剑"),
     ("SmallHealPotion", "恢复少量生命。"),
     ("Consumables", "消耗品"),
+    # the NPC shop's tab titles, by the page key of the page's first good
+    ("0", "杂货"),
+    ("1", "兵器"),
 ]
 
 # EquipName.dat: the sample items' names.
@@ -481,14 +515,46 @@ QUEST_FILES = {
     ],
 }
 
+# The bounties the town's notice board hands out (quests 100 to 124), which the quest log's
+# search finds: each a title, a short text and an objective.
+for _n in range(25):
+    QUEST_FILES["{}.dat".format(100 + _n)] = [
+        ("Title", "悬赏{}".format(_n + 1)),
+        ("Details", "告示板上贴着一张新的悬赏。\n"),
+        ("Objectives", "完成悬赏的要求。\n"),
+        ("QuestText", "城里的人们需要帮助。"),
+        ("Append", "报酬丰厚。"),
+        ("Explorer1Status", "城北的山口"),
+        ("Explorer2Status", "河边的磨坊"),
+    ]
+
+
+# The names of the quest table's givers and responders, keyed by the names the table gives.
+QUEST_NPC_NAMES = [(name, name) for name in ("村长", "铁匠", "信使", "卫兵长", "祭司", "守护者")]
+
+
 # The smith's greeting, by the key its talk answer names.
 NPC_DESCRIPTIONS = [
     ("smith_greeting", "铁匠擦了擦额头的汗：“要修兵器还是买把新的？城外的狼最近可不太平。”"),
+    # the talk's option lines: the services, and the scribe's scripted functions by their bit
+    ("Sell", "购买物品"),
+    ("Storage", "打开仓库"),
+    ("MasterInvite", "拜师收徒"),
+    ("Consortia", "创建公会"),
+    ("Designate", "鉴定称谓"),
+    ("scribe_greeting", "书记官翻开了账簿：“需要我替你办点什么？”"),
+    ("1", "学习生活技能"),
+    ("2", "兑换声望奖励"),
+    ("8", "修理全部装备"),
 ]
 
 # The error texts of the servers' codes, by "ERROR_" and the code in four upper-case hex digits.
 ERROR_MESSAGES = [
     ("ERROR_0007", "您的等级不在这个副本的要求范围内。"),
+    # founding a guild at an NPC: already in one, below level 30, no charter in the bags
+    ("ERROR_0359", "您已经加入了一个公会，无法再创建公会。"),
+    ("ERROR_035B", "您的等级不足30级，无法创建公会。"),
+    ("ERROR_035E", "您的背包中没有建会令，无法创建公会。"),
 ]
 
 # Titles (designations), by title id, and what each is given for.
@@ -555,6 +621,8 @@ def main():
     files["QuestRegion.dat"] = key_table(QUEST_REGIONS)
     for name in ("NPCName",):
         files[name + ".dat"] = key_table([])
+    # The quest givers and responders, by the names the quest table gives them.
+    files["NPCName.dat"] = key_table(QUEST_NPC_NAMES)
     for name, sections in QUEST_FILES.items():
         files[os.path.join("Quest", name)] = quest_file(sections)
     for group, lines in enumerate(MONSTER_GROUPS, start=1):

@@ -114,7 +114,7 @@ CELLS = {
     # node that cannot be learned, the learn button (four states) and the arrows between nodes;
     # the one-pixel slice of the list and tree panels' backdrop, which the window stretches 397 times
     # downwards.
-    "skill_node_frame": (640, 0, 40, 40, 1),
+    "skill_node_frame": (800, 0, 40, 40, 1),
     "skill_shade": (684, 0, 36, 36, 1),
     "skill_learn": (720, 0, 16, 16, 4),
     "skill_arrow_down": (740, 0, 12, 28, 1),
@@ -141,6 +141,14 @@ CELLS = {
     "exp_fill": (0, 400, 248, 8, 1),
     "intone_back": (0, 412, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
+    # The quest windows: the highlight of a quest log row (where the rows ask for it; the
+    # relation rows' highlight overlaps it and is painted in the same colour), the reward slots
+    # (unchecked, checked, disabled), the one-pixel backdrop slice the windows stretch and the
+    # two-pixel separator they widen.
+    "quest_highlight": (444, 0, 233, 30, 1),
+    "quest_reward_slot": (288, 896, 40, 40, 3),
+    "quest_slice": (336, 896, 300, 1, 1),
+    "quest_separator": (640, 896, 1, 2, 1),
     # The team window: a member frame's backdrop with the sunken track of its bar, the bar's fill
     # (the window narrows its cell) and the four professions' icons where the window asks for them.
     "team_back": (0, 480, 176, 52, 1),
@@ -580,6 +588,24 @@ def draw_bags(image):
     image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
 
 
+# The highlight colour of list rows that ask for a cell of their own.
+ROW_HIGHLIGHT = (180, 140, 60, 200)
+
+
+def draw_quest_windows(image):
+    x, y, w, h, _ = CELLS["quest_highlight"]
+    image.fill(x, y, w, h, ROW_HIGHLIGHT)
+    for k, (sx, sy, sw, sh) in enumerate(states("quest_reward_slot")):
+        rim = [BORDER_DARK, GOLD, (70, 70, 70)][k]
+        image.fill(sx, sy, sw, sh, (12, 14, 22, 255))
+        image.frame(sx, sy, sw, sh, rim, rim)
+        image.frame(sx + 1, sy + 1, sw - 2, sh - 2, (52, 56, 70), (34, 36, 48))
+    x, y, w, h, _ = CELLS["quest_slice"]
+    image.fill(x, y, w, h, (18, 20, 30, 200))
+    x, y, w, h, _ = CELLS["quest_separator"]
+    image.fill(x, y, w, h, (70, 60, 40, 255))
+
+
 def draw_skill_window(image):
     x, y, w, h, _ = CELLS["skill_node_frame"]
     image.fill(x, y, w, h, (12, 14, 22, 255))
@@ -725,6 +751,7 @@ def main():
     draw_forge(image)
     draw_bags(image)
     draw_skill_window(image)
+    draw_quest_windows(image)
     draw_target(image)
     draw_status_bars(image)
     draw_team(image)

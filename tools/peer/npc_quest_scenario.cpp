@@ -18,9 +18,11 @@ constexpr uint8_t kMoney = 2;
 
 void NpcQuestScenario::Install(PeerServer& server) {
     server_ = &server;
+    shop_.Install(server, on_);
     if (!on_) return;
     server.SetHandler(Port::kGame, kMsgNpcDataRequest,
                       [this](Link& link, const ByteReader& request) { OnDataRequest(link, request); });
+    InstallDialogue(server);
 }
 
 void NpcQuestScenario::Log(const std::string& line) const {
@@ -84,6 +86,7 @@ void NpcQuestScenario::OnTalk(Link& link, uint32_t npc) {
     const auto id = static_cast<int32_t>(npc);
     link.Send(TalkNpcAnswer(id, kNpcFirstValue, kNpcSecondValue, kGreetingKey));
     if (!visit.complete || visit.rewarded) return;
+    if (visit.acceptedInDialogue) return;
     // The reward dialogue is not in the client yet: talking to the NPC stands for choosing.
     visit.rewarded = true;
     Log("quest: quest " + std::to_string(kSmithQuest) + " rewarded");

@@ -7,6 +7,7 @@
 
 #include "peer/byte_reader.h"
 #include "peer/npc_quest_messages.h"
+#include "peer/npc_shop_scenario.h"
 
 namespace peer {
 
@@ -45,7 +46,9 @@ public:
     static constexpr uint16_t kFangTarget = 201;
     // The greeting's key in NPCDescription.dat, and the two values the talk answer carries.
     static constexpr const char* kGreetingKey = "smith_greeting";
-    static constexpr int32_t kNpcFirstValue = 3;
+    // The first value is the NPC's function mask: it sells, keeps the warehouse, takes masters'
+    // invitations, and gives and takes back quests (0x127, the merchant of NPC.ini).
+    static constexpr int32_t kNpcFirstValue = 0x127;
     static constexpr int32_t kNpcSecondValue = 7;
     static constexpr int32_t kWarehouseSlots = 48;
     // Quest 12's rewards: its money and bijou, the blade to choose, and what the reward message
@@ -65,11 +68,24 @@ public:
     // player accepts it in the quest dialogue.
     static std::vector<uint8_t> Acceptance(uint32_t npc);
 
+    // The quest dialogue and quest log's requests (npc_quest_dialogue.cpp): the quest view and
+    // the acceptance answered with the dialogue's quest (two rewards to choose from), the hand-in
+    // rewarded with the chosen one, the cancel answered, the search with the notice board's 25
+    // bounties. A player who accepted through the dialogue hands the quest in through it, not by
+    // talking.
+    static QuestBlock DialogueQuest();
+    static std::vector<int32_t> Bounties();
+    static constexpr int32_t kSecondRewardItem = 1001;
+    int HandIns() const { return handIns_.load(); }
+    int Searches() const { return searches_.load(); }
+
     // Well-formed data requests answered, and those that asked a second time.
     int DataRequests() const { return dataRequests_.load(); }
     int RepeatedDataRequests() const { return repeatedDataRequests_.load(); }
     int Talks() const { return talks_.load(); }
     int Rewards() const { return rewards_.load(); }
+    // The NPC's shop and title identification, installed with the scenario.
+    const NpcShopScenario& Shop() const { return shop_; }
 
 private:
     struct Visit {
@@ -79,8 +95,15 @@ private:
         int kills = 0;
         bool complete = false;
         bool rewarded = false;
+        bool acceptedInDialogue = false;
     };
 
+    void InstallDialogue(PeerServer& server);
+    void OnQuestView(Link& link, const ByteReader& request);
+    void OnAccept(Link& link, const ByteReader& request);
+    void OnHandIn(Link& link, const ByteReader& request);
+    void OnCancel(Link& link, const ByteReader& request);
+    void OnFindQuest(Link& link, const ByteReader& request);
     void OnDataRequest(Link& link, const ByteReader& request);
     void Log(const std::string& line) const;
 
@@ -91,6 +114,9 @@ private:
     std::atomic<int> repeatedDataRequests_{0};
     std::atomic<int> talks_{0};
     std::atomic<int> rewards_{0};
+    NpcShopScenario shop_;
+    std::atomic<int> handIns_{0};
+    std::atomic<int> searches_{0};
 };
 
 }  // namespace peer

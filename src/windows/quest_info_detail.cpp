@@ -1,0 +1,275 @@
+// The quest log's detail pane: one held quest with its targets and the player's progress, where
+// and to whom to report, its rewards; its lines walk the player to what they name.
+#include <algorithm>
+#include <string>
+
+#include "core/application.h"
+#include "core/main_module.h"
+#include "core/scene_registry.h"
+#include "data/constant_tables.h"
+#include "data/quest_manager.h"
+#include "data/text_table.h"
+#include "ui/color.h"
+#include "ui/gui_container.h"
+#include "ui/gui_scroll_bar.h"
+#include "ui/gui_text.h"
+#include "ui/igui_manager.h"
+#include "windows/quest_info_ui.h"
+#include "windows/quest_reward_slots.h"
+#include "windows/special_msg_ui.h"
+#include "world/player.h"
+#include "world/quest_entry.h"
+
+namespace {
+
+constexpr float kTitleTop = 4.0f;
+constexpr float kGap = 10.0f;
+constexpr int kProgressWidth = 6;
+const Color kGreen(0.0f, 1.0f, 0.0f, 1.0f);
+
+void Notice(const char* key) {
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
+        notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(key));
+}
+
+void SetText(UI::IGUIElement* element, const std::wstring& text) {
+    if (element != nullptr) element->SetText(text.c_str());
+}
+
+void ShowGreenLine(UI::IGUIElement* line, const std::wstring& text) {
+    line->SetVisible(true);
+    line->SetResponseMouse(true);
+    line->SetFontColor(kGreen);
+    line->SetText(text.c_str());
+}
+
+int ExplorePoints(const QuestRecord& record) {
+    return static_cast<int>(std::min<size_t>(record.explorerPoints.size(), QuestInfoUI::kSlots));
+}
+
+}  // namespace
+
+bool QuestInfoUI::RequireDetail() {
+    Require(title_, 360020);
+    Require(questText_, 360021);
+    Require(objectives_, 360022);
+    for (int k = 0; k < kSlots; ++k) {
+        const auto i = static_cast<size_t>(k);
+        Require(sharedLines_[i], kFirstSharedLine + k);
+        Require(monsterLines_[i], kFirstMonsterLine + k);
+        Require(rewardSlots_[i], kFirstRewardSlot + k);
+    }
+    Require(respond_, 360031);
+    Require(responderName_, kResponderName);
+    Require(rewardCaption_, 360034);
+    Require(acceptRewardLine_, 360035);
+    Require(appendText_, 360036);
+    if (IsInert()) return false;
+    for (UI::IGUIElement* text : {title_.Get(), questText_.Get(), respond_.Get(), rewardCaption_.Get(),
+                                  acceptRewardLine_.Get(), appendText_.Get()}) {
+        text->SetTexture(nullptr);
+        text->SetIgnoreMouse(true);
+    }
+    objectives_.Get()->SetTexture(nullptr);
+    for (int k = 0; k < kSlots; ++k) {
+        const auto i = static_cast<size_t>(k);
+        for (UI::IGUIElement* line : {sharedLines_[i].Get(), monsterLines_[i].Get()}) {
+            line->SetVisible(false);
+            Listen(line);
+        }
+        rewardSlots_[i].Get()->SetVisible(false);
+        Listen(rewardSlots_[i].Get());
+    }
+    responderName_.Get()->SetVisible(false);
+    Listen(responderName_.Get());
+    return true;
+}
+
+UI::IGUIElement* QuestInfoUI::StatusChild(int line) {
+    auto& status = sharedStatus_[static_cast<size_t>(line)];
+    if (status || g_pGUIManager == nullptr) return status.Get();
+    UI::IGUIElement* parent = sharedLines_[static_cast<size_t>(line)].Get();
+    const UI::GUIRect rect = parent->GetRelativeRect();
+    // Made once for the life of the line: the right part of the line, over its own text.
+    UI::GUIText* text = g_pGUIManager->AddText(
+        UI::GUIRect{0.0f, rect.Height(), rect.Width() * 0.6f, rect.Width()}, parent, -1);
+    text->Create(nullptr, parent->font, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    text->SetTexture(nullptr);
+    text->SetIgnoreMouse(true);
+    status = UI::ElementRef<UI::IGUIElement>(text);
+    return text;
+}
+
+void QuestInfoUI::ShowStatusChildren(const QuestEntry& quest) {
+    if (IsInert() || !title_ || quest.record == nullptr) return;
+    const int explore = ExplorePoints(*quest.record);
+    for (int k = 0; k < kSlots; ++k) {
+        if (k < explore) {
+            SetText(StatusChild(k), questui::StatusText(quest.state));
+        } else {
+            sharedLines_[static_cast<size_t>(k)].Get()->SetVisible(false);
+        }
+    }
+}
+
+void QuestInfoUI::ClearDetail() {
+    selectedQuest = -1;
+    if (IsInert() || !title_) return;
+    detailPane_.Get()->SetVisible(false);
+    for (UI::IGUIElement* text :
+         {title_.Get(), questText_.Get(), objectives_.Get(), appendText_.Get(), rewardCaption_.Get(),
+          acceptRewardLine_.Get(), respond_.Get(), responderName_.Get()})
+        text->SetText(L"");
+    for (int k = 0; k < kSlots; ++k) {
+        const auto i = static_cast<size_t>(k);
+        sharedLines_[i].Get()->SetVisible(false);
+        monsterLines_[i].Get()->SetVisible(false);
+        rewardSlots_[i].Get()->SetVisible(false);
+    }
+}
+
+void QuestInfoUI::ShowDetail(const QuestEntry& quest) {
+    if (quest.record == nullptr) return;
+    selectedQuest = quest.record->questId;
+    if (IsInert() || !title_) return;
+    const QuestRecord& record = *quest.record;
+    const QuestInfo* info = QuestManager::Instance()->GetQuestInfo(selectedQuest);
+    const QuestText& text = questui::TextOf(selectedQuest);
+    TextTable* texts = TextTable::Instance();
+
+    SetText(title_.Get(), text.title);
+    if (info != nullptr) {
+        const bool listed = info->nameColor >= 0 && info->nameColor < kColorTableCount;
+        title_.Get()->SetFontColor(listed ? ColorTable[info->nameColor] : ColorWhite);
+    }
+    SetText(questText_.Get(), text.questText);
+    SetText(objectives_.Get(), text.objectives);
+    SetText(appendText_.Get(), text.append);
+    SetText(rewardCaption_.Get(), texts->GetMessage("QuestReward"));
+    SetText(acceptRewardLine_.Get(), texts->GetMessage("AcceptReward"));
+    std::wstring respond = std::wstring(texts->GetMessage("Respond")) + L"\n";
+    if (info != nullptr) {
+        respond += std::wstring(GetMapNameText(info->responderMap)) + L" (" +
+                   std::to_wstring(static_cast<int32_t>(info->responder.x)) + L"," +
+                   std::to_wstring(static_cast<int32_t>(info->responder.y)) + L")\n";
+        UI::IGUIElement* responder = responderName_.Get();
+        responder->SetText(texts->GetNPCName(info->responderName.c_str()));
+        responder->SetFontColor(kGreen);
+        responder->SetVisible(true);
+    }
+    SetText(respond_.Get(), respond);
+    FillTargets(quest, info);
+    for (int k = 0; k < kSlots; ++k)
+        questui::ShowReward(rewardSlots_[static_cast<size_t>(k)].Get(), record.rewardItems[k]);
+    StackDetail(quest);
+    UI::GUIContainer* pane = detailPane_.Get();
+    pane->SetVisible(true);
+    if (UI::GUIScrollBar* bar = pane->GetScrollBar()) bar->SetScrollPos(0.0f);
+    GetFrame()->UpdateRenderBuffer();
+}
+
+void QuestInfoUI::FillTargets(const QuestEntry& quest, const QuestInfo*) {
+    const QuestRecord& record = *quest.record;
+    TextTable* texts = TextTable::Instance();
+    const QuestText& text = questui::TextOf(record.questId);
+    for (int k = 0; k < kSlots; ++k) {
+        UI::IGUIElement* line = monsterLines_[static_cast<size_t>(k)].Get();
+        const QuestRecord::Objective& target = record.monsterObjectives[k];
+        if (!questui::IsTarget(target.key)) {
+            line->SetVisible(false);
+            continue;
+        }
+        ShowGreenLine(line, questui::TargetLine(texts->GetQuestMonster(target.key), quest.counters[k],
+                                                target.count, kProgressWidth));
+    }
+    const int explore = ExplorePoints(record);
+    for (int k = 0; k < kSlots; ++k) {
+        UI::IGUIElement* line = sharedLines_[static_cast<size_t>(k)].Get();
+        if (k >= explore) {
+            line->SetVisible(false);
+            continue;
+        }
+        ShowGreenLine(line, text.explorerStatus[k]);
+        const bool explored = record.explorerPoints[static_cast<size_t>(k)]->explored != 0;
+        SetText(StatusChild(k), texts->GetMessage(explored ? "ExplorerComplete" : "ExplorerIncomplete"));
+    }
+    for (int k = 0; k < kSlots; ++k) {
+        const QuestRecord::Objective& target = record.itemObjectives[k];
+        if (!questui::IsTarget(target.key)) continue;
+        SetText(StatusChild(k), L"");
+        ShowGreenLine(
+            sharedLines_[static_cast<size_t>(k)].Get(),
+            questui::TargetLine(texts->GetQuestItem(target.key), quest.counters[QuestEntry::kUseCounters + k],
+                                target.count, kProgressWidth));
+    }
+}
+
+void QuestInfoUI::StackDetail(const QuestEntry& quest) {
+    const QuestRecord& record = *quest.record;
+    float y = questui::PlaceAt(title_.Get(), kTitleTop);
+    y = questui::PlaceAt(objectives_.Get(), y);
+    // The shared lines hold an explore point or an item target each; the monster lines follow
+    // the last one that shows.
+    float targetsBottom = y;
+    for (int k = 0; k < kSlots; ++k) {
+        UI::IGUIElement* line = sharedLines_[static_cast<size_t>(k)].Get();
+        const float bottom =
+            questui::PlaceAt(line, y + static_cast<float>(k) * line->GetRelativeRect().Height());
+        if (line->visible) targetsBottom = std::max(targetsBottom, bottom);
+    }
+    const float monstersTop = targetsBottom;
+    for (int k = 0; k < kSlots; ++k) {
+        UI::IGUIElement* line = monsterLines_[static_cast<size_t>(k)].Get();
+        const float bottom =
+            questui::PlaceAt(line, monstersTop + static_cast<float>(k) * line->GetRelativeRect().Height());
+        if (line->visible) targetsBottom = std::max(targetsBottom, bottom);
+    }
+    y = questui::PlaceAt(respond_.Get(), targetsBottom + kGap);
+    y = questui::PlaceAt(responderName_.Get(), y);
+    y = questui::PlaceAt(questText_.Get(), y + kGap);
+    y = questui::PlaceAt(rewardCaption_.Get(), y + kGap);
+    const bool rewarded = questui::RewardCount(record) > 0;
+    acceptRewardLine_.Get()->SetVisible(rewarded);
+    y = questui::PlaceAt(acceptRewardLine_.Get(), y);
+    float slotsBottom = y;
+    for (auto& slot : rewardSlots_) slotsBottom = std::max(slotsBottom, questui::PlaceAt(slot.Get(), y));
+    questui::PlaceAt(appendText_.Get(),
+                     (rewarded ? slotsBottom : questui::BottomOf(rewardCaption_.Get())) + kGap);
+}
+
+void QuestInfoUI::WalkTo(int32_t map, float x, float y) {
+    if (MainPlayer != nullptr && static_cast<int32_t>(MainPlayer->mapId) == map) {
+        startWalk_(x, y);
+        return;
+    }
+    Notice("FindPathError02");
+}
+
+bool QuestInfoUI::WalkFromDetail(const UI::IGUIElement* caller, bool* handled) {
+    int shared = -1, monster = -1;
+    for (int k = 0; k < kSlots; ++k) {
+        if (caller == sharedLines_[static_cast<size_t>(k)].Get()) shared = k;
+        if (caller == monsterLines_[static_cast<size_t>(k)].Get()) monster = k;
+    }
+    if (caller != responderName_.Get() && shared < 0 && monster < 0) return false;
+    *handled = false;
+    const QuestInfo* info = QuestManager::Instance()->GetQuestInfo(selectedQuest);
+    const QuestRecord* record = QuestManager::Instance()->GetQuest(selectedQuest);
+    if (info == nullptr || record == nullptr) {
+        *handled = true;
+        return true;
+    }
+    if (caller == responderName_.Get()) {
+        WalkTo(info->responderMap, info->responder.x, info->responder.y);
+    } else if (shared >= 0) {
+        if (!record->explorerPoints.empty()) {
+            Notice("FindPathError03");
+            *handled = true;
+            return true;
+        }
+        WalkTo(info->itemMap, info->items[shared].x, info->items[shared].y);
+    } else {
+        WalkTo(info->creatureMap, info->creatures[monster].x, info->creatures[monster].y);
+    }
+    return true;
+}

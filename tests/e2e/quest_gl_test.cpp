@@ -1,0 +1,163 @@
+// A quest as a player meets it, the peer playing the smith of the sample data: its dialogue's
+// accept button takes the quest, the wolf felled by clicks completes it, Q opens the log with the
+// wolf counted, and the dialogue hands the quest in with the reward the player clicked. Every
+// request reaches the peer byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/main_module.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/quest_manager.h"
+#include "data/text_table.h"
+#include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
+#include "peer/fight_scenario.h"
+#include "peer/login_sequence.h"
+#include "peer/npc_quest_messages.h"
+#include "peer/npc_quest_scenario.h"
+#include "peer/request_recorder.h"
+#include "support/temp_dir.h"
+#include "ui/gui_element.h"
+#include "ui/igui_manager.h"
+#include "windows/quest_info_ui.h"
+#include "windows/quest_view_ui.h"
+#include "world/bag.h"
+#include "world/game_object.h"
+#include "world/player.h"
+#include "world/quest_entry.h"
+
+namespace {
+
+using e2e::Bytes;
+using e2e::OfTypes;
+using e2e::Put32;
+using e2e::Request;
+using peer::NpcQuestScenario;
+
+constexpr uint16_t kAcceptQuest = 10072, kCompleteQuest = 10074, kFindQuest = 10079;
+constexpr int32_t kWolfHp = 100;
+constexpr int kSecondReward = 1;
+
+CGameObject* Object(uint32_t id) {
+    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
+}
+
+int CountInBags(int32_t itemId) {
+    int found = 0;
+    for (int32_t bag = 0; bag < 4; ++bag)
+        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
+            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
+            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
+        }
+    return found;
+}
+
+UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
+
+class QuestTest : public e2e::ClientFixture {
+protected:
+    peer::PeerSettings Settings() const {
+        peer::PeerSettings settings = PeerDefaults();
+        settings.mapIndex = 1;
+        settings.monsterName = "wolf";
+        settings.npcName = "npc_smith";
+        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        settings.monsterLeave = peer::MonsterLeave::kNever;
+        settings.fight = peer::FightScript{kWolfHp};
+        settings.npcQuests = true;
+        return settings;
+    }
+    std::string Line(const Bytes& request) const {
+        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
+    }
+};
+
+// The dialogue opens as the server shows the smith's quest (the NPC talk window's quest option
+// asks for that view); the hand-in dialogue is opened as that window's hand-in option opens it.
+// Everything the player does in the two quest windows is clicks and keys.
+TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
+    const peer::PeerSettings settings = Settings();
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the smith, the wolf and the quest list of the entry", [&] {
+        return Object(peer::LoginSequence::kNpcId) && Object(peer::LoginSequence::kMonsterId) &&
+               MainPlayer->FindQuest(NpcQuestScenario::kEntryQuest) != nullptr;
+    }));
+    QuestViewUI* view = QuestViewUI::Find();
+    QuestInfoUI* log = QuestInfoUI::Find();
+    ASSERT_TRUE(view != nullptr && log != nullptr && !view->IsInert() && !log->IsInert());
+
+    // The offer: the wolf and the fang, a blade or a sword to choose later.
+    ASSERT_NO_FATAL_FAILURE(
+        PushMessage(peer::NpcQuestView(static_cast<int32_t>(peer::LoginSequence::kNpcId),
+                                       NpcQuestScenario::kSmithQuest, NpcQuestScenario::DialogueQuest())));
+    ASSERT_TRUE(WaitUntil("the dialogue", [&] { return view->IsShown(); }));
+    EXPECT_TRUE(Shown(ById(QuestViewUI::kFirstReward + 1)));
+    Click(ById(QuestViewUI::kAccept));
+    ASSERT_TRUE(WaitUntil("the quest under way", [&] {
+        const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
+        return entry != nullptr && entry->state == peer::kQuestInProgress;
+    }));
+    EXPECT_FALSE(view->IsShown());
+    Bytes accept = Request(kAcceptQuest, 232);
+    Put32(accept, 12, NpcQuestScenario::kSmithQuest);
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t at : {0, 8, 12, 16, 20, 24}) Put32(accept, 72 + 40 * k + at, 0xFFFFFFFFu);
+    ASSERT_TRUE(WaitUntil("the search answered", [&] { return NpcQuests()->Searches() == 1; }));
+    EXPECT_EQ(OfTypes(Records(), {kAcceptQuest, kFindQuest}),
+              (std::vector<std::string>{Line(accept), Line(Request(kFindQuest, 8))}));
+    ASSERT_TRUE(WaitUntil("the bounties found", [&] { return log->GetFoundQuests().size() == 25u; }));
+    EXPECT_EQ(log->GetFindCount(), 20);
+
+    // The wolf felled by clicks: the quest counts it and completes.
+    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
+    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
+    const v3d::Vector3 wolfAt = wolf->GetPosition();
+    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
+    ClickWorld(aim);
+    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
+    ClickWorld(aim);
+    ASSERT_TRUE(
+        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_TRUE(WaitUntil("the quest complete", [&] {
+        const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
+        return entry != nullptr && entry->state == peer::kQuestComplete;
+    }));
+
+    // Q: the log opens on the smith's quest with the wolf counted.
+    Press(SDLK_q);
+    ASSERT_TRUE(WaitUntil("the log", [&] { return log->IsShown(); }));
+    EXPECT_EQ(log->selectedQuest, NpcQuestScenario::kSmithQuest);
+    const std::wstring wolfLine = ById(QuestInfoUI::kFirstMonsterLine)->GetText();
+    EXPECT_EQ(wolfLine.substr(wolfLine.size() - 3), L"1/1");
+    EXPECT_EQ(ById(360018)->GetText(), L"2/20");
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_log.png", Capture(), 8));
+    Press(SDLK_q);
+    ASSERT_TRUE(WaitUntil("the log closed", [&] { return !log->IsShown(); }));
+
+    // The hand-in: the second reward clicked, then the complete button.
+    view->SetCompleteQuest(QuestManager::Instance()->GetQuest(NpcQuestScenario::kSmithQuest));
+    view->Show(true);
+    Frames(2);
+    const int swords = CountInBags(NpcQuestScenario::kSecondRewardItem);
+    Click(ById(QuestViewUI::kFirstReward + kSecondReward));
+    ASSERT_EQ(view->GetChosenReward(), kSecondReward);
+    Click(ById(QuestViewUI::kComplete));
+    ASSERT_TRUE(WaitUntil("the reward",
+                          [&] { return MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest) == nullptr; }));
+    Bytes complete = Request(kCompleteQuest, 16);
+    Put32(complete, 8, NpcQuestScenario::kSmithQuest);
+    Put32(complete, 12, kSecondReward);
+    EXPECT_EQ(OfTypes(Records(), {kCompleteQuest}), std::vector<std::string>{Line(complete)});
+    EXPECT_EQ(NpcQuests()->HandIns(), 1);
+    EXPECT_EQ(CountInBags(NpcQuestScenario::kSecondRewardItem), swords + 1);
+    EXPECT_EQ(log->GetRows().size(), 1u) << "the entry's quest stays";
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace
