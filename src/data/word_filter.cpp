@@ -54,18 +54,72 @@ bool WordFilter::ReadWords(const char* path) {
         }
         AddWord(word, index++);
     }
-    return !plainWords_.empty();
+    return hasPlainWords_;
 }
+
+WordFilter::WordFilter() : nodes_(1), children_(1) {}
 
 void WordFilter::AddWord(std::string_view word, int index) {
     size_t percent = word.find('%');
     if (percent == std::string_view::npos) {
-        plainWords_[word.size()][std::string(word)] = index;
+        nodes_[Insert(word)].plain = true;
+        hasPlainWords_ = true;
         return;
     }
-    std::string_view prefix = word.substr(0, percent);
-    prefixes_[prefix.size()].emplace(std::string(prefix), index);
-    suffixes_[index] = std::string(word.substr(percent + 1));
+    Node& prefix = nodes_[Insert(word.substr(0, percent))];
+    if (prefix.patterns < 0) {
+        prefix.patterns = static_cast<int32_t>(patternLists_.size());
+        patternLists_.emplace_back();
+    }
+    patternLists_[static_cast<size_t>(prefix.patterns)].push_back(index);
+    std::string_view suffix = word.substr(percent + 1);
+    const size_t slot = static_cast<size_t>(index);
+    if (suffixOfIndex_.size() <= slot) suffixOfIndex_.resize(slot + 1, 0);
+    suffixOfIndex_[slot] = suffix.empty() ? 0 : Insert(suffix);
+}
+
+uint32_t WordFilter::Insert(std::string_view bytes) {
+    uint32_t node = 0;
+    for (char c : bytes) {
+        auto [child, added] = children_[node].try_emplace(static_cast<unsigned char>(c), 0);
+        if (added) {
+            child->second = static_cast<uint32_t>(nodes_.size());
+            Node next;
+            next.depth = static_cast<uint8_t>(nodes_[node].depth + 1);
+            nodes_.push_back(next);
+            children_.emplace_back();
+            compacted_ = false;
+        }
+        node = child->second;
+    }
+    return node;
+}
+
+void WordFilter::Compact() {
+    edgeBytes_.clear();
+    edgeTargets_.clear();
+    for (size_t n = 0; n < nodes_.size(); ++n) {
+        nodes_[n].edgeBegin = static_cast<uint32_t>(edgeBytes_.size());
+        for (const auto& [byte, target] : children_[n]) {
+            edgeBytes_.push_back(byte);
+            edgeTargets_.push_back(target);
+        }
+        nodes_[n].edgeEnd = static_cast<uint32_t>(edgeBytes_.size());
+    }
+    rootChildren_.fill(0);
+    for (const auto& [byte, target] : children_[0]) rootChildren_[byte] = target;
+    pendingAnnouncer_.assign(nodes_.size(), -1);
+    prefixPosition_.assign(nodes_.size(), 0);
+    compacted_ = true;
+}
+
+// No edge leads back to the root, so 0 answers "no child".
+uint32_t WordFilter::Child(uint32_t node, unsigned char byte) const {
+    if (node == 0) return rootChildren_[byte];
+    const Node& at = nodes_[node];
+    const auto first = edgeBytes_.begin() + at.edgeBegin, last = edgeBytes_.begin() + at.edgeEnd;
+    const auto found = std::lower_bound(first, last, byte);
+    return found != last && *found == byte ? edgeTargets_[static_cast<size_t>(found - edgeBytes_.begin())] : 0;
 }
 
 const std::wstring& WordFilter::FilterText(const std::wstring& line) {
@@ -82,57 +136,70 @@ void WordFilter::StripLineBreaks(std::wstring& text) {
 }
 
 const std::string& WordFilter::Filter(const std::string& text) {
+    if (!compacted_) Compact();
     working_ = text;
     std::string_view line(text);
     size_t pos = 0;
     while (pos < line.size()) {
-        if (MatchPlainWord(line, pos) || MatchPendingSuffix(line, pos)) continue;
-        AnnouncePrefixes(line, pos);
+        if (size_t matched = MatchAt(line, pos)) {
+            pos += matched;
+            continue;
+        }
         if (IsLeadByte(static_cast<unsigned char>(line[pos]))) ++pos;
         ++pos;
     }
-    prefixPositions_.clear();
-    pendingSuffixes_.clear();
+    EndLine();
     return working_;
 }
 
-bool WordFilter::MatchPlainWord(std::string_view text, size_t& pos) {
-    for (const auto& [length, words] : plainWords_) {
-        if (pos + length > text.size()) break;
-        if (words.find(text.substr(pos, length)) == words.end()) continue;
-        std::fill_n(working_.begin() + pos, length, '*');
-        pos += length;
-        return true;
-    }
-    return false;
-}
-
-bool WordFilter::MatchPendingSuffix(std::string_view text, size_t& pos) {
-    for (const auto& [length, pending] : pendingSuffixes_) {
-        // An empty suffix ("word%") would match without advancing and never end the line.
-        if (length == 0) continue;
-        if (pos + length > text.size()) break;
-        auto found = pending.find(text.substr(pos, length));
-        if (found == pending.end()) continue;
-        std::fill_n(working_.begin() + pos, length, '*');
-        auto announcer = prefixPositions_.find(found->second);
-        if (announcer != prefixPositions_.end())
-            std::fill_n(working_.begin() + announcer->second, found->second.size(), '*');
-        pos += length;
-        return true;
-    }
-    return false;
-}
-
-void WordFilter::AnnouncePrefixes(std::string_view text, size_t pos) {
-    for (const auto& [length, prefixes] : prefixes_) {
-        if (pos + length > text.size()) break;
-        auto [first, last] = prefixes.equal_range(text.substr(pos, length));
-        if (first == last) continue;
-        prefixPositions_.insert_or_assign(first->first, pos);
-        for (auto it = first; it != last; ++it) {
-            const std::string& suffix = suffixes_[it->second];
-            pendingSuffixes_[suffix.size()].emplace(suffix, it->first);
+size_t WordFilter::MatchAt(std::string_view text, size_t pos) {
+    // Words are at most kMaxWordBytes long, so the walk meets at most that many prefixes besides
+    // the empty one at the root.
+    std::array<PrefixHit, kMaxWordBytes + 1> prefixes;
+    size_t prefixCount = 0;
+    if (nodes_[0].patterns >= 0) prefixes[prefixCount++] = PrefixHit{0, 0};
+    uint32_t suffix = 0;
+    size_t suffixDepth = 0;
+    uint32_t node = 0;
+    for (size_t depth = 1; pos + depth <= text.size(); ++depth) {
+        node = Child(node, static_cast<unsigned char>(text[pos + depth - 1]));
+        if (node == 0) break;
+        const Node& at = nodes_[node];
+        // The shortest plain word wins over any suffix, however short.
+        if (at.plain) {
+            std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(pos), depth, '*');
+            return depth;
         }
+        if (suffix == 0 && pendingAnnouncer_[node] >= 0) {
+            suffix = node;
+            suffixDepth = depth;
+        }
+        if (at.patterns >= 0 && prefixCount < prefixes.size()) prefixes[prefixCount++] = PrefixHit{node, depth};
     }
+    if (suffix != 0) {
+        std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(pos), suffixDepth, '*');
+        const auto announcer = static_cast<uint32_t>(pendingAnnouncer_[suffix]);
+        std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(prefixPosition_[announcer]),
+                    nodes_[announcer].depth, '*');
+        return suffixDepth;
+    }
+    for (size_t i = 0; i < prefixCount; ++i) Announce(prefixes[i], pos);
+    return 0;
+}
+
+void WordFilter::Announce(const PrefixHit& hit, size_t pos) {
+    prefixPosition_[hit.node] = pos;
+    for (int32_t index : patternLists_[static_cast<size_t>(nodes_[hit.node].patterns)]) {
+        const uint32_t suffix = suffixOfIndex_[static_cast<size_t>(index)];
+        // A suffix that is pending already keeps its first announcer.
+        if (suffix == 0 || pendingAnnouncer_[suffix] >= 0) continue;
+        pendingAnnouncer_[suffix] = static_cast<int32_t>(hit.node);
+        touchedSuffixes_.push_back(suffix);
+    }
+}
+
+// A suffix announced in one line never matches in the next.
+void WordFilter::EndLine() {
+    for (uint32_t suffix : touchedSuffixes_) pendingAnnouncer_[suffix] = -1;
+    touchedSuffixes_.clear();
 }
