@@ -341,6 +341,8 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
+    # the chat line of a send that came too soon after the last one
+    ("Delay", "你说话太快了，请稍后再发。"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
