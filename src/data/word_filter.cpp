@@ -119,7 +119,8 @@ uint32_t WordFilter::Child(uint32_t node, unsigned char byte) const {
     const Node& at = nodes_[node];
     const auto first = edgeBytes_.begin() + at.edgeBegin, last = edgeBytes_.begin() + at.edgeEnd;
     const auto found = std::lower_bound(first, last, byte);
-    return found != last && *found == byte ? edgeTargets_[static_cast<size_t>(found - edgeBytes_.begin())] : 0;
+    return found != last && *found == byte ? edgeTargets_[static_cast<size_t>(found - edgeBytes_.begin())]
+                                           : 0;
 }
 
 const std::wstring& WordFilter::FilterText(const std::wstring& line) {
@@ -174,7 +175,8 @@ size_t WordFilter::MatchAt(std::string_view text, size_t pos) {
             suffix = node;
             suffixDepth = depth;
         }
-        if (at.patterns >= 0 && prefixCount < prefixes.size()) prefixes[prefixCount++] = PrefixHit{node, depth};
+        if (at.patterns >= 0 && prefixCount < prefixes.size())
+            prefixes[prefixCount++] = PrefixHit{node, depth};
     }
     if (suffix != 0) {
         std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(pos), suffixDepth, '*');

@@ -1,8 +1,7 @@
-#include "data/literal_word_filter.h"
-
 #include <algorithm>
 #include <vector>
 
+#include "data/literal_word_filter.h"
 #include "data/word_filter.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"

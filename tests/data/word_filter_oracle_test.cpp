@@ -28,14 +28,13 @@ public:
         for (uint32_t i = 0; i < characters; ++i) text += characters_[Below(characters_.size())];
         return text;
     }
-    // One to four characters; one word in three a pattern, some with an empty side.
+    // One to four characters; every other word a pattern, cut between two characters, so that
+    // patterns often share a suffix and one prefix may announce what another's did.
     std::string Word() {
-        std::string word = Text(1 + Below(4));
-        if (Below(3) == 0) {
-            const uint32_t cut = Below(static_cast<uint32_t>(word.size()) + 1);
-            word.insert(cut, "%");
-        }
-        return word;
+        const uint32_t characters = 1 + Below(4);
+        if (Below(2) == 0) return Text(characters);
+        const uint32_t cut = Below(characters + 1);
+        return Text(cut) + "%" + Text(characters - cut);
     }
     // Mostly whole characters; now and then a stray byte, a lone lead byte or a blank.
     std::string Line() {
@@ -63,8 +62,8 @@ private:
 
 TEST(WordFilterOracle, EqualsTheLiteralSearchOnFixedSeedLines) {
     testsupport::ScopedTempDir dir;
-    constexpr int kLists = 50;
-    constexpr int kLinesPerList = 2000;
+    constexpr int kLists = 500;
+    constexpr int kLinesPerList = 200;
     Pieces pieces(20090205);
     int starred = 0;
     for (int list = 0; list < kLists; ++list) {
@@ -74,7 +73,7 @@ TEST(WordFilterOracle, EqualsTheLiteralSearchOnFixedSeedLines) {
         const int files = list % 10 == 0 ? 2 : 1;
         for (int file = 0; file < files; ++file) {
             std::string words;
-            const uint32_t count = 1 + pieces.Below(12);
+            const uint32_t count = 1 + pieces.Below(8);
             for (uint32_t i = 0; i < count; ++i) words += pieces.Word() + (i % 2 ? "\r\n" : " ");
             dir.Write("Filter.dat", words);
             ASSERT_EQ(fast.ReadWords("Filter.dat"), literal.ReadWords("Filter.dat")) << words;
