@@ -60,6 +60,7 @@ bool WordFilter::ReadWords(const char* path) {
 WordFilter::WordFilter() : nodes_(1), children_(1) {}
 
 void WordFilter::AddWord(std::string_view word, int index) {
+    compacted_ = false;
     size_t percent = word.find('%');
     if (percent == std::string_view::npos) {
         nodes_[Insert(word)].plain = true;
@@ -76,6 +77,7 @@ void WordFilter::AddWord(std::string_view word, int index) {
     const size_t slot = static_cast<size_t>(index);
     if (suffixOfIndex_.size() <= slot) suffixOfIndex_.resize(slot + 1, 0);
     suffixOfIndex_[slot] = suffix.empty() ? 0 : Insert(suffix);
+    if (suffixOfIndex_[slot] != 0) nodes_[suffixOfIndex_[slot]].suffix = true;
 }
 
 uint32_t WordFilter::Insert(std::string_view bytes) {
@@ -88,7 +90,6 @@ uint32_t WordFilter::Insert(std::string_view bytes) {
             next.depth = static_cast<uint8_t>(nodes_[node].depth + 1);
             nodes_.push_back(next);
             children_.emplace_back();
-            compacted_ = false;
         }
         node = child->second;
     }
@@ -96,31 +97,57 @@ uint32_t WordFilter::Insert(std::string_view bytes) {
 }
 
 void WordFilter::Compact() {
-    edgeBytes_.clear();
-    edgeTargets_.clear();
-    for (size_t n = 0; n < nodes_.size(); ++n) {
-        nodes_[n].edgeBegin = static_cast<uint32_t>(edgeBytes_.size());
-        for (const auto& [byte, target] : children_[n]) {
-            edgeBytes_.push_back(byte);
-            edgeTargets_.push_back(target);
+    cells_.assign(1, Cell{});
+    // Breadth first from the root: each node's children take the first run of free cells that
+    // fits their bytes.
+    std::vector<uint32_t> queue{0};
+    std::vector<uint32_t> cellOf(nodes_.size(), 0);
+    int32_t searchFrom = 1;
+    for (size_t next = 0; next < queue.size(); ++next) {
+        const uint32_t node = queue[next];
+        const auto& children = children_[node];
+        if (children.empty()) continue;
+        const uint32_t cell = cellOf[node];
+        const int32_t base = FreeBase(children, searchFrom);
+        cells_[cell].base = base;
+        for (const auto& [byte, child] : children) {
+            const auto at = static_cast<size_t>(base + byte);
+            const Node& info = nodes_[child];
+            cells_[at].parent = cell + 1;
+            cells_[at].node = child;
+            cells_[at].flags =
+                static_cast<uint8_t>((info.plain ? kPlainCell : 0) | (info.patterns >= 0 ? kPrefixCell : 0) |
+                                     (info.suffix ? kSuffixCell : 0));
+            cellOf[child] = static_cast<uint32_t>(at);
+            queue.push_back(child);
         }
-        nodes_[n].edgeEnd = static_cast<uint32_t>(edgeBytes_.size());
+        // Cells below the first free one stay taken; the next search starts there.
+        while (static_cast<size_t>(searchFrom) < cells_.size() &&
+               cells_[static_cast<size_t>(searchFrom)].parent != 0)
+            ++searchFrom;
     }
-    rootChildren_.fill(0);
-    for (const auto& [byte, target] : children_[0]) rootChildren_[byte] = target;
     pendingAnnouncer_.assign(nodes_.size(), -1);
     prefixPosition_.assign(nodes_.size(), 0);
     compacted_ = true;
 }
 
-// No edge leads back to the root, so 0 answers "no child".
-uint32_t WordFilter::Child(uint32_t node, unsigned char byte) const {
-    if (node == 0) return rootChildren_[byte];
-    const Node& at = nodes_[node];
-    const auto first = edgeBytes_.begin() + at.edgeBegin, last = edgeBytes_.begin() + at.edgeEnd;
-    const auto found = std::lower_bound(first, last, byte);
-    return found != last && *found == byte ? edgeTargets_[static_cast<size_t>(found - edgeBytes_.begin())]
-                                           : 0;
+int32_t WordFilter::FreeBase(const std::map<unsigned char, uint32_t>& children, int32_t from) {
+    const int32_t lowest = children.begin()->first;
+    // Cell 0 is the root's, never a child's.
+    for (int32_t base = std::max(from - lowest, 1);; ++base) {
+        bool fits = true;
+        for (const auto& entry : children) {
+            const auto at = static_cast<size_t>(base + entry.first);
+            if (at < cells_.size() && cells_[at].parent != 0) {
+                fits = false;
+                break;
+            }
+        }
+        if (!fits) continue;
+        const auto highest = static_cast<size_t>(base + children.rbegin()->first);
+        if (cells_.size() <= highest) cells_.resize(highest + 1);
+        return base;
+    }
 }
 
 const std::wstring& WordFilter::FilterText(const std::wstring& line) {
@@ -161,22 +188,25 @@ size_t WordFilter::MatchAt(std::string_view text, size_t pos) {
     if (nodes_[0].patterns >= 0) prefixes[prefixCount++] = PrefixHit{0, 0};
     uint32_t suffix = 0;
     size_t suffixDepth = 0;
-    uint32_t node = 0;
+    uint32_t cell = 0;
     for (size_t depth = 1; pos + depth <= text.size(); ++depth) {
-        node = Child(node, static_cast<unsigned char>(text[pos + depth - 1]));
-        if (node == 0) break;
-        const Node& at = nodes_[node];
+        const auto at =
+            static_cast<size_t>(cells_[cell].base) + static_cast<unsigned char>(text[pos + depth - 1]);
+        if (at >= cells_.size() || cells_[at].parent != cell + 1) break;
+        cell = static_cast<uint32_t>(at);
+        const Cell& reached = cells_[at];
+        if (reached.flags == 0) continue;
         // The shortest plain word wins over any suffix, however short.
-        if (at.plain) {
+        if (reached.flags & kPlainCell) {
             std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(pos), depth, '*');
             return depth;
         }
-        if (suffix == 0 && pendingAnnouncer_[node] >= 0) {
-            suffix = node;
+        if (suffix == 0 && (reached.flags & kSuffixCell) && pendingAnnouncer_[reached.node] >= 0) {
+            suffix = reached.node;
             suffixDepth = depth;
         }
-        if (at.patterns >= 0 && prefixCount < prefixes.size())
-            prefixes[prefixCount++] = PrefixHit{node, depth};
+        if ((reached.flags & kPrefixCell) && prefixCount < prefixes.size())
+            prefixes[prefixCount++] = PrefixHit{reached.node, depth};
     }
     if (suffix != 0) {
         std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(pos), suffixDepth, '*');

@@ -38,13 +38,26 @@ private:
     // A node of the byte trie that holds every plain word, pattern prefix and pattern suffix of
     // the list: the path from the root spells the bytes. Node 0 is the root (the empty text).
     struct Node {
-        uint32_t edgeBegin = 0;
-        uint32_t edgeEnd = 0;
         // The patterns whose prefix ends here, as an index into patternLists_, or -1.
         int32_t patterns = -1;
         uint8_t depth = 0;
         bool plain = false;
+        // Some pattern's suffix ends here.
+        bool suffix = false;
     };
+    // A cell of the double array the trie is walked in: the child of the node in cell c along
+    // byte b lies in cell base(c) + b when that cell's parent is c. One cell read per byte keeps
+    // the walk to one cache line per step.
+    struct Cell {
+        int32_t base = 0;
+        // The parent's cell + 1; 0 while the cell is free.
+        uint32_t parent = 0;
+        uint32_t node = 0;
+        uint8_t flags = 0;
+    };
+    static constexpr uint8_t kPlainCell = 1;
+    static constexpr uint8_t kPrefixCell = 2;
+    static constexpr uint8_t kSuffixCell = 4;
     // Where a prefix that announced a suffix was last seen in the current line.
     struct PrefixHit {
         uint32_t node;
@@ -53,9 +66,10 @@ private:
 
     void AddWord(std::string_view word, int index);
     uint32_t Insert(std::string_view bytes);
-    // Lays the children out in one sorted edge array once words were added since the last run.
+    // Lays the trie out as the double array once words were added since the last run.
     void Compact();
-    uint32_t Child(uint32_t node, unsigned char byte) const;
+    // The first base at or after `from` whose cells for these bytes are all free.
+    int32_t FreeBase(const std::map<unsigned char, uint32_t>& children, int32_t from);
     // Stars the match at `pos`, if any, and answers how far the scan moves on; 0 when nothing
     // matched there and the prefixes found were announced instead.
     size_t MatchAt(std::string_view text, size_t pos);
@@ -67,13 +81,11 @@ private:
     std::string byteLine_;
 
     std::vector<Node> nodes_;
-    // While words are added: each node's children by byte. Compact() turns them into the sorted
-    // edges below, and the root's into a direct table.
+    // While words are added: each node's children by byte. Compact() lays them out in cells_,
+    // the root in cell 0.
     std::vector<std::map<unsigned char, uint32_t>> children_;
-    std::vector<unsigned char> edgeBytes_;
-    std::vector<uint32_t> edgeTargets_;
-    std::array<uint32_t, 256> rootChildren_{};
-    bool compacted_ = true;
+    std::vector<Cell> cells_;
+    bool compacted_ = false;
     // The word indexes of the patterns sharing a prefix, in list order.
     std::vector<std::vector<int32_t>> patternLists_;
     // By word index: the node of that pattern's suffix, or 0 for none (or an empty suffix, which
