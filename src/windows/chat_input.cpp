@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "core/application.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_event.h"
@@ -27,6 +28,16 @@ void Reveal(UI::IGUIElement* element, bool shown) {
 }
 
 }  // namespace
+
+void CChatUI::PrepareInput() {
+    for (UI::GUIEdit* edit : {nameEdit_.Get(), whisperEdit_.Get(), normalEdit_.Get()}) {
+        if (!edit) continue;
+        edit->SetClipboardWindow(g_hMainWnd);
+        if (edit->IsFocused()) edit->SetFocus(false);
+    }
+    // '/' and Control with a digit reach the window from the world, while no edit has the focus.
+    TakeInput();
+}
 
 UI::GUIEdit* CChatUI::ActiveEdit() const { return whisperMode_ ? whisperEdit_.Get() : normalEdit_.Get(); }
 

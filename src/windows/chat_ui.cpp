@@ -112,9 +112,7 @@ bool CChatUI::Init() {
         AddHistoryRow(std::wstring(), Text(key.c_str()), colours_[8], CHAT_SYSTEM);
     }
     wordFilter_.Load();
-    // The edit line's keys work from the world: '/' and Control with a digit reach the window
-    // while no edit has the focus.
-    TakeInput();
+    PrepareInput();
     Show(true);
     ready_ = true;
     return true;

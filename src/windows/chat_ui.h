@@ -160,6 +160,9 @@ private:
     // A game that ends with the log open closes it with the banner; the rows stop naming it.
     ~CChatUI() override;
 
+    // The edit lines copy and paste through the main window, start without the focus, and the
+    // window hears the keys that come while none has it.
+    void PrepareInput();
     UI::GUIEdit* ActiveEdit() const;
     // Whisper mode with the focus in the name box, or, given a name, with the name in the box and
     // the focus in the whisper line.
