@@ -97,22 +97,25 @@ std::vector<uint8_t> CChatUI::ComposeTalk(int32_t speakerId, uint8_t channel, co
 }
 
 void CChatUI::SendChat() {
-    UI::GUIEdit* whisper = whisperEdit_.Get();
-    UI::GUIEdit* normal = normalEdit_.Get();
-    // A command keeps its text in the edit line.
-    if (whisper && normal && (HandleCommand(whisper->GetText()) || HandleCommand(normal->GetText()))) return;
     UI::GUIEdit* edit = ActiveEdit();
     if (!edit) return;
     const std::wstring text = edit->GetText();
+    // Only the line the player sees is a command, and a command done leaves it: a command kept in
+    // the hidden line would swallow every later line, and one kept in this line would be said
+    // aloud the next time it is no command.
+    if (HandleCommand(text)) {
+        edit->Clear();
+        return;
+    }
     if (text.empty()) {
         if (!whisperMode_) edit->Clear();
         return;
     }
+    if (!MainPlayer) return;
     if (!Throttle().Allow(platform::GetClockNowMs())) {
         AddMessage(TextTable::Instance()->GetMessage("Delay"), -1, 0, 0, CHAT_SYSTEM, 0);
         return;
     }
-    if (!MainPlayer) return;
     const std::wstring spoken = wordFilter_.FilterText(text);
     if (spoken.empty()) return;
     const std::wstring addressee =

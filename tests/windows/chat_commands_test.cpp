@@ -118,14 +118,35 @@ TEST_F(ChatInputTest, CommandsAreKnownByTheirStartAndOthersGoOutAsChat) {
     EXPECT_EQ(g_bDebugWalk, debugWalk);
     EXPECT_EQ(g_bFreeCamera, freeCamera);
 
-    // A command in the edit line is carried out and stays there; an unknown one is said.
+    // A command in the edit line is carried out and leaves it; an unknown one is said.
     Say(L"/debug_move");
     EXPECT_TRUE(Sent(MSG_TALK).empty());
-    EXPECT_EQ(Edit(180012)->GetText(), L"/debug_move");
+    EXPECT_EQ(Edit(180012)->GetText(), L"");
     EXPECT_NE(g_bDebugWalk, debugWalk);
     g_bDebugWalk = debugWalk;
     Say(L"/wave");
     EXPECT_EQ(Sent(MSG_TALK).size(), 1u);
+}
+
+TEST_F(ChatInputTest, OnlyTheShownLineIsReadForCommandsAndTheLogCommandIsNotSaidTwice) {
+    const uint8_t debugWalk = g_bDebugWalk;
+    // A command typed in whisper mode, then the normal line: the hidden line holds nothing that
+    // could stop it.
+    chat->BeginWhisper(L"Ann");
+    Say(L"/debug_move");
+    EXPECT_EQ(Edit(180024)->GetText(), L"");
+    Click(180028);
+    Edit(180024)->SetText(L"/debug_move");
+    Say(L"hello");
+    ASSERT_EQ(Sent(MSG_TALK).size(), 1u) << "a command left in the hidden line stops nothing";
+    EXPECT_NE(g_bDebugWalk, debugWalk) << "only the whisper line's own send ran the command";
+    g_bDebugWalk = debugWalk;
+
+    Say(L"/chatlog on");
+    ASSERT_NE(chat->chatLogFile, nullptr);
+    clock.Advance(1001);
+    Say(Edit(180012)->GetText());
+    EXPECT_EQ(Sent(MSG_TALK).size(), 1u) << "the log command is not said once the log is open";
 }
 
 }  // namespace
