@@ -38,19 +38,6 @@ constexpr Color kRecentShadow(0.0f, 0.0f, 0.0f, 0x7F / 255.0f);
 constexpr Color kHistoryShadow(0.0f, 0.0f, 0.0f, 0xB2 / 255.0f);
 constexpr Color kClear(0.0f, 0.0f, 0.0f, 0.0f);
 
-// Indexes into the window's colours, in the order Init takes them from their templates.
-enum ColourIndex : size_t {
-    kGMColour,
-    kWhisperColour,
-    kToselfColour,
-    kTeamColour,
-    kGuildColour,
-    kCampColour,
-    kLocalColour,
-    kWorldColour,
-    kSystemColour,
-};
-
 struct KindLook {
     uint8_t kind;
     const char* prefix;     // the text before the name (for kind 1 the one after it)
@@ -58,21 +45,25 @@ struct KindLook {
     size_t colour;
 };
 
-constexpr KindLook kKinds[] = {
-    {CHAT_WHISPER, "SaytoU", nullptr, kWhisperColour}, {CHAT_TEAM, "Team", "Team", kTeamColour},
-    {CHAT_GUILD, "Guild", "Guild", kGuildColour},      {CHAT_CAMP, "Camp", "Camp", kCampColour},
-    {CHAT_LOCAL, "Local", "Local", kLocalColour},      {CHAT_SYSTEM, "System", "Channel", kSystemColour},
-    {CHAT_WORLD, "World", "Channel", kWorldColour},    {CHAT_WHISPER_SENT, "SentTo", "SentTo", kToselfColour},
-    {CHAT_GM_CALL, "GMCall", "GMCall", kGMColour},
+constexpr KindLook kChatKinds[] = {
+    {CHAT_WHISPER, "SaytoU", nullptr, CChatUI::kWhisperColour},
+    {CHAT_TEAM, "Team", "Team", CChatUI::kTeamColour},
+    {CHAT_GUILD, "Guild", "Guild", CChatUI::kGuildColour},
+    {CHAT_CAMP, "Camp", "Camp", CChatUI::kCampColour},
+    {CHAT_LOCAL, "Local", "Local", CChatUI::kLocalColour},
+    {CHAT_SYSTEM, "System", "Channel", CChatUI::kSystemColour},
+    {CHAT_WORLD, "World", "Channel", CChatUI::kWorldColour},
+    {CHAT_WHISPER_SENT, "SentTo", "SentTo", CChatUI::kToselfColour},
+    {CHAT_GM_CALL, "GMCall", "GMCall", CChatUI::kGMColour},
 };
 
 const KindLook* LookOf(uint8_t kind) {
-    for (const KindLook& look : kKinds)
+    for (const KindLook& look : kChatKinds)
         if (look.kind == kind) return &look;
     return nullptr;
 }
 
-const wchar_t* Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
+const wchar_t* LineText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 int32_t WidthOf(UI::GUIFont* font, const std::wstring& text) {
     return font && !text.empty() ? font->GetTextWidth(text.c_str()) : 0;
@@ -82,7 +73,7 @@ int32_t WidthOf(UI::GUIFont* font, const std::wstring& text) {
 std::wstring NamePlace(uint8_t kind) {
     if (kind == CHAT_WHISPER) return std::wstring();
     const KindLook* look = LookOf(kind);
-    return Text(look ? look->namePlace : "Channel");
+    return LineText(look ? look->namePlace : "Channel");
 }
 
 UI::GUIText* RowText(const UI::GUIListItem* row, size_t child) {
@@ -113,11 +104,11 @@ void CChatUI::AddMessage(const std::wstring& text, int32_t speaker, uint8_t spea
             return;
     std::wstring line;
     if (kind == CHAT_WHISPER)
-        line = speakerName + Text(look->prefix);
+        line = speakerName + LineText(look->prefix);
     else
-        line = Text(look->prefix) + (kind == CHAT_WHISPER_SENT ? addresseeName : speakerName);
+        line = LineText(look->prefix) + (kind == CHAT_WHISPER_SENT ? addresseeName : speakerName);
     line += rest;
-    if (kind == CHAT_GM_CALL) AddSystemLine(Text("Notice") + rest);
+    if (kind == CHAT_GM_CALL) AddSystemLine(LineText("Notice") + rest);
     WriteLogEntry(line);
     AddWrapped(line, colours_[look->colour], kind, kind == CHAT_WHISPER_SENT ? addresseeName : speakerName);
     if (kind == CHAT_WHISPER || kind == CHAT_SYSTEM) PlaySoundByIndex(kChatSound);

@@ -63,7 +63,7 @@ UI::IGUIElement* Grandparent(UI::IGUIElement* element) {
     return element && element->parent ? element->parent->parent : nullptr;
 }
 
-const wchar_t* Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
+const wchar_t* WindowText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 
 }  // namespace
@@ -106,10 +106,10 @@ bool CChatUI::Init() {
     if (CChatBubbleUI* bubbles = CChatBubbleUI::Find()) bubbles->ClearStaging();
     TakeColours();
     for (size_t i = 0; i < kRecentLines; ++i)
-        AddRecentRow(std::wstring(), std::wstring(), colours_[8], CHAT_SYSTEM);
+        AddRecentRow(std::wstring(), std::wstring(), colours_[kSystemColour], CHAT_SYSTEM);
     for (int32_t i = 0; i < 9; ++i) {
         const std::string key = "ChatNotice" + std::to_string(i);
-        AddHistoryRow(std::wstring(), Text(key.c_str()), colours_[8], CHAT_SYSTEM);
+        AddHistoryRow(std::wstring(), WindowText(key.c_str()), colours_[kSystemColour], CHAT_SYSTEM);
     }
     wordFilter_.Load();
     Show(true);
@@ -260,11 +260,11 @@ bool CChatUI::BindButtons() {
 }
 
 void CChatUI::TakeColours() {
-    static constexpr const char* kColourTemplates[11] = {
+    static constexpr const char* kColourTemplates[kColours] = {
         "T_GMColor",   "T_WhisperColor", "T_ToselfColor", "T_TeamColor",  "T_GuildColor",   "T_CampColor",
         "T_LocalColor", "T_WorldColor",  "T_SystemColor", "T_ItemsColor", "T_MonsterColor",
     };
-    for (size_t i = 0; i < 11; ++i) {
+    for (size_t i = 0; i < kColours; ++i) {
         colours_[i] = Color(1.0f, 1.0f, 1.0f, 1.0f);
         if (const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate(kColourTemplates[i]))
             colours_[i] = look->fontColor;
@@ -377,7 +377,7 @@ void CChatUI::OnReceiveSwitch(UI::GUICheckBox* box) {
     receiveMask_ = on ? static_cast<uint8_t>(receiveMask_ | change.bit)
                       : static_cast<uint8_t>(receiveMask_ & ~change.bit);
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
-        notices->AddMessage(PERSONAL_MSG_OTHER, Text(on ? change.on : change.off));
+        notices->AddMessage(PERSONAL_MSG_OTHER, WindowText(on ? change.on : change.off));
     auto request = MakeRequest<MsgTalkChannel>(MSG_TALK_CHANNEL);
     request.mask = receiveMask_;
     SendRequest(request);
