@@ -81,7 +81,8 @@ void CChatUI::AddSystemLine(const std::wstring& text) {
         part->SetResponseMouse(false);
     };
     addText(UI::GUIRect{1.0f, kStripHeight + 1.0f, 1.0f, width + 1.0f}, kStripShadowColour);
-    addText(UI::GUIRect{0.0f, kStripHeight, 0.0f, width}, look ? look->fontColor : Color(1.0f, 1.0f, 1.0f, 1.0f));
+    addText(UI::GUIRect{0.0f, kStripHeight, 0.0f, width},
+            look ? look->fontColor : Color(1.0f, 1.0f, 1.0f, 1.0f));
     g_pGUIManager->Scale(scale.x, scale.y);
     list->UpdateRenderBuffer();
     g_pGUIManager->SetRebuild();
@@ -117,7 +118,8 @@ std::vector<std::wstring> CChatUI::GetSystemLines() const {
     return lines;
 }
 
-void CChatUI::AddMonsterMessage(uint16_t kind, uint16_t group, int32_t monster, int32_t place, int32_t minutes) {
+void CChatUI::AddMonsterMessage(uint16_t kind, uint16_t group, int32_t monster, int32_t place,
+                                int32_t minutes) {
     if ((kind & receiveMask_) == 0 || !measuringText_) return;
     TextTable* texts = TextTable::Instance();
     const std::wstring name = texts->GetQuestMonster(monster);
@@ -133,15 +135,18 @@ void CChatUI::AddMonsterMessage(uint16_t kind, uint16_t group, int32_t monster, 
         const std::wstring sp = L" ";
         std::wstring notice;
         if (g_bLocaleZhCn && minutes > 0)
-            notice = name + sp + NoticeText("WillBe") + sp + Number(minutes) + sp + NoticeText("AfterTime") + sp + NoticeText("At") +
-                     sp + where + sp + NoticeText("Refresh");
+            notice = name + sp + NoticeText("WillBe") + sp + Number(minutes) + sp + NoticeText("AfterTime") +
+                     sp + NoticeText("At") + sp + where + sp + NoticeText("Refresh");
         else if (g_bLocaleZhCn)
-            notice = name + sp + NoticeText("Already") + sp + NoticeText("At") + sp + where + sp + NoticeText("Refresh");
+            notice = name + sp + NoticeText("Already") + sp + NoticeText("At") + sp + where + sp +
+                     NoticeText("Refresh");
         else if (minutes > 0)
-            notice = name + sp + NoticeText("Will") + sp + NoticeText("Refresh") + sp + NoticeText("At") + sp + where + sp +
-                     Number(minutes) + sp + NoticeText(minutes == 1 ? "AfterTime" : "AfterTimes");
+            notice = name + sp + NoticeText("Will") + sp + NoticeText("Refresh") + sp + NoticeText("At") +
+                     sp + where + sp + Number(minutes) + sp +
+                     NoticeText(minutes == 1 ? "AfterTime" : "AfterTimes");
         else
-            notice = name + sp + NoticeText("Already") + sp + NoticeText("Refreshs") + sp + NoticeText("At") + sp + where;
+            notice = name + sp + NoticeText("Already") + sp + NoticeText("Refreshs") + sp + NoticeText("At") +
+                     sp + where;
         line = NoticeText("System") + notice;
         colour = colours_[kGMColour];
         AddSystemLine(NoticeText("Notice") + notice);

@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "core/main_window_procedure.h"
+#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
@@ -22,7 +23,6 @@
 #include "windows/chat_bubble_ui.h"
 #include "windows/chat_channel_request.h"
 #include "windows/special_msg_ui.h"
-#include "core/scene_registry.h"
 #include "world/player.h"
 
 namespace {
@@ -40,11 +40,11 @@ constexpr int32_t kFirstSwitchId = 180013;
 constexpr Color kHoveredName(0xD8 / 255.0f, 0x99 / 255.0f, 0.0f, 1.0f);
 constexpr Color kMenuName(1.0f, 1.0f, 0.0f, 1.0f);
 
-constexpr const char* kPopEntryNames[7] = {"ObjInfo",       "TeamInvite", "RequestTrade", "RequestFriend",
-                                           "MeetScret",     "CheckStall", "CheckGuild"};
+constexpr const char* kPopEntryNames[7] = {"ObjInfo",   "TeamInvite", "RequestTrade", "RequestFriend",
+                                           "MeetScret", "CheckStall", "CheckGuild"};
 constexpr const char* kSwitchNames[5] = {"NormalChannel", "CampChannel", "TeamChannel", "FactionChannel",
                                          "PrivateChannel"};
-constexpr const char* kChannelEntryNames[6] = {"WorldBtn", "NormalBtn", "CampBtn",
+constexpr const char* kChannelEntryNames[6] = {"WorldBtn", "NormalBtn",  "CampBtn",
                                                "TeamBtn",  "FactionBtn", "WhisperBtn"};
 
 struct ReceiveSwitch {
@@ -54,7 +54,7 @@ struct ReceiveSwitch {
 };
 // By element, from 180013 on.
 constexpr ReceiveSwitch kSwitches[5] = {
-    {CHAT_LOCAL, "LocalON", "LocalOff"},         {CHAT_CAMP, "CampOn", "CampOff"},
+    {CHAT_LOCAL, "LocalON", "LocalOff"},          {CHAT_CAMP, "CampOn", "CampOff"},
     {CHAT_TEAM, "ProcessionOn", "ProcessionOff"}, {CHAT_GUILD, "FactionOn", "FactionOff"},
     {CHAT_WHISPER, "PrivateOn", "PrivateOff"},
 };
@@ -64,7 +64,6 @@ UI::IGUIElement* Grandparent(UI::IGUIElement* element) {
 }
 
 const wchar_t* WindowText(const char* key) { return TextTable::Instance()->GetMessage(key); }
-
 
 }  // namespace
 
@@ -100,8 +99,8 @@ bool CChatUI::Child(UI::ElementRef<Element>& ref, UI::IGUIElement* parent, const
 
 bool CChatUI::Init() {
     if (!LoadLayout("ChatUI.xml", "EditWinUI")) return false;
-    if (!BindStrip() || !BindEdit() || !BindHistory() || !BindChannelList() || !BindPopMenu() || !BindRecent() ||
-        !BindButtons())
+    if (!BindStrip() || !BindEdit() || !BindHistory() || !BindChannelList() || !BindPopMenu() ||
+        !BindRecent() || !BindButtons())
         return false;
     if (CChatBubbleUI* bubbles = CChatBubbleUI::Find()) bubbles->ClearStaging();
     TakeColours();
@@ -169,7 +168,8 @@ bool CChatUI::BindHistory() {
     if (!Child(scrollTop_, history, "ScrollBarBackground_Top") ||
         !Child(scrollMiddle_, history, "ScrollBarBackground_Middle") ||
         !Child(scrollBottom_, history, "ScrollBarBackground_Bottom") ||
-        !Child(historyList_, history, "HistoryMessageListBox") || !Child(pageUp_, history, "HistoryListBoxPgUpBtn") ||
+        !Child(historyList_, history, "HistoryMessageListBox") ||
+        !Child(pageUp_, history, "HistoryListBoxPgUpBtn") ||
         !Child(pageDown_, history, "HistoryListBoxPgDownBtn"))
         return false;
     history->SetIgnoreMouse(true);
@@ -261,8 +261,8 @@ bool CChatUI::BindButtons() {
 
 void CChatUI::TakeColours() {
     static constexpr const char* kColourTemplates[kColours] = {
-        "T_GMColor",   "T_WhisperColor", "T_ToselfColor", "T_TeamColor",  "T_GuildColor",   "T_CampColor",
-        "T_LocalColor", "T_WorldColor",  "T_SystemColor", "T_ItemsColor", "T_MonsterColor",
+        "T_GMColor",    "T_WhisperColor", "T_ToselfColor", "T_TeamColor",  "T_GuildColor",   "T_CampColor",
+        "T_LocalColor", "T_WorldColor",   "T_SystemColor", "T_ItemsColor", "T_MonsterColor",
     };
     for (size_t i = 0; i < kColours; ++i) {
         colours_[i] = Color(1.0f, 1.0f, 1.0f, 1.0f);

@@ -168,8 +168,9 @@ private:
     // Wraps a finished line to the recent list's width and adds its pieces.
     void AddWrapped(const std::wstring& line, const Color& colour, uint8_t kind, const std::wstring& name);
     void WriteLogEntry(const std::wstring& line);
-    UI::GUIListItem* AddRow(UI::GUIListBox* list, const char* look, const Color& shadow, const std::wstring& name,
-                            const std::wstring& line, const Color& colour, uint8_t kind);
+    UI::GUIListItem* AddRow(UI::GUIListBox* list, const char* look, const Color& shadow,
+                            const std::wstring& name, const std::wstring& line, const Color& colour,
+                            uint8_t kind);
     void AfterHistoryRow();
 
     // The window's elements, bound by Init.
