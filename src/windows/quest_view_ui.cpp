@@ -102,6 +102,11 @@ bool QuestViewUI::Init() {
     acceptRewardLine_.Get()->SetText(Message("AcceptReward").c_str());
     for (UI::GUIListBox* list : {itemTargetList_.Get(), monsterTargetList_.Get()}) {
         Blank(list, true);
+        // The lists are as tall as their rows: nothing to scroll.
+        if (UI::GUIScrollBar* bar = list->GetScrollBar()) {
+            bar->SetEnable(false);
+            bar->SetVisible(false);
+        }
         for (int32_t row = 0; row < list->GetItemCount(); ++row) Blank(list->GetItem(row), true);
     }
     for (int k = 0; k < kSlots; ++k) {

@@ -97,6 +97,8 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
                                        NpcQuestScenario::kSmithQuest, NpcQuestScenario::DialogueQuest())));
     ASSERT_TRUE(WaitUntil("the dialogue", [&] { return view->IsShown(); }));
     EXPECT_TRUE(Shown(ById(QuestViewUI::kFirstReward + 1)));
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_offer.png", Capture(), 8));
     Click(ById(QuestViewUI::kAccept));
     ASSERT_TRUE(WaitUntil("the quest under way", [&] {
         const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
@@ -147,6 +149,8 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     const int swords = CountInBags(NpcQuestScenario::kSecondRewardItem);
     Click(ById(QuestViewUI::kFirstReward + kSecondReward));
     ASSERT_EQ(view->GetChosenReward(), kSecondReward);
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_hand_in.png", Capture(), 8));
     Click(ById(QuestViewUI::kComplete));
     ASSERT_TRUE(WaitUntil("the reward",
                           [&] { return MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest) == nullptr; }));
