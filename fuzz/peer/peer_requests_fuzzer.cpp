@@ -12,6 +12,7 @@
 #include "peer/game_messages.h"
 #include "peer/item_requests.h"
 #include "peer/login_messages.h"
+#include "peer/npc_shop_requests.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
 #include "peer/skill_requests.h"
@@ -126,6 +127,18 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
         if (bytes.size() != 40 || *kind < 0 || *kind > 2) __builtin_trap();
     }
     if (peer::ReadEquipForgeCancel(request, &fault) && bytes.size() != 4) __builtin_trap();
+    if (auto purchase = peer::ReadNpcPurchase(request, &fault)) {
+        if (bytes.size() != 24 || purchase->page < 0 || purchase->page > 3 || purchase->index < 0 ||
+            purchase->index > 31 || purchase->count < 1)
+            __builtin_trap();
+    }
+    if (auto sale = peer::ReadBagSale(request, &fault)) {
+        if (bytes.size() != 8 || sale->bag < 0 || sale->bag > 3 || sale->slot < 0 || sale->slot > 23)
+            __builtin_trap();
+    }
+    if (peer::ReadIdentifyDesig(request, &fault) &&
+        (bytes.size() != 8 || bytes[4] != 0 || bytes[5] != 0 || bytes[6] != 0 || bytes[7] != 0))
+        __builtin_trap();
     if (peer::ReadSkillUpgradeRequest(request, &fault) &&
         (bytes.size() != 24 || bytes[16] != 0 || bytes[17] != 0 || bytes[18] != 0 || bytes[19] != 0))
         __builtin_trap();

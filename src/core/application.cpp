@@ -61,6 +61,7 @@
 #include "v3d/scene/scene_manager.h"
 #include "windows/godward_map.h"
 #include "windows/item_bags_ui.h"
+#include "windows/npc_fun.h"
 #include "windows/rep_que_ui.h"
 #include "windows/revive_ui.h"
 #include "windows/special_msg_ui.h"
@@ -238,6 +239,7 @@ void StartScripts() {
     lua_State* L = lua->GetState();
     UI::RegisterUIScriptAPI(L);
     UI::RegisterThisScriptAPI(L);
+    RegisterNpcFunLua(L);
     RegisterReviveScriptAPI(L);
     UI::RegisterGameScriptAPI(L);
     UI::RegisterSoundScriptAPI(L);

@@ -19,6 +19,7 @@
 #include "windows/message_box_ui.h"
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
+#include "windows/npc_fun.h"
 #include "world/bag.h"
 #include "world/player.h"
 
@@ -94,7 +95,11 @@ bool HandUI::OnEvent(UI::GUIEvent* event) {
             Clear();
             return true;
         case WindowSkill:
+            Clear();
+            return true;
         case NpcFunctionItem:
+            // Taken out of the function dialog and let go: the item goes back to its bag.
+            if (CNpcFun* dialog = CNpcFun::Find()) dialog->ClearItemSlot(sourceIndex_);
             Clear();
             return true;
         default:

@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "core/scene_registry.h"
+#include "core/window_table.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "msg/appearance_show_request.h"
@@ -380,6 +381,17 @@ bool ItemBagsUI::TradingWindowOpen() {
            IsBagsNeighbourOpen<StallSellUI>() || IsBagsNeighbourOpen<ItemCounterUI>();
 }
 
+// A bag item let go over another window's slot reaches the bags, whose slot it left: the windows
+// take it as they take the events of their own elements. The offer reaches the bags again, which
+// then leave it alone.
+bool ItemBagsUI::OfferDropElsewhere(UI::GUIEvent* event) {
+    if (offeringDrop_) return false;
+    offeringDrop_ = true;
+    const bool taken = OfferToWindows(event);
+    offeringDrop_ = false;
+    return taken;
+}
+
 bool ItemBagsUI::OnEvent(UI::GUIEvent* event) {
     if (!event || !GetFrame() || IsInert()) return false;
     if (event->type == UI::GUIEventKey) {
@@ -403,7 +415,8 @@ bool ItemBagsUI::OnEvent(UI::GUIEvent* event) {
         case UI::Dropped: {
             const bool shift = shiftDown_ != 0;
             shiftDown_ = 0;
-            return DropOnBag(id, shift);
+            if (DropOnBag(id, shift)) return true;
+            return OfferDropElsewhere(event);
         }
         case UI::RClicked:
             return RightClickSlot(id - kFirstBagSlot);

@@ -83,6 +83,7 @@ public:
     // A click or drop of the cursor item on an equipment or bag slot element; false only for
     // elements that are neither.
     bool DropOnBag(int32_t elementId, bool shift);
+    bool OfferDropElsewhere(UI::GUIEvent* event);
     // The right click on a bag slot (flat index): sale, forge, storage, trade or use, by the
     // first of those windows found open. True for a slot of an owned bag.
     bool RightClickSlot(int32_t index);
@@ -158,6 +159,7 @@ private:
     bool initialised_ = false;
     bool appearanceHidden_ = false;
     int32_t shiftDown_ = 0;
+    bool offeringDrop_ = false;
     uint8_t ctrlDown_ = 0;
     int32_t refreshes_ = 0;
     int32_t enabledBags_ = 0;

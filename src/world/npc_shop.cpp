@@ -21,6 +21,8 @@ bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index) {
     if (!added)
         sbase::LogMsg("NPC %d: the bought item %d found no room in the bags", npc.GetID(),
                       goods.base != nullptr ? goods.base->id : 0);
-    if (NPCTradeUI* shop = NPCTradeUI::Find()) shop->OnBought(index, page);
+    // The shop charges for the goods it shows: a grant for another NPC's goods is not its price.
+    NPCTradeUI* shop = NPCTradeUI::Find();
+    if (shop != nullptr && shop->GetFilledNpc() == npc.GetID()) shop->OnBought(index, page);
     return added;
 }

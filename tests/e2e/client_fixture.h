@@ -73,6 +73,14 @@ protected:
     // data and answers the status windows' requests. Returns once the Trader stands in view
     // with the HP his data gives and the titles have arrived.
     void ReachTheWorldWithStatusPlay();
+    // The item scenario's role (its money and filled bags) enters beside the merchant of the NPC
+    // and quest scenario, whose talk offers its shop; returns once the bags are filled and the
+    // merchant stands in view.
+    void ReachTheWorldBesideTheMerchant();
+    // Map 1 with the smith and the item scenario's filled bags and money: the player walks beside
+    // the smith and clicks him; returns once the talk is answered and his warehouse's size has
+    // arrived.
+    void ReachTheSmithsWarehouse();
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -136,6 +144,10 @@ protected:
     // The titles, the target's data and the status windows' requests (their counts and faults,
     // and the deaths a revive answers); null before the start.
     peer::StatusScenario* StatusPlay() { return sequence_ ? &sequence_->StatusPlay() : nullptr; }
+    // The smith's warehouse and scripted function (their counts); null before the start.
+    const peer::StorageFunScenario* StorageFun() const {
+        return sequence_ ? &sequence_->StorageFun() : nullptr;
+    }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

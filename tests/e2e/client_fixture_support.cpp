@@ -34,6 +34,7 @@
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
 #include "world/game_object.h"
+#include "world/npc.h"
 #include "world/player.h"
 #include "world/player_skills.h"
 
@@ -209,6 +210,22 @@ void ClientFixture::ReachTheWorldWithSkills() {
         return LearntSkills().count(peer::SkillScenario::kGodSkill) == 1 && MainPlayer != nullptr &&
                MainPlayer->passiveSkills.size() == peer::SkillScenario::Tree().size() &&
                GetMainModule().FindObjectByServerId(static_cast<int32_t>(lastFoe.id)) != nullptr;
+    }));
+}
+
+void ClientFixture::ReachTheWorldBesideTheMerchant() {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.items = peer::ItemPlay::kForgeWorks;
+    settings.roles.at(0).profession = 1;
+    settings.npcName = "npc_merchant";
+    settings.npcQuests = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled and the merchant in view", [] {
+        const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
+        return stones != nullptr && stones->base != nullptr &&
+               stones->base->id == peer::ItemScenario::kStone &&
+               GetMainModule().FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kNpcId)) !=
+                   nullptr;
     }));
 }
 
@@ -427,5 +444,39 @@ std::vector<std::string> ClientFixture::Records() const {
 }
 
 std::string ClientFixture::PeerLog() const { return peerLog_; }
+
+void ClientFixture::ReachTheSmithsWarehouse() {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.mapIndex = 1;
+    settings.monsterName = "wolf";
+    settings.npcName = "npc_smith";
+    settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+    settings.monsterLeave = peer::MonsterLeave::kNever;
+    settings.items = peer::ItemPlay::kForgeWorks;
+    settings.npcQuests = true;
+    settings.roles.at(0).profession = 1;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    const auto smith = [] {
+        return GetMainModule().registry.FindObjectByServerId(
+            static_cast<int32_t>(peer::LoginSequence::kNpcId));
+    };
+    ASSERT_TRUE(WaitUntil("the bags filled and the smith in view", [&] {
+        const ItemRecord* potion = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 0) : nullptr;
+        return potion != nullptr && potion->base != nullptr && smith() != nullptr;
+    }));
+    const float toX = settings.x - 3, toZ = settings.z - 1;
+    ClickWorld(v3d::Vector3(toX, 0, toZ));
+    ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
+        const v3d::Vector3 at = MainPlayer->GetPosition();
+        return MainPlayer->state == STATE_STAND && std::hypot(at.x - toX, at.z - toZ) < 0.3f;
+    }));
+    Frames(10);
+    const v3d::Vector3 at = smith()->GetPosition();
+    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+    ASSERT_TRUE(WaitUntil("the smith's talk and warehouse", [&] {
+        return NpcQuests()->Talks() == 1 && NpcQuests()->DataRequests() == 1 &&
+               MainPlayer->storage.slotCount > 0;
+    }));
+}
 
 }  // namespace e2e

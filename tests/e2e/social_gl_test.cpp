@@ -29,6 +29,7 @@
 #include "support/temp_dir.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/chat_ui.h"
+#include "windows/npc_talk_ui.h"
 #include "windows/pending_request.h"
 #include "windows/special_msg_ui.h"
 #include "windows/system_bar.h"
@@ -169,6 +170,10 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     EXPECT_EQ(smith->goods.size(), 1u) << "the page of goods";
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_quest_offered.png", Capture(), 8));
+    // The talk window the click opened goes with Esc, as a player leaves it.
+    ASSERT_TRUE(NPCTalkUI::Find()->IsShown());
+    Press(SDLK_ESCAPE);
+    ASSERT_FALSE(NPCTalkUI::Find()->IsShown());
 
     // The quest accepted: it is under way, and the smith's mark says so.
     ASSERT_NO_FATAL_FAILURE(PushMessage(NpcQuestScenario::Acceptance(peer::LoginSequence::kNpcId)));

@@ -105,7 +105,8 @@ TEST_F(PeerScenarioTest, TheSmithGreetsTellsItsDataOnceAndRewardsTheQuestTheFigh
     const std::string npc = std::to_string(kNpc);
     EXPECT_EQ(
         Describe(game.Next(5)),
-        (std::vector<std::string>{"10057 (31) " + npc + " 3 7 smith_greeting",
+        (std::vector<std::string>{"10057 (31) " + npc + " " +
+                                      std::to_string(peer::NpcQuestScenario::kNpcFirstValue) + " 7 smith_greeting",
                                   "10061 (68) " + npc + " 0 2 4001 10 1001 120", "10062 (12) " + npc + " 48",
                                   "10067 (20) " + npc + " 1 12 1", "10070 (20) " + npc + " 2 1 12"}));
     EXPECT_EQ(sequence->NpcQuests().DataRequests(), 1);
@@ -130,7 +131,8 @@ TEST_F(PeerScenarioTest, TheSmithGreetsTellsItsDataOnceAndRewardsTheQuestTheFigh
     // 120 + 150 experience, 3 + 2 points.
     game.Send(TalkNpc(kNpc));
     game.Send(TalkNpc(kNpc));
-    const std::string greeting = "10057 (31) " + npc + " 3 7 smith_greeting";
+    const std::string greeting =
+        "10057 (31) " + npc + " " + std::to_string(peer::NpcQuestScenario::kNpcFirstValue) + " 7 smith_greeting";
     EXPECT_EQ(
         Describe(game.Rest()),
         (std::vector<std::string>{greeting, "10076 (36) " + npc + " " + npc + " 12 0 270 5", greeting}));

@@ -102,6 +102,16 @@ NPC_INI = [
     "avatar_cap=0", "avatar_circle=0", "avatar_head=0", "avatar_gloves=0", "avatar_boots=0", "avatar_leggins=0",
     "avatar_sleeves=0", "avatar_twohand=0", "avatar_bow=0", "avatar_mainhand=0", "avatar_shield=0",
     "avatar_assistant=0", "name=队长", "Shadow=1.1", "",
+    # The server's talk answer carries an NPC's functions. The merchant sells, keeps the
+    # warehouse, takes apprentices' masters and gives and takes back quests (0x127); the scribe
+    # runs scripted functions only (0x200) with functions 1, 2 and 8 (0b1011).
+    "; functions 0x127: Sell, Storage, MasterInvite, quests offered and taken back",
+    "[npc_merchant]", "MeshName=npc_smith.tms", "TextureName=npc_smith.rvo", "sex=1", "name=商人", "Shadow=1.2", "",
+    "; functions 0x200, scripted functions 0b1011",
+    "[npc_scribe]", "MeshName=null", "sex=0", "avatar_body=2190", "avatar_hair=0", "avatar_mainhand=0",
+    "name=书记官", "Shadow=1.0", "",
+    # The scripted NPC whose functions open the function dialog.
+    "[npc_alchemist]", "MeshName=npc_smith.tms", "TextureName=npc_smith.rvo", "sex=1", "name=炼金师", "Shadow=1.2", "",
 ]
 
 PET_INI = [

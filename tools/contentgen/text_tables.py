@@ -221,6 +221,12 @@ MESSAGES = [
     ("RefuseRequest", "拒绝了您的好友请求。"),
     ("Had", "已将"),
     ("YourFriend", "加为您的好友。"),
+    # the relation window: a name already in the dungeon team, a dungeon-team member invited and
+    # not yet confirmed, and the appointment's question around the duty's name
+    ("IsInGroup", "已经在队伍中了。"),
+    ("WaitSure", "等待确认"),
+    ("To", "【"),
+    ("Question", "】吗？"),
     # the guild: its creation refused, by reason, as the notice beside the box's text; members
     # leaving or removed, the dissolution and an appointment (names go between the texts)
     ("Createsucceed", "公会创建成功！"),
@@ -341,6 +347,16 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
+    # the NPC shop: the purchase notice's words, the short balances, the full bags
+    ("BuyFormNPC", "您从商人处购买了"),
+    ("BindingGold", "绑定金币"),
+    ("NotEnoughBindingGold", "您的绑定金币不足。"),
+    ("NotEnoughMoney", "您的金钱不足，无法购买。"),
+    ("NotEnoughBijou", "您的钻石不足。"),
+    ("ItemFull", "您的背包已满。"),
+    # the money pad's captions as the warehouse opens it
+    ("StorageSave", "存入仓库的金钱"),
+    ("StorageLoad", "从仓库取出的金钱"),
     # the quest dialogue and the quest log: captions, categories, states, the count of held
     # quests, refusals and the detail pane's report and explore states
     ("QuestObjective", "任务目标"),
@@ -362,6 +378,33 @@ MESSAGES = [
     ("Respond", "回复："),
     ("ExplorerComplete", "已探索"),
     ("ExplorerIncomplete", "未探索"),
+    # the team window: a clicked member who is not in view
+    ("TeamateOutside", "该队友不在视野范围内。"),
+    # master and apprentice: the strip's refusals, the invitation's notices, the abandon button
+    # by the player's level, and the notices of the partners' progress (names and numbers go
+    # between the texts as the notices join them)
+    ("NoTarget", "请先选择一个目标。"),
+    ("NoChoice", "请先选择一名徒弟。"),
+    ("PointTo", "已向"),
+    ("Prentice_Invite", "发出了师徒邀请。"),
+    ("PrenticeExist", "对方已经和您结为师徒了。"),
+    ("AbandonMasterBtn", "解除师父"),
+    ("AbandonPrenticeBtn", "解除徒弟"),
+    ("YourPrentice", "您的徒弟"),
+    ("Prentice_Upgrade", "升级了，当前等级："),
+    ("Prentice_Graduated", "已经出师。"),
+    ("Prentice_GetExp", "您从师徒关系中获得了经验："),
+    ("Prentice_GetSkillPoint", "您从师徒关系中获得了技能点："),
+    ("Prentice_GetMoney", "您从师徒关系中获得了金钱："),
+    ("Prentice_GetPrestige", "您从师徒关系中获得了声望："),
+    ("Prentice_GetUntradeStone", "您从师徒关系中获得了绑定宝石："),
+    ("Prentice_GetMasterValue", "您获得了师德值："),
+    ("Prentice_DecMasterValue", "您失去了师德值："),
+    ("Prentice_ExpendMasterValue", "您消耗了师德值："),
+    ("Prentice_AbandonMaster", "您已经离开了师父。"),
+    ("Prentice_AbandonPrentice", "您已经解除了与徒弟的关系："),
+    ("Prentice_BeAbandonedByMaster", "您的师父解除了与您的师徒关系。"),
+    ("Prentice_BeAbandonedByPrentice", "解除了与您的师徒关系。"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
@@ -415,6 +458,9 @@ TOOLTIP_DESCRIPTIONS = [
     ("Swords", "单手剑"),
     ("SmallHealPotion", "恢复少量生命。"),
     ("Consumables", "消耗品"),
+    # the NPC shop's tab titles, by the page key of the page's first good
+    ("0", "杂货"),
+    ("1", "兵器"),
 ]
 
 # EquipName.dat: the sample items' names.
@@ -490,11 +536,25 @@ QUEST_NPC_NAMES = [(name, name) for name in ("村长", "铁匠", "信使", "卫�
 # The smith's greeting, by the key its talk answer names.
 NPC_DESCRIPTIONS = [
     ("smith_greeting", "铁匠擦了擦额头的汗：“要修兵器还是买把新的？城外的狼最近可不太平。”"),
+    # the talk's option lines: the services, and the scribe's scripted functions by their bit
+    ("Sell", "购买物品"),
+    ("Storage", "打开仓库"),
+    ("MasterInvite", "拜师收徒"),
+    ("Consortia", "创建公会"),
+    ("Designate", "鉴定称谓"),
+    ("scribe_greeting", "书记官翻开了账簿：“需要我替你办点什么？”"),
+    ("1", "学习生活技能"),
+    ("2", "兑换声望奖励"),
+    ("8", "修理全部装备"),
 ]
 
 # The error texts of the servers' codes, by "ERROR_" and the code in four upper-case hex digits.
 ERROR_MESSAGES = [
     ("ERROR_0007", "您的等级不在这个副本的要求范围内。"),
+    # founding a guild at an NPC: already in one, below level 30, no charter in the bags
+    ("ERROR_0359", "您已经加入了一个公会，无法再创建公会。"),
+    ("ERROR_035B", "您的等级不足30级，无法创建公会。"),
+    ("ERROR_035E", "您的背包中没有建会令，无法创建公会。"),
 ]
 
 # Titles (designations), by title id, and what each is given for.

@@ -56,6 +56,7 @@ void LoginSequence::Install(PeerServer& server) {
     fight_.Install(server);
     stalls_.Install(server);
     npcQuests_.Install(server);
+    storageFun_.Install(server);
     items_.Install(server);
     skills_.Install(server);
     status_.Install(server);
@@ -366,6 +367,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ,
                  skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
     npcQuests_.Begin(link, p, npc.id);
+    storageFun_.Begin(link, npc.id);
     if (settings_.objects) {
         ObjectsScenario objects = *settings_.objects;
         objects.mapMarkers = settings_.mapMarkers;
@@ -409,6 +411,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         departure_.Forget(connection);
         fight_.Forget(connection);
         npcQuests_.Forget(connection);
+        storageFun_.Forget(connection);
         items_.Forget(connection);
         skills_.Forget(connection);
         status_.Forget(connection);

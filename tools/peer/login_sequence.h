@@ -16,6 +16,7 @@
 #include "peer/skill_scenario.h"
 #include "peer/stall_view.h"
 #include "peer/status_scenario.h"
+#include "peer/storage_fun_scenario.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
 
@@ -67,6 +68,8 @@ public:
     const SkillScenario& Skills() const { return skills_; }
     // The titles, the target's data and the status windows' requests.
     StatusScenario& StatusPlay() { return status_; }
+    // The NPC's warehouse and its scripted function, with the NPC's talk and quests.
+    const StorageFunScenario& StorageFun() const { return storageFun_; }
 
 private:
     struct Session {
@@ -110,6 +113,7 @@ private:
     ItemScenario items_;
     SkillScenario skills_;
     StatusScenario status_;
+    StorageFunScenario storageFun_{settings_.npcQuests};
 };
 
 }  // namespace peer

@@ -18,6 +18,7 @@ constexpr uint8_t kMoney = 2;
 
 void NpcQuestScenario::Install(PeerServer& server) {
     server_ = &server;
+    shop_.Install(server, on_);
     if (!on_) return;
     server.SetHandler(Port::kGame, kMsgNpcDataRequest,
                       [this](Link& link, const ByteReader& request) { OnDataRequest(link, request); });

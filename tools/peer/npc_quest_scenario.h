@@ -7,6 +7,7 @@
 
 #include "peer/byte_reader.h"
 #include "peer/npc_quest_messages.h"
+#include "peer/npc_shop_scenario.h"
 
 namespace peer {
 
@@ -45,7 +46,9 @@ public:
     static constexpr uint16_t kFangTarget = 201;
     // The greeting's key in NPCDescription.dat, and the two values the talk answer carries.
     static constexpr const char* kGreetingKey = "smith_greeting";
-    static constexpr int32_t kNpcFirstValue = 3;
+    // The first value is the NPC's function mask: it sells, keeps the warehouse, takes masters'
+    // invitations, and gives and takes back quests (0x127, the merchant of NPC.ini).
+    static constexpr int32_t kNpcFirstValue = 0x127;
     static constexpr int32_t kNpcSecondValue = 7;
     static constexpr int32_t kWarehouseSlots = 48;
     // Quest 12's rewards: its money and bijou, the blade to choose, and what the reward message
@@ -81,6 +84,8 @@ public:
     int RepeatedDataRequests() const { return repeatedDataRequests_.load(); }
     int Talks() const { return talks_.load(); }
     int Rewards() const { return rewards_.load(); }
+    // The NPC's shop and title identification, installed with the scenario.
+    const NpcShopScenario& Shop() const { return shop_; }
 
 private:
     struct Visit {
@@ -109,6 +114,7 @@ private:
     std::atomic<int> repeatedDataRequests_{0};
     std::atomic<int> talks_{0};
     std::atomic<int> rewards_{0};
+    NpcShopScenario shop_;
     std::atomic<int> handIns_{0};
     std::atomic<int> searches_{0};
 };

@@ -1,0 +1,139 @@
+// The NPC windows on the null device, built from the content tree's layouts (run from the content
+// folder): a later talk to a merchant, which rebuilds the talk's options and fills the shop with
+// four pages of 32 goods. Against the 16.7 ms frame it should stay within 10 %, and opening again
+// should construct no GUI element: the windows only show and hide what their layouts made.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/application.h"
+#include "core/scene_registry.h"
+#include "data/constant_tables.h"
+#include "data/item_base.h"
+#include "data/text_table.h"
+#include "gui_screen.h"
+#include "sbase/data_root.h"
+#include "ui/gui_manager.h"
+#include "ui/interface_mgr.h"
+#include "windows/npc_talk_ui.h"
+#include "windows/npc_trade_ui.h"
+#include "world/npc.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+size_t CountElements(const UI::IGUIElement* element) {
+    size_t count = 1;
+    for (const UI::IGUIElement* child : element->children) count += CountElements(child);
+    return count;
+}
+
+// Every element the GUI holds: in its tree and waiting in its pools.
+struct ElementCensus {
+    size_t inTree = 0;
+    size_t pooled = 0;
+    bool operator==(const ElementCensus&) const = default;
+};
+
+ElementCensus TakeCensus(UI::GUIManager* gui) {
+    ElementCensus census;
+    census.inTree = CountElements(gui);
+    for (int type = 0; type < UI::GUIManager::kPools; ++type) census.pooled += gui->GetPool(type).size();
+    return census;
+}
+
+// The merchant: every service, and four pages of 32 goods, potions in stacks and swords priced
+// in two currencies.
+class NpcScreen {
+public:
+    bool Start() {
+        if (!screen_.Start()) return false;
+        sbase::SetLocalizationRoot("./Localization/zh_cn");
+        g_pGUIManager = screen_.gui;
+        if (!TextTable::Instance()->Load()) return false;
+        InterfaceMgr* loader = InterfaceMgr::GetInstance();
+        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
+            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
+            return false;
+        potion_.id = 4001;
+        potion_.overlap = 99;
+        potion_.slotType = EquipSlotConsumeItem;
+        potion_.texture = "Icon\\consume.rvo";
+        sword_.id = 1001;
+        sword_.equip = true;
+        sword_.texture = "Icon\\weapon1.rvo";
+        merchant_.values[0] = NPC_FUNCTION_SELL | NPC_FUNCTION_STORAGE | NPC_FUNCTION_MASTER_INVITE |
+                              NPC_FUNCTION_CONSORTIA | NPC_FUNCTION_DESIGNATE;
+        for (int page = 0; page < CNPC::kGoodsPages; ++page) {
+            ItemVector& goods = merchant_.goods.emplace_back();
+            for (int k = 0; k < CNPC::kGoodsPerPage; ++k) {
+                ItemRecord& good = goods.emplace_back();
+                const bool potion = k % 2 == 0;
+                good.base = potion ? &potion_ : &sword_;
+                good.count = potion ? k + 2 : 1;
+                good.shopPageKey = static_cast<uint8_t>(page % 2);
+                good.shopPriceKinds[0] = NPCTradeUI::kMoney;
+                good.shopPrices[0] = 10 + k;
+                good.shopPriceKinds[1] = NPCTradeUI::kBijou;
+                good.shopPrices[1] = 1;
+                good.shopPriceCount = potion ? 1 : 2;
+            }
+        }
+        MainPlayer = &player_;
+        talk = NPCTalkUI::GetInstance();
+        shop = NPCTradeUI::GetInstance();
+        return talk->Init() && shop->Init();
+    }
+    ~NpcScreen() {
+        NPCTalkUI::DestroyInstance();
+        NPCTradeUI::DestroyInstance();
+        InterfaceMgr::Release();
+        delete TextTable::Instance();
+        MainPlayer = nullptr;
+        g_pGUIManager = nullptr;
+    }
+    // A later talk to the merchant, as its answer's handler runs it.
+    void Open() {
+        talk->SetOptions(merchant_);
+        talk->Show(true);
+        shop->Fill(merchant_);
+    }
+    UI::GUIManager* Gui() const { return screen_.gui; }
+
+    NPCTalkUI* talk = nullptr;
+    NPCTradeUI* shop = nullptr;
+
+private:
+    benchsupport::GuiScreen screen_;
+    CPlayer player_;
+    CNPC merchant_;
+    ItemBase potion_{};
+    ItemBase sword_{};
+};
+
+void BM_TalkOptionsAndShopFill(benchmark::State& state) {
+    NpcScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    screen.Open();
+    const ElementCensus before = TakeCensus(screen.Gui());
+    for (auto _ : state) screen.Open();
+    const ElementCensus after = TakeCensus(screen.Gui());
+    state.counters["frame_share_percent"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameMs / 1.0e5,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["limit_percent"] = 10.0;
+    state.counters["elements_made_reopening"] =
+        static_cast<double>(after.inTree) - static_cast<double>(before.inTree);
+    state.counters["elements_taken_from_pools"] =
+        static_cast<double>(before.pooled) - static_cast<double>(after.pooled);
+    if (!(after == before)) state.SkipWithError("opening again changed the GUI's elements");
+}
+BENCHMARK(BM_TalkOptionsAndShopFill)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

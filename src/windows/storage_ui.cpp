@@ -1,0 +1,265 @@
+#include "windows/storage_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/application.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/item_record.h"
+#include "data/text_table.h"
+#include "msg/message_id.h"
+#include "msg/request.h"
+#include "msg/storage_item_request.h"
+#include "sbase/data_root.h"
+#include "ui/gui_tab_bar.h"
+#include "ui/igui_manager.h"
+#include "windows/counter_ui.h"
+#include "windows/hand_ui.h"
+#include "windows/item_view_ui.h"
+#include "windows/shortcut_icon.h"
+#include "windows/stall_sell_ui.h"
+#include "world/bag.h"
+#include "world/player.h"
+
+namespace {
+
+// The money pad's modes as this window opens it.
+constexpr int32_t kSaveMode = 0;
+constexpr int32_t kTakeMode = 1;
+
+std::string StorageIconSheet() { return sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo"; }
+
+void SendStorageItem(int32_t storageSlot, int32_t bag, int32_t bagSlot, bool into, int32_t storage) {
+    MsgStorageItem request = MakeRequest<MsgStorageItem>(MSG_STORAGE_ITEM);
+    request.storageSlot = static_cast<int16_t>(storageSlot);
+    request.bag = static_cast<int16_t>(bag);
+    request.slot = static_cast<int16_t>(bagSlot);
+    request.intoStorage = into ? 1 : 0;
+    request.storage = static_cast<int16_t>(storage);
+    SendRequest(request);
+}
+
+void HideItemTooltip() {
+    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+}
+
+}  // namespace
+
+bool StorageUI::Init() {
+    if (!LoadLayout("StorageUI.xml", kWindow)) return false;
+    UI::IGUIElement* window = GetFrame();
+    UI::ElementRef<UI::IGUIElement> saveButton;
+    UI::ElementRef<UI::IGUIElement> takeButton;
+    UI::ElementRef<UI::IGUIElement> editText;
+    Require(saveButton, kSaveButton);
+    Require(takeButton, kTakeButton);
+    Require(moneyText_, kMoneyText);
+    Require(editText, "StorageEditText");
+    Require(tabs_, "StorBags");
+    for (int32_t i = 0; i < kGridSlots; ++i) {
+        Require(firstGrid_[i], kFirstGrid + i);
+        Require(secondGrid_[i], kSecondGrid + i);
+    }
+    if (IsInert()) return false;
+    KeepOnScreen();
+    editText.Get()->OnScale(114.0f, 1.0f);
+    ShowGridSize(firstGrid_, 0);
+    ShowGridSize(secondGrid_, 0);
+    window->GetTopLevel()->UpdateRenderBuffer();
+    return true;
+}
+
+int32_t StorageUI::FirstGridSlot(const UI::IGUIElement* element) {
+    const int32_t slot = element ? element->id - kFirstGrid : -1;
+    return slot >= 0 && slot < kGridSlots ? slot : -1;
+}
+
+int32_t StorageUI::SecondGridSlot(const UI::IGUIElement* element) {
+    const int32_t slot = element ? element->id - kSecondGrid : -1;
+    return slot >= 0 && slot < kGridSlots ? slot : -1;
+}
+
+const ItemRecord* StorageUI::StoredItem(Storage& storage, int32_t slot) {
+    const ItemRecord* item = storage.GetSlot(slot);
+    return item && item->base ? item : nullptr;
+}
+
+bool StorageUI::OnEvent(UI::GUIEvent* event) {
+    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
+    if (shownStorage_ != 0 && OnSecondGrid(*event)) return true;
+    UI::IGUIElement* caller = event->caller;
+    const int32_t slot = FirstGridSlot(caller);
+    switch (event->guiKind) {
+        case UI::Hovered:
+            // The own stall deals with the bags alone: the warehouse gives way.
+            if (StallSellUI* stall = StallSellUI::Find(); stall && stall->IsShown()) {
+                Show(false);
+                return false;
+            }
+            if (slot < 0 || !MainPlayer) return false;
+            ShowTooltip(caller, StoredItem(MainPlayer->storage, slot));
+            return true;
+        case UI::Left:
+            HideItemTooltip();
+            return false;
+        case UI::Clicked:
+        case UI::DragBegin:
+            if (caller->id == kSaveButton) {
+                OpenMoneyPad(kSaveMode, "StorageSave");
+                return true;
+            }
+            if (caller->id == kTakeButton) {
+                OpenMoneyPad(kTakeMode, "StorageLoad");
+                return true;
+            }
+            return slot >= 0 && OnPressedFirst(slot);
+        case UI::Dropped:
+            return slot >= 0 && OnDroppedFirst(slot);
+        case UI::RClicked:
+            if (slot < 0 || !MainPlayer || !StoredItem(MainPlayer->storage, slot)) return false;
+            SendStorageItem(slot, -1, -1, false, 0);
+            return true;
+        case UI::TabChanged:
+            if (caller != tabs_.Get()) return false;
+            shownStorage_ = tabs_.Get()->GetActiveTab() == 0 ? 0 : 1;
+            Refresh();
+            return true;
+        case UI::WindowMoved:
+            return GameWindowBase::OnEvent(event);
+        default:
+            return false;
+    }
+}
+
+// The second storage lends items to the bags only: nothing is put down on it, since a move
+// there would name a slot of the first storage as one of the second.
+bool StorageUI::OnSecondGrid(UI::GUIEvent& event) {
+    const int32_t slot = SecondGridSlot(event.caller);
+    if (slot < 0 || !MainPlayer) return false;
+    const ItemRecord* item = StoredItem(MainPlayer->secondStorage, slot);
+    switch (event.guiKind) {
+        case UI::Hovered:
+            ShowTooltip(event.caller, item);
+            return true;
+        case UI::Left:
+            HideItemTooltip();
+            return false;
+        case UI::Clicked:
+        case UI::DragBegin: {
+            const HandUI* hand = HandUI::Find();
+            if (item && hand && !hand->IsHolding()) Pick(HandUI::SecondStorageItem, slot, event.caller);
+            return true;
+        }
+        case UI::Dropped:
+            return true;
+        case UI::RClicked:
+            if (item) SendStorageItem(slot, -1, -1, false, 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool StorageUI::OnPressedFirst(int32_t slot) {
+    HandUI* hand = HandUI::Find();
+    if (!hand || !MainPlayer) return true;
+    if (!hand->IsHolding()) {
+        if (StoredItem(MainPlayer->storage, slot))
+            Pick(HandUI::FirstStorageItem, slot, firstGrid_[slot].Get());
+        return true;
+    }
+    return OnDroppedFirst(slot);
+}
+
+bool StorageUI::OnDroppedFirst(int32_t slot) {
+    HandUI* hand = HandUI::Find();
+    if (!hand || !hand->GetItem()) return true;
+    switch (hand->GetSourceKind()) {
+        case HandUI::BagItem:
+            StoreFromBag(slot);
+            break;
+        case HandUI::FirstStorageItem:
+            SendStorageItem(hand->GetSourceIndex(), slot, -1, false, 0);
+            hand->Clear();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void StorageUI::StoreFromBag(int32_t slot) {
+    HandUI* hand = HandUI::Find();
+    ItemRecord* item = hand ? hand->GetItem() : nullptr;
+    if (!item || hand->GetSourceKind() != HandUI::BagItem || item->state != ITEM_FREE) return;
+    item->state = ITEM_STORAGE_WAITING;
+    SendStorageItem(slot, hand->GetSourceIndex(), hand->GetSourceSlot(), true, 0);
+    hand->Clear();
+}
+
+void StorageUI::Pick(int32_t kind, int32_t slot, UI::IGUIElement* element) {
+    HandUI* hand = HandUI::Find();
+    Storage& storage = kind == HandUI::FirstStorageItem ? MainPlayer->storage : MainPlayer->secondStorage;
+    hand->PickItem(-1, kind, storage.GetSlot(slot), slot);
+    shortcut::PlaceCursorOver(*hand, element);
+}
+
+void StorageUI::ShowTooltip(const UI::IGUIElement* element, const ItemRecord* item) const {
+    ItemViewUI* tooltip = ItemViewUI::Find();
+    if (!tooltip || !item) return;
+    tooltip->RequestSplitHint();
+    tooltip->BuildTooltip(item, true, ItemViewUI::BasePrices);
+    const UI::GUIRect at = element->GetAbsoluteRect();
+    tooltip->ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+}
+
+void StorageUI::OpenMoneyPad(int32_t mode, const char* captionKey) {
+    CounterUI* pad = CounterUI::Find();
+    if (!pad) return;
+    pad->Clear();
+    pad->SetMode(mode);
+    pad->SetCaption(TextTable::Instance()->GetMessage(captionKey));
+    pad->Show(true);
+}
+
+void StorageUI::SetBag1Size(int32_t slots) {
+    bag1Size_ = slots;
+    ShowGridSize(firstGrid_, slots);
+}
+
+void StorageUI::SetBag2Size(int32_t slots) {
+    bag2Size_ = slots;
+    ShowGridSize(secondGrid_, slots);
+}
+
+void StorageUI::ShowGridSize(std::array<UI::ElementRef<UI::IGUIElement>, kGridSlots>& grid, int32_t slots) {
+    for (int32_t i = 0; i < kGridSlots; ++i)
+        if (UI::IGUIElement* cell = grid[i].Get()) cell->SetVisible(i < slots);
+}
+
+void StorageUI::Refresh() {
+    ++refreshes_;
+    CPlayer* player = MainPlayer;
+    if (IsInert() || !GetFrame() || !player) return;
+    if (UI::IGUIElement* money = moneyText_.Get())
+        money->SetText(std::to_wstring(player->storage.money).c_str());
+    Storage& storage = shownStorage_ == 0 ? player->storage : player->secondStorage;
+    auto& grid = shownStorage_ == 0 ? firstGrid_ : secondGrid_;
+    const std::string sheet = StorageIconSheet();
+    for (int32_t i = 0; i < kGridSlots; ++i) {
+        UI::IGUIElement* cell = grid[i].Get();
+        if (!cell) continue;
+        UI::IGUIElement* icon = cell->GetChild(0);
+        if (icon) icon->SetVisible(false);
+        cell->SetText(L"");
+        const ItemRecord* item = StoredItem(storage, i);
+        if (!item) continue;
+        if (item->count != 1) cell->SetText(std::to_wstring(item->count).c_str());
+        if (icon) {
+            shortcut::ShowItem(icon, *item->base, sheet);
+            icon->SetVisible(true);
+        }
+    }
+    GetFrame()->GetTopLevel()->UpdateRenderBuffer();
+}

@@ -1,0 +1,304 @@
+#include "windows/npc_talk_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "data/item_manager.h"
+#include "data/quest_manager.h"
+#include "data/text_table.h"
+#include "msg/message_id.h"
+#include "peer/npc_quest_messages.h"
+#include "sbase/data_root.h"
+#include "ui/gui_element.h"
+#include "ui/gui_list_box.h"
+#include "ui/igui_manager.h"
+#include "ui/interface_mgr.h"
+#include "windows/item_bags_ui.h"
+#include "windows/npc_trade_ui.h"
+#include "windows/quest_view_ui.h"
+#include "windows/storage_ui.h"
+#include "world/consortia.h"
+#include "world/notice_feed_fixture.h"
+#include "world/npc.h"
+#include "world/player.h"
+#include "world/pump_cases_fixture.h"
+#include "world/window_lives.h"
+
+// The talk window from its layout, filled for NPCs of the scene by the talk answer the peer
+// builds, clicked as the option list reports its rows.
+namespace {
+
+constexpr int32_t kMerchantId = 5001;
+constexpr int32_t kOfferedQuest = 12;
+constexpr int32_t kHeldQuest = 13;
+constexpr int32_t kCompleteQuest = 0;
+constexpr int32_t kFailedQuest = 1;
+constexpr int32_t kUsedQuests[] = {kOfferedQuest, kHeldQuest, kCompleteQuest, kFailedQuest};
+
+using worldtest::Life;
+
+const worldtest::WindowLife kWindows[] = {
+    worldtest::NoticeFeedLife(), Life<ItemBagsUI>(),  Life<NPCTradeUI>(),
+    Life<StorageUI>(),           Life<QuestViewUI>(),
+};
+
+std::wstring Describe(const char* key) { return TextTable::Instance()->GetNPCDescription(key); }
+
+class NpcTalkTest : public worldtest::PumpCasesTest {
+protected:
+    void SetUp() override {
+        PumpCasesTest::SetUp();
+        if (HasFatalFailure()) return;
+        worldtest::MakeWindows(kWindows);
+        const std::string root = sbase::GetLocalizationRoot();
+        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
+        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        talk = NPCTalkUI::GetInstance();
+        ASSERT_TRUE(talk->Init());
+        main->SetBagCount(CPlayer::kBagCount);
+        merchant = CreateNPC("npc_merchant", module(), kMerchantId, 2.0f, 2.0f);
+        ASSERT_NE(merchant, nullptr);
+    }
+    void TearDown() override {
+        NPCTalkUI::DestroyInstance();
+        worldtest::DropWindows(kWindows);
+        main->quests.clear();
+        for (int32_t quest : kUsedQuests) QuestManager::Instance()->GetQuest(quest)->Reset();
+        PumpCasesTest::TearDown();
+    }
+
+    // The merchant talks with these masks (its data already loaded, so nothing is asked).
+    void Talk(int32_t functions, int32_t scripted) {
+        merchant->flag = 1;
+        merchant->values[0] = functions;
+        merchant->values[1] = scripted;
+        talk->SetOptions(*merchant);
+        talk->Show(true);
+    }
+    std::vector<std::wstring> Lines() const {
+        std::vector<std::wstring> lines;
+        for (size_t i = 0; i < talk->GetOptions().size(); ++i)
+            lines.push_back(talk->GetLineText(static_cast<int32_t>(i)));
+        return lines;
+    }
+    // Row `index` clicked as the list reports it.
+    bool Click(int32_t index) {
+        UI::GUIEvent event;
+        event.type = UI::GUIEventGUI;
+        event.guiKind = UI::ItemClicked;
+        event.caller = g_pGUIManager->GetElementById(NPCTalkUI::kFirstRow + index, true);
+        return talk->OnEvent(&event);
+    }
+    static UI::IGUIElement* Element(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
+    static QuestRecord& Record(int32_t quest) { return *QuestManager::Instance()->GetQuest(quest); }
+    void Hold(int32_t quest, int32_t state) {
+        QuestEntry* entry = main->AcceptQuest(quest);
+        ASSERT_NE(entry, nullptr);
+        entry->state = state;
+    }
+
+    NPCTalkUI* talk = nullptr;
+    CNPC* merchant = nullptr;
+};
+
+TEST_F(NpcTalkTest, TheMasksGiveTheLinesInTheirOrder) {
+    const struct {
+        const char* what;
+        int32_t functions;
+        int32_t scripted;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"scripted functions 0b1011", 0x200, 0b1011, {"1", "2", "8"}},
+        {"scripted functions exclude the services", 0x200 | 0x4 | 0x20, 0b100, {"4"}},
+        {"Sell, Storage and MasterInvite", 0x4 | 0x20 | 0x100, 0, {"Sell", "MasterInvite", "Storage"}},
+        {"every service",
+         0x4 | 0x20 | 0x80 | 0x100 | 0x400,
+         0,
+         {"Sell", "MasterInvite", "Storage", "Consortia", "Designate"}},
+        {"nothing", 0, 0b11, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Talk(c.functions, c.scripted);
+        std::vector<std::string> keys;
+        std::vector<std::wstring> texts;
+        for (const NpcTalkOption& option : talk->GetOptions()) {
+            keys.push_back(option.textKey);
+            texts.push_back(Describe(option.textKey.c_str()));
+        }
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(Lines(), texts);
+        for (int32_t row = 0; row < NPCTalkUI::kRows; ++row) {
+            const bool used = row < static_cast<int32_t>(c.keys.size());
+            EXPECT_EQ(Element(NPCTalkUI::kFirstRow + row)->visible, used) << row;
+            EXPECT_EQ(Element(NPCTalkUI::kFirstLine + row)->visible, used) << row;
+        }
+    }
+    EXPECT_EQ(talk->GetOptionsNpc(), kMerchantId);
+}
+
+TEST_F(NpcTalkTest, QuestLinesListOffersNotHeldAndHandInsInProgressOrComplete) {
+    merchant->offeredQuests[0] = kOfferedQuest;
+    merchant->offeredQuests[1] = kHeldQuest;
+    merchant->offeredQuests[2] = 2000;  // no such quest: left out
+    merchant->finishQuests[0] = kCompleteQuest;
+    merchant->finishQuests[1] = kFailedQuest;
+    merchant->finishQuests[2] = kHeldQuest;
+    Record(kOfferedQuest).offered = 1;
+    Record(kHeldQuest).offered = 1;
+    Hold(kHeldQuest, 4);
+    Hold(kCompleteQuest, 3);
+    Hold(kFailedQuest, 5);
+    Talk(0x1 | 0x2 | 0x4, 0);
+
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    for (const NpcTalkOption& option : talk->GetOptions()) shown.emplace_back(option.kind, option.questId);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {0x4, -1}, {0x1, kOfferedQuest}, {0x2, kCompleteQuest}, {0x2, kHeldQuest}};
+    EXPECT_EQ(shown, expected);
+    const std::vector<std::wstring> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    const TextTable* texts = TextTable::Instance();
+    const std::wstring offered = texts->GetQuestText(kOfferedQuest)->title;
+    EXPECT_NE(lines[1].find(offered + L"|cffffffff"), std::wstring::npos) << "an offer has no state";
+    EXPECT_EQ(lines[1].find(L"("), std::wstring::npos);
+    EXPECT_NE(
+        lines[2].find(L"(" + std::wstring(TextTable::Instance()->GetMessage("QuestStatusComplete")) + L")"),
+        std::wstring::npos);
+    EXPECT_NE(
+        lines[3].find(L"(" + std::wstring(TextTable::Instance()->GetMessage("QuestStatusIncomplete")) + L")"),
+        std::wstring::npos);
+
+    // An offer the server took back is not listed.
+    Record(kOfferedQuest).offered = 0;
+    Talk(0x1, 0);
+    EXPECT_TRUE(talk->GetOptions().empty());
+}
+
+TEST_F(NpcTalkTest, TwentyLinesShowAndTheRestAreLeftOut) {
+    Talk(0x200, 0x1FFFFFF);  // 25 scripted functions
+    ASSERT_EQ(talk->GetOptions().size(), 20u);
+    EXPECT_EQ(talk->GetOptions().back().kind, 1 << 19);
+    EXPECT_EQ(talk->GetOptions().back().textKey, "524288");
+    EXPECT_TRUE(Element(NPCTalkUI::kFirstRow + 19)->visible);
+}
+
+TEST_F(NpcTalkTest, TheListStandsFiftyBelowTheTextAndIsAsTallAsItsOptions) {
+    const UI::IGUIElement* text = Element(NPCTalkUI::kTalkText);
+    const auto* list = dynamic_cast<const UI::GUIListBox*>(Element(NPCTalkUI::kOptionList));
+    ASSERT_NE(list, nullptr);
+    for (int32_t scripted : {0, 0b111}) {
+        Talk(0x200, scripted);
+        const UI::GUIRect area = list->GetRelativeRect();
+        EXPECT_EQ(text->GetRelativeRect().top, 0.0f);
+        EXPECT_EQ(area.top, text->GetRelativeRect().bottom + NPCTalkUI::kListGap);
+        EXPECT_EQ(area.Height(),
+                  static_cast<float>(list->GetRowHeight() * static_cast<int32_t>(talk->GetOptions().size())));
+    }
+}
+
+TEST_F(NpcTalkTest, SellOpensTheShopBesideTheBagsWhereTheTalkWas) {
+    Talk(0x4 | 0x20, 0);
+    UI::IGUIElement* window = talk->GetFrame();
+    window->SetPosition(120.0f, 90.0f);
+    EXPECT_TRUE(Click(0));
+    EXPECT_FALSE(talk->IsShown());
+    EXPECT_TRUE(ItemBagsUI::Find()->IsShown());
+    EXPECT_TRUE(NPCTradeUI::Find()->IsShown());
+    EXPECT_EQ(dynamic_cast<UI::GUIListBox*>(Element(NPCTalkUI::kOptionList))->GetActive(), -1);
+
+    ItemBagsUI::Find()->Show(false);
+    Talk(0x4 | 0x20, 0);
+    EXPECT_TRUE(Click(1));
+    EXPECT_TRUE(StorageUI::Find()->IsShown());
+    EXPECT_TRUE(ItemBagsUI::Find()->IsShown());
+    EXPECT_TRUE(client.sent.empty());
+}
+
+TEST_F(NpcTalkTest, AnOfferIsAskedForOnceThenTheDialogueOpens) {
+    merchant->offeredQuests[0] = kOfferedQuest;
+    Record(kOfferedQuest).offered = 1;
+    Talk(0x1, 0);
+    EXPECT_TRUE(Click(0));
+    EXPECT_FALSE(talk->IsShown());
+    ASSERT_EQ(client.sent.size(), 1u);
+    const std::vector<uint8_t>& request = client.sent[0];
+    ASSERT_EQ(request.size(), 12u);
+    uint16_t size = 0;
+    uint16_t type = 0;
+    int32_t quest = 0;
+    std::memcpy(&size, request.data(), 2);
+    std::memcpy(&type, request.data() + 2, 2);
+    std::memcpy(&quest, request.data() + 8, 4);
+    EXPECT_EQ(size, 12);
+    EXPECT_EQ(type, MSG_NPC_QUESTVIEW);
+    EXPECT_EQ(quest, kOfferedQuest);
+    EXPECT_FALSE(QuestViewUI::Find()->IsShown());
+
+    Record(kOfferedQuest).known = 1;
+    Talk(0x1, 0);
+    EXPECT_TRUE(Click(0));
+    EXPECT_EQ(client.sent.size(), 1u) << "no second request";
+    EXPECT_EQ(QuestViewUI::Find()->GetQuest(), &Record(kOfferedQuest));
+    EXPECT_TRUE(QuestViewUI::Find()->IsShown());
+}
+
+TEST_F(NpcTalkTest, FoundingAGuildIsRefusedByTheFirstCheckThatFails) {
+    const int32_t charter = NPCTalkUI::kConsortiaCharter;
+    const struct {
+        const char* what;
+        bool inGuild;
+        uint8_t level;
+        bool charterHeld;
+        const char* error;
+    } cases[] = {
+        {"in a guild whatever the level", true, 10, true, "ERROR_0359"},
+        {"level 29", false, 29, true, "ERROR_035B"},
+        {"level 30 without the charter", false, 30, false, "ERROR_035E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        main->consortia = c.inGuild ? std::make_unique<Consortia>() : nullptr;
+        main->level = c.level;
+        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) main->bags[0].ClearSlot(slot);
+        if (c.charterHeld) {
+            ItemData data;
+            data.itemId = charter;
+            data.count = 1;
+            ItemManager::Instance()->CreateItem(&data, &main->bags[0].slots[0]);
+        }
+        const size_t before = worldtest::NoticeLines().size();
+        Talk(0x80, 0);
+        EXPECT_TRUE(Click(0));
+        EXPECT_FALSE(talk->IsShown());
+        const std::vector<std::wstring> notices = worldtest::NoticeLines();
+        ASSERT_EQ(notices.size(), before + 1);
+        EXPECT_NE(notices.back().find(TextTable::Instance()->GetErrorMessage(c.error)), std::wstring::npos);
+    }
+    main->consortia.reset();
+}
+
+TEST_F(NpcTalkTest, DesignateAsksForIdentificationAndOtherRowsDoNothing) {
+    Talk(0x400, 0);
+    EXPECT_TRUE(Click(0));
+    ASSERT_EQ(client.sent.size(), 1u);
+    const std::vector<uint8_t> expected = {8, 0, 0xb2, 0x27, 0, 0, 0, 0};
+    EXPECT_EQ(client.sent[0], expected);
+
+    Talk(0x400, 0);
+    EXPECT_TRUE(Click(5)) << "a row beyond the options";
+    EXPECT_TRUE(talk->IsShown());
+    EXPECT_EQ(client.sent.size(), 1u);
+}
+
+TEST_F(NpcTalkTest, AScriptedOptionClosesTheTalkAndIsNotHandled) {
+    Talk(0x200, 0b1011);
+    EXPECT_FALSE(Click(1));
+    EXPECT_FALSE(talk->IsShown());
+}
+
+}  // namespace
