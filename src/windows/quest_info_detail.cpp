@@ -158,7 +158,7 @@ void QuestInfoUI::ShowDetail(const QuestEntry& quest) {
         responder->SetVisible(true);
     }
     SetDetailText(respond_.Get(), respond);
-    FillTargets(quest, info);
+    FillTargets(quest);
     for (int k = 0; k < kSlots; ++k)
         questui::ShowReward(rewardSlots_[static_cast<size_t>(k)].Get(), record.rewardItems[k]);
     StackDetail(quest);
@@ -168,7 +168,7 @@ void QuestInfoUI::ShowDetail(const QuestEntry& quest) {
     GetFrame()->UpdateRenderBuffer();
 }
 
-void QuestInfoUI::FillTargets(const QuestEntry& quest, const QuestInfo*) {
+void QuestInfoUI::FillTargets(const QuestEntry& quest) {
     const QuestRecord& record = *quest.record;
     TextTable* texts = TextTable::Instance();
     const QuestText& text = questui::TextOf(record.questId);
