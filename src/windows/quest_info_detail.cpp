@@ -22,24 +22,24 @@
 
 namespace {
 
-constexpr float kTitleTop = 4.0f;
-constexpr float kGap = 10.0f;
-constexpr int kProgressWidth = 6;
-const Color kGreen(0.0f, 1.0f, 0.0f, 1.0f);
+constexpr float kDetailTitleTop = 4.0f;
+constexpr float kDetailGap = 10.0f;
+constexpr int kDetailProgressWidth = 6;
+const Color kDetailGreen(0.0f, 1.0f, 0.0f, 1.0f);
 
-void Notice(const char* key) {
+void DetailNotice(const char* key) {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
         notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(key));
 }
 
-void SetText(UI::IGUIElement* element, const std::wstring& text) {
+void SetDetailText(UI::IGUIElement* element, const std::wstring& text) {
     if (element != nullptr) element->SetText(text.c_str());
 }
 
 void ShowGreenLine(UI::IGUIElement* line, const std::wstring& text) {
     line->SetVisible(true);
     line->SetResponseMouse(true);
-    line->SetFontColor(kGreen);
+    line->SetFontColor(kDetailGreen);
     line->SetText(text.c_str());
 }
 
@@ -105,7 +105,7 @@ void QuestInfoUI::ShowStatusChildren(const QuestEntry& quest) {
     const int explore = ExplorePoints(*quest.record);
     for (int k = 0; k < kSlots; ++k) {
         if (k < explore) {
-            SetText(StatusChild(k), questui::StatusText(quest.state));
+            SetDetailText(StatusChild(k), questui::StatusText(quest.state));
         } else {
             sharedLines_[static_cast<size_t>(k)].Get()->SetVisible(false);
         }
@@ -137,16 +137,16 @@ void QuestInfoUI::ShowDetail(const QuestEntry& quest) {
     const QuestText& text = questui::TextOf(selectedQuest);
     TextTable* texts = TextTable::Instance();
 
-    SetText(title_.Get(), text.title);
+    SetDetailText(title_.Get(), text.title);
     if (info != nullptr) {
         const bool listed = info->nameColor >= 0 && info->nameColor < kColorTableCount;
         title_.Get()->SetFontColor(listed ? ColorTable[info->nameColor] : ColorWhite);
     }
-    SetText(questText_.Get(), text.questText);
-    SetText(objectives_.Get(), text.objectives);
-    SetText(appendText_.Get(), text.append);
-    SetText(rewardCaption_.Get(), texts->GetMessage("QuestReward"));
-    SetText(acceptRewardLine_.Get(), texts->GetMessage("AcceptReward"));
+    SetDetailText(questText_.Get(), text.questText);
+    SetDetailText(objectives_.Get(), text.objectives);
+    SetDetailText(appendText_.Get(), text.append);
+    SetDetailText(rewardCaption_.Get(), texts->GetMessage("QuestReward"));
+    SetDetailText(acceptRewardLine_.Get(), texts->GetMessage("AcceptReward"));
     std::wstring respond = std::wstring(texts->GetMessage("Respond")) + L"\n";
     if (info != nullptr) {
         respond += std::wstring(GetMapNameText(info->responderMap)) + L" (" +
@@ -154,11 +154,11 @@ void QuestInfoUI::ShowDetail(const QuestEntry& quest) {
                    std::to_wstring(static_cast<int32_t>(info->responder.y)) + L")\n";
         UI::IGUIElement* responder = responderName_.Get();
         responder->SetText(texts->GetNPCName(info->responderName.c_str()));
-        responder->SetFontColor(kGreen);
+        responder->SetFontColor(kDetailGreen);
         responder->SetVisible(true);
     }
-    SetText(respond_.Get(), respond);
-    FillTargets(quest, info);
+    SetDetailText(respond_.Get(), respond);
+    FillTargets(quest);
     for (int k = 0; k < kSlots; ++k)
         questui::ShowReward(rewardSlots_[static_cast<size_t>(k)].Get(), record.rewardItems[k]);
     StackDetail(quest);
@@ -168,7 +168,7 @@ void QuestInfoUI::ShowDetail(const QuestEntry& quest) {
     GetFrame()->UpdateRenderBuffer();
 }
 
-void QuestInfoUI::FillTargets(const QuestEntry& quest, const QuestInfo*) {
+void QuestInfoUI::FillTargets(const QuestEntry& quest) {
     const QuestRecord& record = *quest.record;
     TextTable* texts = TextTable::Instance();
     const QuestText& text = questui::TextOf(record.questId);
@@ -180,7 +180,7 @@ void QuestInfoUI::FillTargets(const QuestEntry& quest, const QuestInfo*) {
             continue;
         }
         ShowGreenLine(line, questui::TargetLine(texts->GetQuestMonster(target.key), quest.counters[k],
-                                                target.count, kProgressWidth));
+                                                target.count, kDetailProgressWidth));
     }
     const int explore = ExplorePoints(record);
     for (int k = 0; k < kSlots; ++k) {
@@ -191,22 +191,23 @@ void QuestInfoUI::FillTargets(const QuestEntry& quest, const QuestInfo*) {
         }
         ShowGreenLine(line, text.explorerStatus[k]);
         const bool explored = record.explorerPoints[static_cast<size_t>(k)]->explored != 0;
-        SetText(StatusChild(k), texts->GetMessage(explored ? "ExplorerComplete" : "ExplorerIncomplete"));
+        SetDetailText(StatusChild(k),
+                      texts->GetMessage(explored ? "ExplorerComplete" : "ExplorerIncomplete"));
     }
     for (int k = 0; k < kSlots; ++k) {
         const QuestRecord::Objective& target = record.itemObjectives[k];
         if (!questui::IsTarget(target.key)) continue;
-        SetText(StatusChild(k), L"");
+        SetDetailText(StatusChild(k), L"");
         ShowGreenLine(
             sharedLines_[static_cast<size_t>(k)].Get(),
             questui::TargetLine(texts->GetQuestItem(target.key), quest.counters[QuestEntry::kUseCounters + k],
-                                target.count, kProgressWidth));
+                                target.count, kDetailProgressWidth));
     }
 }
 
 void QuestInfoUI::StackDetail(const QuestEntry& quest) {
     const QuestRecord& record = *quest.record;
-    float y = questui::PlaceAt(title_.Get(), kTitleTop);
+    float y = questui::PlaceAt(title_.Get(), kDetailTitleTop);
     y = questui::PlaceAt(objectives_.Get(), y);
     // The shared lines hold an explore point or an item target each; the monster lines follow
     // the last one that shows.
@@ -224,17 +225,17 @@ void QuestInfoUI::StackDetail(const QuestEntry& quest) {
             questui::PlaceAt(line, monstersTop + static_cast<float>(k) * line->GetRelativeRect().Height());
         if (line->visible) targetsBottom = std::max(targetsBottom, bottom);
     }
-    y = questui::PlaceAt(respond_.Get(), targetsBottom + kGap);
+    y = questui::PlaceAt(respond_.Get(), targetsBottom + kDetailGap);
     y = questui::PlaceAt(responderName_.Get(), y);
-    y = questui::PlaceAt(questText_.Get(), y + kGap);
-    y = questui::PlaceAt(rewardCaption_.Get(), y + kGap);
+    y = questui::PlaceAt(questText_.Get(), y + kDetailGap);
+    y = questui::PlaceAt(rewardCaption_.Get(), y + kDetailGap);
     const bool rewarded = questui::RewardCount(record) > 0;
     acceptRewardLine_.Get()->SetVisible(rewarded);
     y = questui::PlaceAt(acceptRewardLine_.Get(), y);
     float slotsBottom = y;
     for (auto& slot : rewardSlots_) slotsBottom = std::max(slotsBottom, questui::PlaceAt(slot.Get(), y));
     questui::PlaceAt(appendText_.Get(),
-                     (rewarded ? slotsBottom : questui::BottomOf(rewardCaption_.Get())) + kGap);
+                     (rewarded ? slotsBottom : questui::BottomOf(rewardCaption_.Get())) + kDetailGap);
 }
 
 void QuestInfoUI::WalkTo(int32_t map, float x, float y) {
@@ -242,7 +243,7 @@ void QuestInfoUI::WalkTo(int32_t map, float x, float y) {
         startWalk_(x, y);
         return;
     }
-    Notice("FindPathError02");
+    DetailNotice("FindPathError02");
 }
 
 bool QuestInfoUI::WalkFromDetail(const UI::IGUIElement* caller, bool* handled) {
@@ -263,7 +264,7 @@ bool QuestInfoUI::WalkFromDetail(const UI::IGUIElement* caller, bool* handled) {
         WalkTo(info->responderMap, info->responder.x, info->responder.y);
     } else if (shared >= 0) {
         if (!record->explorerPoints.empty()) {
-            Notice("FindPathError03");
+            DetailNotice("FindPathError03");
             *handled = true;
             return true;
         }

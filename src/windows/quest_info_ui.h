@@ -100,7 +100,7 @@ private:
     bool WalkFromDetail(const UI::IGUIElement* caller, bool* handled);
     void WalkToFound(int32_t line);
     // The detail pane's lines and their statuses are filled from ShowDetail.
-    void FillTargets(const QuestEntry& quest, const QuestInfo* info);
+    void FillTargets(const QuestEntry& quest);
     void StackDetail(const QuestEntry& quest);
     void ShowStatusChildren(const QuestEntry& quest);
     UI::IGUIElement* StatusChild(int line);

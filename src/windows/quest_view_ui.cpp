@@ -31,27 +31,27 @@
 
 namespace {
 
-constexpr float kGap = 10.0f;
-constexpr float kTitleTop = 5.0f;
+constexpr float kDialogueGap = 10.0f;
+constexpr float kDialogueTitleTop = 5.0f;
 // The target lines print the progress right-aligned in this many characters.
-constexpr int kProgressWidth = 8;
-constexpr int32_t kFirstItemLine = 350101;
-constexpr int32_t kFirstMonsterLine = 350201;
+constexpr int kDialogueProgressWidth = 8;
+constexpr int32_t kFirstItemTargetLine = 350101;
+constexpr int32_t kFirstMonsterTargetLine = 350201;
 
-std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
+std::wstring DialogueMessage(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
-void Notice(const char* key) {
+void DialogueNotice(const char* key) {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
-        notices->AddMessage(PERSONAL_MSG_OTHER, Message(key).c_str());
+        notices->AddMessage(PERSONAL_MSG_OTHER, DialogueMessage(key).c_str());
 }
 
-void Blank(UI::IGUIElement* element, bool mouse) {
+void BlankDialogueText(UI::IGUIElement* element, bool mouse) {
     if (element == nullptr) return;
     element->SetTexture(nullptr);
     if (!mouse) element->SetIgnoreMouse(true);
 }
 
-void ShowElement(UI::IGUIElement* element, bool shown) {
+void ShowDialogueElement(UI::IGUIElement* element, bool shown) {
     if (element != nullptr) element->SetVisible(shown);
 }
 
@@ -77,8 +77,8 @@ bool QuestViewUI::Init() {
     Require(monsterTargetList_, 350029);
     for (int k = 0; k < kSlots; ++k) {
         const auto i = static_cast<size_t>(k);
-        Require(itemTargetLines_[i], kFirstItemLine + k);
-        Require(monsterTargetLines_[i], kFirstMonsterLine + k);
+        Require(itemTargetLines_[i], kFirstItemTargetLine + k);
+        Require(monsterTargetLines_[i], kFirstMonsterTargetLine + k);
         Require(rewardSlots_[i], kFirstReward + k);
     }
     Require(acceptButton_, kAccept);
@@ -96,18 +96,23 @@ bool QuestViewUI::Init() {
     if (backdrop != nullptr) backdrop->Scale(1.0f, 390.0f);
     for (UI::IGUIElement* text : {title_.Get(), details_.Get(), objectiveCaption_.Get(), objectives_.Get(),
                                   rewardCaption_.Get(), acceptRewardLine_.Get(), appendText_.Get()})
-        Blank(text, false);
-    objectiveCaption_.Get()->SetText(Message("QuestObjective").c_str());
-    rewardCaption_.Get()->SetText(Message("QuestReward").c_str());
-    acceptRewardLine_.Get()->SetText(Message("AcceptReward").c_str());
+        BlankDialogueText(text, false);
+    objectiveCaption_.Get()->SetText(DialogueMessage("QuestObjective").c_str());
+    rewardCaption_.Get()->SetText(DialogueMessage("QuestReward").c_str());
+    acceptRewardLine_.Get()->SetText(DialogueMessage("AcceptReward").c_str());
     for (UI::GUIListBox* list : {itemTargetList_.Get(), monsterTargetList_.Get()}) {
-        Blank(list, true);
-        for (int32_t row = 0; row < list->GetItemCount(); ++row) Blank(list->GetItem(row), true);
+        BlankDialogueText(list, true);
+        // The lists are as tall as their rows: nothing to scroll.
+        if (UI::GUIScrollBar* bar = list->GetScrollBar()) {
+            bar->SetEnable(false);
+            bar->SetVisible(false);
+        }
+        for (int32_t row = 0; row < list->GetItemCount(); ++row) BlankDialogueText(list->GetItem(row), true);
     }
     for (int k = 0; k < kSlots; ++k) {
         const auto i = static_cast<size_t>(k);
-        Blank(itemTargetLines_[i].Get(), true);
-        Blank(monsterTargetLines_[i].Get(), true);
+        BlankDialogueText(itemTargetLines_[i].Get(), true);
+        BlankDialogueText(monsterTargetLines_[i].Get(), true);
         RewardSlot(k)->SetResponseMouse(true);
         Listen(RewardSlot(k));
     }
@@ -144,7 +149,7 @@ int QuestViewUI::ShowTargets(const std::array<UI::ElementRef<UI::IGUIElement>, k
         const wchar_t* name =
             items ? texts->GetQuestItem(targets[k].key) : texts->GetQuestMonster(targets[k].key);
         lines[static_cast<size_t>(shown)].Get()->SetText(
-            questui::TargetLine(name, 0, targets[k].count, kProgressWidth).c_str());
+            questui::TargetLine(name, 0, targets[k].count, kDialogueProgressWidth).c_str());
         ++shown;
     }
     return shown;
@@ -153,7 +158,7 @@ int QuestViewUI::ShowTargets(const std::array<UI::ElementRef<UI::IGUIElement>, k
 void QuestViewUI::ShowRows(UI::GUIListBox* list, int shown) {
     // The list shows its rows anew when it is shown, hidden or resized: the rows come last.
     list->SetVisible(shown > 0);
-    for (int row = 0; row < list->GetItemCount(); ++row) ShowElement(list->GetItem(row), row < shown);
+    for (int row = 0; row < list->GetItemCount(); ++row) ShowDialogueElement(list->GetItem(row), row < shown);
 }
 
 void QuestViewUI::ShowRewards(const QuestRecord& quest, bool keepEnabling) {
@@ -170,7 +175,7 @@ void QuestViewUI::ShowRewards(const QuestRecord& quest, bool keepEnabling) {
 
 void QuestViewUI::Stack(const QuestRecord& quest, int itemTargets, int monsterTargets, bool gaps) {
     const bool rewarded = questui::RewardCount(quest) > 0;
-    float y = questui::PlaceAt(title_.Get(), kTitleTop);
+    float y = questui::PlaceAt(title_.Get(), kDialogueTitleTop);
     y = questui::PlaceAt(details_.Get(), y);
     y = questui::PlaceAt(objectiveCaption_.Get(), y);
     y = questui::PlaceAt(objectives_.Get(), y);
@@ -184,21 +189,21 @@ void QuestViewUI::Stack(const QuestRecord& quest, int itemTargets, int monsterTa
         list->SetRect(rect);
         y = rect.bottom;
     }
-    y = questui::PlaceAt(rewardCaption_.Get(), y + (gaps ? kGap : 0.0f));
+    y = questui::PlaceAt(rewardCaption_.Get(), y + (gaps ? kDialogueGap : 0.0f));
     acceptRewardLine_.Get()->SetVisible(rewarded);
-    y = questui::PlaceAt(acceptRewardLine_.Get(), y + (gaps ? kGap : 0.0f));
+    y = questui::PlaceAt(acceptRewardLine_.Get(), y + (gaps ? kDialogueGap : 0.0f));
     float slotsBottom = y;
     for (int k = 0; k < kSlots; ++k) slotsBottom = std::max(slotsBottom, questui::PlaceAt(RewardSlot(k), y));
     questui::PlaceAt(appendText_.Get(),
-                     (rewarded ? slotsBottom : questui::BottomOf(rewardCaption_.Get())) + kGap);
+                     (rewarded ? slotsBottom : questui::BottomOf(rewardCaption_.Get())) + kDialogueGap);
     if (UI::GUIScrollBar* bar = body_.Get()->GetScrollBar()) bar->SetScrollPos(0.0f);
 }
 
 void QuestViewUI::ShowButtons(bool accepting) {
-    ShowElement(acceptButton_.Get(), accepting);
-    ShowElement(declineButton_.Get(), accepting);
-    ShowElement(completeButton_.Get(), !accepting);
-    ShowElement(closeButton_.Get(), !accepting);
+    ShowDialogueElement(acceptButton_.Get(), accepting);
+    ShowDialogueElement(declineButton_.Get(), accepting);
+    ShowDialogueElement(completeButton_.Get(), !accepting);
+    ShowDialogueElement(closeButton_.Get(), !accepting);
 }
 
 void QuestViewUI::SetQuest(QuestRecord* quest) {
@@ -259,7 +264,7 @@ void QuestViewUI::SetCompleteQuest(QuestRecord* quest) {
 void QuestViewUI::SendAccept() {
     if (MainPlayer == nullptr) return;
     if (MainPlayer->quests.size() >= kMaxHeldQuests) {
-        Notice("QuestIsFull");
+        DialogueNotice("QuestIsFull");
         return;
     }
     auto request = MakeRequest<MsgAcceptQuest>(MSG_NPC_ACCEPTQUEST);
@@ -275,7 +280,7 @@ void QuestViewUI::HandIn() {
     if (rewards == 1) chosenReward_ = 0;
     if (rewards == 0) chosenReward_ = -1;
     if (rewards >= 2 && (chosenReward_ < 0 || chosenReward_ >= rewards)) {
-        Notice("ChooseQuestReward");
+        DialogueNotice("ChooseQuestReward");
         return;
     }
     auto request = MakeRequest<MsgCompleteQuest>(MSG_NPC_COMPLETEQUEST);

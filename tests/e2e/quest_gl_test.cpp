@@ -4,6 +4,7 @@
 // request reaches the peer byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/igui_manager.h"
+#include "windows/npc_talk_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/quest_view_ui.h"
 #include "world/bag.h"
@@ -39,7 +41,7 @@ using e2e::Put32;
 using e2e::Request;
 using peer::NpcQuestScenario;
 
-constexpr uint16_t kAcceptQuest = 10072, kCompleteQuest = 10074, kFindQuest = 10079;
+constexpr uint16_t kQuestView = 10071, kAcceptQuest = 10072, kCompleteQuest = 10074, kFindQuest = 10079;
 constexpr int32_t kWolfHp = 100;
 constexpr int kSecondReward = 1;
 
@@ -72,14 +74,37 @@ protected:
         settings.npcQuests = true;
         return settings;
     }
+    // A ground click beside the smith, once the player is done swinging: it walks there and
+    // stands.
+    void WalkBesideTheSmith(const peer::PeerSettings& settings) {
+        ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
+            return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
+        }));
+        const float toX = settings.x - 3, toZ = settings.z - 1;
+        ClickWorld(v3d::Vector3(toX, 0, toZ));
+        ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
+            const v3d::Vector3 at = MainPlayer->GetPosition();
+            return MainPlayer->state == STATE_STAND && std::hypot(at.x - toX, at.z - toZ) < 0.3f;
+        }));
+        Frames(10);
+    }
+    // A click on the smith, then his words and options.
+    void ClickTheSmith(int talksBefore) {
+        const v3d::Vector3 at = Object(peer::LoginSequence::kNpcId)->GetPosition();
+        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ASSERT_TRUE(WaitUntil("the talk", [&] {
+            return NpcQuests()->Talks() == talksBefore + 1 && NPCTalkUI::Find()->IsShown();
+        }));
+        Frames(5);
+    }
     std::string Line(const Bytes& request) const {
         return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
     }
 };
 
-// The dialogue opens as the server shows the smith's quest (the NPC talk window's quest option
-// asks for that view); the hand-in dialogue is opened as that window's hand-in option opens it.
-// Everything the player does in the two quest windows is clicks and keys.
+// The smith's talk offers the quest once his data arrived, and its line asks for the quest's
+// view, which opens the dialogue. The hand-in dialogue is opened in-process as the talk's
+// hand-in line is to open it; everything else the player does is clicks and keys.
 TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     const peer::PeerSettings settings = Settings();
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
@@ -91,12 +116,27 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     QuestInfoUI* log = QuestInfoUI::Find();
     ASSERT_TRUE(view != nullptr && log != nullptr && !view->IsInert() && !log->IsInert());
 
-    // The offer: the wolf and the fang, a blade or a sword to choose later.
-    ASSERT_NO_FATAL_FAILURE(
-        PushMessage(peer::NpcQuestView(static_cast<int32_t>(peer::LoginSequence::kNpcId),
-                                       NpcQuestScenario::kSmithQuest, NpcQuestScenario::DialogueQuest())));
+    // The offer, from the smith's second talk: the wolf and the fang, a blade or a sword to
+    // choose later.
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
+    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(0));
+    ASSERT_TRUE(WaitUntil("the smith's data", [&] { return NpcQuests()->DataRequests() == 1; }));
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(WaitUntil("the talk closed", [&] { return !NPCTalkUI::Find()->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(1));
+    const std::vector<NpcTalkOption>& options = NPCTalkUI::Find()->GetOptions();
+    const auto offer = std::find_if(options.begin(), options.end(), [](const NpcTalkOption& option) {
+        return option.kind == NPC_FUNCTION_QUEST_OFFER && option.questId == NpcQuestScenario::kSmithQuest;
+    });
+    ASSERT_NE(offer, options.end());
+    Click(ById(NPCTalkUI::kFirstLine + static_cast<int32_t>(offer - options.begin())));
     ASSERT_TRUE(WaitUntil("the dialogue", [&] { return view->IsShown(); }));
+    Bytes questView = Request(kQuestView, 12);
+    Put32(questView, 8, NpcQuestScenario::kSmithQuest);
+    EXPECT_EQ(OfTypes(Records(), {kQuestView}), std::vector<std::string>{Line(questView)});
     EXPECT_TRUE(Shown(ById(QuestViewUI::kFirstReward + 1)));
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_offer.png", Capture(), 8));
     Click(ById(QuestViewUI::kAccept));
     ASSERT_TRUE(WaitUntil("the quest under way", [&] {
         const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
@@ -140,13 +180,16 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     Press(SDLK_q);
     ASSERT_TRUE(WaitUntil("the log closed", [&] { return !log->IsShown(); }));
 
-    // The hand-in: the second reward clicked, then the complete button.
+    // The hand-in beside the smith: the second reward clicked, then the complete button.
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
     view->SetCompleteQuest(QuestManager::Instance()->GetQuest(NpcQuestScenario::kSmithQuest));
     view->Show(true);
     Frames(2);
     const int swords = CountInBags(NpcQuestScenario::kSecondRewardItem);
     Click(ById(QuestViewUI::kFirstReward + kSecondReward));
     ASSERT_EQ(view->GetChosenReward(), kSecondReward);
+    Frames(10);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_hand_in.png", Capture(), 8));
     Click(ById(QuestViewUI::kComplete));
     ASSERT_TRUE(WaitUntil("the reward",
                           [&] { return MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest) == nullptr; }));
