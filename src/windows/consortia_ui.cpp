@@ -32,8 +32,6 @@ std::wstring Msg(const char* key) {
     return text != nullptr ? text : L"";
 }
 
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
 std::wstring Shown(std::string_view ansi) {
     std::wstring text = platform::AnsiToWideText(ansi);
     if (text.size() > kShownChars) text.resize(kShownChars);

@@ -78,10 +78,10 @@ CELLS = {
     "sysbar_relation": (384, 420, 32, 32, 4),
     "sysbar_guild": (416, 420, 32, 32, 4),
     "sysbar_system": (448, 420, 32, 32, 4),
-    "sysbar_help": (480, 420, 32, 32, 4),
-    "sysbar_forge": (512, 420, 32, 32, 4),
-    "sysbar_request": (544, 420, 32, 32, 4),
-    "sysbar_mall": (576, 420, 64, 32, 4),
+    "sysbar_help": (96, 700, 32, 32, 4),
+    "sysbar_forge": (128, 700, 32, 32, 4),
+    "sysbar_request": (160, 700, 32, 32, 4),
+    "sysbar_mall": (192, 700, 64, 32, 4),
     "sysbar_levelup": (640, 420, 32, 32, 4),
     # The settings panel: the volume arrows (normal, hovered, pressed, disabled) and the one-pixel
     # slice of the volume track that the panel stretches along the bar.
@@ -141,6 +141,9 @@ CELLS = {
     "exp_fill": (0, 400, 248, 8, 1),
     "intone_back": (0, 412, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
+    # The guild window: a member row (as wide as the member list) and a building row.
+    "consortia_member_row": (492, 505, 530, 24, 1),
+    "consortia_building_row": (610, 642, 210, 44, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -653,6 +656,15 @@ def draw_status_bars(image):
     gauge(image, "intone_fill", (250, 220, 110), (200, 140, 30))
 
 
+def draw_consortia(image):
+    x, y, w, h, _ = CELLS["consortia_member_row"]
+    image.fill(x, y, w, h, (20, 22, 32, 200))
+    image.fill(x, y + h - 1, w, 1, (70, 76, 92))
+    x, y, w, h, _ = CELLS["consortia_building_row"]
+    image.fill(x, y, w, h, (24, 26, 38, 220))
+    image.frame(x, y, w, h, (70, 76, 92), BORDER_DARK)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -676,6 +688,7 @@ def main():
     draw_skill_window(image)
     draw_target(image)
     draw_status_bars(image)
+    draw_consortia(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
