@@ -27,7 +27,8 @@ constexpr int32_t kGuildMembers = 200;
 
 size_t CountElements(const UI::IGUIElement* element) {
     size_t count = 1;
-    for (size_t i = 0; const UI::IGUIElement* child = element->GetChild(i); ++i) count += CountElements(child);
+    for (size_t i = 0; const UI::IGUIElement* child = element->GetChild(i); ++i)
+        count += CountElements(child);
     return count;
 }
 

@@ -51,7 +51,8 @@ void CConsortiaUI::RebuildBuildingList() {
     UI::GUIFont* font = look != nullptr ? look->GetFont() : nullptr;
     for (const UI::ScriptAltar& building : GuildBuildings()) {
         const auto found = tables_.buildInfo.find(building.altarId);
-        const ConsortiaBuildInfo info = found != tables_.buildInfo.end() ? found->second : ConsortiaBuildInfo{};
+        const ConsortiaBuildInfo info =
+            found != tables_.buildInfo.end() ? found->second : ConsortiaBuildInfo{};
         UI::GUIListItem* row = list->AddItem();
         row->Create(nullptr, atlas.c_str());
         row->SetTexturePos(610.0f, 642.0f);
@@ -84,13 +85,16 @@ void CConsortiaUI::ShowBuildingInfo() {
 
 void CConsortiaUI::ShowLevelTip(float x, float y) {
     CSuspendWin* tip = CSuspendWin::Find();
-    if (guild_ == nullptr || tip == nullptr) return;
-    tip->AddLine((Msg("ConsortiaLevel") + L" " + std::to_wstring(guild_->level)).c_str());
-    const auto next = guild_->level < INT32_MAX ? tables_.levelCosts.find(guild_->level + 1) : tables_.levelCosts.end();
+    const Consortia* guild = ShownGuild();
+    if (guild == nullptr || tip == nullptr) return;
+    tip->AddLine((Msg("ConsortiaLevel") + L" " + std::to_wstring(guild->level)).c_str());
+    const auto next =
+        guild->level < INT32_MAX ? tables_.levelCosts.find(guild->level + 1) : tables_.levelCosts.end();
     if (next != tables_.levelCosts.end()) {
         tip->AddLine(Msg("NextLevelNeed").c_str());
-        const std::wstring costs = L"|cffffff00" + Msg("ConsortiaFunds") + std::to_wstring(next->second.funds) +
-                                   Msg("ConsortiaBijou") + std::to_wstring(next->second.bijou) + L"|cffffffff";
+        const std::wstring costs = L"|cffffff00" + Msg("ConsortiaFunds") +
+                                   std::to_wstring(next->second.funds) + Msg("ConsortiaBijou") +
+                                   std::to_wstring(next->second.bijou) + L"|cffffffff";
         tip->AddLine(costs.c_str());
     }
     tip->ShowAt(false, UI::GUIRect{y, y + 12.0f, x, x + 35.0f});

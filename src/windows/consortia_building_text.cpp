@@ -38,13 +38,13 @@ const std::wstring kPlainColour = L"|cffffffff";
 
 // Below 1 a value is a share in percent, from 1 on a whole amount.
 std::wstring EffectLine(float value, const std::wstring& name) {
-    const std::wstring amount = value < 1.0f ? Number("+%0.1f%%", static_cast<double>(value) * 100.0)
-                                             : L"+" + Decimal(Whole(value));
+    const std::wstring amount =
+        value < 1.0f ? Number("+%0.1f%%", static_cast<double>(value) * 100.0) : L"+" + Decimal(Whole(value));
     return L"  " + kValueColour + amount + name + kPlainColour;
 }
 
-void AddEffects(std::vector<std::wstring>& lines, const std::vector<int32_t>& types, const std::vector<float>& values,
-                const char* keyFormat) {
+void AddEffects(std::vector<std::wstring>& lines, const std::vector<int32_t>& types,
+                const std::vector<float>& values, const char* keyFormat) {
     for (size_t i = 0; i < types.size() && i < values.size(); ++i)
         lines.push_back(EffectLine(values[i], KeyText(keyFormat, types[i])));
 }
@@ -82,7 +82,8 @@ void AddOfferings(std::vector<std::wstring>& lines, const ConsortiaTables& table
 
 }  // namespace
 
-std::vector<std::wstring> ComposeBuildingInfo(const ConsortiaTables& tables, const ConsortiaBuildingState& building) {
+std::vector<std::wstring> ComposeBuildingInfo(const ConsortiaTables& tables,
+                                              const ConsortiaBuildingState& building) {
     std::vector<std::wstring> lines;
     const auto info = tables.buildInfo.find(building.id);
     lines.push_back(info != tables.buildInfo.end() ? info->second.description : std::wstring());
@@ -101,9 +102,10 @@ std::vector<std::wstring> ComposeBuildingInfo(const ConsortiaTables& tables, con
         const ConsortiaImpact& next = levels[static_cast<size_t>(building.level)];
         lines.push_back(Text("NextLevel"));
         AddLevelEffects(lines, next);
-        lines.push_back(Text("NeedConsume") + L" " + kValueColour + Decimal(next.bijou) + Text("ConsortiaBijou") +
-                        L"  " + kPlainColour);
-        lines.push_back(kValueColour + L"     " + Decimal(next.funds) + Text("ConsortiaMoney") + kPlainColour);
+        lines.push_back(Text("NeedConsume") + L" " + kValueColour + Decimal(next.bijou) +
+                        Text("ConsortiaBijou") + L"  " + kPlainColour);
+        lines.push_back(kValueColour + L"     " + Decimal(next.funds) + Text("ConsortiaMoney") +
+                        kPlainColour);
     } else {
         lines.push_back(Text("MaxOblation"));
     }

@@ -69,7 +69,8 @@ void ReadBuildInfo(const TiXmlElement* entry, ConsortiaBuildInfo& info,
                    std::map<int32_t, ConsortiaBuildInfo>& table) {
     for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
         if (std::strcmp(a->Name(), "ID") == 0) info.id = ReadInt(a->Value());
-        if (std::strcmp(a->Name(), "Name") == 0) info.name = ReadText(a->Value(), ConsortiaBuildInfo::kNameChars);
+        if (std::strcmp(a->Name(), "Name") == 0)
+            info.name = ReadText(a->Value(), ConsortiaBuildInfo::kNameChars);
         if (std::strcmp(a->Name(), "Description") == 0)
             info.description = ReadText(a->Value(), ConsortiaBuildInfo::kDescriptionChars);
         if (std::strcmp(a->Name(), "ImagePos") == 0) {
@@ -96,7 +97,8 @@ ConsortiaImpact ReadImpact(const TiXmlElement* entry) {
     for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
         const char* name = a->Name();
         if (std::strcmp(name, "Clevel") == 0) impact.level = ReadInt(a->Value());
-        if (std::strcmp(name, "WorshipImpactType") == 0) impact.worshipTypes = ReadList<int32_t>(a->Value(), ReadInt);
+        if (std::strcmp(name, "WorshipImpactType") == 0)
+            impact.worshipTypes = ReadList<int32_t>(a->Value(), ReadInt);
         if (std::strcmp(name, "WorshipImpactValue") == 0)
             impact.worshipValues = ReadList<float>(a->Value(), ReadFloat);
         if (std::strcmp(name, "ConsortiaImpactType") == 0)
@@ -158,7 +160,8 @@ bool ConsortiaTables::LoadBuildingImpact(const std::string& path) {
             const TiXmlAttribute* first = building->FirstAttribute();
             std::vector<ConsortiaImpact>& levels = impacts[first != nullptr ? ReadInt(first->Value()) : 0];
             levels.clear();
-            for (TiXmlElement* level = building->FirstChildElement(); level; level = level->NextSiblingElement())
+            for (TiXmlElement* level = building->FirstChildElement(); level;
+                 level = level->NextSiblingElement())
                 levels.push_back(ReadImpact(level));
         }
     }

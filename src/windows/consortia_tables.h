@@ -77,4 +77,5 @@ struct ConsortiaBuildingState {
 
 // The building page's text, line by line: the description, the level, the current and the next
 // level's effects and costs, and what the player's offerings give.
-std::vector<std::wstring> ComposeBuildingInfo(const ConsortiaTables& tables, const ConsortiaBuildingState& building);
+std::vector<std::wstring> ComposeBuildingInfo(const ConsortiaTables& tables,
+                                              const ConsortiaBuildingState& building);

@@ -51,13 +51,17 @@ std::array<std::wstring, 6> ColumnTexts(const ConsortiaMember& member) {
     std::snprintf(key, sizeof key, "%d", member.profession);
     const std::wstring profession = Msg(key);
     std::snprintf(key, sizeof key, "G%d", member.duty);
-    return {Shown(member.Name()), std::to_wstring(member.level),  profession,
-            Msg(key),             std::to_wstring(member.bijou), std::to_wstring(member.money)};
+    return {Shown(member.Name()),          std::to_wstring(member.level), profession, Msg(key),
+            std::to_wstring(member.bijou), std::to_wstring(member.money)};
 }
 
 // The record's sort keys for the columns 1 to 5.
-constexpr int32_t kRecordKeys[6] = {0, CONSORTIA_SORT_PROFESSION, CONSORTIA_SORT_LEVEL, CONSORTIA_SORT_DUTY,
-                                    CONSORTIA_SORT_MONEY, CONSORTIA_SORT_BIJOU};
+constexpr int32_t kRecordKeys[6] = {0,
+                                    CONSORTIA_SORT_PROFESSION,
+                                    CONSORTIA_SORT_LEVEL,
+                                    CONSORTIA_SORT_DUTY,
+                                    CONSORTIA_SORT_MONEY,
+                                    CONSORTIA_SORT_BIJOU};
 
 // Minutes in the last-login units.
 constexpr uint32_t kYearMinutes = 525600;
@@ -72,7 +76,8 @@ std::wstring LastLoginText(uint32_t minutes) {
     const struct {
         uint32_t minutes;
         const char* key;
-    } units[] = {{kYearMinutes, "Year"}, {kMonthMinutes, "Mouth"}, {kDayMinutes, "Day"}, {kHourMinutes, "Hour"}};
+    } units[] = {
+        {kYearMinutes, "Year"}, {kMonthMinutes, "Mouth"}, {kDayMinutes, "Day"}, {kHourMinutes, "Hour"}};
     for (const auto& unit : units) {
         if (minutes >= unit.minutes) return label + std::to_wstring(minutes / unit.minutes) + Msg(unit.key);
     }
@@ -87,8 +92,8 @@ bool CConsortiaUI::Init() {
     showOfflineBox_.Get()->SetChecked(true);
     memberScroll_.Get()->OnScale(1.0f, 300.0f);
     buildingScroll_.Get()->OnScale(1.0f, 300.0f);
-    for (UI::IGUIElement* text : std::initializer_list<UI::IGUIElement*>{nowInfo_.Get(), nowName_.Get(),
-                                                                       proclaimContent_.Get(), tabBar_.Get()})
+    for (UI::IGUIElement* text : std::initializer_list<UI::IGUIElement*>{
+             nowInfo_.Get(), nowName_.Get(), proclaimContent_.Get(), tabBar_.Get()})
         text->SetTexture(nullptr);
     for (UI::GUIEdit* edit : {nameEdit_.Get(), proclaimEdit_.Get(), inviteEdit_.Get()}) {
         edit->SetTexture(nullptr);
@@ -157,11 +162,12 @@ void CConsortiaUI::FindElements() {
 void CConsortiaUI::ListenToElements() {
     Listen(GetFrame());
     for (UI::IGUIElement* element :
-         {nameBox_.Get(), proclaimBox_.Get(), inviteBox_.Get(), static_cast<UI::IGUIElement*>(showOfflineBox_.Get()),
-          static_cast<UI::IGUIElement*>(memberList_.Get()), static_cast<UI::IGUIElement*>(buildingList_.Get()),
-          static_cast<UI::IGUIElement*>(levelText_.Get()), changeProclaim_.Get(), delButton_.Get(),
-          promoteButton_.Get(), degradeButton_.Get(), whisperButton_.Get(), teamButton_.Get(),
-          chairmanButton_.Get(), exitButton_.Get()})
+         {nameBox_.Get(), proclaimBox_.Get(), inviteBox_.Get(),
+          static_cast<UI::IGUIElement*>(showOfflineBox_.Get()),
+          static_cast<UI::IGUIElement*>(memberList_.Get()),
+          static_cast<UI::IGUIElement*>(buildingList_.Get()), static_cast<UI::IGUIElement*>(levelText_.Get()),
+          changeProclaim_.Get(), delButton_.Get(), promoteButton_.Get(), degradeButton_.Get(),
+          whisperButton_.Get(), teamButton_.Get(), chairmanButton_.Get(), exitButton_.Get()})
         Listen(element);
     for (int32_t id : {390110, 390111, 390112, 390113, 390114, 390115, 390164, 390206, 390209, 390306, 390309,
                        390406, 390409}) {
@@ -247,7 +253,7 @@ void CConsortiaUI::ClearMemberList() {
     rowTexts_.clear();
     if (UI::GUIListBox* list = memberList_.Get()) list->Clear();
     HideMemberMenu();
-    UpdateMemberButtons(guild_);
+    UpdateMemberButtons(ShownGuild());
 }
 
 void CConsortiaUI::SortMembers(bool showOffline) {
@@ -291,7 +297,7 @@ void CConsortiaUI::ClickSortColumn(int32_t column) {
 }
 
 void CConsortiaUI::RefreshCountTexts() {
-    const Consortia* guild = guild_;
+    const Consortia* guild = ShownGuild();
     if (guild == nullptr) return;
     SetElementText(nowName_.Get(), Shown(guildName_));
     SetElementText(nowInfo_.Get(), Msg("OnlineNum") + L" " + std::to_wstring(guild->CountOnline()) + L"/" +
@@ -338,8 +344,8 @@ void CConsortiaUI::RefreshBaseTexts(const Consortia& guild) {
     SetElementText(maxNumText_.Get(), pair("MemberMax200", L" ", guild.MemberCount(), guild.memberLimit));
     SetElementText(fundText_.Get(), pair("ConsortiaFunds", L" ", guild.funds, guild.fundsLimit));
     SetElementText(bijouText_.Get(), pair("ConsortiaBijou", L": ", guild.bijou, guild.bijouLimit));
-    SetElementText(altarText_.Get(), pair("ConsortiaAltarText", L" ", static_cast<int32_t>(guild.altars.size()),
-                                          guild.altarLimit));
+    SetElementText(altarText_.Get(), pair("ConsortiaAltarText", L" ",
+                                          static_cast<int32_t>(guild.altars.size()), guild.altarLimit));
 }
 
 void CConsortiaUI::RefreshLeaders(const Consortia& guild) {
@@ -370,14 +376,14 @@ void CConsortiaUI::ClearGuild() {
     shownOnline_ = 0;
     if (UI::GUIListBox* list = memberList_.Get()) list->Clear();
     if (UI::GUIListBox* list = buildingList_.Get()) list->Clear();
-    for (UI::IGUIElement* text : std::initializer_list<UI::IGUIElement*>{nowInfo_.Get(), nowName_.Get(),
-                                                                       proclaimContent_.Get(), buildingText_.Get()})
+    for (UI::IGUIElement* text : std::initializer_list<UI::IGUIElement*>{
+             nowInfo_.Get(), nowName_.Get(), proclaimContent_.Get(), buildingText_.Get()})
         SetElementText(text, L"");
     SetBareLabels();
     HideMemberMenu();
     SetElementText(chairmanText_.Get(), L"");
     for (auto& text : assistantTexts_) SetElementText(text.Get(), L"");
-    UpdateMemberButtons(guild_);
+    UpdateMemberButtons(ShownGuild());
     guild_ = nullptr;
 }
 
@@ -397,6 +403,10 @@ void CConsortiaUI::SetTeamButtonState(int32_t state) {
 UI::GUIRect CConsortiaUI::GetRectangle() const {
     const UI::IGUIElement* frame = GetFrame();
     return frame != nullptr ? frame->GetAbsoluteRect() : UI::GUIRect{};
+}
+
+const Consortia* CConsortiaUI::ShownGuild() const {
+    return MainPlayer != nullptr && guild_ != nullptr && guild_ == MainPlayer->consortia.get() ? guild_ : nullptr;
 }
 
 void CConsortiaUI::HideMemberMenu() {

@@ -108,6 +108,8 @@ private:
     // The six column texts of a member row.
     using RowTexts = std::array<UI::ElementRef<UI::GUIText>, 6>;
 
+    // The guild shown while it is still the main player's: a record replaced since is never read.
+    const Consortia* ShownGuild() const;
     void FindElements();
     void ListenToElements();
     // Writes the member into row `index`, making the row when the list has none there.

@@ -1,8 +1,8 @@
 // The guild window's answers to the player: sorting, the member menu, the boxes.
 #include <cstring>
 
-#include "core/main_module.h"
 #include "core/application.h"
+#include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/target_requests.h"
@@ -65,7 +65,8 @@ constexpr int32_t kSortColumns[6] = {0, 1, 2, 3, 5, 4};
 }  // namespace
 
 bool CConsortiaUI::OnEvent(UI::GUIEvent* event) {
-    if (event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr || IsInert()) return false;
+    if (event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr || IsInert())
+        return false;
     UI::IGUIElement* caller = event->caller;
     switch (event->guiKind) {
         case UI::Hovered:
@@ -110,14 +111,30 @@ bool CConsortiaUI::OnClick(int32_t id) {
     const std::string selected = SelectedMember();
     const bool other = !selected.empty() && MainPlayer != nullptr && selected != MainPlayer->GetName();
     switch (id) {
-        case kNameOk: ConfirmGuildName(); break;
-        case kNameCancel: CloseBox(nameBox_.Get(), nameEdit_); break;
-        case kChangeProclaim: OpenBox(proclaimBox_.Get()); break;
-        case kProclaimOk: ConfirmProclamation(); break;
-        case kProclaimCancel: CloseBox(proclaimBox_.Get(), proclaimEdit_); break;
-        case kInvite: OpenBox(inviteBox_.Get()); break;
-        case kInviteOk: ConfirmInvitation(); break;
-        case kInviteCancel: CloseBox(inviteBox_.Get(), inviteEdit_); break;
+        case kNameOk:
+            ConfirmGuildName();
+            break;
+        case kNameCancel:
+            CloseBox(nameBox_.Get(), nameEdit_);
+            break;
+        case kChangeProclaim:
+            OpenBox(proclaimBox_.Get());
+            break;
+        case kProclaimOk:
+            ConfirmProclamation();
+            break;
+        case kProclaimCancel:
+            CloseBox(proclaimBox_.Get(), proclaimEdit_);
+            break;
+        case kInvite:
+            OpenBox(inviteBox_.Get());
+            break;
+        case kInviteOk:
+            ConfirmInvitation();
+            break;
+        case kInviteCancel:
+            CloseBox(inviteBox_.Get(), inviteEdit_);
+            break;
         case kWhisper:
             if (other && IsOnline(selected)) {
                 if (CChatUI* chat = CChatUI::Find()) chat->BeginWhisper(platform::AnsiToWideText(selected));
@@ -126,14 +143,23 @@ bool CConsortiaUI::OnClick(int32_t id) {
         case kTeamInvite:
             if (other && IsOnline(selected)) SendTeamRequest(selected.c_str());
             break;
-        case kChangeChairman: AskChairman(); break;
-        case kExitGuild: AskLeave(); break;
+        case kChangeChairman:
+            AskChairman();
+            break;
+        case kExitGuild:
+            AskLeave();
+            break;
         case kRemove:
             if (!selected.empty()) SendConsortiaMemberDel(selected);
             break;
-        case kPromote: SendDutyChange(1); break;
-        case kDemote: SendDutyChange(-1); break;
-        default: return false;
+        case kPromote:
+            SendDutyChange(1);
+            break;
+        case kDemote:
+            SendDutyChange(-1);
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -148,15 +174,16 @@ void CConsortiaUI::SendDutyChange(int32_t step) {
 
 void CConsortiaUI::ShowMemberMenu() {
     const std::string selected = SelectedMember();
-    if (guild_ == nullptr || selected.empty() || MainPlayer == nullptr) return;
+    const Consortia* guild = ShownGuild();
+    if (guild == nullptr || selected.empty() || MainPlayer == nullptr) return;
     if (UI::IGUIElement* menu = menu_.Get()) menu->SetVisible(true);
-    const ConsortiaMember& member = guild_->FindMember(selected);
+    const ConsortiaMember& member = guild->FindMember(selected);
     const bool online = member.online != kOffline;
     if (UI::GUIText* text = description_.Get()) {
         text->Clear();
         text->AddText((Msg("Map") + GetMapNameText(member.online)).c_str());
-        const std::wstring login = online ? Msg("LastLoginTime") + L": " + Msg("Online")
-                                          : LastLoginText(member.minutesSinceLogin);
+        const std::wstring login =
+            online ? Msg("LastLoginTime") + L": " + Msg("Online") : LastLoginText(member.minutesSinceLogin);
         text->AddText(login.c_str());
     }
     const int32_t own = OwnDuty();
@@ -185,7 +212,8 @@ std::string CConsortiaUI::ReadEdit(UI::ElementRef<UI::GUIEdit>& edit, size_t max
     UI::GUIEdit* element = edit.Get();
     if (element == nullptr) return {};
     char field[kProclamationBytes + 1] = {};
-    platform::CopyAnsiField(field, std::min(maxBytes + 1, sizeof field), platform::WideToAnsiText(element->GetText()));
+    platform::CopyAnsiField(field, std::min(maxBytes + 1, sizeof field),
+                            platform::WideToAnsiText(element->GetText()));
     return field;
 }
 
@@ -228,19 +256,20 @@ void CConsortiaUI::AskChairman() {
     const std::string selected = SelectedMember();
     if (box == nullptr || box->IsShown() || selected.empty()) return;
     chairCandidate = selected;
+    box->Show(true);
     box->code = MSGBOX_CHANGE_CHAIRMAN;
     box->SetButtons(MSGBOX_OK_CANCEL);
-    box->SetModalArea(GetRectangle());
+    // The text resets the modal area to the whole screen: the guild window's follows it.
     box->SetText(L"Change Chairman?");
-    box->Show(true);
+    box->SetModalArea(GetRectangle());
 }
 
 void CConsortiaUI::AskLeave() {
     MessageBoxUI* box = MessageBoxUI::Find();
     if (box == nullptr || box->IsShown()) return;
+    box->Show(true);
     box->code = MSGBOX_GUILD_LEAVE;
     box->SetButtons(MSGBOX_OK_CANCEL);
-    box->SetModalArea(GetRectangle());
     box->SetText(Msg("DetachConsortia").c_str());
-    box->Show(true);
+    box->SetModalArea(GetRectangle());
 }

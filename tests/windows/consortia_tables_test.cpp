@@ -23,8 +23,8 @@ class ConsortiaTablesTest : public ::testing::Test {
 protected:
     std::string File(const std::string& body, const char* root = "Consortia") {
         const std::string name = "Consortia" + std::to_string(files_++) + ".xml";
-        dir.Write(name, "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<" + std::string(root) + ">\n" + body + "</" +
-                            root + ">\n");
+        dir.Write(name, "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<" + std::string(root) + ">\n" + body +
+                            "</" + root + ">\n");
         return (dir.path() / name).string();
     }
     bool LoadAll(const std::string& path) {
@@ -81,9 +81,9 @@ TEST_F(ConsortiaTablesTest, ReadsEveryTableAndRefusesAnotherRootOrNoFile) {
 }
 
 TEST_F(ConsortiaTablesTest, ABuildingMetAgainStartsAnewAndNumbersBeyondRangeAreHeld) {
-    ASSERT_TRUE(tables.LoadBuildingImpact(
-        File("<BuildingImpact><B ID=\"1\"><L Clevel=\"1\"/><L Clevel=\"2\"/></B>"
-             "<B ID=\"1\"><L Clevel=\"9\" found=\"99999999999\" bijou=\"-99999999999\"/></B></BuildingImpact>")));
+    ASSERT_TRUE(tables.LoadBuildingImpact(File(
+        "<BuildingImpact><B ID=\"1\"><L Clevel=\"1\"/><L Clevel=\"2\"/></B>"
+        "<B ID=\"1\"><L Clevel=\"9\" found=\"99999999999\" bijou=\"-99999999999\"/></B></BuildingImpact>")));
     ASSERT_EQ(tables.impacts.at(1).size(), 1u);
     EXPECT_EQ(tables.impacts.at(1)[0].level, 9);
     EXPECT_EQ(tables.impacts.at(1)[0].funds, INT32_MAX);
@@ -170,10 +170,14 @@ TEST_F(BuildingTextTest, OfferingFactorWithoutAUsableShareAndAtTheCap) {
         std::map<int32_t, float> defaults;
         const wchar_t* earned;
     } cases[] = {
-        {"share of 10", {{ConsortiaTables::kOfferingShare, 10.0f}, {ConsortiaTables::kShareCap, 5.0f}}, L"+90"},
+        {"share of 10",
+         {{ConsortiaTables::kOfferingShare, 10.0f}, {ConsortiaTables::kShareCap, 5.0f}},
+         L"+90"},
         {"share missing", {{ConsortiaTables::kShareCap, 5.0f}}, L"+0"},
         {"share zero", {{ConsortiaTables::kOfferingShare, 0.0f}, {ConsortiaTables::kShareCap, 5.0f}}, L"+0"},
-        {"share negative", {{ConsortiaTables::kOfferingShare, -2.0f}, {ConsortiaTables::kShareCap, 5.0f}}, L"+0"},
+        {"share negative",
+         {{ConsortiaTables::kOfferingShare, -2.0f}, {ConsortiaTables::kShareCap, 5.0f}},
+         L"+0"},
         {"at the cap", {{ConsortiaTables::kOfferingShare, 1.0f}, {ConsortiaTables::kShareCap, 5.0f}}, L"+45"},
     };
     for (const auto& c : cases) {

@@ -47,7 +47,8 @@ ConsortiaMember Member(const char* name, int32_t duty, uint32_t level, int32_t o
 
 size_t CountElements(const UI::IGUIElement* element) {
     size_t count = 1;
-    for (size_t i = 0; const UI::IGUIElement* child = element->GetChild(i); ++i) count += CountElements(child);
+    for (size_t i = 0; const UI::IGUIElement* child = element->GetChild(i); ++i)
+        count += CountElements(child);
     return count;
 }
 
@@ -102,10 +103,17 @@ protected:
         MemberList()->SetActive(row);
         Notify(MemberList(), UI::ItemClicked);
     }
-    // The texts of a member row's columns.
-    std::wstring RowName(int32_t row) const {
+    // A column of a member row: its six texts come last, after the row's own highlight.
+    UI::IGUIElement* Column(int32_t row, size_t column) const {
         const UI::GUIListItem* item = MemberList()->GetItem(row);
-        return item != nullptr && item->GetChild(0) != nullptr ? item->GetChild(0)->GetText() : L"?";
+        if (item == nullptr) return nullptr;
+        size_t count = 0;
+        while (item->GetChild(count) != nullptr) ++count;
+        return count >= 6 ? item->GetChild(count - 6 + column) : nullptr;
+    }
+    std::wstring RowName(int32_t row) const {
+        UI::IGUIElement* name = Column(row, 0);
+        return name != nullptr ? name->GetText() : L"?";
     }
     std::vector<std::wstring> ShownNames() const {
         std::vector<std::wstring> names;
@@ -146,9 +154,9 @@ TEST_F(ConsortiaUITest, SortButtonsTurnTheDirectionOverAndTheRowsFollow) {
         EXPECT_EQ(ShownNames(), c.rows) << c.button;
         EXPECT_EQ(window->GetMemberRows().size(), c.rows.size());
     }
-    EXPECT_FLOAT_EQ(MemberList()->GetItem(2)->GetChild(0)->fontColor.fr, 0.5f) << "offline grey";
-    EXPECT_FLOAT_EQ(MemberList()->GetItem(0)->GetChild(0)->fontColor.fb, 0.0f) << "online yellow";
-    EXPECT_EQ(MemberList()->GetItem(0)->GetChild(1)->GetText(), L"30");
+    EXPECT_FLOAT_EQ(Column(2, 0)->fontColor.fr, 0.5f) << "offline grey";
+    EXPECT_FLOAT_EQ(Column(0, 0)->fontColor.fb, 0.0f) << "online yellow";
+    EXPECT_EQ(Column(0, 1)->GetText(), L"30");
 }
 
 TEST_F(ConsortiaUITest, OfflineMembersWaitForTheCheckBoxAlsoArrivingOneByOne) {
@@ -177,7 +185,8 @@ TEST_F(ConsortiaUITest, ARebuildOfAsManyMembersReusesItsRows) {
 }
 
 TEST_F(ConsortiaUITest, RowsBelowARemovalKeepTheirNames) {
-    Join({Member("Hero", 6, 50, 0), Member("Ann", 1, 10, 0), Member("Bob", 1, 20, 0), Member("Cid", 4, 30, 0)});
+    Join({Member("Hero", 6, 50, 0), Member("Ann", 1, 10, 0), Member("Bob", 1, 20, 0),
+          Member("Cid", 4, 30, 0)});
     guild->RemoveMember("Ann");
     EXPECT_EQ(ShownNames(), (std::vector<std::wstring>{L"Hero", L"Bob", L"Cid"}));
 
@@ -198,8 +207,8 @@ TEST_F(ConsortiaUITest, TheMenuFollowsBothDuties) {
         bool demote;
         bool remove;
     } cases[] = {
-        {6, 1, true, false, true},  {6, 4, true, true, true},   {6, 5, false, true, true},
-        {5, 3, true, true, true},   {5, 4, false, true, true},  {5, 1, true, false, true},
+        {6, 1, true, false, true},  {6, 4, true, true, true},    {6, 5, false, true, true},
+        {5, 3, true, true, true},   {5, 4, false, true, true},   {5, 1, true, false, true},
         {4, 1, false, false, true}, {4, 4, false, false, false}, {1, 0, false, false, false},
     };
     for (const auto& c : cases) {
@@ -244,10 +253,10 @@ TEST_F(ConsortiaUITest, LastLoginInItsLargestWholeUnit) {
         uint32_t minutes;
         std::wstring text;
     } cases[] = {
-        {0, label + L"<1" + Msg("Hour")},        {59, label + L"<1" + Msg("Hour")},
-        {60, label + L"1" + Msg("Hour")},        {1440, label + L"1" + Msg("Day")},
-        {43199, label + L"29" + Msg("Day")},     {43200, label + L"1" + Msg("Mouth")},
-        {525599, label + L"12" + Msg("Mouth")},  {525600, label + L"1" + Msg("Year")},
+        {0, label + L"<1" + Msg("Hour")},       {59, label + L"<1" + Msg("Hour")},
+        {60, label + L"1" + Msg("Hour")},       {1440, label + L"1" + Msg("Day")},
+        {43199, label + L"29" + Msg("Day")},    {43200, label + L"1" + Msg("Mouth")},
+        {525599, label + L"12" + Msg("Mouth")}, {525600, label + L"1" + Msg("Year")},
     };
     for (const auto& c : cases) EXPECT_EQ(LastLoginText(c.minutes), c.text) << c.minutes;
 
