@@ -56,6 +56,7 @@ void CConsortiaUI::RebuildBuildingList() {
         UI::GUIListItem* row = list->AddItem();
         row->Create(nullptr, atlas.c_str());
         row->SetTexturePos(610.0f, 642.0f);
+        row->SetHighlightPos(610.0f, 686.0f);
         UI::GUIText* icon = g_pGUIManager->AddText(UI::GUIRect{3.0f, 39.0f, 5.0f, 41.0f}, row, -1);
         icon->Create(icons.c_str(), font, kYellow);
         icon->SetTexturePos(info.imageX, info.imageY);

@@ -198,6 +198,8 @@ void CConsortiaUI::FillRow(size_t index, const ConsortiaMember& member) {
         UI::GUIListItem* row = list->AddItem();
         row->Create(nullptr, atlas.c_str());
         row->SetTexturePos(492.0f, 505.0f);
+        // The selected row's highlight: the row's own cell in its highlighted state.
+        row->SetHighlightPos(492.0f, 529.0f);
         const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Consortia");
         RowTexts texts;
         for (size_t column = 0; column < texts.size(); ++column) {

@@ -35,6 +35,8 @@ ConsortiaMember Member(const char* name, int32_t duty, uint32_t level, int32_t o
 class ConsortiaUIGl : public windowstest::ContentScreenGl {
 protected:
     void SetUp() override {
+        windowWidth = 640;
+        windowHeight = 512;
         windowstest::ContentScreenGl::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(CSuspendWin::GetInstance()->Init());

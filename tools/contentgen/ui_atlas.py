@@ -141,9 +141,10 @@ CELLS = {
     "exp_fill": (0, 400, 248, 8, 1),
     "intone_back": (0, 412, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
-    # The guild window: a member row (as wide as the member list) and a building row.
-    "consortia_member_row": (492, 505, 530, 24, 1),
-    "consortia_building_row": (610, 642, 210, 44, 1),
+    # The guild window: a member row (as wide as the member list) and a building row, each plain
+    # and then highlighted.
+    "consortia_member_row": (492, 505, 530, 24, 2),
+    "consortia_building_row": (610, 642, 210, 44, 2),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -657,12 +658,12 @@ def draw_status_bars(image):
 
 
 def draw_consortia(image):
-    x, y, w, h, _ = CELLS["consortia_member_row"]
-    image.fill(x, y, w, h, (20, 22, 32, 200))
-    image.fill(x, y + h - 1, w, 1, (70, 76, 92))
-    x, y, w, h, _ = CELLS["consortia_building_row"]
-    image.fill(x, y, w, h, (24, 26, 38, 220))
-    image.frame(x, y, w, h, (70, 76, 92), BORDER_DARK)
+    for k, (x, y, w, h) in enumerate(states("consortia_member_row")):
+        image.fill(x, y, w, h, (20, 22, 32, 200) if k == 0 else (92, 78, 44, 220))
+        image.fill(x, y + h - 1, w, 1, (70, 76, 92))
+    for k, (x, y, w, h) in enumerate(states("consortia_building_row")):
+        image.fill(x, y, w, h, (24, 26, 38, 220) if k == 0 else (92, 78, 44, 220))
+        image.frame(x, y, w, h, (70, 76, 92), BORDER_DARK)
 
 
 def main():
