@@ -396,8 +396,8 @@ void CConsortiaUI::SetProclaimText(const std::string& text) {
 
 void CConsortiaUI::SetTeamButtonState(int32_t state) {
     static const char* const kKeys[] = {"Teamalready", "TeamInv", "TeamReq"};
-    if (state < 0 || state > 2) return;
     teamButtonState_ = state;
+    if (state < 0 || state > 2) return;
     SetElementText(teamButton_.Get(), Msg(kKeys[state]));
     Enable(teamButton_.Get(), state != 0);
 }
@@ -408,7 +408,8 @@ UI::GUIRect CConsortiaUI::GetRectangle() const {
 }
 
 const Consortia* CConsortiaUI::ShownGuild() const {
-    return MainPlayer != nullptr && guild_ != nullptr && guild_ == MainPlayer->consortia.get() ? guild_ : nullptr;
+    return MainPlayer != nullptr && guild_ != nullptr && guild_ == MainPlayer->consortia.get() ? guild_
+                                                                                               : nullptr;
 }
 
 void CConsortiaUI::HideMemberMenu() {

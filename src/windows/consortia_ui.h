@@ -74,7 +74,8 @@ public:
 
     void SetProclaimText(const std::string& text);
     const std::string& GetProclaimText() const { return proclamation_; }
-    // The member menu's team button: 0 already in a team, 1 invite, 2 request (-1 not asked yet).
+    // The member menu's team button: 0 already in a team, 1 invite, 2 request; any other state
+    // (-1 not asked yet) leaves the button as it is.
     void SetTeamButtonState(int32_t state);
     int32_t GetTeamButtonState() const { return teamButtonState_; }
 
