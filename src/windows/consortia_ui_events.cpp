@@ -86,7 +86,15 @@ bool CConsortiaUI::OnEvent(UI::GUIEvent* event) {
             if (caller == buildingList_.Get()) ShowBuildingInfo();
             return true;
         case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
+            if (caller == GetFrame()) {
+                MoveBackOnScreen();
+            } else if (g_pGUIManager != nullptr &&
+                       (caller == nameBox_.Get() || caller == proclaimBox_.Get() ||
+                        caller == inviteBox_.Get())) {
+                // The boxes stand alone on the screen: their rectangle is their place.
+                const UI::GUIRect inside = ClampToScreen(caller->GetAbsoluteRect(), g_pGUIManager->GetRect());
+                caller->SetPosition(inside.left, inside.top);
+            }
             return true;
         case UI::Clicked:
             return OnClick(caller->GetID());

@@ -323,4 +323,14 @@ TEST_F(ConsortiaUITest, TheBoxesSendTheirTextCutToItsField) {
     EXPECT_STREQ(reinterpret_cast<const char*>(invites[0].data() + 40), "Wolves");
 }
 
+TEST_F(ConsortiaUITest, ABoxDraggedOffTheScreenComesBack) {
+    UI::IGUIElement* box = g_pGUIManager->GetElementByName("ProclaimMsgBox", true);
+    box->SetPosition(-40.0f, 900.0f);
+    Notify(box, UI::WindowMoved);
+    const UI::GUIRect rect = box->GetAbsoluteRect();
+    const UI::GUIRect screen = g_pGUIManager->GetRect();
+    EXPECT_EQ(rect.left, 0.0f);
+    EXPECT_LE(rect.bottom, screen.bottom);
+}
+
 }  // namespace
