@@ -18,13 +18,13 @@
 
 namespace {
 
-std::wstring Msg(const char* key) {
+std::wstring BuildingMsg(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetMessage(key);
     return text != nullptr ? text : L"";
 }
 
 // The guild's buildings as the altars piece reports them: id, level and the player's offerings.
-std::vector<UI::ScriptAltar> GuildBuildings() {
+std::vector<UI::ScriptAltar> GuildBuildingList() {
     std::vector<UI::ScriptAltar> buildings;
     UI::IScriptGuildAltars* altars = UI::GetScriptGame().guildAltars;
     if (altars == nullptr) return buildings;
@@ -33,7 +33,7 @@ std::vector<UI::ScriptAltar> GuildBuildings() {
     return buildings;
 }
 
-const Color kYellow(1.0f, 1.0f, 0.0f, 1.0f);
+const Color kBuildingYellow(1.0f, 1.0f, 0.0f, 1.0f);
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void CConsortiaUI::RebuildBuildingList() {
     const std::string icons = sbase::GetLocalizationRoot() + "/UI/Texture/Icon.rvo";
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Consortia");
     UI::GUIFont* font = look != nullptr ? look->GetFont() : nullptr;
-    for (const UI::ScriptAltar& building : GuildBuildings()) {
+    for (const UI::ScriptAltar& building : GuildBuildingList()) {
         const auto found = tables_.buildInfo.find(building.altarId);
         const ConsortiaBuildInfo info =
             found != tables_.buildInfo.end() ? found->second : ConsortiaBuildInfo{};
@@ -58,11 +58,11 @@ void CConsortiaUI::RebuildBuildingList() {
         row->SetTexturePos(610.0f, 642.0f);
         row->SetHighlightPos(610.0f, 686.0f);
         UI::GUIText* icon = g_pGUIManager->AddText(UI::GUIRect{3.0f, 39.0f, 5.0f, 41.0f}, row, -1);
-        icon->Create(icons.c_str(), font, kYellow);
+        icon->Create(icons.c_str(), font, kBuildingYellow);
         icon->SetTexturePos(info.imageX, info.imageY);
         icon->SetIgnoreMouse(true);
         UI::GUIText* name = g_pGUIManager->AddText(UI::GUIRect{12.0f, 31.0f, 60.0f, 200.0f}, row, -1);
-        name->Create(atlas.c_str(), font, kYellow);
+        name->Create(atlas.c_str(), font, kBuildingYellow);
         name->SetTexture(nullptr);
         name->SetIgnoreMouse(true);
         name->SetText(info.name.c_str());
@@ -76,7 +76,7 @@ void CConsortiaUI::ShowBuildingInfo() {
     if (text == nullptr || list == nullptr) return;
     text->Clear();
     selectedBuilding_ = list->GetActive();
-    const std::vector<UI::ScriptAltar> buildings = GuildBuildings();
+    const std::vector<UI::ScriptAltar> buildings = GuildBuildingList();
     if (selectedBuilding_ < 0 || static_cast<size_t>(selectedBuilding_) >= buildings.size()) return;
     const UI::ScriptAltar& altar = buildings[static_cast<size_t>(selectedBuilding_)];
     // The guild record carries no worship bonus of its own: the offerings alone make the share.
@@ -88,13 +88,13 @@ void CConsortiaUI::ShowLevelTip(float x, float y) {
     CSuspendWin* tip = CSuspendWin::Find();
     const Consortia* guild = ShownGuild();
     if (guild == nullptr || tip == nullptr) return;
-    tip->AddLine((Msg("ConsortiaLevel") + L" " + std::to_wstring(guild->level)).c_str());
+    tip->AddLine((BuildingMsg("ConsortiaLevel") + L" " + std::to_wstring(guild->level)).c_str());
     const auto next =
         guild->level < INT32_MAX ? tables_.levelCosts.find(guild->level + 1) : tables_.levelCosts.end();
     if (next != tables_.levelCosts.end()) {
-        tip->AddLine(Msg("NextLevelNeed").c_str());
-        const std::wstring costs = L"|cffffff00" + Msg("ConsortiaFunds") +
-                                   std::to_wstring(next->second.funds) + Msg("ConsortiaBijou") +
+        tip->AddLine(BuildingMsg("NextLevelNeed").c_str());
+        const std::wstring costs = L"|cffffff00" + BuildingMsg("ConsortiaFunds") +
+                                   std::to_wstring(next->second.funds) + BuildingMsg("ConsortiaBijou") +
                                    std::to_wstring(next->second.bijou) + L"|cffffffff";
         tip->AddLine(costs.c_str());
     }

@@ -8,50 +8,50 @@
 
 namespace {
 
-std::wstring Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
+std::wstring BuildingText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
-std::wstring KeyText(const char* format, int32_t type) {
+std::wstring BuildingKeyText(const char* format, int32_t type) {
     char key[48];
     std::snprintf(key, sizeof key, format, type);
-    return Text(key);
+    return BuildingText(key);
 }
 
-std::wstring Number(const char* format, double value) {
+std::wstring BuildingNumber(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-std::wstring Decimal(int64_t value) {
+std::wstring BuildingDecimal(int64_t value) {
     const std::string text = std::to_string(value);
     return std::wstring(text.begin(), text.end());
 }
 
 // A file value or a product of one cut to a whole number; what no whole number holds is 0.
-int32_t Whole(double value) {
+int32_t BuildingWhole(double value) {
     if (!std::isfinite(value) || value >= 2147483648.0 || value <= -2147483649.0) return 0;
     return static_cast<int32_t>(value);
 }
 
-const std::wstring kValueColour = L"|cfffff334";
-const std::wstring kPlainColour = L"|cffffffff";
+const std::wstring kBuildingValueColour = L"|cfffff334";
+const std::wstring kBuildingPlainColour = L"|cffffffff";
 
 // Below 1 a value is a share in percent, from 1 on a whole amount.
-std::wstring EffectLine(float value, const std::wstring& name) {
-    const std::wstring amount =
-        value < 1.0f ? Number("+%0.1f%%", static_cast<double>(value) * 100.0) : L"+" + Decimal(Whole(value));
-    return L"  " + kValueColour + amount + name + kPlainColour;
+std::wstring BuildingEffectLine(float value, const std::wstring& name) {
+    const std::wstring amount = value < 1.0f ? BuildingNumber("+%0.1f%%", static_cast<double>(value) * 100.0)
+                                             : L"+" + BuildingDecimal(BuildingWhole(value));
+    return L"  " + kBuildingValueColour + amount + name + kBuildingPlainColour;
 }
 
-void AddEffects(std::vector<std::wstring>& lines, const std::vector<int32_t>& types,
-                const std::vector<float>& values, const char* keyFormat) {
+void AddBuildingEffects(std::vector<std::wstring>& lines, const std::vector<int32_t>& types,
+                        const std::vector<float>& values, const char* keyFormat) {
     for (size_t i = 0; i < types.size() && i < values.size(); ++i)
-        lines.push_back(EffectLine(values[i], KeyText(keyFormat, types[i])));
+        lines.push_back(BuildingEffectLine(values[i], BuildingKeyText(keyFormat, types[i])));
 }
 
 void AddLevelEffects(std::vector<std::wstring>& lines, const ConsortiaImpact& impact) {
-    AddEffects(lines, impact.guildTypes, impact.guildValues, "ImapctConsortia%d");
-    AddEffects(lines, impact.worshipTypes, impact.worshipValues, "ImpactBuild%d");
+    AddBuildingEffects(lines, impact.guildTypes, impact.guildValues, "ImapctConsortia%d");
+    AddBuildingEffects(lines, impact.worshipTypes, impact.worshipValues, "ImpactBuild%d");
 }
 
 // How much of each worship effect the player's offerings earn: offerings over the full share plus
@@ -67,16 +67,17 @@ double OfferingFactor(const ConsortiaTables& tables, const ConsortiaBuildingStat
 
 void AddOfferings(std::vector<std::wstring>& lines, const ConsortiaTables& tables,
                   const ConsortiaBuildingState& building, const ConsortiaImpact& current) {
-    lines.push_back(Text("CurOblation") + L":" + Decimal(building.offerings));
+    lines.push_back(BuildingText("CurOblation") + L":" + BuildingDecimal(building.offerings));
     const double factor = OfferingFactor(tables, building);
     for (size_t i = 0; i < current.worshipTypes.size() && i < current.worshipValues.size(); ++i) {
-        lines.push_back(L"  " + kValueColour + L"+" + Decimal(Whole(current.worshipValues[i] * factor)) +
-                        KeyText("ImpactBuild%d", current.worshipTypes[i]) + kPlainColour);
+        lines.push_back(L"  " + kBuildingValueColour + L"+" +
+                        BuildingDecimal(BuildingWhole(current.worshipValues[i] * factor)) +
+                        BuildingKeyText("ImpactBuild%d", current.worshipTypes[i]) + kBuildingPlainColour);
     }
     if (building.offerings >= 1) {
-        lines.push_back(L"  " + kValueColour + Text("BuildConsum") + L" " +
-                        Decimal(tables.GetConsumeValue(building.offerings)) + L" " + Text("ContirbutePoint") +
-                        kPlainColour);
+        lines.push_back(L"  " + kBuildingValueColour + BuildingText("BuildConsum") + L" " +
+                        BuildingDecimal(tables.GetConsumeValue(building.offerings)) + L" " +
+                        BuildingText("ContirbutePoint") + kBuildingPlainColour);
     }
 }
 
@@ -93,21 +94,23 @@ std::vector<std::wstring> ComposeBuildingInfo(const ConsortiaTables& tables,
     const std::vector<ConsortiaImpact> none;
     const std::vector<ConsortiaImpact>& levels = found != tables.impacts.end() ? found->second : none;
     const int32_t highest = static_cast<int32_t>(levels.size());
-    lines.push_back(Text("AltarLevel") + L": " + Decimal(building.level) + L"/" + Decimal(highest));
+    lines.push_back(BuildingText("AltarLevel") + L": " + BuildingDecimal(building.level) + L"/" +
+                    BuildingDecimal(highest));
     if (building.level < 1 || building.level > highest) return lines;
 
     const ConsortiaImpact& current = levels[static_cast<size_t>(building.level - 1)];
     AddLevelEffects(lines, current);
     if (building.level < highest) {
         const ConsortiaImpact& next = levels[static_cast<size_t>(building.level)];
-        lines.push_back(Text("NextLevel"));
+        lines.push_back(BuildingText("NextLevel"));
         AddLevelEffects(lines, next);
-        lines.push_back(Text("NeedConsume") + L" " + kValueColour + Decimal(next.bijou) +
-                        Text("ConsortiaBijou") + L"  " + kPlainColour);
-        lines.push_back(kValueColour + L"     " + Decimal(next.funds) + Text("ConsortiaMoney") +
-                        kPlainColour);
+        lines.push_back(BuildingText("NeedConsume") + L" " + kBuildingValueColour +
+                        BuildingDecimal(next.bijou) + BuildingText("ConsortiaBijou") + L"  " +
+                        kBuildingPlainColour);
+        lines.push_back(kBuildingValueColour + L"     " + BuildingDecimal(next.funds) +
+                        BuildingText("ConsortiaMoney") + kBuildingPlainColour);
     } else {
-        lines.push_back(Text("MaxOblation"));
+        lines.push_back(BuildingText("MaxOblation"));
     }
     AddOfferings(lines, tables, building, current);
     return lines;

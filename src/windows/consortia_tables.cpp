@@ -15,7 +15,7 @@
 namespace {
 
 // The file is outside input: a number past the 32-bit range is held at its edge, never wrapped.
-int32_t ReadInt(const char* text) {
+int32_t ReadGuildInt(const char* text) {
     if (text == nullptr) return 0;
     const long long value = std::strtoll(text, nullptr, 10);
     if (value > INT32_MAX) return INT32_MAX;
@@ -23,11 +23,11 @@ int32_t ReadInt(const char* text) {
     return static_cast<int32_t>(value);
 }
 
-float ReadFloat(const char* text) { return text != nullptr ? std::strtof(text, nullptr) : 0.0f; }
+float ReadGuildFloat(const char* text) { return text != nullptr ? std::strtof(text, nullptr) : 0.0f; }
 
 // Every piece between commas counts, the one after the last comma as well: an empty list is one 0.
 template <class T, class Read>
-std::vector<T> ReadList(const char* text, Read read) {
+std::vector<T> ReadGuildList(const char* text, Read read) {
     std::vector<T> values;
     std::string_view rest = text != nullptr ? text : "";
     for (;;) {
@@ -39,27 +39,27 @@ std::vector<T> ReadList(const char* text, Read read) {
     return values;
 }
 
-std::wstring ReadText(const char* text, size_t maxChars) {
+std::wstring ReadGuildText(const char* text, size_t maxChars) {
     std::wstring wide = platform::AnsiToWideText(text != nullptr ? text : "");
     if (wide.size() > maxChars) wide.resize(maxChars);
     return wide;
 }
 
-bool Named(const TiXmlNode* node, const char* name) { return std::strcmp(node->Value(), name) == 0; }
+bool GuildNamed(const TiXmlNode* node, const char* name) { return std::strcmp(node->Value(), name) == 0; }
 
 // The file's root when it is the guild data file's.
 TiXmlElement* GuildRoot(XMLBase& file, const std::string& path) {
     if (!file.Load(path.c_str())) return nullptr;
     TiXmlElement* root = file.RootElement();
-    return root != nullptr && Named(root, "Consortia") ? root : nullptr;
+    return root != nullptr && GuildNamed(root, "Consortia") ? root : nullptr;
 }
 
 void ReadLevelCost(const TiXmlElement* entry, std::map<int32_t, ConsortiaLevelCost>& table) {
     ConsortiaLevelCost cost;
     for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
-        if (std::strcmp(a->Name(), "Clevel") == 0) cost.level = ReadInt(a->Value());
-        if (std::strcmp(a->Name(), "found") == 0) cost.funds = ReadInt(a->Value());
-        if (std::strcmp(a->Name(), "bijou") == 0) cost.bijou = ReadInt(a->Value());
+        if (std::strcmp(a->Name(), "Clevel") == 0) cost.level = ReadGuildInt(a->Value());
+        if (std::strcmp(a->Name(), "found") == 0) cost.funds = ReadGuildInt(a->Value());
+        if (std::strcmp(a->Name(), "bijou") == 0) cost.bijou = ReadGuildInt(a->Value());
     }
     table[cost.level] = cost;
 }
@@ -68,13 +68,13 @@ void ReadLevelCost(const TiXmlElement* entry, std::map<int32_t, ConsortiaLevelCo
 void ReadBuildInfo(const TiXmlElement* entry, ConsortiaBuildInfo& info,
                    std::map<int32_t, ConsortiaBuildInfo>& table) {
     for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
-        if (std::strcmp(a->Name(), "ID") == 0) info.id = ReadInt(a->Value());
+        if (std::strcmp(a->Name(), "ID") == 0) info.id = ReadGuildInt(a->Value());
         if (std::strcmp(a->Name(), "Name") == 0)
-            info.name = ReadText(a->Value(), ConsortiaBuildInfo::kNameChars);
+            info.name = ReadGuildText(a->Value(), ConsortiaBuildInfo::kNameChars);
         if (std::strcmp(a->Name(), "Description") == 0)
-            info.description = ReadText(a->Value(), ConsortiaBuildInfo::kDescriptionChars);
+            info.description = ReadGuildText(a->Value(), ConsortiaBuildInfo::kDescriptionChars);
         if (std::strcmp(a->Name(), "ImagePos") == 0) {
-            const std::vector<float> pos = ReadList<float>(a->Value(), ReadFloat);
+            const std::vector<float> pos = ReadGuildList<float>(a->Value(), ReadGuildFloat);
             info.imageX = pos[0];
             info.imageY = pos.size() > 1 ? pos[1] : 0.0f;
         }
@@ -85,9 +85,9 @@ void ReadBuildInfo(const TiXmlElement* entry, ConsortiaBuildInfo& info,
 void ReadContribution(const TiXmlElement* entry, int32_t& condition, ConsortiaContribution& cost,
                       std::map<int32_t, ConsortiaContribution>& table) {
     for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
-        if (std::strcmp(a->Name(), "Condition") == 0) condition = ReadInt(a->Value());
-        if (std::strcmp(a->Name(), "ContributePoint") == 0) cost.points = ReadInt(a->Value());
-        if (std::strcmp(a->Name(), "ConsumeValue") == 0) cost.consumeValue = ReadInt(a->Value());
+        if (std::strcmp(a->Name(), "Condition") == 0) condition = ReadGuildInt(a->Value());
+        if (std::strcmp(a->Name(), "ContributePoint") == 0) cost.points = ReadGuildInt(a->Value());
+        if (std::strcmp(a->Name(), "ConsumeValue") == 0) cost.consumeValue = ReadGuildInt(a->Value());
     }
     table[condition] = cost;
 }
@@ -96,17 +96,17 @@ ConsortiaImpact ReadImpact(const TiXmlElement* entry) {
     ConsortiaImpact impact;
     for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
         const char* name = a->Name();
-        if (std::strcmp(name, "Clevel") == 0) impact.level = ReadInt(a->Value());
+        if (std::strcmp(name, "Clevel") == 0) impact.level = ReadGuildInt(a->Value());
         if (std::strcmp(name, "WorshipImpactType") == 0)
-            impact.worshipTypes = ReadList<int32_t>(a->Value(), ReadInt);
+            impact.worshipTypes = ReadGuildList<int32_t>(a->Value(), ReadGuildInt);
         if (std::strcmp(name, "WorshipImpactValue") == 0)
-            impact.worshipValues = ReadList<float>(a->Value(), ReadFloat);
+            impact.worshipValues = ReadGuildList<float>(a->Value(), ReadGuildFloat);
         if (std::strcmp(name, "ConsortiaImpactType") == 0)
-            impact.guildTypes = ReadList<int32_t>(a->Value(), ReadInt);
+            impact.guildTypes = ReadGuildList<int32_t>(a->Value(), ReadGuildInt);
         if (std::strcmp(name, "ConsortiaImpactValue") == 0)
-            impact.guildValues = ReadList<float>(a->Value(), ReadFloat);
-        if (std::strcmp(name, "found") == 0) impact.funds = ReadInt(a->Value());
-        if (std::strcmp(name, "bijou") == 0) impact.bijou = ReadInt(a->Value());
+            impact.guildValues = ReadGuildList<float>(a->Value(), ReadGuildFloat);
+        if (std::strcmp(name, "found") == 0) impact.funds = ReadGuildInt(a->Value());
+        if (std::strcmp(name, "bijou") == 0) impact.bijou = ReadGuildInt(a->Value());
     }
     return impact;
 }
@@ -122,9 +122,9 @@ bool ConsortiaTables::LoadBuildTables(const std::string& path) {
     ConsortiaContribution cost;
     for (TiXmlElement* group = root->FirstChildElement(); group; group = group->NextSiblingElement()) {
         for (TiXmlElement* entry = group->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-            if (Named(group, "ConsortiaLevelUp")) ReadLevelCost(entry, levelCosts);
-            if (Named(group, "BuildInfo")) ReadBuildInfo(entry, info, buildInfo);
-            if (Named(group, "BuildingConsume")) ReadContribution(entry, condition, cost, contributions);
+            if (GuildNamed(group, "ConsortiaLevelUp")) ReadLevelCost(entry, levelCosts);
+            if (GuildNamed(group, "BuildInfo")) ReadBuildInfo(entry, info, buildInfo);
+            if (GuildNamed(group, "BuildingConsume")) ReadContribution(entry, condition, cost, contributions);
         }
     }
     return true;
@@ -140,8 +140,8 @@ bool ConsortiaTables::LoadDefaultValues(const std::string& path) {
             int32_t id = 0;
             float value = 0.0f;
             for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
-                if (std::strcmp(a->Name(), "ID") == 0) id = ReadInt(a->Value());
-                if (std::strcmp(a->Name(), "Value") == 0) value = ReadFloat(a->Value());
+                if (std::strcmp(a->Name(), "ID") == 0) id = ReadGuildInt(a->Value());
+                if (std::strcmp(a->Name(), "Value") == 0) value = ReadGuildFloat(a->Value());
             }
             defaults[id] = value;
         }
@@ -158,7 +158,8 @@ bool ConsortiaTables::LoadBuildingImpact(const std::string& path) {
         for (TiXmlElement* building = group->FirstChildElement(); building;
              building = building->NextSiblingElement()) {
             const TiXmlAttribute* first = building->FirstAttribute();
-            std::vector<ConsortiaImpact>& levels = impacts[first != nullptr ? ReadInt(first->Value()) : 0];
+            std::vector<ConsortiaImpact>& levels =
+                impacts[first != nullptr ? ReadGuildInt(first->Value()) : 0];
             levels.clear();
             for (TiXmlElement* level = building->FirstChildElement(); level;
                  level = level->NextSiblingElement())

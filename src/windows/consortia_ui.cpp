@@ -25,63 +25,66 @@
 namespace {
 
 // A member's name and the proclamation show at most this many characters.
-constexpr size_t kShownChars = 127;
+constexpr size_t kGuildShownChars = 127;
 
-std::wstring Msg(const char* key) {
+std::wstring GuildMsg(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetMessage(key);
     return text != nullptr ? text : L"";
 }
 
-std::wstring Shown(std::string_view ansi) {
+std::wstring GuildShown(std::string_view ansi) {
     std::wstring text = platform::AnsiToWideText(ansi);
-    if (text.size() > kShownChars) text.resize(kShownChars);
+    if (text.size() > kGuildShownChars) text.resize(kGuildShownChars);
     return text;
 }
 
 // A row's columns: name, level, profession, duty, bijou, money.
-constexpr UI::GUIRect kColumns[6] = {
+constexpr UI::GUIRect kMemberColumns[6] = {
     {5.0f, 19.0f, 0.0f, 145.0f},   {5.0f, 19.0f, 150.0f, 219.0f}, {5.0f, 19.0f, 219.0f, 288.0f},
     {5.0f, 19.0f, 289.0f, 370.0f}, {5.0f, 19.0f, 370.0f, 450.0f}, {5.0f, 19.0f, 450.0f, 529.0f},
 };
 const Color kOnlineColour(1.0f, 1.0f, 0.0f, 1.0f);
 const Color kOfflineColour(0.5f, 0.5f, 0.5f, 1.0f);
 
-std::array<std::wstring, 6> ColumnTexts(const ConsortiaMember& member) {
+std::array<std::wstring, 6> MemberColumnTexts(const ConsortiaMember& member) {
     char key[16];
     std::snprintf(key, sizeof key, "%d", member.profession);
-    const std::wstring profession = Msg(key);
+    const std::wstring profession = GuildMsg(key);
     std::snprintf(key, sizeof key, "G%d", member.duty);
-    return {Shown(member.Name()),          std::to_wstring(member.level), profession, Msg(key),
+    return {GuildShown(member.Name()),     std::to_wstring(member.level), profession, GuildMsg(key),
             std::to_wstring(member.bijou), std::to_wstring(member.money)};
 }
 
 // The record's sort keys for the columns 1 to 5.
-constexpr int32_t kRecordKeys[6] = {0,
-                                    CONSORTIA_SORT_PROFESSION,
-                                    CONSORTIA_SORT_LEVEL,
-                                    CONSORTIA_SORT_DUTY,
-                                    CONSORTIA_SORT_MONEY,
-                                    CONSORTIA_SORT_BIJOU};
+constexpr int32_t kMemberSortKeys[6] = {0,
+                                        CONSORTIA_SORT_PROFESSION,
+                                        CONSORTIA_SORT_LEVEL,
+                                        CONSORTIA_SORT_DUTY,
+                                        CONSORTIA_SORT_MONEY,
+                                        CONSORTIA_SORT_BIJOU};
 
 // Minutes in the last-login units.
-constexpr uint32_t kYearMinutes = 525600;
-constexpr uint32_t kMonthMinutes = 43200;
-constexpr uint32_t kDayMinutes = 1440;
-constexpr uint32_t kHourMinutes = 60;
+constexpr uint32_t kLoginYearMinutes = 525600;
+constexpr uint32_t kLoginMonthMinutes = 43200;
+constexpr uint32_t kLoginDayMinutes = 1440;
+constexpr uint32_t kLoginHourMinutes = 60;
 
 }  // namespace
 
 std::wstring LastLoginText(uint32_t minutes) {
-    const std::wstring label = Msg("LastLoginTime") + L": ";
+    const std::wstring label = GuildMsg("LastLoginTime") + L": ";
     const struct {
         uint32_t minutes;
         const char* key;
-    } units[] = {
-        {kYearMinutes, "Year"}, {kMonthMinutes, "Mouth"}, {kDayMinutes, "Day"}, {kHourMinutes, "Hour"}};
+    } units[] = {{kLoginYearMinutes, "Year"},
+                 {kLoginMonthMinutes, "Mouth"},
+                 {kLoginDayMinutes, "Day"},
+                 {kLoginHourMinutes, "Hour"}};
     for (const auto& unit : units) {
-        if (minutes >= unit.minutes) return label + std::to_wstring(minutes / unit.minutes) + Msg(unit.key);
+        if (minutes >= unit.minutes)
+            return label + std::to_wstring(minutes / unit.minutes) + GuildMsg(unit.key);
     }
-    return label + L"<1" + Msg("Hour");
+    return label + L"<1" + GuildMsg("Hour");
 }
 
 bool CConsortiaUI::Init() {
@@ -203,7 +206,7 @@ void CConsortiaUI::FillRow(size_t index, const ConsortiaMember& member) {
         const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Consortia");
         RowTexts texts;
         for (size_t column = 0; column < texts.size(); ++column) {
-            UI::GUIText* text = g_pGUIManager->AddText(kColumns[column], row, -1);
+            UI::GUIText* text = g_pGUIManager->AddText(kMemberColumns[column], row, -1);
             text->Create(atlas.c_str(), look != nullptr ? look->GetFont() : nullptr, kOnlineColour);
             text->SetIgnoreMouse(true);
             text->textFormat = 5;
@@ -212,7 +215,7 @@ void CConsortiaUI::FillRow(size_t index, const ConsortiaMember& member) {
         }
         rowTexts_.push_back(texts);
     }
-    const std::array<std::wstring, 6> values = ColumnTexts(member);
+    const std::array<std::wstring, 6> values = MemberColumnTexts(member);
     const Color& colour = member.online != kOffline ? kOnlineColour : kOfflineColour;
     for (size_t column = 0; column < values.size(); ++column) {
         if (UI::GUIText* text = rowTexts_[index][column].Get()) {
@@ -268,7 +271,7 @@ void CConsortiaUI::SortMembers(bool showOffline) {
             if (!sortAscending_) std::reverse(order.begin(), order.end());
         } else {
             if (sortColumn_ >= 1 && sortColumn_ <= 5)
-                MainPlayer->consortia->SortMembers(kRecordKeys[sortColumn_], sortAscending_ ? 1 : 0);
+                MainPlayer->consortia->SortMembers(kMemberSortKeys[sortColumn_], sortAscending_ ? 1 : 0);
             for (const ConsortiaMember& member : guild->GetMemberList()) order.push_back(&member);
         }
     }
@@ -301,9 +304,9 @@ void CConsortiaUI::ClickSortColumn(int32_t column) {
 void CConsortiaUI::RefreshCountTexts() {
     const Consortia* guild = ShownGuild();
     if (guild == nullptr) return;
-    SetElementText(nowName_.Get(), Shown(guildName_));
-    SetElementText(nowInfo_.Get(), Msg("OnlineNum") + L" " + std::to_wstring(guild->CountOnline()) + L"/" +
-                                       std::to_wstring(guild->MemberCount()));
+    SetElementText(nowName_.Get(), GuildShown(guildName_));
+    SetElementText(nowInfo_.Get(), GuildMsg("OnlineNum") + L" " + std::to_wstring(guild->CountOnline()) +
+                                       L"/" + std::to_wstring(guild->MemberCount()));
 }
 
 void CConsortiaUI::UpdateMemberButtons(const Consortia& guild) { UpdateMemberButtons(&guild); }
@@ -327,7 +330,7 @@ void CConsortiaUI::ShowGuild(const Consortia& guild) {
     guild_ = &guild;
     guildName_.assign(guild.name, strnlen(guild.name, Consortia::kNameSize));
     proclamation_.assign(guild.proclamation, strnlen(guild.proclamation, Consortia::kProclamationSize));
-    SetElementText(proclaimContent_.Get(), Shown(proclamation_));
+    SetElementText(proclaimContent_.Get(), GuildShown(proclamation_));
     RefreshCountTexts();
     RefreshBaseTexts(guild);
     RefreshLeaders(guild);
@@ -340,9 +343,9 @@ void CConsortiaUI::ShowGuild(const Consortia& guild) {
 
 void CConsortiaUI::RefreshBaseTexts(const Consortia& guild) {
     const auto pair = [](const char* key, const wchar_t* separator, int32_t value, int32_t limit) {
-        return Msg(key) + separator + std::to_wstring(value) + L"/" + std::to_wstring(limit);
+        return GuildMsg(key) + separator + std::to_wstring(value) + L"/" + std::to_wstring(limit);
     };
-    SetElementText(levelText_.Get(), Msg("ConsortiaLevel") + L" " + std::to_wstring(guild.level));
+    SetElementText(levelText_.Get(), GuildMsg("ConsortiaLevel") + L" " + std::to_wstring(guild.level));
     SetElementText(maxNumText_.Get(), pair("MemberMax200", L" ", guild.MemberCount(), guild.memberLimit));
     SetElementText(fundText_.Get(), pair("ConsortiaFunds", L" ", guild.funds, guild.fundsLimit));
     SetElementText(bijouText_.Get(), pair("ConsortiaBijou", L": ", guild.bijou, guild.bijouLimit));
@@ -355,18 +358,18 @@ void CConsortiaUI::RefreshLeaders(const Consortia& guild) {
     for (auto& text : assistantTexts_) SetElementText(text.Get(), L"");
     size_t assistants = 0;
     for (const auto& [name, member] : guild.GetMemberMap()) {
-        if (member.duty == ConsortiaMember::kChairman) SetElementText(chairmanText_.Get(), Shown(name));
+        if (member.duty == ConsortiaMember::kChairman) SetElementText(chairmanText_.Get(), GuildShown(name));
         if (member.duty == ConsortiaMember::kAssistant && assistants < assistantTexts_.size())
-            SetElementText(assistantTexts_[assistants++].Get(), Shown(name));
+            SetElementText(assistantTexts_[assistants++].Get(), GuildShown(name));
     }
 }
 
 void CConsortiaUI::SetBareLabels() {
-    SetElementText(levelText_.Get(), Msg("ConsortiaLevel"));
-    SetElementText(maxNumText_.Get(), Msg("MemberMax"));
-    SetElementText(fundText_.Get(), Msg("ConsortiaFunds"));
-    SetElementText(bijouText_.Get(), Msg("ConsortiaBijou"));
-    SetElementText(altarText_.Get(), Msg("ConsortiaAltar"));
+    SetElementText(levelText_.Get(), GuildMsg("ConsortiaLevel"));
+    SetElementText(maxNumText_.Get(), GuildMsg("MemberMax"));
+    SetElementText(fundText_.Get(), GuildMsg("ConsortiaFunds"));
+    SetElementText(bijouText_.Get(), GuildMsg("ConsortiaBijou"));
+    SetElementText(altarText_.Get(), GuildMsg("ConsortiaAltar"));
 }
 
 void CConsortiaUI::ClearGuild() {
@@ -391,14 +394,14 @@ void CConsortiaUI::ClearGuild() {
 
 void CConsortiaUI::SetProclaimText(const std::string& text) {
     proclamation_ = text;
-    SetElementText(proclaimContent_.Get(), Shown(text));
+    SetElementText(proclaimContent_.Get(), GuildShown(text));
 }
 
 void CConsortiaUI::SetTeamButtonState(int32_t state) {
     static const char* const kKeys[] = {"Teamalready", "TeamInv", "TeamReq"};
     teamButtonState_ = state;
     if (state < 0 || state > 2) return;
-    SetElementText(teamButton_.Get(), Msg(kKeys[state]));
+    SetElementText(teamButton_.Get(), GuildMsg(kKeys[state]));
     Enable(teamButton_.Get(), state != 0);
 }
 

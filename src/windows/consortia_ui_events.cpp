@@ -25,42 +25,42 @@
 
 namespace {
 
-std::wstring Msg(const char* key) {
+std::wstring MenuMsg(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetMessage(key);
     return text != nullptr ? text : L"";
 }
 
 // The longest texts the boxes send, in bytes of the system code page.
 constexpr size_t kGuildNameBytes = 32;
-constexpr size_t kProclamationBytes = 127;
-constexpr size_t kInviteeBytes = 31;
+constexpr size_t kGuildProclamationBytes = 127;
+constexpr size_t kGuildInviteeBytes = 31;
 
 // The asker the server answers the guild window's team query for.
 constexpr uint8_t kGuildWindowQuery = 2;
 
 enum : int32_t {
-    kSortFirst = 390110,
-    kSortLast = 390115,
-    kLevelText = 390141,
-    kWhisper = 390162,
-    kTeamInvite = 390163,
-    kInvite = 390164,
-    kChangeProclaim = 390165,
-    kChangeChairman = 390166,
-    kExitGuild = 390167,
-    kNameOk = 390206,
-    kNameCancel = 390209,
-    kProclaimOk = 390306,
-    kProclaimCancel = 390309,
-    kInviteOk = 390406,
-    kInviteCancel = 390409,
-    kRemove = 390502,
-    kPromote = 390503,
-    kDemote = 390504,
+    kGuildBtnSortFirst = 390110,
+    kGuildBtnSortLast = 390115,
+    kGuildBtnLevelText = 390141,
+    kGuildBtnWhisper = 390162,
+    kGuildBtnTeamInvite = 390163,
+    kGuildBtnInvite = 390164,
+    kGuildBtnChangeProclaim = 390165,
+    kGuildBtnChangeChairman = 390166,
+    kGuildBtnExitGuild = 390167,
+    kGuildBtnNameOk = 390206,
+    kGuildBtnNameCancel = 390209,
+    kGuildBtnProclaimOk = 390306,
+    kGuildBtnProclaimCancel = 390309,
+    kGuildBtnInviteOk = 390406,
+    kGuildBtnInviteCancel = 390409,
+    kGuildBtnRemove = 390502,
+    kGuildBtnPromote = 390503,
+    kGuildBtnDemote = 390504,
 };
 // The sort buttons in the order of their ids (name, profession, level, duty, bijou, money) and the
 // columns they sort.
-constexpr int32_t kSortColumns[6] = {0, 1, 2, 3, 5, 4};
+constexpr int32_t kSortButtonColumns[6] = {0, 1, 2, 3, 5, 4};
 
 }  // namespace
 
@@ -70,7 +70,7 @@ bool CConsortiaUI::OnEvent(UI::GUIEvent* event) {
     UI::IGUIElement* caller = event->caller;
     switch (event->guiKind) {
         case UI::Hovered:
-            if (caller->GetID() == kLevelText) {
+            if (caller->GetID() == kGuildBtnLevelText) {
                 const UI::GUIRect rect = caller->GetAbsoluteRect();
                 ShowLevelTip(rect.left + 10.0f, rect.top);
             }
@@ -112,58 +112,58 @@ void CConsortiaUI::OnMemberRowClicked() {
 }
 
 bool CConsortiaUI::OnClick(int32_t id) {
-    if (id >= kSortFirst && id <= kSortLast) {
-        ClickSortColumn(kSortColumns[id - kSortFirst]);
+    if (id >= kGuildBtnSortFirst && id <= kGuildBtnSortLast) {
+        ClickSortColumn(kSortButtonColumns[id - kGuildBtnSortFirst]);
         return true;
     }
     const std::string selected = SelectedMember();
     const bool other = !selected.empty() && MainPlayer != nullptr && selected != MainPlayer->GetName();
     switch (id) {
-        case kNameOk:
+        case kGuildBtnNameOk:
             ConfirmGuildName();
             break;
-        case kNameCancel:
+        case kGuildBtnNameCancel:
             CloseBox(nameBox_.Get(), nameEdit_);
             break;
-        case kChangeProclaim:
+        case kGuildBtnChangeProclaim:
             OpenBox(proclaimBox_.Get());
             break;
-        case kProclaimOk:
+        case kGuildBtnProclaimOk:
             ConfirmProclamation();
             break;
-        case kProclaimCancel:
+        case kGuildBtnProclaimCancel:
             CloseBox(proclaimBox_.Get(), proclaimEdit_);
             break;
-        case kInvite:
+        case kGuildBtnInvite:
             OpenBox(inviteBox_.Get());
             break;
-        case kInviteOk:
+        case kGuildBtnInviteOk:
             ConfirmInvitation();
             break;
-        case kInviteCancel:
+        case kGuildBtnInviteCancel:
             CloseBox(inviteBox_.Get(), inviteEdit_);
             break;
-        case kWhisper:
+        case kGuildBtnWhisper:
             if (other && IsOnline(selected)) {
                 if (CChatUI* chat = CChatUI::Find()) chat->BeginWhisper(platform::AnsiToWideText(selected));
             }
             break;
-        case kTeamInvite:
+        case kGuildBtnTeamInvite:
             if (other && IsOnline(selected)) SendTeamRequest(selected.c_str());
             break;
-        case kChangeChairman:
+        case kGuildBtnChangeChairman:
             AskChairman();
             break;
-        case kExitGuild:
+        case kGuildBtnExitGuild:
             AskLeave();
             break;
-        case kRemove:
+        case kGuildBtnRemove:
             if (!selected.empty()) SendConsortiaMemberDel(selected);
             break;
-        case kPromote:
+        case kGuildBtnPromote:
             SendDutyChange(1);
             break;
-        case kDemote:
+        case kGuildBtnDemote:
             SendDutyChange(-1);
             break;
         default:
@@ -189,9 +189,9 @@ void CConsortiaUI::ShowMemberMenu() {
     const bool online = member.online != kOffline;
     if (UI::GUIText* text = description_.Get()) {
         text->Clear();
-        text->AddText((Msg("Map") + GetMapNameText(member.online)).c_str());
-        const std::wstring login =
-            online ? Msg("LastLoginTime") + L": " + Msg("Online") : LastLoginText(member.minutesSinceLogin);
+        text->AddText((MenuMsg("Map") + GetMapNameText(member.online)).c_str());
+        const std::wstring login = online ? MenuMsg("LastLoginTime") + L": " + MenuMsg("Online")
+                                          : LastLoginText(member.minutesSinceLogin);
         text->AddText(login.c_str());
     }
     const int32_t own = OwnDuty();
@@ -219,7 +219,7 @@ void CConsortiaUI::ShowMemberMenu() {
 std::string CConsortiaUI::ReadEdit(UI::ElementRef<UI::GUIEdit>& edit, size_t maxBytes) const {
     UI::GUIEdit* element = edit.Get();
     if (element == nullptr) return {};
-    char field[kProclamationBytes + 1] = {};
+    char field[kGuildProclamationBytes + 1] = {};
     platform::CopyAnsiField(field, std::min(maxBytes + 1, sizeof field),
                             platform::WideToAnsiText(element->GetText()));
     return field;
@@ -241,7 +241,7 @@ void CConsortiaUI::ConfirmGuildName() {
     const std::string name = ReadEdit(nameEdit_, kGuildNameBytes);
     if (name.empty()) {
         if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
-            notices->AddMessage(PERSONAL_MSG_OTHER, Msg("NameNotNull").c_str());
+            notices->AddMessage(PERSONAL_MSG_OTHER, MenuMsg("NameNotNull").c_str());
         return;
     }
     SendConsortiaCreate(name);
@@ -249,13 +249,13 @@ void CConsortiaUI::ConfirmGuildName() {
 }
 
 void CConsortiaUI::ConfirmProclamation() {
-    SendConsortiaText(ReadEdit(proclaimEdit_, kProclamationBytes));
+    SendConsortiaText(ReadEdit(proclaimEdit_, kGuildProclamationBytes));
     CloseBox(proclaimBox_.Get(), proclaimEdit_);
 }
 
 void CConsortiaUI::ConfirmInvitation() {
     if (MainPlayer != nullptr && MainPlayer->consortia != nullptr)
-        SendConsortiaInvite(ReadEdit(inviteEdit_, kInviteeBytes));
+        SendConsortiaInvite(ReadEdit(inviteEdit_, kGuildInviteeBytes));
     CloseBox(inviteBox_.Get(), inviteEdit_);
 }
 
@@ -278,6 +278,6 @@ void CConsortiaUI::AskLeave() {
     box->Show(true);
     box->code = MSGBOX_GUILD_LEAVE;
     box->SetButtons(MSGBOX_OK_CANCEL);
-    box->SetText(Msg("DetachConsortia").c_str());
+    box->SetText(MenuMsg("DetachConsortia").c_str());
     box->SetModalArea(GetRectangle());
 }
