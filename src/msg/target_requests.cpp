@@ -16,10 +16,10 @@ std::string_view TargetOwnName(const CPlayer& player) {
 
 }  // namespace
 
-bool SendTeamInfoQuery(std::string_view name) {
+bool SendTeamInfoQuery(std::string_view name, uint8_t asker) {
     if (MainPlayer == nullptr) return false;
     auto request = MakeRequest<MsgTeamInfoQuery>(MSG_TEAMINFO);
-    request.query = 1;
+    request.query = asker;
     platform::CopyAnsiField(request.name, sizeof request.name, name);
     return SendRequest(request);
 }

@@ -12,7 +12,7 @@
 // MSG_TEAMINFO as a query: whether the named player may be invited or asked.
 struct MsgTeamInfoQuery {
     MessageHeader header;
-    uint8_t query;  // 1
+    uint8_t query;  // 1 the target window, 2 the guild window
     char name[64];
     uint8_t inTeam;  // both 0 in a query; the answer sets them
     uint8_t isLeader;
@@ -42,6 +42,6 @@ static_assert(sizeof(MsgTradeRequest) == 148 && offsetof(MsgTradeRequest, operat
 static_assert(sizeof(MsgTargetInfoRequest) == 72 && offsetof(MsgTargetInfoRequest, name) == 8);
 
 // Each answers whether the request went out; none is sent without a main player.
-bool SendTeamInfoQuery(std::string_view name);
+bool SendTeamInfoQuery(std::string_view name, uint8_t asker = 1);
 bool SendTradeAsk(uint32_t targetId, std::string_view targetName);
 bool SendTargetInfoRequest(std::string_view name);

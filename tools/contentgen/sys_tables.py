@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample static game data under Localization/zh_cn/Settings/Sys/: the item,
-append-attribute and forge tables, the quests, the state effects, the skills' magic table, the
+append-attribute and forge tables, the guild data, the quests, the state effects, the skills' magic table, the
 passive skills' display table and the chat word list.
 
 The XML tables are written in the system code page (GBK) with a declaration that says so;
@@ -582,6 +582,46 @@ def item_color_xml():
                    children)
 
 
+# --- guild data ----------------------------------------------------------------------------
+
+GUILD_BUILDINGS = [
+    # id, name, description, icon cell, per level: worship types/values, guild types/values, funds, bijou
+    (1, "生命祭坛", "供奉生命祭坛可以提高成员的生命上限。", "0,0",
+     [("1", "50", "1", "0.05", 1000, 10), ("1", "100", "1", "0.1", 3000, 30), ("1", "200", "1", "0.2", 6000, 60)]),
+    (2, "战神祭坛", "供奉战神祭坛可以提高成员的攻击力。", "36,0",
+     [("2", "0.05", "2", "10", 1000, 10), ("2", "0.125", "2", "20", 3000, 30), ("2", "3.0", "2", "40", 6000, 60)]),
+]
+
+
+def consortia_xml():
+    children = ["  <ConsortiaLevelUp>"]
+    for level, funds, bijou in [(1, 0, 0), (2, 5000, 50), (3, 20000, 200)]:
+        children.append('    <Level {}/>'.format(attrs([("Clevel", level), ("found", funds), ("bijou", bijou)])))
+    children += ["  </ConsortiaLevelUp>", "  <BuildInfo>"]
+    for bid, name, text, cell, _ in GUILD_BUILDINGS:
+        children.append('    <Build {}/>'.format(
+            attrs([("ID", bid), ("Name", name), ("Description", text), ("ImagePos", cell)])))
+    children += ["  </BuildInfo>", "  <BuildingConsume>"]
+    for number, (points, value) in enumerate([(10, 1), (50, 2), (100, 5)], start=1):
+        children.append('    <Consume {}/>'.format(
+            attrs([("Condition", number), ("ContributePoint", points), ("ConsumeValue", value)])))
+    children += ["  </BuildingConsume>", "  <CorsortiaDefaultValue>"]
+    for vid, value in [(9, "10"), (10, "1.2")]:
+        children.append('    <Value {}/>'.format(attrs([("ID", vid), ("Value", value)])))
+    children += ["  </CorsortiaDefaultValue>", "  <BuildingImpact>"]
+    for bid, _, _, _, levels in GUILD_BUILDINGS:
+        children.append('    <Building ID="{}">'.format(bid))
+        for level, (wtypes, wvalues, ctypes, cvalues, funds, bijou) in enumerate(levels, start=1):
+            children.append('      <Level {}/>'.format(attrs([
+                ("Clevel", level), ("WorshipImpactType", wtypes), ("WorshipImpactValue", wvalues),
+                ("ConsortiaImpactType", ctypes), ("ConsortiaImpactValue", cvalues), ("found", funds),
+                ("bijou", bijou)])))
+        children.append("    </Building>")
+    children.append("  </BuildingImpact>")
+    return xml_doc("Consortia", "guild level costs, buildings, offering costs, default values and building effects",
+                   children)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     target = os.path.join(root, "Localization", "zh_cn", "Settings", "Sys")
@@ -597,6 +637,7 @@ def main():
         "skill.ini": skill_ini(),
         "Filter.dat": filter_dat(),
         "ItemColor.xml": item_color_xml(),
+        "Consortia.xml": consortia_xml(),
     }
     for name, text in files.items():
         with open(os.path.join(target, name), "wb") as out:

@@ -448,6 +448,32 @@ MESSAGES = [
     ("Prentice_BeAbandonedByPrentice", "解除了与您的师徒关系。"),
     # the chat line of a send that came too soon after the last one
     ("Delay", "你说话太快了，请稍后再发。"),
+    # the guild window: counts, base values, the member menu, the building page and the level tip
+    ("OnlineNum", "在线人数："),
+    ("ConsortiaLevel", "公会等级："),
+    ("MemberMax", "成员人数："),
+    ("MemberMax200", "成员人数："),
+    ("ConsortiaFunds", "公会资金："),
+    ("ConsortiaBijou", "公会宝石"),
+    ("ConsortiaMoney", "资金"),
+    ("ConsortiaAltar", "祭坛数量："),
+    ("ConsortiaAltarText", "祭坛数量："),
+    ("NextLevelNeed", "升到下一级需要："),
+    ("Map", "所在线路："),
+    ("LastLoginTime", "最后登录"),
+    ("Online", "在线"),
+    ("Year", "年"),
+    ("NameNotNull", "名字不能为空"),
+    ("AltarLevel", "祭坛等级"),
+    ("NeedConsume", "升级需要"),
+    ("MaxOblation", "已达到最高等级"),
+    ("CurOblation", "当前供奉次数"),
+    ("BuildConsum", "下次供奉消耗"),
+    ("ContirbutePoint", "贡献点"),
+    ("ImapctConsortia1", "公会成员上限"),
+    ("ImapctConsortia2", "公会资金上限"),
+    ("ImpactBuild1", "生命上限"),
+    ("ImpactBuild2", "攻击力"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute

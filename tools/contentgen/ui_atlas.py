@@ -78,10 +78,10 @@ CELLS = {
     "sysbar_relation": (384, 420, 32, 32, 4),
     "sysbar_guild": (416, 420, 32, 32, 4),
     "sysbar_system": (448, 420, 32, 32, 4),
-    "sysbar_help": (480, 420, 32, 32, 4),
-    "sysbar_forge": (512, 420, 32, 32, 4),
-    "sysbar_request": (544, 420, 32, 32, 4),
-    "sysbar_mall": (576, 420, 64, 32, 4),
+    "sysbar_help": (96, 700, 32, 32, 4),
+    "sysbar_forge": (128, 700, 32, 32, 4),
+    "sysbar_request": (160, 700, 32, 32, 4),
+    "sysbar_mall": (192, 700, 64, 32, 4),
     "sysbar_levelup": (640, 420, 32, 32, 4),
     # The settings panel: the volume arrows (normal, hovered, pressed, disabled) and the one-pixel
     # slice of the volume track that the panel stretches along the bar.
@@ -191,6 +191,10 @@ CELLS = {
     "relation_panel": (736, 352, 288, 1, 1),
     "portrait_offline_athens": (856, 705, 42, 42, 1),
     "portrait_offline_sparta": (898, 705, 42, 42, 1),
+    # The guild window: a member row (as wide as the member list) and a building row, each plain
+    # and then highlighted.
+    "consortia_member_row": (492, 505, 530, 24, 2),
+    "consortia_building_row": (610, 642, 210, 44, 2),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -820,6 +824,13 @@ def draw_relation(image):
     image.put(x + w - 1, y, BORDER_DARK)
     for camp, layers in CAMPS.items():
         paint(image, "portrait_offline_" + camp, greyed(layers))
+def draw_consortia(image):
+    for k, (x, y, w, h) in enumerate(states("consortia_member_row")):
+        image.fill(x, y, w, h, (20, 22, 32, 200) if k == 0 else (92, 78, 44, 220))
+        image.fill(x, y + h - 1, w, 1, (70, 76, 92))
+    for k, (x, y, w, h) in enumerate(states("consortia_building_row")):
+        image.fill(x, y, w, h, (24, 26, 38, 220) if k == 0 else (92, 78, 44, 220))
+        image.frame(x, y, w, h, (70, 76, 92), BORDER_DARK)
 
 
 def main():
@@ -850,6 +861,7 @@ def main():
     draw_bubbles(image)
     draw_team(image)
     draw_relation(image)
+    draw_consortia(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
