@@ -382,14 +382,15 @@ bool ItemBagsUI::TradingWindowOpen() {
 }
 
 // A bag item let go over another window's slot reaches the bags, whose slot it left: the windows
-// take it as they take the events of their own elements. The offer reaches the bags again, which
-// then leave it alone.
+// take it as they take the events of their own elements, and it ends there. Other drops came
+// through that offer already, and the offer reaches the bags again, which then leave it alone.
 bool ItemBagsUI::OfferDropElsewhere(UI::GUIEvent* event) {
-    if (offeringDrop_) return false;
+    const HandUI* hand = HandUI::Find();
+    if (offeringDrop_ || !hand || hand->GetSourceKind() != HandUI::BagItem) return false;
     offeringDrop_ = true;
-    const bool taken = OfferToWindows(event);
+    OfferToWindows(event);
     offeringDrop_ = false;
-    return taken;
+    return true;
 }
 
 bool ItemBagsUI::OnEvent(UI::GUIEvent* event) {

@@ -178,8 +178,7 @@ void CNpcFun::Confirm() {
                       options_.size());
         return;
     }
-    ReturnAllItems();
-    GameWindowBase::Show(false);
+    Show(false);
 }
 
 std::array<int32_t, 2> CNpcFun::GetPlacedItem(int32_t index) const {
@@ -241,10 +240,12 @@ void CNpcFun::ReturnAllItems() {
     RefreshBags();
 }
 
-void CNpcFun::Close() {
-    ReturnAllItems();
-    GameWindowBase::Show(false);
+void CNpcFun::Show(bool show) {
+    if (!show) ReturnAllItems();
+    GameWindowBase::Show(show);
 }
+
+void CNpcFun::Close() { Show(false); }
 
 int32_t CNpcFun::ItemSlotOf(const UI::IGUIElement* element) const {
     for (int32_t k = 0; k < kItemSlots; ++k)
@@ -293,8 +294,7 @@ bool CNpcFun::OnPressed(UI::IGUIElement* caller) {
             Confirm();
             return true;
         case kCancelButton:
-            ReturnAllItems();
-            GameWindowBase::Show(false);
+            Show(false);
             return true;
         default:
             return true;

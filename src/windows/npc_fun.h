@@ -45,6 +45,9 @@ public:
 
     bool Init() override;
     bool OnEvent(UI::GUIEvent* event) override;
+    // Hiding gives the placed items back, whoever hides the window (the player walking away
+    // from the NPC included), so that no bag item stays locked by a dialog nobody sees.
+    void Show(bool show) override;
 
     // A new page from the whole message (header included, `size` bytes): the page state is reset,
     // the script builds the window, every non-zero value of the page's twenty becomes an option,

@@ -18,7 +18,8 @@ enum ItemState : int32_t {
     ITEM_ON_STALL = 6,
     ITEM_IN_FORGE = 7,
     ITEM_ON_DIAL = 8,  // held by the prize dial
-    ITEM_IN_NPC_FUNCTION = 10,  // placed in an NPC function dialog
+    // placed in an NPC function dialog
+    ITEM_IN_NPC_FUNCTION = 10,
 };
 
 // One of the player's four bags: 24 item slots and whether the player owns the bag. A bag not

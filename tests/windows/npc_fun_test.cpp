@@ -316,10 +316,14 @@ TEST_F(NpcFunTest, ItemSlotsLockFreeBagItemsAndGiveThemBack) {
     EXPECT_EQ(dialog->GetPlacedItem(1), (std::array<int32_t, 2>{-1, -1}));
     EXPECT_FALSE(Element(CNpcFun::kFirstItemSlot + 1)->GetChild(0)->visible);
 
-    // Cancel gives back whatever is still placed.
+    // Cancel, and the window hidden as the player walks away, give back whatever is placed.
     Place(2, 5, 0);
     Notify(Element(CNpcFun::kCancelButton), UI::Clicked);
     EXPECT_EQ(first.state, ITEM_FREE);
+    Place(2, 5, 3);
+    dialog->Show(false);
+    EXPECT_EQ(first.state, ITEM_FREE);
+    EXPECT_EQ(dialog->GetPlacedItem(3), (std::array<int32_t, 2>{-1, -1}));
 }
 
 TEST_F(NpcFunTest, TheScriptTablesTakeOnlyArgumentsOfTheirTypes) {

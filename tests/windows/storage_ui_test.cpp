@@ -24,6 +24,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/counter_ui.h"
 #include "windows/hand_ui.h"
+#include "windows/item_bags_ui.h"
 #include "windows/stall_sell_ui.h"
 #include "world/bag.h"
 #include "world/player.h"
@@ -79,6 +80,7 @@ protected:
     }
     void TearDown() override {
         StorageUI::DestroyInstance();
+        ItemBagsUI::DestroyInstance();
         CounterUI::DestroyInstance();
         HandUI::DestroyInstance();
         StallSellUI::DestroyInstance();
@@ -283,6 +285,20 @@ TEST_F(StorageWindowTest, TheMoneyButtonsOpenThePadInTheirModeAndItsOkSends) {
         ASSERT_EQ(net.sent.size(), 1u);
         EXPECT_EQ(net.sent[0], c.sent);
     }
+}
+
+// The drop of a dragged bag item reaches the bags, whose slot it left; they hand it on.
+TEST_F(StorageWindowTest, ABagItemLetGoOverTheWarehouseIsStored) {
+    ASSERT_TRUE(ItemBagsUI::GetInstance()->Init());
+    Bagged(0, 2);
+    HoldBagItem(0, 2);
+    UI::GUIEvent event;
+    event.type = UI::GUIEventGUI;
+    event.guiKind = UI::Dropped;
+    event.caller = Element(StorageUI::kFirstGrid + 7);
+    EXPECT_TRUE(ItemBagsUI::Find()->OnEvent(&event));
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0], StorageRequest(7, 0, 2, 0, 1, 0));
 }
 
 TEST_F(StorageWindowTest, AHoverWhileTheOwnStallIsOpenClosesTheWarehouse) {
