@@ -341,6 +341,12 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
+    # the player trade's refusals: an item that cannot be offered, an amount above the purse
+    ("CanNotTrade", "该物品不能交易"),
+    ("NotEnoughMoney", "金钱不足"),
+    ("NotEnoughBijou", "钻石不足"),
+    # the loot window: no room in the bags for a drop
+    ("ItemFull", "背包已满"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute

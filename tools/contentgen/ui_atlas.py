@@ -141,6 +141,8 @@ CELLS = {
     "exp_fill": (0, 400, 248, 8, 1),
     "intone_back": (0, 412, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
+    # The player trade's lock over a side that locked its offer.
+    "trade_lock": (0, 720, 20, 20, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -653,6 +655,17 @@ def draw_status_bars(image):
     gauge(image, "intone_fill", (250, 220, 110), (200, 140, 30))
 
 
+def draw_trade(image):
+    # A padlock: a silver shackle over a gold body with a dark keyhole.
+    paint(image, "trade_lock", [
+        (disc(0, -0.35, 0.6), SILVER),
+        (disc(0, -0.35, 0.32), (0, 0, 0, 0)),
+        (box(-0.75, -0.15, 0.75, 0.95), GOLD),
+        (disc(0, 0.3, 0.16), BORDER_DARK),
+        (box(-0.06, 0.3, 0.06, 0.7), BORDER_DARK),
+    ])
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -676,6 +689,7 @@ def main():
     draw_skill_window(image)
     draw_target(image)
     draw_status_bars(image)
+    draw_trade(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
