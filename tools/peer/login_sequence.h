@@ -16,6 +16,7 @@
 #include "peer/skill_scenario.h"
 #include "peer/stall_view.h"
 #include "peer/status_scenario.h"
+#include "peer/trade_scenario.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
 
@@ -67,6 +68,7 @@ public:
     const SkillScenario& Skills() const { return skills_; }
     // The titles, the target's data and the status windows' requests.
     StatusScenario& StatusPlay() { return status_; }
+    const TradeScenario& TradePlay() const { return trade_; }
 
 private:
     struct Session {
@@ -110,6 +112,7 @@ private:
     ItemScenario items_;
     SkillScenario skills_;
     StatusScenario status_;
+    TradeScenario trade_{settings_.tradePlay};
 };
 
 }  // namespace peer
