@@ -14,6 +14,17 @@ std::string_view TargetOwnName(const CPlayer& player) {
     return std::string_view(player.name, strnlen(player.name, sizeof player.name));
 }
 
+MsgTradeRequest MakeTradeRequest(const CPlayer& player, uint32_t partnerId, std::string_view partnerName,
+                                 uint32_t operation) {
+    auto request = MakeRequest<MsgTradeRequest>(MSG_TRADE);
+    request.ownId = static_cast<uint32_t>(player.GetID());
+    request.targetId = partnerId;
+    request.operation = operation;
+    platform::CopyAnsiField(request.ownName, sizeof request.ownName, TargetOwnName(player));
+    platform::CopyAnsiField(request.targetName, sizeof request.targetName, partnerName);
+    return request;
+}
+
 }  // namespace
 
 bool SendTeamInfoQuery(std::string_view name, uint8_t asker) {
@@ -26,14 +37,14 @@ bool SendTeamInfoQuery(std::string_view name, uint8_t asker) {
 
 bool SendTradeAsk(uint32_t targetId, std::string_view targetName) {
     if (MainPlayer == nullptr) return false;
-    auto request = MakeRequest<MsgTradeRequest>(MSG_TRADE);
-    request.ownId = static_cast<uint32_t>(MainPlayer->GetID());
-    request.targetId = targetId;
-    request.operation = 1;
-    request.one = 1;
-    platform::CopyAnsiField(request.ownName, sizeof request.ownName, TargetOwnName(*MainPlayer));
-    platform::CopyAnsiField(request.targetName, sizeof request.targetName, targetName);
+    MsgTradeRequest request = MakeTradeRequest(*MainPlayer, targetId, targetName, 1);
+    request.partnerState = 1;
     return SendRequest(request);
+}
+
+bool SendTradeOperation(uint32_t partnerId, std::string_view partnerName, uint32_t operation) {
+    if (MainPlayer == nullptr) return false;
+    return SendRequest(MakeTradeRequest(*MainPlayer, partnerId, partnerName, operation));
 }
 
 bool SendTargetInfoRequest(std::string_view name) {

@@ -23,8 +23,8 @@ struct MsgTradeRequest {
     MessageHeader header;
     uint32_t ownId;
     uint32_t targetId;
-    uint32_t operation;  // 1 ask, 2 lock, 4 cancel
-    uint32_t one;
+    uint32_t operation;     // 1 ask, 2 lock, 4 cancel
+    uint32_t partnerState;  // 1 in the ask; the lock and the cancel leave it 0
     char ownName[64];
     char targetName[64];
 };
@@ -44,4 +44,6 @@ static_assert(sizeof(MsgTargetInfoRequest) == 72 && offsetof(MsgTargetInfoReques
 // Each answers whether the request went out; none is sent without a main player.
 bool SendTeamInfoQuery(std::string_view name, uint8_t asker = 1);
 bool SendTradeAsk(uint32_t targetId, std::string_view targetName);
+// The trade window's lock (2) or cancel (4) of the trade with that partner.
+bool SendTradeOperation(uint32_t partnerId, std::string_view partnerName, uint32_t operation);
 bool SendTargetInfoRequest(std::string_view name);

@@ -60,7 +60,7 @@ void OpenTradeWindows() {
 // The windows of a trade that completed or was cancelled: the bags changed under the shortcuts.
 void CloseTradeWindows() {
     if (TradeUI* window = TradeUI::Find()) {
-        window->ResetLockButtons();
+        window->ClearAmounts();
         window->Show(false);
     }
     ClearHand();

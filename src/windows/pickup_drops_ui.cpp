@@ -1,15 +1,95 @@
 #include "windows/pickup_drops_ui.h"
 
+#include <string>
+
+#include "core/application.h"
 #include "core/main_module.h"
+#include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/item_record.h"
+#include "data/text_table.h"
+#include "msg/message_id.h"
+#include "msg/pickup_drops_request.h"
+#include "msg/request.h"
+#include "sbase/data_root.h"
+#include "ui/igui_manager.h"
 #include "windows/item_view_ui.h"
+#include "windows/special_msg_ui.h"
 #include "world/monster.h"
+#include "world/player.h"
+
+namespace {
+
+bool HoldsItem(const ItemRecord& item) { return item.base != nullptr; }
+
+void TellBagsFull() {
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
+        notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("ItemFull"));
+}
+
+void HideItemTooltip() {
+    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+}
+
+}  // namespace
+
+bool BagsHaveRoomFor(const ItemRecord& item) {
+    if (!MainPlayer) return false;
+    if (MainPlayer->CountFreeBagSlots() > 0) return true;
+    int32_t room = 0;
+    for (const Bag& bag : MainPlayer->bags) room += bag.GetStackRoom(item);
+    return room >= item.count;
+}
+
+bool PickupDropsUI::Init() {
+    if (!LoadLayout("PickupDropsUI.xml", kWindow)) return false;
+    UI::IGUIElement* window = GetFrame();
+    Listen(window);
+    Listen(Require(pickAllButton_, kPickAllButton));
+    Listen(Require(closeButton_, kCloseButton));
+    for (int32_t k = 0; k < kSlots; ++k) Listen(Require(slots_[k], kFirstSlot + k));
+    if (IsInert()) return false;
+    closeButton_.Get()->SetTexture(nullptr);
+    for (const auto& slot : slots_) slot.Get()->SetResponseMouse(true);
+    KeepOnScreen();
+    window->GetTopLevel()->UpdateRenderBuffer();
+    return true;
+}
+
+UI::GUIButton* PickupDropsUI::GetSlot(int32_t slot) const {
+    return slot >= 0 && slot < kSlots ? slots_[slot].Get() : nullptr;
+}
+
+void PickupDropsUI::Clear() {
+    monster_ = {};
+    for (const auto& slot : slots_)
+        if (UI::GUIButton* button = slot.Get())
+            if (UI::IGUIElement* icon = button->GetChild(0)) icon->SetVisible(false);
+}
 
 void PickupDropsUI::Fill(CMonster* monster) {
+    Clear();
     monster_ = ObjectRef::Of(monster);
     const bool left = monster && monster->dropCount > 0;
+    for (int32_t k = 0; monster && k < kSlots; ++k) {
+        const ItemRecord& item = monster->drops[k];
+        UI::GUIButton* slot = slots_[k].Get();
+        UI::IGUIElement* icon = slot ? slot->GetChild(0) : nullptr;
+        if (!HoldsItem(item) || !icon) continue;
+        // The item's own icon sheet, else the shared one: a slot may still hold another's.
+        if (g_pGUIManager) {
+            const std::string file =
+                sbase::GetLocalizationRoot() + "/UI/Texture/" +
+                (item.base->texture.empty() ? std::string("icon.rvo") : item.base->texture);
+            icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
+        }
+        icon->SetTexturePos(item.base->icon[0], item.base->icon[1]);
+        icon->SetVisible(true);
+    }
     Show(left);
     // The corpse marks the loot exactly while the window would show some.
     if (monster) monster->ShowLootMarker(left);
+    if (UI::IGUIElement* frame = GetFrame()) frame->GetTopLevel()->UpdateRenderBuffer();
 }
 
 CMonster* PickupDropsUI::GetMonster() const { return GetMainModule().registry.ResolveMonster(monster_); }
@@ -22,5 +102,87 @@ void PickupDropsUI::OnObjectRemoved(const ObjectRef& removed) {
     if (removed != monster_) return;
     Clear();
     Show(false);
-    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+    HideItemTooltip();
+}
+
+bool PickupDropsUI::OnEvent(UI::GUIEvent* event) {
+    if (!GetFrame()) return true;
+    if (!event || event->type != UI::GUIEventGUI || !event->caller) return false;
+    if (!GetMonster()) {
+        if (IsShown()) Show(false);
+        return false;
+    }
+    UI::IGUIElement* caller = event->caller;
+    const int32_t index = caller->id - kFirstSlot;
+    const bool onSlot = index >= 0 && index < kSlots && caller == slots_[index].Get();
+    switch (event->guiKind) {
+        case UI::Hovered:
+            if (!onSlot) return false;
+            ShowTooltip(caller, index);
+            return true;
+        case UI::Left:
+            HideItemTooltip();
+            return true;
+        case UI::Clicked:
+            if (caller == pickAllButton_.Get()) {
+                PickAll();
+                return true;
+            }
+            // The close button is the player's way out of a loot they leave.
+            if (caller == closeButton_.Get()) {
+                Show(false);
+                return true;
+            }
+            if (!onSlot) return false;
+            PickOne(index);
+            return true;
+        case UI::RClicked:
+            if (!onSlot) return false;
+            PickOne(index);
+            return true;
+        case UI::WindowMoved:
+            if (caller != GetFrame()) return false;
+            GameWindowBase::OnEvent(event);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PickupDropsUI::ShowTooltip(UI::IGUIElement* slot, int32_t index) {
+    const CMonster* monster = GetMonster();
+    ItemViewUI* tooltip = ItemViewUI::Find();
+    if (!monster || !tooltip || !HoldsItem(monster->drops[index])) return;
+    tooltip->BuildTooltip(&monster->drops[index], true, 0);
+    const UI::GUIRect rect = slot->GetAbsoluteRect();
+    tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+}
+
+void PickupDropsUI::SendPick(const CMonster& monster, int32_t slot) const {
+    MsgPickupDrops request = MakeRequest<MsgPickupDrops>(MSG_PICKUP_DROPS);
+    request.monsterId = monster.GetID();
+    request.dropSlot = slot;
+    SendRequest(request);
+}
+
+void PickupDropsUI::PickOne(int32_t slot) {
+    const CMonster* monster = GetMonster();
+    if (!monster || slot < 0 || slot >= kSlots || !HoldsItem(monster->drops[slot])) return;
+    if (!BagsHaveRoomFor(monster->drops[slot])) {
+        TellBagsFull();
+        return;
+    }
+    SendPick(*monster, slot);
+}
+
+void PickupDropsUI::PickAll() {
+    const CMonster* monster = GetMonster();
+    if (!monster) return;
+    for (int32_t k = 0; k < kSlots; ++k) {
+        if (!HoldsItem(monster->drops[k])) continue;
+        // The server decides what fits: every drop is asked for, and the player learns which
+        // the bags seem too full for.
+        if (!BagsHaveRoomFor(monster->drops[k])) TellBagsFull();
+        SendPick(*monster, k);
+    }
 }

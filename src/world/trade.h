@@ -15,6 +15,7 @@ public:
     // The offer's states; others come from the trade message as the server sends them.
     static constexpr int32_t kStateNone = 0;
     static constexpr int32_t kStateChanged = 1;  // both sides must confirm again
+    static constexpr int32_t kStateLocked = 2;
     static constexpr int32_t kStateComplete = 3;
     static constexpr int32_t kStateCancelled = 4;
     // The item state of a bag item while it is offered.

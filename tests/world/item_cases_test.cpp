@@ -20,6 +20,7 @@
 #include "peer/item_messages.h"
 #include "peer/object_messages.h"
 #include "platform/net/net_packet.h"
+#include "v3d/scene/octree_scene_node.h"
 #include "windows/dial_ui.h"
 #include "windows/equip_forge_ui.h"
 #include "windows/hand_ui.h"
@@ -182,6 +183,8 @@ TEST_F(ItemCasesTest, PickupsLandInTheBagsOrLeaveTheCorpse) {
     // The team's notice names the picker and the ore's link with its count; it shows with only
     // the team's kind on.
     SetDrops({kOre});
+    ASSERT_NE(wolf->GetCorpseNode(), nullptr);
+    EXPECT_NE(wolf->GetCorpseNode()->is_visible(), 0) << "the corpse marks its loot";
     ResetNotices();
     worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_TEAM);
     Receive(peer::PickupDrops(kRivalId, kWolfId, 0));
@@ -189,6 +192,7 @@ TEST_F(ItemCasesTest, PickupsLandInTheBagsOrLeaveTheCorpse) {
     EXPECT_EQ(NoticeTexts()[0], L"Rival" + Message("ObtainItem") + Link(kOre, 3));
     EXPECT_EQ(wolf->dropCount, 0);
     EXPECT_FALSE(PickupDropsUI::Find()->IsShown());
+    EXPECT_EQ(wolf->GetCorpseNode()->is_visible(), 0) << "the last pick takes the marker";
 }
 
 // Use and equip answers: a hair item is used up by one unit and never worn, the used flag only

@@ -415,7 +415,7 @@ TEST_F(StallTradeCasesTest, ACompletedTradeSwapsTheOffersAndTellsBothNotices) {
     main->trade.SetBijou(5);
     Receive({peer::TradeItem({kTraderId, 4, kTownScroll, {-1, -1, -1, -1, -1}, 1, 1, 3, "Trader"}),
              peer::TradeMoney(kTraderId, 50, 0, "Trader")});
-    TradeUI::Find()->ownLocked = TradeUI::Find()->partnerLocked = true;
+    main->trade.state = trader->trade.state = Trade::kStateLocked;
 
     Receive(peer::TradeState(Hero(3), TraderSide(3)));
     EXPECT_EQ(NoticeTexts(), (std::vector<std::wstring>{
@@ -431,8 +431,9 @@ TEST_F(StallTradeCasesTest, ACompletedTradeSwapsTheOffersAndTellsBothNotices) {
         EXPECT_EQ(trade->itemCount + trade->money + trade->bijou, 0);
     }
     EXPECT_FALSE(TradeUI::Find()->IsShown());
-    EXPECT_FALSE(TradeUI::Find()->ownLocked);
-    EXPECT_FALSE(TradeUI::Find()->partnerLocked);
+    // Both locks went with the trade.
+    EXPECT_EQ(main->trade.state, Trade::kStateNone);
+    EXPECT_EQ(trader->trade.state, Trade::kStateNone);
 }
 
 TEST_F(StallTradeCasesTest, TheMallTakesOnlyPagesAndPurchasesWithinItsBounds) {

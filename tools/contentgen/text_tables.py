@@ -474,6 +474,8 @@ MESSAGES = [
     ("ImapctConsortia2", "公会资金上限"),
     ("ImpactBuild1", "生命上限"),
     ("ImpactBuild2", "攻击力"),
+    # the player trade's refusals: an item that cannot be offered, an amount above the purse
+    ("CanNotTrade", "该物品不能交易"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute

@@ -195,6 +195,8 @@ CELLS = {
     # and then highlighted.
     "consortia_member_row": (492, 505, 530, 24, 2),
     "consortia_building_row": (610, 642, 210, 44, 2),
+    # The player trade's lock over a side that locked its offer.
+    "trade_lock": (0, 720, 20, 20, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -831,6 +833,15 @@ def draw_consortia(image):
     for k, (x, y, w, h) in enumerate(states("consortia_building_row")):
         image.fill(x, y, w, h, (24, 26, 38, 220) if k == 0 else (92, 78, 44, 220))
         image.frame(x, y, w, h, (70, 76, 92), BORDER_DARK)
+def draw_trade(image):
+    # A padlock: a silver shackle over a gold body with a dark keyhole.
+    paint(image, "trade_lock", [
+        (disc(0, -0.35, 0.6), SILVER),
+        (disc(0, -0.35, 0.32), (0, 0, 0, 0)),
+        (box(-0.75, -0.15, 0.75, 0.95), GOLD),
+        (disc(0, 0.3, 0.16), BORDER_DARK),
+        (box(-0.06, 0.3, 0.06, 0.7), BORDER_DARK),
+    ])
 
 
 def main():
@@ -862,6 +873,7 @@ def main():
     draw_team(image)
     draw_relation(image)
     draw_consortia(image)
+    draw_trade(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

@@ -60,6 +60,7 @@ void LoginSequence::Install(PeerServer& server) {
     items_.Install(server);
     skills_.Install(server);
     status_.Install(server);
+    trade_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
     fight_.OnKill([this](Link& link) {
         npcQuests_.OnKill(link);
@@ -378,6 +379,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         for (auto& message : AutoFightFoes(settings_.monsterName, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     status_.Begin(link, p, settings_.objects.has_value());
+    trade_.Begin(link, p);
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
@@ -415,6 +417,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         items_.Forget(connection);
         skills_.Forget(connection);
         status_.Forget(connection);
+        trade_.Forget(connection);
     }
 }
 

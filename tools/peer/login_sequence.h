@@ -17,6 +17,7 @@
 #include "peer/stall_view.h"
 #include "peer/status_scenario.h"
 #include "peer/storage_fun_scenario.h"
+#include "peer/trade_scenario.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
 
@@ -70,6 +71,7 @@ public:
     StatusScenario& StatusPlay() { return status_; }
     // The NPC's warehouse and its scripted function, with the NPC's talk and quests.
     const StorageFunScenario& StorageFun() const { return storageFun_; }
+    const TradeScenario& TradePlay() const { return trade_; }
 
 private:
     struct Session {
@@ -114,6 +116,7 @@ private:
     SkillScenario skills_;
     StatusScenario status_;
     StorageFunScenario storageFun_{settings_.npcQuests};
+    TradeScenario trade_{settings_.tradePlay};
 };
 
 }  // namespace peer

@@ -181,6 +181,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if ((ok = value == "on" || value == "off")) s->skills = value == "on";
     } else if (name == "status") {
         if ((ok = value == "on" || value == "off")) s->statusPlay = value == "on";
+    } else if (name == "trade") {
+        if ((ok = value == "on" || value == "off")) s->tradePlay = value == "on";
     } else {
         *error = "unknown option --" + name;
         return false;

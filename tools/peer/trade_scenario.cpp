@@ -1,0 +1,158 @@
+#include "peer/trade_scenario.h"
+
+#include "peer/item_messages.h"
+#include "peer/object_messages.h"
+#include "peer/peer_server.h"
+#include "peer/stall_trade_messages.h"
+#include "peer/trade_requests.h"
+
+namespace peer {
+
+void TradeScenario::Install(PeerServer& server) {
+    if (!on_) return;
+    server_ = &server;
+    auto bind = [this](void (TradeScenario::*f)(Link&, const ByteReader&)) {
+        return [this, f](Link& link, const ByteReader& request) { (this->*f)(link, request); };
+    };
+    server.SetHandler(Port::kGame, kMsgTrade, bind(&TradeScenario::OnTrade));
+    server.SetHandler(Port::kGame, kMsgTradeAddItem, bind(&TradeScenario::OnAddItem));
+    server.SetHandler(Port::kGame, kMsgTradeMoney, bind(&TradeScenario::OnMoney));
+    server.SetHandler(Port::kGame, kMsgTradeRemoveItem, bind(&TradeScenario::OnRemoveItem));
+    server.SetHandler(Port::kGame, kMsgPickupDrops, bind(&TradeScenario::OnPickup));
+}
+
+void TradeScenario::Begin(Link& link, const PlayerState& player) {
+    if (!on_) return;
+    Trader& trader = traders_[link.Id()];
+    trader = Trader{};
+    trader.player = player.serverId;
+    trader.name = player.role.name;
+}
+
+void TradeScenario::Forget(int connection) { traders_.erase(connection); }
+
+std::vector<std::string> TradeScenario::Faults() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return faults_;
+}
+
+bool TradeScenario::Fault(const char* request, const std::string& fault) {
+    Log(std::string("bad request: ") + request + ": " + fault);
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.push_back(std::string(request) + ": " + fault);
+    return false;
+}
+
+void TradeScenario::Log(const std::string& line) const {
+    if (server_) server_->Log(line);
+}
+
+TradeScenario::Trader* TradeScenario::Checked(const Link& link, const char* request, int32_t id,
+                                              const std::string& name) {
+    const auto found = traders_.find(link.Id());
+    if (found == traders_.end()) return Fault(request, "no player in the world"), nullptr;
+    Trader& trader = found->second;
+    if (id != static_cast<int32_t>(trader.player) || name != trader.name)
+        return Fault(request, "player " + std::to_string(id) + " '" + name + "' is not the connection's"),
+               nullptr;
+    return &trader;
+}
+
+TradeScenario::Trader* TradeScenario::Trading(const Link& link, const char* request, int32_t id,
+                                              const std::string& name) {
+    Trader* trader = Checked(link, request, id, name);
+    if (trader && !trader->trading) return Fault(request, "no trade under way"), nullptr;
+    return trader;
+}
+
+void TradeScenario::SendStates(Link& link, const Trader& trader, int32_t state) {
+    link.Send(TradeState({static_cast<int32_t>(trader.player), state, trader.name},
+                         {static_cast<int32_t>(kScenarioPlayerId), state, kScenarioPlayerName}));
+}
+
+void TradeScenario::OnTrade(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto trade = ReadTradeOperation(request, &fault);
+    if (!trade) return void(Fault("MSG_TRADE", fault));
+    Trader* trader = Checked(link, "MSG_TRADE", trade->ownId, trade->ownName);
+    if (!trader) return;
+    if (trade->partnerId != static_cast<int32_t>(kScenarioPlayerId) ||
+        trade->partnerName != kScenarioPlayerName)
+        return void(Fault("MSG_TRADE", "partner " + std::to_string(trade->partnerId) + " '" +
+                                           trade->partnerName + "' is not the Trader"));
+    if (trade->operation == 1) {
+        trader->trading = true;
+        ++opened_;
+        Log("trade: opened with the Trader");
+        return SendStates(link, *trader, kTradeOpened);
+    }
+    if (!trader->trading) return void(Fault("MSG_TRADE", "a lock or cancel outside a trade"));
+    trader->trading = false;
+    if (trade->operation == 4) {
+        ++cancelled_;
+        Log("trade: cancelled");
+        return SendStates(link, *trader, kTradeCancelled);
+    }
+    // The Trader locks as well, and both locked offers change hands.
+    SendStates(link, *trader, 2);
+    SendStates(link, *trader, kTradeCompleted);
+    ++completed_;
+    Log("trade: completed");
+}
+
+void TradeScenario::OnAddItem(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto add = ReadTradeAddItem(request, &fault);
+    if (!add) return void(Fault("MSG_TRADE_ADDITEM", fault));
+    if (!Trading(link, "MSG_TRADE_ADDITEM", add->playerId, add->name)) return;
+    ++offers_;
+    TradeOfferItem mirrored;
+    mirrored.player = static_cast<int32_t>(kScenarioPlayerId);
+    mirrored.slot = add->tradeSlot;
+    mirrored.itemId = kMirroredItem;
+    mirrored.count = kMirroredCount;
+    mirrored.name = kScenarioPlayerName;
+    link.Send(TradeItem(mirrored));
+    Log("trade: bag " + std::to_string(add->bag) + " slot " + std::to_string(add->bagSlot) +
+        " offered in slot " + std::to_string(add->tradeSlot));
+}
+
+void TradeScenario::OnMoney(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto amounts = ReadTradeMoney(request, &fault);
+    if (!amounts) return void(Fault("MSG_TRADE_MONEY", fault));
+    if (!Trading(link, "MSG_TRADE_MONEY", amounts->playerId, amounts->name)) return;
+    ++offers_;
+    link.Send(TradeMoney(static_cast<int32_t>(kScenarioPlayerId), amounts->money, amounts->bijou,
+                         kScenarioPlayerName));
+    Log("trade: " + std::to_string(amounts->money) + " money and " + std::to_string(amounts->bijou) +
+        " bijou offered");
+}
+
+void TradeScenario::OnRemoveItem(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto removal = ReadTradeRemoveItem(request, &fault);
+    if (!removal) return void(Fault("MSG_TRADE_REMOVEITEM", fault));
+    if (!Trading(link, "MSG_TRADE_REMOVEITEM", removal->playerId, removal->name)) return;
+    ++offers_;
+    link.Send(
+        TradeRemoveItem(static_cast<int32_t>(kScenarioPlayerId), removal->tradeSlot, kScenarioPlayerName));
+    Log("trade: slot " + std::to_string(removal->tradeSlot) + " taken back");
+}
+
+void TradeScenario::OnPickup(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto pick = ReadPickupDrops(request, &fault);
+    if (!pick) return void(Fault("MSG_PICKUP_DROPS", fault));
+    const auto found = traders_.find(link.Id());
+    if (found == traders_.end()) return void(Fault("MSG_PICKUP_DROPS", "no player in the world"));
+    Trader& trader = found->second;
+    if (!trader.picked.insert({pick->monsterId, pick->dropSlot}).second)
+        return void(Fault("MSG_PICKUP_DROPS", "drop " + std::to_string(pick->dropSlot) + " of monster " +
+                                                  std::to_string(pick->monsterId) + " was taken already"));
+    ++picks_;
+    link.Send(PickupDrops(trader.player, static_cast<uint32_t>(pick->monsterId), pick->dropSlot));
+    Log("loot: drop " + std::to_string(pick->dropSlot) + " of monster " + std::to_string(pick->monsterId));
+}
+
+}  // namespace peer

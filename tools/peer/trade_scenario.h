@@ -1,0 +1,80 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "peer/byte_reader.h"
+#include "peer/game_messages.h"
+
+namespace peer {
+
+class Link;
+class PeerServer;
+
+// The objects scenario's player (id 300, "Trader") as a trade partner, and the corpses' loot.
+// The player's ask opens the trade on both sides; the Trader mirrors every change of the
+// player's offer in his own (a town scroll in each slot the player fills, the same amounts, the
+// same take-backs) and every lock with his own, after which the trade completes; a cancel ends
+// it. Each pick of a drop is answered once as the player's. Every request is read strictly and
+// checked against the player of its connection and the Trader: one that breaks its layout or
+// names anyone else is logged as a fault and left unanswered. Runs on the server's thread; the
+// counts and faults may be read from any.
+class TradeScenario {
+public:
+    explicit TradeScenario(bool on) : on_(on) {}
+    // Installs the handlers when on (after the status play, whose trade ask it answers instead).
+    void Install(PeerServer& server);
+    bool On() const { return on_; }
+    void Begin(Link& link, const PlayerState& player);
+    void Forget(int connection);
+
+    // The item the Trader puts in each slot the player fills.
+    static constexpr int32_t kMirroredItem = 4004;
+    static constexpr uint8_t kMirroredCount = 2;
+
+    int Opened() const { return opened_.load(); }
+    int Completed() const { return completed_.load(); }
+    int Cancelled() const { return cancelled_.load(); }
+    int Offers() const { return offers_.load(); }
+    int Picks() const { return picks_.load(); }
+    std::vector<std::string> Faults() const;
+
+private:
+    struct Trader {
+        uint32_t player = 0;
+        std::string name;
+        bool trading = false;
+        std::set<std::pair<int32_t, int32_t>> picked;  // (monster, drop slot)
+    };
+
+    void OnTrade(Link& link, const ByteReader& request);
+    void OnAddItem(Link& link, const ByteReader& request);
+    void OnMoney(Link& link, const ByteReader& request);
+    void OnRemoveItem(Link& link, const ByteReader& request);
+    void OnPickup(Link& link, const ByteReader& request);
+    // The connection's player when `id` and `name` are his; else a fault and null.
+    Trader* Checked(const Link& link, const char* request, int32_t id, const std::string& name);
+    // The same, for a player in a trade.
+    Trader* Trading(const Link& link, const char* request, int32_t id, const std::string& name);
+    void SendStates(Link& link, const Trader& trader, int32_t state);
+    bool Fault(const char* request, const std::string& fault);
+    void Log(const std::string& line) const;
+
+    bool on_;
+    PeerServer* server_ = nullptr;
+    std::map<int, Trader> traders_;  // game connection -> its player
+    std::atomic<int> opened_{0};
+    std::atomic<int> completed_{0};
+    std::atomic<int> cancelled_{0};
+    std::atomic<int> offers_{0};
+    std::atomic<int> picks_{0};
+    mutable std::mutex mutex_;  // guards the faults
+    std::vector<std::string> faults_;
+};
+
+}  // namespace peer
