@@ -210,6 +210,14 @@ MESSAGES = [
     ("PrenticeInvt", "邀请您结为师徒，是否同意？"),
     ("PrenticeDel", "确定要解除师徒关系吗？"),
     ("StallbyGold", "这件商品需要用钻石购买，确定吗？"),
+    # the own stall and the buyer's window
+    ("StartStall", "开始摆摊。"),
+    ("EndStall", "收摊了。"),
+    ("TotalPrice", "总价 "),
+    ("NoItem", "这里没有商品。"),
+    ("NotEnoughMoney", "金币不足。"),
+    ("NotEnoughBijou", "钻石不足。"),
+    ("ItemFull", "背包已满。"),
     ("NotOnline", "对方不在线。"),
     # the screenshot's line in the chat history
     ("ScreensHotText", "截图已保存到 ScreensHot 文件夹。"),

@@ -14,6 +14,7 @@
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
 #include "peer/skill_scenario.h"
+#include "peer/stall_market.h"
 #include "peer/stall_view.h"
 #include "peer/status_scenario.h"
 #include "peer/walk_sequence.h"
@@ -106,6 +107,7 @@ private:
     MonsterDeparture departure_;
     FightScenario fight_;
     StallView stalls_;
+    StallMarket stallMarket_;
     NpcQuestScenario npcQuests_;
     ItemScenario items_;
     SkillScenario skills_;
