@@ -122,6 +122,8 @@ bool StallSellUI::Init() {
 void StallSellUI::Show(bool show) {
     GameWindowBase::Show(show);
     if (UI::IGUIElement* name = nameBox_.Get()) name->SetText(L"");
+    // A pick left behind would keep its bag item locked with no pad to price or cancel it.
+    if (!show && picked_) CancelPick();
     if (!show) HidePad();
     if (show && g_pGUIManager && GetFrame()) g_pGUIManager->BringToTop(GetFrame());
 }

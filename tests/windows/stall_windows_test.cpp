@@ -263,6 +263,13 @@ TEST_F(StallWindowsTest, NoPriceOrACancelGivesTheItemBack) {
         EXPECT_FALSE(Element(StallSellUI::kFirstCell)->GetChild(0)->visible);
         EXPECT_TRUE(Element(StallSellUI::kStartButton)->IsEnable());
     }
+    // Closing the stall window while an item is priced gives it back as well.
+    ItemRecord& item = BagItem(0, 6, sword);
+    Hold(item, 0, 6);
+    sell->PutItem(1);
+    sell->Show(false);
+    EXPECT_EQ(item.state, ITEM_FREE);
+    EXPECT_FALSE(pad->IsShown());
     EXPECT_TRUE(net.sent.empty());
 }
 
