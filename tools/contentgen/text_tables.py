@@ -210,6 +210,14 @@ MESSAGES = [
     ("PrenticeInvt", "邀请您结为师徒，是否同意？"),
     ("PrenticeDel", "确定要解除师徒关系吗？"),
     ("StallbyGold", "这件商品需要用钻石购买，确定吗？"),
+    # the own stall and the buyer's window
+    ("StartStall", "开始摆摊。"),
+    ("EndStall", "收摊了。"),
+    ("TotalPrice", "总价 "),
+    ("NoItem", "这里没有商品。"),
+    ("NotEnoughMoney", "您的金钱不足。"),
+    ("NotEnoughBijou", "您的钻石不足。"),
+    ("ItemFull", "您的背包已满。"),
     ("NotOnline", "对方不在线。"),
     # the screenshot's line in the chat history
     ("ScreensHotText", "截图已保存到 ScreensHot 文件夹。"),
@@ -347,13 +355,10 @@ MESSAGES = [
     ("TeamInv", "邀请组队"),
     ("TeamReq", "申请入队"),
     ("ContinuedTime", "持续时间："),
-    # the NPC shop: the purchase notice's words, the short balances, the full bags
+    # the NPC shop: the purchase notice's words and the binding gold's balance
     ("BuyFormNPC", "您从商人处购买了"),
     ("BindingGold", "绑定金币"),
     ("NotEnoughBindingGold", "您的绑定金币不足。"),
-    ("NotEnoughMoney", "您的金钱不足，无法购买。"),
-    ("NotEnoughBijou", "您的钻石不足。"),
-    ("ItemFull", "您的背包已满。"),
     # the money pad's captions as the warehouse opens it
     ("StorageSave", "存入仓库的金钱"),
     ("StorageLoad", "从仓库取出的金钱"),

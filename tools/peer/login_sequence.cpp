@@ -55,6 +55,7 @@ void LoginSequence::Install(PeerServer& server) {
     departure_.Install(server);
     fight_.Install(server);
     stalls_.Install(server);
+    stallMarket_.Install(server);
     npcQuests_.Install(server);
     storageFun_.Install(server);
     items_.Install(server);

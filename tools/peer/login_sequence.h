@@ -14,6 +14,7 @@
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
 #include "peer/skill_scenario.h"
+#include "peer/stall_market.h"
 #include "peer/stall_view.h"
 #include "peer/status_scenario.h"
 #include "peer/storage_fun_scenario.h"
@@ -111,6 +112,7 @@ private:
     MonsterDeparture departure_;
     FightScenario fight_;
     StallView stalls_;
+    StallMarket stallMarket_;
     NpcQuestScenario npcQuests_;
     ItemScenario items_;
     SkillScenario skills_;
