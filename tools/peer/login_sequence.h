@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "peer/chat_scenario.h"
 #include "peer/fight_scenario.h"
 #include "peer/item_scenario.h"
 #include "peer/monster_departure.h"
@@ -67,6 +68,8 @@ public:
     const SkillScenario& Skills() const { return skills_; }
     // The titles, the target's data and the status windows' requests.
     StatusScenario& StatusPlay() { return status_; }
+    // The chat and social play around the Trader: its counts and faults.
+    const ChatScenario& Chat() const { return chat_; }
 
 private:
     struct Session {
@@ -110,6 +113,7 @@ private:
     ItemScenario items_;
     SkillScenario skills_;
     StatusScenario status_;
+    ChatScenario chat_;
 };
 
 }  // namespace peer
