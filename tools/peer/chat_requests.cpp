@@ -10,19 +10,18 @@ namespace {
 
 bool IsSayableChannel(uint8_t channel) {
     switch (channel) {
-        case 1:
+        case kWhisperChannel:
         case 2:
         case 4:
         case 8:
-        case 16:
-        case 130:
+        case kLocalChannel:
+        case kWorldChannel:
             return true;
         default:
             return false;
     }
 }
 
-constexpr uint8_t kWhisper = 1;
 // The switches change only the five low bits of the mask.
 constexpr uint8_t kFixedMaskBits = 0xE0;
 
@@ -57,7 +56,7 @@ std::optional<SaidLine> ReadSaidLine(const ByteReader& request, std::string* fau
                  " units";
         return std::nullopt;
     }
-    if ((talk->channel == kWhisper) != (talk->addresseeNameLength != 0)) {
+    if ((talk->channel == kWhisperChannel) != (talk->addresseeNameLength != 0)) {
         *fault = "addressee length " + std::to_string(talk->addresseeNameLength) + " on channel " +
                  std::to_string(talk->channel);
         return std::nullopt;

@@ -11,6 +11,13 @@ namespace peer {
 
 inline constexpr uint16_t kMsgTalkChannel = 10030;
 
+// The channels of a line (the kind byte of MSG_TALK) that the peer speaks on.
+inline constexpr uint8_t kWhisperChannel = 1;
+inline constexpr uint8_t kLocalChannel = 16;
+inline constexpr uint8_t kWorldChannel = 130;
+inline constexpr uint8_t kOwnWhisperEcho = 131;
+inline constexpr uint8_t kGmCallChannel = 132;
+
 // The separator between the names and the words of a line.
 inline constexpr char16_t kSaidSeparator = u'\uFF1A';
 

@@ -15,11 +15,6 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kWhisper = 1;
-constexpr uint8_t kLocal = 16;
-constexpr uint8_t kWorld = 130;
-constexpr uint8_t kOwnWhisperEcho = 131;
-constexpr uint8_t kGmCall = 132;
 // The client names 10181 the dungeon team's removal.
 constexpr uint16_t kMsgRepetitionRemove = kMsgRepetitionInvite;
 // The Trader as his data and the lists tell him.
@@ -131,11 +126,11 @@ std::vector<uint8_t> ChatScenario::DungeonTeam(const std::string& player,
 std::vector<std::vector<uint8_t>> ChatScenario::Greeting(const std::string& player) {
     Relation enemy;
     enemy.name = kEnemyName;
-    return {SaidBy(kHeraldId, kWorld, kHeraldName, kWorldWords),
-            SaidBy(0, kGmCall, u"GM", kGmWords),
+    return {SaidBy(kHeraldId, kWorldChannel, kHeraldName, kWorldWords),
+            SaidBy(0, kGmCallChannel, u"GM", kGmWords),
             RelationAll(kEnemyList, {enemy}),
-            SaidBy(kEnemyId, kLocal, Widen(kEnemyName), u"You will not pass."),
-            SaidWithLengthsPastText(kHeraldId, kWorld, kHeraldName, u"Hm.", kLengthsPastText),
+            SaidBy(kEnemyId, kLocalChannel, Widen(kEnemyName), u"You will not pass."),
+            SaidWithLengthsPastText(kHeraldId, kWorldChannel, kHeraldName, u"Hm.", kLengthsPastText),
             DungeonTeam(player),
             RepetitionReplaceLeader(player)};
 }
@@ -187,15 +182,15 @@ void ChatScenario::OnTalk(Link& link, const ByteReader& request) {
     ++lines_;
     std::vector<uint8_t> echo = request.Bytes();
     // The addressee hears the whisper; the sender sees it as sent.
-    if (line->channel == kWhisper) echo[12] = kOwnWhisperEcho;
+    if (line->channel == kWhisperChannel) echo[12] = kOwnWhisperEcho;
     Log("chat: line " + std::to_string(lines_.load()) + " on channel " + std::to_string(line->channel) +
         " echoed");
     link.Send(std::move(echo));
     if (play->answered) return;
     play->answered = true;
-    link.Send(SaidBy(kScenarioPlayerId, kLocal, Widen(kScenarioPlayerName), kTraderSays));
-    link.Send(
-        SaidBy(kScenarioPlayerId, kWhisper, Widen(kScenarioPlayerName), kTraderWhispers, Widen(play->name)));
+    link.Send(SaidBy(kScenarioPlayerId, kLocalChannel, Widen(kScenarioPlayerName), kTraderSays));
+    link.Send(SaidBy(kScenarioPlayerId, kWhisperChannel, Widen(kScenarioPlayerName), kTraderWhispers,
+                     Widen(play->name)));
 }
 
 void ChatScenario::OnTalkChannel(Link& link, const ByteReader& request) {
