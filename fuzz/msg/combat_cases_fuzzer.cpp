@@ -115,8 +115,8 @@ void CheckScene() {
     for (const ItemRecord& drop : g_monster->drops)
         if (drop.base) ++filled;
     if (g_monster->dropCount != filled) __builtin_trap();
-    if (CChatUI::Find()->GetLines().size() > CChatUI::kMaxLines ||
-        CChatUI::Find()->GetMonsterLines().size() > CChatUI::kMaxLines)
+    if (CChatUI::Find()->GetLines().size() > CChatUI::kMaxHistoryRows + CChatUI::kRecentLines ||
+        CChatUI::Find()->GetSystemLines().size() > CChatUI::kMaxStripRows)
         __builtin_trap();
     const UI::EventInfo& info = CSpecialMsgUI::Find()->GetEventInfo();
     CheckTerminated(info.Time);

@@ -137,7 +137,7 @@ void CheckTitleQueue() {
             if (record.base != nullptr &&
                 (ItemManager::Instance()->FindItemBase(record.base->id) != record.base || record.count < 1))
                 __builtin_trap();
-    if (CChatUI::Find()->GetLines().size() > CChatUI::kMaxLines) __builtin_trap();
+    if (CChatUI::Find()->GetSystemLines().size() > CChatUI::kMaxStripRows) __builtin_trap();
 }
 
 }  // namespace

@@ -202,6 +202,11 @@ const wchar_t* TextTable::GetMonsterText(int32_t group, int32_t id) {
     return Find(found != monsterText_.end() ? found->second : kNone, id);
 }
 
+int32_t TextTable::GetMonsterTextCount(int32_t group) const {
+    auto found = monsterText_.find(group);
+    return found != monsterText_.end() ? static_cast<int32_t>(found->second.size()) : 0;
+}
+
 const QuestText* TextTable::GetQuestText(int32_t questId) const {
     auto found = questTexts_.find(questId);
     return found != questTexts_.end() ? &found->second : nullptr;

@@ -51,6 +51,8 @@ public:
     const wchar_t* GetDesigInfo(int32_t key);
     const wchar_t* GetQuestRegion(int32_t key);
     const wchar_t* GetMonsterText(int32_t group, int32_t id);
+    // How many phrases the monster speech group holds; 0 for a group without a file.
+    int32_t GetMonsterTextCount(int32_t group) const;
     // Null when the quest has no text file.
     const QuestText* GetQuestText(int32_t questId) const;
 

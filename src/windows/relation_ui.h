@@ -23,6 +23,8 @@ public:
     void RefreshEnemies(const RelationRecord& record) { enemies_.push_back(record); }
     const std::vector<RelationRecord>& GetFriends() const { return friends_; }
     const std::vector<RelationRecord>& GetEnemies() const { return enemies_; }
+    // Whether the name (system code page) is on the enemy list, compared byte for byte.
+    bool IsEnemy(const std::string& name) const;
     // The buttons that act on a selected entry (three on the friend page, one on the enemy page)
     // stay disabled until the player selects one in the new list.
     void DisableFriendSelectionButtons() { friendSelectionButtons_ = false; }

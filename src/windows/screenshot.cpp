@@ -103,7 +103,7 @@ bool TakeScreenshot() {
         return false;
     // In the game the chat history says where the picture went.
     if (CChatUI* chat = CChatUI::Find(); chat && g_nCurModuleID == MODULE_MAIN)
-        chat->AddSystemLine(TextTable::Instance()->GetMessage("ScreensHotText"));
+        chat->AddMessage(TextTable::Instance()->GetMessage("ScreensHotText"), -1, 0, 0, CHAT_SYSTEM, 0);
     return true;
 }
 

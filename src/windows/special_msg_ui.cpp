@@ -196,10 +196,16 @@ bool CSpecialMsgUI::OnEvent(UI::GUIEvent* event) {
             }
             break;
         case UI::TextClicked:
-            // A click beside the names closes the chat's menus; the menu for a name comes with the
-            // chat window's own work.
-            if (IsWorldLine(caller) && caller->IsTextEmpty())
-                if (CChatUI* chat = CChatUI::Find()) chat->HidePopupMenus();
+            // A click on a writer's name opens the chat's menu on it; beside the names it closes
+            // the chat's menus.
+            if (CChatUI* chat = CChatUI::Find(); chat && IsWorldLine(caller)) {
+                if (caller->IsTextEmpty()) {
+                    chat->HidePopupMenus();
+                } else {
+                    const UI::GUIRect at = caller->GetAbsoluteRect();
+                    chat->ShowPopMenu(caller->GetText(), at.right - 20.0f, at.top - 210.0f);
+                }
+            }
             break;
         default:
             break;

@@ -7,13 +7,15 @@ bool IsWrapWide(wchar_t c) { return static_cast<uint32_t>(c) > 128; }
 }  // namespace
 
 std::vector<std::wstring> WrapText(std::wstring_view text, int32_t width,
-                                   const std::function<int32_t(wchar_t)>& measure) {
+                                   const std::function<int32_t(wchar_t)>& measure, int32_t indentWidth,
+                                   size_t indentChars) {
     std::vector<std::wstring> lines;
     auto add = [&lines](std::wstring line) {
         if (!line.empty()) lines.push_back(std::move(line));
     };
     std::wstring line;
     int64_t lineWidth = 0;
+    size_t lineLimit = kMaxWrapLine;
     size_t lastSpace = 0;        // in the text
     size_t lastSpaceInLine = 0;  // in the line
     bool hasSpace = false;
@@ -26,7 +28,7 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int32_t width,
             lastSpaceInLine = line.size();
         }
         // A line already at its limit is full whatever the width says.
-        if (line.size() < kMaxWrapLine) {
+        if (line.size() < lineLimit) {
             lineWidth += measure(c);
             if (lineWidth <= width) {
                 line.push_back(c);
@@ -45,7 +47,8 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int32_t width,
         }
         add(std::move(line));
         line.clear();
-        lineWidth = 0;
+        lineWidth = indentWidth;
+        lineLimit = indentChars < kMaxWrapLine ? kMaxWrapLine - indentChars : 1;
         hasSpace = false;
     }
     add(std::move(line));

@@ -14,5 +14,8 @@
 constexpr size_t kMaxWrapLine = 99;
 
 // `measure` gives the width in pixels of one character drawn alone. No line comes out empty.
+// Lines after the first may be indented by the caller: each of them then starts counted at
+// `indentWidth` pixels and `indentChars` characters, which the returned line leaves out.
 std::vector<std::wstring> WrapText(std::wstring_view text, int32_t width,
-                                   const std::function<int32_t(wchar_t)>& measure);
+                                   const std::function<int32_t(wchar_t)>& measure, int32_t indentWidth = 0,
+                                   size_t indentChars = 0);

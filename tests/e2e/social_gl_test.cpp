@@ -87,8 +87,8 @@ int CountInBags(int32_t itemId) {
 bool ChatHasSystemLine(const std::wstring& text) {
     const CChatUI* chat = CChatUI::Find();
     if (chat == nullptr) return false;
-    for (const CChatUI::Line& line : chat->GetLines())
-        if (line.channel == CChatUI::kSystemChannel && line.text == text) return true;
+    for (const std::wstring& line : chat->GetSystemLines())
+        if (line == text) return true;
     return false;
 }
 

@@ -121,9 +121,10 @@ TEST_F(WindowServicesTest, SettingsPanelExitCountdownAndScreenshot) {
     // The chat history says where it went.
     ASSERT_NE(CChatUI::Find(), nullptr);
     ASSERT_FALSE(CChatUI::Find()->GetLines().empty());
-    const CChatUI::Line& line = CChatUI::Find()->GetLines().back();
-    EXPECT_EQ(line.channel, CChatUI::kSystemChannel);
-    EXPECT_EQ(line.text, TextTable::Instance()->GetMessage("ScreensHotText"));
+    const CChatUI::ChatLine line = CChatUI::Find()->GetLines().back();
+    EXPECT_EQ(line.kind, CHAT_SYSTEM);
+    EXPECT_EQ(line.text, std::wstring(TextTable::Instance()->GetMessage("System")) +
+                             TextTable::Instance()->GetMessage("ScreensHotText"));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -66,7 +66,7 @@ using worldtest::Life;
 using worldtest::WindowLife;
 
 const WindowLife kWindows[] = {
-    Life<CChatUI>(),         worldtest::NoticeFeedLife(), Life<ReviveUI>(), Life<NPCTalkUI>(),
+    worldtest::ChatLife(),   worldtest::NoticeFeedLife(), Life<ReviveUI>(), Life<NPCTalkUI>(),
     Life<NPCTradeUI>(),      Life<ItemBagsUI>(),          Life<TradeUI>(),  Life<CLevelExp>(),
     Life<CPersonalInfoUI>(), Life<CSkillViewWindowUI>(),  Life<CMinMap>(),  Life<PickupDropsUI>(),
 };
@@ -377,32 +377,32 @@ TEST_F(CombatCasesTest, TheLootWindowAndTheCorpseMarkerShowWhileDropsAreLeft) {
     EXPECT_EQ(wolf->GetCorpseNode()->is_visible(), 0);
 }
 
-// A chat line is UTF-16 and bounded by its message and 256 units; the name lengths stay within
-// it. Monster lines pass their five values in order.
-TEST_F(CombatCasesTest, ChatLinesKeepWhatTheServerSaid) {
-    peer::TalkLine line{kRivalId, 3, 5, 2, 16, u"Rival:\U0001F600 hi \u4F60\u597D"};
-    peer::TalkLine longLine{kRivalId, 1, 200, 200, 0, std::u16string(300, u'x')};
-    Bytes unterminated = peer::Talk({kRivalId, 1, 0, 0, 0, u"abc"});
+// A chat line is UTF-16 and bounded by its message and 256 units; name lengths past the line
+// are cut to it. A monster's speech becomes a chat line with one of its group's phrases.
+TEST_F(CombatCasesTest, ChatLinesShowWhatTheServerSaid) {
+    peer::TalkLine world{kRivalId, 130, 5, 0, 0, u"Rival\uFF1Ahi \u4F60\u597D"};
+    peer::TalkLine longLine{kRivalId, 130, 200, 200, 0, std::u16string(300, u'x')};
+    Bytes unterminated = peer::Talk({kRivalId, 129, 0, 0, 0, u"abc"});
     unterminated.resize(unterminated.size() - 2);
     unterminated[0] = static_cast<uint8_t>(unterminated.size());
-    Receive({peer::Talk(line), peer::Talk(longLine), unterminated,
+    Receive({peer::Talk(world), peer::Talk(longLine), unterminated, peer::MonsterTalk(135, 1, 101, 0, 0),
              peer::MonsterTalk(7, 65535, -3, 20001, 1 << 30)});
 
-    const std::vector<CChatUI::Line>& lines = CChatUI::Find()->GetLines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].text, L"Rival:\U0001F600 hi \u4F60\u597D");
-    EXPECT_EQ((std::vector<int32_t>{lines[0].speaker, lines[0].firstNameLength, lines[0].secondNameLength,
-                                    lines[0].channel, lines[0].bubbleStyle}),
-              (std::vector<int32_t>{kRivalId, 5, 2, 3, 16}));
-    EXPECT_EQ(lines[1].text, std::wstring(256, L'x'));
-    EXPECT_EQ(lines[1].firstNameLength, 200);
-    EXPECT_EQ(lines[1].secondNameLength, 56) << "the names stay within the line";
-    EXPECT_EQ(lines[2].text, L"abc");
-    const std::vector<CChatUI::MonsterLine>& monsters = CChatUI::Find()->GetMonsterLines();
-    ASSERT_EQ(monsters.size(), 1u);
-    EXPECT_EQ((std::vector<int64_t>{monsters[0].first, monsters[0].second, monsters[0].third,
-                                    monsters[0].fourth, monsters[0].fifth}),
-              (std::vector<int64_t>{7, 65535, -3, 20001, 1 << 30}));
+    const std::vector<std::wstring> lines = worldtest::ChatLines();
+    ASSERT_EQ(lines.size(), 6u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], Message("World") + L"Rival\uFF1Ahi \u4F60\u597D");
+    // The speaker's 200 characters leave 56 for the addressee and nothing after them; a line
+    // holds 99 characters, its continuations five spaces and 94 more.
+    EXPECT_EQ(lines[1], Message("World") + std::wstring(95, L'x'));
+    EXPECT_EQ(lines[2], L"     " + std::wstring(94, L'x'));
+    EXPECT_EQ(lines[3], L"     " + std::wstring(11, L'x'));
+    EXPECT_EQ(lines[4], Message("System") + L"abc");
+    const std::wstring monster = Message("Monster") + TextTable::Instance()->GetQuestMonster(101) + L":";
+    ASSERT_EQ(lines[5].compare(0, monster.size(), monster), 0) << "an unknown kind adds nothing";
+    bool known = false;
+    for (int32_t phrase = 1; phrase <= 3; ++phrase)
+        known |= lines[5] == monster + TextTable::Instance()->GetMonsterText(1, phrase);
+    EXPECT_TRUE(known) << "one of the group's three phrases";
 }
 
 TEST_F(CombatCasesTest, ExperienceAndGuildNoticesReadTheirKeys) {
@@ -582,7 +582,7 @@ struct Observed {
     std::vector<int32_t> values;
     size_t notices = 0;
     size_t chatLines = 0;
-    size_t monsterLines = 0;
+    size_t systemLines = 0;
     size_t sent = 0;
     bool revive = false;
     bool operator==(const Observed&) const = default;
@@ -607,8 +607,8 @@ TEST_F(CombatCasesTest, InGameMessagesOutsideTheGameOrCutShortChangeNothing) {
         o.values.insert(o.values.end(), {wolf->dropCount, main->experience, main->prestige,
                                          CSpecialMsgUI::Find()->GetEventInfo().Flags});
         o.notices = NoticeTexts().size();
-        o.chatLines = CChatUI::Find()->GetLines().size();
-        o.monsterLines = CChatUI::Find()->GetMonsterLines().size();
+        o.chatLines = worldtest::ChatLines().size();
+        o.systemLines = worldtest::SystemLines().size();
         o.sent = client.sent.size();
         o.revive = ReviveUI::Find()->IsShown();
         return o;

@@ -19,7 +19,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Names = std::vector<std::string>;
 
-const worldtest::WindowLife kTeamWindows[] = {worldtest::Life<CRelationUI>(), worldtest::Life<CChatUI>()};
+const worldtest::WindowLife kTeamWindows[] = {worldtest::Life<CRelationUI>(), worldtest::ChatLife()};
 
 class DungeonTeamTest : public worldtest::PumpCasesTest {
 protected:
@@ -192,14 +192,12 @@ TEST_F(DungeonTeamTest, AFullTeamConfirmsNobodyAndSaysSo) {
     Invite({"Ally"});
     main->SendRepetitionInviteOk("Dan");
     EXPECT_EQ(client.sent.size(), 1u);
-    EXPECT_TRUE(CChatUI::Find()->GetLines().empty());
+    EXPECT_TRUE(worldtest::SystemLines().empty());
 
     Invite({"Dan"});
     main->SendRepetitionInviteOk("Eve");
     EXPECT_EQ(client.sent.size(), 1u);
-    ASSERT_EQ(CChatUI::Find()->GetLines().size(), 1u);
-    EXPECT_EQ(CChatUI::Find()->GetLines()[0].text, Message("GroupIsFull"));
-    EXPECT_EQ(CChatUI::Find()->GetLines()[0].channel, CChatUI::kSystemChannel);
+    EXPECT_EQ(worldtest::SystemLines(), std::vector<std::wstring>{Message("GroupIsFull")});
 }
 
 TEST_F(DungeonTeamTest, ThePeerReadsTheRequestsStrictly) {

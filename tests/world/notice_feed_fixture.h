@@ -15,4 +15,12 @@ std::vector<std::wstring> NoticeLines();
 // Only notices of `kind` show from now on: a test tells a notice's kind by the filter.
 void ShowOnlyNoticeKind(int kind);
 
+// The chat as the game screen's entry makes it, from the content's layout, on the same GUI.
+void MakeChat();
+void DropChat();
+// The chat's lines that the test caused, oldest first (the welcome lines left out).
+std::vector<std::wstring> ChatLines();
+// The system strip's lines, oldest first.
+std::vector<std::wstring> SystemLines();
+
 }  // namespace worldtest

@@ -68,7 +68,7 @@ const WindowLife kWindows[] = {
     Life<StorageUI>(),
     Life<QuestInfoUI>(),
     Life<QuestViewUI>(),
-    Life<CChatUI>(),
+    worldtest::ChatLife(),
     Life<CLevelExp>(),
     Life<CSkillViewWindowUI>(),
     Life<NewSkillUI>(),
@@ -134,11 +134,7 @@ protected:
             if (smith->GetMarkNode(mark)->is_visible()) shown += std::to_string(mark + 1);
         return shown;
     }
-    static std::vector<std::wstring> ChatLines() {
-        std::vector<std::wstring> lines;
-        for (const CChatUI::Line& line : CChatUI::Find()->GetLines()) lines.push_back(line.text);
-        return lines;
-    }
+    static std::vector<std::wstring> ChatLines() { return worldtest::SystemLines(); }
     static std::vector<int32_t> LogQuests() {
         std::vector<int32_t> ids;
         for (const QuestInfoUI::Row& row : QuestInfoUI::Find()->GetRows()) ids.push_back(row.questId);
@@ -184,7 +180,7 @@ protected:
             << StorageUI::Find()->GetBag1Size() << ' ' << main->storage.slotCount << " view "
             << view->GetQuest() << ' ' << view->IsShown() << " found "
             << QuestInfoUI::Find()->GetFoundQuests().size() << " notices " << worldtest::NoticeLines().size()
-            << " chat " << CChatUI::Find()->GetLines().size() << " bags "
+            << " chat " << worldtest::SystemLines().size() << " bags "
             << ItemBagsUI::Find()->GetRefreshCount() << ' ' << main->CountFreeBagSlots() << " purse "
             << main->money << ' ' << main->bijou << ' ' << main->experience << ' ' << main->skillPoints
             << " sent " << client.sent.size() << '\n';

@@ -28,7 +28,7 @@ using Bytes = std::vector<uint8_t>;
 using worldtest::Life;
 
 const worldtest::WindowLife kWindows[] = {
-    worldtest::NoticeFeedLife(), Life<CChatUI>(),         Life<CRelationUI>(), Life<CRepQueUI>(),
+    worldtest::ChatLife(), worldtest::NoticeFeedLife(),         Life<CRelationUI>(), Life<CRepQueUI>(),
     Life<DesignateUI>(),         Life<CPersonalInfoUI>(), Life<ItemBagsUI>()};
 
 class TitleQueueCasesTest : public worldtest::PumpCasesTest {
@@ -39,7 +39,6 @@ protected:
         platform::SetClockSource(&clock);
         clock.Set(1'000'000);
         worldtest::MakeWindows(kWindows);
-        CChatUI::Find()->Init();
         DesignateUI::Find()->Init(main);
         main->SetName("Hero");
         main->SetBagCount(CPlayer::kBagCount);
@@ -327,8 +326,8 @@ TEST_F(TitleQueueCasesTest, TheRewardComesWhileTheResetRuns) {
     EXPECT_EQ(main->money, 150);
     EXPECT_EQ(main->bijou, 7);
     EXPECT_EQ(main->prestige, 65534);
-    ASSERT_EQ(CChatUI::Find()->GetLines().size(), 1u);
-    EXPECT_EQ(CChatUI::Find()->GetLines()[0].text, Message("Get") + L" 50" + Message("Silver") + L" 2" +
+    ASSERT_EQ(worldtest::SystemLines().size(), 1u);
+    EXPECT_EQ(worldtest::SystemLines()[0], Message("Get") + L" 50" + Message("Silver") + L" 2" +
                                                        Message("Gold") + L" 4" + Message("Prestige") + L" !");
 
     // An unknown item gives nothing but the purses; prestige stops at its top.

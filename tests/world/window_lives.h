@@ -18,6 +18,8 @@ constexpr WindowLife Life() {
 
 // The notice window is built from its layout, as the game's entry builds it.
 constexpr WindowLife NoticeFeedLife() { return {&MakeNoticeFeed, &DropNoticeFeed}; }
+// The chat, built from its layout as well.
+constexpr WindowLife ChatLife() { return {&MakeChat, &DropChat}; }
 
 template <class Lives>
 void MakeWindows(const Lives& lives) {

@@ -139,8 +139,33 @@ CELLS = {
     "status_leader": (192, 344, 16, 16, 1),
     "exp_back": (0, 384, 256, 16, 1),
     "exp_fill": (0, 400, 248, 8, 1),
-    "intone_back": (0, 412, 208, 24, 1),
+    "intone_back": (0, 448, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
+    # The chat: the history's scroll background, its paging and jump buttons, the edit line's
+    # back, caret mark and whisper partition, and the channel label.
+    "chat_scroll_top": (320, 96, 16, 8, 1),
+    "chat_scroll_middle": (336, 96, 16, 4, 1),
+    "chat_scroll_bottom": (352, 96, 16, 8, 1),
+    "chat_page_up": (368, 96, 23, 21, 4),
+    "chat_page_down": (392, 96, 23, 21, 4),
+    "chat_jump": (416, 96, 23, 21, 4),
+    "chat_edit_back": (464, 96, 1, 24, 1),
+    "chat_cursor_back": (468, 96, 18, 18, 1),
+    "chat_partition": (488, 96, 4, 20, 1),
+    "chat_label": (496, 96, 44, 24, 4),
+    # The speech bubbles' frame: 4-pixel corners and edges around a one-pixel body, the body
+    # of style 1 apart, and the tail under the frame.
+    "bubble_top_left": (78, 410, 4, 4, 1),
+    "bubble_top": (85, 410, 1, 4, 1),
+    "bubble_top_right": (89, 410, 4, 4, 1),
+    "bubble_left": (78, 418, 4, 1, 1),
+    "bubble_body": (85, 418, 1, 1, 1),
+    "bubble_right": (88, 418, 4, 1, 1),
+    "bubble_bottom_left": (78, 420, 4, 4, 1),
+    "bubble_bottom": (85, 420, 1, 4, 1),
+    "bubble_bottom_right": (88, 420, 4, 4, 1),
+    "bubble_body_style1": (280, 120, 1, 1, 1),
+    "bubble_tail": (78, 426, 17, 6, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -653,6 +678,74 @@ def draw_status_bars(image):
     gauge(image, "intone_fill", (250, 220, 110), (200, 140, 30))
 
 
+def draw_chat(image):
+    x, y, w, h, _ = CELLS["chat_scroll_top"]
+    image.fill(x, y, w, h, (20, 22, 32, 200))
+    image.fill(x, y, w, 1, GOLD)
+    x, y, w, h, _ = CELLS["chat_scroll_middle"]
+    image.fill(x, y, w, h, (20, 22, 32, 200))
+    x, y, w, h, _ = CELLS["chat_scroll_bottom"]
+    image.fill(x, y, w, h, (20, 22, 32, 200))
+    image.fill(x, y + h - 1, w, 1, GOLD)
+    arrows = {"chat_page_up": "up", "chat_page_down": "down", "chat_jump": "end"}
+    for name, kind in arrows.items():
+        for k, (bx, by, bw, bh) in enumerate(states(name)):
+            image.fill(bx, by, bw, bh, BUTTON_FILL[k])
+            image.frame(bx, by, bw, bh, BORDER_LIGHT, BORDER_DARK)
+            mark = GOLD if k != 3 else (150, 150, 150)
+            for row in range(6):
+                half = row if kind == "up" else 5 - row
+                image.fill(bx + 11 - half, by + 7 + row, 2 * half + 1, 1, mark)
+            if kind == "end":
+                image.fill(bx + 6, by + 14, 11, 2, mark)
+    x, y, w, h, _ = CELLS["chat_edit_back"]
+    image.fill(x, y, w, h, (8, 10, 16, 190))
+    image.fill(x, y, w, 1, (110, 90, 50, 255))
+    image.fill(x, y + h - 1, w, 1, (110, 90, 50, 255))
+    paint(image, "chat_cursor_back", [(disc(0, 0, 0.8), (110, 90, 50)), (disc(0, 0, 0.55), (20, 22, 32))])
+    x, y, w, h, _ = CELLS["chat_partition"]
+    image.fill(x + 1, y, 2, h, GOLD)
+    for k, (bx, by, bw, bh) in enumerate(states("chat_label")):
+        image.fill(bx, by, bw, bh, BUTTON_FILL[k])
+        image.frame(bx, by, bw, bh, GOLD, BORDER_DARK)
+
+
+def draw_bubbles(image):
+    edge = (70, 60, 40, 255)
+    paper = (250, 246, 230, 235)
+    for name in ("bubble_top_left", "bubble_top", "bubble_top_right", "bubble_left", "bubble_right",
+                 "bubble_bottom_left", "bubble_bottom", "bubble_bottom_right"):
+        x, y, w, h, _ = CELLS[name]
+        image.fill(x, y, w, h, paper)
+    # The outer line of each piece: the corners round off their outer pixel.
+    for name, top, left in (("bubble_top_left", True, True), ("bubble_top_right", True, False),
+                            ("bubble_bottom_left", False, True), ("bubble_bottom_right", False, False)):
+        x, y, w, h, _ = CELLS[name]
+        row = y if top else y + h - 1
+        column = x if left else x + w - 1
+        image.fill(x, row, w, 1, edge)
+        image.fill(column, y, 1, h, edge)
+        image.fill(column, row, 1, 1, (0, 0, 0, 0))
+    x, y, w, h, _ = CELLS["bubble_top"]
+    image.fill(x, y, w, 1, edge)
+    x, y, w, h, _ = CELLS["bubble_bottom"]
+    image.fill(x, y + h - 1, w, 1, edge)
+    x, y, w, h, _ = CELLS["bubble_left"]
+    image.fill(x, y, 1, h, edge)
+    x, y, w, h, _ = CELLS["bubble_right"]
+    image.fill(x + w - 1, y, 1, h, edge)
+    x, y, w, h, _ = CELLS["bubble_body"]
+    image.fill(x, y, w, h, paper)
+    x, y, w, h, _ = CELLS["bubble_body_style1"]
+    image.fill(x, y, w, h, (255, 228, 150, 235))
+    # The tail: a small wedge pointing down to the speaker, under the frame's left part.
+    x, y, w, h, _ = CELLS["bubble_tail"]
+    for row in range(h):
+        image.fill(x + 4 + row, y + row, max(1, 8 - 2 * row), 1, paper)
+        image.fill(x + 3 + row, y + row, 1, 1, edge)
+        image.fill(x + 4 + row + max(1, 8 - 2 * row), y + row, 1, 1, edge)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -676,6 +769,8 @@ def main():
     draw_skill_window(image)
     draw_target(image)
     draw_status_bars(image)
+    draw_chat(image)
+    draw_bubbles(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

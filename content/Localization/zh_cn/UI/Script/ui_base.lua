@@ -25,6 +25,21 @@ ItemStarColor2 = { r = 255, g = 200, b = 64, a = 255 }
 ItemStarColor3 = { r = 255, g = 96, b = 200, a = 255 }
 ItemAppendColor = { r = 128, g = 255, b = 160, a = 255 }
 
+-- The chat's line colours by channel, its bubbles' text and the system strip.
+ColorChatGM = { r = 255, g = 140, b = 40, a = 255 }
+ColorChatWhisper = { r = 255, g = 128, b = 255, a = 255 }
+ColorChatToself = { r = 220, g = 160, b = 255, a = 255 }
+ColorChatTeam = { r = 96, g = 200, b = 255, a = 255 }
+ColorChatGuild = { r = 110, g = 230, b = 110, a = 255 }
+ColorChatCamp = { r = 255, g = 200, b = 64, a = 255 }
+ColorChatLocal = { r = 255, g = 255, b = 255, a = 255 }
+ColorChatWorld = { r = 255, g = 236, b = 64, a = 255 }
+ColorChatSystem = { r = 255, g = 110, b = 80, a = 255 }
+ColorChatItems = { r = 96, g = 160, b = 255, a = 255 }
+ColorChatMonster = { r = 232, g = 200, b = 120, a = 255 }
+ColorChatBubble = { r = 24, g = 24, b = 32, a = 255 }
+ColorSystemStrip = { r = 255, g = 220, b = 90, a = 255 }
+
 local MainFontFile = "./Fonts/MainFont.ttf"
 
 FontNormal = { name = "FontNormal", size = 12, path = MainFontFile, flag = 0 }
