@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/literal_word_filter.h"
+#include "data/text_convert.h"
 #include "platform/win/code_page.h"
 
 namespace {
@@ -57,13 +59,35 @@ private:
     std::string path_;
 };
 
+// 64 chat lines of 100 characters from the same pieces as the words.
+std::vector<std::wstring> ChatLines() {
+    std::vector<std::wstring> lines;
+    unsigned seed = 99;
+    for (int i = 0; i < 64; ++i) lines.push_back(platform::AnsiToWideText(RandomWord(seed, 100)));
+    return lines;
+}
+
+// The plain per-length search over the same conversions as FilterText: the answer the trie is
+// held to, and the speed it is measured against.
+const std::wstring& LiteralFilterText(LiteralWordFilter& filter, const std::wstring& line) {
+    static std::wstring result;
+    result = AnsiToWide(filter.Filter(WideToAnsi(line.c_str())).c_str());
+    return result;
+}
+
 void BM_FilterChatLines(benchmark::State& state) {
     WordList list;
     WordFilter filter;
     filter.ReadWords(list.Path().c_str());
-    std::vector<std::wstring> lines;
-    unsigned seed = 99;
-    for (int i = 0; i < 64; ++i) lines.push_back(platform::AnsiToWideText(RandomWord(seed, 100)));
+    LiteralWordFilter literal;
+    literal.ReadWords(list.Path().c_str());
+    const std::vector<std::wstring> lines = ChatLines();
+    for (const std::wstring& line : lines) {
+        if (filter.FilterText(line) != LiteralFilterText(literal, line)) {
+            state.SkipWithError("the trie and the literal search disagree");
+            return;
+        }
+    }
     size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(filter.FilterText(lines[next]).data());
@@ -73,5 +97,20 @@ void BM_FilterChatLines(benchmark::State& state) {
     state.SetLabel("items = chat lines of 100 characters");
 }
 BENCHMARK(BM_FilterChatLines);
+
+void BM_LiteralFilterChatLines(benchmark::State& state) {
+    WordList list;
+    LiteralWordFilter literal;
+    literal.ReadWords(list.Path().c_str());
+    const std::vector<std::wstring> lines = ChatLines();
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LiteralFilterText(literal, lines[next]).data());
+        next = (next + 1) % lines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("items = chat lines of 100 characters, literal search");
+}
+BENCHMARK(BM_LiteralFilterChatLines);
 
 }  // namespace

@@ -54,18 +54,100 @@ bool WordFilter::ReadWords(const char* path) {
         }
         AddWord(word, index++);
     }
-    return !plainWords_.empty();
+    return hasPlainWords_;
 }
 
+WordFilter::WordFilter() : nodes_(1), children_(1) {}
+
 void WordFilter::AddWord(std::string_view word, int index) {
+    compacted_ = false;
     size_t percent = word.find('%');
     if (percent == std::string_view::npos) {
-        plainWords_[word.size()][std::string(word)] = index;
+        nodes_[Insert(word)].plain = true;
+        hasPlainWords_ = true;
         return;
     }
-    std::string_view prefix = word.substr(0, percent);
-    prefixes_[prefix.size()].emplace(std::string(prefix), index);
-    suffixes_[index] = std::string(word.substr(percent + 1));
+    Node& prefix = nodes_[Insert(word.substr(0, percent))];
+    if (prefix.patterns < 0) {
+        prefix.patterns = static_cast<int32_t>(patternLists_.size());
+        patternLists_.emplace_back();
+    }
+    patternLists_[static_cast<size_t>(prefix.patterns)].push_back(index);
+    std::string_view suffix = word.substr(percent + 1);
+    const size_t slot = static_cast<size_t>(index);
+    if (suffixOfIndex_.size() <= slot) suffixOfIndex_.resize(slot + 1, 0);
+    suffixOfIndex_[slot] = suffix.empty() ? 0 : Insert(suffix);
+    if (suffixOfIndex_[slot] != 0) nodes_[suffixOfIndex_[slot]].suffix = true;
+}
+
+uint32_t WordFilter::Insert(std::string_view bytes) {
+    uint32_t node = 0;
+    for (char c : bytes) {
+        auto [child, added] = children_[node].try_emplace(static_cast<unsigned char>(c), 0);
+        if (added) {
+            child->second = static_cast<uint32_t>(nodes_.size());
+            Node next;
+            next.depth = static_cast<uint8_t>(nodes_[node].depth + 1);
+            nodes_.push_back(next);
+            children_.emplace_back();
+        }
+        node = child->second;
+    }
+    return node;
+}
+
+void WordFilter::Compact() {
+    cells_.assign(1, Cell{});
+    // Breadth first from the root: each node's children take the first run of free cells that
+    // fits their bytes.
+    std::vector<uint32_t> queue{0};
+    std::vector<uint32_t> cellOf(nodes_.size(), 0);
+    int32_t searchFrom = 1;
+    for (size_t next = 0; next < queue.size(); ++next) {
+        const uint32_t node = queue[next];
+        const auto& children = children_[node];
+        if (children.empty()) continue;
+        const uint32_t cell = cellOf[node];
+        const int32_t base = FreeBase(children, searchFrom);
+        cells_[cell].base = base;
+        for (const auto& [byte, child] : children) {
+            const auto at = static_cast<size_t>(base + byte);
+            const Node& info = nodes_[child];
+            cells_[at].parent = cell + 1;
+            cells_[at].node = child;
+            cells_[at].flags =
+                static_cast<uint8_t>((info.plain ? kPlainCell : 0) | (info.patterns >= 0 ? kPrefixCell : 0) |
+                                     (info.suffix ? kSuffixCell : 0));
+            cellOf[child] = static_cast<uint32_t>(at);
+            queue.push_back(child);
+        }
+        // Cells below the first free one stay taken; the next search starts there.
+        while (static_cast<size_t>(searchFrom) < cells_.size() &&
+               cells_[static_cast<size_t>(searchFrom)].parent != 0)
+            ++searchFrom;
+    }
+    pendingAnnouncer_.assign(nodes_.size(), -1);
+    prefixPosition_.assign(nodes_.size(), 0);
+    compacted_ = true;
+}
+
+int32_t WordFilter::FreeBase(const std::map<unsigned char, uint32_t>& children, int32_t from) {
+    const int32_t lowest = children.begin()->first;
+    // Cell 0 is the root's, never a child's.
+    for (int32_t base = std::max(from - lowest, 1);; ++base) {
+        bool fits = true;
+        for (const auto& entry : children) {
+            const auto at = static_cast<size_t>(base + entry.first);
+            if (at < cells_.size() && cells_[at].parent != 0) {
+                fits = false;
+                break;
+            }
+        }
+        if (!fits) continue;
+        const auto highest = static_cast<size_t>(base + children.rbegin()->first);
+        if (cells_.size() <= highest) cells_.resize(highest + 1);
+        return base;
+    }
 }
 
 const std::wstring& WordFilter::FilterText(const std::wstring& line) {
@@ -82,57 +164,74 @@ void WordFilter::StripLineBreaks(std::wstring& text) {
 }
 
 const std::string& WordFilter::Filter(const std::string& text) {
+    if (!compacted_) Compact();
     working_ = text;
     std::string_view line(text);
     size_t pos = 0;
     while (pos < line.size()) {
-        if (MatchPlainWord(line, pos) || MatchPendingSuffix(line, pos)) continue;
-        AnnouncePrefixes(line, pos);
+        if (size_t matched = MatchAt(line, pos)) {
+            pos += matched;
+            continue;
+        }
         if (IsLeadByte(static_cast<unsigned char>(line[pos]))) ++pos;
         ++pos;
     }
-    prefixPositions_.clear();
-    pendingSuffixes_.clear();
+    EndLine();
     return working_;
 }
 
-bool WordFilter::MatchPlainWord(std::string_view text, size_t& pos) {
-    for (const auto& [length, words] : plainWords_) {
-        if (pos + length > text.size()) break;
-        if (words.find(text.substr(pos, length)) == words.end()) continue;
-        std::fill_n(working_.begin() + pos, length, '*');
-        pos += length;
-        return true;
-    }
-    return false;
-}
-
-bool WordFilter::MatchPendingSuffix(std::string_view text, size_t& pos) {
-    for (const auto& [length, pending] : pendingSuffixes_) {
-        // An empty suffix ("word%") would match without advancing and never end the line.
-        if (length == 0) continue;
-        if (pos + length > text.size()) break;
-        auto found = pending.find(text.substr(pos, length));
-        if (found == pending.end()) continue;
-        std::fill_n(working_.begin() + pos, length, '*');
-        auto announcer = prefixPositions_.find(found->second);
-        if (announcer != prefixPositions_.end())
-            std::fill_n(working_.begin() + announcer->second, found->second.size(), '*');
-        pos += length;
-        return true;
-    }
-    return false;
-}
-
-void WordFilter::AnnouncePrefixes(std::string_view text, size_t pos) {
-    for (const auto& [length, prefixes] : prefixes_) {
-        if (pos + length > text.size()) break;
-        auto [first, last] = prefixes.equal_range(text.substr(pos, length));
-        if (first == last) continue;
-        prefixPositions_.insert_or_assign(first->first, pos);
-        for (auto it = first; it != last; ++it) {
-            const std::string& suffix = suffixes_[it->second];
-            pendingSuffixes_[suffix.size()].emplace(suffix, it->first);
+size_t WordFilter::MatchAt(std::string_view text, size_t pos) {
+    // Words are at most kMaxWordBytes long, so the walk meets at most that many prefixes besides
+    // the empty one at the root.
+    std::array<PrefixHit, kMaxWordBytes + 1> prefixes;
+    size_t prefixCount = 0;
+    if (nodes_[0].patterns >= 0) prefixes[prefixCount++] = PrefixHit{0, 0};
+    uint32_t suffix = 0;
+    size_t suffixDepth = 0;
+    uint32_t cell = 0;
+    for (size_t depth = 1; pos + depth <= text.size(); ++depth) {
+        const auto at =
+            static_cast<size_t>(cells_[cell].base) + static_cast<unsigned char>(text[pos + depth - 1]);
+        if (at >= cells_.size() || cells_[at].parent != cell + 1) break;
+        cell = static_cast<uint32_t>(at);
+        const Cell& reached = cells_[at];
+        if (reached.flags == 0) continue;
+        // The shortest plain word wins over any suffix, however short.
+        if (reached.flags & kPlainCell) {
+            std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(pos), depth, '*');
+            return depth;
         }
+        if (suffix == 0 && (reached.flags & kSuffixCell) && pendingAnnouncer_[reached.node] >= 0) {
+            suffix = reached.node;
+            suffixDepth = depth;
+        }
+        if ((reached.flags & kPrefixCell) && prefixCount < prefixes.size())
+            prefixes[prefixCount++] = PrefixHit{reached.node, depth};
     }
+    if (suffix != 0) {
+        std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(pos), suffixDepth, '*');
+        const auto announcer = static_cast<uint32_t>(pendingAnnouncer_[suffix]);
+        std::fill_n(working_.begin() + static_cast<std::ptrdiff_t>(prefixPosition_[announcer]),
+                    nodes_[announcer].depth, '*');
+        return suffixDepth;
+    }
+    for (size_t i = 0; i < prefixCount; ++i) Announce(prefixes[i], pos);
+    return 0;
+}
+
+void WordFilter::Announce(const PrefixHit& hit, size_t pos) {
+    prefixPosition_[hit.node] = pos;
+    for (int32_t index : patternLists_[static_cast<size_t>(nodes_[hit.node].patterns)]) {
+        const uint32_t suffix = suffixOfIndex_[static_cast<size_t>(index)];
+        // A suffix that is pending already keeps its first announcer.
+        if (suffix == 0 || pendingAnnouncer_[suffix] >= 0) continue;
+        pendingAnnouncer_[suffix] = static_cast<int32_t>(hit.node);
+        touchedSuffixes_.push_back(suffix);
+    }
+}
+
+// A suffix announced in one line never matches in the next.
+void WordFilter::EndLine() {
+    for (uint32_t suffix : touchedSuffixes_) pendingAnnouncer_[suffix] = -1;
+    touchedSuffixes_.clear();
 }

@@ -382,6 +382,8 @@ MESSAGES = [
     ("Refresh", "出现"),
     ("Refreshs", "出现了"),
     ("Will", "将"),
+    # the chat line of a send that came too soon after the last one
+    ("Delay", "你说话太快了，请稍后再发。"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
