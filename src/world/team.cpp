@@ -37,7 +37,7 @@ bool ReadTeamRecord(const MessageReader& m, size_t at, TeamMember* member) {
 
 void EmptyTeamFrames() {
     if (CTeamUI* window = CTeamUI::Find())
-        for (int frame = 0; frame < kTeamSlots; ++frame) window->SetMember(frame, nullptr);
+        for (int frame = 0; frame < kTeamSlots; ++frame) window->SetMember(frame, nullptr, -1);
 }
 
 void ShowLeaderMark(bool shown) {
@@ -70,7 +70,8 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
     for (MapMarkers* map : maps) map->ClearTeamMarkers();
     CTeamUI* window = CTeamUI::Find();
     int32_t shown = 0;
-    for (const TeamMember& member : team) {
+    for (int index = 0; index < kTeamMembers; ++index) {
+        const TeamMember& member = team[index];
         if (member.IsEmpty() || member.id == GetID()) continue;
         // Five others, the player itself not among them: the window has frames for four.
         if (shown == kTeamSlots) {
@@ -78,7 +79,7 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
                           member.id);
             break;
         }
-        if (window) window->SetMember(shown, &member);
+        if (window) window->SetMember(shown, &member, index);
         for (MapMarkers* map : maps) {
             map->SetTeamMember(member.id, shown);
             map->AddTeamMarker(member.name, member.id, member.X(), member.Z());

@@ -221,6 +221,12 @@ MESSAGES = [
     ("RefuseRequest", "拒绝了您的好友请求。"),
     ("Had", "已将"),
     ("YourFriend", "加为您的好友。"),
+    # the relation window: a name already in the dungeon team, a dungeon-team member invited and
+    # not yet confirmed, and the appointment's question around the duty's name
+    ("IsInGroup", "已经在队伍中了。"),
+    ("WaitSure", "等待确认"),
+    ("To", "【"),
+    ("Question", "】吗？"),
     # the guild: its creation refused, by reason, as the notice beside the box's text; members
     # leaving or removed, the dissolution and an appointment (names go between the texts)
     ("Createsucceed", "公会创建成功！"),
@@ -384,6 +390,33 @@ MESSAGES = [
     ("Will", "将"),
     # the chat line of a send that came too soon after the last one
     ("Delay", "你说话太快了，请稍后再发。"),
+    # the team window: a clicked member who is not in view
+    ("TeamateOutside", "该队友不在视野范围内。"),
+    # master and apprentice: the strip's refusals, the invitation's notices, the abandon button
+    # by the player's level, and the notices of the partners' progress (names and numbers go
+    # between the texts as the notices join them)
+    ("NoTarget", "请先选择一个目标。"),
+    ("NoChoice", "请先选择一名徒弟。"),
+    ("PointTo", "已向"),
+    ("Prentice_Invite", "发出了师徒邀请。"),
+    ("PrenticeExist", "对方已经和您结为师徒了。"),
+    ("AbandonMasterBtn", "解除师父"),
+    ("AbandonPrenticeBtn", "解除徒弟"),
+    ("YourPrentice", "您的徒弟"),
+    ("Prentice_Upgrade", "升级了，当前等级："),
+    ("Prentice_Graduated", "已经出师。"),
+    ("Prentice_GetExp", "您从师徒关系中获得了经验："),
+    ("Prentice_GetSkillPoint", "您从师徒关系中获得了技能点："),
+    ("Prentice_GetMoney", "您从师徒关系中获得了金钱："),
+    ("Prentice_GetPrestige", "您从师徒关系中获得了声望："),
+    ("Prentice_GetUntradeStone", "您从师徒关系中获得了绑定宝石："),
+    ("Prentice_GetMasterValue", "您获得了师德值："),
+    ("Prentice_DecMasterValue", "您失去了师德值："),
+    ("Prentice_ExpendMasterValue", "您消耗了师德值："),
+    ("Prentice_AbandonMaster", "您已经离开了师父。"),
+    ("Prentice_AbandonPrentice", "您已经解除了与徒弟的关系："),
+    ("Prentice_BeAbandonedByMaster", "您的师父解除了与您的师徒关系。"),
+    ("Prentice_BeAbandonedByPrentice", "解除了与您的师徒关系。"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute

@@ -166,6 +166,22 @@ CELLS = {
     "bubble_bottom_right": (88, 420, 4, 4, 1),
     "bubble_body_style1": (280, 120, 1, 1, 1),
     "bubble_tail": (78, 426, 17, 6, 1),
+    # The team window: a member frame's backdrop with the sunken track of its bar, the bar's fill
+    # (the window narrows its cell) and the four professions' icons where the window asks for them.
+    "team_back": (0, 480, 176, 52, 1),
+    "team_bar_fill": (0, 536, 120, 12, 1),
+    "team_profession_0": (689, 790, 40, 40, 1),
+    "team_profession_1": (731, 790, 40, 40, 1),
+    "team_profession_2": (773, 790, 40, 40, 1),
+    "team_profession_3": (815, 790, 40, 40, 1),
+    # The relation window: the rows' highlight (as wide as a row beside the scroll bar, as high
+    # as a friend row), the one-pixel slice of the lists' backdrop that the window stretches
+    # downwards, and the portraits of offline players beneath the online ones' columns (the role
+    # list's camp emblems, greyed).
+    "relation_row": (324, 20, 272, 56, 1),
+    "relation_panel": (736, 352, 288, 1, 1),
+    "portrait_offline_athens": (856, 705, 42, 42, 1),
+    "portrait_offline_sparta": (898, 705, 42, 42, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -744,6 +760,39 @@ def draw_bubbles(image):
         image.fill(x + 4 + row, y + row, max(1, 8 - 2 * row), 1, paper)
         image.fill(x + 3 + row, y + row, 1, 1, edge)
         image.fill(x + 4 + row + max(1, 8 - 2 * row), y + row, 1, 1, edge)
+def draw_team(image):
+    x, y, w, h, _ = CELLS["team_back"]
+    for yy in range(h):
+        shade = 18 + yy * 12 // h
+        image.fill(x, y + yy, w, 1, (shade, shade, shade + 12, 215))
+    image.frame(x, y, w, h, GOLD, BORDER_DARK)
+    # The bar's track one pixel around where the layout puts the bar.
+    track(image, x + 49, y + 23, 122, 14)
+    gauge(image, "team_bar_fill", (70, 200, 80), (20, 100, 30))
+    for number, metier in enumerate(METIERS):
+        name = "team_profession_{}".format(number)
+        paint(image, name, METIERS[metier])
+        x, y, w, h, _ = CELLS[name]
+        image.frame(x, y, w, h, GOLD, GOLD)
+
+
+# The highlight of a selected list row; the quest log's row highlight shares pixels with the
+# relation rows' and is painted in the same colour.
+LIST_HIGHLIGHT = (180, 140, 60, 200)
+
+
+def greyed(layers):
+    return [(shape, (sum(colour[:3]) // 3,) * 3) for shape, colour in layers]
+
+
+def draw_relation(image):
+    image.fill(*CELLS["relation_row"][:4], LIST_HIGHLIGHT)
+    x, y, w, h, _ = CELLS["relation_panel"]
+    image.fill(x, y, w, h, (18, 20, 28, 200))
+    image.put(x, y, (70, 76, 92))
+    image.put(x + w - 1, y, BORDER_DARK)
+    for camp, layers in CAMPS.items():
+        paint(image, "portrait_offline_" + camp, greyed(layers))
 
 
 def main():
@@ -771,6 +820,8 @@ def main():
     draw_status_bars(image)
     draw_chat(image)
     draw_bubbles(image)
+    draw_team(image)
+    draw_relation(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:

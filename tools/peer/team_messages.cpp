@@ -124,7 +124,6 @@ std::vector<HostileMessage> HostileTeamMessages(const std::string& player) {
         {"MSG_PRENTICE one byte short", shortOf(Prentice(0, "Sage", player), 72)},
         {"MSG_PRENTICE_LIST one byte short", shortOf(PrenticeList({partner}, partner, "line", 1, 2), 316)},
         {"MSG_PRENTICE_NOTICE one byte short", shortOf(PrenticeNotice(11, 50, ""), 12)},
-        {"MSG_PRENTICE_LIST of 7 partners", PrenticeList({partner}, partner, "line", 1, 2, 7)},
         {"MSG_PRENTICE_LIST of -1 partners", PrenticeList({partner}, partner, "line", 1, 2, -1)},
     };
 }

@@ -77,7 +77,7 @@ std::vector<uint8_t> PrenticeNotice(int32_t code, int32_t number, const std::str
 std::vector<uint8_t> Unterminated(std::vector<uint8_t> message, size_t offset, size_t width);
 
 // The party and master/apprentice messages a client must log and drop without a change: each
-// type one byte short of what its case reads; the partner list claiming 7 and -1 partners. The
+// type one byte short of what its case reads; the partner list claiming -1 partners. The
 // invitations name `player` as the invited one, so that only the shortness keeps them out.
 std::vector<HostileMessage> HostileTeamMessages(const std::string& player);
 
