@@ -18,6 +18,7 @@
 #include "sbase/log.h"
 #include "windows/chat_ui.h"
 #include "windows/item_bags_ui.h"
+#include "windows/relation_rows.h"
 #include "windows/relation_ui.h"
 #include "windows/rep_que_ui.h"
 #include "windows/special_msg_ui.h"
@@ -185,8 +186,10 @@ void OnRepetitionMember(const NetPacket& packet) {
     MemberEntry entry{};
     const std::string name = ReadName(m, 4, 0);
     platform::CopyAnsiField(entry.name, sizeof entry.name, name);
+    // Invited and not yet confirmed.
+    entry.extra[RepMemberInfo::kStateAt] = RepMemberInfo::kInvited;
     MainPlayer->AddRepetitionInvitee(entry);
-    if (CRelationUI* relations = CRelationUI::Find()) relations->AddRepMember(name);
+    if (CRelationUI* relations = CRelationUI::Find()) relations->AddRepMember(entry);
 }
 
 void OnRepetitionPlayerReturn(const NetPacket& packet) {

@@ -54,19 +54,19 @@ void CPlayer::SetRepetitionMembers(const uint8_t* message, size_t size) {
         dungeonTeam.members.push_back(entry);
         const std::string name = NameOf(entry);
         if (i == 0 && name == ownName) dungeonTeam.leader = 1;
-        if (window != nullptr) window->AddRepMember(name);
+        if (window != nullptr) window->AddRepMember(entry);
         RemoveRepetitionInvitee(name);
     }
     if (window == nullptr) return;
-    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.first);
+    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.second);
 }
 
 void CPlayer::RefreshRepetitionList() {
     CRelationUI* window = RelationWindow();
     if (window == nullptr) return;
     window->ClearRepMembers();
-    for (const MemberEntry& member : dungeonTeam.members) window->AddRepMember(NameOf(member));
-    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.first);
+    for (const MemberEntry& member : dungeonTeam.members) window->AddRepMember(member);
+    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.second);
 }
 
 void CPlayer::AddRepetitionInvitee(const MemberEntry& entry) {

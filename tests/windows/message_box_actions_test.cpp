@@ -229,7 +229,14 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
     PutText(repRemove, 4, "Cid");
     const auto repList = [&] {
         SetBoxName("Cid");
-        for (const char* name : {"Ann", "Cid", "Dee", "Cid"}) CRelationUI::Find()->AddRepMember(name);
+        // Rows are built while the window shows; showing it asks for the apprentice list.
+        CRelationUI::Find()->Show(true);
+        net.sent.clear();
+        for (const char* name : {"Ann", "Cid", "Dee", "Cid"}) {
+            MemberEntry member{};
+            std::snprintf(member.name, sizeof member.name, "%s", name);
+            CRelationUI::Find()->AddRepMember(member);
+        }
         CRelationUI::Find()->SetActiveRepRow(1);
     };
     const auto repMembers = [](std::vector<std::string> names) {

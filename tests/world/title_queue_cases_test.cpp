@@ -267,7 +267,7 @@ TEST_F(TitleQueueCasesTest, TheResetCountsDownThenEndsTheTeam) {
     Start(5, 3);
     team().leader = 1;
     team().members.resize(2);
-    CRelationUI::Find()->AddRepMember("Hero");
+    CRelationUI::Find()->AddRepMember(MemberEntry{"Hero", {}});
     Receive(peer::RepetitionReset(10));
     EXPECT_EQ(team().state, 6);
     EXPECT_EQ(queue().queueState, 5);
