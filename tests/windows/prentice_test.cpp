@@ -108,11 +108,7 @@ protected:
         for (int row = 0; row < list->GetItemCount(); ++row) names.push_back(RowName(row));
         return names;
     }
-    static std::vector<std::wstring> StripLines() {
-        std::vector<std::wstring> lines;
-        for (const CChatUI::Line& line : CChatUI::Find()->GetLines()) lines.push_back(line.text);
-        return lines;
-    }
+    static std::vector<std::wstring> StripLines() { return CChatUI::Find()->GetSystemLines(); }
     // The records sent since the last call.
     std::vector<std::vector<unsigned char>> Sent() {
         std::vector<std::vector<unsigned char>> sent;
