@@ -163,7 +163,7 @@ const std::vector<WindowRow>& Rows() {
         Row<PickupDropsUI>("PickupDropsUI", GameBeforeReady, {.release = 28}),
         Row<NPCTalkUI>("NPCTalkUI", GameBeforeReady, {.offer = 15, .release = 29}),
         Row<NPCTradeUI>("NPCTradeUI", GameBeforeReady, {.offer = 14, .release = 30}),
-        Row<CChatUI>("CChatUI", GameBeforeReady, {.step = 1, .release = 14}),
+        Row<CChatUI>("CChatUI", GameBeforeReady, {.offer = 28, .step = 1, .release = 14}),
         // The chat window's set-up readies the bubbles' staging.
         Row<CChatBubbleUI>("CChatBubbleUI", GameBeforeReady, {.step = 2, .release = 13}),
         Row<CConsortiaUI>("CConsortiaUI", GameBeforeReady, {.offer = 19, .stops = true, .release = 4}),

@@ -112,6 +112,7 @@ bool CChatUI::Init() {
         AddHistoryRow(std::wstring(), Text(key.c_str()), colours_[8], CHAT_SYSTEM);
     }
     wordFilter_.Load();
+    PrepareInput();
     Show(true);
     ready_ = true;
     return true;
@@ -384,7 +385,9 @@ void CChatUI::OnReceiveSwitch(UI::GUICheckBox* box) {
 }
 
 bool CChatUI::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI || !event->caller || IsInert()) return false;
+    if (!event || IsInert()) return false;
+    if (const std::optional<bool> input = OnInputEvent(event)) return *input;
+    if (event->type != UI::GUIEventGUI || !event->caller) return false;
     UI::IGUIElement* caller = event->caller;
     switch (event->guiKind) {
         case UI::Hovered:

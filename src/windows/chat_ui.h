@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,15 +74,15 @@ public:
     // The strip's fading step.
     void Update();
 
-    // Enter pressed in the world: sends or focuses the edit line.
-    void HandleEditKey() {}
+    // Enter pressed in the world: the focused edit line sends and lets the focus go; otherwise
+    // the line takes the focus.
+    void HandleEditKey();
     // Closes the name menu and the channel list while they are shown.
     void HidePopupMenus();
-    // Another window opens a whisper to the named player: kept until the window's own work puts
-    // it into the name box. A name without a character among its first 31 opens nothing.
-    void BeginWhisper(const std::wstring& name) {
-        if (!name.empty()) whisperName_ = name.substr(0, kWhisperNameLength);
-    }
+    // Another window opens a whisper to the named player: whisper mode with the name (its first
+    // 31 characters) in the name box and the focus in the whisper line. An empty name opens
+    // nothing.
+    void BeginWhisper(const std::wstring& name);
     const std::wstring& GetWhisperName() const { return whisperName_; }
     // The menu on a player's name, its top-left corner at (x, y) in screen pixels.
     void ShowPopMenu(const std::wstring& name, float x, float y);
@@ -121,11 +122,60 @@ public:
     FILE* chatLogFile = nullptr;
     uint8_t chatLogOn = 0;
 
+    // The input side: the edit line, its channel and whisper mode, sending and the commands.
+    // Sends the active edit line as a talk message, unless it holds a command, is empty or comes
+    // too soon after the last line.
+    void SendChat();
+    // "/chatlog on", "/chatlog off", "/debug_move" and "/freecamera", known by how the text
+    // starts; false for anything else (and for the log commands in the wrong state), which is
+    // then said as chat.
+    bool HandleCommand(const std::wstring& text);
+    bool IsWhisperMode() const { return whisperMode_ != 0; }
+    uint8_t GetSendChannel() const { return sendChannel_; }
+    // A talk message's text field holds this many UTF-16 units, the terminator included.
+    static constexpr size_t kMaxTalkUnits = 256;
+    // The talk message as sent: the 16-byte head, then the addressee's name, the speaker's name,
+    // the separator U+FF1A and what was said, in UTF-16 and terminated, padded to a multiple of 4.
+    // A longer text loses its end; the name lengths count what is left of the names.
+    static std::vector<uint8_t> ComposeTalk(int32_t speakerId, uint8_t channel, const std::wstring& addressee,
+                                            const std::wstring& speaker, const std::wstring& spoken);
+    // How fast lines may go out: a line within a second of the last is held once with a warning;
+    // after the warning, every attempt within three seconds of the last is held and timed anew.
+    // Nothing sent yet holds nothing back, whatever the clock reads.
+    struct SendThrottle {
+        bool Allow(uint64_t nowMs);
+        bool sent = false;
+        bool warned = false;
+        uint64_t last = 0;
+    };
+    // The one throttle of the program: it outlives the window.
+    static SendThrottle& Throttle();
+    // The folder below "./ChatLog" of a player's name (code page) as UTF-8: no '/', '\' or
+    // control characters, no leading dots; empty when nothing is left.
+    static std::string ChatLogFolderName(const std::string& playerName);
+
 private:
     friend class GameWindowOf<CChatUI>;
     CChatUI() = default;
     // A game that ends with the log open closes it with the banner; the rows stop naming it.
     ~CChatUI() override;
+
+    // The edit lines copy and paste through the main window, start without the focus, and the
+    // window hears the keys that come while none has it.
+    void PrepareInput();
+    UI::GUIEdit* ActiveEdit() const;
+    // Whisper mode with the focus in the name box, or, given a name, with the name in the box and
+    // the focus in the whisper line.
+    void EnterWhisperMode(const std::wstring* name);
+    void LeaveWhisperMode();
+    // The channel list's entry from WorldBtn (0) to WhisperBtn (5).
+    void ChooseChannel(size_t entry);
+    // The edit line's keys, clicks and the menu's entries; empty when the event is none of them,
+    // else the answer of OnEvent.
+    std::optional<bool> OnInputEvent(UI::GUIEvent* event);
+    std::optional<bool> OnPopEntry(int32_t id);
+    void OpenChatLog();
+    void CloseChatLog();
 
     bool BindStrip();
     bool BindEdit();

@@ -68,7 +68,8 @@ TEST(WindowTableTest, EachListKeepsTheGameScreensOrder) {
                           "NewGodSkillUI",    "NPCTradeUI",     "NPCTalkUI",          "TradeUI",
                           "CretitExchangeUI", "CSpecialMsgUI",  "CConsortiaUI",       "CDialUI",
                           "CMinMap",          "CWorldMapSetUI", "CGodwardMap",        "QuestInfoUI",
-                          "QuestViewUI",      "ItemBagsUI",     "CStatusUI"};
+                          "QuestViewUI",      "ItemBagsUI",     "CStatusUI",          "CChatUI"};
+    // The chat last: it hears its edit line's keys that come while no edit has the focus.
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::offer)), offers);
     // The status frame last: a press on it targets the player instead of walking.
     const Names stopping = {"HotKey",      "CRelationUI",    "DesignateUI", "CConsortiaUI",

@@ -24,6 +24,7 @@
 #include "ui/script_api.h"
 #include "ui/script_game.h"
 #include "ui/xml_base.h"
+#include "windows/chat_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -231,6 +232,35 @@ TEST_F(SpecialMsgUITest, HoveringAWorldLineMarksItAndShowsTheHandUntilTheMouseLe
     event.caller = list->GetItem(0)->children.back();
     notices->OnEvent(&event);
     EXPECT_EQ(g_nCursorKind, 0);
+}
+
+TEST_F(SpecialMsgUITest, ClickingAWorldLinesNameOpensTheChatMenuAboveIt) {
+    CChatUI* chat = CChatUI::GetInstance();
+    ASSERT_TRUE(chat->Init());
+    auto* world = dynamic_cast<UI::GUIListBox*>(screen.gui->GetElementByName("WorldMessageListBox", true));
+    ASSERT_NE(world, nullptr);
+    UI::GUIListItem* row = world->AddItem();
+    row->Create(nullptr, nullptr);
+    UI::GUIText* line = screen.gui->AddText(UI::GUIRect{0, 15, 0, 200}, row, -1);
+    line->Create(nullptr, font, Color(0.0f, 1.0f, 0.0f, 1.0f));
+    line->SetText(L"Ann");
+    UI::IGUIElement* menu = screen.gui->GetElementByName("ChatPopMenu", false);
+    ASSERT_NE(menu, nullptr);
+
+    UI::GUIEvent event;
+    event.caller = line;
+    event.guiKind = UI::TextClicked;
+    notices->OnEvent(&event);
+    EXPECT_TRUE(menu->visible);
+    EXPECT_EQ(chat->GetPopupName(), L"Ann");
+    const UI::GUIRect at = line->GetAbsoluteRect();
+    EXPECT_EQ(menu->GetAbsoluteRect().left, at.right - 20.0f);
+    EXPECT_EQ(menu->GetAbsoluteRect().top, at.top - 210.0f);
+
+    line->SetText(L"");
+    notices->OnEvent(&event);
+    EXPECT_FALSE(menu->visible) << "a click beside the names closes the menu";
+    CChatUI::DestroyInstance();
 }
 
 // Reminders as the scripts keep them: a recording script answers every replay.
