@@ -11,6 +11,7 @@
 #include "ui/gui_tab_bar.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/prentice.h"
+#include "windows/relation_ui.h"
 #include "windows/team_ui.h"
 #include "world/player.h"
 
@@ -27,6 +28,7 @@ protected:
     void TearDown() override {
         CTeamUI::DestroyInstance();
         CPrentice::DestroyInstance();
+        CRelationUI::DestroyInstance();
         MainPlayer = nullptr;
         g_vecMapNames.clear();
         windowstest::ContentScreenGl::TearDown();
@@ -114,19 +116,20 @@ protected:
 // The page of a master with two apprentices online and one offline, its own record at the head;
 // the list's text and first number under it.
 TEST_F(MasterPageScreenGl, TheMasterPageListsThePartnersOnlineFirst) {
-    ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI("./Localization/zh_cn/UI/XML/Relation.xml", false));
     LoadMapNames();
-    UI::IGUIElement* window = gui->GetElementById(120200, false);
-    ASSERT_NE(window, nullptr);
-    window->SetPosition(4.0f, 4.0f);
-    window->SetVisible(true);
-    auto* tabs = dynamic_cast<UI::GUITabBar*>(gui->GetElementById(120300, true));
-    ASSERT_NE(tabs, nullptr);
-    tabs->SetActiveTab(2);
+    CRelationUI* relations = CRelationUI::GetInstance();
+    ASSERT_TRUE(relations->Init());
+    relations->SetPlayer(&player);
     player.level = 55;
     CPrentice* page = CPrentice::GetInstance();
     ASSERT_TRUE(page->Init());
     page->SetReady(true);
+    relations->Show(true);
+    UI::IGUIElement* window = relations->GetFrame();
+    window->SetPosition(4.0f, 4.0f);
+    auto* tabs = dynamic_cast<UI::GUITabBar*>(gui->GetElementById(120300, true));
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetActiveTab(2);
     const std::vector<uint8_t> list = PartnerList({{"Wren", 0, 22, 0}, {"Ivy", 2, 31, 1}, {"Oak", 1, 18, 1}},
                                                   {"Hero", 1, 55, 1}, "Three apprentices", 120, 0);
     page->Refresh(NetPacket(list.data(), static_cast<uint16_t>(list.size())));

@@ -169,7 +169,7 @@ CELLS = {
     # The team window: a member frame's backdrop with the sunken track of its bar, the bar's fill
     # (the window narrows its cell) and the four professions' icons where the window asks for them.
     "team_back": (0, 480, 176, 52, 1),
-    "team_bar_fill": (0, 536, 120, 12, 1),
+    "team_bar_fill": (64, 540, 120, 12, 1),
     "team_profession_0": (689, 790, 40, 40, 1),
     "team_profession_1": (731, 790, 40, 40, 1),
     "team_profession_2": (773, 790, 40, 40, 1),
