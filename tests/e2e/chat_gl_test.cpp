@@ -16,19 +16,25 @@
 #include "core/client_config.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
+#include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "peer/chat_messages.h"
 #include "peer/chat_scenario.h"
 #include "peer/object_messages.h"
 #include "peer/request_recorder.h"
 #include "support/golden_image.h"
+#include "ui/gui_button.h"
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
+#include "ui/gui_message_box.h"
 #include "ui/gui_text.h"
 #include "ui/gui_text_entry.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "windows/chat_bubble_ui.h"
+#include "windows/chat_ui.h"
+#include "windows/message_box_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -47,10 +53,15 @@ constexpr uint16_t kTeam = 10103;
 constexpr uint16_t kPrentice = 10196;
 // The master and apprentice operation that asks for the partner list.
 constexpr uint32_t kPartnerList = 5;
+// The answer that takes a received invitation.
+constexpr uint32_t kAcceptInvitation = 6;
 // The first member frame of the team window, its name, and the relation window's friend list.
 constexpr int32_t kFirstMemberFrame = 200100;
 constexpr int32_t kRelationWindow = 120200;
 constexpr int32_t kFriendList = 120301;
+// The dungeon team's list and the master and apprentice page's partner list.
+constexpr int32_t kDungeonList = 450100;
+constexpr int32_t kPartnerRows = 470006;
 // What the player types: Chinese characters, a space and a forbidden word.
 constexpr const char* kTyped = "你好 noob";
 constexpr const char16_t* kSent = u"你好 ****";
@@ -64,6 +75,20 @@ UI::IGUIElement* FindUnder(UI::IGUIElement* root, const std::function<bool(const
     for (UI::IGUIElement* child : root->children)
         if (UI::IGUIElement* found = FindUnder(child, pick)) return found;
     return nullptr;
+}
+
+// The chat's lines (history and recent) whose text holds `part`.
+int LinesHolding(const std::wstring& part) {
+    int found = 0;
+    for (const CChatUI::ChatLine& line : CChatUI::Find()->GetLines())
+        if (line.text.find(part) != std::wstring::npos) ++found;
+    return found;
+}
+
+bool StripHolds(const std::wstring& part) {
+    const std::vector<std::wstring> lines = CChatUI::Find()->GetSystemLines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::wstring& line) { return line.find(part) != std::wstring::npos; });
 }
 
 bool EndsWith(const std::wstring& text, const std::wstring& end) {
@@ -214,6 +239,62 @@ TEST_F(ChatTest, APlayerChatsAndBefriendsAndInvitesTheTraderByClicks) {
               (std::vector<std::string>{
                   Line(Said(16, name16 + u"\uFF1A" + kSent, static_cast<uint8_t>(name.size()))),
                   Line(channel), Line(befriend), Line(invite), Line(partners)}));
+    EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
+}
+
+TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindow) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithChat());
+    const std::string name = MainPlayer->GetName();
+    TextTable* texts = TextTable::Instance();
+
+    // The greeting: the world line and the game-master call show, the call in the strip too;
+    // the enemy's words never; the line whose name lengths run past its text shows cut to it.
+    EXPECT_EQ(LinesHolding(L"\uFF1A" + Wide(ChatScenario::kWorldWords)), 1);
+    EXPECT_EQ(LinesHolding(L"\uFF1A" + Wide(ChatScenario::kGmWords)), 1);
+    EXPECT_TRUE(
+        StripHolds(std::wstring(texts->GetMessage("Notice")) + L"\uFF1A" + Wide(ChatScenario::kGmWords)));
+    EXPECT_EQ(LinesHolding(L"You will not pass."), 0);
+    EXPECT_EQ(LinesHolding(L"Hm."), 1);
+
+    // A monster says a phrase; another is announced for five minutes on, in the chat and the strip.
+    ASSERT_NO_FATAL_FAILURE(
+        PushMessage(peer::MonsterSpeech(ChatScenario::kPhraseGroup, ChatScenario::kMonsterKey)));
+    ASSERT_NO_FATAL_FAILURE(
+        PushMessage(peer::MonsterRefresh(ChatScenario::kMonsterKey, ChatScenario::kPlaceKey, 5)));
+    ASSERT_TRUE(WaitUntil("the monster notices",
+                          [] { return LinesHolding(L"灰狼") == 2 && StripHolds(L"奥林匹亚竞技场"); }));
+
+    // F: the dungeon team listed in its three states, the partner list asked for.
+    Press(SDLK_f);
+    ASSERT_TRUE(Shown(ById(kRelationWindow)));
+    auto* dungeon = dynamic_cast<UI::GUIListBox*>(ById(kDungeonList));
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_EQ(dungeon->GetItemCount(), 4);
+    for (const char* key : {"Offline", "WaitSure"}) {
+        const std::wstring state = texts->GetMessage(key);
+        EXPECT_NE(FindUnder(dungeon, [&](const UI::IGUIElement* e) { return e->text == state; }), nullptr)
+            << key;
+    }
+    ASSERT_TRUE(WaitUntil("the partner list", [&] { return Chat()->ListRequests() == 1; }));
+
+    // The Trader invites the player to be his apprentice; OK takes it and he heads the list.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(ChatScenario::TraderInvitesApprentice(name)));
+    MessageBoxUI* box = MessageBoxUI::Find();
+    ASSERT_TRUE(WaitUntil("the invitation's box", [&] { return box != nullptr && Shown(box->GetBox()); }));
+    Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the Trader heading the partners", [&] {
+        return Chat()->PrenticeRequests() == 1 &&
+               FindUnder(ById(kPartnerRows), [](const UI::IGUIElement* e) { return e->text == L"Trader"; });
+    }));
+
+    Bytes partners = Request(kPrentice, 72);
+    Put32(partners, 4, kPartnerList);
+    Bytes accepted = Request(kPrentice, 72);
+    Put32(accepted, 4, kAcceptInvitation);
+    Put(accepted, 8, "Trader");
+    Put(accepted, 40, name);
+    EXPECT_EQ(e2e::OfTypes(Records(), {kPrentice}),
+              (std::vector<std::string>{Line(partners), Line(accepted)}));
     EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
 }
 
