@@ -4,7 +4,10 @@
 // and a whisper; a click on the local switch stops local lines; a click on his name opens the
 // menu, whose buttons befriend him and invite him into a team: his team frame shows and F shows
 // him among the friends. The peer's records hold the requests byte for byte; the chat with his
-// bubble looks as its picture.
+// bubble looks as its picture. The server's own traffic: the greeting's channels, an enemy who
+// is never heard, name lengths past their text, monster notices in the chat and the strip, the
+// dungeon team in its three states, the Trader's apprentice invitation taken through the box,
+// and the master and apprentice notices, an unknown one adding nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +38,7 @@
 #include "windows/chat_bubble_ui.h"
 #include "windows/chat_ui.h"
 #include "windows/message_box_ui.h"
+#include "windows/special_msg_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -285,6 +289,17 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
     ASSERT_TRUE(WaitUntil("the Trader heading the partners", [&] {
         return Chat()->PrenticeRequests() == 1 &&
                FindUnder(ById(kPartnerRows), [](const UI::IGUIElement* e) { return e->text == L"Trader"; });
+    }));
+
+    // Every master and apprentice notice, then one of an unknown code, which adds nothing: the
+    // feed ends with the last known one.
+    for (std::vector<uint8_t>& notice : ChatScenario::PrenticeNotices("Pupil"))
+        ASSERT_NO_FATAL_FAILURE(PushMessage(std::move(notice)));
+    const std::wstring lastNotice = std::wstring(texts->GetMessage("YourPrentice")) + L"Pupil" +
+                                    texts->GetMessage("Prentice_BeAbandonedByPrentice");
+    ASSERT_TRUE(WaitUntil("the notices", [&] {
+        const std::vector<std::wstring> feed = CSpecialMsgUI::Find()->GetLines();
+        return !feed.empty() && feed.back() == lastNotice;
     }));
 
     Bytes partners = Request(kPrentice, 72);
