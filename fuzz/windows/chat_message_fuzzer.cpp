@@ -34,12 +34,16 @@ constexpr std::string_view kChatLayout =
     "<RecentMessageWin Type='Window' Rectangle='0,200,400,260'>"
     "<RecentMessageListBox Type='ListBox' Rectangle='0,0,400,60' Height='20'/></RecentMessageWin>"
     "<EditWinUI Type='Window' Rectangle='0,260,420,306'>"
-    "<NormalChannel Type='CheckBox' Rectangle='0,0,16,16'/><CampChannel Type='CheckBox' Rectangle='0,0,16,16'/>"
-    "<TeamChannel Type='CheckBox' Rectangle='0,0,16,16'/><FactionChannel Type='CheckBox' Rectangle='0,0,16,16'/>"
-    "<PrivateChannel Type='CheckBox' Rectangle='0,0,16,16'/><ListSelectBtn Type='Button' Rectangle='0,0,44,24'/>"
+    "<NormalChannel Type='CheckBox' Rectangle='0,0,16,16'/><CampChannel Type='CheckBox' "
+    "Rectangle='0,0,16,16'/>"
+    "<TeamChannel Type='CheckBox' Rectangle='0,0,16,16'/><FactionChannel Type='CheckBox' "
+    "Rectangle='0,0,16,16'/>"
+    "<PrivateChannel Type='CheckBox' Rectangle='0,0,16,16'/><ListSelectBtn Type='Button' "
+    "Rectangle='0,0,44,24'/>"
     "<NameEdit Type='EditBox' Rectangle='0,0,80,20'/><WhisperTalkEdit Type='EditBox' Rectangle='0,0,80,20'/>"
     "<NormalTaklEdit Type='EditBox' Rectangle='0,0,80,20'/><Background_M Type='Text' Rectangle='0,0,1,24'/>"
-    "<CursorBackground Type='Text' Rectangle='0,0,18,18'/><PartitionWhisper Type='Text' Rectangle='0,0,4,20'/>"
+    "<CursorBackground Type='Text' Rectangle='0,0,18,18'/><PartitionWhisper Type='Text' "
+    "Rectangle='0,0,4,20'/>"
     "</EditWinUI>"
     "<ChannelSelectWin Type='Window' Rectangle='0,0,60,144'><WorldBtn Type='Button' Rectangle='0,0,60,24'/>"
     "<NormalBtn Type='Button' Rectangle='0,0,60,24'/><CampBtn Type='Button' Rectangle='0,0,60,24'/>"
@@ -51,11 +55,12 @@ constexpr std::string_view kChatLayout =
     "<CheckStall Type='Button' Rectangle='0,0,80,20'/><CheckGuild Type='Button' Rectangle='0,0,80,20'/>"
     "</ChatPopMenu>"
     "<BtnWin Type='Window' Rectangle='0,0,24,66'><HistoryMessageScroll Type='Button' Rectangle='0,0,23,21'/>"
-    "<WinTop_Up Type='Button' Rectangle='0,0,23,21'/><WinTop_Down Type='Button' Rectangle='0,0,23,21'/></BtnWin>";
+    "<WinTop_Up Type='Button' Rectangle='0,0,23,21'/><WinTop_Down Type='Button' "
+    "Rectangle='0,0,23,21'/></BtnWin>";
 
 // The kinds the server may name, and one it never does.
-constexpr uint8_t kKinds[] = {CHAT_WHISPER, CHAT_TEAM,         CHAT_GUILD,   CHAT_CAMP, CHAT_LOCAL, CHAT_SYSTEM,
-                              CHAT_WORLD,   CHAT_WHISPER_SENT, CHAT_GM_CALL, 0};
+constexpr uint8_t kKinds[] = {CHAT_WHISPER, CHAT_TEAM,  CHAT_GUILD,        CHAT_CAMP,    CHAT_LOCAL,
+                              CHAT_SYSTEM,  CHAT_WORLD, CHAT_WHISPER_SENT, CHAT_GM_CALL, 0};
 
 struct ChatFuzzEngine {
     ChatFuzzEngine()

@@ -58,12 +58,14 @@ UI::GUIWindow* CChatBubbleUI::BuildFrame() {
     UI::GUIFont* font = look ? look->GetFont() : nullptr;
     const Color colour = look ? look->fontColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
-    UI::GUIWindow* frame = g_pGUIManager->AddWindow(UI::GUIRect{0.0f, 96.0f, 0.0f, 180.0f}, false, 0, nullptr, -1);
+    UI::GUIWindow* frame =
+        g_pGUIManager->AddWindow(UI::GUIRect{0.0f, 96.0f, 0.0f, 180.0f}, false, 0, nullptr, -1);
     frame->CreateFrame(atlas.c_str(), kFrameCorner, kFrameEdge, font, colour);
     for (int32_t piece = 0; piece < UI::IGUIWindow::kFramePieces; ++piece) {
         UI::GUIText* image = frame->GetFramePiece(piece);
         if (!image) continue;
-        const float* cell = piece == UI::IGUIWindow::FrameBody && style_ == 1 ? kStyleOneBody : kPieceCells[piece];
+        const float* cell =
+            piece == UI::IGUIWindow::FrameBody && style_ == 1 ? kStyleOneBody : kPieceCells[piece];
         image->SetTexturePos(cell[0], cell[1]);
         image->SetResponseMouse(false);
     }
@@ -111,16 +113,18 @@ void CChatBubbleUI::AddBubble(const std::wstring& text, int32_t speaker, uint8_t
     staging_.y = 0;
     staging_.created = static_cast<uint32_t>(platform::GetClockNowMs());
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_ChatBubbleFont");
-    UI::GUIText* words = g_pGUIManager->AddText(
-        UI::GUIRect{kTextInset, static_cast<float>(height) + kTextInset, kTextInset,
-                    static_cast<float>(width) + kTextInset},
-        frame, -1);
-    words->Create(nullptr, look ? look->GetFont() : nullptr, look ? look->fontColor : Color(0.0f, 0.0f, 0.0f, 1.0f));
+    UI::GUIText* words =
+        g_pGUIManager->AddText(UI::GUIRect{kTextInset, static_cast<float>(height) + kTextInset, kTextInset,
+                                           static_cast<float>(width) + kTextInset},
+                               frame, -1);
+    words->Create(nullptr, look ? look->GetFont() : nullptr,
+                  look ? look->fontColor : Color(0.0f, 0.0f, 0.0f, 1.0f));
     words->textFormat = kTextFormat;
     words->SetText(spoken.c_str());
     words->SetResponseMouse(false);
     staging_.text = UI::ElementRef<UI::GUIText>(words);
-    const UI::GUIRect rect{0.0f, static_cast<float>(height + kPadding), 0.0f, static_cast<float>(width + kPadding)};
+    const UI::GUIRect rect{0.0f, static_cast<float>(height + kPadding), 0.0f,
+                           static_cast<float>(width + kPadding)};
     frame->SetBaseRect(rect);
     frame->SetRect(rect);
     frame->SetVisible(false);

@@ -38,19 +38,6 @@ constexpr Color kRecentShadow(0.0f, 0.0f, 0.0f, 0x7F / 255.0f);
 constexpr Color kHistoryShadow(0.0f, 0.0f, 0.0f, 0xB2 / 255.0f);
 constexpr Color kClear(0.0f, 0.0f, 0.0f, 0.0f);
 
-// Indexes into the window's colours, in the order Init takes them from their templates.
-enum ColourIndex : size_t {
-    kGMColour,
-    kWhisperColour,
-    kToselfColour,
-    kTeamColour,
-    kGuildColour,
-    kCampColour,
-    kLocalColour,
-    kWorldColour,
-    kSystemColour,
-};
-
 struct KindLook {
     uint8_t kind;
     const char* prefix;     // the text before the name (for kind 1 the one after it)
@@ -58,21 +45,25 @@ struct KindLook {
     size_t colour;
 };
 
-constexpr KindLook kKinds[] = {
-    {CHAT_WHISPER, "SaytoU", nullptr, kWhisperColour}, {CHAT_TEAM, "Team", "Team", kTeamColour},
-    {CHAT_GUILD, "Guild", "Guild", kGuildColour},      {CHAT_CAMP, "Camp", "Camp", kCampColour},
-    {CHAT_LOCAL, "Local", "Local", kLocalColour},      {CHAT_SYSTEM, "System", "Channel", kSystemColour},
-    {CHAT_WORLD, "World", "Channel", kWorldColour},    {CHAT_WHISPER_SENT, "SentTo", "SentTo", kToselfColour},
-    {CHAT_GM_CALL, "GMCall", "GMCall", kGMColour},
+constexpr KindLook kChatKinds[] = {
+    {CHAT_WHISPER, "SaytoU", nullptr, CChatUI::kWhisperColour},
+    {CHAT_TEAM, "Team", "Team", CChatUI::kTeamColour},
+    {CHAT_GUILD, "Guild", "Guild", CChatUI::kGuildColour},
+    {CHAT_CAMP, "Camp", "Camp", CChatUI::kCampColour},
+    {CHAT_LOCAL, "Local", "Local", CChatUI::kLocalColour},
+    {CHAT_SYSTEM, "System", "Channel", CChatUI::kSystemColour},
+    {CHAT_WORLD, "World", "Channel", CChatUI::kWorldColour},
+    {CHAT_WHISPER_SENT, "SentTo", "SentTo", CChatUI::kToselfColour},
+    {CHAT_GM_CALL, "GMCall", "GMCall", CChatUI::kGMColour},
 };
 
 const KindLook* LookOf(uint8_t kind) {
-    for (const KindLook& look : kKinds)
+    for (const KindLook& look : kChatKinds)
         if (look.kind == kind) return &look;
     return nullptr;
 }
 
-const wchar_t* Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
+const wchar_t* LineText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 int32_t WidthOf(UI::GUIFont* font, const std::wstring& text) {
     return font && !text.empty() ? font->GetTextWidth(text.c_str()) : 0;
@@ -82,7 +73,7 @@ int32_t WidthOf(UI::GUIFont* font, const std::wstring& text) {
 std::wstring NamePlace(uint8_t kind) {
     if (kind == CHAT_WHISPER) return std::wstring();
     const KindLook* look = LookOf(kind);
-    return Text(look ? look->namePlace : "Channel");
+    return LineText(look ? look->namePlace : "Channel");
 }
 
 UI::GUIText* RowText(const UI::GUIListItem* row, size_t child) {
@@ -91,8 +82,8 @@ UI::GUIText* RowText(const UI::GUIListItem* row, size_t child) {
 
 }  // namespace
 
-void CChatUI::AddMessage(const std::wstring& text, int32_t speaker, uint8_t speakerLength, uint8_t addresseeLength,
-                         uint8_t kind, uint8_t bubbleStyle) {
+void CChatUI::AddMessage(const std::wstring& text, int32_t speaker, uint8_t speakerLength,
+                         uint8_t addresseeLength, uint8_t kind, uint8_t bubbleStyle) {
     if (!measuringText_) return;
     // The lengths come from the server: names never reach past the text.
     const size_t addressee = std::min<size_t>(addresseeLength, text.size());
@@ -100,7 +91,8 @@ void CChatUI::AddMessage(const std::wstring& text, int32_t speaker, uint8_t spea
     // Local speech floats over the speaker even while the local channel is switched off.
     if (kind == CHAT_LOCAL)
         if (CChatBubbleUI* bubbles = CChatBubbleUI::Find())
-            bubbles->AddBubble(text.substr(addressee), speaker, static_cast<uint8_t>(speakerUnits), bubbleStyle);
+            bubbles->AddBubble(text.substr(addressee), speaker, static_cast<uint8_t>(speakerUnits),
+                               bubbleStyle);
     if ((kind & receiveMask_) == 0) return;
     const KindLook* look = LookOf(kind);
     if (!look) return;
@@ -113,11 +105,11 @@ void CChatUI::AddMessage(const std::wstring& text, int32_t speaker, uint8_t spea
             return;
     std::wstring line;
     if (kind == CHAT_WHISPER)
-        line = speakerName + Text(look->prefix);
+        line = speakerName + LineText(look->prefix);
     else
-        line = Text(look->prefix) + (kind == CHAT_WHISPER_SENT ? addresseeName : speakerName);
+        line = LineText(look->prefix) + (kind == CHAT_WHISPER_SENT ? addresseeName : speakerName);
     line += rest;
-    if (kind == CHAT_GM_CALL) AddSystemLine(Text("Notice") + rest);
+    if (kind == CHAT_GM_CALL) AddSystemLine(LineText("Notice") + rest);
     WriteLogEntry(line);
     AddWrapped(line, colours_[look->colour], kind, kind == CHAT_WHISPER_SENT ? addresseeName : speakerName);
     if (kind == CHAT_WHISPER || kind == CHAT_SYSTEM) PlaySoundByIndex(kChatSound);
@@ -128,14 +120,15 @@ void CChatUI::WriteLogEntry(const std::wstring& line) {
     const auto now = static_cast<time_t>(platform::CalendarTime());
     std::tm at{};
     if (!localtime_r(&now, &at)) return;
-    std::fprintf(chatLogFile, "\n( %d-%d-%d %d:%d:%d )\n", at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour,
-                 at.tm_min, at.tm_sec);
+    std::fprintf(chatLogFile, "\n( %d-%d-%d %d:%d:%d )\n", at.tm_year + 1900, at.tm_mon + 1, at.tm_mday,
+                 at.tm_hour, at.tm_min, at.tm_sec);
     const std::string bytes = platform::WideToAnsiText(line);
     std::fwrite(bytes.data(), 1, bytes.size(), chatLogFile);
     std::fflush(chatLogFile);
 }
 
-void CChatUI::AddWrapped(const std::wstring& line, const Color& colour, uint8_t kind, const std::wstring& name) {
+void CChatUI::AddWrapped(const std::wstring& line, const Color& colour, uint8_t kind,
+                         const std::wstring& name) {
     const UI::GUIText* measurer = measuringText_.Get();
     const UI::GUIListBox* recent = recentList_.Get();
     if (!measurer || !recent) return;
@@ -145,7 +138,8 @@ void CChatUI::AddWrapped(const std::wstring& line, const Color& colour, uint8_t 
         const wchar_t alone[2] = {c, 0};
         return font ? font->GetTextWidth(alone) : 0;
     };
-    const std::vector<std::wstring> pieces = WrapText(line, width, measure, WidthOf(font, kIndent), kIndentChars);
+    const std::vector<std::wstring> pieces =
+        WrapText(line, width, measure, WidthOf(font, kIndent), kIndentChars);
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i == 0)
             AddChatLine(colour, kind, name, pieces[i]);
@@ -154,7 +148,8 @@ void CChatUI::AddWrapped(const std::wstring& line, const Color& colour, uint8_t 
     }
 }
 
-void CChatUI::AddChatLine(const Color& colour, uint8_t kind, const std::wstring& name, const std::wstring& line) {
+void CChatUI::AddChatLine(const Color& colour, uint8_t kind, const std::wstring& name,
+                          const std::wstring& line) {
     AddRecentRow(name, line, colour, kind);
     lastLine_ = ChatLine{line, name, colour, kind};
     pending_.push_back(lastLine_);
@@ -165,7 +160,8 @@ void CChatUI::AddChatLine(const Color& colour, uint8_t kind, const std::wstring&
     }
 }
 
-void CChatUI::AddRecentRow(const std::wstring& name, const std::wstring& line, const Color& colour, uint8_t kind) {
+void CChatUI::AddRecentRow(const std::wstring& name, const std::wstring& line, const Color& colour,
+                           uint8_t kind) {
     UI::GUIListBox* list = recentList_.Get();
     if (!list || !g_pGUIManager) return;
     AddRow(list, "T_ChatRecentFont", kRecentShadow, name, line, colour, kind);
@@ -175,7 +171,8 @@ void CChatUI::AddRecentRow(const std::wstring& name, const std::wstring& line, c
     g_pGUIManager->SetRebuild();
 }
 
-void CChatUI::AddHistoryRow(const std::wstring& name, const std::wstring& line, const Color& colour, uint8_t kind) {
+void CChatUI::AddHistoryRow(const std::wstring& name, const std::wstring& line, const Color& colour,
+                            uint8_t kind) {
     UI::GUIListBox* list = historyList_.Get();
     if (!list || !g_pGUIManager) return;
     if (list->GetItemCount() >= kMaxHistoryRows) list->RemoveItem(0);
@@ -213,7 +210,8 @@ UI::GUIListItem* CChatUI::AddRow(UI::GUIListBox* list, const char* lookName, con
     for (const auto& offset : kShadowOffsets) addText(offset[0], offset[1], width + offset[0], shadow, line);
     addText(0.0f, 0.0f, width, colour, line);
     const auto left = static_cast<float>(WidthOf(font, NamePlace(kind)));
-    UI::GUIText* region = addText(left, 0.0f, left + static_cast<float>(WidthOf(font, name) + 2), kClear, name);
+    UI::GUIText* region =
+        addText(left, 0.0f, left + static_cast<float>(WidthOf(font, name) + 2), kClear, name);
     region->SetResponseMouse(true);
     region->SetEventReceiver(this);
     g_pGUIManager->Scale(scale.x, scale.y);
@@ -250,7 +248,8 @@ std::vector<CChatUI::ChatLine> CChatUI::GetLines() const {
             const UI::GUIText* text = RowText(row, kLineChild);
             const UI::GUIText* name = RowText(row, kNameChild);
             if (!text || !name) continue;
-            lines.push_back(ChatLine{text->text, name->text, text->fontColor, static_cast<uint8_t>(row->userValue)});
+            lines.push_back(
+                ChatLine{text->text, name->text, text->fontColor, static_cast<uint8_t>(row->userValue)});
         }
     lines.insert(lines.end(), pending_.begin(), pending_.end());
     return lines;

@@ -25,11 +25,7 @@ constexpr float kStripHeight = 30.0f;
 // What is left of an alpha after many small steps is rounding, not a visible line.
 constexpr float kFadedAlpha = 1.0e-4f;
 
-// Indexes into the window's colours (the order Init takes them in).
-constexpr size_t kGMColour = 0;
-constexpr size_t kMonsterColour = 10;
-
-const wchar_t* Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
+const wchar_t* NoticeText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 UI::GUIText* StripPart(UI::GUIListBox* list, int32_t row, size_t part) {
     const UI::GUIListItem* item = list->GetItem(row);
@@ -85,7 +81,8 @@ void CChatUI::AddSystemLine(const std::wstring& text) {
         part->SetResponseMouse(false);
     };
     addText(UI::GUIRect{1.0f, kStripHeight + 1.0f, 1.0f, width + 1.0f}, kStripShadowColour);
-    addText(UI::GUIRect{0.0f, kStripHeight, 0.0f, width}, look ? look->fontColor : Color(1.0f, 1.0f, 1.0f, 1.0f));
+    addText(UI::GUIRect{0.0f, kStripHeight, 0.0f, width},
+            look ? look->fontColor : Color(1.0f, 1.0f, 1.0f, 1.0f));
     g_pGUIManager->Scale(scale.x, scale.y);
     list->UpdateRenderBuffer();
     g_pGUIManager->SetRebuild();
@@ -121,7 +118,8 @@ std::vector<std::wstring> CChatUI::GetSystemLines() const {
     return lines;
 }
 
-void CChatUI::AddMonsterMessage(uint16_t kind, uint16_t group, int32_t monster, int32_t place, int32_t minutes) {
+void CChatUI::AddMonsterMessage(uint16_t kind, uint16_t group, int32_t monster, int32_t place,
+                                int32_t minutes) {
     if ((kind & receiveMask_) == 0 || !measuringText_) return;
     TextTable* texts = TextTable::Instance();
     const std::wstring name = texts->GetQuestMonster(monster);
@@ -130,25 +128,28 @@ void CChatUI::AddMonsterMessage(uint16_t kind, uint16_t group, int32_t monster, 
     if (kind == CHAT_MONSTER_TALK) {
         const int32_t phrases = std::max(1, texts->GetMonsterTextCount(group));
         const int32_t phrase = 1 + sbase::RandGet(phrases, true);
-        line = Text("Monster") + name + L":" + texts->GetMonsterText(group, phrase);
+        line = NoticeText("Monster") + name + L":" + texts->GetMonsterText(group, phrase);
         colour = colours_[kMonsterColour];
     } else if (kind == CHAT_MONSTER_REFRESH) {
         const std::wstring where = texts->GetQuestRegion(place);
         const std::wstring sp = L" ";
         std::wstring notice;
         if (g_bLocaleZhCn && minutes > 0)
-            notice = name + sp + Text("WillBe") + sp + Number(minutes) + sp + Text("AfterTime") + sp + Text("At") +
-                     sp + where + sp + Text("Refresh");
+            notice = name + sp + NoticeText("WillBe") + sp + Number(minutes) + sp + NoticeText("AfterTime") +
+                     sp + NoticeText("At") + sp + where + sp + NoticeText("Refresh");
         else if (g_bLocaleZhCn)
-            notice = name + sp + Text("Already") + sp + Text("At") + sp + where + sp + Text("Refresh");
+            notice = name + sp + NoticeText("Already") + sp + NoticeText("At") + sp + where + sp +
+                     NoticeText("Refresh");
         else if (minutes > 0)
-            notice = name + sp + Text("Will") + sp + Text("Refresh") + sp + Text("At") + sp + where + sp +
-                     Number(minutes) + sp + Text(minutes == 1 ? "AfterTime" : "AfterTimes");
+            notice = name + sp + NoticeText("Will") + sp + NoticeText("Refresh") + sp + NoticeText("At") +
+                     sp + where + sp + Number(minutes) + sp +
+                     NoticeText(minutes == 1 ? "AfterTime" : "AfterTimes");
         else
-            notice = name + sp + Text("Already") + sp + Text("Refreshs") + sp + Text("At") + sp + where;
-        line = Text("System") + notice;
+            notice = name + sp + NoticeText("Already") + sp + NoticeText("Refreshs") + sp + NoticeText("At") +
+                     sp + where;
+        line = NoticeText("System") + notice;
         colour = colours_[kGMColour];
-        AddSystemLine(Text("Notice") + notice);
+        AddSystemLine(NoticeText("Notice") + notice);
     } else {
         return;
     }

@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/client_config.h"
 #include "core/main_window_procedure.h"
+#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
@@ -22,7 +23,6 @@
 #include "windows/chat_bubble_ui.h"
 #include "windows/chat_channel_request.h"
 #include "windows/special_msg_ui.h"
-#include "core/scene_registry.h"
 #include "world/player.h"
 
 namespace {
@@ -40,11 +40,11 @@ constexpr int32_t kFirstSwitchId = 180013;
 constexpr Color kHoveredName(0xD8 / 255.0f, 0x99 / 255.0f, 0.0f, 1.0f);
 constexpr Color kMenuName(1.0f, 1.0f, 0.0f, 1.0f);
 
-constexpr const char* kPopEntryNames[7] = {"ObjInfo",       "TeamInvite", "RequestTrade", "RequestFriend",
-                                           "MeetScret",     "CheckStall", "CheckGuild"};
+constexpr const char* kPopEntryNames[7] = {"ObjInfo",   "TeamInvite", "RequestTrade", "RequestFriend",
+                                           "MeetScret", "CheckStall", "CheckGuild"};
 constexpr const char* kSwitchNames[5] = {"NormalChannel", "CampChannel", "TeamChannel", "FactionChannel",
                                          "PrivateChannel"};
-constexpr const char* kChannelEntryNames[6] = {"WorldBtn", "NormalBtn", "CampBtn",
+constexpr const char* kChannelEntryNames[6] = {"WorldBtn", "NormalBtn",  "CampBtn",
                                                "TeamBtn",  "FactionBtn", "WhisperBtn"};
 
 struct ReceiveSwitch {
@@ -54,7 +54,7 @@ struct ReceiveSwitch {
 };
 // By element, from 180013 on.
 constexpr ReceiveSwitch kSwitches[5] = {
-    {CHAT_LOCAL, "LocalON", "LocalOff"},         {CHAT_CAMP, "CampOn", "CampOff"},
+    {CHAT_LOCAL, "LocalON", "LocalOff"},          {CHAT_CAMP, "CampOn", "CampOff"},
     {CHAT_TEAM, "ProcessionOn", "ProcessionOff"}, {CHAT_GUILD, "FactionOn", "FactionOff"},
     {CHAT_WHISPER, "PrivateOn", "PrivateOff"},
 };
@@ -63,8 +63,7 @@ UI::IGUIElement* Grandparent(UI::IGUIElement* element) {
     return element && element->parent ? element->parent->parent : nullptr;
 }
 
-const wchar_t* Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
-
+const wchar_t* WindowText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 }  // namespace
 
@@ -100,16 +99,16 @@ bool CChatUI::Child(UI::ElementRef<Element>& ref, UI::IGUIElement* parent, const
 
 bool CChatUI::Init() {
     if (!LoadLayout("ChatUI.xml", "EditWinUI")) return false;
-    if (!BindStrip() || !BindEdit() || !BindHistory() || !BindChannelList() || !BindPopMenu() || !BindRecent() ||
-        !BindButtons())
+    if (!BindStrip() || !BindEdit() || !BindHistory() || !BindChannelList() || !BindPopMenu() ||
+        !BindRecent() || !BindButtons())
         return false;
     if (CChatBubbleUI* bubbles = CChatBubbleUI::Find()) bubbles->ClearStaging();
     TakeColours();
     for (size_t i = 0; i < kRecentLines; ++i)
-        AddRecentRow(std::wstring(), std::wstring(), colours_[8], CHAT_SYSTEM);
+        AddRecentRow(std::wstring(), std::wstring(), colours_[kSystemColour], CHAT_SYSTEM);
     for (int32_t i = 0; i < 9; ++i) {
         const std::string key = "ChatNotice" + std::to_string(i);
-        AddHistoryRow(std::wstring(), Text(key.c_str()), colours_[8], CHAT_SYSTEM);
+        AddHistoryRow(std::wstring(), WindowText(key.c_str()), colours_[kSystemColour], CHAT_SYSTEM);
     }
     wordFilter_.Load();
     PrepareInput();
@@ -170,7 +169,8 @@ bool CChatUI::BindHistory() {
     if (!Child(scrollTop_, history, "ScrollBarBackground_Top") ||
         !Child(scrollMiddle_, history, "ScrollBarBackground_Middle") ||
         !Child(scrollBottom_, history, "ScrollBarBackground_Bottom") ||
-        !Child(historyList_, history, "HistoryMessageListBox") || !Child(pageUp_, history, "HistoryListBoxPgUpBtn") ||
+        !Child(historyList_, history, "HistoryMessageListBox") ||
+        !Child(pageUp_, history, "HistoryListBoxPgUpBtn") ||
         !Child(pageDown_, history, "HistoryListBoxPgDownBtn"))
         return false;
     history->SetIgnoreMouse(true);
@@ -261,11 +261,11 @@ bool CChatUI::BindButtons() {
 }
 
 void CChatUI::TakeColours() {
-    static constexpr const char* kColourTemplates[11] = {
-        "T_GMColor",   "T_WhisperColor", "T_ToselfColor", "T_TeamColor",  "T_GuildColor",   "T_CampColor",
-        "T_LocalColor", "T_WorldColor",  "T_SystemColor", "T_ItemsColor", "T_MonsterColor",
+    static constexpr const char* kColourTemplates[kColours] = {
+        "T_GMColor",    "T_WhisperColor", "T_ToselfColor", "T_TeamColor",  "T_GuildColor",   "T_CampColor",
+        "T_LocalColor", "T_WorldColor",   "T_SystemColor", "T_ItemsColor", "T_MonsterColor",
     };
-    for (size_t i = 0; i < 11; ++i) {
+    for (size_t i = 0; i < kColours; ++i) {
         colours_[i] = Color(1.0f, 1.0f, 1.0f, 1.0f);
         if (const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate(kColourTemplates[i]))
             colours_[i] = look->fontColor;
@@ -378,7 +378,7 @@ void CChatUI::OnReceiveSwitch(UI::GUICheckBox* box) {
     receiveMask_ = on ? static_cast<uint8_t>(receiveMask_ | change.bit)
                       : static_cast<uint8_t>(receiveMask_ & ~change.bit);
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
-        notices->AddMessage(PERSONAL_MSG_OTHER, Text(on ? change.on : change.off));
+        notices->AddMessage(PERSONAL_MSG_OTHER, WindowText(on ? change.on : change.off));
     auto request = MakeRequest<MsgTalkChannel>(MSG_TALK_CHANNEL);
     request.mask = receiveMask_;
     SendRequest(request);

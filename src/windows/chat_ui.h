@@ -50,6 +50,22 @@ public:
         uint8_t kind = 0;
     };
 
+    // The lines' colours, in the order Init takes them from the channel templates.
+    enum ColourIndex : size_t {
+        kGMColour,
+        kWhisperColour,
+        kToselfColour,
+        kTeamColour,
+        kGuildColour,
+        kCampColour,
+        kLocalColour,
+        kWorldColour,
+        kSystemColour,
+        kItemsColour,
+        kMonsterColour,
+        kColours,
+    };
+
     static constexpr uint8_t kSystemChannel = CHAT_SYSTEM;
     static constexpr int32_t kLineHeight = 20;
     static constexpr size_t kRecentLines = 3;
@@ -202,8 +218,9 @@ private:
     // Wraps a finished line to the recent list's width and adds its pieces.
     void AddWrapped(const std::wstring& line, const Color& colour, uint8_t kind, const std::wstring& name);
     void WriteLogEntry(const std::wstring& line);
-    UI::GUIListItem* AddRow(UI::GUIListBox* list, const char* look, const Color& shadow, const std::wstring& name,
-                            const std::wstring& line, const Color& colour, uint8_t kind);
+    UI::GUIListItem* AddRow(UI::GUIListBox* list, const char* look, const Color& shadow,
+                            const std::wstring& name, const std::wstring& line, const Color& colour,
+                            uint8_t kind);
     void AfterHistoryRow();
 
     // The window's elements, bound by Init.
@@ -251,7 +268,7 @@ private:
     std::vector<ChatLine> pending_;
     WordFilter wordFilter_;
     bool ready_ = false;
-    // The font colours of the channel templates, in the order of kColourTemplates.
-    Color colours_[11];
+    // The font colours of the channel templates.
+    Color colours_[kColours];
     std::wstring whisperName_;
 };

@@ -60,7 +60,8 @@ TEST_F(ChatGl, ChannelsInTheirColoursAHoveredNameAndBubbles) {
     Say(CHAT_GUILD, L"Dan", L"公会战今晚八点开始");
     Say(CHAT_WHISPER_SENT, L"Hero", L"on my way", 0, -1, L"Cid");
     Say(CHAT_GM_CALL, L"GM", L"服务器将于十分钟后维护");
-    Say(CHAT_LOCAL, L"Ann", L"The wolves of the northern forest grow bold; the guards ask every traveller for help.");
+    Say(CHAT_LOCAL, L"Ann",
+        L"The wolves of the northern forest grow bold; the guards ask every traveller for help.");
     Say(CHAT_LOCAL, L"Bob", L"走吧！", 1, 301);
     bubbles->Update();
     ASSERT_EQ(bubbles->GetBubbles().size(), 2u);
@@ -77,7 +78,8 @@ TEST_F(ChatGl, ChannelsInTheirColoursAHoveredNameAndBubbles) {
     ASSERT_NE(history, nullptr);
     UI::IGUIElement* name = nullptr;
     for (int32_t row = 0; row < history->GetItemCount(); ++row)
-        if (history->GetItem(row)->children.back()->GetText() == L"Bob") name = history->GetItem(row)->children.back();
+        if (history->GetItem(row)->children.back()->GetText() == L"Bob")
+            name = history->GetItem(row)->children.back();
     ASSERT_NE(name, nullptr);
     UI::GUIEvent hovered;
     hovered.caller = name;

@@ -50,7 +50,9 @@ std::wstring Msg(const char* key) { return TextTable::Instance()->GetMessage(key
 
 Color TemplateColour(const char* name) { return InterfaceMgr::GetInstance()->GetTemplate(name)->fontColor; }
 
-bool SameColour(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColour(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 // The chat from the content's layout on the login stage's screen, whose fonts measure as the
 // game's do, with the notice feed beside it and the relation window's enemy list.
@@ -95,8 +97,9 @@ protected:
     // A message as the server sends it: addressee, speaker, the separator and the words.
     void Say(uint8_t kind, const std::wstring& speaker, const std::wstring& words,
              const std::wstring& addressee = std::wstring()) {
-        chat->AddMessage(addressee + speaker + kSeparator + words, kSpeakerId, static_cast<uint8_t>(speaker.size()),
-                         static_cast<uint8_t>(addressee.size()), kind, 0);
+        chat->AddMessage(addressee + speaker + kSeparator + words, kSpeakerId,
+                         static_cast<uint8_t>(speaker.size()), static_cast<uint8_t>(addressee.size()), kind,
+                         0);
     }
     // The lines shown since the welcome lines.
     Lines Shown() const {
@@ -105,7 +108,9 @@ protected:
         for (size_t i = welcome; i < all.size(); ++i) lines.push_back(all[i].text);
         return lines;
     }
-    int32_t Width(const std::wstring& text) const { return text.empty() ? 0 : font->GetTextWidth(text.c_str()); }
+    int32_t Width(const std::wstring& text) const {
+        return text.empty() ? 0 : font->GetTextWidth(text.c_str());
+    }
     UI::GUIText* NameRegion(UI::GUIListBox* list, int32_t row) const {
         UI::GUIListItem* item = list->GetItem(row);
         return item ? dynamic_cast<UI::GUIText*>(item->children.back()) : nullptr;
@@ -138,7 +143,8 @@ TEST_F(ChatUITest, EntryShowsTheWelcomeLinesUnderThreeEmptyRecentRows) {
     EXPECT_EQ(welcome, 9u);
     EXPECT_EQ(chat->GetLines().front().text, Msg("ChatNotice0"));
     EXPECT_EQ(recent->GetItemCount(), 3);
-    for (const char* window : {"SystemMessageWin", "HistoryMessageWin", "RecentMessageWin", "EditWinUI", "BtnWin"})
+    for (const char* window :
+         {"SystemMessageWin", "HistoryMessageWin", "RecentMessageWin", "EditWinUI", "BtnWin"})
         EXPECT_TRUE(Find<UI::IGUIElement>(window)->visible) << window;
     EXPECT_FALSE(Find<UI::IGUIElement>("ChatPopMenu")->visible);
     EXPECT_FALSE(Find<UI::IGUIElement>("ChannelSelectWin")->visible);
@@ -183,7 +189,8 @@ TEST_F(ChatUITest, EachKindShowsItsPrefixColourAndClickableName) {
         EXPECT_EQ(region->relativeRect.left, Width(c.namePlace));
         EXPECT_EQ(region->relativeRect.Width(), Width(c.name) + 2);
     }
-    EXPECT_EQ(chat->GetSystemLines(), Lines{Msg("Notice") + said}) << "only the game master's call reaches the strip";
+    EXPECT_EQ(chat->GetSystemLines(), Lines{Msg("Notice") + said})
+        << "only the game master's call reaches the strip";
     Say(7, L"Ann", L"hi");
     Say(135, L"Ann", L"hi");
     EXPECT_EQ(chat->GetLastLine().kind, CHAT_GM_CALL) << "kinds outside the table show nothing";
@@ -206,8 +213,10 @@ TEST_F(ChatUITest, ReceiveSwitchesHideTheirChannelTellTheServerAndNeverTheAlways
         uint8_t mask;
         const char* notice;
     };
-    const Case cases[] = {{"NormalChannel", 0xED, "LocalOff"}, {"CampChannel", 0xE5, "CampOff"},
-                          {"FactionChannel", 0xE1, "FactionOff"}, {"PrivateChannel", 0xE0, "PrivateOff"},
+    const Case cases[] = {{"NormalChannel", 0xED, "LocalOff"},
+                          {"CampChannel", 0xE5, "CampOff"},
+                          {"FactionChannel", 0xE1, "FactionOff"},
+                          {"PrivateChannel", 0xE0, "PrivateOff"},
                           {"TeamChannel", 0xE2, "ProcessionOn"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -222,11 +231,13 @@ TEST_F(ChatUITest, EnemiesAreSilencedButOnTheWorldChannelAndInTheOwnEchoTheirLoc
     RelationRecord enemy{};
     std::snprintf(enemy.name, sizeof enemy.name, "Ann");
     CRelationUI::Find()->RefreshEnemies(enemy);
-    for (uint8_t kind : {CHAT_WHISPER, CHAT_TEAM, CHAT_LOCAL, CHAT_SYSTEM, CHAT_GM_CALL}) Say(kind, L"Ann", L"x");
+    for (uint8_t kind : {CHAT_WHISPER, CHAT_TEAM, CHAT_LOCAL, CHAT_SYSTEM, CHAT_GM_CALL})
+        Say(kind, L"Ann", L"x");
     Say(CHAT_LOCAL, L"ann", L"case");
     Say(CHAT_WORLD, L"Ann", L"world");
     Say(CHAT_WHISPER_SENT, L"Ann", L"echo", L"Bob");
-    EXPECT_EQ(Shown(), (Lines{Msg("Local") + L"ann" + kSeparator + L"case", Msg("World") + L"Ann" + kSeparator + L"world",
+    EXPECT_EQ(Shown(), (Lines{Msg("Local") + L"ann" + kSeparator + L"case",
+                              Msg("World") + L"Ann" + kSeparator + L"world",
                               Msg("SentTo") + L"Bob" + kSeparator + L"echo"}));
     const std::vector<CChatBubbleUI::ChatBubble>& bubbles = CChatBubbleUI::Find()->GetBubbles();
     ASSERT_EQ(bubbles.size(), 2u);
@@ -261,7 +272,8 @@ TEST_F(ChatUITest, NameLengthsPastTheTextAreCutToIt) {
 
 TEST_F(ChatUITest, LongLinesWrapToTheListIntoIndentedLinesWithoutNames) {
     std::wstring words;
-    while (Width(Msg("Local") + L"Ann" + kSeparator + words) <= 2 * static_cast<int32_t>(recent->relativeRect.Width()))
+    while (Width(Msg("Local") + L"Ann" + kSeparator + words) <=
+           2 * static_cast<int32_t>(recent->relativeRect.Width()))
         words += L"long words in chat ";
     words += L"\u4F60\u597D\u4E16\u754C";
     Say(CHAT_LOCAL, L"Ann", words);
@@ -362,7 +374,7 @@ TEST_F(ChatUITest, ANameLightsUpUnderTheMouseAndItsClickOpensTheMenuOnIt) {
         const char* name;
         bool enabled;
     };
-    const Entry entries[] = {{"ObjInfo", false},    {"TeamInvite", true}, {"RequestTrade", false},
+    const Entry entries[] = {{"ObjInfo", false},      {"TeamInvite", true}, {"RequestTrade", false},
                              {"RequestFriend", true}, {"MeetScret", true},  {"CheckStall", false},
                              {"CheckGuild", false}};
     for (const Entry& entry : entries) EXPECT_EQ(Find<UI::GUIButton>(entry.name)->IsEnable(), entry.enabled);
@@ -423,13 +435,16 @@ TEST_F(ChatUITest, MonsterNoticesTakeTheLocalesWordOrderAndAlsoReachTheStrip) {
         std::wstring notice;
     };
     const Case cases[] = {
-        {true, 5, wolf + L" " + Msg("WillBe") + L" 5 " + Msg("AfterTime") + L" " + Msg("At") + L" " + place + L" " +
-                      Msg("Refresh")},
+        {true, 5,
+         wolf + L" " + Msg("WillBe") + L" 5 " + Msg("AfterTime") + L" " + Msg("At") + L" " + place + L" " +
+             Msg("Refresh")},
         {true, 0, wolf + L" " + Msg("Already") + L" " + Msg("At") + L" " + place + L" " + Msg("Refresh")},
-        {false, 1, wolf + L" " + Msg("Will") + L" " + Msg("Refresh") + L" " + Msg("At") + L" " + place + L" 1 " +
-                       Msg("AfterTime")},
-        {false, 5, wolf + L" " + Msg("Will") + L" " + Msg("Refresh") + L" " + Msg("At") + L" " + place + L" 5 " +
-                       Msg("AfterTimes")},
+        {false, 1,
+         wolf + L" " + Msg("Will") + L" " + Msg("Refresh") + L" " + Msg("At") + L" " + place + L" 1 " +
+             Msg("AfterTime")},
+        {false, 5,
+         wolf + L" " + Msg("Will") + L" " + Msg("Refresh") + L" " + Msg("At") + L" " + place + L" 5 " +
+             Msg("AfterTimes")},
         {false, 0, wolf + L" " + Msg("Already") + L" " + Msg("Refreshs") + L" " + Msg("At") + L" " + place},
     };
     const bool locale = g_bLocaleZhCn;
@@ -446,7 +461,8 @@ TEST_F(ChatUITest, MonsterNoticesTakeTheLocalesWordOrderAndAlsoReachTheStrip) {
     }
     g_bLocaleZhCn = locale;
     chat->AddMonsterMessage(CHAT_MONSTER_TALK, 9, 101, 0, 0);
-    EXPECT_EQ(chat->GetLastLine().text, Msg("Monster") + wolf + L":" + TextTable::Instance()->GetMonsterText(9, 1))
+    EXPECT_EQ(chat->GetLastLine().text,
+              Msg("Monster") + wolf + L":" + TextTable::Instance()->GetMonsterText(9, 1))
         << "a group without phrases says its first";
     EXPECT_TRUE(SameColour(chat->GetLastLine().colour, TemplateColour("T_MonsterColor")));
     const size_t shown = chat->GetLines().size();
@@ -477,9 +493,11 @@ TEST_F(ChatUITest, TheLogTakesEachShownMessageWithItsLocalTime) {
         unsetenv("TZ");
     tzset();
     const std::string log = dir.Read("Histroy.log");
-    const std::string first = "\n( 2009-2-5 9:3:7 )\n" + platform::WideToAnsiText(Msg("World") + L"Ann\uFF1A\u4F60\u597D");
+    const std::string first =
+        "\n( 2009-2-5 9:3:7 )\n" + platform::WideToAnsiText(Msg("World") + L"Ann\uFF1A\u4F60\u597D");
     EXPECT_EQ(log.substr(0, first.size()), first);
-    EXPECT_NE(log.find("\n( 2009-2-5 9:3:7 )\n" + platform::WideToAnsiText(Msg("System"))), std::string::npos);
+    EXPECT_NE(log.find("\n( 2009-2-5 9:3:7 )\n" + platform::WideToAnsiText(Msg("System"))),
+              std::string::npos);
 }
 
 TEST(ChatUI, TheGameEndBannerClosesAnOpenLogAfterItsEntries) {

@@ -71,7 +71,8 @@ void LeaveGui(std::initializer_list<const char*> windows) {
 bool IsWelcome(const CChatUI::ChatLine& line) {
     if (line.kind != CHAT_SYSTEM || !line.name.empty()) return false;
     for (int i = 0; i < 9; ++i)
-        if (line.text == TextTable::Instance()->GetMessage(("ChatNotice" + std::to_string(i)).c_str())) return true;
+        if (line.text == TextTable::Instance()->GetMessage(("ChatNotice" + std::to_string(i)).c_str()))
+            return true;
     return false;
 }
 

@@ -28,8 +28,8 @@ using Bytes = std::vector<uint8_t>;
 using worldtest::Life;
 
 const worldtest::WindowLife kWindows[] = {
-    worldtest::ChatLife(), worldtest::NoticeFeedLife(),         Life<CRelationUI>(), Life<CRepQueUI>(),
-    Life<DesignateUI>(),         Life<CPersonalInfoUI>(), Life<ItemBagsUI>()};
+    worldtest::ChatLife(), worldtest::NoticeFeedLife(), Life<CRelationUI>(), Life<CRepQueUI>(),
+    Life<DesignateUI>(),   Life<CPersonalInfoUI>(),     Life<ItemBagsUI>()};
 
 class TitleQueueCasesTest : public worldtest::PumpCasesTest {
 protected:
@@ -328,7 +328,7 @@ TEST_F(TitleQueueCasesTest, TheRewardComesWhileTheResetRuns) {
     EXPECT_EQ(main->prestige, 65534);
     ASSERT_EQ(worldtest::SystemLines().size(), 1u);
     EXPECT_EQ(worldtest::SystemLines()[0], Message("Get") + L" 50" + Message("Silver") + L" 2" +
-                                                       Message("Gold") + L" 4" + Message("Prestige") + L" !");
+                                               Message("Gold") + L" 4" + Message("Prestige") + L" !");
 
     // An unknown item gives nothing but the purses; prestige stops at its top.
     Receive(peer::RepetitionReward({.itemId = 999999, .count = 1}, 1, 0, 9));

@@ -142,17 +142,18 @@ CELLS = {
     "intone_back": (0, 448, 208, 24, 1),
     "intone_fill": (0, 436, 200, 12, 1),
     # The chat: the history's scroll background, its paging and jump buttons, the edit line's
-    # back, caret mark and whisper partition, and the channel label.
-    "chat_scroll_top": (320, 96, 16, 8, 1),
-    "chat_scroll_middle": (336, 96, 16, 4, 1),
-    "chat_scroll_bottom": (352, 96, 16, 8, 1),
-    "chat_page_up": (368, 96, 23, 21, 4),
-    "chat_page_down": (392, 96, 23, 21, 4),
-    "chat_jump": (416, 96, 23, 21, 4),
-    "chat_edit_back": (464, 96, 1, 24, 1),
-    "chat_cursor_back": (468, 96, 18, 18, 1),
-    "chat_partition": (488, 96, 4, 20, 1),
-    "chat_label": (496, 96, 44, 24, 4),
+    # back, caret mark and whisper partition, and the channel label; right of x 420 and below
+    # y 128, clear of the list rows' and edits' images, which reach past their cells.
+    "chat_scroll_top": (492, 140, 16, 8, 1),
+    "chat_scroll_middle": (492, 150, 16, 4, 1),
+    "chat_scroll_bottom": (492, 156, 16, 8, 1),
+    "chat_page_up": (420, 140, 23, 21, 4),
+    "chat_page_down": (444, 140, 23, 21, 4),
+    "chat_jump": (468, 140, 23, 21, 4),
+    "chat_edit_back": (512, 140, 1, 24, 1),
+    "chat_cursor_back": (516, 140, 18, 18, 1),
+    "chat_partition": (536, 140, 4, 20, 1),
+    "chat_label": (588, 128, 44, 24, 4),
     # The speech bubbles' frame: 4-pixel corners and edges around a one-pixel body, the body
     # of style 1 apart, and the tail under the frame.
     "bubble_top_left": (78, 410, 4, 4, 1),
