@@ -59,7 +59,7 @@ private:
     std::string path_;
 };
 
-// 64 chat lines of 100 characters from the same pieces as the words.
+// 64 chat lines of 100 characters made as the words are.
 std::vector<std::wstring> ChatLines() {
     std::vector<std::wstring> lines;
     unsigned seed = 99;

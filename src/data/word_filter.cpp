@@ -1,6 +1,7 @@
 #include "data/word_filter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 

@@ -196,8 +196,8 @@ bool CSpecialMsgUI::OnEvent(UI::GUIEvent* event) {
             }
             break;
         case UI::TextClicked:
-            // A click on a name opens the chat's menu for it above the line; a click beside the
-            // names closes the chat's menus.
+            // A click on a writer's name opens the chat's menu on it; beside the names it closes
+            // the chat's menus.
             if (CChatUI* chat = CChatUI::Find(); chat && IsWorldLine(caller)) {
                 if (caller->IsTextEmpty()) {
                     chat->HidePopupMenus();

@@ -17,9 +17,9 @@ namespace {
 // ideographs (two share their lead byte), three letters and a digit.
 const wchar_t kAlphabet[] = L"坏蛋笨瓜abx1";
 
-class Pieces {
+class RandomText {
 public:
-    explicit Pieces(uint32_t seed) : random_(seed) {
+    explicit RandomText(uint32_t seed) : random_(seed) {
         for (const wchar_t* c = kAlphabet; *c; ++c) characters_.push_back(platform::WideToAnsiText({c, 1}));
     }
     uint32_t Below(uint32_t n) { return random_() % n; }
@@ -64,7 +64,7 @@ TEST(WordFilterOracle, EqualsTheLiteralSearchOnFixedSeedLines) {
     testsupport::ScopedTempDir dir;
     constexpr int kLists = 500;
     constexpr int kLinesPerList = 200;
-    Pieces pieces(20090205);
+    RandomText random(20090205);
     int starred = 0;
     for (int list = 0; list < kLists; ++list) {
         WordFilter fast;
@@ -73,13 +73,13 @@ TEST(WordFilterOracle, EqualsTheLiteralSearchOnFixedSeedLines) {
         const int files = list % 10 == 0 ? 2 : 1;
         for (int file = 0; file < files; ++file) {
             std::string words;
-            const uint32_t count = 1 + pieces.Below(8);
-            for (uint32_t i = 0; i < count; ++i) words += pieces.Word() + (i % 2 ? "\r\n" : " ");
+            const uint32_t count = 1 + random.Below(8);
+            for (uint32_t i = 0; i < count; ++i) words += random.Word() + (i % 2 ? "\r\n" : " ");
             dir.Write("Filter.dat", words);
             ASSERT_EQ(fast.ReadWords("Filter.dat"), literal.ReadWords("Filter.dat")) << words;
         }
         for (int i = 0; i < kLinesPerList; ++i) {
-            const std::string line = pieces.Line();
+            const std::string line = random.Line();
             const std::string expected = literal.Filter(line);
             ASSERT_EQ(fast.Filter(line), expected) << "list " << list << " line " << i << ": " << line;
             if (expected != line) ++starred;

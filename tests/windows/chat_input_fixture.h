@@ -2,21 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/application.h"
+#include "core/main_module.h"
+#include "core/scene_registry.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
+#include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "support/temp_dir.h"
+#include "ui/gui_edit.h"
+#include "ui/gui_event.h"
+#include "ui/igui_manager.h"
 #include "windows/chat_ui.h"
-
-class CPlayer;
-
-namespace UI {
-class GUIEdit;
-class IGUIElement;
-}  // namespace UI
+#include "world/player.h"
 
 // The chat window from the content's layout on the login stage's screen, with the main player
 // "Hero" (server id 7) in the scene, requests caught by an in-memory connection and the
@@ -46,3 +48,63 @@ protected:
     CChatUI* chat = nullptr;
     CPlayer* hero = nullptr;
 };
+
+inline void ChatInputTest::SetUp() {
+    screen.Open(dir.path(), LoginStageScreen::Scripts::On);
+    if (HasFatalFailure()) return;
+    platform::SetClockSource(&clock);
+    clock.Set(100000);
+    CChatUI::Throttle() = CChatUI::SendThrottle{};
+    g_pNetClient = &net;
+    hero = GetMainModule().registry.AddPlayer(kHeroId, "Hero", 0.0f, 0.0f, 1);
+    MainPlayer = hero;
+    g_nMainPlayerID = kHeroId;
+    chat = CChatUI::GetInstance();
+    ASSERT_TRUE(chat->Init());
+}
+
+inline void ChatInputTest::TearDown() {
+    CChatUI::DestroyInstance();
+    GetMainModule().registry.ReleaseAll();
+    MainPlayer = nullptr;
+    g_nMainPlayerID = 0;
+    g_pNetClient = nullptr;
+    platform::SetClockSource(nullptr);
+    screen.Close();
+}
+
+inline UI::IGUIElement* ChatInputTest::Element(int32_t id) const {
+    return g_pGUIManager->GetElementById(id, true);
+}
+
+inline UI::GUIEdit* ChatInputTest::Edit(int32_t id) const { return dynamic_cast<UI::GUIEdit*>(Element(id)); }
+
+inline bool ChatInputTest::Click(int32_t id) {
+    UI::GUIEvent event;
+    event.type = UI::GUIEventGUI;
+    event.guiKind = UI::Clicked;
+    event.caller = Element(id);
+    return chat->OnEvent(&event);
+}
+
+inline void ChatInputTest::Say(const std::wstring& text) {
+    UI::GUIEdit* edit = Edit(chat->IsWhisperMode() ? 180024 : 180012);
+    edit->SetText(text.c_str());
+    Click(180022);
+}
+
+inline std::vector<std::wstring> ChatInputTest::LineTexts() const {
+    std::vector<std::wstring> texts;
+    for (const CChatUI::ChatLine& line : chat->GetLines()) texts.push_back(line.text);
+    return texts;
+}
+
+inline std::vector<std::vector<unsigned char>> ChatInputTest::Sent(uint16_t type) const {
+    std::vector<std::vector<unsigned char>> found;
+    for (const auto& record : net.sent) {
+        uint16_t recordType = 0;
+        if (record.size() >= 4) std::memcpy(&recordType, record.data() + 2, 2);
+        if (recordType == type) found.push_back(record);
+    }
+    return found;
+}

@@ -388,8 +388,6 @@ MESSAGES = [
     ("Refresh", "出现"),
     ("Refreshs", "出现了"),
     ("Will", "将"),
-    # the chat line of a send that came too soon after the last one
-    ("Delay", "你说话太快了，请稍后再发。"),
     # the team window: a clicked member who is not in view
     ("TeamateOutside", "该队友不在视野范围内。"),
     # master and apprentice: the strip's refusals, the invitation's notices, the abandon button
@@ -417,6 +415,8 @@ MESSAGES = [
     ("Prentice_AbandonPrentice", "您已经解除了与徒弟的关系："),
     ("Prentice_BeAbandonedByMaster", "您的师父解除了与您的师徒关系。"),
     ("Prentice_BeAbandonedByPrentice", "解除了与您的师徒关系。"),
+    # the chat line of a send that came too soon after the last one
+    ("Delay", "你说话太快了，请稍后再发。"),
 ]
 
 # EquipDescription.dat, the item tooltip's words: binding, requirements, prices, the attribute
