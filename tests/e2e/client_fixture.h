@@ -81,6 +81,13 @@ protected:
     // the smith and clicks him; returns once the talk is answered and his warehouse's size has
     // arrived.
     void ReachTheSmithsWarehouse();
+    // The chat play on map 1: the objects scenario's Trader (player 300) stands in view with the
+    // wolf, the monsters and the NPC about; the peer greets on the world and game-master
+    // channels, lists an enemy who then speaks, sends a line whose name lengths run past its text
+    // and the dungeon team in its three states, led by the player; it echoes the player's lines,
+    // the Trader answering the first locally and in a whisper, and answers the requests around
+    // him. Returns once the Trader stands in view and the greeting has arrived.
+    void ReachTheWorldWithChat();
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -148,6 +155,8 @@ protected:
     const peer::StorageFunScenario* StorageFun() const {
         return sequence_ ? &sequence_->StorageFun() : nullptr;
     }
+    // The chat play's counts and faults; null before the start.
+    const peer::ChatScenario* Chat() const { return sequence_ ? &sequence_->Chat() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

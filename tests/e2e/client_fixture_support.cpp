@@ -247,6 +247,22 @@ void ClientFixture::ReachTheWorldWithStatusPlay() {
     }));
 }
 
+void ClientFixture::ReachTheWorldWithChat() {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.mapIndex = 1;
+    settings.monsterName = "wolf";
+    settings.npcName = "npc_smith";
+    settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    settings.chat = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    // The greeting ends by making the player the dungeon team's leader.
+    ASSERT_TRUE(WaitUntil("the Trader in view and the greeting", [] {
+        return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::kScenarioPlayerId)) !=
+                   nullptr &&
+               MainPlayer != nullptr && MainPlayer->dungeonTeam.leader == 1;
+    }));
+}
+
 void ClientFixture::TearDown() {
     // The next test's client starts as a new process would.
     if (started_) ResetClientState();

@@ -148,6 +148,7 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--late-pings", "10"},
         {"--skills", "1"},
         {"--status", "yes"},
+        {"--chat", "1"},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

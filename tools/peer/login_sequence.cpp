@@ -33,7 +33,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
       npcQuests_(settings_.npcQuests),
       items_(settings_.items),
       skills_(settings_.skills),
-      status_(settings_.statusPlay) {}
+      status_(settings_.statusPlay),
+      chat_(settings_.chat) {}
 
 void LoginSequence::Install(PeerServer& server) {
     server_ = &server;
@@ -62,6 +63,7 @@ void LoginSequence::Install(PeerServer& server) {
     skills_.Install(server);
     status_.Install(server);
     trade_.Install(server);
+    chat_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
     fight_.OnKill([this](Link& link) {
         npcQuests_.OnKill(link);
@@ -381,10 +383,13 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
             link.Send(message);
     status_.Begin(link, p, settings_.objects.has_value());
     trade_.Begin(link, p);
+    chat_.Begin(link, p);
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
     Session* session = GameSession(link);
+    // The chat play reads every line of the world strictly and answers it itself.
+    if (chat_.On() && session && session->player) return chat_.OnTalk(link, request);
     if (!session || !session->player || !ReadTalk(request)) {
         Log("game: chat line outside the world or malformed; ignored");
         return;
@@ -419,6 +424,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         skills_.Forget(connection);
         status_.Forget(connection);
         trade_.Forget(connection);
+        chat_.Forget(connection);
     }
 }
 

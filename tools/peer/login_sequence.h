@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "peer/chat_scenario.h"
 #include "peer/fight_scenario.h"
 #include "peer/item_scenario.h"
 #include "peer/monster_departure.h"
@@ -73,6 +74,8 @@ public:
     // The NPC's warehouse and its scripted function, with the NPC's talk and quests.
     const StorageFunScenario& StorageFun() const { return storageFun_; }
     const TradeScenario& TradePlay() const { return trade_; }
+    // The chat and social play around the Trader: its counts and faults.
+    const ChatScenario& Chat() const { return chat_; }
 
 private:
     struct Session {
@@ -119,6 +122,7 @@ private:
     StatusScenario status_;
     StorageFunScenario storageFun_{settings_.npcQuests};
     TradeScenario trade_{settings_.tradePlay};
+    ChatScenario chat_;
 };
 
 }  // namespace peer

@@ -68,7 +68,7 @@ constexpr const char* kScenarioOptions[] = {
     "login-result",  "version",        "queue",  "note",       "servers",     "hand-over",
     "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
     "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
-    "items",         "skills",         "status"};
+    "items",         "skills",         "status", "chat"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -183,6 +183,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if ((ok = value == "on" || value == "off")) s->statusPlay = value == "on";
     } else if (name == "trade") {
         if ((ok = value == "on" || value == "off")) s->tradePlay = value == "on";
+    } else if (name == "chat") {
+        if ((ok = value == "on" || value == "off")) s->chat = value == "on";
     } else {
         *error = "unknown option --" + name;
         return false;

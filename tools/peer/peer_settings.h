@@ -66,6 +66,7 @@ struct PeerSettings {
     bool skills = false;      // the fight's opening tells the skill lists; learning answered; foes placed
     bool statusPlay = false;  // titles, the target's data and its menu answered
     bool tradePlay = false;   // the Trader trades with the player; corpses are looted
+    bool chat = false;        // chat lines checked and answered, the social requests around the Trader
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -85,6 +86,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --items off|forge-works|forge-fails   --skills on|off (with --fight)
 //   --status on|off
 //   --trade on|off
+//   --chat on|off
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,
