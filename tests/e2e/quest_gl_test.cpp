@@ -103,8 +103,8 @@ protected:
 };
 
 // The smith's talk offers the quest once his data arrived, and its line asks for the quest's
-// view, which opens the dialogue. The hand-in dialogue is opened in-process as the talk's
-// hand-in line is to open it; everything else the player does is clicks and keys.
+// view, which opens the dialogue; his talk after the kill offers the hand-in. Everything the
+// player does is clicks and keys.
 TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     const peer::PeerSettings settings = Settings();
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
@@ -182,8 +182,14 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
 
     // The hand-in beside the smith: the second reward clicked, then the complete button.
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
-    view->SetCompleteQuest(QuestManager::Instance()->GetQuest(NpcQuestScenario::kSmithQuest));
-    view->Show(true);
+    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(2));
+    const std::vector<NpcTalkOption>& handIns = NPCTalkUI::Find()->GetOptions();
+    const auto handIn = std::find_if(handIns.begin(), handIns.end(), [](const NpcTalkOption& option) {
+        return option.kind == NPC_FUNCTION_QUEST_HAND_IN && option.questId == NpcQuestScenario::kSmithQuest;
+    });
+    ASSERT_NE(handIn, handIns.end());
+    Click(ById(NPCTalkUI::kFirstLine + static_cast<int32_t>(handIn - handIns.begin())));
+    ASSERT_TRUE(WaitUntil("the hand-in dialogue", [&] { return view->IsShown(); }));
     Frames(2);
     const int swords = CountInBags(NpcQuestScenario::kSecondRewardItem);
     Click(ById(QuestViewUI::kFirstReward + kSecondReward));
