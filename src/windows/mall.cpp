@@ -80,12 +80,8 @@ void CMall::Toggle() {
         requested_ = true;
         return;
     }
-    if (!IsShown()) {
-        RefreshBalance();
-        Show(true);
-    } else {
-        Show(false);
-    }
+    if (!IsShown()) RefreshBalance();
+    GameWindowBase::Toggle();
 }
 
 void CMall::RefreshBalance() { balanceText_ = std::to_wstring(MainPlayer ? MainPlayer->bijou : 0); }
