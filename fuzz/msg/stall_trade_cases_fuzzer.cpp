@@ -163,12 +163,12 @@ void CheckTrader(const CPlayer& player) {
 
 void CheckMall() {
     const CMall& mall = *CMall::Find();
-    for (const CMall::Page* page : {&mall.lastItemPage, &mall.lastAssociationPage})
-        if (page->category >= CMall::kCategories ||
-            page->goods.size() > static_cast<size_t>(CMall::kPageGoods))
-            __builtin_trap();
-    if (mall.lastBought.category >= CMall::kCategories || mall.lastBought.index >= CMall::kPageGoods)
+    if (mall.lastAssociationPage.category >= CMall::kCategories ||
+        mall.lastAssociationPage.goods.size() > static_cast<size_t>(CMall::kPageGoods))
         __builtin_trap();
+    if (mall.GetCatalogue().size() > static_cast<size_t>(CMall::kCategories)) __builtin_trap();
+    for (const auto& page : mall.GetCatalogue())
+        if (page.size() > static_cast<size_t>(CMall::kPageGoods)) __builtin_trap();
     if (mall.discounts.size() > 255) __builtin_trap();
 }
 

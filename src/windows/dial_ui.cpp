@@ -1,21 +1,34 @@
 #include "windows/dial_ui.h"
 
 #include "core/scene_registry.h"
+#include "data/item_base.h"
 #include "data/item_manager.h"
+#include "data/text_table.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
+#include "sbase/data_root.h"
 #include "sbase/log.h"
+#include "windows/chat_ui.h"
 #include "windows/item_bags_ui.h"
 #include "world/bag.h"
 #include "world/player.h"
 
 namespace {
 
+void SystemLine(const char* key) {
+    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(TextTable::Instance()->GetMessage(key));
+}
+
 void RefreshBags() {
     if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
 }
 
 }  // namespace
+
+bool CDialUI::Init() {
+    prizeList_ = ReadDialPrizes(sbase::GetLocalizationRoot() + "/Settings/Sys/dial.ini");
+    return true;
+}
 
 ItemRecord* CDialUI::BagRecord(int32_t flatSlot) {
     if (MainPlayer == nullptr || flatSlot < 0 || flatSlot >= kBagSlots) return nullptr;
@@ -44,12 +57,14 @@ void CDialUI::Start(int32_t addItemId, const std::array<ItemData, kPrizes>& priz
         if (items != nullptr) items->CreateItem(&prizes[i], &prizes_[i]);
     }
     addItemId_ = addItemId;
-    addsLeft_ = addItemId != 0 ? 2 : 0;
+    SetAdds(addItemId != 0 ? 2 : 0);
     dialSlot_ = dialSlot;
     PlaceDialItem();
     RefreshBags();
     wonPrize_ = nullptr;
     running_ = false;
+    highlight_ = kNoHighlight;
+    litSlots_.clear();
     Show(true);
 }
 
@@ -66,6 +81,10 @@ bool CDialUI::PutItem(int32_t winningSlot, uint8_t dialSlot) {
     winningSlot_ = winningSlot;
     wonPrize_ = &prizes_[static_cast<size_t>(winningSlot)];
     running_ = true;
+    iv_ = kSlowest;
+    dialState_ = DialAccelerating;
+    runNum_ = 0;
+    highlight_ = kNoHighlight;
     return true;
 }
 
@@ -78,13 +97,14 @@ void CDialUI::TakeBackItem() {
     dialSlot_ = kNoSlot;
 }
 
+void CDialUI::ReleaseLocks() {
+    for (uint8_t flatSlot : {boxSlot_, keySlot_})
+        if (ItemRecord* item = BagRecord(flatSlot); item != nullptr && item->state == ITEM_ON_DIAL)
+            item->state = ITEM_FREE;
+}
+
 void CDialUI::ReturnItem() {
-    ItemRecord* box = BagRecord(boxSlot_);
-    ItemRecord* key = BagRecord(keySlot_);
-    if (box != nullptr && key != nullptr) {
-        box->state = ITEM_FREE;
-        key->state = ITEM_FREE;
-    }
+    ReleaseLocks();
     if (ItemRecord* slot = BagRecord(dialSlot_)) *slot = prizes_[kReturnPrize];
     RefreshBags();
     boxSlot_ = kNoSlot;
@@ -103,6 +123,120 @@ bool CDialUI::ConsumeBagItem(int32_t bag, int32_t slot, int32_t count) {
         item->state = ITEM_FREE;
     }
     return true;
+}
+
+void CDialUI::AdvanceHighlight() { highlight_ = highlight_ >= kRingSlots - 1 ? 0 : highlight_ + 1; }
+
+void CDialUI::UpdatePerStep() {
+    if (!running_) return;
+    ++runNum_;
+    if (runNum_ % (16 - 2 * iv_) != 0) return;
+    AdvanceHighlight();
+    if (dialState_ == DialAccelerating) {
+        if (iv_ < kFastest)
+            ++iv_;
+        else
+            dialState_ = DialFullSpeed;
+    } else if (dialState_ == DialSlowing) {
+        if (iv_ > kSlowest) {
+            --iv_;
+        } else {
+            runNum_ = 0;
+            dialState_ = DialIdle;
+            litSlots_.insert(highlight_);
+            SendClaim();
+            return;
+        }
+    }
+    if ((dialState_ == DialIdle || dialState_ == DialFullSpeed) && runNum_ > 2 * winningSlot_ + 174)
+        dialState_ = DialSlowing;
+}
+
+void CDialUI::Stop() {
+    runNum_ = 0;
+    dialState_ = DialIdle;
+    highlight_ = winningSlot_;
+    litSlots_.insert(winningSlot_);
+    SendClaim();
+}
+
+bool CDialUI::SendOperation(uint8_t operation) {
+    MsgGoldBox request = MakeRequest<MsgGoldBox>(MSG_GOLD_BOX);
+    request.operation = operation;
+    request.boxItemId = boxItemId_;
+    request.boxSlot = boxSlot_;
+    return SendRequest(request);
+}
+
+void CDialUI::SetAdds(int32_t adds) { addsLeft_ = adds >= 0 && adds <= 2 ? adds : 0; }
+
+bool CDialUI::SendAddItem() {
+    if (addItemId_ == 0 || addItemId_ == -1 || addsLeft_ <= 0 || MainPlayer == nullptr) {
+        SystemLine("DialAddedLose");
+        return false;
+    }
+    if (MainPlayer->CountFreeBagSlots() == 0) {
+        SystemLine("DialFull");
+        return false;
+    }
+    for (int32_t flatSlot = 0; flatSlot < kBagSlots; ++flatSlot) {
+        ItemRecord* item = BagRecord(flatSlot);
+        if (item == nullptr || item->base == nullptr || item->state != ITEM_FREE ||
+            item->base->id != addItemId_)
+            continue;
+        item->state = ITEM_ON_DIAL;
+        SendOperation(GOLD_BOX_ADD);
+        SetAdds(addsLeft_ - 1);
+        return true;
+    }
+    SystemLine("DialAddedLose");
+    return false;
+}
+
+bool CDialUI::Spin() {
+    if (spinRequested_) return false;
+    spinRequested_ = true;
+    return SendOperation(GOLD_BOX_SPIN);
+}
+
+void CDialUI::Close() {
+    if (running_)
+        Stop();
+    else if (!spinRequested_)
+        SendOperation(GOLD_BOX_CLOSE);
+    spinRequested_ = false;
+    ReleaseLocks();
+    boxKind_ = -1;
+    boxItemId_ = 0;
+    boxSlot_ = kNoSlot;
+    keySlot_ = kNoSlot;
+    runNum_ = 0;
+    dialState_ = DialIdle;
+    highlight_ = kNoHighlight;
+    Show(false);
+}
+
+CDialUI::BoxOpening CDialUI::OpenBox(int32_t bag, int32_t slot) {
+    ItemRecord* box = MainPlayer != nullptr ? MainPlayer->GetBagItem(bag, slot) : nullptr;
+    if (box == nullptr || box->base == nullptr || box->base->goldBoxIdx == -1) return BoxOpening::NoKey;
+    if (IsShown() && running_) return BoxOpening::Running;
+    if (MainPlayer->CountFreeBagSlots() == 0) return BoxOpening::BagsFull;
+    const int32_t kind = box->base->goldBoxIdx;
+    if (kind < 1) return BoxOpening::NoKey;
+    for (int32_t flatSlot = 0; flatSlot < kBagSlots; ++flatSlot) {
+        ItemRecord* key = BagRecord(flatSlot);
+        if (key == nullptr || key == box || key->base == nullptr || key->state != ITEM_FREE ||
+            key->base->key != kind)
+            continue;
+        key->state = ITEM_ON_DIAL;
+        box->state = ITEM_ON_DIAL;
+        RecordBox(box->base->id, kind, static_cast<uint8_t>(bag * Bag::kSlots + slot),
+                  static_cast<uint8_t>(flatSlot));
+        spinRequested_ = false;
+        SendOperation(GOLD_BOX_OPEN);
+        return BoxOpening::Opened;
+    }
+    return BoxOpening::NoKey;
 }
 
 bool CDialUI::SendClaim() {

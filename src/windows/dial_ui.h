@@ -2,10 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 
 #include "data/item_data.h"
 #include "data/item_record.h"
 #include "msg/gold_box_request.h"
+#include "windows/dial_prizes.h"
 #include "windows/game_window_base.h"
 
 // The prize dial. Its layout, spin and buttons come with the window's own work; until then it
@@ -22,6 +24,37 @@ public:
     static constexpr uint8_t kNoSlot = 255;
     // The item that stands in the bag slot the dial occupies.
     static constexpr int32_t kDialItemId = 4430;
+
+    // Reads the static prize list, which the dial keeps by ItemID.
+    bool Init() override;
+    const std::map<int32_t, DialPrize>& GetPrizeList() const { return prizeList_; }
+
+    // How the highlight runs: idle, speeding up, at full speed, slowing down.
+    enum DialState : int32_t { DialIdle = 0, DialAccelerating = 1, DialFullSpeed = 2, DialSlowing = 3 };
+    // The highlight's slower and faster speeds; it moves every 16 - 2 x speed steps.
+    static constexpr int32_t kSlowest = 1;
+    static constexpr int32_t kFastest = 7;
+    // No ring slot lit: the return slot's frame shows instead.
+    static constexpr int32_t kNoHighlight = 16;
+
+    // Why a prize box in the bags did not open on the dial; Opened when the request went out.
+    enum class BoxOpening { Opened, Running, BagsFull, NoKey };
+    // A prize box of the bags opened on the dial: its key of the box's kind is looked up and both
+    // are locked with their slots remembered, and the server is asked to open it.
+    BoxOpening OpenBox(int32_t bag, int32_t slot);
+    // One interface step of the spin while it runs.
+    void UpdatePerStep() override;
+    // The spin stopped by hand: the winning slot stays lit and the claim goes out.
+    void Stop();
+    // The adds left, 0 to 2 (anything else counts as 0).
+    void SetAdds(int32_t adds);
+    // An add item of the bags buys one more spin; without room, item or adds the chat says why.
+    bool SendAddItem();
+    // The player asks for a spin.
+    bool Spin();
+    // The dial closed: a running spin is claimed, an unspun dial given back; the box and key are
+    // free again and the spin forgotten.
+    void Close();
 
     // The bags window opened a dial item: its id and dial kind, its bag slot and the key's.
     void RecordBox(int32_t itemId, int32_t kind, uint8_t boxSlot, uint8_t keySlot);
@@ -52,6 +85,13 @@ public:
     int32_t GetWinningSlot() const { return winningSlot_; }
     const ItemRecord* GetWonPrize() const { return wonPrize_; }
     bool IsRunning() const { return running_; }
+    int32_t GetRunNum() const { return runNum_; }
+    int32_t GetSpeed() const { return iv_; }
+    int32_t GetDialState() const { return dialState_; }
+    int32_t GetHighlight() const { return highlight_; }
+    bool IsLit(int32_t slot) const { return litSlots_.count(slot) != 0; }
+    uint8_t GetBoxSlot() const { return boxSlot_; }
+    uint8_t GetKeySlot() const { return keySlot_; }
 
 private:
     friend class GameWindowOf<CDialUI>;
@@ -61,7 +101,13 @@ private:
     static ItemRecord* BagRecord(int32_t flatSlot);
     // The dial item into the dial slot, when the tables know it.
     void PlaceDialItem();
+    // The next ring slot lit; the one left goes out unless it was won.
+    void AdvanceHighlight();
+    bool SendOperation(uint8_t operation);
+    // The box and the key each return to free, whichever of the two is remembered.
+    void ReleaseLocks();
 
+    std::map<int32_t, DialPrize> prizeList_;
     std::array<ItemRecord, kPrizes> prizes_{};
     int32_t addItemId_ = -1;
     int32_t addsLeft_ = 2;
@@ -73,5 +119,11 @@ private:
     int32_t winningSlot_ = 0;
     const ItemRecord* wonPrize_ = nullptr;
     bool running_ = false;
+    int32_t runNum_ = 0;
+    int32_t iv_ = kSlowest;
+    int32_t dialState_ = DialIdle;
+    int32_t highlight_ = kNoHighlight;
+    std::set<int32_t> litSlots_;
+    bool spinRequested_ = false;
     std::optional<MsgGoldBox> lastClaim_;
 };

@@ -16,12 +16,14 @@
 #include "msg/storage_item_request.h"
 #include "msg/trade_add_item_request.h"
 #include "ui/gui_button.h"
+#include "windows/dial_ui.h"
 #include "windows/equip_forge_ui.h"
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_counter_ui.h"
 #include "windows/message_box_ui.h"
 #include "windows/npc_trade_ui.h"
+#include "windows/special_msg_ui.h"
 #include "windows/storage_ui.h"
 #include "windows/trade_ui.h"
 #include "world/player.h"
@@ -231,6 +233,26 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
     return true;
 }
 
+void ItemBagsUI::OpenPrizeBox(int32_t kind, int32_t bag, int32_t slot) {
+    const char* refusal = nullptr;
+    switch (CDialUI::GetInstance()->OpenBox(bag, slot)) {
+        case CDialUI::BoxOpening::Opened:
+            Refresh();
+            return;
+        case CDialUI::BoxOpening::Running:
+            refusal = "DialRun";
+            break;
+        case CDialUI::BoxOpening::BagsFull:
+            refusal = "DialFull";
+            break;
+        case CDialUI::BoxOpening::NoKey:
+            refusal = kind == 5 ? "ActivityDialLose" : "DialLose";
+            break;
+    }
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
+        notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(refusal));
+}
+
 void ItemBagsUI::UseFromRightClick(ItemRecord* item, int32_t bag, int32_t slot) {
     const ItemBase& base = *item->base;
     if (base.slotType != EquipSlotConsumeItem) {
@@ -241,8 +263,10 @@ void ItemBagsUI::UseFromRightClick(ItemRecord* item, int32_t bag, int32_t slot) 
             UseItem(item, bag, slot);
         return;
     }
-    // Prize boxes open on the dial, which answers for them itself.
-    if (base.goldBoxIdx != -1) return;
+    if (base.goldBoxIdx != -1) {
+        OpenPrizeBox(base.goldBoxIdx, bag, slot);
+        return;
+    }
     if (base.skill == -1) {
         if (base.quest != -1) UseItem(item, bag, slot);
         return;

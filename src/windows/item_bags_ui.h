@@ -141,6 +141,8 @@ private:
     bool AskAbout(int32_t code, const wchar_t* text, ItemRecord* item, int32_t bag, int32_t slot,
                   int32_t position);
     void UseFromRightClick(ItemRecord* item, int32_t bag, int32_t slot);
+    // A prize box opens on the dial when its key is in the bags; a refusal posts its notice.
+    void OpenPrizeBox(int32_t kind, int32_t bag, int32_t slot);
     // The forge goes back to empty and closes after a move.
     static void CloseForge();
 

@@ -158,6 +158,10 @@ TEST_F(SystemBarTest, TheBarShowsFixedInPlaceWithItsWaitingButtonsHidden) {
 }
 
 TEST_F(SystemBarTest, EachButtonOpensAndClosesItsWindowWithTheSounds) {
+    Click(SystemBar::kMallButton);
+    EXPECT_TRUE(CMall::Find()->IsCatalogueRequested());
+    EXPECT_FALSE(CMall::Find()->IsShown()) << "the mall's first click asks for its catalogue";
+    EXPECT_EQ(Sounds(), std::make_pair(false, false));
     for (bool sound : {false, true}) {
         if (sound) SoundOn();
         for (const Opened& c : kOpened) {

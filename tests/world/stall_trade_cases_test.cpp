@@ -450,15 +450,15 @@ TEST_F(StallTradeCasesTest, TheMallTakesOnlyPagesAndPurchasesWithinItsBounds) {
         return bytes;
     };
     CMall* mall = CMall::Find();
-    Receive(page(2, 3, 2, 2));
-    EXPECT_EQ(mall->lastItemPage.category, 2);
-    EXPECT_EQ(mall->lastItemPage.categoryCount, 3);
-    ASSERT_EQ(mall->lastItemPage.goods.size(), 2u);
-    EXPECT_EQ(mall->lastItemPage.goods[1].itemId, 2);
+    Receive(page(0, 3, 2, 2));
+    ASSERT_EQ(mall->GetCatalogue().size(), 1u);
+    ASSERT_EQ(mall->GetCatalogue()[0].size(), 2u);
+    EXPECT_EQ(mall->GetCatalogue()[0][1].record.itemId, 2);
 
     for (const Bytes& hostile : {page(7, 8, 1, 1), page(0, 1, 17, 17), page(0, 1, 3, 2)}) {
         Receive(hostile);
-        EXPECT_EQ(mall->lastItemPage.category, 2);
+        ASSERT_EQ(mall->GetCatalogue().size(), 1u);
+        EXPECT_EQ(mall->GetCatalogue()[0].size(), 2u);
     }
 
     auto sell = [](uint16_t type, int32_t category, int32_t index, int32_t count) {
@@ -474,20 +474,15 @@ TEST_F(StallTradeCasesTest, TheMallTakesOnlyPagesAndPurchasesWithinItsBounds) {
     g_nCurModuleID = MODULE_LOGIN;
     Receive(sell(10147, 1, 2, 3));
     Receive(sell(10148, 0, 4, 1));
-    EXPECT_EQ(mall->lastBought.index, -1) << "outside the main module nothing is bought";
-    EXPECT_EQ(mall->lastAssociationBought.index, -1);
+    EXPECT_EQ(mall->lastAssociationBought.index, -1) << "outside the main module nothing is bought";
     EXPECT_EQ(ItemBagsUI::Find()->GetRefreshCount(), 0);
     g_nCurModuleID = MODULE_MAIN;
     for (const Bytes& hostile : {sell(10147, -1, 2, 3), sell(10147, 7, 2, 3), sell(10147, 1, -2, 3),
                                  sell(10147, 1, 16, 3), sell(10147, 1, 2, 0), sell(10148, 0, -4, 1)})
         Receive(hostile);
-    EXPECT_EQ(mall->lastBought.index, -1);
     EXPECT_EQ(mall->lastAssociationBought.index, -1);
     EXPECT_EQ(ItemBagsUI::Find()->GetRefreshCount(), 0);
     Receive({sell(10147, 1, 2, 3), sell(10148, 0, 4, 1)});
-    EXPECT_EQ(mall->lastBought.category, 1);
-    EXPECT_EQ(mall->lastBought.index, 2);
-    EXPECT_EQ(mall->lastBought.count, 3);
     EXPECT_EQ(mall->lastAssociationBought.index, 4);
     EXPECT_EQ(ItemBagsUI::Find()->GetRefreshCount(), 2);
 

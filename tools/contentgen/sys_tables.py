@@ -84,6 +84,16 @@ REMEDIES = [
     ("ReturnScroll", 4100, [("Skill", 1008), ("Money", 30), ("Overlap", 20), ("Use", 1)]),
 ]
 
+# The prize dial's items: a box of kind 3 and one of kind 5 (the event box), the key that opens
+# kind 3, the charm that buys an extra spin, and the dial that stands in the bags while it turns.
+DIAL_ITEMS = [
+    ("PrizeBox", 4431, [("GoldBoxIdx", 3), ("Overlap", 10), ("Use", 1), ("Money", 500)]),
+    ("FestivalPrizeBox", 4432, [("GoldBoxIdx", 5), ("Overlap", 10), ("Use", 1), ("Money", 500)]),
+    ("PrizeKey", 4433, [("KEY", 3), ("Overlap", 10), ("Money", 50)]),
+    ("DialCharm", 4434, [("Overlap", 10), ("Money", 50)]),
+    ("PrizeDial", 4430, [("Overlap", 1)]),
+]
+
 
 AVATAR_ITEMS = [
     # tag, id, extra keys
@@ -168,6 +178,9 @@ def item_base_xml():
     # return scroll, which takes the player home like the town scroll.
     for n, (tag, item_id, extra) in enumerate(REMEDIES):
         pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", icon_cell(n, 1)), ("Type", "consume item")] + extra
+        out.append(item(tag, item_id, pairs))
+    for n, (tag, item_id, extra) in enumerate(DIAL_ITEMS):
+        pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", icon_cell(n, 2)), ("Type", "consume item")] + extra
         out.append(item(tag, item_id, pairs))
     out.append("  </Consumables>")
 
@@ -620,6 +633,15 @@ def consortia_xml():
     children.append("  </BuildingImpact>")
     return xml_doc("Consortia", "guild level costs, buildings, offering costs, default values and building effects",
                    children)
+def dial_ini():
+    # The prize list the dial keeps by ItemID: a count, then one section per prize.
+    prizes = [(1, 4001, 1, 1, 0, 5, "-1,-1,-1,-1,-1"), (2, 1001, 3, 2, 1, 1, "1,2"), (3, 5001, 1, 1, 0, 10, "")]
+    out = ["[ItemCount]", "Count={}".format(len(prizes)), ""]
+    for n, (item_id, base, level, append_level, binding, overlap, appends) in enumerate(prizes):
+        out += ["[DialItem{}]".format(n), "ItemID={}".format(item_id), "BaseID={}".format(base),
+                "BaseLV={}".format(level), "AppLV={}".format(append_level), "Binding={}".format(binding),
+                "OverLap={}".format(overlap), "Append={}".format(appends), ""]
+    return "\r\n".join(out)
 
 
 def main():
@@ -638,6 +660,7 @@ def main():
         "Filter.dat": filter_dat(),
         "ItemColor.xml": item_color_xml(),
         "Consortia.xml": consortia_xml(),
+        "dial.ini": dial_ini(),
     }
     for name, text in files.items():
         with open(os.path.join(target, name), "wb") as out:

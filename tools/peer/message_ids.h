@@ -51,6 +51,9 @@ enum MessageType : uint16_t {
     kTargetInfo = 10157,
     kCdInfo = 10164,
     kAppearanceShow = 10165,
+    kMsgGoldBox = 10098,
+    kMsgMallItemData = 10145,
+    kMsgMallSell = 10147,
 };
 
 }  // namespace peer

@@ -1,0 +1,55 @@
+// The item mall's catalogue from server messages: the input is a run of catalogue pages and
+// purchase answers, each cut at its size field, read by their handlers into the mall. Whatever
+// arrives, the catalogue holds at most seven pages of at most sixteen goods, a selection names a
+// good or nothing, and the player's bijou and money never grow from a purchase.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "msg/mall_cases.h"
+#include "msg/message_id.h"
+#include "platform/net/net_packet.h"
+#include "support/message_stream.h"
+#include "windows/mall.h"
+#include "world/player.h"
+
+namespace {
+
+constexpr uint16_t kMallTypes[] = {MSG_MALL_ITEMDATA, MSG_MALL_SELL};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CPlayer player;
+    player.SetBagCount(CPlayer::kBagCount);
+    player.bijou = 1000000;
+    player.money = 1000000;
+    MainPlayer = &player;
+    g_nCurModuleID = MODULE_MAIN;
+    CMall* mall = CMall::GetInstance();
+    fuzzsupport::ForEachMessage(data, size, kMallTypes, [&](std::vector<uint8_t>& bytes) {
+        const int32_t bijou = player.bijou;
+        const int32_t money = player.money;
+        const NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
+        if (packet.GetType() == MSG_MALL_ITEMDATA)
+            OnMallItemData(packet);
+        else
+            OnMallSell(packet);
+        mall->SelectCell(bytes.size() > 4 ? bytes[4] : 0, bytes.size() > 8 ? bytes[8] : 0);
+        if (mall->GetCatalogue().size() > static_cast<size_t>(CMall::kCategories)) __builtin_trap();
+        for (const auto& page : mall->GetCatalogue())
+            if (page.size() > static_cast<size_t>(CMall::kPageGoods)) __builtin_trap();
+        if (mall->GetSelectedPage() >= 0 &&
+            !mall->FindGood(mall->GetSelectedPage(), mall->GetSelectedIndex()))
+            __builtin_trap();
+        if (player.bijou > bijou || player.money > money || player.bijou < 0 || player.money < 0)
+            __builtin_trap();
+    });
+    CMall::DestroyInstance();
+    for (Bag& bag : player.bags)
+        for (ItemRecord& record : bag.slots) record = ItemRecord();
+    MainPlayer = nullptr;
+    return 0;
+}

@@ -1,0 +1,15 @@
+#include "msg/mall_requests.h"
+
+#include "msg/message_id.h"
+#include "msg/request.h"
+
+bool SendMallItemDataRequest() { return SendRequest(MakeRequest<MsgMallItemData>(MSG_MALL_ITEMDATA)); }
+
+bool SendMallSell(int32_t page, int32_t index, int32_t count, int32_t itemId) {
+    MsgMallSell request = MakeRequest<MsgMallSell>(MSG_MALL_SELL);
+    request.page = page;
+    request.index = index;
+    request.count = count;
+    request.itemId = itemId;
+    return SendRequest(request);
+}
