@@ -21,6 +21,7 @@ public:
     static constexpr int32_t kWindowId = 430000;
     static constexpr int32_t kChangeButton = 430001;
     static constexpr int32_t kHideButton = 430002;
+    static constexpr int32_t kTitleList = 430009;
 
     using GameWindowBase::Init;
     // "/UI/XML/DesignateUI.xml" for the player's titles, the window hidden.

@@ -216,7 +216,7 @@ TEST_F(StatusTest, TheSheetWearsATitleByClicksAndDeathRevivesOnceTenSecondsLater
     // worn; the sheet shows it once the server agrees.
     Click(ById(CPersonalInfoUI::kTitleLabel));
     ASSERT_TRUE(Shown(ById(DesignateUI::kWindowId)));
-    auto* titles = dynamic_cast<UI::GUIListBox*>(Element("ListBox"));
+    auto* titles = dynamic_cast<UI::GUIListBox*>(ById(DesignateUI::kTitleList));
     ASSERT_NE(titles, nullptr);
     ASSERT_EQ(titles->GetItemCount(), 2);
     Click(titles->GetItem(1));

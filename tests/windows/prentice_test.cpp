@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -59,7 +60,7 @@ protected:
         g_pNetClient = &net;
         worldtest::MakeNoticeFeed();
         worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_OTHER);
-        CChatUI::GetInstance()->Init();
+        worldtest::MakeChat();
         ASSERT_TRUE(MessageBoxUI::GetInstance()->Init());
         page = CPrentice::GetInstance();
         ASSERT_TRUE(page->Init());
@@ -70,7 +71,7 @@ protected:
     void TearDown() override {
         CPrentice::DestroyInstance();
         MessageBoxUI::DestroyInstance();
-        CChatUI::DestroyInstance();
+        worldtest::DropChat();
         worldtest::DropNoticeFeed();
         g_pNetClient = nullptr;
         GetMainModule().registry.ReleaseAll();
@@ -108,7 +109,15 @@ protected:
         for (int row = 0; row < list->GetItemCount(); ++row) names.push_back(RowName(row));
         return names;
     }
-    static std::vector<std::wstring> StripLines() { return worldtest::SystemLines(); }
+    // The strip keeps six lines and folds a repeat into its previous copy, so a case marks where
+    // it starts and reads the lines after its mark.
+    static void MarkStrip() { CChatUI::Find()->AddSystemLine(kStripMark); }
+    static std::vector<std::wstring> StripSinceMark() {
+        const std::vector<std::wstring> lines = worldtest::SystemLines();
+        const auto mark = std::find(lines.rbegin(), lines.rend(), kStripMark);
+        return {mark.base(), lines.end()};
+    }
+    static constexpr const wchar_t* kStripMark = L"--";
     // The records sent since the last call.
     std::vector<std::vector<unsigned char>> Sent() {
         std::vector<std::vector<unsigned char>> sent;
@@ -272,7 +281,8 @@ TEST_F(PrenticePageTest, InvitingTheTargetChecksItFirst) {
         SCOPED_TRACE(c.target ? c.target->GetName() : "no target");
         MainPlayer->ClearTarget();
         if (c.target) MainPlayer->SetTarget(c.target);
-        const size_t notices = worldtest::NoticeLines().size(), strip = StripLines().size();
+        const size_t notices = worldtest::NoticeLines().size();
+        MarkStrip();
         EXPECT_TRUE(Click(CPrentice::kInviteButton));
         const std::vector<std::vector<unsigned char>> sent = Sent();
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
@@ -282,9 +292,9 @@ TEST_F(PrenticePageTest, InvitingTheTargetChecksItFirst) {
             EXPECT_EQ(NameAt(sent[0], 8), "Hero");
             EXPECT_EQ(NameAt(sent[0], 40), "Pupil");
         }
-        const std::vector<std::wstring> allNotices = worldtest::NoticeLines(), allStrip = StripLines();
+        const std::vector<std::wstring> allNotices = worldtest::NoticeLines();
         EXPECT_EQ(std::vector<std::wstring>(allNotices.begin() + notices, allNotices.end()), c.notices);
-        EXPECT_EQ(std::vector<std::wstring>(allStrip.begin() + strip, allStrip.end()), c.strip);
+        EXPECT_EQ(StripSinceMark(), c.strip);
     }
 }
 
@@ -300,14 +310,14 @@ TEST_F(PrenticePageTest, TheNpcsInvitationNamesTheFirstOtherTeamMember) {
         SCOPED_TRACE(testing::Message() << c.first << "," << c.second);
         std::strcpy(MainPlayer->team[0].name, c.first);
         std::strcpy(MainPlayer->team[1].name, c.second);
-        const size_t strip = StripLines().size();
+        MarkStrip();
         page->Invite();
         const std::vector<std::vector<unsigned char>> sent = Sent();
         ASSERT_EQ(sent.size(), c.invited ? 1u : 0u);
         if (c.invited) {
             EXPECT_EQ(NameAt(sent[0], 40), c.invited);
         }
-        EXPECT_EQ(StripLines().size(), strip + (c.invited ? 0 : 1));
+        EXPECT_EQ(StripSinceMark().size(), c.invited ? 0u : 1u);
     }
 }
 
@@ -341,7 +351,7 @@ TEST_F(PrenticePageTest, AbandonFollowsThePlayersLevel) {
         EXPECT_EQ(Element(CPrentice::kAbandonButton)->GetText(), Msg(c.button));
         EXPECT_EQ(Element(CPrentice::kAbandonButton)->IsEnable(), c.rows);
         list->SetActive(c.activeRow);
-        const size_t strip = StripLines().size();
+        MarkStrip();
         EXPECT_TRUE(Click(CPrentice::kAbandonButton));
         EXPECT_TRUE(Sent().empty());
         if (c.operation < 0) {
@@ -355,9 +365,9 @@ TEST_F(PrenticePageTest, AbandonFollowsThePlayersLevel) {
             EXPECT_STREQ(reinterpret_cast<const char*>(record + 40), c.second);
             EXPECT_EQ(MessageBoxUI::Find()->code, 27);
         }
-        EXPECT_EQ(StripLines().size(), strip + (c.strip ? 1 : 0));
+        EXPECT_EQ(StripSinceMark().size(), c.strip ? 1u : 0u);
         if (c.strip) {
-            EXPECT_EQ(StripLines().back(), Msg(c.strip));
+            EXPECT_EQ(StripSinceMark().back(), Msg(c.strip));
         }
     }
 }
