@@ -103,6 +103,9 @@ public:
     void ShowLevelTip(float x, float y);
 
 private:
+    // Whether the element lies in the window or one of its boxes: the window stops the notices
+    // it handles, so it must leave every other window's alone.
+    bool Owns(const UI::IGUIElement* element) const;
     friend class GameWindowOf<CConsortiaUI>;
     CConsortiaUI() = default;
 

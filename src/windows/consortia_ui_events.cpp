@@ -65,7 +65,8 @@ constexpr int32_t kSortButtonColumns[6] = {0, 1, 2, 3, 5, 4};
 }  // namespace
 
 bool CConsortiaUI::OnEvent(UI::GUIEvent* event) {
-    if (event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr || IsInert())
+    if (event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr || IsInert() ||
+        !Owns(event->caller))
         return false;
     UI::IGUIElement* caller = event->caller;
     switch (event->guiKind) {
@@ -101,6 +102,14 @@ bool CConsortiaUI::OnEvent(UI::GUIEvent* event) {
         default:
             return false;
     }
+}
+
+bool CConsortiaUI::Owns(const UI::IGUIElement* element) const {
+    for (; element != nullptr; element = element->parent)
+        if (element == GetFrame() || element == nameBox_.Get() || element == proclaimBox_.Get() ||
+            element == inviteBox_.Get())
+            return true;
+    return false;
 }
 
 void CConsortiaUI::OnMemberRowClicked() {
