@@ -82,7 +82,7 @@ CELLS = {
     "sysbar_forge": (128, 700, 32, 32, 4),
     "sysbar_request": (160, 700, 32, 32, 4),
     "sysbar_mall": (192, 700, 64, 32, 4),
-    "sysbar_levelup": (0, 576, 32, 32, 4),
+    "sysbar_levelup": (912, 0, 32, 32, 4),
     # The settings panel: the volume arrows (normal, hovered, pressed, disabled) and the one-pixel
     # slice of the volume track that the panel stretches along the bar.
     "arrow_left": (256, 0, 16, 16, 4),
