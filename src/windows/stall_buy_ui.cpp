@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kPage = 0;
-
 // The bags take the whole stack: an empty slot, else room enough in stacks of the same item.
 bool BagsTake(const CPlayer& player, const ItemRecord& item) {
     if (player.CountFreeBagSlots() > 0) return true;
@@ -123,14 +121,14 @@ void StallBuyUI::Refresh() {
     }
     if (UI::IGUIElement* name = nameBox_.Get()) name->SetText(seller->stall.name.c_str());
     for (int32_t i = 0; i < kRows; ++i)
-        ShowStallRow(rows_[i], seller->stall.slots[kPage * Stall::kSlotsPerPage + i]);
+        ShowStallRow(rows_[i], seller->stall.slots[kStallPage * Stall::kSlotsPerPage + i]);
 }
 
 void StallBuyUI::Buy(int32_t row) {
     CPlayer* seller = GetSeller();
     CPlayer* player = MainPlayer;
     if (!seller || !player || row < 0 || row >= kRows) return;
-    const StallSlot& slot = seller->stall.slots[kPage * Stall::kSlotsPerPage + row];
+    const StallSlot& slot = seller->stall.slots[kStallPage * Stall::kSlotsPerPage + row];
     if (!slot.item || !slot.item->base) {
         StallNotice("NoItem");
         return;
@@ -154,7 +152,7 @@ void StallBuyUI::Buy(int32_t row) {
     platform::CopyAnsiField(request.buyerName, sizeof request.buyerName, player->name);
     request.itemKey[0] = slot.serial[0];
     request.itemKey[1] = slot.serial[1];
-    request.page = kPage;
+    request.page = kStallPage;
     request.slot = row;
     if (slot.bijou < 1) {
         SendRequest(request);
@@ -175,5 +173,5 @@ void StallBuyUI::OnObjectRemoved(const ObjectRef& removed) {
 
 bool StallBuyUI::OnRowHovered(int32_t row, UI::IGUIElement* caller) {
     const CPlayer* seller = GetSeller();
-    return seller && ShowStallTooltip(seller->stall.slots[kPage * Stall::kSlotsPerPage + row], caller);
+    return seller && ShowStallTooltip(seller->stall.slots[kStallPage * Stall::kSlotsPerPage + row], caller);
 }

@@ -10,6 +10,9 @@ namespace UI {
 class IGUIElement;
 }  // namespace UI
 
+// The stall page both windows show.
+inline constexpr int32_t kStallPage = 0;
+
 // What both stall windows show of one sale slot: the row, the Money and Bijou markers, the item
 // cell (its first child the icon, its text the count) and the price line.
 struct StallRow {

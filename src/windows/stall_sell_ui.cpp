@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t kPage = 0;
-
 Stall* OwnStall() { return MainPlayer ? &MainPlayer->stall : nullptr; }
 
 bool StallOpen() {
@@ -135,7 +133,7 @@ void StallSellUI::Refresh() {
     Enable(startButton_, !open);
     Enable(endButton_, open);
     for (int32_t i = 0; i < kRows; ++i)
-        ShowStallRow(rows_[i], stall ? stall->slots[kPage * Stall::kSlotsPerPage + i] : StallSlot{});
+        ShowStallRow(rows_[i], stall ? stall->slots[kStallPage * Stall::kSlotsPerPage + i] : StallSlot{});
 }
 
 void StallSellUI::ClearSelection() {
@@ -169,11 +167,11 @@ void StallSellUI::SetButtons(bool enable) {
 void StallSellUI::RemoveItem() {
     Stall* stall = OwnStall();
     const int32_t row = ActiveRow();
-    if (!stall || row < 0 || row >= kRows || !stall->slots[kPage * Stall::kSlotsPerPage + row].item) return;
-    if (!stall->RemoveItem(kPage, row)) return;
+    if (!stall || row < 0 || row >= kRows || !stall->slots[kStallPage * Stall::kSlotsPerPage + row].item) return;
+    if (!stall->RemoveItem(kStallPage, row)) return;
     auto request = MakeRequest<MsgStallDelItem>(MSG_STALLDELITEM);
     request.slot = row;
-    request.page = kPage;
+    request.page = kStallPage;
     SendRequest(request);
     Refresh();
     RefreshBags();
@@ -215,7 +213,7 @@ void StallSellUI::SendAddItem(int32_t money, int32_t bijou) {
     }
     auto request = MakeRequest<MsgStallAddItem>(MSG_STALLADDITEM);
     request.slot = selectedSlot;
-    request.page = kPage;
+    request.page = kStallPage;
     request.bag = pickedBag_;
     request.bagSlot = pickedBagSlot_;
     request.money = money;
@@ -263,7 +261,7 @@ void StallSellUI::End() {
 bool StallSellUI::OnRowHovered(int32_t row, UI::IGUIElement* caller) {
     const Stall* stall = OwnStall();
     if (!stall) return false;
-    return ShowStallTooltip(stall->slots[kPage * Stall::kSlotsPerPage + row], caller);
+    return ShowStallTooltip(stall->slots[kStallPage * Stall::kSlotsPerPage + row], caller);
 }
 
 int32_t StallSellUI::ActiveRow() const {

@@ -83,7 +83,10 @@ void StorageFunScenario::OnNpcFun(Link& link, const ByteReader& request) {
         return;
     }
     std::string path;
-    for (const int32_t value : choice->values) path += " " + std::to_string(value);
+    for (const int32_t value : choice->values) {
+        path += ' ';
+        path += std::to_string(value);
+    }
     Log("function: dialog done with choices" + path);
     ++finishedDialogs_;
 }
