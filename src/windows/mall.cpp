@@ -51,7 +51,8 @@ bool IsConsumable(const ItemRecord& item) { return item.base && item.base->slotT
 
 int64_t CMall::ChargedBijou(int32_t unitPrice, int32_t discount, int32_t count) {
     const int64_t percent = std::clamp<int64_t>(discount, 0, kNoDiscount);
-    return static_cast<int64_t>(unitPrice) * percent / 100 * count;
+    // A negative price or count from the server never credits the player.
+    return std::max<int64_t>(0, static_cast<int64_t>(unitPrice) * percent / 100 * count);
 }
 
 CMall::PriceLines CMall::MakePriceLines(const MallItemRecord& record) {
@@ -91,7 +92,13 @@ void CMall::OnItemPage(int32_t category, int32_t categoryCount, const MallItemRe
         LogPrint("mall: page %d with %d goods is outside the mall; dropped", category, count);
         return;
     }
-    if (category == 0) catalogue_.clear();
+    // A catalogue starting anew takes the choice with it: a kept one would name whatever good
+    // the new pages put in its place.
+    if (category == 0) {
+        catalogue_.clear();
+        selectedPage_ = -1;
+        selectedIndex_ = -1;
+    }
     if (category != static_cast<int32_t>(catalogue_.size())) {
         LogPrint("mall: page %d arrived after %zu pages; dropped", category, catalogue_.size());
         return;
@@ -203,7 +210,7 @@ void CMall::Charge(int32_t page, int32_t index) {
         int64_t charged = 0;
         const char* currency = nullptr;
         if (record.priceKinds[j] == kMoney) {
-            charged = static_cast<int64_t>(record.prices[j]) * record.count;
+            charged = std::max<int64_t>(0, static_cast<int64_t>(record.prices[j]) * record.count);
             MainPlayer->money = static_cast<int32_t>(std::max<int64_t>(0, MainPlayer->money - charged));
             currency = "Money";
         } else if (record.priceKinds[j] == kBijou) {

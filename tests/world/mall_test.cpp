@@ -83,8 +83,13 @@ TEST_F(MallTest, PagesCountOnlyInOrderAndTheLastOneOpensTheWindow) {
         EXPECT_EQ(PageSizes(), (std::vector<size_t>{2, 1, 3})) << page.what;
     }
 
-    Page(0, 2, {scroll});
+    mall->SelectCell(2, 2);
+    ASSERT_EQ(mall->GetSelectedPage(), 2);
+    Page(0, 4, {scroll});
     EXPECT_EQ(PageSizes(), (std::vector<size_t>{1})) << "category 0 starts anew";
+    Page(1, 4, {scroll});
+    Page(2, 4, {scroll, scroll, scroll});
+    EXPECT_EQ(mall->GetSelectedPage(), -1) << "the new pages' good in the old place was never chosen";
 }
 
 TEST_F(MallTest, PriceLinesShowWhatIsCharged) {
@@ -113,6 +118,7 @@ TEST_F(MallTest, PriceLinesShowWhatIsCharged) {
     }
     EXPECT_EQ(CMall::ChargedBijou(100, -50, 2), 0) << "a negative discount never pays the player";
     EXPECT_EQ(CMall::ChargedBijou(100, 250, 2), 200) << "above 100 is no discount";
+    EXPECT_EQ(CMall::ChargedBijou(-100, 100, 2), 0) << "a negative price never pays the player";
 }
 
 TEST_F(MallTest, ABuyAsksOnceTheBijouSufficesAndTheAnswerCharges) {
