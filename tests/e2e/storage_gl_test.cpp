@@ -7,6 +7,7 @@
 // byte for byte, and the warehouse and the dialog look as their pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "windows/counter_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/npc_fun.h"
+#include "windows/npc_talk_ui.h"
 #include "windows/storage_ui.h"
 #include "world/player.h"
 
@@ -100,9 +102,16 @@ TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsI
     ASSERT_NE(bags, nullptr);
     const int32_t potions = MainPlayer->GetBagItem(0, kPotionSlot)->count;
     const int32_t money = MainPlayer->money;
-    storage->Show(true);
-    bags->Show(true);
+    // The smith's talk offers his warehouse, which opens beside the bags.
+    const std::vector<NpcTalkOption>& options = NPCTalkUI::Find()->GetOptions();
+    const auto warehouse = std::find_if(options.begin(), options.end(), [](const NpcTalkOption& option) {
+        return option.kind == NPC_FUNCTION_STORAGE;
+    });
+    ASSERT_NE(warehouse, options.end());
+    Click(ById(NPCTalkUI::kFirstLine + static_cast<int32_t>(warehouse - options.begin())));
+    ASSERT_TRUE(storage->IsShown());
     Frames(2);
+    ASSERT_TRUE(bags->IsShown());
     ASSERT_TRUE(Shown(ById(StorageUI::kFirstGrid + 39)));
 
     // The potions dragged onto the warehouse's third slot.
