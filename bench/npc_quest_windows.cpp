@@ -11,25 +11,14 @@
 #include "core/scene_registry.h"
 #include "data/constant_tables.h"
 #include "data/item_base.h"
-#include "data/text_table.h"
-#include "gui_screen.h"
-#include "sbase/data_root.h"
+#include "gui_figures.h"
 #include "ui/gui_manager.h"
-#include "ui/interface_mgr.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
 #include "world/npc.h"
 #include "world/player.h"
 
 namespace {
-
-constexpr double kFrameMs = 1000.0 / 60.0;
-
-size_t CountElements(const UI::IGUIElement* element) {
-    size_t count = 1;
-    for (const UI::IGUIElement* child : element->children) count += CountElements(child);
-    return count;
-}
 
 // Every element the GUI holds: in its tree and waiting in its pools.
 struct ElementCensus {
@@ -40,7 +29,7 @@ struct ElementCensus {
 
 ElementCensus TakeCensus(UI::GUIManager* gui) {
     ElementCensus census;
-    census.inTree = CountElements(gui);
+    census.inTree = benchsupport::CountElements(gui);
     for (int type = 0; type < UI::GUIManager::kPools; ++type) census.pooled += gui->GetPool(type).size();
     return census;
 }
@@ -51,13 +40,8 @@ class NpcScreen {
 public:
     bool Start() {
         if (!screen_.Start()) return false;
-        sbase::SetLocalizationRoot("./Localization/zh_cn");
-        g_pGUIManager = screen_.gui;
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        screen_.UseGameData();
+        if (!screen_.LoadBaseLayouts()) return false;
         potion_.id = 4001;
         potion_.overlap = 99;
         potion_.slotType = EquipSlotConsumeItem;
@@ -90,10 +74,7 @@ public:
     ~NpcScreen() {
         NPCTalkUI::DestroyInstance();
         NPCTradeUI::DestroyInstance();
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
         MainPlayer = nullptr;
-        g_pGUIManager = nullptr;
     }
     // A later talk to the merchant, as its answer's handler runs it.
     void Open() {
@@ -124,10 +105,7 @@ void BM_TalkOptionsAndShopFill(benchmark::State& state) {
     const ElementCensus before = TakeCensus(screen.Gui());
     for (auto _ : state) screen.Open();
     const ElementCensus after = TakeCensus(screen.Gui());
-    state.counters["frame_share_percent"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameMs / 1.0e5,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["limit_percent"] = 10.0;
+    benchsupport::ReportFrameShare(state, 10.0);
     state.counters["elements_made_reopening"] =
         static_cast<double>(after.inTree) - static_cast<double>(before.inTree);
     state.counters["elements_taken_from_pools"] =

@@ -12,10 +12,7 @@
 #include "core/map_names.h"
 #include "core/scene_registry.h"
 #include "data/quest_manager.h"
-#include "data/text_table.h"
 #include "gui_screen.h"
-#include "ui/gui_element.h"
-#include "ui/interface_mgr.h"
 #include "windows/quest_info_ui.h"
 #include "world/player.h"
 #include "world/quest_entry.h"
@@ -24,22 +21,12 @@ namespace {
 
 constexpr int32_t kFirstBounty = 100;
 
-size_t CountTree(const UI::IGUIElement* element) {
-    size_t count = 1;
-    for (const UI::IGUIElement* child : element->children) count += CountTree(child);
-    return count;
-}
-
 class QuestLogScreen {
 public:
     bool Start() {
         if (!screen_.Start()) return false;
         screen_.OpenScripts();
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        if (!screen_.LoadBaseLayouts()) return false;
         // A map table of 256 maps, the first ones the sample's.
         LoadMapNames();
         savedMaps_ = g_vecMapNames;
@@ -58,11 +45,9 @@ public:
     ~QuestLogScreen() {
         QuestInfoUI::DestroyInstance();
         g_vecMapNames = savedMaps_;
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
         MainPlayer = nullptr;
     }
-    size_t Elements() const { return CountTree(log->GetFrame()); }
+    size_t Elements() const { return benchsupport::CountElements(log->GetFrame()); }
 
     QuestInfoUI* log = nullptr;
 
