@@ -10,12 +10,9 @@
 #include "core/application.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
-#include "data/text_table.h"
-#include "gui_screen.h"
+#include "gui_figures.h"
 #include "msg/message_pump.h"
 #include "platform/d3d9/d3d9.h"
-#include "sbase/data_root.h"
-#include "ui/interface_mgr.h"
 #include "v3d/d3d9/overlay_entry.h"
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
@@ -23,21 +20,14 @@
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-
 // The window shown over a player whose bags and equipment are full: stacks of potions in the
 // bags (some locked, so that the lock marks draw), a sword at every equipment position.
 class BagsScreen {
 public:
     bool Start() {
         if (!screen_.Start()) return false;
-        sbase::SetLocalizationRoot("./Localization/zh_cn");
-        g_pGUIManager = screen_.gui;
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        screen_.UseGameData();
+        if (!screen_.LoadBaseLayouts()) return false;
         potion_.id = 4002;
         potion_.overlap = 99;
         potion_.slotType = EquipSlotConsumeItem;
@@ -65,10 +55,7 @@ public:
     }
     ~BagsScreen() {
         ItemBagsUI::DestroyInstance();
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
         MainPlayer = nullptr;
-        g_pGUIManager = nullptr;
     }
 
     benchsupport::GuiScreen screen_;
@@ -80,14 +67,6 @@ private:
     ItemBase sword_{};
 };
 
-void ReportShare(benchmark::State& state, double limitPercent) {
-    // Seconds per iteration, as a percentage of the frame's milliseconds.
-    state.counters["frame_share_percent"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameMs / 1.0e5,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["limit_percent"] = limitPercent;
-}
-
 void BM_RefreshFullBags(benchmark::State& state) {
     BagsScreen screen;
     if (!screen.Start()) {
@@ -95,7 +74,7 @@ void BM_RefreshFullBags(benchmark::State& state) {
         return;
     }
     for (auto _ : state) screen.bags->Refresh();
-    ReportShare(state, 5.0);
+    benchsupport::ReportFrameShare(state, 5.0);
 }
 BENCHMARK(BM_RefreshFullBags)->Unit(benchmark::kMicrosecond);
 
@@ -106,7 +85,7 @@ void BM_SyncNothingChanged(benchmark::State& state) {
         return;
     }
     for (auto _ : state) screen.bags->UpdatePerFrame();
-    ReportShare(state, 0.5);
+    benchsupport::ReportFrameShare(state, 0.5);
 }
 BENCHMARK(BM_SyncNothingChanged)->Unit(benchmark::kMicrosecond);
 
@@ -116,17 +95,11 @@ void BM_BagsFrameDrawCalls(benchmark::State& state) {
         state.SkipWithError("run from the content folder with a video driver");
         return;
     }
-    uint64_t draws = 0;
-    uint64_t changes = 0;
+    benchsupport::FrameTally tally;
     for (auto _ : state) {
-        const benchsupport::GuiScreen::FrameCounts frame = screen.screen_.RenderFrame();
-        changes += frame.changes;
-        draws += frame.draws;
+        tally.Add(screen.screen_.RenderFrame());
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["draw_calls_per_frame"] = static_cast<double>(draws) / frames;
-    state.counters["texture_changes_per_frame"] = static_cast<double>(changes) / frames;
-    state.counters["draw_calls_per_change"] = static_cast<double>(draws) / static_cast<double>(changes);
+    tally.Report(state);
 }
 BENCHMARK(BM_BagsFrameDrawCalls)->Unit(benchmark::kMicrosecond);
 

@@ -9,10 +9,8 @@
 #include <string>
 
 #include "core/application.h"
-#include "data/text_table.h"
 #include "gui_screen.h"
 #include "ui/gui_list_box.h"
-#include "ui/interface_mgr.h"
 #include "windows/chat_bubble_ui.h"
 #include "windows/chat_ui.h"
 
@@ -23,11 +21,7 @@ public:
     bool Start() {
         if (!screen_.Start()) return false;
         screen_.OpenScripts();
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        if (!screen_.LoadBaseLayouts()) return false;
         CChatBubbleUI::GetInstance();
         chat = CChatUI::GetInstance();
         return chat->Init();
@@ -35,8 +29,6 @@ public:
     ~ChatScreen() {
         CChatUI::DestroyInstance();
         CChatBubbleUI::DestroyInstance();
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
     }
     // One line of the world channel from a named speaker, short enough for one row.
     void Say(int number) {

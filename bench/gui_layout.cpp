@@ -92,12 +92,6 @@ private:
     std::filesystem::path folder_;
 };
 
-size_t CountTree(UI::IGUIElement* element) {
-    size_t count = 1;
-    for (UI::IGUIElement* child : element->children) count += CountTree(child);
-    return count;
-}
-
 // Each round builds the layout and releases it again, as skins are.
 void BM_LoadLayout(benchmark::State& state) {
     Screen screen;
@@ -134,7 +128,7 @@ void BM_ReloadWindow(benchmark::State& state) {
         InterfaceMgr::GetInstance()->LoadUI(file, true);
         state.PauseTiming();
         size_t built = 0;
-        for (UI::IGUIElement* top : screen.gui->children) built += CountTree(top);
+        for (UI::IGUIElement* top : screen.gui->children) built += benchsupport::CountElements(top);
         size_t taken = pooledBefore - screen.Pooled();
         constructed += static_cast<double>(built - taken);
         screen.gui->ReleaseElements(2);

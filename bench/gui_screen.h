@@ -3,17 +3,21 @@
 // from the content folder (scripts/run-benchmarks).
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "core/application.h"
+#include "data/text_table.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
+#include "ui/gui_element.h"
 #include "ui/gui_manager.h"
+#include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
 #include "ui/v3d_gui_render_engine.h"
@@ -57,14 +61,27 @@ public:
         font = gui->LoadFreeTypeFont("Main", kFont, 12, 0);
         return true;
     }
-    // The game's data root, the global GUI and the script host with the GUI's script table, as
-    // the game's layouts need them.
-    void OpenScripts() {
+    // The game's data root and the global GUI, as the game's windows find them.
+    void UseGameData() {
         sbase::SetLocalizationRoot("./Localization/zh_cn");
         g_pGUIManager = gui;
+    }
+    // The game's data as above and the script host with the GUI's script table, as the game's
+    // layouts need them.
+    void OpenScripts() {
+        UseGameData();
         LuaSystem::Instance()->Open();
         UI::RegisterUIScriptAPI(LuaSystem::Instance()->GetState());
         gui->SetScriptSystem(LuaSystem::Instance());
+    }
+    // The texts and the base layouts the game's windows are made from; the screen releases them
+    // after the windows are gone.
+    bool LoadBaseLayouts() {
+        baseLayouts_ = true;
+        if (!TextTable::Instance()->Load()) return false;
+        InterfaceMgr* loader = InterfaceMgr::GetInstance();
+        return loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) &&
+               loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false);
     }
 
     // What one frame of the GUI asks of the device: the texture or clip changes between
@@ -95,6 +112,11 @@ public:
     }
 
     ~GuiScreen() {
+        if (baseLayouts_) {
+            InterfaceMgr::Release();
+            delete TextTable::Instance();
+        }
+        if (g_pGUIManager == gui) g_pGUIManager = nullptr;
         if (gui) gui->Release();
         engine_.reset();
         scene.reset();
@@ -116,11 +138,19 @@ public:
 
 private:
     platform::MessageBoxRecorder boxes_;
+    bool baseLayouts_ = false;
     SDL_Window* sdlWindow_ = nullptr;
     v3d::RenderWindow* window_ = nullptr;
     std::unique_ptr<v3d::D3D9TextureManager> textures_;
     std::unique_ptr<v3d::D3D9OverlayManager> overlays_;
     std::unique_ptr<UI::V3DGUIRenderEngine> engine_;
 };
+
+// The element and everything under it.
+inline size_t CountElements(const UI::IGUIElement* element) {
+    size_t count = 1;
+    for (const UI::IGUIElement* child : element->children) count += CountElements(child);
+    return count;
+}
 
 }  // namespace benchsupport

@@ -1,35 +1,36 @@
-// The NPC windows on the null device, built from the content tree's layouts (run from the content
-// folder): a later talk to a merchant, which rebuilds the talk's options and fills the shop with
-// four pages of 32 goods. Against the 16.7 ms frame it should stay within 10 %, and opening again
+// The NPC windows and the quest log on the null device, built from the content tree's layouts
+// (run from the content folder).
+//
+// A later talk to a merchant, which rebuilds the talk's options and fills the shop with four
+// pages of 32 goods. Against the 16.7 ms frame it should stay within 10 %, and opening again
 // should construct no GUI element: the windows only show and hide what their layouts made.
+//
+// The quest log opened with 20 held quests, and the finder's answer of 25 quests spread over a
+// map table of 256 maps. Each should take at most a tenth of a 16.7 ms frame; opening the log
+// again builds no GUI element (counted in the same run).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/application.h"
+#include "core/map_names.h"
 #include "core/scene_registry.h"
 #include "data/constant_tables.h"
 #include "data/item_base.h"
-#include "data/text_table.h"
-#include "gui_screen.h"
-#include "sbase/data_root.h"
+#include "data/quest_manager.h"
+#include "gui_figures.h"
 #include "ui/gui_manager.h"
-#include "ui/interface_mgr.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
+#include "windows/quest_info_ui.h"
 #include "world/npc.h"
 #include "world/player.h"
+#include "world/quest_entry.h"
 
 namespace {
-
-constexpr double kFrameMs = 1000.0 / 60.0;
-
-size_t CountElements(const UI::IGUIElement* element) {
-    size_t count = 1;
-    for (const UI::IGUIElement* child : element->children) count += CountElements(child);
-    return count;
-}
 
 // Every element the GUI holds: in its tree and waiting in its pools.
 struct ElementCensus {
@@ -40,7 +41,7 @@ struct ElementCensus {
 
 ElementCensus TakeCensus(UI::GUIManager* gui) {
     ElementCensus census;
-    census.inTree = CountElements(gui);
+    census.inTree = benchsupport::CountElements(gui);
     for (int type = 0; type < UI::GUIManager::kPools; ++type) census.pooled += gui->GetPool(type).size();
     return census;
 }
@@ -51,13 +52,8 @@ class NpcScreen {
 public:
     bool Start() {
         if (!screen_.Start()) return false;
-        sbase::SetLocalizationRoot("./Localization/zh_cn");
-        g_pGUIManager = screen_.gui;
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        screen_.UseGameData();
+        if (!screen_.LoadBaseLayouts()) return false;
         potion_.id = 4001;
         potion_.overlap = 99;
         potion_.slotType = EquipSlotConsumeItem;
@@ -90,10 +86,7 @@ public:
     ~NpcScreen() {
         NPCTalkUI::DestroyInstance();
         NPCTradeUI::DestroyInstance();
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
         MainPlayer = nullptr;
-        g_pGUIManager = nullptr;
     }
     // A later talk to the merchant, as its answer's handler runs it.
     void Open() {
@@ -124,10 +117,7 @@ void BM_TalkOptionsAndShopFill(benchmark::State& state) {
     const ElementCensus before = TakeCensus(screen.Gui());
     for (auto _ : state) screen.Open();
     const ElementCensus after = TakeCensus(screen.Gui());
-    state.counters["frame_share_percent"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameMs / 1.0e5,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["limit_percent"] = 10.0;
+    benchsupport::ReportFrameShare(state, 10.0);
     state.counters["elements_made_reopening"] =
         static_cast<double>(after.inTree) - static_cast<double>(before.inTree);
     state.counters["elements_taken_from_pools"] =
@@ -135,5 +125,80 @@ void BM_TalkOptionsAndShopFill(benchmark::State& state) {
     if (!(after == before)) state.SkipWithError("opening again changed the GUI's elements");
 }
 BENCHMARK(BM_TalkOptionsAndShopFill)->Unit(benchmark::kMicrosecond);
+
+constexpr int32_t kFirstBounty = 100;
+
+class QuestLogScreen {
+public:
+    bool Start() {
+        if (!screen_.Start()) return false;
+        screen_.OpenScripts();
+        if (!screen_.LoadBaseLayouts()) return false;
+        // A map table of 256 maps, the first ones the sample's.
+        LoadMapNames();
+        savedMaps_ = g_vecMapNames;
+        for (size_t i = g_vecMapNames.size(); i < 256; ++i)
+            g_vecMapNames.push_back("Map" + std::to_string(i));
+        MainPlayer = &player_;
+        for (int k = 0; k < 20; ++k) {
+            QuestEntry entry;
+            entry.record = QuestManager::Instance()->GetQuest(kFirstBounty + k);
+            entry.state = 4;
+            player_.quests.push_back(entry);
+        }
+        log = QuestInfoUI::GetInstance();
+        return log->Init();
+    }
+    ~QuestLogScreen() {
+        QuestInfoUI::DestroyInstance();
+        g_vecMapNames = savedMaps_;
+        MainPlayer = nullptr;
+    }
+    size_t Elements() const { return benchsupport::CountElements(log->GetFrame()); }
+
+    QuestInfoUI* log = nullptr;
+
+private:
+    benchsupport::GuiScreen screen_;
+    std::vector<std::string> savedMaps_;
+    CPlayer player_;
+};
+
+void BM_QuestLogShowWithTwentyQuests(benchmark::State& state) {
+    QuestLogScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    // The first opening lists the quests; every later one finds them listed.
+    screen.log->Show(true);
+    screen.log->Show(false);
+    const size_t before = screen.Elements();
+    for (auto _ : state) {
+        screen.log->Show(true);
+        screen.log->Show(false);
+    }
+    state.counters["elements_built_by_reopening"] =
+        static_cast<double>(screen.Elements()) - static_cast<double>(before);
+    state.counters["listed"] = static_cast<double>(screen.log->GetRows().size());
+}
+BENCHMARK(BM_QuestLogShowWithTwentyQuests)->Unit(benchmark::kMicrosecond);
+
+void BM_QuestLogFinderAnswerOver256Maps(benchmark::State& state) {
+    QuestLogScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    std::vector<int32_t> found;
+    for (int k = 0; k < 25; ++k) found.push_back(kFirstBounty + k);
+    screen.log->SetFindQuestList(found.data(), static_cast<int32_t>(found.size()));
+    const size_t before = screen.Elements();
+    for (auto _ : state) screen.log->SetFindQuestList(found.data(), static_cast<int32_t>(found.size()));
+    state.counters["elements_built_per_answer"] =
+        static_cast<double>(screen.Elements()) - static_cast<double>(before);
+    state.counters["lines"] = static_cast<double>(screen.log->GetFindCount());
+}
+BENCHMARK(BM_QuestLogFinderAnswerOver256Maps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

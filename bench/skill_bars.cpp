@@ -10,12 +10,9 @@
 
 #include "core/application.h"
 #include "core/scene_registry.h"
-#include "data/text_table.h"
-#include "gui_screen.h"
+#include "gui_figures.h"
 #include "platform/win/clock.h"
-#include "sbase/data_root.h"
 #include "ui/gui_button.h"
-#include "ui/interface_mgr.h"
 #include "windows/cool_down_icon.h"
 #include "windows/new_skill_ui.h"
 #include "world/player.h"
@@ -32,13 +29,8 @@ public:
         if (!screen.Start()) return false;
         clock_.Set(1000000);
         platform::SetClockSource(&clock_);
-        sbase::SetLocalizationRoot("./Localization/zh_cn");
-        g_pGUIManager = screen.gui;
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        screen.UseGameData();
+        if (!screen.LoadBaseLayouts()) return false;
         MainPlayer = &player_;
         bar = NewSkillUI::GetInstance();
         if (!bar->Init()) return false;
@@ -47,11 +39,8 @@ public:
     }
     ~SkillBarScreen() {
         NewSkillUI::DestroyInstance();
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
         platform::SetClockSource(nullptr);
         MainPlayer = nullptr;
-        g_pGUIManager = nullptr;
     }
     // Every icon sweeps a long cool-down from its start.
     static void Sweep(CoolDownIcon& icon) {
@@ -100,19 +89,13 @@ void BM_SkillBarFrameDrawCalls(benchmark::State& state) {
         return;
     }
     for (CoolDownIcon& icon : screen.bar->coolDowns) SkillBarScreen::Sweep(icon);
-    uint64_t draws = 0;
-    uint64_t changes = 0;
+    benchsupport::FrameTally tally;
     for (auto _ : state) {
         screen.Advance();
         screen.bar->UpdateCoolDowns();
-        const benchsupport::GuiScreen::FrameCounts frame = screen.screen.RenderFrame();
-        changes += frame.changes;
-        draws += frame.draws;
+        tally.Add(screen.screen.RenderFrame());
     }
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["draw_calls_per_frame"] = static_cast<double>(draws) / frames;
-    state.counters["texture_changes_per_frame"] = static_cast<double>(changes) / frames;
-    state.counters["draw_calls_per_change"] = static_cast<double>(draws) / static_cast<double>(changes);
+    tally.Report(state);
 }
 BENCHMARK(BM_SkillBarFrameDrawCalls)->Unit(benchmark::kMicrosecond);
 

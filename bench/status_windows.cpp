@@ -12,11 +12,9 @@
 
 #include "core/application.h"
 #include "core/scene_registry.h"
-#include "data/text_table.h"
 #include "gui_screen.h"
 #include "sbase/ini.h"
 #include "ui/gui_text.h"
-#include "ui/interface_mgr.h"
 #include "windows/level_exp.h"
 #include "windows/player_states.h"
 #include "windows/state_info.h"
@@ -34,11 +32,7 @@ public:
     bool Start() {
         if (!screen_.Start()) return false;
         screen_.OpenScripts();
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        if (!screen_.LoadBaseLayouts()) return false;
         statusFile_ = std::make_unique<sbase::CIni>("./Localization/zh_cn/Settings/Sys/Status.ini", false);
         g_pStatusIni = statusFile_.get();
         player_.SetName("Hero");
@@ -62,8 +56,6 @@ public:
         CLevelExp::DestroyInstance();
         CPlayerStates::DestroyInstance();
         g_pStatusIni = nullptr;
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
         MainPlayer = nullptr;
     }
     void ShowStates(const std::vector<int32_t>& ids) {

@@ -10,40 +10,23 @@
 
 #include "core/application.h"
 #include "core/scene_registry.h"
-#include "data/text_table.h"
-#include "gui_screen.h"
+#include "gui_figures.h"
 #include "msg/message_pump.h"
-#include "sbase/data_root.h"
-#include "ui/gui_element.h"
-#include "ui/interface_mgr.h"
 #include "windows/consortia_ui.h"
 #include "world/consortia.h"
 #include "world/player.h"
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int32_t kGuildMembers = 200;
-
-size_t CountElements(const UI::IGUIElement* element) {
-    size_t count = 1;
-    for (size_t i = 0; const UI::IGUIElement* child = element->GetChild(i); ++i)
-        count += CountElements(child);
-    return count;
-}
 
 // The guild window shown over a guild of 200 members, every fourth offline.
 class GuildScreen {
 public:
     bool Start() {
         if (!screen_.Start()) return false;
-        sbase::SetLocalizationRoot("./Localization/zh_cn");
-        g_pGUIManager = screen_.gui;
-        if (!TextTable::Instance()->Load()) return false;
-        InterfaceMgr* loader = InterfaceMgr::GetInstance();
-        if (!loader->LoadUI("./Localization/zh_cn/UI/Base/base.xml", false) ||
-            !loader->LoadUI("./Localization/zh_cn/UI/Base/template.xml", false))
-            return false;
+        screen_.UseGameData();
+        if (!screen_.LoadBaseLayouts()) return false;
         player_.SetName("Member0");
         player_.consortia = std::make_unique<Consortia>();
         MainPlayer = &player_;
@@ -67,10 +50,7 @@ public:
     }
     ~GuildScreen() {
         CConsortiaUI::DestroyInstance();
-        InterfaceMgr::Release();
-        delete TextTable::Instance();
         MainPlayer = nullptr;
-        g_pGUIManager = nullptr;
     }
 
     benchsupport::GuiScreen screen_;
@@ -79,13 +59,6 @@ public:
 private:
     CPlayer player_;
 };
-
-void ReportShare(benchmark::State& state, double limitPercent) {
-    state.counters["frame_share_percent"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameMs / 1.0e5,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["limit_percent"] = limitPercent;
-}
 
 // Each rebuild sorts by the next column (name, profession, level, duty, money, bijou), so the
 // rows are written anew every time.
@@ -96,14 +69,14 @@ void BM_GuildMembersRebuild(benchmark::State& state) {
         return;
     }
     screen.window->SortMembers(true);
-    const size_t before = CountElements(screen.window->GetFrame());
+    const size_t before = benchsupport::CountElements(screen.window->GetFrame());
     int32_t column = 0;
     for (auto _ : state) {
         screen.window->ClickSortColumn(column);
         column = (column + 1) % 6;
     }
-    const size_t after = CountElements(screen.window->GetFrame());
-    ReportShare(state, 25.0);
+    const size_t after = benchsupport::CountElements(screen.window->GetFrame());
+    benchsupport::ReportFrameShare(state, 25.0);
     state.counters["rows"] = static_cast<double>(screen.window->GetMemberRows().size());
     state.counters["elements_made"] = static_cast<double>(after) - static_cast<double>(before);
 }
