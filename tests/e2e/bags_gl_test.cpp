@@ -88,9 +88,6 @@ testsupport::Image TheBags(const testsupport::Image& whole) {
 
 class BagsTest : public e2e::ClientFixture {
 protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
     }
@@ -183,8 +180,9 @@ TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
     }
     const Bytes forgeRequest = Request(kForge, 40);
 
-    EXPECT_EQ(ItemRecords(), (std::vector<std::string>{Line(wear), Line(opened), Line(split), Line(drink),
-                                                       Line(putSword), Line(putStone), Line(forgeRequest)}));
+    EXPECT_EQ(ItemRecords(),
+              (std::vector<std::string>{GameLine(wear), GameLine(opened), GameLine(split), GameLine(drink),
+                                        GameLine(putSword), GameLine(putStone), GameLine(forgeRequest)}));
     EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("ForgeSuccess")));
 
     // The bags after forging, the forge closed by its key.

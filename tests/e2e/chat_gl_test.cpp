@@ -128,9 +128,6 @@ testsupport::Image PartOf(const testsupport::Image& whole,
 
 class ChatTest : public e2e::ClientFixture {
 protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
     // A recent row's text element that shows the line.
     UI::IGUIElement* RecentLineEndingWith(const std::wstring& end) const {
         return FindUnder(Element("RecentMessageListBox"),
@@ -241,8 +238,8 @@ TEST_F(ChatTest, APlayerChatsAndBefriendsAndInvitesTheTraderByClicks) {
                                          records.end());
     EXPECT_EQ(e2e::Besides(since, {kPing}),
               (std::vector<std::string>{
-                  Line(Said(16, name16 + u"\uFF1A" + kSent, static_cast<uint8_t>(name.size()))),
-                  Line(channel), Line(befriend), Line(invite), Line(partners)}));
+                  GameLine(Said(16, name16 + u"\uFF1A" + kSent, static_cast<uint8_t>(name.size()))),
+                  GameLine(channel), GameLine(befriend), GameLine(invite), GameLine(partners)}));
     EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
 }
 
@@ -309,7 +306,7 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
     Put(accepted, 8, "Trader");
     Put(accepted, 40, name);
     EXPECT_EQ(e2e::OfTypes(Records(), {kPrentice}),
-              (std::vector<std::string>{Line(partners), Line(accepted)}));
+              (std::vector<std::string>{GameLine(partners), GameLine(accepted)}));
     EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
 }
 

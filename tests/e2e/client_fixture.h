@@ -134,6 +134,8 @@ protected:
     testsupport::Image Capture() const;
     // The peer's record file so far, one request a line.
     std::vector<std::string> Records() const;
+    // The record line the peer writes for this request on the game connection.
+    std::string GameLine(const std::vector<uint8_t>& request) const;
     std::string PeerLog() const;
     // Well-formed scene entries and appearance flags the peer received.
     int SceneEntries() const { return sequence_ ? sequence_->SceneEntries() : 0; }

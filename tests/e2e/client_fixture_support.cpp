@@ -459,6 +459,10 @@ std::vector<std::string> ClientFixture::Records() const {
     return lines;
 }
 
+std::string ClientFixture::GameLine(const std::vector<uint8_t>& request) const {
+    return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
+}
+
 std::string ClientFixture::PeerLog() const { return peerLog_; }
 
 void ClientFixture::ReachTheSmithsWarehouse() {

@@ -125,7 +125,7 @@ protected:
         PutFloat(step, 16, MainPlayer->GetPosition().z);
         PutFloat(step, 20, MainPlayer->heading);
         Put32(step, 24, static_cast<uint32_t>(state));
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), step);
+        return GameLine(step);
     }
     // Waits until the player stands in the cell of (x, z) and the server got its standing
     // step; every step passed the server's checks, and the last one is where the player stands.
@@ -215,7 +215,7 @@ TEST_F(MapsTest, TheMiniMapShowsTheObjectsAndThePingAndTheWorldMapWalksThePlayer
     EXPECT_NE(shown.find(L":" + std::to_wstring(CMinMap::Find()->GetPingTime()) + L" "), std::wstring::npos);
     const std::vector<std::string> pings = OfTypes(Records(), {kPing});
     ASSERT_FALSE(pings.empty());
-    const std::string ping = peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), Request(kPing, 4));
+    const std::string ping = GameLine(Request(kPing, 4));
     EXPECT_EQ(pings, std::vector<std::string>(pings.size(), ping));
 
     // The settings panel closed, a point of the world map north-west of the player clicked.

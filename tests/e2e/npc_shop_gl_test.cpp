@@ -79,12 +79,7 @@ testsupport::Image Part(const testsupport::Image& whole, const UI::IGUIElement* 
     return part;
 }
 
-class NpcShopTest : public e2e::ClientFixture {
-protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
-};
+class NpcShopTest : public e2e::ClientFixture {};
 
 TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     ASSERT_NO_FATAL_FAILURE(ReachTheWorldBesideTheMerchant());
@@ -158,7 +153,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     sale[4] = 0;
     sale[6] = kBoughtSlot;
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc, kNpcDataRequest, kNpcSell, kSell}),
-              (std::vector<std::string>{Line(talkRequest), Line(data), Line(purchase), Line(sale)}));
+              (std::vector<std::string>{GameLine(talkRequest), GameLine(data), GameLine(purchase),
+                                        GameLine(sale)}));
 }
 
 }  // namespace

@@ -97,9 +97,6 @@ protected:
         }));
         Frames(5);
     }
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
 };
 
 // The smith's talk offers the quest once his data arrived, and its line asks for the quest's
@@ -133,7 +130,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     ASSERT_TRUE(WaitUntil("the dialogue", [&] { return view->IsShown(); }));
     Bytes questView = Request(kQuestView, 12);
     Put32(questView, 8, NpcQuestScenario::kSmithQuest);
-    EXPECT_EQ(OfTypes(Records(), {kQuestView}), std::vector<std::string>{Line(questView)});
+    EXPECT_EQ(OfTypes(Records(), {kQuestView}), std::vector<std::string>{GameLine(questView)});
     EXPECT_TRUE(Shown(ById(QuestViewUI::kFirstReward + 1)));
     Frames(10);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_offer.png", Capture(), 8));
@@ -149,7 +146,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
         for (size_t at : {0, 8, 12, 16, 20, 24}) Put32(accept, 72 + 40 * k + at, 0xFFFFFFFFu);
     ASSERT_TRUE(WaitUntil("the search answered", [&] { return NpcQuests()->Searches() == 1; }));
     EXPECT_EQ(OfTypes(Records(), {kAcceptQuest, kFindQuest}),
-              (std::vector<std::string>{Line(accept), Line(Request(kFindQuest, 8))}));
+              (std::vector<std::string>{GameLine(accept), GameLine(Request(kFindQuest, 8))}));
     ASSERT_TRUE(WaitUntil("the bounties found", [&] { return log->GetFoundQuests().size() == 25u; }));
     EXPECT_EQ(log->GetFindCount(), 20);
 
@@ -202,7 +199,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     Bytes complete = Request(kCompleteQuest, 16);
     Put32(complete, 8, NpcQuestScenario::kSmithQuest);
     Put32(complete, 12, kSecondReward);
-    EXPECT_EQ(OfTypes(Records(), {kCompleteQuest}), std::vector<std::string>{Line(complete)});
+    EXPECT_EQ(OfTypes(Records(), {kCompleteQuest}), std::vector<std::string>{GameLine(complete)});
     EXPECT_EQ(NpcQuests()->HandIns(), 1);
     EXPECT_EQ(CountInBags(NpcQuestScenario::kSecondRewardItem), swords + 1);
     EXPECT_EQ(log->GetRows().size(), 1u) << "the entry's quest stays";

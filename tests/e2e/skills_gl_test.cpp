@@ -106,9 +106,6 @@ protected:
         ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
         return MainPlayer->GetTarget() == wolf ? wolf : nullptr;
     }
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
 };
 
 TEST_F(SkillsTest, TheBarIsFilledFromTheSkillWindowSweepsLearnsFightsAndComesBackAfterARestart) {
@@ -165,7 +162,7 @@ TEST_F(SkillsTest, TheBarIsFilledFromTheSkillWindowSweepsLearnsFightsAndComesBac
     PutFloat(cast, 28, casterAt.z);
     PutFloat(cast, 32, wolfAt.x);
     PutFloat(cast, 36, wolfAt.z);
-    EXPECT_EQ(OfTypes(Records(), {kSkill}), std::vector<std::string>{Line(cast)});
+    EXPECT_EQ(OfTypes(Records(), {kSkill}), std::vector<std::string>{GameLine(cast)});
 
     // The echo starts the slot's sweep; a second press inside the cool-down is refused.
     ASSERT_TRUE(WaitUntil("the sweep", [&] { return bar->coolDowns[0].IsSweeping(); }));
@@ -189,7 +186,7 @@ TEST_F(SkillsTest, TheBarIsFilledFromTheSkillWindowSweepsLearnsFightsAndComesBac
     Put32(upgrade, 8, 0);
     Put32(upgrade, 12, 2);
     Put32(upgrade, 20, 3);
-    EXPECT_EQ(OfTypes(Records(), {kSkillUpgrade}), std::vector<std::string>{Line(upgrade)});
+    EXPECT_EQ(OfTypes(Records(), {kSkillUpgrade}), std::vector<std::string>{GameLine(upgrade)});
     // The answer: level 3, 2 points left; the list told again moves the slot to the second level.
     ASSERT_TRUE(WaitUntil("the answer and the list", [&] {
         return window->GetSkillPoints() == 2 && bar->slotSkills[0] == SkillScenario::kSecondLevelSkill;

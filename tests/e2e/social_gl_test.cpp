@@ -163,10 +163,9 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     Put32(talk, 4, peer::LoginSequence::kNpcId);
     Bytes data = Request(kNpcDataRequest, 8);
     Put32(data, 4, peer::LoginSequence::kNpcId);
-    const std::string talkLine = peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), talk);
+    const std::string talkLine = GameLine(talk);
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc, kNpcDataRequest}),
-              (std::vector<std::string>{talkLine,
-                                        peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), data)}));
+              (std::vector<std::string>{talkLine, GameLine(data)}));
     EXPECT_EQ(smith->goods.size(), 1u) << "the page of goods";
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_quest_offered.png", Capture(), 8));
@@ -258,8 +257,7 @@ TEST_F(SocialTest, APartyInvitationIsAcceptedThePartyArrivesAndATitleShows) {
     Put32(accept, 4, kAllyId);
     Put(accept, 8, ally);
     Put(accept, 72, me);
-    EXPECT_EQ(OfTypes(Records(), {kTeamAccept}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), accept)});
+    EXPECT_EQ(OfTypes(Records(), {kTeamAccept}), std::vector<std::string>{GameLine(accept)});
     std::string fault;
     EXPECT_TRUE(peer::ReadTeamRequest(peer::ByteReader(accept), kTeamAccept, &fault)) << fault;
 

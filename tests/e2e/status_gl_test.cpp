@@ -92,12 +92,9 @@ testsupport::Image PartOf(const testsupport::Image& whole,
 
 class StatusTest : public e2e::ClientFixture {
 protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
     std::vector<std::string> Lines(const std::vector<Bytes>& requests) const {
         std::vector<std::string> lines;
-        for (const Bytes& request : requests) lines.push_back(Line(request));
+        for (const Bytes& request : requests) lines.push_back(GameLine(request));
         return lines;
     }
     // The sheet's title text (the target's details have one of that name too).

@@ -85,12 +85,7 @@ testsupport::Image PartOf(const testsupport::Image& whole, const UI::IGUIElement
     return part;
 }
 
-class WarehouseTest : public e2e::ClientFixture {
-protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
-};
+class WarehouseTest : public e2e::ClientFixture {};
 
 TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsItsChoices) {
     ASSERT_NO_FATAL_FAILURE(ReachTheSmithsWarehouse());
@@ -131,8 +126,8 @@ TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsI
                                            PartOf(Capture(), ById(StorageUI::kWindow)), 8));
     EXPECT_EQ(StorageFun()->StorageMoves(), 2);
     EXPECT_EQ(OfTypes(Records(), {kStorageItem}),
-              (std::vector<std::string>{Line(StorageRequest(kStoredSlot, 0, kPotionSlot, 0, 1)),
-                                        Line(StorageRequest(-1, -1, -1, 100, 1))}));
+              (std::vector<std::string>{GameLine(StorageRequest(kStoredSlot, 0, kPotionSlot, 0, 1)),
+                                        GameLine(StorageRequest(-1, -1, -1, 100, 1))}));
     storage->Show(false);
     bags->Show(false);
 
@@ -160,8 +155,8 @@ TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsI
     ASSERT_TRUE(WaitUntil("the dialog done", [&] { return StorageFun()->FinishedDialogs() == 1; }));
     EXPECT_FALSE(Shown(Element("FirstWin")));
     EXPECT_EQ(OfTypes(Records(), {kNpcFun}),
-              (std::vector<std::string>{Line(FunctionRequest({kScriptedOption})),
-                                        Line(FunctionRequest({kScriptedOption, 9}))}));
+              (std::vector<std::string>{GameLine(FunctionRequest({kScriptedOption})),
+                                        GameLine(FunctionRequest({kScriptedOption, 9}))}));
     EXPECT_EQ(PeerLog().find("bad request"), std::string::npos) << PeerLog();
 }
 

@@ -175,8 +175,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     ASSERT_TRUE(WaitUntil("the talk request", [&] { return !OfTypes(Records(), {kTalkNpc}).empty(); }));
     Bytes talk = Request(kTalkNpc, 48);
     Put32(talk, 4, peer::LoginSequence::kNpcId);
-    EXPECT_EQ(OfTypes(Records(), {kTalkNpc}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), talk)});
+    EXPECT_EQ(OfTypes(Records(), {kTalkNpc}), std::vector<std::string>{GameLine(talk)});
 
     // The talk takes the monster away; the NPC and the player stay.
     ASSERT_TRUE(
@@ -293,8 +292,7 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     PutFloat(skill, 28, from.z);
     PutFloat(skill, 32, at.x);
     PutFloat(skill, 36, at.z);
-    EXPECT_EQ(OfTypes(Records(), {kSkill}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), skill)});
+    EXPECT_EQ(OfTypes(Records(), {kSkill}), std::vector<std::string>{GameLine(skill)});
     EXPECT_EQ(fight->Skills(), 1);
     EXPECT_EQ(wolf->damageShown[0], 60);
 
@@ -317,7 +315,7 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     PutFloat(attack, 12, swungAt.y);
     PutFloat(attack, 16, swungAt.z);
     Put32(attack, 20, peer::LoginSequence::kMonsterId);
-    EXPECT_EQ(attacks[0], peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), attack));
+    EXPECT_EQ(attacks[0], GameLine(attack));
     EXPECT_EQ(wolf->damageShown[1], 45);
     Frames(10);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/fight_damage_number.png", Capture(), 8));
@@ -426,8 +424,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     Bytes look = Request(peer::kMsgStallItem, 104);
     Put32(look, 4, peer::kScenarioPlayerId);
     e2e::Put(look, 8, "Trader");
-    EXPECT_EQ(OfTypes(Records(), {peer::kMsgStallItem}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), look)});
+    EXPECT_EQ(OfTypes(Records(), {peer::kMsgStallItem}), std::vector<std::string>{GameLine(look)});
     ASSERT_NE(StallBuyUI::Find(), nullptr);
     EXPECT_TRUE(StallBuyUI::Find()->IsSeller(trader));
 
@@ -515,8 +512,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     ASSERT_TRUE(WaitUntil("the quest request", [&] { return !OfTypes(Records(), {kQuestView}).empty(); }));
     Bytes quest = Request(kQuestView, 12);
     Put32(quest, 8, 3);
-    EXPECT_EQ(OfTypes(Records(), {kQuestView}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), quest)});
+    EXPECT_EQ(OfTypes(Records(), {kQuestView}), std::vector<std::string>{GameLine(quest)});
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
