@@ -19,6 +19,8 @@
 #include "support/temp_dir.h"
 #include "v3d/core/vector3.h"
 
+class CGameObject;
+
 namespace UI {
 class IGUIElement;
 }
@@ -81,6 +83,9 @@ protected:
     // the smith and clicks him; returns once the talk is answered and his warehouse's size has
     // arrived.
     void ReachTheSmithsWarehouse();
+    // A ground click beside the smith of `settings`, once the player is done swinging: it walks
+    // there and stands.
+    void WalkBesideTheSmith(const peer::PeerSettings& settings);
     // The chat play on map 1: the objects scenario's Trader (player 300) stands in view with the
     // wolf, the monsters and the NPC about; the peer greets on the world and game-master
     // channels, lists an enemy who then speaks, sends a line whose name lengths run past its text
@@ -114,6 +119,8 @@ protected:
     void RightClick(const UI::IGUIElement* element);
     // The same where the world's camera shows this world point.
     void ClickWorld(const v3d::Vector3& point);
+    // The same a little above the object's feet, where a click picks the object.
+    void ClickObject(const CGameObject* object);
     // The left button pressed at one point of the window, the mouse moved to another with a
     // frame between each step, and released there.
     void Drag(int fromX, int fromY, int toX, int toY);
@@ -129,6 +136,9 @@ protected:
     // returns once it waits in the client's socket, which the next frame reads. The test fails
     // when the client has no game connection to take it.
     void PushMessage(std::vector<uint8_t> bytes);
+
+    // The items of that id in the player's four bags.
+    static int CountInBags(int32_t itemId);
 
     // The back buffer: the last frame drawn.
     testsupport::Image Capture() const;

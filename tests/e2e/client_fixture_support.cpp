@@ -33,6 +33,7 @@
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
+#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -388,6 +389,11 @@ void ClientFixture::RightClick(const UI::IGUIElement* element) {
     Frame();
 }
 
+void ClientFixture::ClickObject(const CGameObject* object) {
+    const v3d::Vector3 at = object->GetPosition();
+    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+}
+
 void ClientFixture::Drag(int fromX, int fromY, int toX, int toY) {
     MoveMouse(fromX, fromY);
     PostButton(SDL_MOUSEBUTTONDOWN, fromX, fromY);
@@ -447,6 +453,16 @@ void ClientFixture::PushMessage(std::vector<uint8_t> bytes) {
     ASSERT_EQ(pushedToGame(), before + 1) << "no game connection took the message; peer log:\n" << PeerLog();
 }
 
+int ClientFixture::CountInBags(int32_t itemId) {
+    int found = 0;
+    for (int32_t bag = 0; bag < 4; ++bag)
+        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
+            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
+            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
+        }
+    return found;
+}
+
 testsupport::Image ClientFixture::Capture() const {
     return testsupport::ReadRenderTarget(
         static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device());
@@ -484,6 +500,18 @@ void ClientFixture::ReachTheSmithsWarehouse() {
         const ItemRecord* potion = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 0) : nullptr;
         return potion != nullptr && potion->base != nullptr && smith() != nullptr;
     }));
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
+    ASSERT_NO_FATAL_FAILURE(ClickObject(smith()));
+    ASSERT_TRUE(WaitUntil("the smith's talk and warehouse", [&] {
+        return NpcQuests()->Talks() == 1 && NpcQuests()->DataRequests() == 1 &&
+               MainPlayer->storage.slotCount > 0;
+    }));
+}
+
+void ClientFixture::WalkBesideTheSmith(const peer::PeerSettings& settings) {
+    ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
+        return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
+    }));
     const float toX = settings.x - 3, toZ = settings.z - 1;
     ClickWorld(v3d::Vector3(toX, 0, toZ));
     ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
@@ -491,12 +519,6 @@ void ClientFixture::ReachTheSmithsWarehouse() {
         return MainPlayer->state == STATE_STAND && std::hypot(at.x - toX, at.z - toZ) < 0.3f;
     }));
     Frames(10);
-    const v3d::Vector3 at = smith()->GetPosition();
-    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
-    ASSERT_TRUE(WaitUntil("the smith's talk and warehouse", [&] {
-        return NpcQuests()->Talks() == 1 && NpcQuests()->DataRequests() == 1 &&
-               MainPlayer->storage.slotCount > 0;
-    }));
 }
 
 }  // namespace e2e

@@ -89,8 +89,7 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     // A click on the merchant: his words and his services.
     auto* merchant = static_cast<CNPC*>(
         GetMainModule().FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kNpcId)));
-    const v3d::Vector3 at = merchant->GetPosition();
-    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+    ClickObject(merchant);
     NPCTalkUI* talk = NPCTalkUI::Find();
     ASSERT_TRUE(WaitUntil("the talk and the goods", [&] {
         return talk->IsShown() && NpcQuests()->DataRequests() == 1 && merchant->goods.size() == 1;

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
-#include "data/item_base.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
@@ -28,7 +26,6 @@
 #include "windows/npc_talk_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/quest_view_ui.h"
-#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/player.h"
 #include "world/quest_entry.h"
@@ -49,16 +46,6 @@ CGameObject* Object(uint32_t id) {
     return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
 }
 
-int CountInBags(int32_t itemId) {
-    int found = 0;
-    for (int32_t bag = 0; bag < 4; ++bag)
-        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
-            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
-            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
-        }
-    return found;
-}
-
 UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
 
 class QuestTest : public e2e::ClientFixture {
@@ -74,24 +61,9 @@ protected:
         settings.npcQuests = true;
         return settings;
     }
-    // A ground click beside the smith, once the player is done swinging: it walks there and
-    // stands.
-    void WalkBesideTheSmith(const peer::PeerSettings& settings) {
-        ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
-            return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
-        }));
-        const float toX = settings.x - 3, toZ = settings.z - 1;
-        ClickWorld(v3d::Vector3(toX, 0, toZ));
-        ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
-            const v3d::Vector3 at = MainPlayer->GetPosition();
-            return MainPlayer->state == STATE_STAND && std::hypot(at.x - toX, at.z - toZ) < 0.3f;
-        }));
-        Frames(10);
-    }
     // A click on the smith, then his words and options.
     void ClickTheSmith(int talksBefore) {
-        const v3d::Vector3 at = Object(peer::LoginSequence::kNpcId)->GetPosition();
-        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ClickObject(Object(peer::LoginSequence::kNpcId));
         ASSERT_TRUE(WaitUntil("the talk", [&] {
             return NpcQuests()->Talks() == talksBefore + 1 && NPCTalkUI::Find()->IsShown();
         }));

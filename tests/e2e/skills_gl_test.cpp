@@ -102,8 +102,7 @@ protected:
             }))
             return nullptr;
         CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
-        const v3d::Vector3 at = wolf->GetPosition();
-        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ClickObject(wolf);
         return MainPlayer->GetTarget() == wolf ? wolf : nullptr;
     }
 };

@@ -5,13 +5,11 @@
 // reaches the server byte for byte and the party arrives; a title shows over the player's head.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
-#include "data/item_base.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
@@ -34,7 +32,6 @@
 #include "windows/special_msg_ui.h"
 #include "windows/system_bar.h"
 #include "windows/team_ui.h"
-#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -59,8 +56,6 @@ constexpr int32_t kWolfHp = 100;
 // The smith's marks: a quest complete, a quest to give, a quest under way.
 constexpr int kCompleteMark = 0, kOfferedMark = 1, kUnderWayMark = 2;
 
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
-
 CGameObject* Object(uint32_t id) {
     return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
 }
@@ -75,16 +70,6 @@ int ShownMark(const CNPC* npc) {
 }
 
 // How many items of that id the bags hold, in any slot.
-int CountInBags(int32_t itemId) {
-    int found = 0;
-    for (int32_t bag = 0; bag < 4; ++bag)
-        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
-            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
-            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
-        }
-    return found;
-}
-
 bool ChatHasSystemLine(const std::wstring& text) {
     const CChatUI* chat = CChatUI::Find();
     if (chat == nullptr) return false;
@@ -114,24 +99,9 @@ protected:
         settings.npcQuests = true;
         return settings;
     }
-    // A ground click beside the smith, once the player is done swinging: it walks there and
-    // stands.
-    void WalkBesideTheSmith(const peer::PeerSettings& settings) {
-        ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
-            return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
-        }));
-        const float toX = settings.x - 3, toZ = settings.z - 1;
-        ClickWorld(v3d::Vector3(toX, 0, toZ));
-        ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
-            return MainPlayer->state == STATE_STAND &&
-                   GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f;
-        }));
-        Frames(10);
-    }
     // A click on the smith, then the peer's greeting handled.
     void ClickTheSmith(CNPC* smith, int talksBefore) {
-        const v3d::Vector3 at = smith->GetPosition();
-        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ClickObject(smith);
         ASSERT_TRUE(WaitUntil("the talk answered", [&] { return NpcQuests()->Talks() == talksBefore + 1; }));
         Frames(5);
     }

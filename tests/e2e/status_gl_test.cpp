@@ -149,8 +149,7 @@ TEST_F(StatusTest, GaugesStatesAndTheTargetsMenuFollowTheServerAndThePlayersClic
     // A click on the Trader selects him: his name and health show.
     CGameObject* trader = Object(peer::kScenarioPlayerId);
     ASSERT_NE(trader, nullptr);
-    const v3d::Vector3 at = trader->GetPosition();
-    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+    ClickObject(trader);
     ASSERT_TRUE(WaitUntil("the Trader selected", [&] {
         return MainPlayer->GetTarget() == trader && Shown(ById(TargetInfo::kWindowId));
     }));

@@ -171,7 +171,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     // The NPC, now within talking distance, clicked: the talk request byte for byte.
     const v3d::Vector3 npcAt = npc->GetPosition();
     ASSERT_LT(GroundDistance(MainPlayer->GetPosition(), npcAt.x, npcAt.z), 5.0f);
-    ClickWorld(v3d::Vector3(npcAt.x, npcAt.y + 1.0f, npcAt.z));
+    ClickObject(npc);
     ASSERT_TRUE(WaitUntil("the talk request", [&] { return !OfTypes(Records(), {kTalkNpc}).empty(); }));
     Bytes talk = Request(kTalkNpc, 48);
     Put32(talk, 4, peer::LoginSequence::kNpcId);
@@ -410,8 +410,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
         trader = static_cast<CPlayer*>(Object(peer::kScenarioPlayerId));
         return trader != nullptr && trader->stall.open != 0;
     }));
-    const v3d::Vector3 traderAt = trader->GetPosition();
-    ClickWorld(v3d::Vector3(traderAt.x, traderAt.y + 1.0f, traderAt.z));
+    ClickObject(trader);
     const std::vector<peer::StallOffer> goods = peer::TraderStallGoods();
     ASSERT_TRUE(WaitUntil("the stall's goods", [&] {
         for (const peer::StallOffer& offer : goods) {
