@@ -66,25 +66,8 @@ UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot +
 
 using e2e::CentreOf;
 using e2e::NoticeShows;
+using e2e::PartOf;
 using e2e::Point;
-
-// The bags window's part of the picture.
-testsupport::Image TheBags(const testsupport::Image& whole) {
-    const UI::IGUIElement* frame = ById(ItemBagsUI::kWindow);
-    testsupport::Image part;
-    if (frame == nullptr) return part;
-    const UI::GUIRect r = frame->GetAbsoluteRect();
-    const int left = static_cast<int>(r.left / g_fMouseScaleX),
-              top = static_cast<int>(r.top / g_fMouseScaleY);
-    const int right = static_cast<int>(r.right / g_fMouseScaleX),
-              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
-    if (whole.width < right || whole.height < bottom) return part;
-    part.width = right - left;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
-}
 
 class BagsTest : public e2e::ClientFixture {
 protected:
@@ -189,7 +172,8 @@ TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
     Press(SDLK_e);
     ASSERT_FALSE(forge->IsShown());
     Frames(5);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/bags_after_forging.png", TheBags(Capture()), 8));
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/bags_after_forging.png",
+                                           PartOf(Capture(), {ById(ItemBagsUI::kWindow)}), 8));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -38,6 +38,7 @@ namespace {
 
 using e2e::Bytes;
 using e2e::OfTypes;
+using e2e::PartOf;
 using e2e::Put32;
 using e2e::Request;
 using peer::ItemScenario;
@@ -62,23 +63,6 @@ int32_t IdAt(int32_t slot) {
     return item != nullptr && item->base != nullptr ? item->base->id : -1;
 }
 
-// The part of the picture a window covers.
-testsupport::Image Part(const testsupport::Image& whole, const UI::IGUIElement* frame) {
-    testsupport::Image part;
-    if (frame == nullptr) return part;
-    const UI::GUIRect r = frame->GetAbsoluteRect();
-    const int left = static_cast<int>(r.left / g_fMouseScaleX),
-              top = static_cast<int>(r.top / g_fMouseScaleY);
-    const int right = static_cast<int>(r.right / g_fMouseScaleX),
-              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
-    if (left < 0 || top < 0 || whole.width < right || whole.height < bottom) return part;
-    part.width = right - left;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
-}
-
 class NpcShopTest : public e2e::ClientFixture {};
 
 TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
@@ -99,7 +83,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     for (const NpcTalkOption& option : talk->GetOptions()) keys.push_back(option.textKey);
     EXPECT_EQ(keys, (std::vector<std::string>{"Sell", "MasterInvite", "Storage"}));
     EXPECT_EQ(talk->GetGreeting(), TextTable::Instance()->GetNPCDescription(NpcQuestScenario::kGreetingKey));
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/npc_talk.png", Part(Capture(), talk->GetFrame()), 8));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden("e2e/golden/npc_talk.png", PartOf(Capture(), {talk->GetFrame()}), 8));
 
     // Sell: the shop where the talk was, the bags beside it.
     Click(ById(NPCTalkUI::kFirstLine));
@@ -111,7 +96,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     ASSERT_NE(tabs, nullptr);
     Hover(tabs->GetTabButton(NPCTradeUI::kPages - 1));
     Frames(3);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/npc_shop.png", Part(Capture(), shop->GetFrame()), 8));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden("e2e/golden/npc_shop.png", PartOf(Capture(), {shop->GetFrame()}), 8));
 
     // A right click on the sword: granted after a grant naming no good, charged once.
     RightClick(ById(NPCTradeUI::kFirstCell + kSwordIndex));

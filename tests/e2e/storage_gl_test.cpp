@@ -31,6 +31,7 @@ namespace {
 using e2e::Bytes;
 using e2e::CentreOf;
 using e2e::OfTypes;
+using e2e::PartOf;
 using e2e::Point;
 using e2e::Put32;
 using e2e::Request;
@@ -66,23 +67,6 @@ Bytes FunctionRequest(const std::vector<int32_t>& values) {
     Put32(m, 8, peer::StorageFunScenario::kFunction);
     for (size_t i = 0; i < values.size(); ++i) Put32(m, 12 + 4 * i, static_cast<uint32_t>(values[i]));
     return m;
-}
-
-// The part of the picture under the window element.
-testsupport::Image PartOf(const testsupport::Image& whole, const UI::IGUIElement* frame) {
-    testsupport::Image part;
-    if (frame == nullptr) return part;
-    const UI::GUIRect r = frame->GetAbsoluteRect();
-    const int left = static_cast<int>(r.left / g_fMouseScaleX),
-              top = static_cast<int>(r.top / g_fMouseScaleY);
-    const int right = static_cast<int>(r.right / g_fMouseScaleX),
-              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
-    if (left < 0 || top < 0 || whole.width < right || whole.height < bottom) return part;
-    part.width = right - left;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
 }
 
 class WarehouseTest : public e2e::ClientFixture {};
@@ -123,7 +107,7 @@ TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsI
     EXPECT_EQ(ById(StorageUI::kMoneyText)->GetText(), L"100");
     Frames(2);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/storage_window.png",
-                                           PartOf(Capture(), ById(StorageUI::kWindow)), 8));
+                                           PartOf(Capture(), {ById(StorageUI::kWindow)}), 8));
     EXPECT_EQ(StorageFun()->StorageMoves(), 2);
     EXPECT_EQ(OfTypes(Records(), {kStorageItem}),
               (std::vector<std::string>{GameLine(StorageRequest(kStoredSlot, 0, kPotionSlot, 0, 1)),
@@ -150,7 +134,7 @@ TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsI
     Frames(2);
     EXPECT_EQ(StorageFun()->FinishedDialogs(), 0) << "the first OK asks again";
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/npc_function_dialog.png",
-                                           PartOf(Capture(), Element("FirstWin")), 8));
+                                           PartOf(Capture(), {Element("FirstWin")}), 8));
     Click(ById(CNpcFun::kOkButton));
     ASSERT_TRUE(WaitUntil("the dialog done", [&] { return StorageFun()->FinishedDialogs() == 1; }));
     EXPECT_FALSE(Shown(Element("FirstWin")));
