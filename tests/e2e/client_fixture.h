@@ -50,6 +50,9 @@ protected:
     // The plain road: the one account, four servers listed in the states 2, 1, 3 and 0 (busy,
     // normal, full, offline), a ready hand-over and one role.
     peer::PeerSettings PeerDefaults() const;
+    // The same on map 1 with the wolf and the smith, the player's steps checked on the map's own
+    // walk grid.
+    peer::PeerSettings TheWolfAndTheSmith() const;
     // Starts the peer, then the client; the test fails when either does not start.
     void Start(const peer::PeerSettings& settings);
     void TearDown() override;

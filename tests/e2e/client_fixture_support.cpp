@@ -83,6 +83,15 @@ peer::PeerSettings ClientFixture::PeerDefaults() const {
     return settings;
 }
 
+peer::PeerSettings ClientFixture::TheWolfAndTheSmith() const {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.mapIndex = 1;
+    settings.monsterName = "wolf";
+    settings.npcName = "npc_smith";
+    settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+    return settings;
+}
+
 // The content folder seen through links, except what the client writes: config.ini, the
 // skins' state files and the user settings folder are the test's own, so that a run never
 // changes content/.
@@ -482,11 +491,7 @@ std::string ClientFixture::GameLine(const std::vector<uint8_t>& request) const {
 std::string ClientFixture::PeerLog() const { return peerLog_; }
 
 void ClientFixture::ReachTheSmithsWarehouse() {
-    peer::PeerSettings settings = PeerDefaults();
-    settings.mapIndex = 1;
-    settings.monsterName = "wolf";
-    settings.npcName = "npc_smith";
-    settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+    peer::PeerSettings settings = TheWolfAndTheSmith();
     settings.monsterLeave = peer::MonsterLeave::kNever;
     settings.items = peer::ItemPlay::kForgeWorks;
     settings.npcQuests = true;

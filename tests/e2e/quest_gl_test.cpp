@@ -51,11 +51,7 @@ UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, tru
 class QuestTest : public e2e::ClientFixture {
 protected:
     peer::PeerSettings Settings() const {
-        peer::PeerSettings settings = PeerDefaults();
-        settings.mapIndex = 1;
-        settings.monsterName = "wolf";
-        settings.npcName = "npc_smith";
-        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        peer::PeerSettings settings = TheWolfAndTheSmith();
         settings.monsterLeave = peer::MonsterLeave::kNever;
         settings.fight = peer::FightScript{kWolfHp};
         settings.npcQuests = true;

@@ -89,11 +89,7 @@ protected:
     // Map 1 with the wolf to fight and the smith to talk to, the player's steps checked on the
     // map's own walk grid. The wolf stays when the player talks.
     peer::PeerSettings Settings() const {
-        peer::PeerSettings settings = PeerDefaults();
-        settings.mapIndex = 1;
-        settings.monsterName = "wolf";
-        settings.npcName = "npc_smith";
-        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        peer::PeerSettings settings = TheWolfAndTheSmith();
         settings.monsterLeave = peer::MonsterLeave::kNever;
         settings.fight = peer::FightScript{kWolfHp};
         settings.npcQuests = true;

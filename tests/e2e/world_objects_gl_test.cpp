@@ -64,11 +64,7 @@ protected:
     // map's own walk grid. The monster leaves when the player talks to the NPC, so that the test
     // decides when it leaves.
     peer::PeerSettings Settings() const {
-        peer::PeerSettings settings = PeerDefaults();
-        settings.mapIndex = 1;
-        settings.monsterName = "wolf";
-        settings.npcName = "npc_smith";
-        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        peer::PeerSettings settings = TheWolfAndTheSmith();
         settings.monsterLeave = peer::MonsterLeave::kOnTalk;
         return settings;
     }
