@@ -89,6 +89,9 @@ protected:
     // A ground click beside the smith of `settings`, once the player is done swinging: it walks
     // there and stands.
     void WalkBesideTheSmith(const peer::PeerSettings& settings);
+    // The peer's monster, once it stands, clicked twice: the first click targets it, the second
+    // attacks it until the fight's first death.
+    void FellTheWolfByClicks();
     // The chat play on map 1: the objects scenario's Trader (player 300) stands in view with the
     // wolf, the monsters and the NPC about; the peer greets on the world and game-master
     // channels, lists an enemy who then speaks, sends a line whose name lengths run past its text

@@ -526,4 +526,18 @@ void ClientFixture::WalkBesideTheSmith(const peer::PeerSettings& settings) {
     Frames(10);
 }
 
+void ClientFixture::FellTheWolfByClicks() {
+    CGameObject* wolf =
+        GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kMonsterId));
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
+    const v3d::Vector3 at = wolf->GetPosition();
+    const v3d::Vector3 aim(at.x, at.y + 1.0f, at.z);
+    ClickWorld(aim);
+    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
+    ClickWorld(aim);
+    ASSERT_TRUE(
+        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+}
+
 }  // namespace e2e

@@ -119,15 +119,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     EXPECT_EQ(log->GetFindCount(), 20);
 
     // The wolf felled by clicks: the quest counts it and completes.
-    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
-    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
-    const v3d::Vector3 wolfAt = wolf->GetPosition();
-    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
-    ClickWorld(aim);
-    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
-    ClickWorld(aim);
-    ASSERT_TRUE(
-        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks());
     ASSERT_TRUE(WaitUntil("the quest complete", [&] {
         const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
         return entry != nullptr && entry->state == peer::kQuestComplete;

@@ -150,15 +150,7 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     EXPECT_TRUE(NoticeStartsWith(TextTable::Instance()->GetMessage("AcceptQuest")));
 
     // The wolf felled by clicks, as in the fight: the quest counts it and the fang, and completes.
-    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
-    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
-    const v3d::Vector3 wolfAt = wolf->GetPosition();
-    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
-    ClickWorld(aim);
-    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
-    ClickWorld(aim);
-    ASSERT_TRUE(
-        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks());
     TextTable* texts = TextTable::Instance();
     const std::wstring wolfLine =
         std::wstring(texts->GetQuestMonster(NpcQuestScenario::kWolfTarget)) + L" 1/1";
