@@ -182,6 +182,8 @@ protected:
     platform::MessageBoxRecorder boxes;
 
 private:
+    // Map 1 with the wolf, the smith and the objects scenario's Trader, monsters and NPC about.
+    peer::PeerSettings AmongTheObjects() const;
     void PrepareDataTree();
     // The client's process start in the prepared data tree.
     void StartTheClient();

@@ -239,12 +239,17 @@ void ClientFixture::ReachTheWorldBesideTheMerchant() {
     }));
 }
 
-void ClientFixture::ReachTheWorldWithStatusPlay() {
+peer::PeerSettings ClientFixture::AmongTheObjects() const {
     peer::PeerSettings settings = PeerDefaults();
     settings.mapIndex = 1;
     settings.monsterName = "wolf";
     settings.npcName = "npc_smith";
     settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    return settings;
+}
+
+void ClientFixture::ReachTheWorldWithStatusPlay() {
+    peer::PeerSettings settings = AmongTheObjects();
     settings.statusPlay = true;
     // The Trader's camp: his menu asks after his team.
     settings.roles.at(0).camp = 1;
@@ -258,11 +263,7 @@ void ClientFixture::ReachTheWorldWithStatusPlay() {
 }
 
 void ClientFixture::ReachTheWorldWithChat() {
-    peer::PeerSettings settings = PeerDefaults();
-    settings.mapIndex = 1;
-    settings.monsterName = "wolf";
-    settings.npcName = "npc_smith";
-    settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    peer::PeerSettings settings = AmongTheObjects();
     settings.chat = true;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     // The greeting ends by making the player the dungeon team's leader.
