@@ -61,9 +61,6 @@ int32_t IdAt(int32_t slot) {
 }
 int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
 
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
-
 using e2e::CentreOf;
 using e2e::NoticeShows;
 using e2e::PartOf;
@@ -71,6 +68,7 @@ using e2e::Point;
 
 class BagsTest : public e2e::ClientFixture {
 protected:
+    static UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
     }

@@ -72,8 +72,6 @@ constexpr int32_t kPartnerRows = 470006;
 constexpr const char* kTyped = "你好 noob";
 constexpr const char16_t* kSent = u"你好 ****";
 
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
 // The first element under `root` (itself included) that the condition picks, depth first.
 UI::IGUIElement* FindUnder(UI::IGUIElement* root, const std::function<bool(const UI::IGUIElement*)>& pick) {
     if (root == nullptr) return nullptr;

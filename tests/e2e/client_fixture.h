@@ -112,6 +112,10 @@ protected:
 
     // The element of that name anywhere in the GUI, or null.
     UI::IGUIElement* Element(const std::string& name) const;
+    // The element of that id anywhere in the GUI, or null.
+    static UI::IGUIElement* ById(int32_t id);
+    // The scene's object of that server id, or null.
+    static CGameObject* Object(uint32_t id);
     // Whether the element and every element above it are visible.
     static bool Shown(const UI::IGUIElement* element);
     // The mouse moved to the element's centre and the left button pressed and released there,

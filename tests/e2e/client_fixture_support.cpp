@@ -219,7 +219,7 @@ void ClientFixture::ReachTheWorldWithSkills() {
         const peer::AutoFightFoePlace& lastFoe = peer::kAutoFightFoes[std::size(peer::kAutoFightFoes) - 1];
         return LearntSkills().count(peer::SkillScenario::kGodSkill) == 1 && MainPlayer != nullptr &&
                MainPlayer->passiveSkills.size() == peer::SkillScenario::Tree().size() &&
-               GetMainModule().FindObjectByServerId(static_cast<int32_t>(lastFoe.id)) != nullptr;
+               Object(lastFoe.id) != nullptr;
     }));
 }
 
@@ -234,8 +234,7 @@ void ClientFixture::ReachTheWorldBesideTheMerchant() {
         const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
         return stones != nullptr && stones->base != nullptr &&
                stones->base->id == peer::ItemScenario::kStone &&
-               GetMainModule().FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kNpcId)) !=
-                   nullptr;
+               Object(peer::LoginSequence::kNpcId) != nullptr;
     }));
 }
 
@@ -255,8 +254,7 @@ void ClientFixture::ReachTheWorldWithStatusPlay() {
     settings.roles.at(0).camp = 1;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     ASSERT_TRUE(WaitUntil("the Trader with his data and the titles", [] {
-        const CGameObject* trader =
-            GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::kScenarioPlayerId));
+        const CGameObject* trader = Object(peer::kScenarioPlayerId);
         return trader != nullptr && trader->hp == peer::StatusScenario::kTargetHp &&
                MainPlayer->titleList.Count(0) > 0;
     }));
@@ -268,9 +266,8 @@ void ClientFixture::ReachTheWorldWithChat() {
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     // The greeting ends by making the player the dungeon team's leader.
     ASSERT_TRUE(WaitUntil("the Trader in view and the greeting", [] {
-        return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::kScenarioPlayerId)) !=
-                   nullptr &&
-               MainPlayer != nullptr && MainPlayer->dungeonTeam.leader == 1;
+        return Object(peer::kScenarioPlayerId) != nullptr && MainPlayer != nullptr &&
+               MainPlayer->dungeonTeam.leader == 1;
     }));
 }
 
@@ -316,6 +313,12 @@ void ClientFixture::Frames(int count) {
 
 UI::IGUIElement* ClientFixture::Element(const std::string& name) const {
     return g_pGUIManager ? g_pGUIManager->GetElementByName(name, true) : nullptr;
+}
+
+UI::IGUIElement* ClientFixture::ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
+
+CGameObject* ClientFixture::Object(uint32_t id) {
+    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
 }
 
 bool ClientFixture::Shown(const UI::IGUIElement* element) {
@@ -498,10 +501,7 @@ void ClientFixture::ReachTheSmithsWarehouse() {
     settings.npcQuests = true;
     settings.roles.at(0).profession = 1;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    const auto smith = [] {
-        return GetMainModule().registry.FindObjectByServerId(
-            static_cast<int32_t>(peer::LoginSequence::kNpcId));
-    };
+    const auto smith = [] { return Object(peer::LoginSequence::kNpcId); };
     ASSERT_TRUE(WaitUntil("the bags filled and the smith in view", [&] {
         const ItemRecord* potion = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 0) : nullptr;
         return potion != nullptr && potion->base != nullptr && smith() != nullptr;
@@ -528,8 +528,7 @@ void ClientFixture::WalkBesideTheSmith(const peer::PeerSettings& settings) {
 }
 
 void ClientFixture::FellTheWolfByClicks() {
-    CGameObject* wolf =
-        GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kMonsterId));
+    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
     ASSERT_NE(wolf, nullptr);
     ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
     const v3d::Vector3 at = wolf->GetPosition();

@@ -55,8 +55,6 @@ constexpr int32_t kSwordPrice = 120;
 constexpr int32_t kBoughtSlot = 5;
 constexpr int32_t kSwordSale = 20;
 
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
 const ItemRecord* BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
 int32_t IdAt(int32_t slot) {
     const ItemRecord* item = BagItem(slot);
@@ -71,8 +69,7 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     ASSERT_EQ(IdAt(kBoughtSlot), -1);
 
     // A click on the merchant: his words and his services.
-    auto* merchant = static_cast<CNPC*>(
-        GetMainModule().FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kNpcId)));
+    auto* merchant = static_cast<CNPC*>(Object(peer::LoginSequence::kNpcId));
     ClickObject(merchant);
     NPCTalkUI* talk = NPCTalkUI::Find();
     ASSERT_TRUE(WaitUntil("the talk and the goods", [&] {

@@ -42,12 +42,6 @@ constexpr uint16_t kQuestView = 10071, kAcceptQuest = 10072, kCompleteQuest = 10
 constexpr int32_t kWolfHp = 100;
 constexpr int kSecondReward = 1;
 
-CGameObject* Object(uint32_t id) {
-    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-}
-
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
 class QuestTest : public e2e::ClientFixture {
 protected:
     peer::PeerSettings Settings() const {

@@ -64,9 +64,6 @@ constexpr int kSweepFrames = 30;
 
 float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
 
-CGameObject* Object(uint32_t id) { return GetMainModule().FindObjectByServerId(static_cast<int32_t>(id)); }
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
 void PutFloat(Bytes& m, size_t offset, float value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);

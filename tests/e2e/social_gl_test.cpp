@@ -56,10 +56,6 @@ constexpr int32_t kWolfHp = 100;
 // The smith's marks: a quest complete, a quest to give, a quest under way.
 constexpr int kCompleteMark = 0, kOfferedMark = 1, kUnderWayMark = 2;
 
-CGameObject* Object(uint32_t id) {
-    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-}
-
 // Which of the smith's marks shows; -1 for none.
 int ShownMark(const CNPC* npc) {
     for (int mark = 0; mark < CNPC::kMarks; ++mark) {

@@ -60,12 +60,6 @@ constexpr int kSecondFrames = 1000 / 17 + 1;
 constexpr int32_t kDetailsButton = TargetInfo::kMenuDetails, kTeamButton = TargetInfo::kMenuTeam,
                   kTradeButton = TargetInfo::kMenuTrade;
 
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
-CGameObject* Object(uint32_t id) {
-    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-}
-
 float GaugeWidth(const UI::IGUIElement* gauge) { return gauge->textureRect.right - gauge->textureRect.left; }
 
 class StatusTest : public e2e::ClientFixture {

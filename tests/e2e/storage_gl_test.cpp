@@ -48,8 +48,6 @@ void Put16(Bytes& m, size_t offset, int16_t v) {
     m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
 Bytes StorageRequest(int16_t storageSlot, int16_t bag, int16_t slot, int32_t money, uint8_t into) {
     Bytes m = Request(kStorageItem, 20);
     Put16(m, 4, storageSlot);

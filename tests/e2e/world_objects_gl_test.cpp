@@ -119,9 +119,6 @@ protected:
         ASSERT_TRUE(
             WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
     }
-    static CGameObject* Object(uint32_t id) {
-        return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-    }
     // The state the last step the server received reports; -1 before any.
     int32_t LastReportedState() const {
         const std::vector<std::string> steps = OfTypes(Records(), {kWalkStep});
