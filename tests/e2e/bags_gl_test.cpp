@@ -54,13 +54,6 @@ void Put16(Bytes& m, size_t offset, int16_t v) {
     m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-const ItemRecord* BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
-int32_t IdAt(int32_t slot) {
-    const ItemRecord* item = BagItem(slot);
-    return item != nullptr && item->base != nullptr ? item->base->id : -1;
-}
-int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
-
 using e2e::CentreOf;
 using e2e::NoticeShows;
 using e2e::PartOf;
@@ -69,6 +62,7 @@ using e2e::Point;
 class BagsTest : public e2e::ClientFixture {
 protected:
     static UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
+    static int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
     }

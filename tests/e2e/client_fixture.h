@@ -20,6 +20,7 @@
 #include "v3d/core/vector3.h"
 
 class CGameObject;
+struct ItemRecord;
 
 namespace UI {
 class IGUIElement;
@@ -149,6 +150,9 @@ protected:
 
     // The items of that id in the player's four bags.
     static int CountInBags(int32_t itemId);
+    // The item in that slot of the first bag, and its id: -1 for an empty slot.
+    static const ItemRecord* BagItem(int32_t slot);
+    static int32_t IdAt(int32_t slot);
 
     // The back buffer: the last frame drawn.
     testsupport::Image Capture() const;

@@ -476,6 +476,13 @@ int ClientFixture::CountInBags(int32_t itemId) {
     return found;
 }
 
+const ItemRecord* ClientFixture::BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
+
+int32_t ClientFixture::IdAt(int32_t slot) {
+    const ItemRecord* item = BagItem(slot);
+    return item != nullptr && item->base != nullptr ? item->base->id : -1;
+}
+
 testsupport::Image ClientFixture::Capture() const {
     return testsupport::ReadRenderTarget(
         static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device());

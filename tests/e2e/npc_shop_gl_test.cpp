@@ -55,12 +55,6 @@ constexpr int32_t kSwordPrice = 120;
 constexpr int32_t kBoughtSlot = 5;
 constexpr int32_t kSwordSale = 20;
 
-const ItemRecord* BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
-int32_t IdAt(int32_t slot) {
-    const ItemRecord* item = BagItem(slot);
-    return item != nullptr && item->base != nullptr ? item->base->id : -1;
-}
-
 class NpcShopTest : public e2e::ClientFixture {};
 
 TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
