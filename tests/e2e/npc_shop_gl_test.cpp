@@ -37,15 +37,17 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::kNpcDataRequest;
+using e2e::kTalkNpc;
+using e2e::NpcDataRequest;
 using e2e::OfTypes;
 using e2e::PartOf;
 using e2e::Put32;
 using e2e::Request;
+using e2e::TalkRequest;
 using peer::ItemScenario;
 using peer::NpcQuestScenario;
 
-constexpr uint16_t kTalkNpc = 10057;
-constexpr uint16_t kNpcDataRequest = 10058;
 constexpr uint16_t kNpcSell = 10063;
 constexpr uint16_t kSell = 10051;
 // The sword is the second good of the first page, priced 120 money; the bags' first free slot
@@ -115,10 +117,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     EXPECT_EQ(NpcQuests()->Shop().Sales(), 1);
     EXPECT_EQ(MainPlayer->money, money - kSwordPrice + kSwordSale);
 
-    Bytes talkRequest = Request(kTalkNpc, 48);
-    Put32(talkRequest, 4, peer::LoginSequence::kNpcId);
-    Bytes data = Request(kNpcDataRequest, 8);
-    Put32(data, 4, peer::LoginSequence::kNpcId);
+    const Bytes talkRequest = TalkRequest(peer::LoginSequence::kNpcId);
+    const Bytes data = NpcDataRequest(peer::LoginSequence::kNpcId);
     Bytes purchase = Request(kNpcSell, 24);
     Put32(purchase, 4, peer::LoginSequence::kNpcId);
     Put32(purchase, 8, 0);

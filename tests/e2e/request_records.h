@@ -26,6 +26,21 @@ inline void Put32(Bytes& m, size_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) m[offset + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+constexpr uint16_t kTalkNpc = 10057;
+constexpr uint16_t kNpcDataRequest = 10058;
+
+// What a click on an NPC sends: the talk, and the first time also the request for its data.
+inline Bytes TalkRequest(uint32_t npcId) {
+    Bytes m = Request(kTalkNpc, 48);
+    Put32(m, 4, npcId);
+    return m;
+}
+inline Bytes NpcDataRequest(uint32_t npcId) {
+    Bytes m = Request(kNpcDataRequest, 8);
+    Put32(m, 4, npcId);
+    return m;
+}
+
 // The record lines of the given request types, in the order they arrived.
 inline std::vector<std::string> OfTypes(const std::vector<std::string>& records,
                                         const std::vector<int>& types) {

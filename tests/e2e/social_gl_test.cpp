@@ -40,14 +40,16 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::kNpcDataRequest;
+using e2e::kTalkNpc;
+using e2e::NpcDataRequest;
 using e2e::OfTypes;
 using e2e::Put;
 using e2e::Put32;
 using e2e::Request;
+using e2e::TalkRequest;
 using peer::NpcQuestScenario;
 
-constexpr uint16_t kTalkNpc = 10057;
-constexpr uint16_t kNpcDataRequest = 10058;
 constexpr uint16_t kTeamAccept = 10106;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
@@ -121,10 +123,8 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     ASSERT_NO_FATAL_FAILURE(ClickTheSmith(smith, 0));
     ASSERT_TRUE(WaitUntil("the smith's data", [&] { return NpcQuests()->DataRequests() == 1; }));
     ASSERT_TRUE(WaitUntil("the offered mark", [&] { return ShownMark(smith) == kOfferedMark; }));
-    Bytes talk = Request(kTalkNpc, 48);
-    Put32(talk, 4, peer::LoginSequence::kNpcId);
-    Bytes data = Request(kNpcDataRequest, 8);
-    Put32(data, 4, peer::LoginSequence::kNpcId);
+    const Bytes talk = TalkRequest(peer::LoginSequence::kNpcId);
+    const Bytes data = NpcDataRequest(peer::LoginSequence::kNpcId);
     const std::string talkLine = GameLine(talk);
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc, kNpcDataRequest}),
               (std::vector<std::string>{talkLine, GameLine(data)}));

@@ -39,11 +39,12 @@ namespace {
 
 using e2e::Besides;
 using e2e::Bytes;
+using e2e::kTalkNpc;
 using e2e::OfTypes;
 using e2e::Put32;
 using e2e::Request;
+using e2e::TalkRequest;
 
-constexpr uint16_t kTalkNpc = 10057;
 constexpr uint16_t kWalkStep = 10159;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
@@ -166,8 +167,7 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     ASSERT_LT(GroundDistance(MainPlayer->GetPosition(), npcAt.x, npcAt.z), 5.0f);
     ClickObject(npc);
     ASSERT_TRUE(WaitUntil("the talk request", [&] { return !OfTypes(Records(), {kTalkNpc}).empty(); }));
-    Bytes talk = Request(kTalkNpc, 48);
-    Put32(talk, 4, peer::LoginSequence::kNpcId);
+    const Bytes talk = TalkRequest(peer::LoginSequence::kNpcId);
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc}), std::vector<std::string>{GameLine(talk)});
 
     // The talk takes the monster away; the NPC and the player stay.
