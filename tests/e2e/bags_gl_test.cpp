@@ -36,6 +36,7 @@ namespace {
 
 using e2e::Bytes;
 using e2e::OfTypes;
+using e2e::Put16;
 using e2e::Put32;
 using e2e::Request;
 using peer::ItemScenario;
@@ -48,11 +49,6 @@ constexpr uint16_t kForgePut = 10093;
 // The bag slots the role entered with (bag 0), and the empty slot the split fills.
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
-
-void Put16(Bytes& m, size_t offset, int16_t v) {
-    m[offset] = static_cast<uint8_t>(v & 0xFF);
-    m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
 
 using e2e::CentreOf;
 using e2e::NoticeShows;

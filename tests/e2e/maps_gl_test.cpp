@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +37,7 @@ namespace {
 using e2e::Bytes;
 using e2e::OfTypes;
 using e2e::Put32;
+using e2e::PutFloat;
 using e2e::Request;
 
 constexpr uint16_t kWalkStep = 10159;
@@ -49,12 +49,6 @@ constexpr int kWalkFrames = 1200;
 constexpr float kCellReach = 3.0f;
 
 float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
-
-void PutFloat(Bytes& m, size_t offset, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put32(m, offset, bits);
-}
 
 class MapsTest : public e2e::ClientFixture {
 protected:

@@ -22,8 +22,17 @@ inline Bytes Request(uint16_t type, uint16_t size) {
 inline void Put(Bytes& m, size_t offset, const std::string& text) {
     std::memcpy(m.data() + offset, text.data(), text.size());
 }
+inline void Put16(Bytes& m, size_t offset, int16_t v) {
+    m[offset] = static_cast<uint8_t>(v & 0xFF);
+    m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
 inline void Put32(Bytes& m, size_t offset, uint32_t v) {
     for (int i = 0; i < 4; ++i) m[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void PutFloat(Bytes& m, size_t offset, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Put32(m, offset, bits);
 }
 
 constexpr uint16_t kTalkNpc = 10057;

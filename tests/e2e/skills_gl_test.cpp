@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +47,7 @@ namespace {
 using e2e::Bytes;
 using e2e::OfTypes;
 using e2e::Put32;
+using e2e::PutFloat;
 using e2e::Request;
 using peer::SkillScenario;
 
@@ -63,12 +63,6 @@ constexpr float kRowButtonCentre = 28.0f;
 constexpr int kSweepFrames = 30;
 
 float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
-
-void PutFloat(Bytes& m, size_t offset, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put32(m, offset, bits);
-}
 
 // The 32-bit value at a byte offset of a recorded request (the line's fourth field is its bytes
 // in hex).

@@ -33,6 +33,7 @@ using e2e::CentreOf;
 using e2e::OfTypes;
 using e2e::PartOf;
 using e2e::Point;
+using e2e::Put16;
 using e2e::Put32;
 using e2e::Request;
 
@@ -42,11 +43,6 @@ constexpr int32_t kPotionSlot = 0;
 constexpr int32_t kStoredSlot = 2;
 // The talk window's scripted option the dialog starts from.
 constexpr int32_t kScriptedOption = 4;
-
-void Put16(Bytes& m, size_t offset, int16_t v) {
-    m[offset] = static_cast<uint8_t>(v & 0xFF);
-    m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
 
 Bytes StorageRequest(int16_t storageSlot, int16_t bag, int16_t slot, int32_t money, uint8_t into) {
     Bytes m = Request(kStorageItem, 20);

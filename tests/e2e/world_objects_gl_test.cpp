@@ -42,6 +42,7 @@ using e2e::Bytes;
 using e2e::kTalkNpc;
 using e2e::OfTypes;
 using e2e::Put32;
+using e2e::PutFloat;
 using e2e::Request;
 using e2e::TalkRequest;
 
@@ -233,12 +234,6 @@ TEST_F(WorldObjectsTest, ALineSpellFliesToTheMonsterBurstsAndStopsWhenItsTargetL
 
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheNpc(settings));
     EXPECT_TRUE(boxes.boxes.empty());
-}
-
-void PutFloat(Bytes& m, size_t offset, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put32(m, offset, bits);
 }
 
 // The float at a byte offset of a recorded request (the line's fourth field is its bytes in hex).
