@@ -148,6 +148,8 @@ protected:
     // when the client has no game connection to take it.
     void PushMessage(std::vector<uint8_t> bytes);
 
+    // How far the point lies from (x, z) along the ground.
+    static float GroundDistance(const v3d::Vector3& a, float x, float z);
     // The items of that id in the player's four bags.
     static int CountInBags(int32_t itemId);
     // The item in that slot of the first bag, and its id: -1 for an empty slot.

@@ -466,6 +466,10 @@ void ClientFixture::PushMessage(std::vector<uint8_t> bytes) {
     ASSERT_EQ(pushedToGame(), before + 1) << "no game connection took the message; peer log:\n" << PeerLog();
 }
 
+float ClientFixture::GroundDistance(const v3d::Vector3& a, float x, float z) {
+    return std::hypot(a.x - x, a.z - z);
+}
+
 int ClientFixture::CountInBags(int32_t itemId) {
     int found = 0;
     for (int32_t bag = 0; bag < 4; ++bag)
@@ -528,8 +532,7 @@ void ClientFixture::WalkBesideTheSmith(const peer::PeerSettings& settings) {
     const float toX = settings.x - 3, toZ = settings.z - 1;
     ClickWorld(v3d::Vector3(toX, 0, toZ));
     ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
-        const v3d::Vector3 at = MainPlayer->GetPosition();
-        return MainPlayer->state == STATE_STAND && std::hypot(at.x - toX, at.z - toZ) < 0.3f;
+        return MainPlayer->state == STATE_STAND && GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f;
     }));
     Frames(10);
 }

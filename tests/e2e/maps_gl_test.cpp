@@ -5,7 +5,6 @@
 // and a move to another map offers that map's destinations.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,8 +46,6 @@ constexpr int32_t kWalking = 2;
 constexpr int kWalkFrames = 1200;
 // A walk ends on the centre of the goal's cell of the path grid, 4 units wide.
 constexpr float kCellReach = 3.0f;
-
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
 
 class MapsTest : public e2e::ClientFixture {
 protected:

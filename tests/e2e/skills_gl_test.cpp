@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,8 +60,6 @@ constexpr int32_t kFirstNodeButton = 270103;
 constexpr float kRowButtonCentre = 28.0f;
 // Frames for the sweep to be well under way: half a second of the fire bolt's three.
 constexpr int kSweepFrames = 30;
-
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
 
 // The 32-bit value at a byte offset of a recorded request (the line's fourth field is its bytes
 // in hex).

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,8 +56,6 @@ constexpr uint16_t kSkill = 10033;
 constexpr int32_t kWolfHp = 200;
 // The content's line skill: a glow on the caster, a projectile flying at the target, a burst there.
 constexpr int32_t kLineSkill = 1001;
-
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
 
 class WorldObjectsTest : public e2e::ClientFixture {
 protected:
