@@ -162,6 +162,8 @@ protected:
     std::vector<std::string> Records() const;
     // The record line the peer writes for this request on the game connection.
     std::string GameLine(const std::vector<uint8_t>& request) const;
+    // The state the last walk step the peer received reports; -1 before any.
+    int32_t LastReportedState() const;
     std::string PeerLog() const;
     // Well-formed scene entries and appearance flags the peer received.
     int SceneEntries() const { return sequence_ ? sequence_->SceneEntries() : 0; }

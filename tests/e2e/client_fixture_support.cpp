@@ -17,6 +17,7 @@
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
 #include "login/role_appearance_page_ui.h"
@@ -501,6 +502,11 @@ std::vector<std::string> ClientFixture::Records() const {
 
 std::string ClientFixture::GameLine(const std::vector<uint8_t>& request) const {
     return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
+}
+
+int32_t ClientFixture::LastReportedState() const {
+    const std::vector<std::string> steps = OfTypes(Records(), {kWalkStep});
+    return steps.empty() ? -1 : static_cast<int32_t>(RecordedU32(steps.back(), 24));
 }
 
 std::string ClientFixture::PeerLog() const { return peerLog_; }

@@ -5,7 +5,6 @@
 // and a move to another map offers that map's destinations.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,12 +33,12 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::kWalkStep;
 using e2e::OfTypes;
 using e2e::Put32;
 using e2e::PutFloat;
 using e2e::Request;
 
-constexpr uint16_t kWalkStep = 10159;
 constexpr uint16_t kPing = 10012;
 constexpr int32_t kWalking = 2;
 // A walk across a few cells of the map takes a few seconds of client time.
@@ -91,20 +90,6 @@ protected:
     std::string LastStep() const {
         const std::vector<std::string> steps = OfTypes(Records(), {kWalkStep});
         return steps.empty() ? std::string() : steps.back();
-    }
-    // The state the last step the server received reports; -1 before any.
-    int32_t LastReportedState() const {
-        const std::string last = LastStep();
-        unsigned port = 0, type = 0, size = 0;
-        char hex[2 * 28 + 1] = {};
-        if (std::sscanf(last.c_str(), "%u %u %u %56s", &port, &type, &size, hex) != 4) return -1;
-        uint32_t state = 0;
-        for (int i = 3; i >= 0; --i) {
-            unsigned byte = 0;
-            std::sscanf(hex + 2 * (24 + i), "%2x", &byte);
-            state = (state << 8) | byte;
-        }
-        return static_cast<int32_t>(state);
     }
     // The main player's step where it stands now, as its layout gives it, in `state`.
     std::string StepHere(int32_t state) const {

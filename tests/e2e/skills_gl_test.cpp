@@ -47,6 +47,7 @@ using e2e::Bytes;
 using e2e::OfTypes;
 using e2e::Put32;
 using e2e::PutFloat;
+using e2e::RecordedU32;
 using e2e::Request;
 using peer::SkillScenario;
 
@@ -60,18 +61,6 @@ constexpr int32_t kFirstNodeButton = 270103;
 constexpr float kRowButtonCentre = 28.0f;
 // Frames for the sweep to be well under way: half a second of the fire bolt's three.
 constexpr int kSweepFrames = 30;
-
-// The 32-bit value at a byte offset of a recorded request (the line's fourth field is its bytes
-// in hex).
-uint32_t RecordedU32(const std::string& line, size_t offset) {
-    const size_t hex = line.rfind(' ') + 1;
-    if (hex + 2 * (offset + 4) > line.size()) return 0;
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<uint32_t>(std::stoul(
-                                   line.substr(hex + 2 * (offset + static_cast<size_t>(i)), 2), nullptr, 16));
-    return value;
-}
 
 using e2e::CentreOf;
 using e2e::NoticeShows;

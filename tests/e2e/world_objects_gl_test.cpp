@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,10 +40,10 @@ using e2e::kTalkNpc;
 using e2e::OfTypes;
 using e2e::Put32;
 using e2e::PutFloat;
+using e2e::RecordedFloat;
 using e2e::Request;
 using e2e::TalkRequest;
 
-constexpr uint16_t kWalkStep = 10159;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
 // The reported state of a step taken while the player still walks.
@@ -117,21 +115,6 @@ protected:
         ASSERT_NE(loot, nullptr);
         ASSERT_TRUE(
             WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
-    }
-    // The state the last step the server received reports; -1 before any.
-    int32_t LastReportedState() const {
-        const std::vector<std::string> steps = OfTypes(Records(), {kWalkStep});
-        if (steps.empty()) return -1;
-        unsigned port = 0, type = 0, size = 0;
-        char hex[2 * 28 + 1] = {};
-        if (std::sscanf(steps.back().c_str(), "%u %u %u %56s", &port, &type, &size, hex) != 4) return -1;
-        uint32_t state = 0;
-        for (int i = 3; i >= 0; --i) {
-            unsigned byte = 0;
-            std::sscanf(hex + 2 * (24 + i), "%2x", &byte);
-            state = (state << 8) | byte;
-        }
-        return static_cast<int32_t>(state);
     }
 };
 
@@ -231,20 +214,6 @@ TEST_F(WorldObjectsTest, ALineSpellFliesToTheMonsterBurstsAndStopsWhenItsTargetL
 
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheNpc(settings));
     EXPECT_TRUE(boxes.boxes.empty());
-}
-
-// The float at a byte offset of a recorded request (the line's fourth field is its bytes in hex).
-float RecordedFloat(const std::string& line, size_t offset) {
-    const size_t hex = line.rfind(' ') + 1;
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) {
-        unsigned byte = 0;
-        std::sscanf(line.c_str() + hex + 2 * (offset + i), "%2x", &byte);
-        bits = (bits << 8) | byte;
-    }
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 // The fight as a player meets it. No key or skill slot reaches the skill request yet (the skill
