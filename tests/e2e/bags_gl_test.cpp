@@ -36,6 +36,7 @@ namespace {
 
 using e2e::Bytes;
 using e2e::OfTypes;
+using e2e::Put16;
 using e2e::Put32;
 using e2e::Request;
 using peer::ItemScenario;
@@ -49,48 +50,15 @@ constexpr uint16_t kForgePut = 10093;
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
 
-void Put16(Bytes& m, size_t offset, int16_t v) {
-    m[offset] = static_cast<uint8_t>(v & 0xFF);
-    m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
-const ItemRecord* BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
-int32_t IdAt(int32_t slot) {
-    const ItemRecord* item = BagItem(slot);
-    return item != nullptr && item->base != nullptr ? item->base->id : -1;
-}
-int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
-
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
-
 using e2e::CentreOf;
 using e2e::NoticeShows;
+using e2e::PartOf;
 using e2e::Point;
-
-// The bags window's part of the picture.
-testsupport::Image TheBags(const testsupport::Image& whole) {
-    const UI::IGUIElement* frame = ById(ItemBagsUI::kWindow);
-    testsupport::Image part;
-    if (frame == nullptr) return part;
-    const UI::GUIRect r = frame->GetAbsoluteRect();
-    const int left = static_cast<int>(r.left / g_fMouseScaleX),
-              top = static_cast<int>(r.top / g_fMouseScaleY);
-    const int right = static_cast<int>(r.right / g_fMouseScaleX),
-              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
-    if (whole.width < right || whole.height < bottom) return part;
-    part.width = right - left;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
-}
 
 class BagsTest : public e2e::ClientFixture {
 protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
+    static UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
+    static int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
     }
@@ -183,15 +151,17 @@ TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
     }
     const Bytes forgeRequest = Request(kForge, 40);
 
-    EXPECT_EQ(ItemRecords(), (std::vector<std::string>{Line(wear), Line(opened), Line(split), Line(drink),
-                                                       Line(putSword), Line(putStone), Line(forgeRequest)}));
+    EXPECT_EQ(ItemRecords(),
+              (std::vector<std::string>{GameLine(wear), GameLine(opened), GameLine(split), GameLine(drink),
+                                        GameLine(putSword), GameLine(putStone), GameLine(forgeRequest)}));
     EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("ForgeSuccess")));
 
     // The bags after forging, the forge closed by its key.
     Press(SDLK_e);
     ASSERT_FALSE(forge->IsShown());
     Frames(5);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/bags_after_forging.png", TheBags(Capture()), 8));
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/bags_after_forging.png",
+                                           PartOf(Capture(), {ById(ItemBagsUI::kWindow)}), 8));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

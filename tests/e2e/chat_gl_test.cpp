@@ -22,6 +22,7 @@
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "e2e/screen_points.h"
 #include "peer/chat_messages.h"
 #include "peer/chat_scenario.h"
 #include "peer/object_messages.h"
@@ -44,6 +45,7 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::PartOf;
 using e2e::Put;
 using e2e::Put32;
 using e2e::Request;
@@ -69,8 +71,6 @@ constexpr int32_t kPartnerRows = 470006;
 // What the player types: Chinese characters, a space and a forbidden word.
 constexpr const char* kTyped = "你好 noob";
 constexpr const char16_t* kSent = u"你好 ****";
-
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
 
 // The first element under `root` (itself included) that the condition picks, depth first.
 UI::IGUIElement* FindUnder(UI::IGUIElement* root, const std::function<bool(const UI::IGUIElement*)>& pick) {
@@ -103,34 +103,8 @@ std::wstring Wide(const char16_t* text) {
     return std::wstring(text, text + std::char_traits<char16_t>::length(text));
 }
 
-// The part of the picture that the elements cover together.
-testsupport::Image PartOf(const testsupport::Image& whole,
-                          const std::vector<const UI::IGUIElement*>& elements) {
-    testsupport::Image part;
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    for (const UI::IGUIElement* element : elements) {
-        if (element == nullptr) return part;
-        const UI::GUIRect r = element->GetAbsoluteRect();
-        left = std::min(left, r.left), top = std::min(top, r.top);
-        right = std::max(right, r.right), bottom = std::max(bottom, r.bottom);
-    }
-    const int x0 = std::max(0, static_cast<int>(left / g_fMouseScaleX));
-    const int y0 = std::max(0, static_cast<int>(top / g_fMouseScaleY));
-    const int x1 = std::min(whole.width, static_cast<int>(right / g_fMouseScaleX));
-    const int y1 = std::min(whole.height, static_cast<int>(bottom / g_fMouseScaleY));
-    if (x1 <= x0 || y1 <= y0) return part;
-    part.width = x1 - x0;
-    part.height = y1 - y0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
-}
-
 class ChatTest : public e2e::ClientFixture {
 protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
     // A recent row's text element that shows the line.
     UI::IGUIElement* RecentLineEndingWith(const std::wstring& end) const {
         return FindUnder(Element("RecentMessageListBox"),
@@ -241,8 +215,8 @@ TEST_F(ChatTest, APlayerChatsAndBefriendsAndInvitesTheTraderByClicks) {
                                          records.end());
     EXPECT_EQ(e2e::Besides(since, {kPing}),
               (std::vector<std::string>{
-                  Line(Said(16, name16 + u"\uFF1A" + kSent, static_cast<uint8_t>(name.size()))),
-                  Line(channel), Line(befriend), Line(invite), Line(partners)}));
+                  GameLine(Said(16, name16 + u"\uFF1A" + kSent, static_cast<uint8_t>(name.size()))),
+                  GameLine(channel), GameLine(befriend), GameLine(invite), GameLine(partners)}));
     EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
 }
 
@@ -309,7 +283,7 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
     Put(accepted, 8, "Trader");
     Put(accepted, 40, name);
     EXPECT_EQ(e2e::OfTypes(Records(), {kPrentice}),
-              (std::vector<std::string>{Line(partners), Line(accepted)}));
+              (std::vector<std::string>{GameLine(partners), GameLine(accepted)}));
     EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
 }
 

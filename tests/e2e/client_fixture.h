@@ -19,6 +19,9 @@
 #include "support/temp_dir.h"
 #include "v3d/core/vector3.h"
 
+class CGameObject;
+struct ItemRecord;
+
 namespace UI {
 class IGUIElement;
 }
@@ -48,6 +51,9 @@ protected:
     // The plain road: the one account, four servers listed in the states 2, 1, 3 and 0 (busy,
     // normal, full, offline), a ready hand-over and one role.
     peer::PeerSettings PeerDefaults() const;
+    // The same on map 1 with the wolf and the smith, the player's steps checked on the map's own
+    // walk grid.
+    peer::PeerSettings TheWolfAndTheSmith() const;
     // Starts the peer, then the client; the test fails when either does not start.
     void Start(const peer::PeerSettings& settings);
     void TearDown() override;
@@ -81,6 +87,12 @@ protected:
     // the smith and clicks him; returns once the talk is answered and his warehouse's size has
     // arrived.
     void ReachTheSmithsWarehouse();
+    // A ground click beside the smith of `settings`, once the player is done swinging: it walks
+    // there and stands.
+    void WalkBesideTheSmith(const peer::PeerSettings& settings);
+    // The peer's monster, once it stands, clicked twice: the first click targets it, the second
+    // attacks it until the fight's first death.
+    void FellTheWolfByClicks();
     // The chat play on map 1: the objects scenario's Trader (player 300) stands in view with the
     // wolf, the monsters and the NPC about; the peer greets on the world and game-master
     // channels, lists an enemy who then speaks, sends a line whose name lengths run past its text
@@ -101,6 +113,10 @@ protected:
 
     // The element of that name anywhere in the GUI, or null.
     UI::IGUIElement* Element(const std::string& name) const;
+    // The element of that id anywhere in the GUI, or null.
+    static UI::IGUIElement* ById(int32_t id);
+    // The scene's object of that server id, or null.
+    static CGameObject* Object(uint32_t id);
     // Whether the element and every element above it are visible.
     static bool Shown(const UI::IGUIElement* element);
     // The mouse moved to the element's centre and the left button pressed and released there,
@@ -114,6 +130,8 @@ protected:
     void RightClick(const UI::IGUIElement* element);
     // The same where the world's camera shows this world point.
     void ClickWorld(const v3d::Vector3& point);
+    // The same a little above the object's feet, where a click picks the object.
+    void ClickObject(const CGameObject* object);
     // The left button pressed at one point of the window, the mouse moved to another with a
     // frame between each step, and released there.
     void Drag(int fromX, int fromY, int toX, int toY);
@@ -130,10 +148,22 @@ protected:
     // when the client has no game connection to take it.
     void PushMessage(std::vector<uint8_t> bytes);
 
+    // How far the point lies from (x, z) along the ground.
+    static float GroundDistance(const v3d::Vector3& a, float x, float z);
+    // The items of that id in the player's four bags.
+    static int CountInBags(int32_t itemId);
+    // The item in that slot of the first bag, and its id: -1 for an empty slot.
+    static const ItemRecord* BagItem(int32_t slot);
+    static int32_t IdAt(int32_t slot);
+
     // The back buffer: the last frame drawn.
     testsupport::Image Capture() const;
     // The peer's record file so far, one request a line.
     std::vector<std::string> Records() const;
+    // The record line the peer writes for this request on the game connection.
+    std::string GameLine(const std::vector<uint8_t>& request) const;
+    // The state the last walk step the peer received reports; -1 before any.
+    int32_t LastReportedState() const;
     std::string PeerLog() const;
     // Well-formed scene entries and appearance flags the peer received.
     int SceneEntries() const { return sequence_ ? sequence_->SceneEntries() : 0; }
@@ -164,6 +194,8 @@ protected:
     platform::MessageBoxRecorder boxes;
 
 private:
+    // Map 1 with the wolf, the smith and the objects scenario's Trader, monsters and NPC about.
+    peer::PeerSettings AmongTheObjects() const;
     void PrepareDataTree();
     // The client's process start in the prepared data tree.
     void StartTheClient();

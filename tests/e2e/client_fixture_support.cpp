@@ -17,6 +17,7 @@
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
 #include "login/role_appearance_page_ui.h"
@@ -33,6 +34,7 @@
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
+#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -79,6 +81,15 @@ peer::PeerSettings ClientFixture::PeerDefaults() const {
     settings.servers = {peer::ServerEntry{3, 301, "Amber", 2}, peer::ServerEntry{5, 502, "Birch", 1},
                         peer::ServerEntry{7, 703, "Cedar", 3}, peer::ServerEntry{9, 904, "Dune", 0}};
     settings.roles = peer::SampleRoles(1);
+    return settings;
+}
+
+peer::PeerSettings ClientFixture::TheWolfAndTheSmith() const {
+    peer::PeerSettings settings = PeerDefaults();
+    settings.mapIndex = 1;
+    settings.monsterName = "wolf";
+    settings.npcName = "npc_smith";
+    settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
     return settings;
 }
 
@@ -209,7 +220,7 @@ void ClientFixture::ReachTheWorldWithSkills() {
         const peer::AutoFightFoePlace& lastFoe = peer::kAutoFightFoes[std::size(peer::kAutoFightFoes) - 1];
         return LearntSkills().count(peer::SkillScenario::kGodSkill) == 1 && MainPlayer != nullptr &&
                MainPlayer->passiveSkills.size() == peer::SkillScenario::Tree().size() &&
-               GetMainModule().FindObjectByServerId(static_cast<int32_t>(lastFoe.id)) != nullptr;
+               Object(lastFoe.id) != nullptr;
     }));
 }
 
@@ -224,42 +235,40 @@ void ClientFixture::ReachTheWorldBesideTheMerchant() {
         const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
         return stones != nullptr && stones->base != nullptr &&
                stones->base->id == peer::ItemScenario::kStone &&
-               GetMainModule().FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kNpcId)) !=
-                   nullptr;
+               Object(peer::LoginSequence::kNpcId) != nullptr;
     }));
 }
 
-void ClientFixture::ReachTheWorldWithStatusPlay() {
+peer::PeerSettings ClientFixture::AmongTheObjects() const {
     peer::PeerSettings settings = PeerDefaults();
     settings.mapIndex = 1;
     settings.monsterName = "wolf";
     settings.npcName = "npc_smith";
     settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    return settings;
+}
+
+void ClientFixture::ReachTheWorldWithStatusPlay() {
+    peer::PeerSettings settings = AmongTheObjects();
     settings.statusPlay = true;
     // The Trader's camp: his menu asks after his team.
     settings.roles.at(0).camp = 1;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     ASSERT_TRUE(WaitUntil("the Trader with his data and the titles", [] {
-        const CGameObject* trader =
-            GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::kScenarioPlayerId));
+        const CGameObject* trader = Object(peer::kScenarioPlayerId);
         return trader != nullptr && trader->hp == peer::StatusScenario::kTargetHp &&
                MainPlayer->titleList.Count(0) > 0;
     }));
 }
 
 void ClientFixture::ReachTheWorldWithChat() {
-    peer::PeerSettings settings = PeerDefaults();
-    settings.mapIndex = 1;
-    settings.monsterName = "wolf";
-    settings.npcName = "npc_smith";
-    settings.objects = peer::ObjectsScenario{"wolf", "wolf", "npc_smith"};
+    peer::PeerSettings settings = AmongTheObjects();
     settings.chat = true;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     // The greeting ends by making the player the dungeon team's leader.
     ASSERT_TRUE(WaitUntil("the Trader in view and the greeting", [] {
-        return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(peer::kScenarioPlayerId)) !=
-                   nullptr &&
-               MainPlayer != nullptr && MainPlayer->dungeonTeam.leader == 1;
+        return Object(peer::kScenarioPlayerId) != nullptr && MainPlayer != nullptr &&
+               MainPlayer->dungeonTeam.leader == 1;
     }));
 }
 
@@ -305,6 +314,12 @@ void ClientFixture::Frames(int count) {
 
 UI::IGUIElement* ClientFixture::Element(const std::string& name) const {
     return g_pGUIManager ? g_pGUIManager->GetElementByName(name, true) : nullptr;
+}
+
+UI::IGUIElement* ClientFixture::ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
+
+CGameObject* ClientFixture::Object(uint32_t id) {
+    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
 }
 
 bool ClientFixture::Shown(const UI::IGUIElement* element) {
@@ -388,6 +403,11 @@ void ClientFixture::RightClick(const UI::IGUIElement* element) {
     Frame();
 }
 
+void ClientFixture::ClickObject(const CGameObject* object) {
+    const v3d::Vector3 at = object->GetPosition();
+    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+}
+
 void ClientFixture::Drag(int fromX, int fromY, int toX, int toY) {
     MoveMouse(fromX, fromY);
     PostButton(SDL_MOUSEBUTTONDOWN, fromX, fromY);
@@ -447,6 +467,27 @@ void ClientFixture::PushMessage(std::vector<uint8_t> bytes) {
     ASSERT_EQ(pushedToGame(), before + 1) << "no game connection took the message; peer log:\n" << PeerLog();
 }
 
+float ClientFixture::GroundDistance(const v3d::Vector3& a, float x, float z) {
+    return std::hypot(a.x - x, a.z - z);
+}
+
+int ClientFixture::CountInBags(int32_t itemId) {
+    int found = 0;
+    for (int32_t bag = 0; bag < 4; ++bag)
+        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
+            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
+            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
+        }
+    return found;
+}
+
+const ItemRecord* ClientFixture::BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
+
+int32_t ClientFixture::IdAt(int32_t slot) {
+    const ItemRecord* item = BagItem(slot);
+    return item != nullptr && item->base != nullptr ? item->base->id : -1;
+}
+
 testsupport::Image ClientFixture::Capture() const {
     return testsupport::ReadRenderTarget(
         static_cast<v3d::D3D9RenderSystem*>(v3d::get_root()->get_render_system())->get_device());
@@ -459,40 +500,60 @@ std::vector<std::string> ClientFixture::Records() const {
     return lines;
 }
 
+std::string ClientFixture::GameLine(const std::vector<uint8_t>& request) const {
+    return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
+}
+
+int32_t ClientFixture::LastReportedState() const {
+    const std::vector<std::string> steps = OfTypes(Records(), {kWalkStep});
+    return steps.empty() ? -1 : static_cast<int32_t>(RecordedU32(steps.back(), 24));
+}
+
 std::string ClientFixture::PeerLog() const { return peerLog_; }
 
 void ClientFixture::ReachTheSmithsWarehouse() {
-    peer::PeerSettings settings = PeerDefaults();
-    settings.mapIndex = 1;
-    settings.monsterName = "wolf";
-    settings.npcName = "npc_smith";
-    settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+    peer::PeerSettings settings = TheWolfAndTheSmith();
     settings.monsterLeave = peer::MonsterLeave::kNever;
     settings.items = peer::ItemPlay::kForgeWorks;
     settings.npcQuests = true;
     settings.roles.at(0).profession = 1;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    const auto smith = [] {
-        return GetMainModule().registry.FindObjectByServerId(
-            static_cast<int32_t>(peer::LoginSequence::kNpcId));
-    };
+    const auto smith = [] { return Object(peer::LoginSequence::kNpcId); };
     ASSERT_TRUE(WaitUntil("the bags filled and the smith in view", [&] {
         const ItemRecord* potion = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 0) : nullptr;
         return potion != nullptr && potion->base != nullptr && smith() != nullptr;
     }));
-    const float toX = settings.x - 3, toZ = settings.z - 1;
-    ClickWorld(v3d::Vector3(toX, 0, toZ));
-    ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
-        const v3d::Vector3 at = MainPlayer->GetPosition();
-        return MainPlayer->state == STATE_STAND && std::hypot(at.x - toX, at.z - toZ) < 0.3f;
-    }));
-    Frames(10);
-    const v3d::Vector3 at = smith()->GetPosition();
-    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+    ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
+    ASSERT_NO_FATAL_FAILURE(ClickObject(smith()));
     ASSERT_TRUE(WaitUntil("the smith's talk and warehouse", [&] {
         return NpcQuests()->Talks() == 1 && NpcQuests()->DataRequests() == 1 &&
                MainPlayer->storage.slotCount > 0;
     }));
+}
+
+void ClientFixture::WalkBesideTheSmith(const peer::PeerSettings& settings) {
+    ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
+        return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
+    }));
+    const float toX = settings.x - 3, toZ = settings.z - 1;
+    ClickWorld(v3d::Vector3(toX, 0, toZ));
+    ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
+        return MainPlayer->state == STATE_STAND && GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f;
+    }));
+    Frames(10);
+}
+
+void ClientFixture::FellTheWolfByClicks() {
+    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
+    const v3d::Vector3 at = wolf->GetPosition();
+    const v3d::Vector3 aim(at.x, at.y + 1.0f, at.z);
+    ClickWorld(aim);
+    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
+    ClickWorld(aim);
+    ASSERT_TRUE(
+        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
 }
 
 }  // namespace e2e

@@ -27,10 +27,7 @@ protected:
         settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
         return settings;
     }
-    static CGameObject* Wolf() {
-        return GetMainModule().registry.FindObjectByServerId(
-            static_cast<int32_t>(peer::LoginSequence::kMonsterId));
-    }
+    static CGameObject* Wolf() { return Object(peer::LoginSequence::kMonsterId); }
 };
 
 TEST_F(DamageNumberTest, AHitsNumberRisesOverTheWolf) {

@@ -5,9 +5,6 @@
 // and a move to another map offers that map's destinations.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,25 +33,18 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::kWalkStep;
 using e2e::OfTypes;
 using e2e::Put32;
+using e2e::PutFloat;
 using e2e::Request;
 
-constexpr uint16_t kWalkStep = 10159;
 constexpr uint16_t kPing = 10012;
 constexpr int32_t kWalking = 2;
 // A walk across a few cells of the map takes a few seconds of client time.
 constexpr int kWalkFrames = 1200;
 // A walk ends on the centre of the goal's cell of the path grid, 4 units wide.
 constexpr float kCellReach = 3.0f;
-
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
-
-void PutFloat(Bytes& m, size_t offset, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put32(m, offset, bits);
-}
 
 class MapsTest : public e2e::ClientFixture {
 protected:
@@ -101,20 +91,6 @@ protected:
         const std::vector<std::string> steps = OfTypes(Records(), {kWalkStep});
         return steps.empty() ? std::string() : steps.back();
     }
-    // The state the last step the server received reports; -1 before any.
-    int32_t LastReportedState() const {
-        const std::string last = LastStep();
-        unsigned port = 0, type = 0, size = 0;
-        char hex[2 * 28 + 1] = {};
-        if (std::sscanf(last.c_str(), "%u %u %u %56s", &port, &type, &size, hex) != 4) return -1;
-        uint32_t state = 0;
-        for (int i = 3; i >= 0; --i) {
-            unsigned byte = 0;
-            std::sscanf(hex + 2 * (24 + i), "%2x", &byte);
-            state = (state << 8) | byte;
-        }
-        return static_cast<int32_t>(state);
-    }
     // The main player's step where it stands now, as its layout gives it, in `state`.
     std::string StepHere(int32_t state) const {
         Bytes step = Request(kWalkStep, 28);
@@ -125,7 +101,7 @@ protected:
         PutFloat(step, 16, MainPlayer->GetPosition().z);
         PutFloat(step, 20, MainPlayer->heading);
         Put32(step, 24, static_cast<uint32_t>(state));
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), step);
+        return GameLine(step);
     }
     // Waits until the player stands in the cell of (x, z) and the server got its standing
     // step; every step passed the server's checks, and the last one is where the player stands.
@@ -215,7 +191,7 @@ TEST_F(MapsTest, TheMiniMapShowsTheObjectsAndThePingAndTheWorldMapWalksThePlayer
     EXPECT_NE(shown.find(L":" + std::to_wstring(CMinMap::Find()->GetPingTime()) + L" "), std::wstring::npos);
     const std::vector<std::string> pings = OfTypes(Records(), {kPing});
     ASSERT_FALSE(pings.empty());
-    const std::string ping = peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), Request(kPing, 4));
+    const std::string ping = GameLine(Request(kPing, 4));
     EXPECT_EQ(pings, std::vector<std::string>(pings.size(), ping));
 
     // The settings panel closed, a point of the world map north-west of the player clicked.

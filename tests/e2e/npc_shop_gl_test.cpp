@@ -37,14 +37,17 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::kNpcDataRequest;
+using e2e::kTalkNpc;
+using e2e::NpcDataRequest;
 using e2e::OfTypes;
+using e2e::PartOf;
 using e2e::Put32;
 using e2e::Request;
+using e2e::TalkRequest;
 using peer::ItemScenario;
 using peer::NpcQuestScenario;
 
-constexpr uint16_t kTalkNpc = 10057;
-constexpr uint16_t kNpcDataRequest = 10058;
 constexpr uint16_t kNpcSell = 10063;
 constexpr uint16_t kSell = 10051;
 // The sword is the second good of the first page, priced 120 money; the bags' first free slot
@@ -54,37 +57,7 @@ constexpr int32_t kSwordPrice = 120;
 constexpr int32_t kBoughtSlot = 5;
 constexpr int32_t kSwordSale = 20;
 
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
-const ItemRecord* BagItem(int32_t slot) { return MainPlayer->GetBagItem(0, slot); }
-int32_t IdAt(int32_t slot) {
-    const ItemRecord* item = BagItem(slot);
-    return item != nullptr && item->base != nullptr ? item->base->id : -1;
-}
-
-// The part of the picture a window covers.
-testsupport::Image Part(const testsupport::Image& whole, const UI::IGUIElement* frame) {
-    testsupport::Image part;
-    if (frame == nullptr) return part;
-    const UI::GUIRect r = frame->GetAbsoluteRect();
-    const int left = static_cast<int>(r.left / g_fMouseScaleX),
-              top = static_cast<int>(r.top / g_fMouseScaleY);
-    const int right = static_cast<int>(r.right / g_fMouseScaleX),
-              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
-    if (left < 0 || top < 0 || whole.width < right || whole.height < bottom) return part;
-    part.width = right - left;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
-}
-
-class NpcShopTest : public e2e::ClientFixture {
-protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
-};
+class NpcShopTest : public e2e::ClientFixture {};
 
 TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     ASSERT_NO_FATAL_FAILURE(ReachTheWorldBesideTheMerchant());
@@ -92,10 +65,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     ASSERT_EQ(IdAt(kBoughtSlot), -1);
 
     // A click on the merchant: his words and his services.
-    auto* merchant = static_cast<CNPC*>(
-        GetMainModule().FindObjectByServerId(static_cast<int32_t>(peer::LoginSequence::kNpcId)));
-    const v3d::Vector3 at = merchant->GetPosition();
-    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+    auto* merchant = static_cast<CNPC*>(Object(peer::LoginSequence::kNpcId));
+    ClickObject(merchant);
     NPCTalkUI* talk = NPCTalkUI::Find();
     ASSERT_TRUE(WaitUntil("the talk and the goods", [&] {
         return talk->IsShown() && NpcQuests()->DataRequests() == 1 && merchant->goods.size() == 1;
@@ -105,7 +76,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     for (const NpcTalkOption& option : talk->GetOptions()) keys.push_back(option.textKey);
     EXPECT_EQ(keys, (std::vector<std::string>{"Sell", "MasterInvite", "Storage"}));
     EXPECT_EQ(talk->GetGreeting(), TextTable::Instance()->GetNPCDescription(NpcQuestScenario::kGreetingKey));
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/npc_talk.png", Part(Capture(), talk->GetFrame()), 8));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden("e2e/golden/npc_talk.png", PartOf(Capture(), {talk->GetFrame()}), 8));
 
     // Sell: the shop where the talk was, the bags beside it.
     Click(ById(NPCTalkUI::kFirstLine));
@@ -117,7 +89,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     ASSERT_NE(tabs, nullptr);
     Hover(tabs->GetTabButton(NPCTradeUI::kPages - 1));
     Frames(3);
-    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/npc_shop.png", Part(Capture(), shop->GetFrame()), 8));
+    EXPECT_TRUE(
+        testsupport::MatchesGolden("e2e/golden/npc_shop.png", PartOf(Capture(), {shop->GetFrame()}), 8));
 
     // A right click on the sword: granted after a grant naming no good, charged once.
     RightClick(ById(NPCTradeUI::kFirstCell + kSwordIndex));
@@ -144,10 +117,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     EXPECT_EQ(NpcQuests()->Shop().Sales(), 1);
     EXPECT_EQ(MainPlayer->money, money - kSwordPrice + kSwordSale);
 
-    Bytes talkRequest = Request(kTalkNpc, 48);
-    Put32(talkRequest, 4, peer::LoginSequence::kNpcId);
-    Bytes data = Request(kNpcDataRequest, 8);
-    Put32(data, 4, peer::LoginSequence::kNpcId);
+    const Bytes talkRequest = TalkRequest(peer::LoginSequence::kNpcId);
+    const Bytes data = NpcDataRequest(peer::LoginSequence::kNpcId);
     Bytes purchase = Request(kNpcSell, 24);
     Put32(purchase, 4, peer::LoginSequence::kNpcId);
     Put32(purchase, 8, 0);
@@ -158,7 +129,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     sale[4] = 0;
     sale[6] = kBoughtSlot;
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc, kNpcDataRequest, kNpcSell, kSell}),
-              (std::vector<std::string>{Line(talkRequest), Line(data), Line(purchase), Line(sale)}));
+              (std::vector<std::string>{GameLine(talkRequest), GameLine(data), GameLine(purchase),
+                                        GameLine(sale)}));
 }
 
 }  // namespace

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
-#include "data/item_base.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
@@ -28,7 +26,6 @@
 #include "windows/npc_talk_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/quest_view_ui.h"
-#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/player.h"
 #include "world/quest_entry.h"
@@ -45,60 +42,22 @@ constexpr uint16_t kQuestView = 10071, kAcceptQuest = 10072, kCompleteQuest = 10
 constexpr int32_t kWolfHp = 100;
 constexpr int kSecondReward = 1;
 
-CGameObject* Object(uint32_t id) {
-    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-}
-
-int CountInBags(int32_t itemId) {
-    int found = 0;
-    for (int32_t bag = 0; bag < 4; ++bag)
-        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
-            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
-            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
-        }
-    return found;
-}
-
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
 class QuestTest : public e2e::ClientFixture {
 protected:
     peer::PeerSettings Settings() const {
-        peer::PeerSettings settings = PeerDefaults();
-        settings.mapIndex = 1;
-        settings.monsterName = "wolf";
-        settings.npcName = "npc_smith";
-        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        peer::PeerSettings settings = TheWolfAndTheSmith();
         settings.monsterLeave = peer::MonsterLeave::kNever;
         settings.fight = peer::FightScript{kWolfHp};
         settings.npcQuests = true;
         return settings;
     }
-    // A ground click beside the smith, once the player is done swinging: it walks there and
-    // stands.
-    void WalkBesideTheSmith(const peer::PeerSettings& settings) {
-        ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
-            return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
-        }));
-        const float toX = settings.x - 3, toZ = settings.z - 1;
-        ClickWorld(v3d::Vector3(toX, 0, toZ));
-        ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
-            const v3d::Vector3 at = MainPlayer->GetPosition();
-            return MainPlayer->state == STATE_STAND && std::hypot(at.x - toX, at.z - toZ) < 0.3f;
-        }));
-        Frames(10);
-    }
     // A click on the smith, then his words and options.
     void ClickTheSmith(int talksBefore) {
-        const v3d::Vector3 at = Object(peer::LoginSequence::kNpcId)->GetPosition();
-        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ClickObject(Object(peer::LoginSequence::kNpcId));
         ASSERT_TRUE(WaitUntil("the talk", [&] {
             return NpcQuests()->Talks() == talksBefore + 1 && NPCTalkUI::Find()->IsShown();
         }));
         Frames(5);
-    }
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
     }
 };
 
@@ -133,7 +92,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     ASSERT_TRUE(WaitUntil("the dialogue", [&] { return view->IsShown(); }));
     Bytes questView = Request(kQuestView, 12);
     Put32(questView, 8, NpcQuestScenario::kSmithQuest);
-    EXPECT_EQ(OfTypes(Records(), {kQuestView}), std::vector<std::string>{Line(questView)});
+    EXPECT_EQ(OfTypes(Records(), {kQuestView}), std::vector<std::string>{GameLine(questView)});
     EXPECT_TRUE(Shown(ById(QuestViewUI::kFirstReward + 1)));
     Frames(10);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/quest_offer.png", Capture(), 8));
@@ -149,20 +108,12 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
         for (size_t at : {0, 8, 12, 16, 20, 24}) Put32(accept, 72 + 40 * k + at, 0xFFFFFFFFu);
     ASSERT_TRUE(WaitUntil("the search answered", [&] { return NpcQuests()->Searches() == 1; }));
     EXPECT_EQ(OfTypes(Records(), {kAcceptQuest, kFindQuest}),
-              (std::vector<std::string>{Line(accept), Line(Request(kFindQuest, 8))}));
+              (std::vector<std::string>{GameLine(accept), GameLine(Request(kFindQuest, 8))}));
     ASSERT_TRUE(WaitUntil("the bounties found", [&] { return log->GetFoundQuests().size() == 25u; }));
     EXPECT_EQ(log->GetFindCount(), 20);
 
     // The wolf felled by clicks: the quest counts it and completes.
-    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
-    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
-    const v3d::Vector3 wolfAt = wolf->GetPosition();
-    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
-    ClickWorld(aim);
-    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
-    ClickWorld(aim);
-    ASSERT_TRUE(
-        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks());
     ASSERT_TRUE(WaitUntil("the quest complete", [&] {
         const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);
         return entry != nullptr && entry->state == peer::kQuestComplete;
@@ -202,7 +153,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     Bytes complete = Request(kCompleteQuest, 16);
     Put32(complete, 8, NpcQuestScenario::kSmithQuest);
     Put32(complete, 12, kSecondReward);
-    EXPECT_EQ(OfTypes(Records(), {kCompleteQuest}), std::vector<std::string>{Line(complete)});
+    EXPECT_EQ(OfTypes(Records(), {kCompleteQuest}), std::vector<std::string>{GameLine(complete)});
     EXPECT_EQ(NpcQuests()->HandIns(), 1);
     EXPECT_EQ(CountInBags(NpcQuestScenario::kSecondRewardItem), swords + 1);
     EXPECT_EQ(log->GetRows().size(), 1u) << "the entry's quest stays";

@@ -80,8 +80,8 @@ TEST_F(RolePagesRoadTest, ANewAccountCreatesAFemaleRoleAndEntersWithIt) {
     Put(enter, 4, "Newcomer");
     Put(enter, 36, ticket);
     const std::vector<std::string> expected = {
-        peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), create),
-        peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), enter),
+        GameLine(create),
+        GameLine(enter),
     };
     EXPECT_EQ(OfTypes(Records(), {kCreateRole, kEnterGame}), expected);
     EXPECT_TRUE(boxes.boxes.empty());

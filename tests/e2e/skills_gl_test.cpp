@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +46,8 @@ namespace {
 using e2e::Bytes;
 using e2e::OfTypes;
 using e2e::Put32;
+using e2e::PutFloat;
+using e2e::RecordedU32;
 using e2e::Request;
 using peer::SkillScenario;
 
@@ -61,29 +61,6 @@ constexpr int32_t kFirstNodeButton = 270103;
 constexpr float kRowButtonCentre = 28.0f;
 // Frames for the sweep to be well under way: half a second of the fire bolt's three.
 constexpr int kSweepFrames = 30;
-
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
-
-CGameObject* Object(uint32_t id) { return GetMainModule().FindObjectByServerId(static_cast<int32_t>(id)); }
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
-void PutFloat(Bytes& m, size_t offset, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put32(m, offset, bits);
-}
-
-// The 32-bit value at a byte offset of a recorded request (the line's fourth field is its bytes
-// in hex).
-uint32_t RecordedU32(const std::string& line, size_t offset) {
-    const size_t hex = line.rfind(' ') + 1;
-    if (hex + 2 * (offset + 4) > line.size()) return 0;
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<uint32_t>(std::stoul(
-                                   line.substr(hex + 2 * (offset + static_cast<size_t>(i)), 2), nullptr, 16));
-    return value;
-}
 
 using e2e::CentreOf;
 using e2e::NoticeShows;
@@ -102,12 +79,8 @@ protected:
             }))
             return nullptr;
         CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
-        const v3d::Vector3 at = wolf->GetPosition();
-        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ClickObject(wolf);
         return MainPlayer->GetTarget() == wolf ? wolf : nullptr;
-    }
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
     }
 };
 
@@ -165,7 +138,7 @@ TEST_F(SkillsTest, TheBarIsFilledFromTheSkillWindowSweepsLearnsFightsAndComesBac
     PutFloat(cast, 28, casterAt.z);
     PutFloat(cast, 32, wolfAt.x);
     PutFloat(cast, 36, wolfAt.z);
-    EXPECT_EQ(OfTypes(Records(), {kSkill}), std::vector<std::string>{Line(cast)});
+    EXPECT_EQ(OfTypes(Records(), {kSkill}), std::vector<std::string>{GameLine(cast)});
 
     // The echo starts the slot's sweep; a second press inside the cool-down is refused.
     ASSERT_TRUE(WaitUntil("the sweep", [&] { return bar->coolDowns[0].IsSweeping(); }));
@@ -189,7 +162,7 @@ TEST_F(SkillsTest, TheBarIsFilledFromTheSkillWindowSweepsLearnsFightsAndComesBac
     Put32(upgrade, 8, 0);
     Put32(upgrade, 12, 2);
     Put32(upgrade, 20, 3);
-    EXPECT_EQ(OfTypes(Records(), {kSkillUpgrade}), std::vector<std::string>{Line(upgrade)});
+    EXPECT_EQ(OfTypes(Records(), {kSkillUpgrade}), std::vector<std::string>{GameLine(upgrade)});
     // The answer: level 3, 2 points left; the list told again moves the slot to the second level.
     ASSERT_TRUE(WaitUntil("the answer and the list", [&] {
         return window->GetSkillPoints() == 2 && bar->slotSkills[0] == SkillScenario::kSecondLevelSkill;

@@ -5,13 +5,11 @@
 // reaches the server byte for byte and the party arrives; a title shows over the player's head.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
-#include "data/item_base.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
@@ -34,7 +32,6 @@
 #include "windows/special_msg_ui.h"
 #include "windows/system_bar.h"
 #include "windows/team_ui.h"
-#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -43,14 +40,16 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::kNpcDataRequest;
+using e2e::kTalkNpc;
+using e2e::NpcDataRequest;
 using e2e::OfTypes;
 using e2e::Put;
 using e2e::Put32;
 using e2e::Request;
+using e2e::TalkRequest;
 using peer::NpcQuestScenario;
 
-constexpr uint16_t kTalkNpc = 10057;
-constexpr uint16_t kNpcDataRequest = 10058;
 constexpr uint16_t kTeamAccept = 10106;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
@@ -58,12 +57,6 @@ constexpr int kFadeInFrames = 120;
 constexpr int32_t kWolfHp = 100;
 // The smith's marks: a quest complete, a quest to give, a quest under way.
 constexpr int kCompleteMark = 0, kOfferedMark = 1, kUnderWayMark = 2;
-
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
-
-CGameObject* Object(uint32_t id) {
-    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-}
 
 // Which of the smith's marks shows; -1 for none.
 int ShownMark(const CNPC* npc) {
@@ -75,16 +68,6 @@ int ShownMark(const CNPC* npc) {
 }
 
 // How many items of that id the bags hold, in any slot.
-int CountInBags(int32_t itemId) {
-    int found = 0;
-    for (int32_t bag = 0; bag < 4; ++bag)
-        for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
-            const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
-            if (item != nullptr && item->base != nullptr && item->base->id == itemId) ++found;
-        }
-    return found;
-}
-
 bool ChatHasSystemLine(const std::wstring& text) {
     const CChatUI* chat = CChatUI::Find();
     if (chat == nullptr) return false;
@@ -104,34 +87,15 @@ protected:
     // Map 1 with the wolf to fight and the smith to talk to, the player's steps checked on the
     // map's own walk grid. The wolf stays when the player talks.
     peer::PeerSettings Settings() const {
-        peer::PeerSettings settings = PeerDefaults();
-        settings.mapIndex = 1;
-        settings.monsterName = "wolf";
-        settings.npcName = "npc_smith";
-        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        peer::PeerSettings settings = TheWolfAndTheSmith();
         settings.monsterLeave = peer::MonsterLeave::kNever;
         settings.fight = peer::FightScript{kWolfHp};
         settings.npcQuests = true;
         return settings;
     }
-    // A ground click beside the smith, once the player is done swinging: it walks there and
-    // stands.
-    void WalkBesideTheSmith(const peer::PeerSettings& settings) {
-        ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
-            return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
-        }));
-        const float toX = settings.x - 3, toZ = settings.z - 1;
-        ClickWorld(v3d::Vector3(toX, 0, toZ));
-        ASSERT_TRUE(WaitUntil("the player standing beside the smith", [&] {
-            return MainPlayer->state == STATE_STAND &&
-                   GroundDistance(MainPlayer->GetPosition(), toX, toZ) < 0.3f;
-        }));
-        Frames(10);
-    }
     // A click on the smith, then the peer's greeting handled.
     void ClickTheSmith(CNPC* smith, int talksBefore) {
-        const v3d::Vector3 at = smith->GetPosition();
-        ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+        ClickObject(smith);
         ASSERT_TRUE(WaitUntil("the talk answered", [&] { return NpcQuests()->Talks() == talksBefore + 1; }));
         Frames(5);
     }
@@ -159,14 +123,11 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     ASSERT_NO_FATAL_FAILURE(ClickTheSmith(smith, 0));
     ASSERT_TRUE(WaitUntil("the smith's data", [&] { return NpcQuests()->DataRequests() == 1; }));
     ASSERT_TRUE(WaitUntil("the offered mark", [&] { return ShownMark(smith) == kOfferedMark; }));
-    Bytes talk = Request(kTalkNpc, 48);
-    Put32(talk, 4, peer::LoginSequence::kNpcId);
-    Bytes data = Request(kNpcDataRequest, 8);
-    Put32(data, 4, peer::LoginSequence::kNpcId);
-    const std::string talkLine = peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), talk);
+    const Bytes talk = TalkRequest(peer::LoginSequence::kNpcId);
+    const Bytes data = NpcDataRequest(peer::LoginSequence::kNpcId);
+    const std::string talkLine = GameLine(talk);
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc, kNpcDataRequest}),
-              (std::vector<std::string>{talkLine,
-                                        peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), data)}));
+              (std::vector<std::string>{talkLine, GameLine(data)}));
     EXPECT_EQ(smith->goods.size(), 1u) << "the page of goods";
     Frames(kFadeInFrames);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_quest_offered.png", Capture(), 8));
@@ -185,15 +146,7 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     EXPECT_TRUE(NoticeStartsWith(TextTable::Instance()->GetMessage("AcceptQuest")));
 
     // The wolf felled by clicks, as in the fight: the quest counts it and the fang, and completes.
-    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
-    ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
-    const v3d::Vector3 wolfAt = wolf->GetPosition();
-    const v3d::Vector3 aim(wolfAt.x, wolfAt.y + 1.0f, wolfAt.z);
-    ClickWorld(aim);
-    ASSERT_EQ(MainPlayer->GetTarget(), wolf);
-    ClickWorld(aim);
-    ASSERT_TRUE(
-        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks());
     TextTable* texts = TextTable::Instance();
     const std::wstring wolfLine =
         std::wstring(texts->GetQuestMonster(NpcQuestScenario::kWolfTarget)) + L" 1/1";
@@ -258,8 +211,7 @@ TEST_F(SocialTest, APartyInvitationIsAcceptedThePartyArrivesAndATitleShows) {
     Put32(accept, 4, kAllyId);
     Put(accept, 8, ally);
     Put(accept, 72, me);
-    EXPECT_EQ(OfTypes(Records(), {kTeamAccept}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), accept)});
+    EXPECT_EQ(OfTypes(Records(), {kTeamAccept}), std::vector<std::string>{GameLine(accept)});
     std::string fault;
     EXPECT_TRUE(peer::ReadTeamRequest(peer::ByteReader(accept), kTeamAccept, &fault)) << fault;
 

@@ -18,6 +18,7 @@
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "e2e/screen_points.h"
 #include "peer/combat_messages.h"
 #include "peer/login_sequence.h"
 #include "peer/object_messages.h"
@@ -39,6 +40,7 @@ namespace {
 
 using e2e::Bytes;
 using e2e::OfTypes;
+using e2e::PartOf;
 using e2e::Put;
 using e2e::Put32;
 using e2e::Request;
@@ -58,46 +60,13 @@ constexpr int kSecondFrames = 1000 / 17 + 1;
 constexpr int32_t kDetailsButton = TargetInfo::kMenuDetails, kTeamButton = TargetInfo::kMenuTeam,
                   kTradeButton = TargetInfo::kMenuTrade;
 
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
-
-CGameObject* Object(uint32_t id) {
-    return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-}
-
 float GaugeWidth(const UI::IGUIElement* gauge) { return gauge->textureRect.right - gauge->textureRect.left; }
-
-// The part of the picture that the elements cover together.
-testsupport::Image PartOf(const testsupport::Image& whole,
-                          const std::vector<const UI::IGUIElement*>& elements) {
-    testsupport::Image part;
-    if (elements.empty()) return part;
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    for (const UI::IGUIElement* element : elements) {
-        if (element == nullptr) return part;
-        const UI::GUIRect r = element->GetAbsoluteRect();
-        left = std::min(left, r.left), top = std::min(top, r.top);
-        right = std::max(right, r.right), bottom = std::max(bottom, r.bottom);
-    }
-    const int x0 = std::max(0, static_cast<int>(left / g_fMouseScaleX));
-    const int y0 = std::max(0, static_cast<int>(top / g_fMouseScaleY));
-    const int x1 = std::min(whole.width, static_cast<int>(right / g_fMouseScaleX));
-    const int y1 = std::min(whole.height, static_cast<int>(bottom / g_fMouseScaleY));
-    if (x1 <= x0 || y1 <= y0) return part;
-    part.width = x1 - x0;
-    part.height = y1 - y0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
-}
 
 class StatusTest : public e2e::ClientFixture {
 protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
     std::vector<std::string> Lines(const std::vector<Bytes>& requests) const {
         std::vector<std::string> lines;
-        for (const Bytes& request : requests) lines.push_back(Line(request));
+        for (const Bytes& request : requests) lines.push_back(GameLine(request));
         return lines;
     }
     // The sheet's title text (the target's details have one of that name too).
@@ -152,8 +121,7 @@ TEST_F(StatusTest, GaugesStatesAndTheTargetsMenuFollowTheServerAndThePlayersClic
     // A click on the Trader selects him: his name and health show.
     CGameObject* trader = Object(peer::kScenarioPlayerId);
     ASSERT_NE(trader, nullptr);
-    const v3d::Vector3 at = trader->GetPosition();
-    ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));
+    ClickObject(trader);
     ASSERT_TRUE(WaitUntil("the Trader selected", [&] {
         return MainPlayer->GetTarget() == trader && Shown(ById(TargetInfo::kWindowId));
     }));

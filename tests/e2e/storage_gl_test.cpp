@@ -33,7 +33,9 @@ namespace {
 using e2e::Bytes;
 using e2e::CentreOf;
 using e2e::OfTypes;
+using e2e::PartOf;
 using e2e::Point;
+using e2e::Put16;
 using e2e::Put32;
 using e2e::Request;
 
@@ -43,13 +45,6 @@ constexpr int32_t kPotionSlot = 0;
 constexpr int32_t kStoredSlot = 2;
 // The talk window's scripted option the dialog starts from.
 constexpr int32_t kScriptedOption = 4;
-
-void Put16(Bytes& m, size_t offset, int16_t v) {
-    m[offset] = static_cast<uint8_t>(v & 0xFF);
-    m[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
-UI::IGUIElement* ById(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
 
 Bytes StorageRequest(int16_t storageSlot, int16_t bag, int16_t slot, int32_t money, uint8_t into) {
     Bytes m = Request(kStorageItem, 20);
@@ -70,29 +65,7 @@ Bytes FunctionRequest(const std::vector<int32_t>& values) {
     return m;
 }
 
-// The part of the picture under the window element.
-testsupport::Image PartOf(const testsupport::Image& whole, const UI::IGUIElement* frame) {
-    testsupport::Image part;
-    if (frame == nullptr) return part;
-    const UI::GUIRect r = frame->GetAbsoluteRect();
-    const int left = static_cast<int>(r.left / g_fMouseScaleX),
-              top = static_cast<int>(r.top / g_fMouseScaleY);
-    const int right = static_cast<int>(r.right / g_fMouseScaleX),
-              bottom = static_cast<int>(r.bottom / g_fMouseScaleY);
-    if (left < 0 || top < 0 || whole.width < right || whole.height < bottom) return part;
-    part.width = right - left;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) part.pixels.push_back(whole.At(x, y));
-    return part;
-}
-
-class WarehouseTest : public e2e::ClientFixture {
-protected:
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
-};
+class WarehouseTest : public e2e::ClientFixture {};
 
 TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsItsChoices) {
     ASSERT_NO_FATAL_FAILURE(ReachTheSmithsWarehouse());
@@ -137,11 +110,11 @@ TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsI
     EXPECT_EQ(ById(StorageUI::kMoneyText)->GetText(), L"100");
     Frames(2);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/storage_window.png",
-                                           PartOf(Capture(), ById(StorageUI::kWindow)), 8));
+                                           PartOf(Capture(), {ById(StorageUI::kWindow)}), 8));
     EXPECT_EQ(StorageFun()->StorageMoves(), 2);
     EXPECT_EQ(OfTypes(Records(), {kStorageItem}),
-              (std::vector<std::string>{Line(StorageRequest(kStoredSlot, 0, kPotionSlot, 0, 1)),
-                                        Line(StorageRequest(-1, -1, -1, 100, 1))}));
+              (std::vector<std::string>{GameLine(StorageRequest(kStoredSlot, 0, kPotionSlot, 0, 1)),
+                                        GameLine(StorageRequest(-1, -1, -1, 100, 1))}));
     storage->Show(false);
     bags->Show(false);
 
@@ -164,13 +137,13 @@ TEST_F(WarehouseTest, TheWarehouseTakesAPotionAndMoneyAndTheFunctionDialogSendsI
     Frames(2);
     EXPECT_EQ(StorageFun()->FinishedDialogs(), 0) << "the first OK asks again";
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/npc_function_dialog.png",
-                                           PartOf(Capture(), Element("FirstWin")), 8));
+                                           PartOf(Capture(), {Element("FirstWin")}), 8));
     Click(ById(CNpcFun::kOkButton));
     ASSERT_TRUE(WaitUntil("the dialog done", [&] { return StorageFun()->FinishedDialogs() == 1; }));
     EXPECT_FALSE(Shown(Element("FirstWin")));
     EXPECT_EQ(OfTypes(Records(), {kNpcFun}),
-              (std::vector<std::string>{Line(FunctionRequest({kScriptedOption})),
-                                        Line(FunctionRequest({kScriptedOption, 9}))}));
+              (std::vector<std::string>{GameLine(FunctionRequest({kScriptedOption})),
+                                        GameLine(FunctionRequest({kScriptedOption, 9}))}));
     EXPECT_EQ(PeerLog().find("bad request"), std::string::npos) << PeerLog();
 }
 

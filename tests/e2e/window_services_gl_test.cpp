@@ -49,7 +49,7 @@ protected:
     std::string Line(uint32_t cancel) const {
         Bytes exit = Request(MSG_EXIT_GAME, 8);
         Put32(exit, 4, cancel);
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), exit);
+        return GameLine(exit);
     }
     std::vector<std::string> ExitRequests() const { return OfTypes(Records(), {MSG_EXIT_GAME}); }
     // The bytes of a record line: its last field, in hexadecimal.
@@ -164,8 +164,7 @@ TEST_F(WindowServicesTest, ATeamInvitationWaitsBehindTheRequestButtonAndOKAccept
     Put32(expected, 4, kInviter);
     Put(expected, 8, "Bob");
     Put(expected, 72, own);
-    EXPECT_EQ(accepts(),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), expected)});
+    EXPECT_EQ(accepts(), std::vector<std::string>{GameLine(expected)});
     const Bytes sent = LineBytes(accepts().at(0));
     std::string fault;
     const std::optional<peer::TeamRequest> read =

@@ -68,9 +68,6 @@ protected:
         }
         return shown;
     }
-    std::string Line(const Bytes& request) const {
-        return peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), request);
-    }
 };
 
 // The sample role on map 1: the server gets one scene entry and the appearance flag (no stylish
@@ -92,7 +89,7 @@ TEST_F(WorldRoadTest, TheRoleEntersMapOneAndStandsThere) {
 
     Bytes flag = Request(kAppearanceShow, 12);
     flag[8] = 1;
-    const std::vector<std::string> expected = {Line(SceneEntry(ticket)), Line(flag)};
+    const std::vector<std::string> expected = {GameLine(SceneEntry(ticket)), GameLine(flag)};
     std::vector<std::string> sent = OfTypes(Records(), {kEnterScene, kAppearanceShow});
     std::sort(sent.begin(), sent.end());
     std::vector<std::string> wanted = expected;
@@ -124,7 +121,7 @@ TEST_F(WorldRoadTest, SceneChangesReloadAnotherMapAndResumeWithoutEnteringAgain)
 
     ASSERT_TRUE(WaitUntil("the third scene entry and appearance flag",
                           [&] { return SceneEntries() == 3 && AppearanceFlags() == 3; }));
-    const std::string entry = Line(SceneEntry(ticket));
+    const std::string entry = GameLine(SceneEntry(ticket));
     EXPECT_EQ(OfTypes(Records(), {kEnterScene}), (std::vector<std::string>{entry, entry, entry}));
     EXPECT_TRUE(boxes.boxes.empty());
 }

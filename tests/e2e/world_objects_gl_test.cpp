@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,12 +36,14 @@ namespace {
 
 using e2e::Besides;
 using e2e::Bytes;
+using e2e::kTalkNpc;
 using e2e::OfTypes;
 using e2e::Put32;
+using e2e::PutFloat;
+using e2e::RecordedFloat;
 using e2e::Request;
+using e2e::TalkRequest;
 
-constexpr uint16_t kTalkNpc = 10057;
-constexpr uint16_t kWalkStep = 10159;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
 // The reported state of a step taken while the player still walks.
@@ -56,19 +55,13 @@ constexpr int32_t kWolfHp = 200;
 // The content's line skill: a glow on the caster, a projectile flying at the target, a burst there.
 constexpr int32_t kLineSkill = 1001;
 
-float GroundDistance(const v3d::Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z); }
-
 class WorldObjectsTest : public e2e::ClientFixture {
 protected:
     // Map 1 with a monster and an NPC of its configuration, the player's steps checked on the
     // map's own walk grid. The monster leaves when the player talks to the NPC, so that the test
     // decides when it leaves.
     peer::PeerSettings Settings() const {
-        peer::PeerSettings settings = PeerDefaults();
-        settings.mapIndex = 1;
-        settings.monsterName = "wolf";
-        settings.npcName = "npc_smith";
-        settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+        peer::PeerSettings settings = TheWolfAndTheSmith();
         settings.monsterLeave = peer::MonsterLeave::kOnTalk;
         return settings;
     }
@@ -123,24 +116,6 @@ protected:
         ASSERT_TRUE(
             WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
     }
-    static CGameObject* Object(uint32_t id) {
-        return GetMainModule().registry.FindObjectByServerId(static_cast<int32_t>(id));
-    }
-    // The state the last step the server received reports; -1 before any.
-    int32_t LastReportedState() const {
-        const std::vector<std::string> steps = OfTypes(Records(), {kWalkStep});
-        if (steps.empty()) return -1;
-        unsigned port = 0, type = 0, size = 0;
-        char hex[2 * 28 + 1] = {};
-        if (std::sscanf(steps.back().c_str(), "%u %u %u %56s", &port, &type, &size, hex) != 4) return -1;
-        uint32_t state = 0;
-        for (int i = 3; i >= 0; --i) {
-            unsigned byte = 0;
-            std::sscanf(hex + 2 * (24 + i), "%2x", &byte);
-            state = (state << 8) | byte;
-        }
-        return static_cast<int32_t>(state);
-    }
 };
 
 TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterLeaves) {
@@ -171,12 +146,10 @@ TEST_F(WorldObjectsTest, MonsterAndNpcAppearThePlayerWalksAndTalksAndTheMonsterL
     // The NPC, now within talking distance, clicked: the talk request byte for byte.
     const v3d::Vector3 npcAt = npc->GetPosition();
     ASSERT_LT(GroundDistance(MainPlayer->GetPosition(), npcAt.x, npcAt.z), 5.0f);
-    ClickWorld(v3d::Vector3(npcAt.x, npcAt.y + 1.0f, npcAt.z));
+    ClickObject(npc);
     ASSERT_TRUE(WaitUntil("the talk request", [&] { return !OfTypes(Records(), {kTalkNpc}).empty(); }));
-    Bytes talk = Request(kTalkNpc, 48);
-    Put32(talk, 4, peer::LoginSequence::kNpcId);
-    EXPECT_EQ(OfTypes(Records(), {kTalkNpc}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), talk)});
+    const Bytes talk = TalkRequest(peer::LoginSequence::kNpcId);
+    EXPECT_EQ(OfTypes(Records(), {kTalkNpc}), std::vector<std::string>{GameLine(talk)});
 
     // The talk takes the monster away; the NPC and the player stay.
     ASSERT_TRUE(
@@ -243,26 +216,6 @@ TEST_F(WorldObjectsTest, ALineSpellFliesToTheMonsterBurstsAndStopsWhenItsTargetL
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-void PutFloat(Bytes& m, size_t offset, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Put32(m, offset, bits);
-}
-
-// The float at a byte offset of a recorded request (the line's fourth field is its bytes in hex).
-float RecordedFloat(const std::string& line, size_t offset) {
-    const size_t hex = line.rfind(' ') + 1;
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) {
-        unsigned byte = 0;
-        std::sscanf(line.c_str() + hex + 2 * (offset + i), "%2x", &byte);
-        bits = (bits << 8) | byte;
-    }
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // The fight as a player meets it. No key or skill slot reaches the skill request yet (the skill
 // bar and its keys come with the windows), so the test asks for the fire bolt in-process, as a
 // slot will: the request goes out byte for byte, the server's echo casts it, its perform flies it
@@ -293,8 +246,7 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     PutFloat(skill, 28, from.z);
     PutFloat(skill, 32, at.x);
     PutFloat(skill, 36, at.z);
-    EXPECT_EQ(OfTypes(Records(), {kSkill}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), skill)});
+    EXPECT_EQ(OfTypes(Records(), {kSkill}), std::vector<std::string>{GameLine(skill)});
     EXPECT_EQ(fight->Skills(), 1);
     EXPECT_EQ(wolf->damageShown[0], 60);
 
@@ -317,7 +269,7 @@ TEST_F(WorldObjectsTest, TheFireBoltAndTheAttacksFellTheWolfWhichLeavesItsLoot) 
     PutFloat(attack, 12, swungAt.y);
     PutFloat(attack, 16, swungAt.z);
     Put32(attack, 20, peer::LoginSequence::kMonsterId);
-    EXPECT_EQ(attacks[0], peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), attack));
+    EXPECT_EQ(attacks[0], GameLine(attack));
     EXPECT_EQ(wolf->damageShown[1], 45);
     Frames(10);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/fight_damage_number.png", Capture(), 8));
@@ -412,8 +364,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
         trader = static_cast<CPlayer*>(Object(peer::kScenarioPlayerId));
         return trader != nullptr && trader->stall.open != 0;
     }));
-    const v3d::Vector3 traderAt = trader->GetPosition();
-    ClickWorld(v3d::Vector3(traderAt.x, traderAt.y + 1.0f, traderAt.z));
+    ClickObject(trader);
     const std::vector<peer::StallOffer> goods = peer::TraderStallGoods();
     ASSERT_TRUE(WaitUntil("the stall's goods", [&] {
         for (const peer::StallOffer& offer : goods) {
@@ -426,8 +377,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     Bytes look = Request(peer::kMsgStallItem, 104);
     Put32(look, 4, peer::kScenarioPlayerId);
     e2e::Put(look, 8, "Trader");
-    EXPECT_EQ(OfTypes(Records(), {peer::kMsgStallItem}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), look)});
+    EXPECT_EQ(OfTypes(Records(), {peer::kMsgStallItem}), std::vector<std::string>{GameLine(look)});
     ASSERT_NE(StallBuyUI::Find(), nullptr);
     EXPECT_TRUE(StallBuyUI::Find()->IsSeller(trader));
 
@@ -515,8 +465,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     ASSERT_TRUE(WaitUntil("the quest request", [&] { return !OfTypes(Records(), {kQuestView}).empty(); }));
     Bytes quest = Request(kQuestView, 12);
     Put32(quest, 8, 3);
-    EXPECT_EQ(OfTypes(Records(), {kQuestView}),
-              std::vector<std::string>{peer::RequestRecorder::Line(peer::Port::kGame, GamePort(), quest)});
+    EXPECT_EQ(OfTypes(Records(), {kQuestView}), std::vector<std::string>{GameLine(quest)});
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
