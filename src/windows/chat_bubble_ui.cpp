@@ -13,6 +13,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
+#include "windows/design_scale.h"
 #include "world/player.h"
 
 namespace {
@@ -96,9 +97,7 @@ void CChatBubbleUI::AddBubble(const std::wstring& text, int32_t speaker, uint8_t
     }
 
     // Built at the design size, then scaled with the rest of the GUI.
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
     UI::GUIWindow* frame = BuildFrame();
     UI::GUIFont* measure = staging_.tail.Get()->font;
     const int32_t textWidth = measure ? measure->GetTextWidth(spoken.c_str()) : 0;

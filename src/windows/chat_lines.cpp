@@ -20,6 +20,7 @@
 #include "ui/widget_template.h"
 #include "windows/chat_bubble_ui.h"
 #include "windows/chat_ui.h"
+#include "windows/design_scale.h"
 #include "windows/relation_ui.h"
 #include "windows/text_wrap.h"
 
@@ -188,9 +189,7 @@ UI::GUIListItem* CChatUI::AddRow(UI::GUIListBox* list, const char* lookName, con
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate(lookName);
     UI::GUIFont* font = look ? look->GetFont() : nullptr;
     // Rows are made at the design size and scaled with the rest of the GUI.
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
     UI::GUIListItem* row = list->AddItem();
     row->Create(nullptr, nullptr);
     row->SetTexturePos(0.0f, 0.0f);

@@ -14,6 +14,7 @@
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
 #include "windows/chat_ui.h"
+#include "windows/design_scale.h"
 
 namespace {
 
@@ -58,9 +59,7 @@ void CChatUI::AddSystemLine(const std::wstring& text) {
     UI::GUIListBox* list = stripList_.Get();
     const UI::IGUIElement* strip = stripWindow_.Get();
     if (!list || !strip || !g_pGUIManager) return;
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
     UI::GUIListItem* row = list->AddItem();
     row->Create(nullptr, nullptr);
     row->SetResponseMouse(false);

@@ -10,6 +10,7 @@
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
+#include "windows/design_scale.h"
 #include "windows/item_bags_ui.h"
 #include "windows/message_box_actions.h"
 #include "windows/message_box_game_actions.h"
@@ -73,9 +74,7 @@ bool MessageBoxUI::Init() {
     TextTable* texts = TextTable::Instance();
 
     // The box is built at the design size, then scaled with the rest of the GUI.
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
 
     const UI::GUIRect screen = g_pGUIManager->GetRect();
     const UI::GUIRect& window = templates_[TemplateWin].rect;

@@ -20,6 +20,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
+#include "windows/design_scale.h"
 #include "windows/godward_map.h"
 #include "windows/suspend_win.h"
 #include "world/player.h"
@@ -48,9 +49,7 @@ bool CMinMap::Init() {
     if (!g_pGUIManager) return false;
     TakeInput();
     // Built at the design size, then scaled with the rest of the GUI.
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
     InterfaceMgr::GetInstance()->LoadUI(sbase::GetLocalizationRoot() + "/UI/XML/MiniMap_Template.xml", false);
 
     const uint64_t now = platform::GetClockNowMs();

@@ -14,6 +14,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
+#include "windows/design_scale.h"
 #include "windows/state_info.h"
 
 namespace {
@@ -65,9 +66,7 @@ bool CPlayerStates::Init() {
     note->SetVisible(false);
 
     // The texts are made at the design size and scaled with the rest of the GUI.
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
     nameText_ = UI::ElementRef<UI::GUIText>(AddNoteText(note, 4.0f, 19.0f));
     noteText_ = UI::ElementRef<UI::GUIText>(AddNoteText(note, 22.0f, 50.0f));
     timeText_ = UI::ElementRef<UI::GUIText>(AddNoteText(note, 58.0f, 72.0f));

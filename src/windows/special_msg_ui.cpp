@@ -16,6 +16,7 @@
 #include "ui/user_settings_file.h"
 #include "ui/widget_template.h"
 #include "windows/chat_ui.h"
+#include "windows/design_scale.h"
 #include "windows/item_view_ui.h"
 #include "windows/text_wrap.h"
 #include "world/player.h"
@@ -140,9 +141,7 @@ void CSpecialMsgUI::AddLine(const std::wstring& line) {
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_PlayerStateFont");
 
     // Lines are made at the design size and scaled with the rest of the GUI.
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
     UI::GUIListItem* row = list->AddItem();
     row->Create(nullptr, nullptr);
     row->SetTexturePos(0.0f, 0.0f);

@@ -35,6 +35,16 @@ void HideStallRowIcon(StallRow& row) {
     if (UI::IGUIElement* icon = IconOf(row)) icon->SetVisible(false);
 }
 
+void PrepareStallRow(StallRow& row) {
+    row.row.Get()->SetTexture(nullptr);
+    row.price.Get()->SetTexture(nullptr);
+    for (UI::IGUIElement* quiet : {row.price.Get(), row.cell.Get(), row.money.Get(), row.bijou.Get()})
+        quiet->SetIgnoreMouse(true);
+    row.money.Get()->SetVisible(false);
+    row.bijou.Get()->SetVisible(false);
+    HideStallRowIcon(row);
+}
+
 void ShowStallRow(StallRow& row, const StallSlot& slot) {
     SetShown(row.money, false);
     SetShown(row.bijou, false);

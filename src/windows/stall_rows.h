@@ -29,6 +29,9 @@ void ShowStallRow(StallRow& row, const StallSlot& slot);
 // Only the item's icon on the row's cell (an item being priced).
 void ShowStallRowIcon(StallRow& row, const ItemRecord& item);
 void HideStallRowIcon(StallRow& row);
+// The row as the layout leaves it made ready once: no picture behind the row or the price, the
+// mouse only on the row and the cell, both markers and the icon hidden. Every element is there.
+void PrepareStallRow(StallRow& row);
 // The item tooltip of the slot's goods beside the element; false for an empty slot.
 bool ShowStallTooltip(const StallSlot& slot, const UI::IGUIElement* element);
 void HideStallTooltip();

@@ -64,13 +64,7 @@ bool StallSellUI::Init() {
     endButton_.Get()->SetEnable(false);
     for (int32_t i = 0; i < kRows; ++i) {
         StallRow& row = rows_[i];
-        row.row.Get()->SetTexture(nullptr);
-        row.price.Get()->SetTexture(nullptr);
-        for (UI::IGUIElement* quiet : {row.price.Get(), row.cell.Get(), row.money.Get(), row.bijou.Get()})
-            quiet->SetIgnoreMouse(true);
-        row.money.Get()->SetVisible(false);
-        row.bijou.Get()->SetVisible(false);
-        HideStallRowIcon(row);
+        PrepareStallRow(row);
         for (UI::IGUIElement* hovered : {row.row.Get(), row.cell.Get()})
             On(hovered, UI::Hovered,
                [this, i](UI::GUIEvent& event) { return OnRowHovered(i, event.caller); });

@@ -11,14 +11,13 @@
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
+#include "windows/design_scale.h"
 
 bool CSuspendWin::Init() {
     if (!g_pGUIManager) return false;
     if (window_) return true;
     // Built at the design size, then scaled with the rest of the GUI.
-    UI::GUIScale scale = g_pGUIManager->GetScale();
-    if (scale.x == 0.0f || scale.y == 0.0f) scale = UI::GUIScale{};
-    g_pGUIManager->Scale(1.0f / scale.x, 1.0f / scale.y);
+    const UI::GUIScale scale = EnterDesignScale();
 
     const WidgetTemplate* hovering = InterfaceMgr::GetInstance()->GetTemplate("T_Hovering");
     UI::GUIFont* font = hovering ? hovering->GetFont() : nullptr;

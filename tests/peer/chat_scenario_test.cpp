@@ -56,12 +56,7 @@ protected:
     std::vector<Bytes> EnterWithChat(Connection& game, uint32_t* player) {
         Start({"--roles", "1", "--chat", "on", "--objects", "wolf,wolf,npc_smith"});
         *player = EnterTheScene(game);
-        std::vector<Bytes> greeting;
-        while (auto m = game.Next()) {
-            greeting.push_back(*m);
-            if (Type(*m) == 10182) break;
-        }
-        return greeting;
+        return NextUpTo(game, 10182);
     }
     const ChatScenario& Play() { return sequence->Chat(); }
 };

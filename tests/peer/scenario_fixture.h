@@ -256,6 +256,15 @@ protected:
         game.Send(scene);
         return playerId;
     }
+    // The messages that come next, up to and with the first of `type`.
+    static std::vector<Bytes> NextUpTo(Connection& game, uint16_t type) {
+        std::vector<Bytes> read;
+        while (auto m = game.Next()) {
+            read.push_back(*m);
+            if (Type(*m) == type) break;
+        }
+        return read;
+    }
 
     peer::PeerSettings settings;
     std::unique_ptr<peer::PeerServer> server;

@@ -57,12 +57,7 @@ protected:
     std::vector<Bytes> EnterWithStatus(Connection& game, uint32_t* player) {
         Start({"--roles", "1", "--status", "on", "--objects", "wolf,wolf,npc_smith"});
         *player = EnterTheScene(game);
-        std::vector<Bytes> scene;
-        while (auto m = game.Next()) {
-            scene.push_back(*m);
-            if (Type(*m) == 10133) break;
-        }
-        return scene;
+        return NextUpTo(game, 10133);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
+#include "windows/window_test_support.h"
 #include "world/player.h"
 
 namespace {
@@ -34,10 +35,7 @@ protected:
     void SetUp() override {
         screen.Open(dir.path(), LoginStageScreen::Scripts::On);
         if (HasFatalFailure()) return;
-        fs::create_directory(dir.path() / "data");
-        fs::create_directory_symlink(fs::canonical(testsupport::ContentDir()) / "Localization/zh_cn/UI",
-                                     dir.path() / "data/UI");
-        sbase::SetLocalizationRoot("./data");
+        windowstest::UseContentLayoutsIn(dir.path());
         platform::SetClockSource(&clock);
         clock.Set(1'000'000);
         SceneRegistry& registry = GetMainModule().registry;

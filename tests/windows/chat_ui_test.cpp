@@ -35,6 +35,7 @@
 #include "windows/chat_bubble_ui.h"
 #include "windows/relation_ui.h"
 #include "windows/special_msg_ui.h"
+#include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/player.h"
 
@@ -61,10 +62,7 @@ protected:
     void SetUp() override {
         screen.Open(dir.path(), LoginStageScreen::Scripts::On);
         if (HasFatalFailure()) return;
-        fs::create_directory(dir.path() / "data");
-        fs::create_directory_symlink(fs::canonical(testsupport::ContentDir()) / "Localization/zh_cn/UI",
-                                     dir.path() / "data/UI");
-        sbase::SetLocalizationRoot("./data");
+        windowstest::UseContentLayoutsIn(dir.path());
         hero = std::make_unique<CPlayer>();
         hero->SetName("Hero");
         MainPlayer = hero.get();
@@ -116,9 +114,7 @@ protected:
         return item ? dynamic_cast<UI::GUIText*>(item->children.back()) : nullptr;
     }
     bool Event(UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.caller = caller;
-        event.guiKind = kind;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return chat->OnEvent(&event);
     }
     void Switch(const char* name, bool on) {

@@ -23,6 +23,7 @@
 #include "windows/message_box_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/suspend_win.h"
+#include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/player.h"
 
@@ -92,10 +93,7 @@ protected:
         return dynamic_cast<UI::GUIListBox*>(Find("MemberWin")->GetChildByName("ListBox", true));
     }
     bool Notify(UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return window->OnEvent(&event);
     }
     bool Click(int32_t id) { return Notify(g_pGUIManager->GetElementById(id, true), UI::Clicked); }

@@ -20,6 +20,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_counter_ui.h"
+#include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"
 
@@ -75,13 +76,10 @@ TEST(PadValueAfterKey, DigitsAndDoubleZeroStopAtTheCap) {
 class PadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         player.money = 100;
         player.storage.money = 5000;
         player.SetBagCount(2);
@@ -104,14 +102,7 @@ protected:
 
     // A notice of `kind` from the element to its receiver; what the receiver answered.
     static bool Notify(int32_t id, int32_t kind = UI::Clicked) {
-        UI::IGUIElement* element = g_pGUIManager->GetElementById(id, true);
-        EXPECT_NE(element, nullptr) << id;
-        if (!element || !element->eventReceiver) return false;
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = element;
-        return element->eventReceiver->OnEvent(&event);
+        return windowstest::NotifyReceiver(id, kind);
     }
     static std::wstring Text(int32_t id) { return g_pGUIManager->GetElementById(id, true)->GetText(); }
     // Presses the pad's keys: digits, or 10 for "00".

@@ -21,6 +21,7 @@
 #include "ui/gui_window.h"
 #include "windows/personal_info_ui.h"
 #include "windows/suspend_win.h"
+#include "windows/window_test_support.h"
 #include "world/player.h"
 
 namespace {
@@ -68,10 +69,7 @@ protected:
     }
     static UI::IGUIElement* Element(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
     static bool Notify(GameWindowBase* window, UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return window->OnEvent(&event);
     }
     // A row of a list clicked, as the list reports it.

@@ -21,6 +21,7 @@
 #include "windows/hot_key.h"
 #include "windows/storage_ui.h"
 #include "windows/suspend_win.h"
+#include "windows/window_test_support.h"
 #include "world/possessions_fixture.h"
 
 namespace {
@@ -44,11 +45,9 @@ class EquipForgeUITest : public possessionstest::PossessionsTest {
 protected:
     void SetUp() override {
         PossessionsTest::SetUp();
-        const std::string root = sbase::GetLocalizationRoot();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         ASSERT_TRUE(CSuspendWin::GetInstance()->Init());
         hand = HandUI::GetInstance();
         ASSERT_TRUE(hand->Init());
@@ -80,10 +79,7 @@ protected:
         return Tabs()->GetTab(page)->GetChildByName("Item" + std::to_string(item), true);
     }
     bool Send(UI::GUIEventKind kind, UI::IGUIElement* caller) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return window->OnEvent(&event);
     }
     void Page(int32_t page) {

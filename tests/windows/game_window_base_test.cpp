@@ -15,6 +15,7 @@
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
+#include "windows/window_test_support.h"
 
 namespace {
 
@@ -103,11 +104,7 @@ protected:
                   "<PanelWin Type='Window' Rectangle='100,100,300,200'>" + children + "</PanelWin>");
     }
     static UI::GUIEvent Notice(UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
-        return event;
+        return windowstest::GuiNotice(caller, kind);
     }
 
     testsupport::ScopedTempDir dir;

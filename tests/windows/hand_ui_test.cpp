@@ -27,6 +27,7 @@
 #include "windows/message_box_ui.h"
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
+#include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"
 
@@ -38,14 +39,11 @@ constexpr int32_t kSlot = 5;
 class HandUITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
         MainPlayer = &player;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         box = MessageBoxUI::GetInstance();
         ASSERT_TRUE(box->Init());
         hand = HandUI::GetInstance();

@@ -41,6 +41,7 @@
 #include "windows/npc_trade_ui.h"
 #include "windows/storage_ui.h"
 #include "windows/trade_ui.h"
+#include "windows/window_test_support.h"
 #include "world/player.h"
 
 namespace {
@@ -83,9 +84,7 @@ Bytes Storage(int16_t storageSlot, int16_t bag, int16_t slot, uint8_t into, int1
 class ItemBagsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
         clock.Set(5000000);
@@ -94,8 +93,7 @@ protected:
         MainPlayer = &player;
         player.level = 10;
         player.SetBagCount(2);
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         ASSERT_TRUE(MessageBoxUI::GetInstance()->Init());
         ASSERT_TRUE(HandUI::GetInstance()->Init());
         bags = ItemBagsUI::GetInstance();

@@ -14,6 +14,7 @@
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "windows/godward_map.h"
+#include "windows/window_test_support.h"
 #include "windows/world_map_set_ui.h"
 #include "world/player.h"
 
@@ -56,13 +57,7 @@ protected:
         delete TextTable::Instance();
     }
     static std::wstring Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
-    static UI::GUIEvent Notice(UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
-        return event;
-    }
+    static UI::GUIEvent Notice(UI::IGUIElement* caller, int32_t kind) { return GuiNotice(caller, kind); }
     static UI::GUIEvent Mouse(int32_t kind, int32_t x, int32_t y) {
         UI::GUIEvent event;
         event.type = UI::GUIEventMouse;

@@ -38,6 +38,7 @@
 #include "windows/special_msg_ui.h"
 #include "windows/stall_buy_ui.h"
 #include "windows/target_info.h"
+#include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/consortia.h"
 #include "world/notice_feed_fixture.h"
@@ -97,16 +98,13 @@ Bytes PrenticeRecord(int32_t operation) {
 class MessageBoxActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
         ASSERT_TRUE(TextTable::Instance()->Load());
         // The player is in the scene, as the party's answers need.
         MainPlayer = GetMainModule().registry.AddPlayer(kOwnId, "Hero", 0.0f, 0.0f, 1);
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         box = MessageBoxUI::GetInstance();
         ASSERT_TRUE(box->Init());
         ASSERT_TRUE(HandUI::GetInstance()->Init());

@@ -26,6 +26,7 @@
 #include "ui/gui_window.h"
 #include "windows/godward_map.h"
 #include "windows/suspend_win.h"
+#include "windows/window_test_support.h"
 #include "world/player.h"
 
 namespace {
@@ -81,10 +82,7 @@ protected:
         return map->OnEvent(&event);
     }
     bool Notice(int32_t kind, int32_t id) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = screen.gui->GetElementById(id, true);
+        UI::GUIEvent event = windowstest::GuiNotice(screen.gui->GetElementById(id, true), kind);
         EXPECT_NE(event.caller, nullptr) << id;
         return map->OnEvent(&event);
     }

@@ -25,6 +25,7 @@
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 #include "windows/hand_ui.h"
+#include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"
 
@@ -92,9 +93,7 @@ constexpr int32_t kFunction = 1;
 class NpcFunTest : public ::testing::Test {
 public:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
         LuaSystem* lua = LuaSystem::Instance();
@@ -103,8 +102,7 @@ public:
         fixture.scripts.onRun = [](const std::string& chunk) {
             LuaSystem::Instance()->DoString(chunk.c_str());
         };
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         ASSERT_EQ(lua->DoString(kRecordingScript), 0);
         MainPlayer = &player;
         player.SetBagCount(4);
@@ -129,10 +127,7 @@ public:
         return g_pGUIManager->GetElementByName("FirstWin", false)->GetChildByName(name, true);
     }
     bool Notify(UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return dialog->OnEvent(&event);
     }
     std::string Calls() {

@@ -20,6 +20,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/message_box_ui.h"
 #include "windows/system_bar.h"
+#include "windows/window_test_support.h"
 
 namespace {
 
@@ -126,9 +127,7 @@ class ShowPendingRequestTest : public PendingRequestTest {
 protected:
     void SetUp() override {
         PendingRequestTest::SetUp();
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
         box = MessageBoxUI::GetInstance();

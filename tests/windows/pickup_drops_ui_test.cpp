@@ -15,6 +15,7 @@
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "windows/item_view_ui.h"
+#include "windows/window_test_support.h"
 #include "world/monster.h"
 #include "world/possessions_fixture.h"
 
@@ -111,11 +112,9 @@ class LootWindowTest : public possessionstest::PossessionsTest {
 protected:
     void SetUp() override {
         PossessionsTest::SetUp();
-        const std::string root = sbase::GetLocalizationRoot();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         loot = PickupDropsUI::GetInstance();
         ASSERT_TRUE(loot->Init());
         FillBags(*main);
@@ -138,10 +137,7 @@ protected:
         ++corpse->dropCount;
     }
     bool Send(UI::GUIEventKind kind, UI::IGUIElement* caller) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return loot->OnEvent(&event);
     }
     // The drop slots the requests sent asked for, in order.

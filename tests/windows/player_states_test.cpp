@@ -13,6 +13,7 @@
 #include "support/temp_dir.h"
 #include "ui/gui_text.h"
 #include "windows/state_info.h"
+#include "windows/window_test_support.h"
 
 namespace {
 
@@ -72,9 +73,7 @@ protected:
             (row == 0 ? CPlayerStates::kFirstRowIcons : CPlayerStates::kSecondRowIcons) + slot, true);
     }
     void Notice(int32_t kind, UI::IGUIElement* caller) {
-        UI::GUIEvent event;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         EXPECT_FALSE(states->OnEvent(&event));
     }
     bool TooltipShown() const { return states->GetNoteWindow()->visible; }

@@ -22,6 +22,7 @@
 #include "windows/message_box_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/quest_view_ui.h"
+#include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"
 #include "world/quest_entry.h"
@@ -104,10 +105,7 @@ protected:
     }
     // A GUI notification of `kind` from the element, as the GUI sends it to its receiver.
     static bool Notify(GameWindowBase* window, UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return window->OnEvent(&event);
     }
     static UI::IGUIElement* Element(int32_t id) { return g_pGUIManager->GetElementById(id, true); }

@@ -34,6 +34,7 @@
 #include "windows/prentice.h"
 #include "windows/relation_rows.h"
 #include "windows/special_msg_ui.h"
+#include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"
@@ -108,17 +109,14 @@ MemberEntry Member(const char* name, uint8_t state, uint16_t level) {
 class RelationUITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
         ASSERT_TRUE(TextTable::Instance()->Load());
         LoadMapNames();
         hero = GetMainModule().registry.AddPlayer(kOwnId, "Hero", 0.0f, 0.0f, 1);
         MainPlayer = hero;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         ASSERT_TRUE(MessageBoxUI::GetInstance()->Init());
         worldtest::MakeNoticeFeed();
         CChatUI::GetInstance();

@@ -22,6 +22,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
+#include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
@@ -115,13 +116,7 @@ protected:
             if (bytes.size() >= 4 && (bytes[2] | bytes[3] << 8) == type) found.push_back(bytes);
         return found;
     }
-    static UI::GUIEvent Notice(UI::IGUIElement* caller, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
-        return event;
-    }
+    static UI::GUIEvent Notice(UI::IGUIElement* caller, int32_t kind) { return GuiNotice(caller, kind); }
 
     testsupport::ScopedTempDir dir;
     uitest::GUIFixture fixture;

@@ -33,6 +33,7 @@
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/special_msg_ui.h"
+#include "windows/window_test_support.h"
 #include "world/player.h"
 #include "world/player_skills.h"
 
@@ -68,8 +69,7 @@ protected:
         MainPlayer = &player;
         player.SetBagCount(2);
         player.roleId = 77;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         ASSERT_TRUE(MessageBoxUI::GetInstance()->Init());
         ASSERT_TRUE(HandUI::GetInstance()->Init());
         ASSERT_TRUE(ItemBagsUI::GetInstance()->Init());

@@ -23,6 +23,7 @@
 #include "windows/hand_ui.h"
 #include "windows/skill_description.h"
 #include "windows/suspend_win.h"
+#include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 
 namespace {
@@ -116,10 +117,7 @@ protected:
     }
 
     bool Send(UI::GUIEventKind kind, UI::IGUIElement* caller) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return window->OnEvent(&event);
     }
     static ActiveSkillEntry Active(int32_t id, const char* name, uint8_t level, const wchar_t* text) {

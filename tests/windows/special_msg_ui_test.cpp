@@ -25,6 +25,7 @@
 #include "ui/script_game.h"
 #include "ui/xml_base.h"
 #include "windows/chat_ui.h"
+#include "windows/window_test_support.h"
 #include "world/player.h"
 
 namespace {
@@ -43,10 +44,7 @@ protected:
     void SetUp() override {
         screen.Open(dir.path(), LoginStageScreen::Scripts::On);
         if (HasFatalFailure()) return;
-        fs::create_directory(dir.path() / "data");
-        fs::create_directory_symlink(fs::canonical(testsupport::ContentDir()) / "Localization/zh_cn/UI",
-                                     dir.path() / "data/UI");
-        sbase::SetLocalizationRoot("./data");
+        windowstest::UseContentLayoutsIn(dir.path());
         hero = std::make_unique<CPlayer>();
         hero->roleId = 11;
         MainPlayer = hero.get();

@@ -26,6 +26,7 @@
 #include "windows/stall_buy_ui.h"
 #include "windows/stall_counter_ui.h"
 #include "windows/stall_sell_ui.h"
+#include "windows/window_test_support.h"
 #include "world/player.h"
 
 namespace {
@@ -54,9 +55,7 @@ constexpr int32_t kSellerId = 300;
 class StallWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
         ASSERT_TRUE(TextTable::Instance()->Load());
@@ -65,8 +64,7 @@ protected:
         MainPlayer->SetBagCount(2);
         MainPlayer->money = 1000;
         MainPlayer->bijou = 10;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         ASSERT_TRUE(MessageBoxUI::GetInstance()->Init());
         ASSERT_TRUE(HandUI::GetInstance()->Init());
         ItemBagsUI::GetInstance();
@@ -99,14 +97,7 @@ protected:
     }
 
     static bool Notify(int32_t id, int32_t kind = UI::Clicked) {
-        UI::IGUIElement* element = g_pGUIManager->GetElementById(id, true);
-        EXPECT_NE(element, nullptr) << id;
-        if (!element || !element->eventReceiver) return false;
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = element;
-        return element->eventReceiver->OnEvent(&event);
+        return windowstest::NotifyReceiver(id, kind);
     }
     static UI::IGUIElement* Element(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
     static std::wstring Text(int32_t id) { return Element(id)->GetText(); }

@@ -26,6 +26,7 @@
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/stall_sell_ui.h"
+#include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"
 
@@ -53,14 +54,11 @@ Bytes StorageRequest(int16_t storageSlot, int16_t bag, int16_t slot, int32_t mon
 class StorageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string root =
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn").string();
-        sbase::SetLocalizationRoot(root);
+        const std::string root = windowstest::UseContentLocalization();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
         ASSERT_TRUE(TextTable::Instance()->Load());
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         MainPlayer = &player;
         player.money = 700;
         player.SetBagCount(2);
@@ -93,10 +91,7 @@ protected:
 
     static UI::IGUIElement* Element(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
     bool Notify(int32_t id, int32_t kind) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = Element(id);
+        UI::GUIEvent event = windowstest::GuiNotice(Element(id), kind);
         EXPECT_NE(event.caller, nullptr) << id;
         return window->OnEvent(&event);
     }

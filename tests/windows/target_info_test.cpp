@@ -24,6 +24,7 @@
 #include "windows/personal_info_ui.h"
 #include "windows/state_info.h"
 #include "windows/suspend_win.h"
+#include "windows/window_test_support.h"
 #include "world/monster.h"
 #include "world/player.h"
 
@@ -95,10 +96,7 @@ protected:
         info->Update();
     }
     bool Event(int32_t kind, UI::IGUIElement* caller) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return info->OnEvent(&event);
     }
     UI::IGUIElement* Element(int32_t id) const { return g_pGUIManager->GetElementById(id, true); }

@@ -23,6 +23,7 @@
 #include "ui/gui_element.h"
 #include "windows/chat_ui.h"
 #include "windows/special_msg_ui.h"
+#include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
@@ -64,10 +65,7 @@ protected:
         return Element(CTeamUI::kFirstFrameId + CTeamUI::kFrameIdStep * frame + offset);
     }
     bool Notify(UI::IGUIElement* caller, int32_t kind, int32_t x = 0, int32_t y = 0) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         event.mouseX = x;
         event.mouseY = y;
         return team->OnEvent(&event);

@@ -16,6 +16,7 @@
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "windows/hand_ui.h"
+#include "windows/window_test_support.h"
 #include "world/possessions_fixture.h"
 
 namespace {
@@ -39,11 +40,9 @@ class TradeUITest : public possessionstest::PossessionsTest {
 protected:
     void SetUp() override {
         PossessionsTest::SetUp();
-        const std::string root = sbase::GetLocalizationRoot();
         g_pGUIManager = fixture.gui;
         g_pNetClient = &net;
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         hand = HandUI::GetInstance();
         ASSERT_TRUE(hand->Init());
         window = TradeUI::GetInstance();
@@ -67,10 +66,7 @@ protected:
     }
 
     bool Send(UI::GUIEventKind kind, UI::IGUIElement* caller) {
-        UI::GUIEvent event;
-        event.type = UI::GUIEventGUI;
-        event.guiKind = kind;
-        event.caller = caller;
+        UI::GUIEvent event = windowstest::GuiNotice(caller, kind);
         return window->OnEvent(&event);
     }
     ItemRecord* Bagged(int32_t slot, int32_t id, int32_t count = 1) {

@@ -22,6 +22,7 @@
 #include "windows/npc_trade_ui.h"
 #include "windows/quest_view_ui.h"
 #include "windows/storage_ui.h"
+#include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/notice_feed_fixture.h"
 #include "world/npc.h"
@@ -55,9 +56,7 @@ protected:
         PumpCasesTest::SetUp();
         if (HasFatalFailure()) return;
         worldtest::MakeWindows(kWindows);
-        const std::string root = sbase::GetLocalizationRoot();
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         talk = NPCTalkUI::GetInstance();
         ASSERT_TRUE(talk->Init());
         main->SetBagCount(CPlayer::kBagCount);

@@ -18,6 +18,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_view_ui.h"
+#include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -58,9 +59,7 @@ protected:
         PumpCasesTest::SetUp();
         if (HasFatalFailure()) return;
         worldtest::MakeWindows(kWindows);
-        const std::string root = sbase::GetLocalizationRoot();
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/base.xml", false));
-        ASSERT_TRUE(InterfaceMgr::GetInstance()->LoadUI(root + "/UI/Base/template.xml", false));
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         ItemViewUI::GetInstance()->Init();
         shop = NPCTradeUI::GetInstance();
         ASSERT_TRUE(shop->Init());

@@ -14,14 +14,6 @@ constexpr int16_t kItemPositions = 15;
 constexpr int32_t kForgeKinds = 3;
 constexpr int32_t kForgeSlots = 6;
 
-bool ItemLayout(const ByteReader& request, uint16_t type, size_t size, std::string* fault) {
-    if (request.Type() != type) {
-        *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(type);
-        return false;
-    }
-    return ExactSize(request, size, fault);
-}
-
 int16_t ItemI16(const ByteReader& request, size_t offset) {
     return static_cast<int16_t>(request.U16(offset));
 }
@@ -49,7 +41,7 @@ bool ItemFault(std::string* fault, const std::string& why) {
 }  // namespace
 
 std::optional<ItemPlace> ReadUseOrEquipItem(const ByteReader& request, std::string* fault) {
-    if (!ItemLayout(request, kMsgUseOrEquipItem, 80, fault) || !ZeroBetween(request, 4, 8, fault) ||
+    if (!ExactTypeAndSize(request, kMsgUseOrEquipItem, 80, fault) || !ZeroBetween(request, 4, 8, fault) ||
         !ZeroBetween(request, 12, 80, fault))
         return std::nullopt;
     const ItemPlace place{ItemI16(request, 8), ItemI16(request, 10)};
@@ -61,7 +53,7 @@ std::optional<ItemPlace> ReadUseOrEquipItem(const ByteReader& request, std::stri
 }
 
 std::optional<ItemMoveRequest> ReadMoveItem(const ByteReader& request, std::string* fault) {
-    if (!ItemLayout(request, kMsgMoveItem, 80, fault) || !ZeroBetween(request, 4, 8, fault) ||
+    if (!ExactTypeAndSize(request, kMsgMoveItem, 80, fault) || !ZeroBetween(request, 4, 8, fault) ||
         !ZeroBetween(request, 16, 80, fault))
         return std::nullopt;
     ItemMoveRequest move{{ItemI16(request, 8), ItemI16(request, 10)},
@@ -74,7 +66,7 @@ std::optional<ItemMoveRequest> ReadMoveItem(const ByteReader& request, std::stri
 }
 
 std::optional<ItemBreakRequest> ReadBreakItem(const ByteReader& request, std::string* fault) {
-    if (!ItemLayout(request, kMsgBreakItem, 16, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgBreakItem, 16, fault)) return std::nullopt;
     ItemBreakRequest split;
     split.operation = ItemI16(request, 4);
     split.source = {ItemI16(request, 6), ItemI16(request, 8)};
@@ -103,7 +95,7 @@ std::optional<ItemBreakRequest> ReadBreakItem(const ByteReader& request, std::st
 }
 
 std::optional<KitbagSyncRequest> ReadKitbagSync(const ByteReader& request, std::string* fault) {
-    if (!ItemLayout(request, kMsgKitbagSync, 52, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgKitbagSync, 52, fault)) return std::nullopt;
     KitbagSyncRequest sync;
     sync.bag = request.I32(4);
     sync.slot = request.I32(8);
@@ -129,7 +121,7 @@ std::optional<KitbagSyncRequest> ReadKitbagSync(const ByteReader& request, std::
 }
 
 std::optional<ForgePutRequest> ReadEquipForgePutItem(const ByteReader& request, std::string* fault) {
-    if (!ItemLayout(request, kMsgEquipForgePutItem, 60, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgEquipForgePutItem, 60, fault)) return std::nullopt;
     ForgePutRequest put;
     put.bag = request.I32(4);
     put.slot = request.I32(8);
@@ -166,7 +158,7 @@ std::optional<ForgePutRequest> ReadEquipForgePutItem(const ByteReader& request, 
 }
 
 std::optional<int32_t> ReadEquipForge(const ByteReader& request, std::string* fault) {
-    if (!ItemLayout(request, kMsgEquipForge, 40, fault) || !ZeroBetween(request, 4, 8, fault) ||
+    if (!ExactTypeAndSize(request, kMsgEquipForge, 40, fault) || !ZeroBetween(request, 4, 8, fault) ||
         !ZeroBetween(request, 12, 40, fault))
         return std::nullopt;
     const int32_t kind = request.I32(8);
@@ -178,7 +170,7 @@ std::optional<int32_t> ReadEquipForge(const ByteReader& request, std::string* fa
 }
 
 bool ReadEquipForgeCancel(const ByteReader& request, std::string* fault) {
-    return ItemLayout(request, kMsgEquipForgeCancel, 4, fault);
+    return ExactTypeAndSize(request, kMsgEquipForgeCancel, 4, fault);
 }
 
 }  // namespace peer

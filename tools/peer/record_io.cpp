@@ -37,6 +37,14 @@ bool ExactSize(const ByteReader& request, size_t size, std::string* fault) {
     return false;
 }
 
+bool ExactTypeAndSize(const ByteReader& request, uint16_t type, size_t size, std::string* fault) {
+    if (request.Type() != type) {
+        *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(type);
+        return false;
+    }
+    return ExactSize(request, size, fault);
+}
+
 bool ZeroBetween(const ByteReader& request, size_t from, size_t to, std::string* fault) {
     if (AllZero(request.Bytes().data() + from, to - from)) return true;
     *fault = "bytes " + std::to_string(from) + " to " + std::to_string(to - 1) + " are not zero";

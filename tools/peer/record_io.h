@@ -32,6 +32,8 @@ std::vector<uint8_t> ToBytes(const Record& record) {
 
 // Whether the request is exactly `size` bytes, size field included; `fault` says why not.
 bool ExactSize(const ByteReader& request, size_t size, std::string* fault);
+// Whether the request is of `type` and then exactly `size` bytes; `fault` says why not.
+bool ExactTypeAndSize(const ByteReader& request, uint16_t type, size_t size, std::string* fault);
 // Whether the request's bytes from `from` up to `to` are zero; `fault` names them when not.
 bool ZeroBetween(const ByteReader& request, size_t from, size_t to, std::string* fault);
 

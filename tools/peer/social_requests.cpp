@@ -7,14 +7,6 @@ namespace peer {
 
 namespace {
 
-bool Layout(const ByteReader& request, uint16_t type, size_t size, std::string* fault) {
-    if (request.Type() != type) {
-        *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(type);
-        return false;
-    }
-    return ExactSize(request, size, fault);
-}
-
 bool Field(const ByteReader& request, size_t offset, size_t width, const char* name, std::string* text,
            std::string* fault) {
     const auto* field = reinterpret_cast<const char*>(request.Bytes().data()) + offset;
@@ -30,7 +22,7 @@ bool Flag(const ByteReader& request, size_t offset, uint8_t* flag, std::string* 
 
 std::optional<RelationNamed> ReadRelationNamed(const ByteReader& request, uint16_t type, std::string* fault) {
     RelationNamed named;
-    if (!Layout(request, type, 38, fault) || !Field(request, 4, 32, "name", &named.name, fault) ||
+    if (!ExactTypeAndSize(request, type, 38, fault) || !Field(request, 4, 32, "name", &named.name, fault) ||
         !Flag(request, 36, &named.flag, fault) || !ZeroBetween(request, 37, 38, fault))
         return std::nullopt;
     return named;
@@ -40,7 +32,7 @@ std::optional<RelationNamed> ReadRelationNamed(const ByteReader& request, uint16
 
 std::optional<RelationRequest> ReadRelationRequest(const ByteReader& request, std::string* fault) {
     RelationRequest read;
-    if (!Layout(request, kMsgRelationRequest, 70, fault) ||
+    if (!ExactTypeAndSize(request, kMsgRelationRequest, 70, fault) ||
         !Field(request, 4, 32, "own name", &read.ownName, fault) ||
         !Field(request, 36, 32, "target name", &read.targetName, fault) ||
         !Flag(request, 68, &read.flag, fault) || !ZeroBetween(request, 69, 70, fault))
@@ -64,7 +56,7 @@ std::optional<RelationNamed> ReadRelationResponse(const ByteReader& request, std
 std::optional<GuildCreation> ReadConsortiaCreate(const ByteReader& request, std::string* fault) {
     GuildCreation read;
     std::string leaderName;
-    if (!Layout(request, kMsgConsortiaCreate, 464, fault) ||
+    if (!ExactTypeAndSize(request, kMsgConsortiaCreate, 464, fault) ||
         !Field(request, 8, 64, "guild name", &read.guildName, fault) ||
         !Field(request, 72, 32, "founder name", &read.founderName, fault) ||
         !ZeroBetween(request, 104, 400, fault) ||
@@ -88,7 +80,7 @@ std::optional<GuildCreation> ReadConsortiaCreate(const ByteReader& request, std:
 
 std::optional<GuildInvitation> ReadConsortiaInvite(const ByteReader& request, std::string* fault) {
     GuildInvitation read;
-    if (!Layout(request, kMsgConsortiaInvite, 104, fault) ||
+    if (!ExactTypeAndSize(request, kMsgConsortiaInvite, 104, fault) ||
         !Field(request, 8, 32, "invitee name", &read.inviteeName, fault) ||
         !Field(request, 40, 64, "guild name", &read.guildName, fault))
         return std::nullopt;
@@ -99,7 +91,7 @@ std::optional<GuildInvitation> ReadConsortiaInvite(const ByteReader& request, st
 std::optional<GuildAnswer> ReadConsortiaResponse(const ByteReader& request, std::string* fault) {
     GuildAnswer read;
     uint8_t refused = 0;
-    if (!Layout(request, kMsgConsortiaResponse, 44, fault) || !ZeroBetween(request, 4, 8, fault) ||
+    if (!ExactTypeAndSize(request, kMsgConsortiaResponse, 44, fault) || !ZeroBetween(request, 4, 8, fault) ||
         !Field(request, 12, 31, "inviter name", &read.inviterName, fault) ||
         !Flag(request, 43, &refused, fault))
         return std::nullopt;
@@ -110,7 +102,7 @@ std::optional<GuildAnswer> ReadConsortiaResponse(const ByteReader& request, std:
 
 std::optional<GuildProclamation> ReadConsortiaText(const ByteReader& request, std::string* fault) {
     GuildProclamation read;
-    if (!Layout(request, kMsgConsortiaText, 136, fault) ||
+    if (!ExactTypeAndSize(request, kMsgConsortiaText, 136, fault) ||
         !Field(request, 8, 128, "proclamation", &read.text, fault))
         return std::nullopt;
     read.playerId = request.I32(4);
@@ -119,22 +111,23 @@ std::optional<GuildProclamation> ReadConsortiaText(const ByteReader& request, st
 
 std::optional<std::string> ReadConsortiaExit(const ByteReader& request, std::string* fault) {
     std::string name;
-    if (!Layout(request, kMsgConsortiaExit, 70, fault) || !Field(request, 4, 32, "name", &name, fault) ||
-        !ZeroBetween(request, 36, 70, fault))
+    if (!ExactTypeAndSize(request, kMsgConsortiaExit, 70, fault) ||
+        !Field(request, 4, 32, "name", &name, fault) || !ZeroBetween(request, 36, 70, fault))
         return std::nullopt;
     return name;
 }
 
 std::optional<std::string> ReadConsortiaDismiss(const ByteReader& request, std::string* fault) {
     std::string name;
-    if (!Layout(request, kMsgConsortiaDismiss, 36, fault) || !Field(request, 4, 32, "name", &name, fault))
+    if (!ExactTypeAndSize(request, kMsgConsortiaDismiss, 36, fault) ||
+        !Field(request, 4, 32, "name", &name, fault))
         return std::nullopt;
     return name;
 }
 
 std::optional<GuildMemberRemoval> ReadConsortiaMemberDel(const ByteReader& request, std::string* fault) {
     GuildMemberRemoval read;
-    if (!Layout(request, kMsgConsortiaMemberDel, 40, fault) ||
+    if (!ExactTypeAndSize(request, kMsgConsortiaMemberDel, 40, fault) ||
         !Field(request, 8, 32, "member name", &read.memberName, fault))
         return std::nullopt;
     read.playerId = request.I32(4);
@@ -143,7 +136,7 @@ std::optional<GuildMemberRemoval> ReadConsortiaMemberDel(const ByteReader& reque
 
 std::optional<GuildAppointment> ReadConsortiaDuty(const ByteReader& request, std::string* fault) {
     GuildAppointment read;
-    if (!Layout(request, kMsgConsortiaDuty, 70, fault) ||
+    if (!ExactTypeAndSize(request, kMsgConsortiaDuty, 70, fault) ||
         !Field(request, 4, 33, "player name", &read.playerName, fault) ||
         !Field(request, 37, 32, "member name", &read.memberName, fault))
         return std::nullopt;

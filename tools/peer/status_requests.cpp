@@ -10,14 +10,6 @@ namespace peer {
 
 namespace {
 
-bool StatusLayout(const ByteReader& request, uint16_t type, size_t size, std::string* fault) {
-    if (request.Type() != type) {
-        *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(type);
-        return false;
-    }
-    return ExactSize(request, size, fault);
-}
-
 bool StatusName(const ByteReader& request, size_t offset, size_t width, const char* name, std::string* text,
                 std::string* fault) {
     const auto* field = reinterpret_cast<const char*>(request.Bytes().data()) + offset;
@@ -38,7 +30,7 @@ bool StatusValue(const ByteReader& request, size_t offset, int32_t wanted, std::
 
 std::optional<std::string> ReadTeamInfoQuery(const ByteReader& request, std::string* fault) {
     std::string name;
-    if (!StatusLayout(request, kMsgTeamInfo, 72, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgTeamInfo, 72, fault)) return std::nullopt;
     if (request.U8(4) != 1) {
         *fault = "the asker at 4 is " + std::to_string(request.U8(4)) + " instead of 1";
         return std::nullopt;
@@ -50,7 +42,7 @@ std::optional<std::string> ReadTeamInfoQuery(const ByteReader& request, std::str
 
 std::optional<TradeRequest> ReadTradeRequest(const ByteReader& request, std::string* fault) {
     TradeRequest read;
-    if (!StatusLayout(request, kMsgTrade, 148, fault) || !StatusValue(request, 16, 1, fault) ||
+    if (!ExactTypeAndSize(request, kMsgTrade, 148, fault) || !StatusValue(request, 16, 1, fault) ||
         !StatusName(request, 20, 64, "own name", &read.ownName, fault) ||
         !StatusName(request, 84, 64, "other name", &read.targetName, fault))
         return std::nullopt;
@@ -70,7 +62,7 @@ std::optional<TradeRequest> ReadTradeRequest(const ByteReader& request, std::str
 
 std::optional<TargetInfoRequest> ReadTargetInfoRequest(const ByteReader& request, std::string* fault) {
     TargetInfoRequest read;
-    if (!StatusLayout(request, kTargetInfo, 72, fault) ||
+    if (!ExactTypeAndSize(request, kTargetInfo, 72, fault) ||
         !StatusName(request, 8, 64, "name", &read.targetName, fault))
         return std::nullopt;
     read.ownId = request.I32(4);
@@ -78,12 +70,12 @@ std::optional<TargetInfoRequest> ReadTargetInfoRequest(const ByteReader& request
 }
 
 std::optional<ReviveRequest> ReadReviveRequest(const ByteReader& request, std::string* fault) {
-    if (!StatusLayout(request, kMsgRevive, 12, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgRevive, 12, fault)) return std::nullopt;
     return ReviveRequest{request.I32(4), request.I32(8)};
 }
 
 std::optional<int32_t> ReadChangeDesigRequest(const ByteReader& request, std::string* fault) {
-    if (!StatusLayout(request, kMsgChangeDesig, 8, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgChangeDesig, 8, fault)) return std::nullopt;
     const int32_t id = request.I32(4);
     if (id >= 0) return id;
     *fault = "title id " + std::to_string(id);

@@ -10,14 +10,6 @@ namespace peer {
 
 namespace {
 
-bool TradeLayout(const ByteReader& request, uint16_t type, size_t size, std::string* fault) {
-    if (request.Type() != type) {
-        *fault = "type " + std::to_string(request.Type()) + " instead of " + std::to_string(type);
-        return false;
-    }
-    return ExactSize(request, size, fault);
-}
-
 bool TradeName(const ByteReader& request, size_t offset, const char* name, std::string* text,
                std::string* fault) {
     const auto* field = reinterpret_cast<const char*>(request.Bytes().data()) + offset;
@@ -38,7 +30,7 @@ bool InRange(int32_t value, int32_t low, int32_t high, const char* name, std::st
 
 std::optional<TradeOperation> ReadTradeOperation(const ByteReader& request, std::string* fault) {
     TradeOperation read;
-    if (!TradeLayout(request, kMsgTrade, 148, fault) ||
+    if (!ExactTypeAndSize(request, kMsgTrade, 148, fault) ||
         !TradeName(request, 20, "own name", &read.ownName, fault) ||
         !TradeName(request, 84, "partner name", &read.partnerName, fault))
         return std::nullopt;
@@ -62,7 +54,7 @@ std::optional<TradeOperation> ReadTradeOperation(const ByteReader& request, std:
 
 std::optional<TradeAddItem> ReadTradeAddItem(const ByteReader& request, std::string* fault) {
     TradeAddItem read;
-    if (!TradeLayout(request, kMsgTradeAddItem, 84, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgTradeAddItem, 84, fault)) return std::nullopt;
     read.playerId = request.I32(4);
     read.tradeSlot = request.I32(8);
     read.bag = request.I32(12);
@@ -76,7 +68,7 @@ std::optional<TradeAddItem> ReadTradeAddItem(const ByteReader& request, std::str
 
 std::optional<TradeAmounts> ReadTradeMoney(const ByteReader& request, std::string* fault) {
     TradeAmounts read;
-    if (!TradeLayout(request, kMsgTradeMoney, 80, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgTradeMoney, 80, fault)) return std::nullopt;
     read.playerId = request.I32(4);
     read.money = request.I32(8);
     read.bijou = request.I32(12);
@@ -89,7 +81,7 @@ std::optional<TradeAmounts> ReadTradeMoney(const ByteReader& request, std::strin
 
 std::optional<TradeTakeBack> ReadTradeRemoveItem(const ByteReader& request, std::string* fault) {
     TradeTakeBack read;
-    if (!TradeLayout(request, kMsgTradeRemoveItem, 76, fault)) return std::nullopt;
+    if (!ExactTypeAndSize(request, kMsgTradeRemoveItem, 76, fault)) return std::nullopt;
     read.playerId = request.I32(4);
     read.tradeSlot = request.I32(8);
     if (!InRange(read.tradeSlot, 0, 11, "trade slot", fault) ||
@@ -100,7 +92,7 @@ std::optional<TradeTakeBack> ReadTradeRemoveItem(const ByteReader& request, std:
 
 std::optional<PickupRequest> ReadPickupDrops(const ByteReader& request, std::string* fault) {
     PickupRequest read;
-    if (!TradeLayout(request, kMsgPickupDrops, 16, fault) || !ZeroBetween(request, 8, 12, fault))
+    if (!ExactTypeAndSize(request, kMsgPickupDrops, 16, fault) || !ZeroBetween(request, 8, 12, fault))
         return std::nullopt;
     read.monsterId = request.I32(4);
     read.dropSlot = request.I32(12);
