@@ -78,7 +78,9 @@ TEST_F(QuestViewUITest, TheOfferShowsItsTargetRowsAndStacksTheRewardsBelowThem) 
             for (int k = 0; k < 4; ++k) {
                 const bool shown = k < static_cast<int>(lines->size());
                 EXPECT_EQ(list->GetItem(k)->visible, shown) << "row " << k;
-                if (shown) EXPECT_EQ(Text(first + k), (*lines)[static_cast<size_t>(k)]);
+                if (shown) {
+                    EXPECT_EQ(Text(first + k), (*lines)[static_cast<size_t>(k)]);
+                }
             }
         }
         // The lists stand directly below the objectives, one row per target; the caption 10 below.
