@@ -161,7 +161,8 @@ void StallSellUI::SetButtons(bool enable) {
 void StallSellUI::RemoveItem() {
     Stall* stall = OwnStall();
     const int32_t row = ActiveRow();
-    if (!stall || row < 0 || row >= kRows || !stall->slots[kStallPage * Stall::kSlotsPerPage + row].item) return;
+    if (!stall || row < 0 || row >= kRows || !stall->slots[kStallPage * Stall::kSlotsPerPage + row].item)
+        return;
     if (!stall->RemoveItem(kStallPage, row)) return;
     auto request = MakeRequest<MsgStallDelItem>(MSG_STALLDELITEM);
     request.slot = row;
