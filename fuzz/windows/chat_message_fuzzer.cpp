@@ -1,6 +1,6 @@
 // Chat messages over any bytes, shown by the chat window built on a GUI of the null device: the
 // kind, the two name lengths and the bubble style as the server gives them, then the text in
-// UTF-16. Whatever the lengths claim, the lines stay within the text, the lists within their
+// UTF-16. Whatever the lengths claim, names stay within the texts, the lists within their
 // bounds and every line within its buffer.
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +58,10 @@ constexpr std::string_view kChatLayout =
     "<WinTop_Up Type='Button' Rectangle='0,0,23,21'/><WinTop_Down Type='Button' "
     "Rectangle='0,0,23,21'/></BtnWin>";
 
+// The most text units an input brings; a line's name is cut from some input's text, so it is never
+// longer (the last line may be an earlier input's when this one is dropped).
+constexpr size_t kMaxTextUnits = 256;
+
 // The kinds the server may name, and one it never does.
 constexpr uint8_t kKinds[] = {CHAT_WHISPER, CHAT_TEAM,  CHAT_GUILD,        CHAT_CAMP,    CHAT_LOCAL,
                               CHAT_SYSTEM,  CHAT_WORLD, CHAT_WHISPER_SENT, CHAT_GM_CALL, 0};
@@ -87,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     const uint8_t kind = kKinds[data[0] % sizeof kKinds];
     std::wstring text;
-    for (size_t i = 4; i + 1 < size && text.size() < 256; i += 2)
+    for (size_t i = 4; i + 1 < size && text.size() < kMaxTextUnits; i += 2)
         text.push_back(static_cast<wchar_t>(data[i] | (data[i + 1] << 8)));
     CChatUI* chat = CChatUI::Find();
     chat->AddMessage(text, 300, data[1], data[2], kind, data[3]);
@@ -95,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (chat->GetLines().size() > CChatUI::kMaxHistoryRows + CChatUI::kRecentLines) __builtin_trap();
     if (chat->GetSystemLines().size() > CChatUI::kMaxStripRows) __builtin_trap();
     const CChatUI::ChatLine& last = chat->GetLastLine();
-    if (last.text.size() > kMaxWrapLine || last.name.size() > text.size()) __builtin_trap();
+    if (last.text.size() > kMaxWrapLine || last.name.size() > kMaxTextUnits) __builtin_trap();
     for (const CChatBubbleUI::ChatBubble& bubble : CChatBubbleUI::Find()->GetBubbles())
         if (bubble.speakerName.size() > CChatBubbleUI::kMaxNameUnits) __builtin_trap();
     chat->Update();

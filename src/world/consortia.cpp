@@ -14,10 +14,12 @@ void ConsortiaMember::SetName(std::string_view text) {
     platform::CopyAnsiField(name, kNameSize, text);
 }
 
+CConsortiaUI* Consortia::Window() const { return feedsWindow_ ? CConsortiaUI::Find() : nullptr; }
+
 void Consortia::SetMember(const ConsortiaMember& member) {
     members_[member.Name()] = member;
     list_.push_back(member);
-    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+    if (CConsortiaUI* window = Window()) {
         window->AddMemberRow(member);
         window->UpdateMemberButtons(*this);
     }
@@ -26,7 +28,7 @@ void Consortia::SetMember(const ConsortiaMember& member) {
 void Consortia::RemoveMember(const std::string& memberName) {
     members_.erase(memberName);
     std::erase_if(list_, [&](const ConsortiaMember& member) { return member.Name() == memberName; });
-    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+    if (CConsortiaUI* window = Window()) {
         window->RemoveMemberRow(memberName.c_str());
         window->UpdateMemberButtons(*this);
     }
@@ -35,7 +37,7 @@ void Consortia::RemoveMember(const std::string& memberName) {
 void Consortia::ClearMembers() {
     members_.clear();
     list_.clear();
-    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+    if (CConsortiaUI* window = Window()) {
         window->ClearMemberList();
         window->UpdateMemberButtons(*this);
     }
@@ -46,7 +48,7 @@ void Consortia::Leave(CPlayer& player) {
     list_.clear();
     player.guildTitleFlag = 0;
     player.SetConsortiaTitle("");
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ClearGuild();
+    if (CConsortiaUI* window = Window()) window->ClearGuild();
 }
 
 ConsortiaMember& Consortia::MemberAt(const std::string& memberName) {
@@ -64,7 +66,7 @@ const ConsortiaMember& Consortia::FindMember(const std::string& memberName) cons
 
 void Consortia::SetMemberDuty(const std::string& memberName, int32_t duty) {
     if (auto at = members_.find(memberName); at != members_.end()) at->second.duty = duty;
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ShowMemberTip();
+    if (CConsortiaUI* window = Window()) window->ShowMemberTip();
 }
 
 int32_t Consortia::CountOnline() const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+class CConsortiaUI;
 class CPlayer;
 
 // One guild member as the member messages carry it.
@@ -92,11 +93,16 @@ public:
     // A stable sort of the list by one column; ascending 0 puts larger keys first.
     void SortMembers(int32_t key, int32_t ascending);
     // The member count the guild window shows.
+    // Only the main player's guild feeds the guild window; another player's stays out of it.
+    void FeedWindow() { feedsWindow_ = true; }
+    CConsortiaUI* Window() const;
+
     int32_t MemberCount() const { return static_cast<int32_t>(members_.size()); }
     const std::map<std::string, ConsortiaMember>& GetMemberMap() const { return members_; }
     const std::vector<ConsortiaMember>& GetMemberList() const { return list_; }
 
 private:
+    bool feedsWindow_ = false;
     std::map<std::string, ConsortiaMember> members_;
     std::vector<ConsortiaMember> list_;
 };

@@ -27,11 +27,12 @@ std::string_view FieldText(const char (&field)[N]) {
 void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
     const MsgConsortiaCreate record = ReadCreationRecord(message, size);
     consortia = std::make_unique<Consortia>();
+    if (this == MainPlayer) consortia->FeedWindow();
     platform::CopyAnsiField(consortia->name, sizeof consortia->name, FieldText(record.guildName));
     platform::CopyAnsiField(consortia->proclamation, sizeof consortia->proclamation,
                             FieldText(record.proclamation));
     // The rows of a guild the record replaces go with it.
-    if (CConsortiaUI* window = CConsortiaUI::Find()) {
+    if (CConsortiaUI* window = consortia->Window()) {
         window->ClearMemberList();
         window->ShowGuild(*consortia);
     }
@@ -44,7 +45,8 @@ void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
 void CPlayer::UpdateConsortia(const uint8_t*, size_t) {
     // The message's layout beyond its header is not known: the values stay as they are.
     if (consortia == nullptr) consortia = std::make_unique<Consortia>();
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ShowGuild(*consortia);
+    if (this == MainPlayer) consortia->FeedWindow();
+    if (CConsortiaUI* window = consortia->Window()) window->ShowGuild(*consortia);
     guildTitleFlag = 1;
     SetConsortiaTitle(std::string(FieldText(consortia->name)).c_str());
 }

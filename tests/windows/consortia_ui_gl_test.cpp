@@ -44,6 +44,7 @@ protected:
         MainPlayer = &player;
         UI::GetScriptGame().guildAltars = GuildAltarsScriptPiece();
         player.consortia = std::make_unique<Consortia>();
+        player.consortia->FeedWindow();
         Consortia& guild = *player.consortia;
         std::strcpy(guild.name, "Wolves");
         guild.level = 2;

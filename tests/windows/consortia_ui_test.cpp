@@ -66,6 +66,7 @@ protected:
         MainPlayer = &player;
         g_pNetClient = &net;
         player.consortia = std::make_unique<Consortia>();
+        player.consortia->FeedWindow();
         guild = player.consortia.get();
         window = CConsortiaUI::GetInstance();
         ASSERT_TRUE(window->Init());

@@ -31,7 +31,10 @@ std::vector<std::string> ListNames(const Consortia& guild) {
 // The guild record with the guild window made, whose rows mirror every change.
 class ConsortiaTest : public ::testing::Test {
 protected:
-    void SetUp() override { window = CConsortiaUI::GetInstance(); }
+    void SetUp() override {
+        window = CConsortiaUI::GetInstance();
+        guild.FeedWindow();
+    }
     void TearDown() override { CConsortiaUI::DestroyInstance(); }
 
     Consortia guild;

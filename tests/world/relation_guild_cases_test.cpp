@@ -180,6 +180,22 @@ TEST_F(RelationGuildCasesTest, AFoundedGuildHoldsItsFounderAsFirstMember) {
     EXPECT_NE(MessageBoxUI::Find()->code, MSGBOX_GUILD_NOTICE);
 }
 
+TEST_F(RelationGuildCasesTest, AnotherPlayersFoundationStaysOutOfTheGuildWindow) {
+    CPlayer* other = module().registry.AddPlayer(300, "Ivo", 3.0f, 0.0f, 1);
+    Offer(peer::ConsortiaCreateResponse({300, "Ivo", 20, 1}, "Elms", "", 0));
+
+    ASSERT_NE(other->consortia, nullptr);
+    EXPECT_STREQ(other->consortia->name, "Elms");
+    EXPECT_EQ(hero->consortia, nullptr);
+    EXPECT_FALSE(guildWindow()->HasGuild());
+    EXPECT_TRUE(guildWindow()->GetMemberRows().empty());
+
+    Found();
+    other->DeleteConsortia();
+    EXPECT_EQ(guildWindow()->GetMemberRows(), (std::vector<std::string>{"Hero"}))
+        << "his leaving keeps the hero's rows";
+}
+
 TEST_F(RelationGuildCasesTest, ARefusedFoundationShowsTheGuildBoxAndANotice) {
     struct Case {
         uint8_t result;
