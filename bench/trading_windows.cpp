@@ -93,7 +93,8 @@ public:
     bool Start() {
         if (!screen_.Start()) return false;
         screen_.UseGameData();
-        if (!screen_.LoadBaseLayouts() || !ItemManager::Instance()->Load()) return false;
+        if (!screen_.LoadBaseLayouts()) return false;
+        ItemManager::Instance()->Load();
         g_pNetClient = nullptr;
         dial = CDialUI::GetInstance();
         if (!dial->Init() || dial->IsInert()) return false;

@@ -57,11 +57,13 @@ bool CDialUI::Init() {
     }
     middle.Get()->OnScale(220.0f, 1.0f);
     addText_ = addButton_.Get()->GetText();
-    // The window X is the close button as well: the box and key must not stay locked behind it.
-    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window); frame && frame->GetCloseButton())
-        Listen(frame->GetCloseButton());
+    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window)) {
+        frame->SetUseEsc(false);
+        // The window's X closes as the close button does: the box and key must not stay locked
+        // behind a window closed another way.
+        if (frame->GetCloseButton()) Listen(frame->GetCloseButton());
+    }
     window->GetTopLevel()->UpdateRenderBuffer();
-    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window)) frame->SetUseEsc(false);
     return true;
 }
 

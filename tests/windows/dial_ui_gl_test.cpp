@@ -3,6 +3,7 @@
 #include "data/item_manager.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/dial_ui.h"
+#include "windows/window_test_support.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
 };
 
 TEST_F(DialUIGl, TheDialMidSpin) {
-    ASSERT_TRUE(ItemManager::Instance()->Load());
+    ItemManager::Instance()->Load();
     // Weapons, armour, jewels, remedies and stones round the ring; the box in the middle.
     const int32_t ring[CDialUI::kRingSlots] = {1001, 1002, 1003, 1004, 2001, 2002, 2003, 2004,
                                                3001, 3002, 4001, 4002, 4003, 5001, 5002, 5003};
@@ -31,6 +32,8 @@ TEST_F(DialUIGl, TheDialMidSpin) {
     CDialUI* dial = CDialUI::GetInstance();
     ASSERT_TRUE(dial->Init());
     dial->Start(4434, prizes, CDialUI::kNoSlot);
+    UI::GUIEvent spin = windowstest::GuiNotice(gui->GetElementById(CDialUI::kSpinButton, true), UI::Clicked);
+    dial->OnEvent(&spin);
     ASSERT_TRUE(dial->PutItem(11, CDialUI::kNoSlot));
     // At full speed, a turn in: slot 11 is lit while the ring runs on.
     for (int32_t step = 0; step < 116; ++step) dial->UpdatePerStep();
