@@ -4,15 +4,18 @@
 // element (counted over the same run).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/application.h"
 #include "core/scene_registry.h"
+#include "data/item_manager.h"
 #include "gui_figures.h"
 #include "msg/message_pump.h"
 #include "windows/consortia_ui.h"
+#include "windows/dial_ui.h"
 #include "world/consortia.h"
 #include "world/player.h"
 
@@ -81,5 +84,57 @@ void BM_GuildMembersRebuild(benchmark::State& state) {
     state.counters["elements_made"] = static_cast<double>(after) - static_cast<double>(before);
 }
 BENCHMARK(BM_GuildMembersRebuild)->Unit(benchmark::kMicrosecond);
+
+// The prize dial's spin step, the work of one 40 ms interface step while the highlight runs, its
+// lit frames moving over the window built from the layout; a spin that stopped starts again, as
+// an add would start it. Against the step a spin step should stay within 0.1 %.
+class DialScreen {
+public:
+    bool Start() {
+        if (!screen_.Start()) return false;
+        screen_.UseGameData();
+        if (!screen_.LoadBaseLayouts()) return false;
+        ItemManager::Instance()->Load();
+        g_pNetClient = nullptr;
+        dial = CDialUI::GetInstance();
+        if (!dial->Init() || dial->IsInert()) return false;
+        std::array<ItemData, CDialUI::kPrizes> prizes{};
+        for (int32_t k = 0; k < CDialUI::kPrizes; ++k) {
+            prizes[static_cast<size_t>(k)].itemId = 4001 + k % 4;
+            prizes[static_cast<size_t>(k)].count = static_cast<int8_t>(1 + k);
+        }
+        dial->Start(0, prizes, CDialUI::kNoSlot);
+        return true;
+    }
+    ~DialScreen() {
+        CDialUI::DestroyInstance();
+        ItemManager::Release();
+    }
+
+    benchsupport::GuiScreen screen_;
+    CDialUI* dial = nullptr;
+};
+
+void BM_DialStep(benchmark::State& state) {
+    DialScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    int32_t winning = 0;
+    for (auto _ : state) {
+        if (!screen.dial->IsRunning()) {
+            screen.dial->PutItem(winning, CDialUI::kNoSlot);
+            winning = (winning + 5) % CDialUI::kRingSlots;
+        }
+        screen.dial->UpdatePerStep();
+    }
+    // Time per step against 1 % of the 40 ms it runs in: the step's share of it in percent.
+    state.counters["percent_of_40ms"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 40e-3 / 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["limit_percent"] = 0.1;
+}
+BENCHMARK(BM_DialStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,8 +8,12 @@
 #include "msg/request.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
+#include "ui/gui_button.h"
+#include "ui/gui_element.h"
+#include "ui/gui_window.h"
 #include "windows/chat_ui.h"
 #include "windows/item_bags_ui.h"
+#include "windows/shortcut_icon.h"
 #include "world/bag.h"
 #include "world/player.h"
 
@@ -27,7 +31,66 @@ void RefreshBags() {
 
 bool CDialUI::Init() {
     prizeList_ = ReadDialPrizes(sbase::GetLocalizationRoot() + "/Settings/Sys/dial.ini");
+    if (!LoadLayout("DialUI.xml", kWindow)) return true;
+    UI::IGUIElement* window = GetFrame();
+    Listen(window);
+    Listen(Require(spinButton_, kSpinButton));
+    Listen(Require(closeButton_, kCloseButton));
+    Listen(Require(addButton_, kAddButton));
+    Listen(Require(stopButton_, kStopButton));
+    Listen(Require(againButton_, kAgainButton));
+    for (int32_t k = 0; k < kPrizes; ++k) {
+        SlotElements& slot = slots_[static_cast<size_t>(k)];
+        Listen(Require(slot.cell, kFirstSlot + 3 * k));
+        Listen(Require(slot.icon, kFirstSlot + 3 * k + 1));
+        Listen(Require(slot.lit, kFirstSlot + 3 * k + 2));
+    }
+    UI::ElementRef<UI::IGUIElement> middle;
+    Require(middle, "MidTextmid");
+    if (IsInert()) return true;
+    window->SetEnable(true);
+    for (SlotElements& slot : slots_) {
+        for (UI::IGUIElement* shown : {slot.icon.Get(), slot.lit.Get()}) {
+            shown->SetResponseMouse(true);
+            shown->SetVisible(false);
+        }
+    }
+    middle.Get()->OnScale(220.0f, 1.0f);
+    addText_ = addButton_.Get()->GetText();
+    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(window)) {
+        frame->SetUseEsc(false);
+        // The window's X closes as the close button does: the box and key must not stay locked
+        // behind a window closed another way.
+        if (frame->GetCloseButton()) Listen(frame->GetCloseButton());
+    }
+    window->GetTopLevel()->UpdateRenderBuffer();
     return true;
+}
+
+void CDialUI::SetUsable(const UI::ElementRef<UI::IGUIElement>& button, bool usable) {
+    if (UI::IGUIElement* element = button.Get()) element->SetEnable(usable);
+}
+
+void CDialUI::SetLit(int32_t slot, bool lit) {
+    if (slot < 0 || slot >= kPrizes) return;
+    if (UI::IGUIElement* frame = slots_[static_cast<size_t>(slot)].lit.Get()) frame->SetVisible(lit);
+}
+
+void CDialUI::ShowPrizes() {
+    const std::string sheet = sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo";
+    for (size_t k = 0; k < slots_.size(); ++k) {
+        UI::IGUIElement* icon = slots_[k].icon.Get();
+        if (icon == nullptr) continue;
+        const ItemRecord& prize = prizes_[k];
+        icon->SetText(prize.count >= 2 ? std::to_wstring(prize.count).c_str() : L"");
+        // A slot the server left empty shows nothing rather than another prize's picture.
+        if (prize.base == nullptr) {
+            icon->SetVisible(false);
+            continue;
+        }
+        shortcut::ShowItem(icon, *prize.base, sheet);
+        icon->SetVisible(true);
+    }
 }
 
 ItemRecord* CDialUI::BagRecord(int32_t flatSlot) {
@@ -63,9 +126,27 @@ void CDialUI::Start(int32_t addItemId, const std::array<ItemData, kPrizes>& priz
     RefreshBags();
     wonPrize_ = nullptr;
     running_ = false;
-    highlight_ = kNoHighlight;
+    ResetSlots();
+    for (int32_t slot : litSlots_) SetLit(slot, false);
     litSlots_.clear();
     Show(true);
+    ShowPrizes();
+    SetLit(kReturnPrize, true);
+    SetUsable(againButton_, false);
+    SetUsable(addButton_, false);
+    if (UI::IGUIElement* frame = GetFrame()) frame->GetTopLevel()->UpdateRenderBuffer();
+}
+
+void CDialUI::ResetSlots() {
+    Show(false);
+    SetLit(highlight_, false);
+    highlight_ = kNoHighlight;
+    SetLit(kReturnPrize, true);
+    spinRequested_ = false;
+    SetUsable(spinButton_, true);
+    SetUsable(addButton_, false);
+    SetUsable(stopButton_, false);
+    SetUsable(againButton_, false);
 }
 
 bool CDialUI::PutItem(int32_t winningSlot, uint8_t dialSlot) {
@@ -80,6 +161,9 @@ bool CDialUI::PutItem(int32_t winningSlot, uint8_t dialSlot) {
     }
     winningSlot_ = winningSlot;
     wonPrize_ = &prizes_[static_cast<size_t>(winningSlot)];
+    SetUsable(stopButton_, true);
+    SetUsable(againButton_, false);
+    SetUsable(addButton_, false);
     running_ = true;
     iv_ = kSlowest;
     dialState_ = DialAccelerating;
@@ -95,6 +179,10 @@ void CDialUI::TakeBackItem() {
     wonPrize_ = nullptr;
     RefreshBags();
     dialSlot_ = kNoSlot;
+    SetUsable(stopButton_, false);
+    SetUsable(addButton_, true);
+    SetAdds(addsLeft_);
+    SetUsable(againButton_, true);
 }
 
 void CDialUI::ReleaseLocks() {
@@ -125,7 +213,11 @@ bool CDialUI::ConsumeBagItem(int32_t bag, int32_t slot, int32_t count) {
     return true;
 }
 
-void CDialUI::AdvanceHighlight() { highlight_ = highlight_ >= kRingSlots - 1 ? 0 : highlight_ + 1; }
+void CDialUI::AdvanceHighlight() {
+    if (!IsLit(highlight_)) SetLit(highlight_, false);
+    highlight_ = highlight_ >= kRingSlots - 1 ? 0 : highlight_ + 1;
+    SetLit(highlight_, true);
+}
 
 void CDialUI::UpdatePerStep() {
     if (!running_) return;
@@ -155,8 +247,11 @@ void CDialUI::UpdatePerStep() {
 void CDialUI::Stop() {
     runNum_ = 0;
     dialState_ = DialIdle;
+    if (!IsLit(highlight_)) SetLit(highlight_, false);
     highlight_ = winningSlot_;
+    SetLit(winningSlot_, true);
     litSlots_.insert(winningSlot_);
+    SetUsable(stopButton_, false);
     SendClaim();
 }
 
@@ -168,7 +263,13 @@ bool CDialUI::SendOperation(uint8_t operation) {
     return SendRequest(request);
 }
 
-void CDialUI::SetAdds(int32_t adds) { addsLeft_ = adds >= 0 && adds <= 2 ? adds : 0; }
+void CDialUI::SetAdds(int32_t adds) {
+    addsLeft_ = adds >= 0 && adds <= 2 ? adds : 0;
+    UI::IGUIElement* button = addButton_.Get();
+    if (button == nullptr) return;
+    button->SetText((addText_ + L"(" + std::to_wstring(addsLeft_) + L")").c_str());
+    if (addsLeft_ == 0) button->SetEnable(false);
+}
 
 bool CDialUI::SendAddItem() {
     if (addItemId_ == 0 || addItemId_ == -1 || addsLeft_ <= 0 || MainPlayer == nullptr) {
@@ -204,16 +305,15 @@ void CDialUI::Close() {
         Stop();
     else if (!spinRequested_)
         SendOperation(GOLD_BOX_CLOSE);
-    spinRequested_ = false;
     ReleaseLocks();
     boxKind_ = -1;
     boxItemId_ = 0;
     boxSlot_ = kNoSlot;
     keySlot_ = kNoSlot;
+    running_ = false;
     runNum_ = 0;
     dialState_ = DialIdle;
-    highlight_ = kNoHighlight;
-    Show(false);
+    ResetSlots();
 }
 
 CDialUI::BoxOpening CDialUI::OpenBox(int32_t bag, int32_t slot) {
@@ -250,3 +350,38 @@ bool CDialUI::SendClaim() {
 }
 
 bool CDialUI::ResendLastClaim() { return lastClaim_.has_value() && SendRequest(*lastClaim_); }
+
+bool CDialUI::SendRun() {
+    if (boxSlot_ >= kBagSlots || MainPlayer == nullptr) return false;
+    // The last stack of the box's item: the one the bags would show at the end.
+    int32_t boxSlot = -1;
+    for (int32_t flatSlot = 0; flatSlot < kBagSlots; ++flatSlot) {
+        const ItemRecord* item = BagRecord(flatSlot);
+        if (item != nullptr && item->base != nullptr && item->state == ITEM_FREE &&
+            item->base->id == boxItemId_)
+            boxSlot = flatSlot;
+    }
+    const int32_t kind = boxKind_;
+    const char* refusal = nullptr;
+    if (boxSlot < 0) {
+        refusal = kind == 5 ? "ActivityDialLose" : "DialLose";
+    } else {
+        const ItemRecord* box = BagRecord(boxSlot);
+        switch (OpenBox(boxSlot / Bag::kSlots, boxSlot % Bag::kSlots)) {
+            case BoxOpening::Opened:
+                RefreshBags();
+                return true;
+            case BoxOpening::Running:
+                refusal = "DialRun";
+                break;
+            case BoxOpening::BagsFull:
+                refusal = "DialFull";
+                break;
+            case BoxOpening::NoKey:
+                refusal = box->base->goldBoxIdx == 5 ? "ActivityDialLose" : "DialLose";
+                break;
+        }
+    }
+    SystemLine(refusal);
+    return false;
+}

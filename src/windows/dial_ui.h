@@ -3,18 +3,30 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "data/item_data.h"
 #include "data/item_record.h"
 #include "msg/gold_box_request.h"
+#include "ui/element_ref.h"
 #include "windows/dial_prizes.h"
 #include "windows/game_window_base.h"
 
-// The prize dial. Its layout, spin and buttons come with the window's own work; until then it
-// holds the prizes, the bag slots and the claim the server's answers work on, and moves items
-// between them and the main player's bags as those answers say.
+// The prize dial: a ring of 16 prizes the server chose, a highlight that runs around it and
+// stops on the prize already decided, and the buttons that spin, stop, buy another spin, open
+// another box and close. It holds the prizes, the bag slots and the claim the server's answers
+// work on, and moves items between them and the main player's bags as those answers say.
 class CDialUI : public GameWindowOf<CDialUI> {
 public:
+    static constexpr int32_t kWindow = 390000;
+    static constexpr int32_t kSpinButton = 390001;
+    static constexpr int32_t kCloseButton = 390002;
+    static constexpr int32_t kAddButton = 390003;
+    static constexpr int32_t kStopButton = 390004;
+    static constexpr int32_t kAgainButton = 390056;
+    // Slot k's cell, icon and lit frame are kFirstSlot + 3k, + 3k + 1 and + 3k + 2.
+    static constexpr int32_t kFirstSlot = 390005;
+
     // The ring's 16 prizes and the item that comes back when the dial is cancelled.
     static constexpr int32_t kPrizes = 17;
     static constexpr int32_t kRingSlots = 16;
@@ -25,8 +37,12 @@ public:
     // The item that stands in the bag slot the dial occupies.
     static constexpr int32_t kDialItemId = 4430;
 
-    // Reads the static prize list, which the dial keeps by ItemID.
+    // Reads the static prize list, which the dial keeps by ItemID, and builds the window from its
+    // layout. True either way: the prize list stands without the window.
     bool Init() override;
+    // Notifications only: prize tooltips, the buttons and the window's moves. Always false, so
+    // that the windows after it hear the same notice.
+    bool OnEvent(UI::GUIEvent* event) override;
     const std::map<int32_t, DialPrize>& GetPrizeList() const { return prizeList_; }
 
     // How the highlight runs: idle, speeding up, at full speed, slowing down.
@@ -46,8 +62,14 @@ public:
     void UpdatePerStep() override;
     // The spin stopped by hand: the winning slot stays lit and the claim goes out.
     void Stop();
-    // The adds left, 0 to 2 (anything else counts as 0).
+    // The adds left, 0 to 2 (anything else counts as 0), shown on the add button.
     void SetAdds(int32_t adds);
+    // The window at rest and hidden: no ring slot lit, the return slot's frame lit, only the
+    // spin button usable.
+    void ResetSlots();
+    // Another box of the same item from the bags, opened from the window: its key of the box's
+    // kind is looked up and both are locked; without room, box or key the chat says why.
+    bool SendRun();
     // An add item of the bags buys one more spin; without room, item or adds the chat says why.
     bool SendAddItem();
     // The player asks for a spin.
@@ -97,6 +119,21 @@ private:
     friend class GameWindowOf<CDialUI>;
     CDialUI() = default;
 
+    // The elements of one ring (or return) slot.
+    struct SlotElements {
+        UI::ElementRef<UI::IGUIElement> cell;
+        UI::ElementRef<UI::IGUIElement> icon;
+        UI::ElementRef<UI::IGUIElement> lit;
+    };
+
+    // Ring slot (or the return slot) whose element sent a notice; -1 for any other element.
+    int32_t SlotOf(const UI::IGUIElement* caller) const;
+    void ShowPrizeTooltip(int32_t slot, const UI::IGUIElement* at) const;
+    void OnClicked(const UI::IGUIElement* caller);
+    // The prizes' icons and counts on the slots.
+    void ShowPrizes();
+    void SetLit(int32_t slot, bool lit);
+    static void SetUsable(const UI::ElementRef<UI::IGUIElement>& button, bool usable);
     // The main player's record at a flat bag slot of an owned bag; null otherwise.
     static ItemRecord* BagRecord(int32_t flatSlot);
     // The dial item into the dial slot, when the tables know it.
@@ -106,6 +143,15 @@ private:
     bool SendOperation(uint8_t operation);
     // The box and the key each return to free, whichever of the two is remembered.
     void ReleaseLocks();
+
+    UI::ElementRef<UI::IGUIElement> spinButton_;
+    UI::ElementRef<UI::IGUIElement> closeButton_;
+    UI::ElementRef<UI::IGUIElement> addButton_;
+    UI::ElementRef<UI::IGUIElement> stopButton_;
+    UI::ElementRef<UI::IGUIElement> againButton_;
+    std::array<SlotElements, kPrizes> slots_;
+    // The add button's text as the layout has it; the adds left follow it.
+    std::wstring addText_;
 
     std::map<int32_t, DialPrize> prizeList_;
     std::array<ItemRecord, kPrizes> prizes_{};

@@ -219,6 +219,13 @@ MESSAGES = [
     ("NotEnoughBijou", "您的钻石不足。"),
     ("ItemFull", "您的背包已满。"),
     ("NotOnline", "对方不在线。"),
+    # the prize dial: a box that will not open (no room, no key of its kind, the dial still
+    # turning) and an extra spin without its charm
+    ("DialFull", "背包已满，请先整理出一个空位。"),
+    ("DialLose", "您没有可以打开这个宝箱的钥匙。"),
+    ("ActivityDialLose", "您没有可以打开这个活动宝箱的钥匙。"),
+    ("DialRun", "转盘正在转动，请稍候。"),
+    ("DialAddedLose", "您没有可以追加次数的幸运符。"),
     # the screenshot's line in the chat history
     ("ScreensHotText", "截图已保存到 ScreensHot 文件夹。"),
     # relations: the answers to a friend request (the name goes before the first four) and a
@@ -533,6 +540,11 @@ TOOLTIP_DESCRIPTIONS = [
     ("Sword03", "传说中英雄佩戴的宝剑。"),
     ("Swords", "单手剑"),
     ("SmallHealPotion", "恢复少量生命。"),
+    ("PrizeBox", "用钥匙打开后可在幸运转盘上赢取奖品。"),
+    ("FestivalPrizeBox", "节日活动的宝箱，用钥匙打开后可在幸运转盘上赢取奖品。"),
+    ("PrizeKey", "可以打开宝箱的钥匙。"),
+    ("DialCharm", "在幸运转盘上多转一次。"),
+    ("PrizeDial", "转盘转动时占据背包中的这一格。"),
     ("Consumables", "消耗品"),
     # the NPC shop's tab titles, by the page key of the page's first good
     ("0", "杂货"),
@@ -545,6 +557,11 @@ ITEM_NAMES = [
     ("Sword02", "精钢长剑"),
     ("Sword03", "英雄之剑"),
     ("SmallHealPotion", "小型生命药水"),
+    ("PrizeBox", "宝箱"),
+    ("FestivalPrizeBox", "节日宝箱"),
+    ("PrizeKey", "宝箱钥匙"),
+    ("DialCharm", "幸运符"),
+    ("PrizeDial", "幸运转盘"),
 ]
 
 # SkillInfo.dat: the text of each active skill of the magic table, by its id.

@@ -197,6 +197,8 @@ CELLS = {
     "consortia_building_row": (610, 642, 210, 44, 2),
     # The player trade's lock over a side that locked its offer.
     "trade_lock": (0, 720, 20, 20, 1),
+    # The prize dial's lit frame, laid over a prize slot while the highlight passes or won it.
+    "dial_highlight": (704, 896, 38, 38, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -844,6 +846,13 @@ def draw_trade(image):
     ])
 
 
+def draw_dial(image):
+    x, y, w, h, _ = CELLS["dial_highlight"]
+    # A bright gold ring three pixels wide, its inner edge darker so that it reads on any icon.
+    for inset, colour in enumerate([(255, 226, 120, 255), (240, 190, 60, 255), (170, 120, 30, 230)]):
+        image.frame(x + inset, y + inset, w - 2 * inset, h - 2 * inset, colour, colour)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -874,6 +883,7 @@ def main():
     draw_relation(image)
     draw_consortia(image)
     draw_trade(image)
+    draw_dial(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
