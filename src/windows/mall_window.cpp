@@ -14,9 +14,9 @@
 
 namespace {
 
-// The balance's slice and each list's backdrop are one-pixel cells the window stretches.
+// The balance's slice and each list's scroll track are one-pixel cells the window stretches.
 constexpr float kBalanceStretch = 115.0f;
-constexpr float kBackdropStretch = 310.0f;
+constexpr float kTrackStretch = 310.0f;
 
 Color FromBytes(uint8_t red, uint8_t green, uint8_t blue) {
     Color colour;
@@ -48,13 +48,14 @@ bool CMall::Init() {
     UI::ElementRef<UI::IGUIElement> balanceFrame;
     Require(balanceFrame, window, "StoneMid");
     UI::IGUIElement* bar = Require(tabBar_, window, "MallBags");
-    std::array<UI::ElementRef<UI::IGUIElement>, kCategories> backdrops;
+    std::array<UI::ElementRef<UI::IGUIElement>, kCategories> tracks;
     for (int32_t p = 0; p < kCategories; ++p) {
         UI::ElementRef<UI::IGUIElement> tab;
         const std::string name = "MallBags" + std::to_string(p);
-        UI::IGUIElement* list =
-            Require(lists_[static_cast<size_t>(p)], Require(tab, bar, name.c_str()), "ListBox");
-        Require(backdrops[static_cast<size_t>(p)], list, "ListBoxScrollMid");
+        UI::IGUIElement* page = Require(tab, bar, name.c_str());
+        Require(lists_[static_cast<size_t>(p)], page, "ListBox");
+        // The track lies beside its list, not in it: the list's rows and scroll bar draw over it.
+        Require(tracks[static_cast<size_t>(p)], page, "ListBoxScrollMid");
         for (int32_t i = 0; i < kPageCells; ++i) {
             const size_t k = CellSlot(p, i);
             const int32_t offset = p * kPageStride + i;
@@ -76,7 +77,7 @@ bool CMall::Init() {
         if (UI::GUIScrollBar* scroll = list->GetScrollBar()) scroll->SetTexture(nullptr);
         Listen(list);
     }
-    for (auto& ref : backdrops) ref.Get()->OnScale(1.0f, kBackdropStretch);
+    for (auto& ref : tracks) ref.Get()->OnScale(1.0f, kTrackStretch);
     for (auto& ref : cells_) {
         ref.Get()->SetResponseMouse(true);
         Listen(ref.Get());
