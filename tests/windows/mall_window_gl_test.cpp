@@ -1,5 +1,6 @@
-// A page of the item mall with a discounted good, tags and a good priced in money only, on the
-// content's layout, icons and atlas, drawn through the engine on the OpenGL device.
+// A page of the item mall with a discounted good, tags and a good priced in money only, the first
+// good chosen by a click, on the content's layout, icons and atlas, drawn through the engine on the
+// OpenGL device.
 #include <cstring>
 
 #include "core/scene_registry.h"
@@ -61,8 +62,12 @@ TEST_F(MallWindowGl, APageWithADiscountedGoodAndTags) {
     const MallItemRecord page[] = {sword, scrolls, potions};
     mall->OnItemPage(0, 1, page, 3);
     ASSERT_TRUE(mall->IsShown());
-    mall->SelectCell(0, 0);
     mall->GetFrame()->SetPosition(20.0f, 20.0f);
+    // The player's click reaches the cell through the tab page, the list and its row.
+    ClickElement("Good0_2");
+    ClickElement("Good0_0");
+    EXPECT_EQ(mall->GetSelectedPage(), 0);
+    EXPECT_EQ(mall->GetSelectedIndex(), 0);
     mall->GetFrame()->UpdateRenderBuffer();
     EXPECT_TRUE(testsupport::MatchesGolden("windows/golden/mall_page.png", Frame(), 8));
 }
