@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/application.h"
 #include "core/scene_registry.h"
@@ -16,6 +18,7 @@
 #include "msg/message_pump.h"
 #include "windows/consortia_ui.h"
 #include "windows/dial_ui.h"
+#include "windows/mall.h"
 #include "world/consortia.h"
 #include "world/player.h"
 
@@ -136,5 +139,70 @@ void BM_DialStep(benchmark::State& state) {
     state.counters["limit_percent"] = 0.1;
 }
 BENCHMARK(BM_DialStep)->Unit(benchmark::kMicrosecond);
+
+// The item mall's window filled from a whole catalogue: seven pages of as many goods as one
+// message brings (16 each), every one with a count, a tag and discounted price lines. Against the
+// 16.7 ms frame a fill should stay within 10 %.
+class MallScreen {
+public:
+    bool Start() {
+        if (!screen_.Start()) return false;
+        screen_.UseGameData();
+        if (!screen_.LoadBaseLayouts()) return false;
+        ItemManager::Instance()->Load();
+        player_.bijou = 100000;
+        MainPlayer = &player_;
+        g_pNetClient = nullptr;
+        window = CMall::GetInstance();
+        if (!window->Init()) return false;
+        for (int32_t page = 0; page < CMall::kCategories; ++page) {
+            std::vector<MallItemRecord> goods(CMall::kPageGoods);
+            for (size_t i = 0; i < goods.size(); ++i) {
+                MallItemRecord& good = goods[i];
+                std::memset(&good, 0, sizeof good);
+                good.itemId = i % 2 == 0 ? 1001 : 4004;
+                for (int32_t& append : good.appendIds) append = -1;
+                good.level = 1;
+                good.appendLevel = 1;
+                good.count = static_cast<uint8_t>(1 + i % 5);
+                good.label = static_cast<uint8_t>(page);
+                good.priceKinds[0] = CMall::kBijou;
+                good.prices[0] = 10 + static_cast<int32_t>(i);
+                good.priceCount = 1;
+                good.discount = 75 + static_cast<int32_t>(i % 4) * 10;
+                good.isHot = static_cast<uint8_t>(i % 3 == 0);
+                good.isNew = static_cast<uint8_t>(i % 4 == 0);
+            }
+            window->OnItemPage(page, CMall::kCategories, goods.data(), static_cast<int32_t>(goods.size()));
+        }
+        return window->IsShown();
+    }
+    ~MallScreen() {
+        CMall::DestroyInstance();
+        ItemManager::Release();
+        MainPlayer = nullptr;
+    }
+
+    benchsupport::GuiScreen screen_;
+    CMall* window = nullptr;
+
+private:
+    CPlayer player_;
+};
+
+void BM_MallFillList(benchmark::State& state) {
+    MallScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    const size_t before = benchsupport::CountElements(screen.window->GetFrame());
+    for (auto _ : state) screen.window->FillList();
+    const size_t after = benchsupport::CountElements(screen.window->GetFrame());
+    benchsupport::ReportFrameShare(state, 10.0);
+    state.counters["goods"] = static_cast<double>(CMall::kCategories * CMall::kPageGoods);
+    state.counters["elements_made"] = static_cast<double>(after) - static_cast<double>(before);
+}
+BENCHMARK(BM_MallFillList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/win/local_address.h"
 #include "platform/win/web_page.h"
 #include "sbase/ini.h"
+#include "ui/gui_check_box.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_view_ui.h"
 #include "windows/special_msg_ui.h"
@@ -85,7 +86,10 @@ void CMall::Toggle() {
     GameWindowBase::Toggle();
 }
 
-void CMall::RefreshBalance() { balanceText_ = std::to_wstring(MainPlayer ? MainPlayer->bijou : 0); }
+void CMall::RefreshBalance() {
+    balanceText_ = std::to_wstring(MainPlayer ? MainPlayer->bijou : 0);
+    if (UI::IGUIElement* balance = balance_.Get()) balance->SetText(balanceText_.c_str());
+}
 
 void CMall::OnItemPage(int32_t category, int32_t categoryCount, const MallItemRecord* goods, int32_t count) {
     if (category < 0 || category >= kCategories || count < 0 || count > kPageGoods) {
@@ -118,10 +122,9 @@ void CMall::OnItemPage(int32_t category, int32_t categoryCount, const MallItemRe
         page.push_back(good);
     }
     if (category + 1 == categoryCount) {
-        selectedPage_ = -1;
-        selectedIndex_ = -1;
         RefreshBalance();
         Show(true);
+        FillList();
     }
 }
 
@@ -134,6 +137,9 @@ const CMall::Good* CMall::FindGood(int32_t page, int32_t index) const {
 
 void CMall::SelectCell(int32_t page, int32_t index) {
     if (!FindGood(page, index)) return;
+    for (auto& cell : cells_)
+        if (UI::GUICheckBox* box = cell.Get()) box->SetChecked(false);
+    if (UI::GUICheckBox* box = Cell(page, index)) box->SetChecked(true);
     selectedPage_ = page;
     selectedIndex_ = index;
 }

@@ -1,12 +1,20 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/item_record.h"
+#include "ui/element_ref.h"
 #include "windows/game_window_base.h"
 #include "windows/mall_records.h"
+
+namespace UI {
+class GUICheckBox;
+class GUIListBox;
+class GUITabBar;
+}  // namespace UI
 
 // The item mall: up to seven categories of goods the server sends on request, each on a page of
 // the window, bought with bijou or money. Nothing is charged before the server grants a purchase.
@@ -48,6 +56,40 @@ public:
         int32_t categoryCount = 0;
         std::vector<MallItemRecord> goods;
     };
+
+    // The item mall's window: seven pages of 20 cells, each cell with its tag, discount, price and
+    // discounted price texts, the bijou balance and the buy and payment buttons.
+    static constexpr int32_t kWindow = 290000;
+    static constexpr int32_t kBuyButton = 290001;
+    static constexpr int32_t kPayButton = 290002;
+    static constexpr int32_t kAssociationPayButton = 290004;
+    static constexpr int32_t kFirstCell = 290100;
+    static constexpr int32_t kPageStride = 100;
+    static constexpr int32_t kFirstTag = 291100;
+    static constexpr int32_t kFirstPromotion = 292100;
+    static constexpr int32_t kFirstPrice = 293100;
+    static constexpr int32_t kFirstNewPrice = 294100;
+    // A cell's place in the window; page -1 for an id outside the cells.
+    struct CellPlace {
+        int32_t page = -1;
+        int32_t index = -1;
+    };
+    static CellPlace CellOf(int32_t id);
+
+    // "/UI/XML/MallUIConfig.xml": the window hidden on its first page, every cell answering here.
+    bool Init() override;
+    bool OnEvent(UI::GUIEvent* event) override;
+    // Every tab title and cell emptied and the choice forgotten.
+    void ClearList();
+    // The catalogue into the pages: titles, icons, counts, tags and price lines.
+    void FillList();
+    // What the window shows (tests and pictures read them).
+    std::wstring GetTabText(int32_t page) const;
+    std::wstring GetCellText(int32_t page, int32_t index) const;
+    bool IsCellIconShown(int32_t page, int32_t index) const;
+    bool IsCellTicked(int32_t page, int32_t index) const;
+    // The text of one of a cell's four texts, by the first id of its table.
+    std::wstring GetCellLine(int32_t firstId, int32_t page, int32_t index) const;
 
     // The first call asks the server for the catalogue; later ones show or hide the window.
     void Toggle();
@@ -110,6 +152,29 @@ private:
     CMall() = default;
 
     void Charge(int32_t page, int32_t index);
+
+    // The item mall's window.
+    static size_t CellSlot(int32_t page, int32_t index) {
+        return static_cast<size_t>(page * kPageCells + index);
+    }
+    UI::GUICheckBox* Cell(int32_t page, int32_t index) const;
+    UI::IGUIElement* CellText(int32_t firstId, int32_t page, int32_t index) const;
+    UI::IGUIElement* TabButton(int32_t page) const;
+    void ShowGood(int32_t page, int32_t index, const Good& good);
+    bool OnCellHovered(UI::IGUIElement* cell, const CellPlace& at);
+    bool OnCellChecked(UI::GUICheckBox* cell, const CellPlace& at);
+
+    static constexpr size_t kCells = static_cast<size_t>(kCategories * kPageCells);
+    UI::ElementRef<UI::GUITabBar> tabBar_;
+    std::array<UI::ElementRef<UI::GUIListBox>, kCategories> lists_;
+    std::array<UI::ElementRef<UI::GUICheckBox>, kCells> cells_;
+    std::array<UI::ElementRef<UI::IGUIElement>, kCells> tags_;
+    std::array<UI::ElementRef<UI::IGUIElement>, kCells> promotions_;
+    std::array<UI::ElementRef<UI::IGUIElement>, kCells> prices_;
+    std::array<UI::ElementRef<UI::IGUIElement>, kCells> newPrices_;
+    UI::ElementRef<UI::IGUIElement> balance_;
+    UI::ElementRef<UI::IGUIElement> buyButton_;
+    UI::ElementRef<UI::IGUIElement> payButton_;
 
     std::vector<std::vector<Good>> catalogue_;
     int32_t selectedPage_ = -1;

@@ -366,6 +366,8 @@ MESSAGES = [
     ("BuyFormNPC", "您从商人处购买了"),
     ("BindingGold", "绑定金币"),
     ("NotEnoughBindingGold", "您的绑定金币不足。"),
+    # the item mall: the purchase notice's first words
+    ("BuyFormMall", "您从商城购买了"),
     # the money pad's captions as the warehouse opens it
     ("StorageSave", "存入仓库的金钱"),
     ("StorageLoad", "从仓库取出的金钱"),
@@ -514,6 +516,10 @@ TOOLTIP_DESCRIPTIONS = [
     ("BindingGold", "绑定金币"),
     ("Stone", "钻石"),
     ("NewStone", "折后"),
+    # the item mall's price lines: the old price and the discount, as "促销:8.5折"
+    ("OldStone", "原价"),
+    ("Promotions", "促销"),
+    ("Discount", "折"),
     ("AppendStar", "强化"),
     ("MaxHPD", "生命上限"),
     ("MaxMPD", "法力上限"),
@@ -549,6 +555,12 @@ TOOLTIP_DESCRIPTIONS = [
     # the NPC shop's tab titles, by the page key of the page's first good
     ("0", "杂货"),
     ("1", "兵器"),
+    # the item mall's further tab titles, by the category label of a page's first good
+    ("2", "药品"),
+    ("3", "宝石"),
+    ("4", "时装"),
+    ("5", "坐骑"),
+    ("6", "礼包"),
 ]
 
 # EquipName.dat: the sample items' names.
