@@ -1,7 +1,8 @@
 // The trading and guild windows on the null device, built from the content tree's layouts (run
-// from the content folder): the guild window's member list rebuilt for 200 members. Against the
-// 16.7 ms frame a rebuild should stay within 25 %, and a rebuild of as many members makes no GUI
-// element (counted over the same run).
+// from the content folder): the guild window's member list rebuilt for 200 members, the item
+// mall's pages filled and the prize dial's spin step. Against the 16.7 ms frame a rebuild should
+// stay within 25 %, and a rebuild of as many members makes no GUI element (counted over the same
+// run); each of the others gives its own limit.
 #include <benchmark/benchmark.h>
 
 #include <array>
