@@ -197,6 +197,21 @@ CELLS = {
     "consortia_building_row": (610, 642, 210, 44, 2),
     # The player trade's lock over a side that locked its offer.
     "trade_lock": (0, 720, 20, 20, 1),
+    # The guild mall's cells: a good's slot (unchecked, then checked: a market cell is never
+    # disabled), the strip under its tags and the one under its price, and the frame around a
+    # cell, 7-pixel corners about one-pixel edges and body.
+    "market_cell": (0, 576, 42, 42, 2),
+    "market_tag_strip": (48, 576, 80, 21, 1),
+    "market_price_strip": (48, 600, 88, 21, 1),
+    "market_frame_top_left": (144, 576, 7, 7, 1),
+    "market_frame_top": (151, 576, 1, 7, 1),
+    "market_frame_top_right": (152, 576, 7, 7, 1),
+    "market_frame_left": (144, 583, 7, 1, 1),
+    "market_frame_body": (151, 583, 1, 1, 1),
+    "market_frame_right": (152, 583, 7, 1, 1),
+    "market_frame_bottom_left": (144, 584, 7, 7, 1),
+    "market_frame_bottom": (151, 584, 1, 7, 1),
+    "market_frame_bottom_right": (152, 584, 7, 7, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -844,6 +859,28 @@ def draw_trade(image):
     ])
 
 
+def draw_market(image):
+    for k, (x, y, w, h) in enumerate(states("market_cell")):
+        image.fill(x, y, w, h, (16, 18, 26))
+        edge = GOLD if k == 0 else (255, 220, 120)
+        image.frame(x, y, w, h, edge, edge)
+        if k == 1:
+            image.frame(x + 1, y + 1, w - 2, h - 2, edge, edge)
+    x, y, w, h = states("market_tag_strip")[0]
+    image.fill(x, y, w, h, (0, 0, 0, 0))
+    image.fill(x, y + h - 2, w, 1, GOLD)
+    x, y, w, h = states("market_price_strip")[0]
+    image.fill(x, y, w, h, (12, 14, 20, 200))
+    image.frame(x, y, w, h, BORDER_DARK, (70, 76, 92))
+    # A cell's frame: a slate body inside a thin gold line one pixel in from the outer edge.
+    x0, y0 = CELLS["market_frame_top_left"][:2]
+    image.fill(x0, y0, 15, 15, (30, 34, 48, 235))
+    for i in range(1, 14):
+        for edge in (1, 13):
+            image.put(x0 + i, y0 + edge, GOLD)
+            image.put(x0 + edge, y0 + i, GOLD)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -874,6 +911,7 @@ def main():
     draw_relation(image)
     draw_consortia(image)
     draw_trade(image)
+    draw_market(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
