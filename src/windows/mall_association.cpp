@@ -29,45 +29,45 @@
 
 namespace {
 
-constexpr int32_t kGuildWindow = 390100;
-constexpr int32_t kBuyButton = 290003;
-constexpr int32_t kPayButton = 290004;
+constexpr int32_t kMarketGuildWindow = 390100;
+constexpr int32_t kMarketBuyButton = 290003;
+constexpr int32_t kMarketPayButton = 290004;
 
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const Color kMarketWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 // A row's pieces, relative to the row: top and bottom, then each cell's left and right. The cells'
 // inner offsets differ a little from cell to cell, as drawn.
-struct RowPiece {
+struct MarketRowPiece {
     float top;
     float bottom;
     std::array<std::array<float, 2>, CMall::kMarketColumns> columns;
 };
-constexpr RowPiece kFrames{
+constexpr MarketRowPiece kMarketFrames{
     0.0f, 112.0f, {{{0.0f, 127.0f}, {129.0f, 256.0f}, {258.0f, 385.0f}, {387.0f, 514.0f}}}};
-constexpr RowPiece kCells{
+constexpr MarketRowPiece kMarketCells{
     10.0f, 52.0f, {{{7.0f, 49.0f}, {137.0f, 179.0f}, {266.0f, 308.0f}, {395.0f, 437.0f}}}};
-constexpr RowPiece kTags{
+constexpr MarketRowPiece kMarketTags{
     10.0f, 41.0f, {{{53.0f, 130.0f}, {182.0f, 259.0f}, {312.0f, 389.0f}, {442.0f, 519.0f}}}};
-constexpr RowPiece kTagPictures{
+constexpr MarketRowPiece kMarketTagPictures{
     43.0f, 64.0f, {{{55.0f, 135.0f}, {184.0f, 264.0f}, {314.0f, 394.0f}, {444.0f, 521.0f}}}};
-constexpr RowPiece kPrices{
+constexpr MarketRowPiece kMarketPrices{
     62.0f, 83.0f, {{{7.0f, 95.0f}, {137.0f, 225.0f}, {266.0f, 354.0f}, {395.0f, 483.0f}}}};
-constexpr RowPiece kPricePictures{
+constexpr MarketRowPiece kMarketPricePictures{
     83.0f, 104.0f, {{{7.0f, 95.0f}, {137.0f, 225.0f}, {266.0f, 354.0f}, {395.0f, 483.0f}}}};
 // The icon inside its cell.
-constexpr UI::GUIRect kIcon{3.0f, 39.0f, 3.0f, 39.0f};
+constexpr UI::GUIRect kMarketIcon{3.0f, 39.0f, 3.0f, 39.0f};
 
 // The atlas cells of a market cell's images.
-constexpr float kCellImage[2] = {0.0f, 576.0f};
-constexpr float kTagPictureImage[2] = {48.0f, 576.0f};
-constexpr float kPricePictureImage[2] = {48.0f, 600.0f};
+constexpr float kMarketCellImage[2] = {0.0f, 576.0f};
+constexpr float kMarketTagImage[2] = {48.0f, 576.0f};
+constexpr float kMarketPriceImage[2] = {48.0f, 600.0f};
 
-UI::GUIRect PieceRect(const RowPiece& piece, size_t column) {
+UI::GUIRect MarketPieceRect(const MarketRowPiece& piece, size_t column) {
     return UI::GUIRect{piece.top, piece.bottom, piece.columns[column][0], piece.columns[column][1]};
 }
 
 // The frame pieces a framed window takes from its template, by the window's piece order.
-constexpr std::pair<int32_t, TemplateFramePiece> kFramePieces[] = {
+constexpr std::pair<int32_t, TemplateFramePiece> kMarketFramePieces[] = {
     {UI::IGUIWindow::FrameTopLeft, PieceTopLeft},
     {UI::IGUIWindow::FrameTopRight, PieceTopRight},
     {UI::IGUIWindow::FrameBottomLeft, PieceBottomLeft},
@@ -79,24 +79,24 @@ constexpr std::pair<int32_t, TemplateFramePiece> kFramePieces[] = {
     {UI::IGUIWindow::FrameBody, PieceBody},
 };
 
-std::wstring Description(const char* key) {
+std::wstring MarketDescription(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetEquipDescription(key);
     return text ? text : L"";
 }
 
-UI::GUIText* AddPicture(UI::IGUIElement* row, const UI::GUIRect& rect, const std::string& atlas,
-                        UI::GUIFont* font, const float (&image)[2]) {
+UI::GUIText* AddMarketPicture(UI::IGUIElement* row, const UI::GUIRect& rect, const std::string& atlas,
+                              UI::GUIFont* font, const float (&image)[2]) {
     UI::GUIText* picture = g_pGUIManager->AddText(rect, row, -1);
-    picture->Create(atlas.c_str(), font, kWhite);
+    picture->Create(atlas.c_str(), font, kMarketWhite);
     picture->SetTexturePos(image[0], image[1]);
     picture->SetIgnoreMouse(true);
     return picture;
 }
 
-UI::GUIText* AddLabel(UI::IGUIElement* row, const UI::GUIRect& rect, const std::string& atlas,
-                      UI::GUIFont* font) {
+UI::GUIText* AddMarketLabel(UI::IGUIElement* row, const UI::GUIRect& rect, const std::string& atlas,
+                            UI::GUIFont* font) {
     UI::GUIText* label = g_pGUIManager->AddText(rect, row, -1);
-    label->Create(atlas.c_str(), font, kWhite);
+    label->Create(atlas.c_str(), font, kMarketWhite);
     label->SetTexture(nullptr);
     label->SetIgnoreMouse(true);
     return label;
@@ -105,7 +105,8 @@ UI::GUIText* AddLabel(UI::IGUIElement* row, const UI::GUIRect& rect, const std::
 }  // namespace
 
 bool CMall::InitAssociationPage() {
-    UI::IGUIElement* guild = g_pGUIManager ? g_pGUIManager->GetElementById(kGuildWindow, false) : nullptr;
+    UI::IGUIElement* guild =
+        g_pGUIManager ? g_pGUIManager->GetElementById(kMarketGuildWindow, false) : nullptr;
     UI::IGUIElement* page = guild ? guild->GetChildByName("AssociationMall", true) : nullptr;
     guildWindow_ = UI::ElementRef<UI::IGUIElement>(guild);
     guildTabs_ = UI::ElementRef<UI::GUITabBar>(
@@ -115,8 +116,8 @@ bool CMall::InitAssociationPage() {
         LogPrint("mall: the guild window has no mall page; the guild goods stay unshown");
         return false;
     }
-    associationBuy_ = UI::ElementRef<UI::IGUIElement>(page->GetChildById(kBuyButton, true));
-    associationPay_ = UI::ElementRef<UI::IGUIElement>(page->GetChildById(kPayButton, true));
+    associationBuy_ = UI::ElementRef<UI::IGUIElement>(page->GetChildById(kMarketBuyButton, true));
+    associationPay_ = UI::ElementRef<UI::IGUIElement>(page->GetChildById(kMarketPayButton, true));
     associationList_ =
         UI::ElementRef<UI::GUIListBox>(dynamic_cast<UI::GUIListBox*>(page->GetChildByName("ListBox", true)));
     associationBalance_ =
@@ -187,10 +188,11 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
     std::array<MarketCell, kMarketColumns> cells;
 
     for (size_t column = 0; column < cells.size(); ++column) {
-        UI::GUIWindow* frame = g_pGUIManager->AddWindow(PieceRect(kFrames, column), false, 0, row, -1);
+        UI::GUIWindow* frame =
+            g_pGUIManager->AddWindow(MarketPieceRect(kMarketFrames, column), false, 0, row, -1);
         frame->CreateFrame(atlas.c_str(), look ? look->frameCorner : 7, look ? look->frameEdge : 7, font,
-                           kWhite);
-        for (const auto& [piece, position] : kFramePieces)
+                           kMarketWhite);
+        for (const auto& [piece, position] : kMarketFramePieces)
             if (UI::GUIText* image = frame->GetFramePiece(piece); image && look) {
                 const TemplatePoint& at = look->framePieces[static_cast<size_t>(position)];
                 image->SetTexturePos(at.x, at.y);
@@ -201,38 +203,38 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
         frame->SetResponseMouse(false);
     }
     for (size_t column = 0; column < cells.size(); ++column) {
-        UI::GUICheckBox* box = g_pGUIManager->AddCheckBox(PieceRect(kCells, column), row,
+        UI::GUICheckBox* box = g_pGUIManager->AddCheckBox(MarketPieceRect(kMarketCells, column), row,
                                                           firstId + static_cast<int32_t>(column));
-        box->Create(atlas.c_str(), font, kWhite);
-        box->SetTexturePos(kCellImage[0], kCellImage[1]);
+        box->Create(atlas.c_str(), font, kMarketWhite);
+        box->SetTexturePos(kMarketCellImage[0], kMarketCellImage[1]);
         box->textFormat = UI::TextRight | UI::TextBottom;
         box->SetResponseMouse(true);
         box->SetEventReceiver(this);
-        UI::GUIText* icon = g_pGUIManager->AddText(kIcon, box, -1);
-        icon->Create(icons.c_str(), font, kWhite);
+        UI::GUIText* icon = g_pGUIManager->AddText(kMarketIcon, box, -1);
+        icon->Create(icons.c_str(), font, kMarketWhite);
         icon->SetIgnoreMouse(true);
         icon->SetVisible(false);
         cells[column].box = UI::ElementRef<UI::GUICheckBox>(box);
     }
     for (size_t column = 0; column < cells.size(); ++column) {
-        UI::GUIText* tags = AddLabel(row, PieceRect(kTags, column), atlas, font);
+        UI::GUIText* tags = AddMarketLabel(row, MarketPieceRect(kMarketTags, column), atlas, font);
         tags->textFormat = UI::TextVCentre;
         cells[column].tags = UI::ElementRef<UI::GUIText>(tags);
     }
     for (size_t column = 0; column < cells.size(); ++column)
         cells[column].tagPicture = UI::ElementRef<UI::GUIText>(
-            AddPicture(row, PieceRect(kTagPictures, column), atlas, font, kTagPictureImage));
+            AddMarketPicture(row, MarketPieceRect(kMarketTagPictures, column), atlas, font, kMarketTagImage));
     for (size_t column = 0; column < cells.size(); ++column)
-        cells[column].price =
-            UI::ElementRef<UI::GUIText>(AddLabel(row, PieceRect(kPrices, column), atlas, font));
+        cells[column].price = UI::ElementRef<UI::GUIText>(
+            AddMarketLabel(row, MarketPieceRect(kMarketPrices, column), atlas, font));
     for (size_t column = 0; column < cells.size(); ++column)
-        cells[column].pricePicture = UI::ElementRef<UI::GUIText>(
-            AddPicture(row, PieceRect(kPricePictures, column), atlas, font, kPricePictureImage));
+        cells[column].pricePicture = UI::ElementRef<UI::GUIText>(AddMarketPicture(
+            row, MarketPieceRect(kMarketPricePictures, column), atlas, font, kMarketPriceImage));
     marketCells_.insert(marketCells_.end(), cells.begin(), cells.end());
 }
 
 void CMall::FillAssociationList() {
-    const std::wstring price = Description("Prestige") + L"    0";
+    const std::wstring price = MarketDescription("Prestige") + L"    0";
     for (size_t i = 0; i < associationGoods_.size() && i < marketCells_.size(); ++i) {
         const Good& good = associationGoods_[i];
         const MarketCell& cell = marketCells_[i];
