@@ -58,9 +58,9 @@ constexpr MarketRowPiece kMarketPricePictures{
 constexpr UI::GUIRect kMarketIcon{3.0f, 39.0f, 3.0f, 39.0f};
 
 // The atlas cells of a market cell's images.
-constexpr float kMarketCellImage[2] = {0.0f, 576.0f};
-constexpr float kMarketTagImage[2] = {48.0f, 576.0f};
-constexpr float kMarketPriceImage[2] = {48.0f, 600.0f};
+constexpr float kMarketCellImage[2] = {48.0f, 576.0f};
+constexpr float kMarketTagImage[2] = {96.0f, 576.0f};
+constexpr float kMarketPriceImage[2] = {96.0f, 600.0f};
 
 UI::GUIRect MarketPieceRect(const MarketRowPiece& piece, size_t column) {
     return UI::GUIRect{piece.top, piece.bottom, piece.columns[column][0], piece.columns[column][1]};

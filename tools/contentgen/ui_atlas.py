@@ -197,21 +197,22 @@ CELLS = {
     "consortia_building_row": (610, 642, 210, 44, 2),
     # The player trade's lock over a side that locked its offer.
     "trade_lock": (0, 720, 20, 20, 1),
-    # The guild mall's cells: a good's slot (unchecked, then checked: a market cell is never
-    # disabled), the strip under its tags and the one under its price, and the frame around a
-    # cell, 7-pixel corners about one-pixel edges and body.
-    "market_cell": (0, 576, 42, 42, 2),
-    "market_tag_strip": (48, 576, 80, 21, 1),
-    "market_price_strip": (48, 600, 88, 21, 1),
-    "market_frame_top_left": (144, 576, 7, 7, 1),
-    "market_frame_top": (151, 576, 1, 7, 1),
-    "market_frame_top_right": (152, 576, 7, 7, 1),
-    "market_frame_left": (144, 583, 7, 1, 1),
-    "market_frame_body": (151, 583, 1, 1, 1),
-    "market_frame_right": (152, 583, 7, 1, 1),
-    "market_frame_bottom_left": (144, 584, 7, 7, 1),
-    "market_frame_bottom": (151, 584, 1, 7, 1),
-    "market_frame_bottom_right": (152, 584, 7, 7, 1),
+    # The guild mall's cells, right of the skill rows' button strip at x 0, y 540: a good's slot
+    # (unchecked, then checked: a market cell is never disabled), the strip under its tags and the
+    # one under its price, and the frame around a cell, 7-pixel corners about one-pixel edges and
+    # body.
+    "market_cell": (48, 576, 42, 42, 2),
+    "market_tag_strip": (96, 576, 80, 21, 1),
+    "market_price_strip": (96, 600, 88, 21, 1),
+    "market_frame_top_left": (192, 576, 7, 7, 1),
+    "market_frame_top": (199, 576, 1, 7, 1),
+    "market_frame_top_right": (200, 576, 7, 7, 1),
+    "market_frame_left": (192, 583, 7, 1, 1),
+    "market_frame_body": (199, 583, 1, 1, 1),
+    "market_frame_right": (200, 583, 7, 1, 1),
+    "market_frame_bottom_left": (192, 584, 7, 7, 1),
+    "market_frame_bottom": (199, 584, 1, 7, 1),
+    "market_frame_bottom_right": (200, 584, 7, 7, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
