@@ -163,13 +163,12 @@ void CheckTrader(const CPlayer& player) {
 
 void CheckMall() {
     const CMall& mall = *CMall::Find();
-    if (mall.lastAssociationPage.category >= CMall::kCategories ||
-        mall.lastAssociationPage.goods.size() > static_cast<size_t>(CMall::kPageGoods))
+    if (mall.GetAssociationGoods().size() > static_cast<size_t>(CMall::kCategories * CMall::kPageGoods))
         __builtin_trap();
     if (mall.GetCatalogue().size() > static_cast<size_t>(CMall::kCategories)) __builtin_trap();
     for (const auto& page : mall.GetCatalogue())
         if (page.size() > static_cast<size_t>(CMall::kPageGoods)) __builtin_trap();
-    if (mall.discounts.size() > 255) __builtin_trap();
+    if (mall.GetAssociationDiscounts().size() > 256) __builtin_trap();
 }
 
 }  // namespace

@@ -13,3 +13,15 @@ bool SendMallSell(int32_t page, int32_t index, int32_t count, int32_t itemId) {
     request.itemId = itemId;
     return SendRequest(request);
 }
+
+bool SendAssociationItemDataRequest() {
+    return SendRequest(MakeRequest<MsgMallItemData>(MSG_ASSOCIATION_ITEMDATA));
+}
+
+bool SendAssociationSell(int32_t index, int32_t count, int32_t itemId) {
+    MsgAssociationSell request = MakeRequest<MsgAssociationSell>(MSG_ASSOCIATION_SELL);
+    request.index = index;
+    request.count = count;
+    request.itemId = itemId;
+    return SendRequest(request);
+}

@@ -13,6 +13,7 @@
 #include "windows/godward_map.h"
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
+#include "windows/mall.h"
 #include "windows/new_skill_ui.h"
 #include "windows/personal_info_ui.h"
 #include "windows/quest_info_ui.h"
@@ -74,7 +75,12 @@ constexpr NamedAction kRunnableActions[] = {
     {"SkillView", &ToggleWindow<CSkillViewWindowUI>},
     {"PersonalInfo", &ToggleWindow<CPersonalInfoUI>},
     {"Relation", &ToggleWindow<CRelationUI>},
-    {"Consortia", &ToggleWindow<CConsortiaUI>},
+    // The guild window shows the guild mall as well, whose goods come on the first opening.
+    {"Consortia",
+     [] {
+         if (CMall* mall = CMall::Find()) mall->RequestAssociationItems();
+         ToggleWindow<CConsortiaUI>();
+     }},
     // The world map opens and closes without a sound.
     {"WorldMap",
      [] {

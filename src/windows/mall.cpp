@@ -89,6 +89,7 @@ void CMall::Toggle() {
 void CMall::RefreshBalance() {
     balanceText_ = std::to_wstring(MainPlayer ? MainPlayer->bijou : 0);
     if (UI::IGUIElement* balance = balance_.Get()) balance->SetText(balanceText_.c_str());
+    ShowAssociationBalance();
 }
 
 void CMall::OnItemPage(int32_t category, int32_t categoryCount, const MallItemRecord* goods, int32_t count) {
@@ -108,24 +109,25 @@ void CMall::OnItemPage(int32_t category, int32_t categoryCount, const MallItemRe
         return;
     }
     std::vector<Good>& page = catalogue_.emplace_back();
-    for (int32_t i = 0; i < count; ++i) {
-        const MallItemRecord& record = goods[i];
-        ItemData data;
-        data.itemId = record.itemId;
-        data.level = static_cast<int8_t>(record.level);
-        std::copy(std::begin(record.appendIds), std::end(record.appendIds), data.appendIds);
-        data.appendLevel = static_cast<int8_t>(record.appendLevel);
-        data.bind = record.bind;
-        data.count = static_cast<int8_t>(record.count);
-        Good good{ItemRecord(), record};
-        ItemManager::Instance()->CreateItem(&data, &good.item);
-        page.push_back(good);
-    }
+    for (int32_t i = 0; i < count; ++i) page.push_back(MakeGood(goods[i]));
     if (category + 1 == categoryCount) {
         RefreshBalance();
         Show(true);
         FillList();
     }
+}
+
+CMall::Good CMall::MakeGood(const MallItemRecord& record) {
+    ItemData data;
+    data.itemId = record.itemId;
+    data.level = static_cast<int8_t>(record.level);
+    std::copy(std::begin(record.appendIds), std::end(record.appendIds), data.appendIds);
+    data.appendLevel = static_cast<int8_t>(record.appendLevel);
+    data.bind = record.bind;
+    data.count = static_cast<int8_t>(record.count);
+    Good good{ItemRecord(), record};
+    ItemManager::Instance()->CreateItem(&data, &good.item);
+    return good;
 }
 
 const CMall::Good* CMall::FindGood(int32_t page, int32_t index) const {
@@ -146,8 +148,12 @@ void CMall::SelectCell(int32_t page, int32_t index) {
 
 bool CMall::CheckMoney(int32_t page, int32_t index) const {
     const Good* good = FindGood(page, index);
-    if (!good || !MainPlayer) return false;
-    const MallItemRecord& record = good->record;
+    return good && CanPay(*good);
+}
+
+bool CMall::CanPay(const Good& good) {
+    if (!MainPlayer) return false;
+    const MallItemRecord& record = good.record;
     for (int32_t j = 0; j < PriceCount(record); ++j) {
         switch (record.priceKinds[j]) {
             case kBindingGold:
@@ -173,12 +179,14 @@ bool CMall::CheckMoney(int32_t page, int32_t index) const {
 
 bool CMall::Buy() {
     const Good* good = FindGood(selectedPage_, selectedIndex_);
-    if (!good || !CheckMoney(selectedPage_, selectedIndex_)) return false;
-    if (MainPlayer->GetBagRoomForItem(&good->item) < good->record.count) {
-        PostMallNotice(Message("ItemFull"));
-        return false;
-    }
+    if (!good || !CheckMoney(selectedPage_, selectedIndex_) || !HasRoomFor(*good)) return false;
     return SendMallSell(selectedPage_, selectedIndex_, good->record.count, good->record.itemId);
+}
+
+bool CMall::HasRoomFor(const Good& good) {
+    if (MainPlayer->GetBagRoomForItem(&good.item) >= good.record.count) return true;
+    PostMallNotice(Message("ItemFull"));
+    return false;
 }
 
 void CMall::OnBought(int32_t page, int32_t index, int32_t count) {
@@ -188,7 +196,13 @@ void CMall::OnBought(int32_t page, int32_t index, int32_t count) {
                  index, page);
         return;
     }
-    ItemRecord item = good->item;
+    Deliver(*good, count);
+    Charge(page, index);
+    RefreshBalance();
+}
+
+void CMall::Deliver(const Good& good, int32_t count) {
+    ItemRecord item = good.item;
     if (IsConsumable(item)) {
         item.count = count;
         MainPlayer->AddItemToBags(item);
@@ -197,20 +211,21 @@ void CMall::OnBought(int32_t page, int32_t index, int32_t count) {
         for (int32_t i = 0; i < count && MainPlayer->AddItemToBags(item); ++i) {
         }
     }
-    Charge(page, index);
-    RefreshBalance();
 }
 
 void CMall::Charge(int32_t page, int32_t index) {
-    const Good* good = FindGood(page, index);
-    const MallItemRecord& record = good->record;
+    if (const Good* good = FindGood(page, index)) ChargeGood(*good);
+}
+
+void CMall::ChargeGood(const Good& good) {
+    const MallItemRecord& record = good.record;
     std::wstring name = L"[";
-    if (!IsConsumable(good->item)) {
+    if (!IsConsumable(good.item)) {
         const ItemViewUI* view = ItemViewUI::Find();
-        if (const BaseColorEntry* level = view ? view->GetBaseColor(good->item.level) : nullptr)
+        if (const BaseColorEntry* level = view ? view->GetBaseColor(good.item.level) : nullptr)
             name += level->BaseName + L" ";
     }
-    if (good->item.base) name += Text(TextTable::Instance()->GetEquipName(good->item.base->nameKey.c_str()));
+    if (good.item.base) name += Text(TextTable::Instance()->GetEquipName(good.item.base->nameKey.c_str()));
     name += L"]";
     for (int32_t j = 0; j < PriceCount(record); ++j) {
         int64_t charged = 0;

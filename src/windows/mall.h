@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 namespace UI {
 class GUICheckBox;
 class GUIListBox;
+class GUIListItem;
 class GUITabBar;
+class GUIText;
 }  // namespace UI
 
 // The item mall: up to seven categories of goods the server sends on request, each on a page of
@@ -44,25 +47,12 @@ public:
         std::wstring price;
         std::wstring newPrice;
     };
-    // A purchase of the association mall granted.
-    struct Purchase {
-        int32_t category = -1;
-        int32_t index = -1;
-        int32_t count = 0;
-    };
-    // One category page of the association mall as the server sent it.
-    struct Page {
-        int32_t category = -1;
-        int32_t categoryCount = 0;
-        std::vector<MallItemRecord> goods;
-    };
 
     // The item mall's window: seven pages of 20 cells, each cell with its tag, discount, price and
     // discounted price texts, the bijou balance and the buy and payment buttons.
     static constexpr int32_t kWindow = 290000;
     static constexpr int32_t kBuyButton = 290001;
     static constexpr int32_t kPayButton = 290002;
-    static constexpr int32_t kAssociationPayButton = 290004;
     static constexpr int32_t kFirstCell = 290100;
     static constexpr int32_t kPageStride = 100;
     static constexpr int32_t kFirstTag = 291100;
@@ -99,19 +89,9 @@ public:
     // catalogue anew; a page out of order or beyond the seventh is logged and dropped. The last
     // page opens the window.
     void OnItemPage(int32_t category, int32_t categoryCount, const MallItemRecord* goods, int32_t count);
-    // The same for the association mall.
-    void OnAssociationPage(int32_t category, int32_t categoryCount, const MallItemRecord* goods,
-                           int32_t count) {
-        lastAssociationPage = Page{category, categoryCount, {goods, goods + count}};
-    }
     // A purchase granted: the good goes into the bags and its prices are charged. An answer naming
     // no good of the catalogue changes nothing.
     void OnBought(int32_t page, int32_t index, int32_t count);
-    // A purchase of the association mall granted.
-    void OnAssociationBought(int32_t index) { lastAssociationBought = Purchase{-1, index, 0}; }
-    void SetAssociationDiscounts(const AssociationDiscount* records, int32_t count) {
-        discounts.assign(records, records + count);
-    }
 
     // The selected good bought: it asks the server once the money and the bags' room suffice.
     bool Buy();
@@ -143,17 +123,79 @@ public:
     // The local time as fourteen digits, year to second.
     static std::string TimeStamp();
 
-    Page lastAssociationPage;
-    Purchase lastAssociationBought;
-    std::vector<AssociationDiscount> discounts;
+    // The association mall: the guild window's mall page, whose goods come in one list and whose
+    // cells are made at run time, four to a row.
+    static constexpr int32_t kFirstMarketCell = 300100;
+    static constexpr int32_t kMarketColumns = 4;
+    // What the server says of one association discount key; kept, read by nothing yet.
+    struct DiscountValues {
+        uint8_t key = 0;
+        int32_t first = 0;
+        int32_t second = 0;
+    };
+    // The elements of one market cell, all children of its row.
+    struct MarketCell {
+        UI::ElementRef<UI::GUICheckBox> box;
+        UI::ElementRef<UI::GUIText> tags;
+        UI::ElementRef<UI::GUIText> price;
+        UI::ElementRef<UI::GUIText> tagPicture;
+        UI::ElementRef<UI::GUIText> pricePicture;
+    };
+
+    // Finds the guild window's mall page and readies it; false when the page is missing, which
+    // leaves the item mall as it is.
+    bool InitAssociationPage();
+    // Asks the server for the guild goods the first time only.
+    void RequestAssociationItems();
+    // A page of the guild goods, with the item mall's checks: pages count in order from category
+    // 0, which starts the list anew. The last page builds the cells.
+    void OnAssociationPage(int32_t category, int32_t categoryCount, const MallItemRecord* goods,
+                           int32_t count);
+    // Makes the page's cells anew for the current goods, then fills them.
+    void BuildMarket();
+    // Shows each good in its cell: count, icon, tags and price line.
+    void FillAssociationList();
+    // Ticks the good's cell alone and remembers it as the selection.
+    void SelectAssociationCell(int32_t index);
+    // Whether the player can pay every price of the good; a shortfall posts its notice.
+    bool CheckAssociationMoney(int32_t index) const;
+    // The selected guild good bought: it asks the server once the money and the bags' room suffice.
+    bool BuyAssociationGood();
+    // A purchase granted: the good goes into the bags and its prices are charged. An answer naming
+    // no current good changes nothing.
+    void OnAssociationBought(int32_t index);
+    void SetAssociationDiscounts(const AssociationDiscount* records, int32_t count);
+    // The page's answers to the player: tooltips, ticks, the buy and pay buttons. False for
+    // anything else, which the item mall answers.
+    bool OnAssociationEvent(UI::GUIEvent* event);
+
+    const std::vector<Good>& GetAssociationGoods() const { return associationGoods_; }
+    int32_t GetAssociationSelected() const { return associationSelected_; }
+    bool IsAssociationRequested() const { return associationRequested_; }
+    const std::map<uint8_t, DiscountValues>& GetAssociationDiscounts() const { return associationDiscounts_; }
+    const std::vector<MarketCell>& GetMarketCells() const { return marketCells_; }
 
 private:
     friend class GameWindowOf<CMall>;
     CMall() = default;
 
     void Charge(int32_t page, int32_t index);
+    // What both malls share of a purchase: the money test, the goods into the bags, the charge.
+    static Good MakeGood(const MallItemRecord& record);
+    static bool CanPay(const Good& good);
+    // Whether the bags take the good's count; a shortfall posts its notice.
+    static bool HasRoomFor(const Good& good);
+    static void Deliver(const Good& good, int32_t count);
+    static void ChargeGood(const Good& good);
+
+    const Good* FindAssociationGood(int32_t index) const;
+    void ChargeAssociation(int32_t index);
+    void ShowAssociationBalance();
+    // A row of four cells in the list, with ids from `firstId` on.
+    void AddMarketRow(UI::GUIListItem* row, int32_t firstId);
 
     // The item mall's window.
+    bool InitItemMall();
     static size_t CellSlot(int32_t page, int32_t index) {
         return static_cast<size_t>(page * kPageCells + index);
     }
@@ -182,4 +224,20 @@ private:
     bool requested_ = false;
     std::wstring balanceText_;
     std::string localAddress_;
+
+    std::vector<Good> associationGoods_;
+    int32_t associationPages_ = 0;
+    int32_t associationSelected_ = -1;
+    bool associationRequested_ = false;
+    std::map<uint8_t, DiscountValues> associationDiscounts_;
+    std::vector<MarketCell> marketCells_;
+    UI::ElementRef<UI::IGUIElement> guildWindow_;
+    UI::ElementRef<UI::GUITabBar> guildTabs_;
+    UI::ElementRef<UI::IGUIElement> associationPage_;
+    UI::ElementRef<UI::IGUIElement> associationBuy_;
+    UI::ElementRef<UI::IGUIElement> associationPay_;
+    UI::ElementRef<UI::GUIListBox> associationList_;
+    UI::ElementRef<UI::GUIText> associationBalance_;
+    UI::ElementRef<UI::IGUIElement> associationBalanceFrame_;
+    UI::ElementRef<UI::IGUIElement> associationThumb_;
 };

@@ -22,13 +22,14 @@ bool CMall::OnCellChecked(UI::GUICheckBox* cell, const CellPlace& at) {
 }
 
 bool CMall::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
+    if (!event || event->type != UI::GUIEventGUI || !event->caller) return false;
+    if (OnAssociationEvent(event)) return true;
+    if (IsInert()) return false;
     UI::IGUIElement* caller = event->caller;
     // Notices of other windows' elements reach here too: only the mall's own are answered.
     const CellPlace at = CellOf(caller->GetID());
     UI::GUICheckBox* cell =
         at.page >= 0 && Cell(at.page, at.index) == caller ? Cell(at.page, at.index) : nullptr;
-    const int32_t id = caller->GetID();
     switch (event->guiKind) {
         case UI::Hovered:
             return cell && OnCellHovered(cell, at);
@@ -41,7 +42,7 @@ bool CMall::OnEvent(UI::GUIEvent* event) {
                 Buy();
                 return true;
             }
-            if (caller == payButton_.Get() || id == kAssociationPayButton) {
+            if (caller == payButton_.Get()) {
                 OpenPaymentPage();
                 return true;
             }

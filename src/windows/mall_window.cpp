@@ -40,6 +40,13 @@ CMall::CellPlace CMall::CellOf(int32_t id) {
 }
 
 bool CMall::Init() {
+    const bool itemMall = InitItemMall();
+    // The guild window's page is a part of its own: missing, it leaves the item mall whole.
+    InitAssociationPage();
+    return itemMall;
+}
+
+bool CMall::InitItemMall() {
     if (!LoadLayout("MallUIConfig.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();
     Require(buyButton_, kBuyButton);

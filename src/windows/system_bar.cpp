@@ -147,6 +147,8 @@ bool SystemBar::OnClicked(int32_t id) {
         return false;
     if (id == kPersonalInfoButton)
         if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+    if (id == kConsortiaButton)
+        if (CMall* mall = CMall::Find()) mall->RequestAssociationItems();
     if (GameWindowBase* window = ButtonWindow(id)) window->Toggle();
     return true;
 }

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "core/application.h"
 #include "core/manage_base.h"
 #include "core/module_switch.h"
 #include "login/login_module.h"
 #include "login/login_module_manager.h"
+#include "msg/fake_net_client.h"
+#include "msg/message_pump.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
+#include "windows/mall.h"
 #include "windows/quest_info_ui.h"
 #include "windows/system_setup_ui.h"
 
@@ -144,6 +148,21 @@ TEST_F(HotKeyDispatchTest, AWindowsKeyOpensAndClosesItAndAWindowNotMadeStaysUnma
     UI::GUIEvent q = Key(81);
     keys->OnEvent(&q);
     EXPECT_FALSE(QuestInfoUI::HasInstance()) << "a hot key makes no window";
+}
+
+TEST_F(HotKeyDispatchTest, TheGuildKeyAsksForTheGuildGoodsOnce) {
+    dir.Write("root/UI/XML/HotKey.xml", "<HotKey><Consortia Key='71'/></HotKey>");
+    ASSERT_TRUE(keys->Init());
+    FakeNetClient net;
+    g_pNetClient = &net;
+    CMall::GetInstance();
+    g_nCurModuleID = MODULE_MAIN;
+    UI::GUIEvent g = Key(71);
+    keys->OnEvent(&g);
+    keys->OnEvent(&g);
+    EXPECT_EQ(net.sent, (std::vector<std::vector<unsigned char>>{{8, 0, 0xA2, 0x27, 0, 0, 0, 0}}));
+    CMall::DestroyInstance();
+    g_pNetClient = nullptr;
 }
 
 }  // namespace

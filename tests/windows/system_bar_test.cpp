@@ -12,6 +12,8 @@
 #include "core/main_module.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
+#include "msg/fake_net_client.h"
+#include "msg/message_pump.h"
 #include "platform/audio/sound_object.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
@@ -179,6 +181,15 @@ TEST_F(SystemBarTest, EachButtonOpensAndClosesItsWindowWithTheSounds) {
     Click(SystemBar::kHelpButton);
     for (const Opened& c : kOpened) EXPECT_FALSE(c.find()->IsShown()) << c.window;
     EXPECT_EQ(Sounds(), std::make_pair(false, false));
+}
+
+TEST_F(SystemBarTest, TheGuildButtonAsksForTheGuildGoodsOnce) {
+    FakeNetClient net;
+    g_pNetClient = &net;
+    Click(SystemBar::kConsortiaButton);
+    Click(SystemBar::kConsortiaButton);
+    EXPECT_EQ(net.sent, (std::vector<std::vector<unsigned char>>{{8, 0, 0xA2, 0x27, 0, 0, 0, 0}}));
+    g_pNetClient = nullptr;
 }
 
 TEST_F(SystemBarTest, AWindowWithoutItsElementIsLeftAlone) {

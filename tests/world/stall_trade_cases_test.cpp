@@ -471,19 +471,29 @@ TEST_F(StallTradeCasesTest, TheMallTakesOnlyPagesAndPurchasesWithinItsBounds) {
         std::memcpy(&bytes[12], &count, 4);
         return bytes;
     };
+    // Five free town scrolls in the guild mall: a granted purchase shows in the bags.
+    Bytes guild = page(0, 1, 5, 5);
+    guild[2] = 10146 & 0xFF;
+    guild[3] = 10146 >> 8;
+    for (size_t i = 0; i < 5; ++i) {
+        std::memcpy(&guild[8 + 56 * i], &kTownScroll, 4);
+        guild[8 + 56 * i + 27] = 1;
+    }
+    Receive(guild);
+    ASSERT_EQ(mall->GetAssociationGoods().size(), 5u);
     g_nCurModuleID = MODULE_LOGIN;
     Receive(sell(10147, 1, 2, 3));
     Receive(sell(10148, 0, 4, 1));
-    EXPECT_EQ(mall->lastAssociationBought.index, -1) << "outside the main module nothing is bought";
+    EXPECT_EQ(main->CountItemById(kTownScroll), 0) << "outside the main module nothing is bought";
     EXPECT_EQ(ItemBagsUI::Find()->GetRefreshCount(), 0);
     g_nCurModuleID = MODULE_MAIN;
     for (const Bytes& hostile : {sell(10147, -1, 2, 3), sell(10147, 7, 2, 3), sell(10147, 1, -2, 3),
                                  sell(10147, 1, 16, 3), sell(10147, 1, 2, 0), sell(10148, 0, -4, 1)})
         Receive(hostile);
-    EXPECT_EQ(mall->lastAssociationBought.index, -1);
+    EXPECT_EQ(main->CountItemById(kTownScroll), 0);
     EXPECT_EQ(ItemBagsUI::Find()->GetRefreshCount(), 0);
     Receive({sell(10147, 1, 2, 3), sell(10148, 0, 4, 1)});
-    EXPECT_EQ(mall->lastAssociationBought.index, 4);
+    EXPECT_EQ(main->CountItemById(kTownScroll), 1);
     EXPECT_EQ(ItemBagsUI::Find()->GetRefreshCount(), 2);
 
     auto discounts = [](uint8_t count, size_t records) {
@@ -496,8 +506,9 @@ TEST_F(StallTradeCasesTest, TheMallTakesOnlyPagesAndPurchasesWithinItsBounds) {
         return bytes;
     };
     Receive(discounts(2, 2));
-    ASSERT_EQ(mall->discounts.size(), 2u);
-    EXPECT_EQ(mall->discounts[1].key, 11);
-    Receive(discounts(3, 2));
-    EXPECT_EQ(mall->discounts.size(), 2u) << "a count past the message drops it";
+    ASSERT_EQ(mall->GetAssociationDiscounts().size(), 2u);
+    EXPECT_EQ(mall->GetAssociationDiscounts().count(11), 1u);
+    Receive(discounts(3, 3));
+    Receive(discounts(4, 3));
+    EXPECT_EQ(mall->GetAssociationDiscounts().size(), 3u) << "a count past the message drops it";
 }

@@ -540,6 +540,8 @@ TOOLTIP_DESCRIPTIONS = [
     ("InjureImbibe", "伤害吸收"),
     ("FuryAddAk", "怒气攻击"),
     ("FuryAddRec", "怒气恢复"),
+    # the guild mall's price line
+    ("Prestige", "声望"),
     # the sample items' descriptions and their groups'
     ("Sword01", "新兵常用的铁剑，轻便耐用。"),
     ("Sword02", "精钢打造的长剑，锋利无比。"),

@@ -199,6 +199,22 @@ CELLS = {
     "trade_lock": (0, 720, 20, 20, 1),
     # The prize dial's lit frame, laid over a prize slot while the highlight passes or won it.
     "dial_highlight": (704, 896, 38, 38, 1),
+    # The guild mall's cells, right of the skill rows' button strip at x 0, y 540: a good's slot
+    # (unchecked, then checked: a market cell is never disabled), the strip under its tags and the
+    # one under its price, and the frame around a cell, 7-pixel corners about one-pixel edges and
+    # body.
+    "market_cell": (48, 576, 42, 42, 2),
+    "market_tag_strip": (96, 576, 80, 21, 1),
+    "market_price_strip": (96, 600, 88, 21, 1),
+    "market_frame_top_left": (192, 576, 7, 7, 1),
+    "market_frame_top": (199, 576, 1, 7, 1),
+    "market_frame_top_right": (200, 576, 7, 7, 1),
+    "market_frame_left": (192, 583, 7, 1, 1),
+    "market_frame_body": (199, 583, 1, 1, 1),
+    "market_frame_right": (200, 583, 7, 1, 1),
+    "market_frame_bottom_left": (192, 584, 7, 7, 1),
+    "market_frame_bottom": (199, 584, 1, 7, 1),
+    "market_frame_bottom_right": (200, 584, 7, 7, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -853,6 +869,28 @@ def draw_dial(image):
         image.frame(x + inset, y + inset, w - 2 * inset, h - 2 * inset, colour, colour)
 
 
+def draw_market(image):
+    for k, (x, y, w, h) in enumerate(states("market_cell")):
+        image.fill(x, y, w, h, (16, 18, 26))
+        edge = GOLD if k == 0 else (255, 220, 120)
+        image.frame(x, y, w, h, edge, edge)
+        if k == 1:
+            image.frame(x + 1, y + 1, w - 2, h - 2, edge, edge)
+    x, y, w, h = states("market_tag_strip")[0]
+    image.fill(x, y, w, h, (0, 0, 0, 0))
+    image.fill(x, y + h - 2, w, 1, GOLD)
+    x, y, w, h = states("market_price_strip")[0]
+    image.fill(x, y, w, h, (12, 14, 20, 200))
+    image.frame(x, y, w, h, BORDER_DARK, (70, 76, 92))
+    # A cell's frame: a slate body inside a thin gold line one pixel in from the outer edge.
+    x0, y0 = CELLS["market_frame_top_left"][:2]
+    image.fill(x0, y0, 15, 15, (30, 34, 48, 235))
+    for i in range(1, 14):
+        for edge in (1, 13):
+            image.put(x0 + i, y0 + edge, GOLD)
+            image.put(x0 + edge, y0 + i, GOLD)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
@@ -884,6 +922,7 @@ def main():
     draw_consortia(image)
     draw_trade(image)
     draw_dial(image)
+    draw_market(image)
     folder = os.path.join(content, "Localization", "zh_cn", "UI", "Texture")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "main.rvo"), "wb") as out:
