@@ -143,8 +143,8 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
         (bytes.size() != 24 || bytes[16] != 0 || bytes[17] != 0 || bytes[18] != 0 || bytes[19] != 0))
         __builtin_trap();
     if (auto query = peer::ReadTeamInfoQuery(request, &fault)) {
-        if (bytes.size() != 72 || bytes[4] != 1 || query->empty() || query->size() > 63 || bytes[69] != 0 ||
-            bytes[70] != 0 || bytes[71] != 0)
+        if (bytes.size() != 72 || bytes[4] != query->asker || (query->asker != 1 && query->asker != 2) ||
+            query->name.empty() || query->name.size() > 63 || bytes[69] != 0 || bytes[70] != 0 || bytes[71] != 0)
             __builtin_trap();
     }
     if (auto trade = peer::ReadTradeRequest(request, &fault)) {
