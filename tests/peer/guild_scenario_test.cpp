@@ -73,12 +73,12 @@ TEST_F(GuildScenarioTest, TheSceneEntryListsTheGuildAndItsRequestsAreAnsweredWit
     Connection game;
     const uint32_t player = Enter(game);
     game.Send(TeamQuery(2, "Trader"));
-    game.Send(Duty("Sleeper", 2));    // promotion of the lowest duty
-    game.Send(Duty("Trader", 3));     // demotion
+    game.Send(Duty("Sleeper", 2));  // promotion of the lowest duty
+    game.Send(Duty("Trader", 3));   // demotion
     game.Send(Removal(player, "Bob"));
     game.Send(Proclamation(player, "Meet at dusk"));
     game.Send(Invitation(player, "Stranger"));
-    game.Send(Duty("Ann", 6));        // the chair handed over
+    game.Send(Duty("Ann", 6));  // the chair handed over
     const std::vector<Bytes> answers = GuildMessages(game);
     ASSERT_EQ(answers.size(), 9u) << Log();
 
@@ -95,7 +95,10 @@ TEST_F(GuildScenarioTest, TheSceneEntryListsTheGuildAndItsRequestsAreAnsweredWit
         uint8_t duty;
         uint32_t minutes;
     };
-    const Row rows[] = {{kHero, 1, 6, 0}, {"Ann", 1, 5, 0}, {"Trader", 1, 4, 0}, {"Sleeper", -1, 1, 1440},
+    const Row rows[] = {{kHero, 1, 6, 0},
+                        {"Ann", 1, 5, 0},
+                        {"Trader", 1, 4, 0},
+                        {"Sleeper", -1, 1, 1440},
                         {"Bob", -1, 2, 59}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);

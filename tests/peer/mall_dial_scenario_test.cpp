@@ -89,7 +89,8 @@ TEST_F(MallDialScenarioTest, TheMallsSendTheirGoodsOnceAndGrantWhatTheyOffer) {
                             "not offered",          "not offered",  "0 at 4"};
     const std::vector<std::string> found = mall.Faults();
     ASSERT_EQ(found.size(), std::size(faults)) << Log();
-    for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i].find(faults[i]), std::string::npos) << found[i];
+    for (size_t i = 0; i < found.size(); ++i)
+        EXPECT_NE(found[i].find(faults[i]), std::string::npos) << found[i];
 }
 
 TEST_F(MallDialScenarioTest, TheHostileMallSendsBrokenPagesAndGrantsAPlaceWithoutAGoodFirst) {
@@ -133,12 +134,13 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
         const uint8_t slot = peer::DialScenario::kDialSlot;
         const Bytes ring =
             peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem, peer::DialScenario::Prizes());
-        const std::vector<Bytes> expected = {ring,
-                                             peer::GoldBoxReturn(3, static_cast<int32_t>(c.winningSlot), slot),
-                                             peer::GoldBoxReturn(9, 0, slot),
-                                             peer::GoldBoxReturn(7, 0, slot),
-                                             ring,
-                                             peer::GoldBoxReturn(5, 0, slot)};
+        const std::vector<Bytes> expected = {
+            ring,
+            peer::GoldBoxReturn(3, static_cast<int32_t>(c.winningSlot), slot),
+            peer::GoldBoxReturn(9, 0, slot),
+            peer::GoldBoxReturn(7, 0, slot),
+            ring,
+            peer::GoldBoxReturn(5, 0, slot)};
         EXPECT_EQ(answers, expected) << Log();
         ASSERT_EQ(ring.size(), 696u);
         EXPECT_EQ(Get32(ring, 16 + 40 * 16), 4430u);
@@ -149,8 +151,8 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
         EXPECT_EQ(dial.Claims(), 1);
         EXPECT_EQ(dial.Adds(), 1);
         EXPECT_EQ(dial.Cancels(), 1);
-        const char* faults[] = {"without an open dial", "without a spin", "while the dial spins", "after a spin",
-                                "stray byte at 13"};
+        const char* faults[] = {"without an open dial", "without a spin", "while the dial spins",
+                                "after a spin", "stray byte at 13"};
         const std::vector<std::string> found = dial.Faults();
         ASSERT_EQ(found.size(), std::size(faults)) << Log();
         for (size_t i = 0; i < found.size(); ++i)

@@ -58,7 +58,8 @@ Bytes Filled(Bytes bytes, size_t offset, size_t width) {
 TEST(StatusRequestsTest, WellLaidRequestsAreReadWithTheirValues) {
     std::string fault;
     for (uint8_t asker : {1, 2}) {
-        const auto query = peer::ReadTeamInfoQuery(peer::ByteReader(With(TeamQuery("Trader"), 4, asker)), &fault);
+        const auto query =
+            peer::ReadTeamInfoQuery(peer::ByteReader(With(TeamQuery("Trader"), 4, asker)), &fault);
         ASSERT_TRUE(query) << fault;
         EXPECT_EQ(query->asker, asker);
         EXPECT_EQ(query->name, "Trader");

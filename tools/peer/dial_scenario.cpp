@@ -66,7 +66,8 @@ void DialScenario::OnGoldBox(Link& link, const ByteReader& request) {
         if (dial.spinning) return Fault(op + " while the dial spins");
         dial = Dial{true, false, false, false};
         ++openings_;
-        Log("dial: box " + std::to_string(box->boxItemId) + " in slot " + std::to_string(box->boxSlot) + " opened");
+        Log("dial: box " + std::to_string(box->boxItemId) + " in slot " + std::to_string(box->boxSlot) +
+            " opened");
         return link.Send(GoldBoxInDial(kDialSlot, kAddItem, Prizes()));
     }
     if (!dial.open) return Fault(op + " without an open dial");

@@ -59,8 +59,8 @@ private:
     struct Dial {
         bool open = false;
         bool spinning = false;
-        bool spun = false;          // a spin was asked for since the ring arrived
-        bool claimResent = false;   // the spin's first claim was asked for again
+        bool spun = false;         // a spin was asked for since the ring arrived
+        bool claimResent = false;  // the spin's first claim was asked for again
     };
 
     void OnGoldBox(Link& link, const ByteReader& request);

@@ -125,11 +125,12 @@ void GuildScenario::OnDuty(Link& link, const ByteReader& request) {
     const int was = member->duty;
     const bool handOver = duty == kChairman && own == kChairman;
     const bool promotion = duty == was + 1 && Manages(static_cast<uint8_t>(own)) && was <= own - 2;
-    const bool demotion = duty == was - 1 && Manages(static_cast<uint8_t>(own)) && was < own && was != kLowestDuty;
+    const bool demotion =
+        duty == was - 1 && Manages(static_cast<uint8_t>(own)) && was < own && was != kLowestDuty;
     if (!handOver && !promotion && !demotion)
-        return Fault("MSG_CONSORTIA_DUTY", "duty " + std::to_string(duty) + " for '" + member->name + "' of duty " +
-                                               std::to_string(was) + " exceeds the rights of duty " +
-                                               std::to_string(own));
+        return Fault("MSG_CONSORTIA_DUTY", "duty " + std::to_string(duty) + " for '" + member->name +
+                                               "' of duty " + std::to_string(was) +
+                                               " exceeds the rights of duty " + std::to_string(own));
     ++dutyChanges_;
     member->duty = static_cast<uint8_t>(duty);
     Log("guild: '" + member->name + "' now of duty " + std::to_string(duty));
@@ -146,12 +147,14 @@ void GuildScenario::OnMemberDel(Link& link, const ByteReader& request) {
     if (!removal) return Fault("MSG_CONSORTIA_MEMBER_DEL", fault);
     Guild* guild = GuildOf(link);
     if (!guild || removal->playerId != static_cast<int32_t>(guild->player))
-        return Fault("MSG_CONSORTIA_MEMBER_DEL", "asked by " + std::to_string(removal->playerId) + ", not the player");
+        return Fault("MSG_CONSORTIA_MEMBER_DEL",
+                     "asked by " + std::to_string(removal->playerId) + ", not the player");
     GuildMember* member = removal->memberName == guild->name ? nullptr : Member(*guild, removal->memberName);
     if (!member) return Fault("MSG_CONSORTIA_MEMBER_DEL", "'" + removal->memberName + "' is no other member");
     const uint8_t own = OwnDuty(*guild);
     if (own < kRemovingDuty || member->duty >= own)
-        return Fault("MSG_CONSORTIA_MEMBER_DEL", "'" + member->name + "' of duty " + std::to_string(member->duty) +
+        return Fault("MSG_CONSORTIA_MEMBER_DEL", "'" + member->name + "' of duty " +
+                                                     std::to_string(member->duty) +
                                                      " is beyond the rights of duty " + std::to_string(own));
     ++removals_;
     const std::string name = member->name;
@@ -166,11 +169,13 @@ void GuildScenario::OnText(Link& link, const ByteReader& request) {
     if (!proclamation) return Fault("MSG_CONSORTIA_TEXT", fault);
     Guild* guild = GuildOf(link);
     if (!guild || proclamation->playerId != static_cast<int32_t>(guild->player))
-        return Fault("MSG_CONSORTIA_TEXT", "asked by " + std::to_string(proclamation->playerId) + ", not the player");
+        return Fault("MSG_CONSORTIA_TEXT",
+                     "asked by " + std::to_string(proclamation->playerId) + ", not the player");
     if (!Manages(OwnDuty(*guild)))
         return Fault("MSG_CONSORTIA_TEXT", "a proclamation by duty " + std::to_string(OwnDuty(*guild)));
     if (proclamation->text.size() > 127)
-        return Fault("MSG_CONSORTIA_TEXT", "a proclamation of " + std::to_string(proclamation->text.size()) + " bytes");
+        return Fault("MSG_CONSORTIA_TEXT",
+                     "a proclamation of " + std::to_string(proclamation->text.size()) + " bytes");
     ++proclamations_;
     Log("guild: proclamation '" + proclamation->text + "'");
     link.Send(ConsortiaText(proclamation->text));
@@ -182,7 +187,8 @@ void GuildScenario::OnInvite(Link& link, const ByteReader& request) {
     if (!invitation) return Fault("MSG_CONSORTIA_INVITE", fault);
     Guild* guild = GuildOf(link);
     if (!guild || invitation->playerId != static_cast<int32_t>(guild->player))
-        return Fault("MSG_CONSORTIA_INVITE", "asked by " + std::to_string(invitation->playerId) + ", not the player");
+        return Fault("MSG_CONSORTIA_INVITE",
+                     "asked by " + std::to_string(invitation->playerId) + ", not the player");
     if (invitation->inviteeName.empty() || Member(*guild, invitation->inviteeName))
         return Fault("MSG_CONSORTIA_INVITE", "'" + invitation->inviteeName + "' is nobody outside the guild");
     // The base information names no guild, so the player's record holds no name to send.

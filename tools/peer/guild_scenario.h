@@ -41,8 +41,8 @@ public:
     static constexpr uint8_t kChairman = 6;
     static constexpr uint8_t kAssistant = 5;
     static constexpr const char* kAssistantName = "Ann";
-    static constexpr const char* kSleeperName = "Sleeper";   // offline for a day
-    static constexpr const char* kLatecomerName = "Bob";     // offline for 59 minutes
+    static constexpr const char* kSleeperName = "Sleeper";  // offline for a day
+    static constexpr const char* kLatecomerName = "Bob";    // offline for 59 minutes
     // The guild as the scene entry lists it, the player's own row first.
     static std::vector<GuildMember> Members(const PlayerState& player);
     // What the scene entry sends: the base information, then the member list.

@@ -80,7 +80,8 @@ void MallScenario::OnGuildCatalogue(Link& link, const ByteReader& request) {
         return Fault("MSG_ASSOCIATION_ITEMDATA", fault);
     Shopper* shopper = ShopperOf(link, "MSG_ASSOCIATION_ITEMDATA");
     if (!shopper) return;
-    if (shopper->guildGoodsSent) return Fault("MSG_ASSOCIATION_ITEMDATA", "the guild goods were sent already");
+    if (shopper->guildGoodsSent)
+        return Fault("MSG_ASSOCIATION_ITEMDATA", "the guild goods were sent already");
     shopper->guildGoodsSent = true;
     ++guildCatalogues_;
     link.Send(AssociationGoods());

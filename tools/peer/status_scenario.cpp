@@ -143,7 +143,8 @@ void StatusScenario::OnTeamInfo(Link& link, const ByteReader& request) {
     const auto query = ReadTeamInfoQuery(request, &fault);
     Play* play = PlayOf(link);
     if (!query) return void(Fault("MSG_TEAMINFO", fault));
-    if (!play || !IsOther(query->name)) return void(Fault("MSG_TEAMINFO", "asks after '" + query->name + "'"));
+    if (!play || !IsOther(query->name))
+        return void(Fault("MSG_TEAMINFO", "asks after '" + query->name + "'"));
     ++teamQueries_;
     const uint8_t* answer = kTeamAnswers[play->teamAnswers++ % 3];
     Log("status: team query about '" + query->name + "' answered " + std::to_string(answer[0]) + "," +

@@ -21,10 +21,10 @@ class PeerServer;
 // player's offer in his own (a town scroll in each slot the player fills, the same amounts, the
 // same take-backs) and the player's lock with his own, so that both sides stand locked; a change
 // of the offer opens both again, and the player's second lock, on both locked offers, completes
-// the trade; a cancel ends it. Each pick of a drop is answered once as the player's. Every request is read strictly and
-// checked against the player of its connection and the Trader: one that breaks its layout or
-// names anyone else is logged as a fault and left unanswered. Runs on the server's thread; the
-// counts and faults may be read from any.
+// the trade; a cancel ends it. Each pick of a drop is answered once as the player's. Every
+// request is read strictly and checked against the player of its connection and the Trader: one
+// that breaks its layout or names anyone else is logged as a fault and left unanswered. Runs on
+// the server's thread; the counts and faults may be read from any.
 class TradeScenario {
 public:
     explicit TradeScenario(bool on) : on_(on) {}
@@ -50,7 +50,7 @@ private:
         uint32_t player = 0;
         std::string name;
         bool trading = false;
-        bool locked = false;  // both offers, after the player's lock
+        bool locked = false;                           // both offers, after the player's lock
         std::set<std::pair<int32_t, int32_t>> picked;  // (monster, drop slot)
     };
 
