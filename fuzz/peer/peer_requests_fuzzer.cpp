@@ -13,6 +13,7 @@
 #include "peer/item_requests.h"
 #include "peer/login_messages.h"
 #include "peer/mall_dial_messages.h"
+#include "peer/message_ids.h"
 #include "peer/npc_shop_requests.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
