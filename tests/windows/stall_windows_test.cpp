@@ -17,6 +17,7 @@
 #include "ui/gui_check_box.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
 #include "ui/gui_message_box.h"
 #include "ui/interface_mgr.h"
 #include "windows/hand_ui.h"
@@ -406,8 +407,10 @@ TEST_F(StallWindowsTest, BuyingChecksTheSlotTheMoneyAndTheBags) {
                 for (int32_t s = 0; s < Bag::kSlots; ++s) BagItem(b, s, sword);
         }
         if (c.bags == Bags::FullWithStack) BagItem(1, 9, scroll, 18);
+        // The row clicked as the mouse clicks it: the row itself tells of the click.
         auto* list = dynamic_cast<UI::GUIListBox*>(Element(StallBuyUI::kList));
-        list->SetActive(c.row);
+        list->GetItem(c.row)->NotifyFresh(UI::ItemClicked);
+        ASSERT_EQ(list->GetActive(), c.row);
         EXPECT_TRUE(Notify(StallBuyUI::kBuyButton));
         if (c.notice) {
             EXPECT_TRUE(net.sent.empty());
