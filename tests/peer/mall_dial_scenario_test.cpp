@@ -30,7 +30,7 @@ Bytes Sell(uint16_t type, int32_t page, int32_t index, int32_t count, int32_t it
     Put32(m, 16, static_cast<uint32_t>(item));
     return m;
 }
-Bytes GoldBox(uint8_t operation, int32_t item = 4430, uint8_t slot = 7) {
+Bytes GoldBox(uint8_t operation, int32_t item = 4431, uint8_t slot = 7) {
     Bytes m = Record(10098, 16);
     m[4] = operation;
     Put32(m, 8, static_cast<uint32_t>(item));

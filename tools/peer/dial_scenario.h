@@ -42,7 +42,7 @@ public:
     // The bag slot the dial's prize goes to (the first bag's twenty-first), the add item and the
     // slot the spin stops on.
     static constexpr uint8_t kDialSlot = 20;
-    static constexpr int32_t kAddItem = 4432;
+    static constexpr int32_t kAddItem = 4434;
     static constexpr int32_t kWinningSlot = 9;
     static constexpr int32_t kHostileSlot = 16;
     // The ring: prizes 0 to 15 and the return item.

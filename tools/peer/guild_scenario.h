@@ -24,8 +24,9 @@ class PeerServer;
 // the rights with the member's new duty (a hand-over of the chair also demotes the player to
 // assistant), a removal within the rights by the removal, a proclamation by the player's duty
 // with the text, an invitation of somebody outside the guild is counted. A request that breaks
-// its layout, names someone else or exceeds the rights is a fault left unanswered. Runs on the
-// server's thread; the counts and faults may be read from any.
+// its layout, names someone else or exceeds the rights is a fault left unanswered; with the
+// status play on, the guild invitations are read here, where the Trader is a member already. Runs
+// on the server's thread; the counts and faults may be read from any.
 class GuildScenario {
 public:
     using Handler = std::function<void(Link& link, const ByteReader& request)>;
