@@ -366,10 +366,13 @@ TEST_F(StallWindowsTest, TheOwnStallShowsItsPricesAndRemovesTheActiveRow) {
     // An empty active row sends nothing; a full one frees its item and asks the server.
     auto* list = dynamic_cast<UI::GUIListBox*>(Element(StallSellUI::kList));
     ASSERT_NE(list, nullptr);
-    list->SetActive(0);
+    // Rows clicked as the mouse clicks them: the row itself tells of the click.
+    list->GetItem(0)->NotifyFresh(UI::ItemClicked);
+    ASSERT_EQ(list->GetActive(), 0);
     Notify(StallSellUI::kRemoveButton);
     EXPECT_TRUE(net.sent.empty());
-    list->SetActive(3);
+    list->GetItem(3)->NotifyFresh(UI::ItemClicked);
+    ASSERT_EQ(list->GetActive(), 3);
     EXPECT_TRUE(Notify(StallSellUI::kRemoveButton));
     Bytes expected = Request(10054, 12);
     Put32(expected, 4, 3);
