@@ -271,8 +271,13 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     Put(query, 5, peer::kScenarioPlayerName);
     EXPECT_EQ(OfTypes(Records(), {kTeamInfo}), Lines({query}));
     EXPECT_EQ(Guild()->Faults(), std::vector<std::string>{});
+    EXPECT_EQ(StatusPlay()->Faults(), std::vector<std::string>{});
+    EXPECT_EQ(TradePlay()->Faults(), std::vector<std::string>{});
+    EXPECT_TRUE(boxes.boxes.empty());
 
-    // The item mall's step joins here: the bar's mall button, a discounted good bought.
+    // The item mall's step joins here: the peer keeps the item mall (its catalogue of three
+    // discounted categories, purchases of its goods granted, Mall() counting them and its
+    // faults), so the bar's mall button opens it and a discounted good is bought.
 }
 
 }  // namespace
