@@ -12,6 +12,8 @@
 #include "peer/game_messages.h"
 #include "peer/item_requests.h"
 #include "peer/login_messages.h"
+#include "peer/mall_dial_messages.h"
+#include "peer/message_ids.h"
 #include "peer/npc_shop_requests.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
@@ -143,8 +145,9 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
         (bytes.size() != 24 || bytes[16] != 0 || bytes[17] != 0 || bytes[18] != 0 || bytes[19] != 0))
         __builtin_trap();
     if (auto query = peer::ReadTeamInfoQuery(request, &fault)) {
-        if (bytes.size() != 72 || bytes[4] != 1 || query->empty() || query->size() > 63 || bytes[69] != 0 ||
-            bytes[70] != 0 || bytes[71] != 0)
+        if (bytes.size() != 72 || bytes[4] != query->asker || (query->asker != 1 && query->asker != 2) ||
+            query->name.empty() || query->name.size() > 63 || bytes[69] != 0 || bytes[70] != 0 ||
+            bytes[71] != 0)
             __builtin_trap();
     }
     if (auto trade = peer::ReadTradeRequest(request, &fault)) {
@@ -155,6 +158,22 @@ void ReadAll(const std::vector<uint8_t>& bytes) {
     }
     if (auto details = peer::ReadTargetInfoRequest(request, &fault)) {
         if (bytes.size() != 72 || details->targetName.empty() || details->targetName.size() > 63)
+            __builtin_trap();
+    }
+    if (auto sell = peer::ReadMallSell(request, &fault)) {
+        if (bytes.size() != 20 || sell->page < 0 || sell->page > 6 || sell->index < 0 || sell->index > 19 ||
+            sell->count < 1)
+            __builtin_trap();
+    }
+    if (auto sell = peer::ReadAssociationSell(request, &fault)) {
+        if (bytes.size() != 20 || sell->page != 0 || sell->index < 0 || sell->count < 1) __builtin_trap();
+    }
+    for (uint16_t type : {peer::kMsgMallItemData, peer::kMsgAssociationItemData})
+        if (peer::ReadCatalogueRequest(request, type, &fault) && (bytes.size() != 8 || request.I32(4) != 0))
+            __builtin_trap();
+    if (auto box = peer::ReadGoldBox(request, &fault)) {
+        const uint8_t op = box->operation;
+        if (bytes.size() != 16 || box->boxSlot >= 96 || (op != 0 && op != 1 && op != 2 && op != 6 && op != 7))
             __builtin_trap();
     }
     if (peer::ReadReviveRequest(request, &fault) && bytes.size() != 12) __builtin_trap();
@@ -183,9 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::string value(parts[1]);
-    for (const char* option : {"login-result", "version", "queue", "note", "servers", "hand-over", "roles",
-                               "manage-result", "record", "map", "scene-changes", "hang-up-after",
-                               "monster-leaves", "fight", "items", "skills", "status", "no-such-option"}) {
+    for (const char* option :
+         {"login-result",   "version",       "queue",         "note",   "servers",       "hand-over",
+          "roles",          "manage-result", "record",        "map",    "scene-changes", "hang-up-after",
+          "monster-leaves", "fight",         "items",         "skills", "status",        "guild",
+          "mall",           "dial",          "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();

@@ -83,8 +83,9 @@ bool CConsortiaUI::OnEvent(UI::GUIEvent* event) {
             SortMembers(IsShowOfflineChecked());
             return true;
         case UI::ItemClicked:
-            if (caller == memberList_.Get()) OnMemberRowClicked();
-            if (caller == buildingList_.Get()) ShowBuildingInfo();
+            // A list tells of a click with the clicked row as the caller.
+            if (caller == memberList_.Get() || caller->parent == memberList_.Get()) OnMemberRowClicked();
+            if (caller == buildingList_.Get() || caller->parent == buildingList_.Get()) ShowBuildingInfo();
             return true;
         case UI::WindowMoved:
             if (caller == GetFrame()) {

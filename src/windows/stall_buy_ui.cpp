@@ -62,6 +62,11 @@ bool StallBuyUI::Init() {
                [this, i](UI::GUIEvent& event) { return OnRowHovered(i, event.caller); });
             On(hovered, UI::Left, hideTooltip);
         }
+        // The row reports to this window, so its list hears of a click on it only from here.
+        On(row.row.Get(), UI::ItemClicked, [this, i](UI::GUIEvent&) {
+            if (UI::GUIListBox* rows = list_.Get()) rows->SetActive(i);
+            return true;
+        });
     }
     On(buy, UI::Clicked, [this](UI::GUIEvent&) {
         const UI::GUIListBox* rows = list_.Get();

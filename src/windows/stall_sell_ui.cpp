@@ -74,6 +74,12 @@ bool StallSellUI::Init() {
                 return true;
             });
         }
+        // The row reports to this window, so its list hears of a click on it only from here.
+        On(row.row.Get(), UI::ItemClicked, [this, i](UI::GUIEvent&) {
+            if (UI::GUIListBox* rows = list_.Get()) rows->SetActive(i);
+            PutItem(i);
+            return true;
+        });
     }
     for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped}) {
         On(removeButton_.Get(), kind, [this](UI::GUIEvent&) {
@@ -89,10 +95,6 @@ bool StallSellUI::Init() {
             return true;
         });
     }
-    On(list, UI::ItemClicked, [this](UI::GUIEvent&) {
-        PutItem(ActiveRow());
-        return false;
-    });
     for (UI::IGUIElement* any : {GetFrame(), name, static_cast<UI::IGUIElement*>(list), removeButton_.Get(),
                                  startButton_.Get(), endButton_.Get()}) {
         On(any, UI::Left, [](UI::GUIEvent&) {

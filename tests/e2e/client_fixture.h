@@ -100,6 +100,13 @@ protected:
     // the Trader answering the first locally and in a whisper, and answers the requests around
     // him. Returns once the Trader stands in view and the greeting has arrived.
     void ReachTheWorldWithChat();
+    // The trading play on map 1: the item scenario's role (its money and filled bags) enters
+    // among the objects scenario's Trader (player 300), monsters and NPC, as the chairman of the
+    // peer's guild; the peer trades as the Trader, sells from his stall, gives the corpses' loot,
+    // answers the status windows and the guild window, and keeps the item and guild malls.
+    // Returns once the bags are filled, the Trader stands in view and the guild's members have
+    // arrived.
+    void ReachTheWorldWithTrading();
 
     // Moves the clock on by one frame, hands the client every waiting message and runs one
     // frame tick; the peer has answered everything the client sent before the frame, and again
@@ -187,6 +194,10 @@ protected:
     }
     // The chat play's counts and faults; null before the start.
     const peer::ChatScenario* Chat() const { return sequence_ ? &sequence_->Chat() : nullptr; }
+    // The trade and loot, the guild and the malls: their counts and faults; null before the start.
+    const peer::TradeScenario* TradePlay() const { return sequence_ ? &sequence_->TradePlay() : nullptr; }
+    const peer::GuildScenario* Guild() const { return sequence_ ? &sequence_->Guild() : nullptr; }
+    const peer::MallScenario* Mall() const { return sequence_ ? &sequence_->Mall() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

@@ -35,6 +35,7 @@
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "windows/suspend_win.h"
 #include "world/bag.h"
+#include "world/consortia.h"
 #include "world/game_object.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -269,6 +270,25 @@ void ClientFixture::ReachTheWorldWithChat() {
     ASSERT_TRUE(WaitUntil("the Trader in view and the greeting", [] {
         return Object(peer::kScenarioPlayerId) != nullptr && MainPlayer != nullptr &&
                MainPlayer->dungeonTeam.leader == 1;
+    }));
+}
+
+void ClientFixture::ReachTheWorldWithTrading() {
+    peer::PeerSettings settings = AmongTheObjects();
+    settings.items = peer::ItemPlay::kForgeWorks;
+    // The sample swords suit professions 1 and 2.
+    settings.roles.at(0).profession = 1;
+    settings.statusPlay = true;
+    settings.tradePlay = true;
+    settings.guild = true;
+    settings.mall = peer::MallPlay::kOn;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled, the Trader in view and the guild's members", [] {
+        const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
+        return stones != nullptr && stones->base != nullptr &&
+               stones->base->id == peer::ItemScenario::kStone && Object(peer::kScenarioPlayerId) != nullptr &&
+               MainPlayer->consortia != nullptr &&
+               MainPlayer->consortia->GetMemberMap().size() == peer::GuildScenario::Members({}).size();
     }));
 }
 

@@ -66,7 +66,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
               "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
               "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
               "RECORD=requests.txt\nOBJECTS=wolf,wolf_king,npc_smith\nSCENE_CHANGES=0,1,0\nHANG_UP_AFTER=2\n"
-              "MONSTER_LEAVES=talk\nNPC_QUESTS=on\n");
+              "MONSTER_LEAVES=talk\nNPC_QUESTS=on\nGUILD=on\nMALL=hostile\nDIAL=on\n");
     peer::PeerSettings s;
     std::string error;
     ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error)) << error;
@@ -91,13 +91,17 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.hangUpAfter, 2);
     EXPECT_EQ(s.monsterLeave, peer::MonsterLeave::kOnTalk);
     EXPECT_TRUE(s.npcQuests);
+    EXPECT_TRUE(s.guild);
+    EXPECT_EQ(s.mall, peer::MallPlay::kHostile);
+    EXPECT_EQ(s.dial, peer::DialPlay::kOn);
 
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
         WithPorts({"--settings",   "peer.ini", "--login-result", "4",     "--roles",          "6",
                    "--hand-over",  "busy",     "--map",          "65535", "--monster-leaves", "never",
                    "--npc-quests", "off",      "--late-pings",   "on",    "--skills",         "on",
-                   "--status",     "on"}),
+                   "--status",     "on",       "--mall",         "on",    "--dial",           "hostile",
+                   "--guild",      "off"}),
         &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
@@ -111,6 +115,9 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_TRUE(s.latePings);
     EXPECT_TRUE(s.skills);
     EXPECT_TRUE(s.statusPlay);
+    EXPECT_EQ(s.mall, peer::MallPlay::kOn);
+    EXPECT_EQ(s.dial, peer::DialPlay::kHostile);
+    EXPECT_FALSE(s.guild);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -149,6 +156,9 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--skills", "1"},
         {"--status", "yes"},
         {"--chat", "1"},
+        {"--guild", "yes"},
+        {"--mall", "broken"},
+        {"--dial", ""},
     };
     for (const auto& scenario : bad) {
         peer::PeerSettings s;

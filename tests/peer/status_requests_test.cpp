@@ -57,7 +57,13 @@ Bytes Filled(Bytes bytes, size_t offset, size_t width) {
 
 TEST(StatusRequestsTest, WellLaidRequestsAreReadWithTheirValues) {
     std::string fault;
-    EXPECT_EQ(peer::ReadTeamInfoQuery(peer::ByteReader(TeamQuery("Trader")), &fault), "Trader") << fault;
+    for (uint8_t asker : {1, 2}) {
+        const auto query =
+            peer::ReadTeamInfoQuery(peer::ByteReader(With(TeamQuery("Trader"), 4, asker)), &fault);
+        ASSERT_TRUE(query) << fault;
+        EXPECT_EQ(query->asker, asker);
+        EXPECT_EQ(query->name, "Trader");
+    }
 
     const auto trade = peer::ReadTradeRequest(peer::ByteReader(Trade(4)), &fault);
     ASSERT_TRUE(trade) << fault;
@@ -106,7 +112,8 @@ TEST(StatusRequestsTest, EveryFaultIsNamed) {
     };
     const Case cases[] = {
         {"a team query a byte short", team, Resized(TeamQuery("Trader"), 71), "71 bytes"},
-        {"a team answer's asker", team, With(TeamQuery("Trader"), 4, 2), "asker at 4 is 2"},
+        {"nobody's team query", team, With(TeamQuery("Trader"), 4, 0), "asker at 4 is 0"},
+        {"a team answer's asker", team, With(TeamQuery("Trader"), 4, 3), "asker at 4 is 3"},
         {"a team query about nobody", team, TeamQuery(""), "name is empty"},
         {"an unterminated team name", team, Filled(TeamQuery(""), 5, 64), "not terminated"},
         {"a set byte 69", team, With(TeamQuery("Trader"), 69, 1), "bytes 69 to 71"},

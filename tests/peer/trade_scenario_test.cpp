@@ -86,14 +86,17 @@ TEST_F(TradeScenarioTest, TheTraderMirrorsTheOfferAndCompletesOnTheLock) {
     game.Send(Money(player, 50, 2));
     game.Send(Remove(player, 3));
     game.Send(TradeAsk(player, 2, 0));
+    game.Send(Money(player, 60, 2));  // a change opens both locks again
+    game.Send(TradeAsk(player, 2, 0));
+    game.Send(TradeAsk(player, 2, 0));
     game.Send(TradeAsk(player, 1, 1));
     game.Send(TradeAsk(player, 4, 0));
     game.Send(Pick(20001, 1));
     const std::vector<Bytes> answers = Answers(game);
-    ASSERT_EQ(answers.size(), 9u) << Log();
+    ASSERT_EQ(answers.size(), 11u) << Log();
 
-    const int32_t states[] = {1, -1, -1, -1, 2, 3, 1, 4};
-    for (size_t i : {0u, 4u, 5u, 6u, 7u}) {
+    const int32_t states[] = {1, -1, -1, -1, 2, -1, 2, 3, 1, 4};
+    for (size_t i : {0u, 4u, 6u, 7u, 8u, 9u}) {
         SCOPED_TRACE(i);
         const Bytes& m = answers[i];
         ASSERT_EQ(Type(m), 10087);
@@ -120,7 +123,8 @@ TEST_F(TradeScenarioTest, TheTraderMirrorsTheOfferAndCompletesOnTheLock) {
     const Bytes& removal = answers[3];
     ASSERT_EQ(Type(removal), 10091);
     EXPECT_EQ(Get32(removal, 8), 3u);
-    const Bytes& pick = answers[8];
+    EXPECT_EQ(Get32(answers[5], 8), 60u);
+    const Bytes& pick = answers[10];
     ASSERT_EQ(Type(pick), 10043);
     ASSERT_EQ(pick.size(), 16u);
     EXPECT_EQ(Get32(pick, 4), player);
@@ -131,7 +135,7 @@ TEST_F(TradeScenarioTest, TheTraderMirrorsTheOfferAndCompletesOnTheLock) {
     EXPECT_EQ(play.Opened(), 2);
     EXPECT_EQ(play.Completed(), 1);
     EXPECT_EQ(play.Cancelled(), 1);
-    EXPECT_EQ(play.Offers(), 3);
+    EXPECT_EQ(play.Offers(), 4);
     EXPECT_EQ(play.Picks(), 1);
     EXPECT_TRUE(play.Faults().empty()) << Log();
 }

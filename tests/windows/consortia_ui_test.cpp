@@ -98,9 +98,12 @@ protected:
         return window->OnEvent(&event);
     }
     bool Click(int32_t id) { return Notify(g_pGUIManager->GetElementById(id, true), UI::Clicked); }
+    // As a mouse click does it: the row tells its list, which makes it active and passes the
+    // notice on with the row as its caller.
     void ClickRow(int32_t row) {
-        MemberList()->SetActive(row);
-        Notify(MemberList(), UI::ItemClicked);
+        UI::GUIListItem* item = MemberList()->GetItem(row);
+        ASSERT_NE(item, nullptr);
+        item->NotifyFresh(UI::ItemClicked);
     }
     // A column of a member row: its six texts come last, after the row's own highlight.
     UI::IGUIElement* Column(int32_t row, size_t column) const {

@@ -17,6 +17,7 @@
 #include "ui/gui_check_box.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
 #include "ui/gui_message_box.h"
 #include "ui/interface_mgr.h"
 #include "windows/hand_ui.h"
@@ -365,10 +366,13 @@ TEST_F(StallWindowsTest, TheOwnStallShowsItsPricesAndRemovesTheActiveRow) {
     // An empty active row sends nothing; a full one frees its item and asks the server.
     auto* list = dynamic_cast<UI::GUIListBox*>(Element(StallSellUI::kList));
     ASSERT_NE(list, nullptr);
-    list->SetActive(0);
+    // Rows clicked as the mouse clicks them: the row itself tells of the click.
+    list->GetItem(0)->NotifyFresh(UI::ItemClicked);
+    ASSERT_EQ(list->GetActive(), 0);
     Notify(StallSellUI::kRemoveButton);
     EXPECT_TRUE(net.sent.empty());
-    list->SetActive(3);
+    list->GetItem(3)->NotifyFresh(UI::ItemClicked);
+    ASSERT_EQ(list->GetActive(), 3);
     EXPECT_TRUE(Notify(StallSellUI::kRemoveButton));
     Bytes expected = Request(10054, 12);
     Put32(expected, 4, 3);
@@ -406,8 +410,10 @@ TEST_F(StallWindowsTest, BuyingChecksTheSlotTheMoneyAndTheBags) {
                 for (int32_t s = 0; s < Bag::kSlots; ++s) BagItem(b, s, sword);
         }
         if (c.bags == Bags::FullWithStack) BagItem(1, 9, scroll, 18);
+        // The row clicked as the mouse clicks it: the row itself tells of the click.
         auto* list = dynamic_cast<UI::GUIListBox*>(Element(StallBuyUI::kList));
-        list->SetActive(c.row);
+        list->GetItem(c.row)->NotifyFresh(UI::ItemClicked);
+        ASSERT_EQ(list->GetActive(), c.row);
         EXPECT_TRUE(Notify(StallBuyUI::kBuyButton));
         if (c.notice) {
             EXPECT_TRUE(net.sent.empty());

@@ -64,6 +64,13 @@ void LoginSequence::Install(PeerServer& server) {
     status_.Install(server);
     trade_.Install(server);
     chat_.Install(server);
+    // The guild play takes the team queries; the target window's go on to the status play.
+    GuildScenario::Handler targetQueries;
+    if (status_.On())
+        targetQueries = [this](Link& link, const ByteReader& request) { status_.OnTeamInfo(link, request); };
+    guild_.Install(server, std::move(targetQueries));
+    mall_.Install(server);
+    dial_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
     fight_.OnKill([this](Link& link) {
         npcQuests_.OnKill(link);
@@ -384,6 +391,9 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     status_.Begin(link, p, settings_.objects.has_value());
     trade_.Begin(link, p);
     chat_.Begin(link, p);
+    guild_.Begin(link, p);
+    mall_.Begin(link, p);
+    dial_.Begin(link, p);
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {
@@ -425,6 +435,9 @@ void LoginSequence::OnClose(Port port, int connection) {
         status_.Forget(connection);
         trade_.Forget(connection);
         chat_.Forget(connection);
+        guild_.Forget(connection);
+        mall_.Forget(connection);
+        dial_.Forget(connection);
     }
 }
 

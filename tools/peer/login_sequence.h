@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "peer/chat_scenario.h"
+#include "peer/dial_scenario.h"
 #include "peer/fight_scenario.h"
+#include "peer/guild_scenario.h"
 #include "peer/item_scenario.h"
+#include "peer/mall_scenario.h"
 #include "peer/monster_departure.h"
 #include "peer/npc_quest_scenario.h"
 #include "peer/peer_server.h"
@@ -76,6 +79,10 @@ public:
     const TradeScenario& TradePlay() const { return trade_; }
     // The chat and social play around the Trader: its counts and faults.
     const ChatScenario& Chat() const { return chat_; }
+    // The player's guild, the malls and the prize dial: their counts and faults.
+    const GuildScenario& Guild() const { return guild_; }
+    const MallScenario& Mall() const { return mall_; }
+    const DialScenario& Dial() const { return dial_; }
 
 private:
     struct Session {
@@ -123,6 +130,9 @@ private:
     StorageFunScenario storageFun_{settings_.npcQuests};
     TradeScenario trade_{settings_.tradePlay};
     ChatScenario chat_;
+    GuildScenario guild_{settings_.guild};
+    MallScenario mall_{settings_.mall};
+    DialScenario dial_{settings_.dial};
 };
 
 }  // namespace peer

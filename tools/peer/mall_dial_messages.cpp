@@ -23,8 +23,8 @@ struct MallGood {
 };
 
 std::vector<uint8_t> MallPage(uint8_t category, uint8_t categories, const std::vector<MallGood>& goods,
-                              uint8_t countField) {
-    ByteWriter m(kMsgMallItemData, kMallGoods + goods.size() * kMallGoodSize);
+                              uint8_t countField, uint16_t type = kMsgMallItemData) {
+    ByteWriter m(type, kMallGoods + goods.size() * kMallGoodSize);
     m.U8(4, category).U8(5, categories).U8(6, countField);
     for (size_t i = 0; i < goods.size(); ++i) {
         const size_t at = kMallGoods + i * kMallGoodSize;
@@ -53,6 +53,62 @@ std::vector<std::vector<uint8_t>> HostileMallPages() {
 
 std::vector<uint8_t> MallSellAnswer(int32_t page, int32_t index, int32_t count) {
     return ByteWriter(kMsgMallSell, 20).I32(4, page).I32(8, index).I32(12, count).Take();
+}
+
+std::vector<uint8_t> AssociationGoods() {
+    return MallPage(0, 1,
+                    {{kPotion, 5, 12, 90, 1, 0},
+                     {kSword, 1, 80, 100, 0, 1},
+                     {kStone, 10, 40, 90, 0, 0},
+                     {kPotion, 1, 3, 100, 0, 0},
+                     {kStone, 1, 5, 100, 1, 1}},
+                    5, kMsgAssociationItemData);
+}
+
+std::vector<AssociationDiscountTriple> AssociationDiscountTriples() { return {{1, 90, 5}, {2, 80, 10}}; }
+
+std::vector<uint8_t> AssociationDiscounts(const std::vector<AssociationDiscountTriple>& triples) {
+    constexpr size_t kTriples = 8, kTripleSize = 12;
+    ByteWriter m(kMsgAssociationDiscount, kTriples + triples.size() * kTripleSize);
+    m.U8(4, static_cast<uint8_t>(triples.size()));
+    for (size_t i = 0; i < triples.size(); ++i) {
+        const size_t at = kTriples + i * kTripleSize;
+        m.U8(at, triples[i].key).I32(at + 4, triples[i].first).I32(at + 8, triples[i].second);
+    }
+    return m.Take();
+}
+
+std::vector<uint8_t> AssociationSellAnswer(int32_t index, int32_t count) {
+    return ByteWriter(kMsgAssociationSell, 20).I32(8, index).I32(12, count).Take();
+}
+
+std::vector<MallGoodOffered> GoodsOfPage(const std::vector<uint8_t>& page) {
+    const ByteReader reader(page);
+    std::vector<MallGoodOffered> goods;
+    for (size_t at = kMallGoods; at + kMallGoodSize <= page.size(); at += kMallGoodSize)
+        goods.push_back({reader.I32(at), reader.U8(at + 27)});
+    return goods;
+}
+
+bool ReadCatalogueRequest(const ByteReader& request, uint16_t type, std::string* fault) {
+    if (request.Type() != type || request.Size() != 8 || request.SizeField() != 8 || request.I32(4) != 0) {
+        *fault = "a catalogue request must be 8 bytes with size 8 and 0 at 4";
+        return false;
+    }
+    return true;
+}
+
+std::optional<MallSellRequest> ReadAssociationSell(const ByteReader& request, std::string* fault) {
+    if (request.Type() != kMsgAssociationSell || request.Size() != 20 || request.SizeField() != 20) {
+        *fault = "MSG_ASSOCIATION_SELL must be 20 bytes with size 20";
+        return std::nullopt;
+    }
+    MallSellRequest sell{request.I32(4), request.I32(8), request.I32(12), request.I32(16)};
+    if (sell.page != 0 || sell.index < 0 || sell.count < 1) {
+        *fault = "MSG_ASSOCIATION_SELL names no guild good";
+        return std::nullopt;
+    }
+    return sell;
 }
 
 std::optional<MallSellRequest> ReadMallSell(const ByteReader& request, std::string* fault) {

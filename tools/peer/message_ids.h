@@ -54,6 +54,9 @@ enum MessageType : uint16_t {
     kMsgGoldBox = 10098,
     kMsgMallItemData = 10145,
     kMsgMallSell = 10147,
+    kMsgAssociationItemData = 10146,
+    kMsgAssociationSell = 10148,
+    kMsgAssociationDiscount = 10149,
 };
 
 }  // namespace peer

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
             "            [--monster-leaves never|talk] [--fight MONSTER_HP|off] [--npc-quests on|off]\n"
             "            [--map-markers on|off] [--late-pings on|off]\n"
             "            [--items off|forge-works|forge-fails] [--skills on|off]\n"
-            "            [--status on|off] [--trade on|off] [--chat on|off]\n",
+            "            [--status on|off] [--trade on|off] [--chat on|off]\n"
+            "            [--guild on|off] [--mall on|off|hostile] [--dial on|off|hostile]\n",
             error.c_str());
         return 2;
     }

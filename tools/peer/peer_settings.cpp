@@ -65,10 +65,11 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 
 // The settings file's [SCENARIO] keys and the options they stand for.
 constexpr const char* kScenarioOptions[] = {
-    "login-result",  "version",        "queue",  "note",       "servers",     "hand-over",
-    "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
-    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
-    "items",         "skills",         "status", "chat"};
+    "login-result", "version",       "queue",         "note",           "servers",
+    "hand-over",    "roles",         "manage-result", "record",         "objects",
+    "map",          "scene-changes", "hang-up-after", "monster-leaves", "fight",
+    "npc-quests",   "map-markers",   "late-pings",    "items",          "skills",
+    "status",       "chat",          "guild",         "mall",           "dial"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -185,6 +186,22 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if ((ok = value == "on" || value == "off")) s->tradePlay = value == "on";
     } else if (name == "chat") {
         if ((ok = value == "on" || value == "off")) s->chat = value == "on";
+    } else if (name == "guild") {
+        if ((ok = value == "on" || value == "off")) s->guild = value == "on";
+    } else if (name == "mall") {
+        if (value == "off")
+            s->mall = MallPlay::kOff;
+        else if (value == "on")
+            s->mall = MallPlay::kOn;
+        else if ((ok = value == "hostile"))
+            s->mall = MallPlay::kHostile;
+    } else if (name == "dial") {
+        if (value == "off")
+            s->dial = DialPlay::kOff;
+        else if (value == "on")
+            s->dial = DialPlay::kOn;
+        else if ((ok = value == "hostile"))
+            s->dial = DialPlay::kHostile;
     } else {
         *error = "unknown option --" + name;
         return false;

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "peer/dial_scenario.h"
 #include "peer/fight_scenario.h"
 #include "peer/game_messages.h"
 #include "peer/item_scenario.h"
 #include "peer/login_messages.h"
+#include "peer/mall_scenario.h"
 #include "peer/monster_departure.h"
 #include "peer/object_messages.h"
 
@@ -67,6 +69,9 @@ struct PeerSettings {
     bool statusPlay = false;  // titles, the target's data and its menu answered
     bool tradePlay = false;   // the Trader trades with the player; corpses are looted
     bool chat = false;        // chat lines checked and answered, the social requests around the Trader
+    bool guild = false;       // the player chairs a guild; the guild window's requests answered
+    MallPlay mall = MallPlay::kOff;  // the item mall's and the guild mall's goods and purchases
+    DialPlay dial = DialPlay::kOff;  // the prize dial's steps answered
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -87,6 +92,9 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --status on|off
 //   --trade on|off
 //   --chat on|off
+//   --guild on|off
+//   --mall on|off|hostile
+//   --dial on|off|hostile
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,

@@ -85,6 +85,8 @@ std::vector<uint8_t> ConsortiaCreateResponse(const GuildFounder& founder, const 
     return message.Take();
 }
 
+std::vector<uint8_t> ConsortiaBaseInfo() { return ByteWriter(kMsgConsortiaBaseInfo, 4).Take(); }
+
 std::vector<uint8_t> ConsortiaMemberList(const std::vector<GuildMember>& members, bool newList,
                                          std::optional<int32_t> claimed) {
     ByteWriter message(kMsgConsortiaMemberList, kMemberListSize);

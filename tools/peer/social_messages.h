@@ -15,6 +15,7 @@ inline constexpr uint16_t kMsgRelationChange = 10085;
 inline constexpr uint16_t kMsgRelation = 10086;
 inline constexpr uint16_t kMsgConsortiaCreate = 10116;
 inline constexpr uint16_t kMsgConsortiaCreateResponse = 10117;
+inline constexpr uint16_t kMsgConsortiaBaseInfo = 10118;
 inline constexpr uint16_t kMsgConsortiaMemberList = 10119;
 inline constexpr uint16_t kMsgConsortiaInvite = 10121;
 inline constexpr uint16_t kMsgConsortiaDismiss = 10122;
@@ -60,6 +61,10 @@ struct GuildFounder {
 // duty 6, name at 408, level at 448, map id at 452) and the result at 464.
 std::vector<uint8_t> ConsortiaCreateResponse(const GuildFounder& founder, const std::string& guildName,
                                              const std::string& proclamation, uint8_t result);
+
+// MSG_CONSORTIA_BASE_INFO: the header alone, as no layout of the guild's values beyond it is
+// known; a client makes the player's guild record on it.
+std::vector<uint8_t> ConsortiaBaseInfo();
 
 // One guild member of a member list.
 struct GuildMember {

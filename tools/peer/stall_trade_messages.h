@@ -20,6 +20,7 @@ inline constexpr uint16_t kMsgTradeRemoveItem = 10091;
 
 // The trade states a trade message carries.
 inline constexpr int32_t kTradeOpened = 1;
+inline constexpr int32_t kTradeLocked = 2;
 inline constexpr int32_t kTradeCompleted = 3;
 inline constexpr int32_t kTradeCancelled = 4;
 

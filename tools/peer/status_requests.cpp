@@ -28,16 +28,17 @@ bool StatusValue(const ByteReader& request, size_t offset, int32_t wanted, std::
 
 }  // namespace
 
-std::optional<std::string> ReadTeamInfoQuery(const ByteReader& request, std::string* fault) {
-    std::string name;
+std::optional<TeamInfoQuery> ReadTeamInfoQuery(const ByteReader& request, std::string* fault) {
+    TeamInfoQuery query;
     if (!ExactTypeAndSize(request, kMsgTeamInfo, 72, fault)) return std::nullopt;
-    if (request.U8(4) != 1) {
-        *fault = "the asker at 4 is " + std::to_string(request.U8(4)) + " instead of 1";
+    query.asker = request.U8(4);
+    if (query.asker != kTargetWindowAsks && query.asker != kGuildWindowAsks) {
+        *fault = "the asker at 4 is " + std::to_string(query.asker) + " instead of 1 or 2";
         return std::nullopt;
     }
-    if (!StatusName(request, 5, 64, "name", &name, fault) || !ZeroBetween(request, 69, 72, fault))
+    if (!StatusName(request, 5, 64, "name", &query.name, fault) || !ZeroBetween(request, 69, 72, fault))
         return std::nullopt;
-    return name;
+    return query;
 }
 
 std::optional<TradeRequest> ReadTradeRequest(const ByteReader& request, std::string* fault) {

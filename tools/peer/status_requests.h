@@ -13,9 +13,16 @@ namespace peer {
 
 inline constexpr uint16_t kMsgRevive = 10023;
 
-// MSG_TEAMINFO as a query, 72 bytes: 1 at 4, the asked player's name at 5 (64 bytes), zeros 69
-// to 71. The name, which must not be empty.
-std::optional<std::string> ReadTeamInfoQuery(const ByteReader& request, std::string* fault);
+// Who asks after a player's team: the target window or the guild window.
+inline constexpr uint8_t kTargetWindowAsks = 1;
+inline constexpr uint8_t kGuildWindowAsks = 2;
+struct TeamInfoQuery {
+    uint8_t asker = 0;
+    std::string name;
+};
+// MSG_TEAMINFO as a query, 72 bytes: the asker at 4 (1 or 2), the asked player's name at 5 (64
+// bytes), which must not be empty, zeros 69 to 71.
+std::optional<TeamInfoQuery> ReadTeamInfoQuery(const ByteReader& request, std::string* fault);
 
 struct TradeRequest {
     int32_t ownId = 0;

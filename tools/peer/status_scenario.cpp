@@ -140,15 +140,17 @@ bool StatusScenario::IsOther(const std::string& name) { return name == kScenario
 
 void StatusScenario::OnTeamInfo(Link& link, const ByteReader& request) {
     std::string fault;
-    const auto name = ReadTeamInfoQuery(request, &fault);
+    const auto query = ReadTeamInfoQuery(request, &fault);
     Play* play = PlayOf(link);
-    if (!name) return void(Fault("MSG_TEAMINFO", fault));
-    if (!play || !IsOther(*name)) return void(Fault("MSG_TEAMINFO", "asks after '" + *name + "'"));
+    if (!query) return void(Fault("MSG_TEAMINFO", fault));
+    if (!play || !IsOther(query->name))
+        return void(Fault("MSG_TEAMINFO", "asks after '" + query->name + "'"));
     ++teamQueries_;
     const uint8_t* answer = kTeamAnswers[play->teamAnswers++ % 3];
-    Log("status: team query about '" + *name + "' answered " + std::to_string(answer[0]) + "," +
+    Log("status: team query about '" + query->name + "' answered " + std::to_string(answer[0]) + "," +
         std::to_string(answer[1]));
-    link.Send(TeamInfo(1, answer[0], answer[1]));
+    // The answer goes back to the window that asked.
+    link.Send(TeamInfo(query->asker, answer[0], answer[1]));
 }
 
 void StatusScenario::OnTeam(Link& link, const ByteReader& request) {

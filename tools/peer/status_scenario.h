@@ -82,6 +82,9 @@ public:
     int QueueConfirms() const { return queueConfirms_.load(); }
     // What was wrong with the others, each a line.
     std::vector<std::string> Faults() const;
+    // A team query about the Trader from either window, answered to the window that asked; the
+    // guild play hands on the target window's.
+    void OnTeamInfo(Link& link, const ByteReader& request);
 
 private:
     struct Play {
@@ -90,7 +93,6 @@ private:
         int teamAnswers = 0;  // team queries answered on this connection
     };
 
-    void OnTeamInfo(Link& link, const ByteReader& request);
     void OnTeam(Link& link, const ByteReader& request);
     void OnTrade(Link& link, const ByteReader& request);
     void OnRelationRequest(Link& link, const ByteReader& request);

@@ -87,14 +87,20 @@ void TradeScenario::OnTrade(Link& link, const ByteReader& request) {
         return SendStates(link, *trader, kTradeOpened);
     }
     if (!trader->trading) return void(Fault("MSG_TRADE", "a lock or cancel outside a trade"));
-    trader->trading = false;
     if (trade->operation == 4) {
+        trader->trading = trader->locked = false;
         ++cancelled_;
         Log("trade: cancelled");
         return SendStates(link, *trader, kTradeCancelled);
     }
-    // The Trader locks as well, and both locked offers change hands.
-    SendStates(link, *trader, 2);
+    if (!trader->locked) {
+        // The Trader locks as well.
+        trader->locked = true;
+        Log("trade: both offers locked");
+        return SendStates(link, *trader, kTradeLocked);
+    }
+    // Both locked offers change hands.
+    trader->trading = trader->locked = false;
     SendStates(link, *trader, kTradeCompleted);
     ++completed_;
     Log("trade: completed");
@@ -104,7 +110,9 @@ void TradeScenario::OnAddItem(Link& link, const ByteReader& request) {
     std::string fault;
     const auto add = ReadTradeAddItem(request, &fault);
     if (!add) return void(Fault("MSG_TRADE_ADDITEM", fault));
-    if (!Trading(link, "MSG_TRADE_ADDITEM", add->playerId, add->name)) return;
+    Trader* trader = Trading(link, "MSG_TRADE_ADDITEM", add->playerId, add->name);
+    if (!trader) return;
+    trader->locked = false;
     ++offers_;
     TradeOfferItem mirrored;
     mirrored.player = static_cast<int32_t>(kScenarioPlayerId);
@@ -121,7 +129,9 @@ void TradeScenario::OnMoney(Link& link, const ByteReader& request) {
     std::string fault;
     const auto amounts = ReadTradeMoney(request, &fault);
     if (!amounts) return void(Fault("MSG_TRADE_MONEY", fault));
-    if (!Trading(link, "MSG_TRADE_MONEY", amounts->playerId, amounts->name)) return;
+    Trader* trader = Trading(link, "MSG_TRADE_MONEY", amounts->playerId, amounts->name);
+    if (!trader) return;
+    trader->locked = false;
     ++offers_;
     link.Send(TradeMoney(static_cast<int32_t>(kScenarioPlayerId), amounts->money, amounts->bijou,
                          kScenarioPlayerName));
@@ -133,7 +143,9 @@ void TradeScenario::OnRemoveItem(Link& link, const ByteReader& request) {
     std::string fault;
     const auto removal = ReadTradeRemoveItem(request, &fault);
     if (!removal) return void(Fault("MSG_TRADE_REMOVEITEM", fault));
-    if (!Trading(link, "MSG_TRADE_REMOVEITEM", removal->playerId, removal->name)) return;
+    Trader* trader = Trading(link, "MSG_TRADE_REMOVEITEM", removal->playerId, removal->name);
+    if (!trader) return;
+    trader->locked = false;
     ++offers_;
     link.Send(
         TradeRemoveItem(static_cast<int32_t>(kScenarioPlayerId), removal->tradeSlot, kScenarioPlayerName));

@@ -19,11 +19,12 @@ class PeerServer;
 // The objects scenario's player (id 300, "Trader") as a trade partner, and the corpses' loot.
 // The player's ask opens the trade on both sides; the Trader mirrors every change of the
 // player's offer in his own (a town scroll in each slot the player fills, the same amounts, the
-// same take-backs) and every lock with his own, after which the trade completes; a cancel ends
-// it. Each pick of a drop is answered once as the player's. Every request is read strictly and
-// checked against the player of its connection and the Trader: one that breaks its layout or
-// names anyone else is logged as a fault and left unanswered. Runs on the server's thread; the
-// counts and faults may be read from any.
+// same take-backs) and the player's lock with his own, so that both sides stand locked; a change
+// of the offer opens both again, and the player's second lock, on both locked offers, completes
+// the trade; a cancel ends it. Each pick of a drop is answered once as the player's. Every
+// request is read strictly and checked against the player of its connection and the Trader: one
+// that breaks its layout or names anyone else is logged as a fault and left unanswered. Runs on
+// the server's thread; the counts and faults may be read from any.
 class TradeScenario {
 public:
     explicit TradeScenario(bool on) : on_(on) {}
@@ -49,6 +50,7 @@ private:
         uint32_t player = 0;
         std::string name;
         bool trading = false;
+        bool locked = false;                           // both offers, after the player's lock
         std::set<std::pair<int32_t, int32_t>> picked;  // (monster, drop slot)
     };
 

@@ -1,0 +1,283 @@
+// Trading as a player meets it, against the peer's trading play: a click on the Trader and his
+// menu's trade open the trade; potions dragged in from the bags and money typed are mirrored by
+// him, the lock locks both offers (their picture) and the second click trades; with his stall
+// open a click on him shows his wares and the bijou good is bought through the box; a corpse's
+// drops are looted; G opens the guild window on the peer's members, and a click on a member asks
+// after his team for the guild window. The peer's records match the requests byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/client_config.h"
+#include "core/main_module.h"
+#include "core/scene_registry.h"
+#include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
+#include "e2e/screen_points.h"
+#include "peer/combat_messages.h"
+#include "peer/guild_scenario.h"
+#include "peer/item_scenario.h"
+#include "peer/object_messages.h"
+#include "peer/skill_messages.h"
+#include "peer/stall_trade_messages.h"
+#include "peer/trade_scenario.h"
+#include "support/golden_image.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
+#include "ui/gui_message_box.h"
+#include "windows/consortia_ui.h"
+#include "windows/item_bags_ui.h"
+#include "windows/message_box_ui.h"
+#include "windows/pickup_drops_ui.h"
+#include "windows/stall_buy_ui.h"
+#include "windows/target_info.h"
+#include "windows/trade_ui.h"
+#include "world/game_object.h"
+#include "world/monster.h"
+#include "world/player.h"
+
+namespace {
+
+using e2e::Bytes;
+using e2e::CentreOf;
+using e2e::OfTypes;
+using e2e::PartOf;
+using e2e::Point;
+using e2e::Put;
+using e2e::Put32;
+using e2e::Request;
+
+constexpr uint16_t kPickupDrops = 10043;
+constexpr uint16_t kStallItem = 10055;
+constexpr uint16_t kStallBuyItem = 10056;
+constexpr uint16_t kTrade = 10087;
+constexpr uint16_t kTradeMoney = 10088;
+constexpr uint16_t kTradeAddItem = 10090;
+constexpr uint16_t kTradeRemoveItem = 10091;
+constexpr uint16_t kTeamInfo = 10105;
+// The bag slot of the potions the role entered with, and the money offered.
+constexpr int32_t kPotionSlot = 0;
+constexpr int32_t kOfferedMoney = 50;
+// The bijou the player holds for the stall's bijou good (which costs 6), and that good's row.
+constexpr int32_t kBijou = 10;
+constexpr int32_t kBijouRow = 1;
+// Long enough for an object to fade in completely (36 steps of 40 ms).
+constexpr int kFadeInFrames = 120;
+// The guild window's member list.
+constexpr int32_t kMemberList = 390106;
+
+class TradingTest : public e2e::ClientFixture {
+protected:
+    std::vector<std::string> Lines(const std::vector<Bytes>& requests) const {
+        std::vector<std::string> lines;
+        for (const Bytes& request : requests) lines.push_back(GameLine(request));
+        return lines;
+    }
+    // The player's own request: its id at 4.
+    static Bytes Own(uint16_t type, uint16_t size) {
+        Bytes m = Request(type, size);
+        Put32(m, 4, static_cast<uint32_t>(MainPlayer->GetID()));
+        return m;
+    }
+    static Bytes TradeOperation(int32_t operation, int32_t at16) {
+        Bytes m = Own(kTrade, 148);
+        Put32(m, 8, peer::kScenarioPlayerId);
+        Put32(m, 12, static_cast<uint32_t>(operation));
+        Put32(m, 16, static_cast<uint32_t>(at16));
+        Put(m, 20, MainPlayer->GetName());
+        Put(m, 84, peer::kScenarioPlayerName);
+        return m;
+    }
+    // The player's data as the server tells it again, now with bijou.
+    static std::vector<uint8_t> PurseWithBijou(int32_t bijou) {
+        peer::GameData data;
+        data.id = static_cast<uint32_t>(MainPlayer->GetID());
+        data.name = MainPlayer->GetName();
+        data.sex = MainPlayer->sex;
+        data.mapIndex = 1;
+        data.y = MainPlayer->GetPosition().y;
+        data.speed = MainPlayer->speed;
+        data.faction = MainPlayer->faction;
+        data.duty = MainPlayer->duty;
+        data.playerClass = MainPlayer->playerClass;
+        data.experience = MainPlayer->experience;
+        data.level = MainPlayer->level;
+        data.hp = MainPlayer->hp;
+        data.mp = MainPlayer->mp;
+        data.hair = MainPlayer->hair;
+        data.money = MainPlayer->money;
+        data.bijou = bijou;
+        data.maxHp = MainPlayer->maxHp;
+        data.maxMp = MainPlayer->maxMp;
+        return peer::SynGameData(data);
+    }
+
+    // A click on the Trader and his menu's trade: the trade opens on both sides.
+    void OpenTheTrade(CGameObject* trader) {
+        ClickObject(trader);
+        ASSERT_TRUE(WaitUntil("the Trader selected", [&] {
+            return MainPlayer->GetTarget() == trader && Shown(ById(TargetInfo::kWindowId));
+        }));
+        Click(ById(TargetInfo::kPortrait));
+        ASSERT_TRUE(Shown(Element("PopMenu")));
+        Click(ById(TargetInfo::kMenuTrade));
+        ASSERT_TRUE(WaitUntil("the trade open",
+                              [&] { return TradePlay()->Opened() == 1 && TradeUI::Find()->IsShown(); }));
+    }
+};
+
+TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithTrading());
+    ASSERT_NO_FATAL_FAILURE(PushMessage(PurseWithBijou(kBijou)));
+    ASSERT_TRUE(WaitUntil("the bijou", [] { return MainPlayer->bijou == kBijou; }));
+    CGameObject* trader = Object(peer::kScenarioPlayerId);
+    ASSERT_NE(trader, nullptr);
+    Frames(kFadeInFrames);
+
+    // The trade: the potions dragged in from the bags and money typed, each mirrored by the
+    // Trader; the lock locks both offers.
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrade(trader));
+    TradeUI* trade = TradeUI::Find();
+    Press(SDLK_b);
+    ASSERT_TRUE(ItemBagsUI::Find()->IsShown());
+    const Point potions = CentreOf(ById(ItemBagsUI::kFirstBagSlot + kPotionSlot));
+    const Point slot = CentreOf(trade->GetOwnSlot(0));
+    Drag(potions.x, potions.y, slot.x, slot.y);
+    ASSERT_TRUE(WaitUntil("the Trader's mirrored offer", [&] {
+        const CPlayer* partner = MainPlayer->trade.partner;
+        return TradePlay()->Offers() == 1 && partner != nullptr && partner->trade.items[0] != nullptr;
+    }));
+    Press(SDLK_b);
+    Click(trade->GetMoneyEntry());
+    Type(std::to_string(kOfferedMoney));
+    Press(SDLK_RETURN);
+    // Each typed digit offers the amount typed so far.
+    ASSERT_TRUE(WaitUntil("the Trader's mirrored money", [&] {
+        return TradePlay()->Offers() == 3 && ById(TradeUI::kPartnerMoney)->text == L"50";
+    }));
+    Click(ById(TradeUI::kLockButton));
+    ASSERT_TRUE(WaitUntil("both offers locked",
+                          [&] { return Shown(trade->GetOwnLock()) && Shown(trade->GetPartnerLock()); }));
+    Frames(5);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/trading_both_locked.png",
+                                           PartOf(Capture(), {ById(TradeUI::kWindow)}), 8));
+    // The second click on the locked offers trades.
+    Click(ById(TradeUI::kLockButton));
+    ASSERT_TRUE(
+        WaitUntil("the trade done", [&] { return TradePlay()->Completed() == 1 && !trade->IsShown(); }));
+
+    Bytes addItem = Own(kTradeAddItem, 84);
+    Put32(addItem, 8, 0);
+    Put32(addItem, 12, 0);
+    Put32(addItem, 16, kPotionSlot);
+    Put(addItem, 20, MainPlayer->GetName());
+    std::vector<Bytes> money;
+    for (int32_t amount : {kOfferedMoney / 10, kOfferedMoney}) {
+        money.push_back(Own(kTradeMoney, 80));
+        Put32(money.back(), 8, static_cast<uint32_t>(amount));
+        Put(money.back(), 16, MainPlayer->GetName());
+    }
+    EXPECT_EQ(OfTypes(Records(), {kTrade, kTradeAddItem, kTradeMoney, kTradeRemoveItem}),
+              Lines({TradeOperation(1, 1), addItem, money[0], money[1], TradeOperation(2, 0),
+                     TradeOperation(2, 0)}));
+    EXPECT_EQ(TradePlay()->Faults(), std::vector<std::string>{});
+
+    // His stall opens; a click on him shows its wares, and the bijou good is bought through the
+    // box.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::StallState(peer::kScenarioPlayerId, 1, "Fine Wares")));
+    ASSERT_TRUE(WaitUntil("his stall open", [&] { return static_cast<CPlayer*>(trader)->stall.open == 1; }));
+    ClickObject(trader);
+    StallBuyUI* stall = StallBuyUI::Find();
+    ASSERT_TRUE(WaitUntil("his wares", [&] {
+        return stall->IsShown() && static_cast<CPlayer*>(trader)->stall.slots[kBijouRow].item != nullptr;
+    }));
+    auto* wares = dynamic_cast<UI::GUIListBox*>(ById(StallBuyUI::kList));
+    ASSERT_NE(wares, nullptr);
+    Click(wares->GetItem(kBijouRow));
+    ASSERT_EQ(wares->GetActive(), kBijouRow);
+    Click(ById(StallBuyUI::kBuyButton));
+    MessageBoxUI* box = MessageBoxUI::Find();
+    ASSERT_TRUE(box->IsShown());
+    Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the bijou good bought", [] { return MainPlayer->bijou == kBijou - 6; }));
+    Bytes look = Own(kStallItem, 104);
+    Put32(look, 4, peer::kScenarioPlayerId);
+    Put(look, 8, peer::kScenarioPlayerName);
+    Bytes buy = Request(kStallBuyItem, 96);
+    Put32(buy, 4, peer::kScenarioPlayerId);
+    Put32(buy, 8, static_cast<uint32_t>(MainPlayer->GetID()));
+    Put(buy, 12, peer::kScenarioPlayerName);
+    Put(buy, 44, MainPlayer->GetName());
+    Put32(buy, 80, 3002);
+    Put32(buy, 84, 1);
+    Put32(buy, 92, kBijouRow);
+    EXPECT_EQ(OfTypes(Records(), {kStallItem, kStallBuyItem}), Lines({look, buy}));
+    Click(ById(StallBuyUI::kCloseButton));
+    ASSERT_FALSE(stall->IsShown());
+
+    // A wolf falls with its drops; a click on the corpse opens the loot, and all is picked.
+    CGameObject* wolf = Object(peer::kScenarioMonsterId);
+    ASSERT_NE(wolf, nullptr);
+    peer::DeathReport death;
+    death.dead = static_cast<int32_t>(peer::kScenarioMonsterId);
+    death.killer = MainPlayer->GetID();
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::Dead(death)));
+    peer::DropItem sword;
+    sword.itemId = peer::ItemScenario::kSword;
+    peer::DropItem more;
+    more.itemId = 4001;
+    more.count = 3;
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::Drops(peer::kScenarioMonsterId, {sword, more})));
+    auto* corpse = static_cast<CMonster*>(wolf);
+    ASSERT_TRUE(WaitUntil("the corpse with its drops",
+                          [&] { return wolf->state == STATE_DEAD && corpse->drops[1].base != nullptr; }));
+    Frames(30);
+    ClickObject(wolf);
+
+    PickupDropsUI* loot = PickupDropsUI::Find();
+    ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
+    Click(ById(PickupDropsUI::kPickAllButton));
+    ASSERT_TRUE(WaitUntil("the drops picked", [&] { return TradePlay()->Picks() == 2; }));
+    std::vector<Bytes> picks;
+    for (int32_t i : {0, 1}) {
+        Bytes pick = Request(kPickupDrops, 16);
+        Put32(pick, 4, peer::kScenarioMonsterId);
+        Put32(pick, 12, static_cast<uint32_t>(i));
+        picks.push_back(pick);
+    }
+    EXPECT_EQ(OfTypes(Records(), {kPickupDrops}), Lines(picks));
+
+    // G opens the guild window on the peer's members; a click on the Trader's row asks after
+    // his team for the guild window, and the answer lets the player invite him.
+    Press(SDLK_g);
+    CConsortiaUI* guild = CConsortiaUI::Find();
+    ASSERT_TRUE(guild->IsShown());
+    const std::vector<peer::GuildMember> members = peer::GuildScenario::Members({});
+    ASSERT_EQ(guild->GetMemberRows().size(), members.size());
+    // The member list (the layout's other pages have lists of that name too).
+    auto* rows = dynamic_cast<UI::GUIListBox*>(ById(kMemberList));
+    ASSERT_NE(rows, nullptr);
+    int32_t traderRow = -1;
+    for (size_t i = 0; i < guild->GetMemberRows().size(); ++i)
+        if (guild->GetMemberRows()[i] == peer::kScenarioPlayerName) traderRow = static_cast<int32_t>(i);
+    ASSERT_GE(traderRow, 0);
+    Click(rows->GetItem(traderRow));
+    ASSERT_TRUE(WaitUntil("the guild window's team answer",
+                          [&] { return Guild()->TeamQueries() == 1 && guild->GetTeamButtonState() == 1; }));
+    Bytes query = Request(kTeamInfo, 72);
+    query[4] = 2;
+    Put(query, 5, peer::kScenarioPlayerName);
+    EXPECT_EQ(OfTypes(Records(), {kTeamInfo}), Lines({query}));
+    EXPECT_EQ(Guild()->Faults(), std::vector<std::string>{});
+    EXPECT_EQ(StatusPlay()->Faults(), std::vector<std::string>{});
+    EXPECT_EQ(TradePlay()->Faults(), std::vector<std::string>{});
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The item mall's step joins here: the peer keeps the item mall (its catalogue of three
+    // discounted categories, purchases of its goods granted, Mall() counting them and its
+    // faults), so the bar's mall button opens it and a discounted good is bought.
+}
+
+}  // namespace

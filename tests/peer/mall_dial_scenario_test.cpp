@@ -1,0 +1,163 @@
+// The item mall, the guild mall and the prize dial over loopback: a catalogue request is
+// answered once with the pages, purchases of the goods sent are granted, the hostile mall sends
+// its broken pages and grants a place where no good lies; the dial answers each step in turn and
+// refuses steps out of order.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "peer/dial_scenario.h"
+#include "peer/mall_dial_messages.h"
+#include "peer/mall_scenario.h"
+#include "peer/scenario_fixture.h"
+
+namespace {
+
+using namespace peertest;
+
+Bytes Catalogue(uint16_t type, uint32_t at4 = 0) {
+    Bytes m = Record(type, 8);
+    Put32(m, 4, at4);
+    return m;
+}
+Bytes Sell(uint16_t type, int32_t page, int32_t index, int32_t count, int32_t item) {
+    Bytes m = Record(type, 20);
+    Put32(m, 4, static_cast<uint32_t>(page));
+    Put32(m, 8, static_cast<uint32_t>(index));
+    Put32(m, 12, static_cast<uint32_t>(count));
+    Put32(m, 16, static_cast<uint32_t>(item));
+    return m;
+}
+Bytes GoldBox(uint8_t operation, int32_t item = 4431, uint8_t slot = 7) {
+    Bytes m = Record(10098, 16);
+    m[4] = operation;
+    Put32(m, 8, static_cast<uint32_t>(item));
+    m[12] = slot;
+    return m;
+}
+
+std::vector<Bytes> OfKinds(Connection& game, const std::set<uint16_t>& kinds) {
+    std::vector<Bytes> found;
+    for (Bytes& m : game.Rest())
+        if (kinds.count(Type(m))) found.push_back(m);
+    return found;
+}
+
+class MallDialScenarioTest : public PeerScenarioTest {
+protected:
+    uint32_t Enter(Connection& game, const std::vector<std::string>& play) {
+        std::vector<std::string> options = {"--roles", "1"};
+        options.insert(options.end(), play.begin(), play.end());
+        Start(options);
+        return EnterTheScene(game);
+    }
+};
+
+TEST_F(MallDialScenarioTest, TheMallsSendTheirGoodsOnceAndGrantWhatTheyOffer) {
+    Connection game;
+    Enter(game, {"--mall", "on"});
+    game.Send(Sell(10147, 0, 0, 5, 4001));  // before the catalogue
+    game.Send(Catalogue(10145));
+    game.Send(Catalogue(10145));
+    game.Send(Sell(10147, 0, 0, 5, 4001));
+    game.Send(Sell(10147, 1, 0, 10, 5001));
+    game.Send(Sell(10147, 0, 2, 1, 1001));  // past page 0's two goods
+    game.Send(Sell(10147, 0, 1, 2, 1001));  // another count
+    game.Send(Sell(10147, 3, 0, 1, 1001));  // a page not sent
+    game.Send(Catalogue(10146));
+    game.Send(Sell(10148, 0, 4, 1, 5001));
+    game.Send(Sell(10148, 0, 5, 1, 5001));
+    game.Send(Catalogue(10146, 1));
+    const std::vector<Bytes> answers = OfKinds(game, {10145, 10146, 10147, 10148, 10149});
+
+    std::vector<Bytes> expected = peer::MallCatalogue();
+    expected.push_back(peer::MallSellAnswer(0, 0, 5));
+    expected.push_back(peer::MallSellAnswer(1, 0, 10));
+    expected.push_back(peer::AssociationGoods());
+    expected.push_back(peer::AssociationDiscounts(peer::AssociationDiscountTriples()));
+    expected.push_back(peer::AssociationSellAnswer(4, 1));
+    EXPECT_EQ(answers, expected) << Log();
+
+    const peer::MallScenario& mall = sequence->Mall();
+    EXPECT_EQ(mall.Catalogues(), 1);
+    EXPECT_EQ(mall.GuildCatalogues(), 1);
+    EXPECT_EQ(mall.Purchases(), 2);
+    EXPECT_EQ(mall.GuildPurchases(), 1);
+    const char* faults[] = {"before the catalogue", "sent already", "not offered", "not offered",
+                            "not offered",          "not offered",  "0 at 4"};
+    const std::vector<std::string> found = mall.Faults();
+    ASSERT_EQ(found.size(), std::size(faults)) << Log();
+    for (size_t i = 0; i < found.size(); ++i)
+        EXPECT_NE(found[i].find(faults[i]), std::string::npos) << found[i];
+}
+
+TEST_F(MallDialScenarioTest, TheHostileMallSendsBrokenPagesAndGrantsAPlaceWithoutAGoodFirst) {
+    Connection game;
+    Enter(game, {"--mall", "hostile"});
+    game.Send(Catalogue(10145));
+    game.Send(Sell(10147, 0, 0, 1, 4001));
+    game.Send(Sell(10147, 0, 0, 1, 4001));
+    const std::vector<Bytes> answers = OfKinds(game, {10145, 10147});
+    std::vector<Bytes> expected = peer::HostileMallPages();
+    expected.push_back(peer::MallSellAnswer(0, peer::MallScenario::kForeignIndex, 1));
+    expected.push_back(peer::MallSellAnswer(0, 0, 1));
+    EXPECT_EQ(answers, expected) << Log();
+    EXPECT_TRUE(sequence->Mall().Faults().empty()) << Log();
+}
+
+TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
+    struct Case {
+        const char* play;
+        uint32_t winningSlot;
+    };
+    for (const Case& c : {Case{"on", peer::DialScenario::kWinningSlot}, Case{"hostile", 16}}) {
+        SCOPED_TRACE(c.play);
+        Connection game;
+        Enter(game, {"--dial", c.play});
+        game.Send(GoldBox(1));  // no dial open
+        game.Send(GoldBox(0));
+        game.Send(GoldBox(7));  // no spin
+        game.Send(GoldBox(1));
+        game.Send(GoldBox(1));  // a second spin while one runs
+        game.Send(GoldBox(7));
+        game.Send(GoldBox(7));
+        game.Send(GoldBox(2));  // a close after the spin
+        game.Send(GoldBox(6));
+        game.Send(GoldBox(2));
+        Bytes stray = GoldBox(0);
+        stray[13] = 1;
+        game.Send(stray);
+        const std::vector<Bytes> answers = OfKinds(game, {10100, 10101});
+
+        const uint8_t slot = peer::DialScenario::kDialSlot;
+        const Bytes ring =
+            peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem, peer::DialScenario::Prizes());
+        const std::vector<Bytes> expected = {
+            ring,
+            peer::GoldBoxReturn(3, static_cast<int32_t>(c.winningSlot), slot),
+            peer::GoldBoxReturn(9, 0, slot),
+            peer::GoldBoxReturn(7, 0, slot),
+            ring,
+            peer::GoldBoxReturn(5, 0, slot)};
+        EXPECT_EQ(answers, expected) << Log();
+        ASSERT_EQ(ring.size(), 696u);
+        EXPECT_EQ(Get32(ring, 16 + 40 * 16), 4430u);
+
+        const peer::DialScenario& dial = sequence->Dial();
+        EXPECT_EQ(dial.Openings(), 1);
+        EXPECT_EQ(dial.Spins(), 1);
+        EXPECT_EQ(dial.Claims(), 1);
+        EXPECT_EQ(dial.Adds(), 1);
+        EXPECT_EQ(dial.Cancels(), 1);
+        const char* faults[] = {"without an open dial", "without a spin", "while the dial spins",
+                                "after a spin", "stray byte at 13"};
+        const std::vector<std::string> found = dial.Faults();
+        ASSERT_EQ(found.size(), std::size(faults)) << Log();
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_NE(found[i].find(faults[i]), std::string::npos) << found[i];
+    }
+}
+
+}  // namespace
