@@ -154,6 +154,9 @@ float TooltipPlace(UI::GUIText* text, float top) {
     UI::GUIRect rect = text->GetRelativeRect();
     rect.top = top;
     rect.bottom = top + TooltipTextHeight(text);
+    // The placed size is the text's design size too: a later rescale of the screen must not read
+    // the grown height as a stretch and draw the text off its place.
+    text->SetBaseRect(rect);
     text->SetRect(rect);
     return rect.bottom;
 }

@@ -3,7 +3,8 @@
 // him, the lock locks both offers (their picture) and the second click trades; with his stall
 // open a click on him shows his wares and the bijou good is bought through the box; a corpse's
 // drops are looted; G opens the guild window on the peer's members, and a click on a member asks
-// after his team for the guild window. The peer's records match the requests byte for byte.
+// after his team for the guild window; the bar's mall button opens the item mall and a
+// discounted good is bought. The peer's records match the requests byte for byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "peer/combat_messages.h"
 #include "peer/guild_scenario.h"
 #include "peer/item_scenario.h"
+#include "peer/mall_scenario.h"
 #include "peer/object_messages.h"
 #include "peer/skill_messages.h"
 #include "peer/stall_trade_messages.h"
@@ -29,9 +31,11 @@
 #include "ui/gui_message_box.h"
 #include "windows/consortia_ui.h"
 #include "windows/item_bags_ui.h"
+#include "windows/mall.h"
 #include "windows/message_box_ui.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/stall_buy_ui.h"
+#include "windows/system_bar.h"
 #include "windows/target_info.h"
 #include "windows/trade_ui.h"
 #include "world/game_object.h"
@@ -57,12 +61,17 @@ constexpr uint16_t kTradeMoney = 10088;
 constexpr uint16_t kTradeAddItem = 10090;
 constexpr uint16_t kTradeRemoveItem = 10091;
 constexpr uint16_t kTeamInfo = 10105;
+constexpr uint16_t kMallItemData = 10145;
+constexpr uint16_t kMallSell = 10147;
 // The bag slot of the potions the role entered with, and the money offered.
 constexpr int32_t kPotionSlot = 0;
 constexpr int32_t kOfferedMoney = 50;
 // The bijou the player holds for the stall's bijou good (which costs 6), and that good's row.
 constexpr int32_t kBijou = 10;
 constexpr int32_t kBijouRow = 1;
+// The bijou the player holds in the mall, and the place of its sword at 85 % on the first page.
+constexpr int32_t kMallBijou = 100;
+constexpr int32_t kDiscountedSword = 1;
 // Long enough for an object to fade in completely (36 steps of 40 ms).
 constexpr int kFadeInFrames = 120;
 // The guild window's member list.
@@ -275,9 +284,34 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     EXPECT_EQ(TradePlay()->Faults(), std::vector<std::string>{});
     EXPECT_TRUE(boxes.boxes.empty());
 
-    // The item mall's step joins here: the peer keeps the item mall (its catalogue of three
-    // discounted categories, purchases of its goods granted, Mall() counting them and its
-    // faults), so the bar's mall button opens it and a discounted good is bought.
+    Press(SDLK_g);
+    ASSERT_FALSE(guild->IsShown());
+
+    // The bar's mall button asks for the catalogue; the window opens with its last page, and the
+    // sword discounted to 85 % is chosen by a click and bought: 85 bijou charged, as shown.
+    ASSERT_NO_FATAL_FAILURE(PushMessage(PurseWithBijou(kMallBijou)));
+    ASSERT_TRUE(WaitUntil("the mall's bijou", [] { return MainPlayer->bijou == kMallBijou; }));
+    const int swords = CountInBags(peer::ItemScenario::kSword);
+    Click(ById(SystemBar::kMallButton));
+    CMall* mall = CMall::Find();
+    ASSERT_TRUE(WaitUntil("the catalogue", [&] { return mall->IsShown() && Mall()->Catalogues() == 1; }));
+    Click(ById(CMall::kFirstCell + kDiscountedSword));
+    ASSERT_EQ(mall->GetSelectedIndex(), kDiscountedSword);
+    Frames(5);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/trading_mall_page.png",
+                                           PartOf(Capture(), {ById(CMall::kWindow)}), 8));
+    Click(ById(CMall::kBuyButton));
+    ASSERT_TRUE(WaitUntil("the sword bought", [&] {
+        return Mall()->Purchases() == 1 && CountInBags(peer::ItemScenario::kSword) == swords + 1;
+    }));
+    EXPECT_EQ(MainPlayer->bijou, kMallBijou - 85);
+    Bytes sell = Request(kMallSell, 20);
+    Put32(sell, 4, 0);
+    Put32(sell, 8, kDiscountedSword);
+    Put32(sell, 12, 1);
+    Put32(sell, 16, peer::ItemScenario::kSword);
+    EXPECT_EQ(OfTypes(Records(), {kMallItemData, kMallSell}), Lines({Request(kMallItemData, 8), sell}));
+    EXPECT_EQ(Mall()->Faults(), std::vector<std::string>{});
 }
 
 }  // namespace
