@@ -9,6 +9,7 @@
 
 namespace UI {
 class GUIFont;
+class IGUIWindow;
 }  // namespace UI
 
 // A point of a layout or template file: x, y.
@@ -134,4 +135,6 @@ struct WidgetTemplate {
     // The named FreeType font through the GUI manager's font cache, or null when the record
     // names no font (its name or its file is empty).
     UI::GUIFont* GetFont() const;
+    // A framed window's nine pieces take their atlas positions from this record.
+    void PlaceFramePieces(UI::IGUIWindow& window) const;
 };

@@ -66,19 +66,6 @@ UI::GUIRect MarketPieceRect(const MarketRowPiece& piece, size_t column) {
     return UI::GUIRect{piece.top, piece.bottom, piece.columns[column][0], piece.columns[column][1]};
 }
 
-// The frame pieces a framed window takes from its template, by the window's piece order.
-constexpr std::pair<int32_t, TemplateFramePiece> kMarketFramePieces[] = {
-    {UI::IGUIWindow::FrameTopLeft, PieceTopLeft},
-    {UI::IGUIWindow::FrameTopRight, PieceTopRight},
-    {UI::IGUIWindow::FrameBottomLeft, PieceBottomLeft},
-    {UI::IGUIWindow::FrameBottomRight, PieceBottomRight},
-    {UI::IGUIWindow::FrameTop, PieceTop},
-    {UI::IGUIWindow::FrameBottom, PieceBottom},
-    {UI::IGUIWindow::FrameLeft, PieceLeft},
-    {UI::IGUIWindow::FrameRight, PieceRight},
-    {UI::IGUIWindow::FrameBody, PieceBody},
-};
-
 std::wstring MarketDescription(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetEquipDescription(key);
     return text ? text : L"";
@@ -192,12 +179,9 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
             g_pGUIManager->AddWindow(MarketPieceRect(kMarketFrames, column), false, 0, row, -1);
         frame->CreateFrame(atlas.c_str(), look ? look->frameCorner : 7, look ? look->frameEdge : 7, font,
                            kMarketWhite);
-        for (const auto& [piece, position] : kMarketFramePieces)
-            if (UI::GUIText* image = frame->GetFramePiece(piece); image && look) {
-                const TemplatePoint& at = look->framePieces[static_cast<size_t>(position)];
-                image->SetTexturePos(at.x, at.y);
-                image->SetResponseMouse(false);
-            }
+        if (look) look->PlaceFramePieces(*frame);
+        for (int32_t piece = 0; piece < UI::IGUIWindow::kFramePieces; ++piece)
+            if (UI::GUIText* image = frame->GetFramePiece(piece)) image->SetResponseMouse(false);
         if (UI::GUIButton* close = frame->GetCloseButton()) close->SetVisible(false);
         frame->SetEnable(false);
         frame->SetResponseMouse(false);

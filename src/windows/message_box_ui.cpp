@@ -87,22 +87,7 @@ bool MessageBoxUI::Init() {
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
     box->CreateFrame(atlas.c_str(), frame->frameCorner, frame->frameEdge, warning->GetFont(),
                      warning->fontColor);
-    static constexpr std::pair<int32_t, TemplateFramePiece> pieces[] = {
-        {UI::IGUIWindow::FrameTopLeft, PieceTopLeft},
-        {UI::IGUIWindow::FrameTopRight, PieceTopRight},
-        {UI::IGUIWindow::FrameBottomLeft, PieceBottomLeft},
-        {UI::IGUIWindow::FrameBottomRight, PieceBottomRight},
-        {UI::IGUIWindow::FrameTop, PieceTop},
-        {UI::IGUIWindow::FrameBottom, PieceBottom},
-        {UI::IGUIWindow::FrameLeft, PieceLeft},
-        {UI::IGUIWindow::FrameRight, PieceRight},
-        {UI::IGUIWindow::FrameBody, PieceBody},
-    };
-    for (const auto& [piece, position] : pieces)
-        if (UI::GUIText* image = box->GetFramePiece(piece)) {
-            const TemplatePoint& at = frame->framePieces[static_cast<size_t>(position)];
-            image->SetTexturePos(at.x, at.y);
-        }
+    frame->PlaceFramePieces(*box);
     if (UI::GUIButton* close = box->GetCloseButton()) close->SetVisible(false);
 
     const WidgetTemplate& ok = templates_[TemplateOKBtn];

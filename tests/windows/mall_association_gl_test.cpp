@@ -12,25 +12,13 @@
 #include "windows/consortia_ui.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/mall.h"
+#include "world/mall_goods.h"
 #include "world/player.h"
 
 namespace {
 
 MallItemRecord Good(int32_t itemId, uint8_t count, uint8_t isHot, uint8_t isNew) {
-    MallItemRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.itemId = itemId;
-    for (int32_t& append : record.appendIds) append = -1;
-    record.level = 1;
-    record.appendLevel = 1;
-    record.count = count;
-    record.priceKinds[0] = CMall::kBijou;
-    record.prices[0] = 20;
-    record.priceCount = 1;
-    record.discount = 100;
-    record.isHot = isHot;
-    record.isNew = isNew;
-    return record;
+    return worldtest::MallGood(itemId, count, CMall::kBijou, 20, CMall::kNoDiscount, 0, isHot, isNew);
 }
 
 class MallAssociationGl : public windowstest::ContentScreenGl {

@@ -21,6 +21,7 @@
 #include "windows/consortia_ui.h"
 #include "windows/mall.h"
 #include "windows/window_test_support.h"
+#include "world/mall_goods.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
@@ -33,20 +34,7 @@ constexpr int32_t kTownScroll = 4004;  // a consumable stacking to 20
 
 MallItemRecord Good(int32_t itemId, uint8_t count, uint8_t kind, int32_t price, uint8_t isHot = 0,
                     uint8_t isNew = 0) {
-    MallItemRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.itemId = itemId;
-    for (int32_t& append : record.appendIds) append = -1;
-    record.level = 1;
-    record.appendLevel = 1;
-    record.count = count;
-    record.priceKinds[0] = kind;
-    record.prices[0] = price;
-    record.priceCount = 1;
-    record.discount = 100;
-    record.isHot = isHot;
-    record.isNew = isNew;
-    return record;
+    return worldtest::MallGood(itemId, count, kind, price, CMall::kNoDiscount, 0, isHot, isNew);
 }
 
 size_t CountElements(const UI::IGUIElement* element) {

@@ -7,24 +7,13 @@
 #include "data/item_manager.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/mall.h"
+#include "world/mall_goods.h"
 #include "world/player.h"
 
 namespace {
 
 MallItemRecord Good(int32_t itemId, uint8_t count, uint8_t kind, int32_t price, int32_t discount) {
-    MallItemRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.itemId = itemId;
-    for (int32_t& append : record.appendIds) append = -1;
-    record.level = 1;
-    record.appendLevel = 1;
-    record.count = count;
-    record.label = 1;
-    record.priceKinds[0] = kind;
-    record.prices[0] = price;
-    record.priceCount = 1;
-    record.discount = discount;
-    return record;
+    return worldtest::MallGood(itemId, count, kind, price, discount, 1);
 }
 
 class MallWindowGl : public windowstest::ContentScreenGl {

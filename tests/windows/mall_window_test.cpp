@@ -15,6 +15,7 @@
 #include "windows/item_view_ui.h"
 #include "windows/mall.h"
 #include "windows/window_test_support.h"
+#include "world/mall_goods.h"
 #include "world/possessions_fixture.h"
 
 namespace {
@@ -24,19 +25,7 @@ using namespace possessionstest;
 std::wstring Description(const char* key) { return TextTable::Instance()->GetEquipDescription(key); }
 
 MallItemRecord Good(int32_t itemId, uint8_t label, uint8_t count, int32_t bijou, int32_t discount) {
-    MallItemRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.itemId = itemId;
-    for (int32_t& append : record.appendIds) append = -1;
-    record.level = 1;
-    record.appendLevel = 1;
-    record.count = count;
-    record.label = label;
-    record.priceKinds[0] = CMall::kBijou;
-    record.prices[0] = bijou;
-    record.priceCount = 1;
-    record.discount = discount;
-    return record;
+    return worldtest::MallGood(itemId, count, CMall::kBijou, bijou, discount, label);
 }
 
 // The mall window on its layout from the content tree, with the item tooltip, over the main

@@ -11,6 +11,7 @@
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "platform/win/web_page.h"
+#include "world/mall_goods.h"
 #include "world/possessions_fixture.h"
 
 namespace {
@@ -22,18 +23,7 @@ std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage
 
 // A good of `count` units priced `price` in one currency, at `discount` percent.
 MallItemRecord Good(int32_t itemId, uint8_t count, uint8_t kind, int32_t price, int32_t discount) {
-    MallItemRecord record;
-    std::memset(&record, 0, sizeof record);
-    record.itemId = itemId;
-    for (int32_t& append : record.appendIds) append = -1;
-    record.level = 1;
-    record.appendLevel = 1;
-    record.count = count;
-    record.priceKinds[0] = kind;
-    record.prices[0] = price;
-    record.priceCount = 1;
-    record.discount = discount;
-    return record;
+    return worldtest::MallGood(itemId, count, kind, price, discount);
 }
 
 class MallTest : public PossessionsTest {
