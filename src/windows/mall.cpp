@@ -56,6 +56,13 @@ int64_t CMall::ChargedBijou(int32_t unitPrice, int32_t discount, int32_t count) 
     return std::max<int64_t>(0, static_cast<int64_t>(unitPrice) * percent / 100 * count);
 }
 
+std::wstring CMall::TagText(const MallItemRecord& record) {
+    std::wstring text;
+    if (record.isHot == 1) text += L"|cffff0000HOT";
+    if (record.isNew == 1) text += L"|cff00ff00 NEW";
+    return text;
+}
+
 CMall::PriceLines CMall::MakePriceLines(const MallItemRecord& record) {
     PriceLines lines;
     for (int32_t j = 0; j < PriceCount(record); ++j) {

@@ -110,6 +110,8 @@ public:
     int32_t GetSelectedIndex() const { return selectedIndex_; }
     const std::wstring& GetBalanceText() const { return balanceText_; }
 
+    // A good's tags, each in its own colour: "HOT" red, " NEW" green.
+    static std::wstring TagText(const MallItemRecord& record);
     // What a cell shows of a good's prices.
     static PriceLines MakePriceLines(const MallItemRecord& record);
     // The bijou a bijou price charges: the discounted unit price times the count, in 64 bits.

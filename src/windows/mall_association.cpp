@@ -234,12 +234,7 @@ void CMall::FillAssociationList() {
                 icon->SetVisible(true);
             }
         }
-        if (UI::GUIText* tags = cell.tags.Get()) {
-            std::wstring text;
-            if (good.record.isHot == 1) text += L"|cffff0000HOT";
-            if (good.record.isNew == 1) text += L"|cff00ff00 NEW";
-            tags->SetText(text.c_str());
-        }
+        if (UI::GUIText* tags = cell.tags.Get()) tags->SetText(TagText(good.record).c_str());
         if (UI::GUIText* line = cell.price.Get()) line->SetText(price.c_str());
     }
     if (UI::IGUIElement* guild = guildWindow_.Get()) guild->UpdateRenderBuffer();

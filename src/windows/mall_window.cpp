@@ -155,19 +155,7 @@ void CMall::ShowGood(int32_t page, int32_t index, const Good& good) {
             icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
         }
     }
-    if (UI::IGUIElement* tag = CellText(kFirstTag, page, index)) {
-        // One text carries both tags, in the colour of the last one set.
-        std::wstring tags;
-        if (record.isHot == 1) {
-            tags = L"HOT";
-            tag->SetFontColor(FromBytes(0xFF, 0x00, 0x00));
-        }
-        if (record.isNew == 1) {
-            tags += L" NEW";
-            tag->SetFontColor(FromBytes(0x00, 0xFF, 0x00));
-        }
-        tag->SetText(tags.c_str());
-    }
+    if (UI::IGUIElement* tag = CellText(kFirstTag, page, index)) tag->SetText(TagText(record).c_str());
     const PriceLines lines = MakePriceLines(record);
     if (UI::IGUIElement* promotion = CellText(kFirstPromotion, page, index)) {
         promotion->SetFontColor(FromBytes(0xFF, 0xFF, 0x00));

@@ -103,15 +103,10 @@ TEST_F(MallWindowTest, TheLastPageFillsTheCellsWithTagsAndPriceLines) {
     EXPECT_TRUE(mall->IsCellIconShown(0, 0));
     EXPECT_FALSE(mall->IsCellIconShown(0, 2));
 
-    UI::IGUIElement* hot = mall->GetFrame()->GetChildById(CMall::kFirstTag, true);
-    EXPECT_EQ(hot->text, L"HOT");
-    EXPECT_EQ(hot->fontColor.r, 0xFF);
-    EXPECT_EQ(hot->fontColor.g, 0x00);
-    UI::IGUIElement* fresh_tag = mall->GetFrame()->GetChildById(CMall::kFirstTag + CMall::kPageStride, true);
-    EXPECT_EQ(fresh_tag->text, L" NEW");
-    EXPECT_EQ(fresh_tag->fontColor.g, 0xFF);
-    EXPECT_EQ(fresh_tag->fontColor.r, 0x00);
-    EXPECT_EQ(Line(CMall::kFirstTag, 1, 1), L"HOT NEW");
+    // Each tag in its own colour, written into the text.
+    EXPECT_EQ(Line(CMall::kFirstTag, 0, 0), L"|cffff0000HOT");
+    EXPECT_EQ(Line(CMall::kFirstTag, 1, 0), L"|cff00ff00 NEW");
+    EXPECT_EQ(Line(CMall::kFirstTag, 1, 1), L"|cffff0000HOT|cff00ff00 NEW");
 
     EXPECT_EQ(Line(CMall::kFirstPromotion, 0, 0),
               Description("Promotions") + L":8.5" + Description("Discount"));
