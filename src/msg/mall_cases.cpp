@@ -60,7 +60,7 @@ void OnMallItemData(const NetPacket& packet) {
 
 void OnAssociationItemData(const NetPacket& packet) {
     MessageReader m(packet);
-    LogPrint("MSG_MALL_ITEMDATA");
+    LogPrint("MSG_ASSOCIATION_ITEMDATA");
     MallPage page;
     if (!ReadMallPage(m, "MSG_ASSOCIATION_ITEMDATA", page)) return;
     if (CMall* mall = CMall::Find())

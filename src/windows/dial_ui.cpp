@@ -77,7 +77,7 @@ void CDialUI::SetLit(int32_t slot, bool lit) {
 }
 
 void CDialUI::ShowPrizes() {
-    const std::string sheet = sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo";
+    const std::string sheet = shortcut::IconSheet();
     for (size_t k = 0; k < slots_.size(); ++k) {
         UI::IGUIElement* icon = slots_[k].icon.Get();
         if (icon == nullptr) continue;

@@ -41,9 +41,7 @@ void CDialUI::ShowPrizeTooltip(int32_t slot, const UI::IGUIElement* at) const {
     const ItemRecord& prize = prizes_[static_cast<size_t>(slot)];
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (tooltip == nullptr || prize.base == nullptr) return;
-    tooltip->BuildTooltip(&prize, true, 0);
-    const UI::GUIRect rect = at->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+    tooltip->ShowBeside(&prize, true, 0, *at);
 }
 
 void CDialUI::OnClicked(const UI::IGUIElement* caller) {

@@ -207,9 +207,7 @@ bool EquipForgeUI::OnHovered(UI::IGUIElement* element) {
                                            : nullptr;
     if (ForgeShowsLevel(shown) && ItemViewUI::HasInstance()) {
         ItemViewUI* tooltip = ItemViewUI::GetInstance();
-        const UI::GUIRect rect = element->GetAbsoluteRect();
-        tooltip->BuildTooltip(shown, true, ItemViewUI::BasePrices);
-        tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+        tooltip->ShowBeside(shown, true, ItemViewUI::BasePrices, *element);
         return true;
     }
     CSuspendWin* hint = CSuspendWin::Find();

@@ -377,6 +377,14 @@ void ItemViewUI::BuildTooltip(const ItemRecord* item, bool sellPrices, int32_t p
     Show(true);
 }
 
+void ItemViewUI::ShowBeside(const ItemRecord* item, bool sellPrices, int32_t priceMode,
+                            const UI::IGUIElement& element) {
+    if (!item || !item->base) return;
+    BuildTooltip(item, sellPrices, priceMode);
+    const UI::GUIRect at = element.GetAbsoluteRect();
+    ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+}
+
 void ItemViewUI::ShowAt(int32_t x, int32_t y) {
     UI::IGUIElement* window = GetFrame();
     if (!window || !g_pGUIManager) return;

@@ -64,6 +64,10 @@ public:
     // Places the tooltip by the point (a hovered slot's left and top) on the side facing the
     // screen's centre.
     void ShowAt(int32_t x, int32_t y);
+    // The item's tooltip built and placed by the element's top left corner, as a hovered slot
+    // shows it; nothing for an item without a base.
+    void ShowBeside(const ItemRecord* item, bool sellPrices, int32_t priceMode,
+                    const UI::IGUIElement& element);
     // The next tooltip of a stack tells how to split it, once.
     void RequestSplitHint() { splitHint_ = 1; }
     bool HasSplitHint() const { return splitHint_ != 0; }

@@ -215,8 +215,9 @@ void CMall::Deliver(const Good& good, int32_t count) {
         MainPlayer->AddItemToBags(item);
     } else {
         item.count = item.base ? item.base->overlap : 1;
-        for (int32_t i = 0; i < count && MainPlayer->AddItemToBags(item); ++i) {
-        }
+        // Full bags end the delivery: the rest has nowhere to go.
+        for (int32_t i = 0; i < count; ++i)
+            if (!MainPlayer->AddItemToBags(item)) break;
     }
 }
 

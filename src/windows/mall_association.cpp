@@ -25,6 +25,7 @@
 #include "ui/widget_template.h"
 #include "windows/item_view_ui.h"
 #include "windows/mall.h"
+#include "windows/shortcut_icon.h"
 #include "world/player.h"
 
 namespace {
@@ -64,11 +65,6 @@ constexpr float kMarketPriceImage[2] = {96.0f, 600.0f};
 
 UI::GUIRect MarketPieceRect(const MarketRowPiece& piece, size_t column) {
     return UI::GUIRect{piece.top, piece.bottom, piece.columns[column][0], piece.columns[column][1]};
-}
-
-std::wstring MarketDescription(const char* key) {
-    const wchar_t* text = TextTable::Instance()->GetEquipDescription(key);
-    return text ? text : L"";
 }
 
 UI::GUIText* AddMarketPicture(UI::IGUIElement* row, const UI::GUIRect& rect, const std::string& atlas,
@@ -169,7 +165,7 @@ void CMall::BuildMarket() {
 
 void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
-    const std::string icons = sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo";
+    const std::string icons = shortcut::IconSheet();
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Market");
     UI::GUIFont* font = look ? look->GetFont() : nullptr;
     std::array<MarketCell, kMarketColumns> cells;
@@ -218,7 +214,8 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
 }
 
 void CMall::FillAssociationList() {
-    const std::wstring price = MarketDescription("Prestige") + L"    0";
+    const std::wstring price =
+        std::wstring(TextTable::Instance()->GetEquipDescription("Prestige")) + L"    0";
     for (size_t i = 0; i < associationGoods_.size() && i < marketCells_.size(); ++i) {
         const Good& good = associationGoods_[i];
         const MarketCell& cell = marketCells_[i];
@@ -226,11 +223,7 @@ void CMall::FillAssociationList() {
             box->SetText(good.record.count != 1 ? std::to_wstring(good.record.count).c_str() : L"");
             UI::GUIText* icon = dynamic_cast<UI::GUIText*>(box->GetChild(0));
             if (icon && good.item.base) {
-                const std::string file =
-                    sbase::GetLocalizationRoot() + "/UI/Texture/" +
-                    (good.item.base->texture.empty() ? std::string("icon.rvo") : good.item.base->texture);
-                icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
-                icon->SetTexturePos(good.item.base->icon[0], good.item.base->icon[1]);
+                shortcut::ShowItem(icon, *good.item.base, shortcut::IconSheet());
                 icon->SetVisible(true);
             }
         }
@@ -301,9 +294,7 @@ bool CMall::OnAssociationEvent(UI::GUIEvent* event) {
             if (!isCell) return false;
             if (const Good* good = FindAssociationGood(index))
                 if (ItemViewUI* tooltip = ItemViewUI::Find()) {
-                    tooltip->BuildTooltip(&good->item, false, ItemViewUI::DiscountPricesWide);
-                    const UI::GUIRect rect = caller->GetAbsoluteRect();
-                    tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+                    tooltip->ShowBeside(&good->item, false, ItemViewUI::DiscountPricesWide, *caller);
                 }
             return true;
         case UI::Left:

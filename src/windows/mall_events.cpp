@@ -7,9 +7,7 @@ bool CMall::OnCellHovered(UI::IGUIElement* cell, const CellPlace& at) {
     const Good* good = FindGood(at.page, at.index);
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (!good || !tooltip) return true;
-    tooltip->BuildTooltip(&good->item, false, ItemViewUI::DiscountPrices);
-    const UI::GUIRect place = cell->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(place.left), static_cast<int32_t>(place.top));
+    tooltip->ShowBeside(&good->item, false, ItemViewUI::DiscountPrices, *cell);
     return true;
 }
 

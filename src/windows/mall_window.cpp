@@ -3,7 +3,6 @@
 #include "core/application.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
-#include "sbase/data_root.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_list_box.h"
@@ -11,6 +10,7 @@
 #include "ui/gui_tab_bar.h"
 #include "ui/igui_manager.h"
 #include "windows/mall.h"
+#include "windows/shortcut_icon.h"
 
 namespace {
 
@@ -148,12 +148,8 @@ void CMall::ShowGood(int32_t page, int32_t index, const Good& good) {
     if (record.count != 1) cell->SetText(std::to_wstring(record.count).c_str());
     UI::IGUIElement* icon = cell->GetChild(0);
     if (icon && good.item.base) {
+        shortcut::ShowItem(icon, *good.item.base, shortcut::IconSheet());
         icon->SetVisible(true);
-        icon->SetTexturePos(good.item.base->icon[0], good.item.base->icon[1]);
-        if (!good.item.base->texture.empty() && g_pGUIManager) {
-            const std::string file = sbase::GetLocalizationRoot() + "/UI/Texture/" + good.item.base->texture;
-            icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
-        }
     }
     if (UI::IGUIElement* tag = CellText(kFirstTag, page, index)) tag->SetText(TagText(record).c_str());
     const PriceLines lines = MakePriceLines(record);

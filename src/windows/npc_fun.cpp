@@ -335,7 +335,5 @@ void CNpcFun::ShowPlacedTooltip(UI::IGUIElement* caller) const {
     const ItemRecord* item = k >= 0 ? PlacedItem(k) : nullptr;
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (!item || !item->base || !tooltip) return;
-    tooltip->BuildTooltip(item, true, ItemViewUI::BasePrices);
-    const UI::GUIRect at = caller->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+    tooltip->ShowBeside(item, true, ItemViewUI::BasePrices, *caller);
 }

@@ -268,9 +268,7 @@ bool NPCTradeUI::OnCellHovered(UI::IGUIElement* cell) {
     const ItemRecord* good = GetGood(at.index, at.page);
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (good == nullptr || tooltip == nullptr) return true;
-    tooltip->BuildTooltip(good, false, ItemViewUI::ListPrices);
-    const UI::GUIRect place = cell->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(place.left), static_cast<int32_t>(place.top));
+    tooltip->ShowBeside(good, false, ItemViewUI::ListPrices, *cell);
     return true;
 }
 

@@ -11,9 +11,9 @@
 #include "msg/message_id.h"
 #include "msg/pickup_drops_request.h"
 #include "msg/request.h"
-#include "sbase/data_root.h"
 #include "ui/igui_manager.h"
 #include "windows/item_view_ui.h"
+#include "windows/shortcut_icon.h"
 #include "windows/special_msg_ui.h"
 #include "world/monster.h"
 #include "world/player.h"
@@ -77,13 +77,7 @@ void PickupDropsUI::Fill(CMonster* monster) {
         UI::IGUIElement* icon = slot ? slot->GetChild(0) : nullptr;
         if (!HoldsItem(item) || !icon) continue;
         // The item's own icon sheet, else the shared one: a slot may still hold another's.
-        if (g_pGUIManager) {
-            const std::string file =
-                sbase::GetLocalizationRoot() + "/UI/Texture/" +
-                (item.base->texture.empty() ? std::string("icon.rvo") : item.base->texture);
-            icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
-        }
-        icon->SetTexturePos(item.base->icon[0], item.base->icon[1]);
+        shortcut::ShowItem(icon, *item.base, shortcut::IconSheet());
         icon->SetVisible(true);
     }
     Show(left);
@@ -153,9 +147,7 @@ void PickupDropsUI::ShowTooltip(UI::IGUIElement* slot, int32_t index) {
     const CMonster* monster = GetMonster();
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (!monster || !tooltip || !HoldsItem(monster->drops[index])) return;
-    tooltip->BuildTooltip(&monster->drops[index], true, 0);
-    const UI::GUIRect rect = slot->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+    tooltip->ShowBeside(&monster->drops[index], true, 0, *slot);
 }
 
 void PickupDropsUI::SendPick(const CMonster& monster, int32_t slot) const {

@@ -94,9 +94,7 @@ void ShowRewardTooltip(const ItemData& reward, const UI::IGUIElement* slot) {
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (tooltip == nullptr || slot == nullptr) return;
     const ItemRecord record = RecordOf(reward);
-    tooltip->BuildTooltip(&record, true, ItemViewUI::BasePrices);
-    const UI::GUIRect at = slot->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+    tooltip->ShowBeside(&record, true, ItemViewUI::BasePrices, *slot);
 }
 
 void HideTooltip() {

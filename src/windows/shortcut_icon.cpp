@@ -44,6 +44,8 @@ std::string SheetOf(const UI::IGUIElement* picture) {
     return picture && picture->texture ? picture->texture->name : std::string();
 }
 
+std::string IconSheet() { return sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo"; }
+
 void ShowEmpty(UI::IGUIElement* picture, const std::string& sheet) {
     ShowShortcutCell(picture, kEmptyCell, kEmptyCell, sheet);
 }
@@ -79,9 +81,7 @@ void ShowItemTooltip(int32_t itemId, const UI::IGUIElement* slot) {
     if (!tooltip || !slot || !ItemBaseOf(itemId)) return;
     ItemRecord record{};
     CreateItemRecord(itemId, -1, -1, -1, -1, -1, 0, 0, 1, &record);
-    tooltip->BuildTooltip(&record, true, ItemViewUI::BasePrices);
-    const UI::GUIRect at = slot->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+    tooltip->ShowBeside(&record, true, ItemViewUI::BasePrices, *slot);
 }
 
 void ShowSkillTooltip(int32_t skillId, const UI::IGUIElement* slot) {

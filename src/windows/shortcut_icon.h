@@ -24,6 +24,9 @@ const ItemBase* ItemBaseOf(int32_t itemId);
 // The name of the texture the picture shows, so that an item's own texture can be undone.
 std::string SheetOf(const UI::IGUIElement* picture);
 
+// The shared icon sheet of the interface's textures.
+std::string IconSheet();
+
 void ShowEmpty(UI::IGUIElement* picture, const std::string& sheet);
 void ShowItem(UI::IGUIElement* picture, const ItemBase& base, const std::string& sheet);
 // A skill without a record shows the empty cell.

@@ -68,9 +68,7 @@ void ShowStallRow(StallRow& row, const StallSlot& slot) {
 bool ShowStallTooltip(const StallSlot& slot, const UI::IGUIElement* element) {
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (!slot.item || !slot.item->base || !tooltip || !element) return false;
-    tooltip->BuildTooltip(slot.item, true, 0);
-    const UI::GUIRect at = element->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+    tooltip->ShowBeside(slot.item, true, 0, *element);
     return true;
 }
 

@@ -209,9 +209,7 @@ void StorageUI::ShowTooltip(const UI::IGUIElement* element, const ItemRecord* it
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (!tooltip || !item) return;
     tooltip->RequestSplitHint();
-    tooltip->BuildTooltip(item, true, ItemViewUI::BasePrices);
-    const UI::GUIRect at = element->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(at.left), static_cast<int32_t>(at.top));
+    tooltip->ShowBeside(item, true, ItemViewUI::BasePrices, *element);
 }
 
 void StorageUI::OpenMoneyPad(int32_t mode, const char* captionKey) {

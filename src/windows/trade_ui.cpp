@@ -19,7 +19,6 @@
 #include "msg/trade_add_item_request.h"
 #include "msg/trade_offer_requests.h"
 #include "platform/win/code_page.h"
-#include "sbase/data_root.h"
 #include "ui/color.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
@@ -29,6 +28,7 @@
 #include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_view_ui.h"
+#include "windows/shortcut_icon.h"
 #include "windows/special_msg_ui.h"
 #include "world/player.h"
 #include "world/trade.h"
@@ -70,12 +70,7 @@ void ShowSlotItem(UI::GUIButton& slot, const ItemRecord& item) {
     }
     UI::IGUIElement* icon = slot.GetChild(0);
     if (!icon) return;
-    if (g_pGUIManager) {
-        const std::string file = sbase::GetLocalizationRoot() + "/UI/Texture/" +
-                                 (item.base->texture.empty() ? std::string("icon.rvo") : item.base->texture);
-        icon->SetTexture(g_pGUIManager->LoadTexture(file.c_str(), file.c_str()));
-    }
-    icon->SetTexturePos(item.base->icon[0], item.base->icon[1]);
+    shortcut::ShowItem(icon, *item.base, shortcut::IconSheet());
     icon->SetVisible(true);
 }
 
@@ -203,9 +198,7 @@ void TradeUI::ShowTooltip(UI::IGUIElement* slot, int32_t id) {
     if (!trade || !tooltip) return;
     const ItemRecord* item = trade->items[index];
     if (!item || !item->base) return;
-    tooltip->BuildTooltip(item, false, 0);
-    const UI::GUIRect rect = slot->GetAbsoluteRect();
-    tooltip->ShowAt(static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top));
+    tooltip->ShowBeside(item, false, 0, *slot);
 }
 
 bool TradeUI::SendOperation(uint32_t operation) {
