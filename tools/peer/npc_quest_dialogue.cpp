@@ -9,7 +9,6 @@ namespace peer {
 
 namespace {
 
-constexpr uint16_t kNoTarget = 0xFFFF;
 constexpr int32_t kFirstBounty = 100;
 constexpr int kBounties = 25;
 

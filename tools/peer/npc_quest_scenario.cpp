@@ -11,6 +11,10 @@ namespace {
 // How many wolves quest 12 asks for, and how many fangs.
 constexpr uint16_t kWolvesAsked = 1;
 constexpr uint16_t kFangsAsked = 1;
+// How much ore and charcoal quest 1 asks for, and how much the player brought so far.
+constexpr uint16_t kOreAsked = 5;
+constexpr uint16_t kCharcoalAsked = 3;
+constexpr uint16_t kOreBrought = 2;
 // The goods' currency kind: money.
 constexpr uint8_t kMoney = 2;
 
@@ -45,8 +49,8 @@ std::vector<NpcGoods> NpcQuestScenario::Goods() {
 
 QuestBlock NpcQuestScenario::SmithQuest() {
     QuestBlock block;
-    block.itemTargets = {kFangTarget, 0, 0, 0};
-    block.monsterTargets = {kWolfTarget, 0, 0, 0};
+    block.itemTargets = {kFangTarget, kNoTarget, kNoTarget, kNoTarget};
+    block.monsterTargets = {kWolfTarget, kNoTarget, kNoTarget, kNoTarget};
     block.itemCounts = {kFangsAsked, 0, 0, 0};
     block.monsterCounts = {kWolvesAsked, 0, 0, 0};
     block.values = {0, 0, kRewardMoney, kRewardBijou};
@@ -58,6 +62,10 @@ PlayerQuest NpcQuestScenario::EntryQuest() {
     PlayerQuest quest;
     quest.quest = kEntryQuest;
     quest.rewardValues = {0, 0, 50, 0};
+    quest.killTargets = {kNoTarget, kNoTarget, kNoTarget, kNoTarget};
+    quest.useTargets = {kOreTarget, kCharcoalTarget, kNoTarget, kNoTarget};
+    quest.usesRequired = {kOreAsked, kCharcoalAsked, 0, 0};
+    quest.uses = {kOreBrought, 0, 0, 0};
     quest.state = kQuestInProgress;
     return quest;
 }

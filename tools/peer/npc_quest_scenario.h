@@ -44,6 +44,11 @@ public:
     // The quest targets the sample data names (QuestMonster.dat, QuestItem.dat).
     static constexpr uint16_t kWolfTarget = 101;
     static constexpr uint16_t kFangTarget = 201;
+    // Quest 1's goods to bring the smith: iron ore and charcoal.
+    static constexpr uint16_t kOreTarget = 202;
+    static constexpr uint16_t kCharcoalTarget = 203;
+    // A target slot that names nothing.
+    static constexpr uint16_t kNoTarget = 0xFFFF;
     // The greeting's key in NPCDescription.dat, and the two values the talk answer carries.
     static constexpr const char* kGreetingKey = "smith_greeting";
     // The first value is the NPC's function mask: it sells, keeps the warehouse, takes masters'
