@@ -219,7 +219,7 @@ TEST_F(ChatScenarioTest, DungeonTeamAndMasterRequestsAreAnswered) {
         EXPECT_EQ(GetText(list, 236, 32), "Sage");
         EXPECT_EQ(GetText(list, 8, 32), "Hero1");
         EXPECT_EQ(GetText(list, 8 + 38, 32), "Trader");
-        EXPECT_EQ(GetText(list, 274, 34), "Guidance");
+        EXPECT_EQ(GetText(list, 274, 34), "\xCA\xA6\xB5\xC2");
     }
     EXPECT_EQ(Get32(lists[0], 4), 2u);
     EXPECT_EQ(Get32(lists[1], 4), 7u);

@@ -24,8 +24,9 @@ constexpr uint16_t kTraderLine = 1;
 constexpr int32_t kTraderHp = 80;
 constexpr int32_t kTraderMaxHp = 100;
 constexpr uint16_t kMasterLevel = 55;
-// The master and apprentice list's text and its two numbers.
-constexpr const char* kListText = "Guidance";
+// The master and apprentice list's text and its two numbers; the text in the client's code page
+// (GBK), as a server of the zh_cn world sends it: "师德" (the master's standing).
+constexpr const char* kListText = "\xCA\xA6\xB5\xC2";
 constexpr int32_t kListFirst = 120;
 constexpr int32_t kListSecond = 3;
 constexpr int32_t kListClaimed = 7;
