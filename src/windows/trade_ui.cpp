@@ -37,8 +37,8 @@ namespace {
 
 constexpr uint32_t kLockOperation = 2;
 constexpr uint32_t kCancelOperation = 4;
-// The trace of an item freed by a take-back, in the system code page of the server's tools.
-constexpr char kTakeBackUnlock[] = "\xB7\xC7\xB0\xB2\xC8\xAB\xBD\xE2\xCB\xF8";
+// The trace of an item freed by a take-back, in UTF-8, so that the log reads as text.
+constexpr char kTakeBackUnlock[] = "非安全解锁";
 
 std::string_view FieldText(const char* field, size_t size) {
     return std::string_view(field, strnlen(field, size));

@@ -12,8 +12,8 @@
 
 namespace {
 
-// The unlock line of a withdrawal, in the system code page of the server's tools (GBK).
-constexpr char kStorageSafeUnlockLog[] = "Storage Line 101 \xB0\xB2\xC8\xAB\xBD\xE2\xCB\xF8";
+// The unlock line of a withdrawal, in UTF-8, so that the log reads as text.
+constexpr char kStorageSafeUnlockLog[] = "Storage Line 101 安全解锁";
 
 bool HoldsItem(const ItemRecord& record) { return record.base != nullptr; }
 

@@ -17,10 +17,10 @@ namespace {
 
 ItemRecord g_shownTradeItems[Trade::kSlots];
 
-// The lock lines, in the system code page of the server's tools (GBK).
-constexpr char kTradeLockLog[] = "Trade Line 120 \xB7\xC7\xB0\xB2\xC8\xAB\xBC\xD3\xCB\xF8";
-constexpr char kTradeClearUnlockLog[] = "Trade Line 177 \xB7\xC7\xB0\xB2\xC8\xAB\xBD\xE2\xCB\xF8";
-constexpr char kTradeReceiveUnlockLog[] = "Trade Line 202 \xB7\xC7\xB0\xB2\xC8\xAB\xBD\xE2\xCB\xF8";
+// The lock lines, in UTF-8, so that the log reads as text.
+constexpr char kTradeLockLog[] = "Trade Line 120 非安全加锁";
+constexpr char kTradeClearUnlockLog[] = "Trade Line 177 非安全解锁";
+constexpr char kTradeReceiveUnlockLog[] = "Trade Line 202 非安全解锁";
 
 bool IsTradeSlot(int32_t index) { return index >= 0 && index < Trade::kSlots; }
 

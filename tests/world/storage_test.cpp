@@ -203,7 +203,7 @@ TEST_F(StorageTest, DepositsCommitTheWaitingItem) {
     EXPECT_TRUE(ApplyStorageAnswer(*main, toSlot));
     EXPECT_EQ(IdAt(main->storage, 3), kSword);
     EXPECT_EQ(main->storage.items[3].state, ITEM_FREE);
-    EXPECT_NE(LoggedText().find("Bag Line 350 \xB7\xC7\xB0\xB2\xC8\xAB\xBD\xE2\xCB\xF8"), std::string::npos);
+    EXPECT_NE(LoggedText().find("Bag Line 350 非安全解锁"), std::string::npos);
 }
 
 // The entries of a storage page: the first 32 bytes of each item's description.

@@ -130,6 +130,14 @@ TEST_F(TradeTest, ACancelFreesBothSides) {
     EXPECT_NE(sword->base, nullptr) << "a cancelled trade keeps the bags";
 }
 
+TEST_F(TradeTest, TheLockAndUnlockLinesAreLoggedInUtf8) {
+    main->trade.PutItem(BagItem(0, kSword), 0);
+    main->trade.Cancel();
+    const std::string logged = LoggedText();
+    EXPECT_NE(logged.find("Trade Line 120 非安全加锁"), std::string::npos);
+    EXPECT_NE(logged.find("Trade Line 177 非安全解锁"), std::string::npos);
+}
+
 TEST_F(TradeTest, AMoneyOnlyTradeGivesOnlyTheGivenNotice) {
     main->money = 100;
     other->money = 7;
