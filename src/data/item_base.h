@@ -73,7 +73,8 @@ struct ItemBase {
     std::vector<int32_t> armEffFraction = std::vector<int32_t>(10);
     std::vector<int32_t> defendEff = std::vector<int32_t>(10);
     std::vector<int32_t> defendFraction = std::vector<int32_t>(10);
-    int32_t sexBind = 0;
-    int32_t camp = 0;
+    // -1: bound to no sex, no camp (an element that does not give them).
+    int32_t sexBind = -1;
+    int32_t camp = -1;
     int32_t partIds[kPartIds] = {};
 };

@@ -111,6 +111,10 @@ TEST_F(ItemManagerTest, KeysAndDefaults) {
     EXPECT_EQ(plain.skillFlag, 20);
     EXPECT_EQ(plain.hand, 4);
     EXPECT_EQ(plain.faction, -1);
+    // An item that names no sex or camp is bound to neither, so its tooltip says nothing of them
+    // the same way in every game.
+    EXPECT_EQ(plain.sexBind, -1);
+    EXPECT_EQ(plain.camp, -1);
     EXPECT_EQ(plain.slotType, EquipSlotNone);
     EXPECT_EQ(plain.nameKey, "Plain");
     EXPECT_EQ(plain.groupKey, "Group");
