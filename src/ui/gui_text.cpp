@@ -1,6 +1,7 @@
 #include "ui/gui_text.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
@@ -82,6 +83,11 @@ void GUIText::AddText(const wchar_t* value) {
 
 void GUIText::WrapText() {
     if (!font || textRect.Width() == 0.0f) return;
+    WrapWords();
+    KeepClosingPunctuationOffLineStarts();
+}
+
+void GUIText::WrapWords() {
     if (text.find_first_of(L" \n") == std::wstring::npos) return;
     auto lineWidth = static_cast<int32_t>(textRect.Width());
     if (lineWidth < 1) return;
@@ -117,6 +123,51 @@ void GUIText::WrapText() {
         }
         text += token;
     }
+}
+
+namespace {
+
+// Marks that close a phrase or a quotation in Chinese text: none may begin a line.
+bool IsClosingPunctuation(wchar_t c) {
+    static constexpr std::wstring_view kClosing = L"\u3002\uFF0C\u3001\uFF1B\uFF1A\uFF1F\uFF01\u201D\u2019"
+                                                  L"\uFF09\u300B\u3009\u300D\u300F\u3011\u2026.,;:?!)";
+    return kClosing.find(c) != std::wstring_view::npos;
+}
+
+}  // namespace
+
+// Lines break between any two characters once a line is full (the font and BuildLines do so
+// where the text has no line break). Where that break would start a line with closing
+// punctuation, the line breaks one character earlier instead, so that the mark stays with the
+// character it closes; a line of nothing but such marks keeps the plain break.
+void GUIText::KeepClosingPunctuationOffLineStarts() {
+    const float lineWidth = textRect.Width();
+    std::wstring wrapped;
+    std::wstring line;
+    for (wchar_t c : text) {
+        if (c == L'\n') {
+            wrapped += line;
+            wrapped += c;
+            line.clear();
+            continue;
+        }
+        line += c;
+        if (line.size() < 2 || static_cast<float>(font->GetTextWidth(line.c_str())) <= lineWidth) continue;
+        // c starts the next line. The character before it goes along unless it is a mark too or
+        // ends a colour escape ("|c" and eight digits), which must stay whole.
+        const bool escapeNear = line.find(L'|', line.size() > 12 ? line.size() - 12 : 0) != std::wstring::npos;
+        if (line.size() >= 3 && IsClosingPunctuation(c) && !IsClosingPunctuation(line[line.size() - 2]) &&
+            !escapeNear) {
+            wrapped.append(line, 0, line.size() - 2);
+            wrapped += L'\n';
+            line.erase(0, line.size() - 2);
+        } else {
+            wrapped.append(line, 0, line.size() - 1);
+            line.erase(0, line.size() - 1);
+        }
+    }
+    wrapped += line;
+    text = std::move(wrapped);
 }
 
 namespace {

@@ -52,6 +52,8 @@ public:
 
 private:
     void WrapText();
+    void WrapWords();
+    void KeepClosingPunctuationOffLineStarts();
     void BuildLines();
     int32_t RowsOf(const std::wstring& value);
     void FitHeightToRows();

@@ -99,6 +99,28 @@ TEST_F(TextTest, ATextWithoutBlanksIsNotWrappedButSplitIntoLines) {
                                                            std::wstring(5, L'x')}));
 }
 
+TEST_F(TextTest, ClosingPunctuationNeverStartsALine) {
+    const std::wstring nine(9, L'\u5B57');
+    struct Case {
+        std::wstring text;
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        // The full stop would open the second line alone: the character before it goes with it.
+        {nine + L"\u6587\u3002", {nine, L"\u6587\u3002"}},
+        // A closing quotation after the stop: the stop may not open the line either.
+        {nine + L"\u6587\u3002\u201D", {nine, L"\u6587\u3002\u201D"}},
+        // An opening character at the break stays where the plain break puts it.
+        {nine + L"\u6587\u5B57", {nine + L"\u6587", L"\u5B57"}},
+        // The mark after an explicit line break is left alone.
+        {L"\u6587\n\u3002", {L"\u6587", L"\u3002"}},
+    };
+    for (const Case& c : cases) {
+        text->SetText(c.text.c_str());
+        EXPECT_EQ(text->GetLines(), c.lines) << text->text.size();
+    }
+}
+
 TEST_F(TextTest, GetLineAtAnswersRowsWithinTheRectangle) {
     text->SetText(L"a\nb");
     struct Case {
