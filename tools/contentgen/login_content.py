@@ -57,6 +57,22 @@ def logo_pixels():
         i = (y * LOGO_WIDTH + x) * 4
         pixels[i:i + 4] = bytes(colour)
 
+    # Two spears crossed behind the shield: their heads stand out above its top corners and
+    # their butts below its point, so they read as arms borne behind it, not as a cross over it.
+    for sx, ex in ((150, 362), (362, 150)):
+        length = 240
+        for t in range(length):
+            x = sx + (ex - sx) * t // length
+            y = 6 + t * 234 // length
+            if y >= LOGO_HEIGHT:
+                break
+            # A leaf-shaped head of steel on the first 34 rows, a wooden shaft after it.
+            half = int(7 * math.sin(math.pi * t / 34)) + 1 if t < 34 else 2
+            colour = (222, 226, 232, 255) if t < 34 else (128, 84, 44, 255)
+            for w in range(-half - 1, half + 2):
+                if 0 <= x + w < LOGO_WIDTH:
+                    edge = abs(w) == half + 1
+                    put(x + w, y, (60, 40, 24, 255) if edge else colour)
     for y in range(LOGO_HEIGHT):
         for x in range(LOGO_WIDTH):
             # The banner across the shield's middle.
@@ -70,14 +86,6 @@ def logo_pixels():
                 else:
                     shade = 40 + (y - 30) // 4
                     put(x, y, (20, 32, shade + 40, 250))
-    # Two crossed spears over the shield.
-    for t in range(0, 200):
-        for sx, direction in ((176, 1), (336, -1)):
-            x = sx + direction * t * 160 // 200
-            y = 20 + t
-            for w in range(-2, 3):
-                if 0 <= x + w < LOGO_WIDTH and y < LOGO_HEIGHT:
-                    put(x + w, y, (230, 230, 236, 255))
     # A star of eight points at the shield's heart.
     for y in range(140, 196):
         for x in range(228, 285):
