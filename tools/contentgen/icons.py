@@ -18,6 +18,9 @@ from ui_atlas import GOLD, SILVER, STEEL, WOOD, CRIMSON, Image, bar, box, disc, 
 from sys_tables import STATE_ICON_COLUMNS, STATES, state_icon  # noqa: E402
 
 CELL = 36
+# The gods a player may follow, and the side of their portraits.
+GODS = 14
+GOD_CELL = 70
 
 # name: (sheet, left, top, columns, rows, drawing). A row of frames runs left to right, 36 pixels
 # a frame, and goes on at the left of the next row.
@@ -41,6 +44,8 @@ CELLS = {
     "skill_passive": ("icon.rvo", 0, 72, 15, 2, "passive"),
     # The portraits of the status frame: the two sexes of each of the three classes.
     "portrait": ("icon.rvo", 0, 360, 6, 1, "portrait"),
+    # The god-skill bar's portraits of the fourteen gods, 70 pixels square on the row at 616.
+    "gods": ("icon.rvo", 0, 616, GODS, 1, "god"),
     # The state icons, in the order of the status file's states, ten to a row from y 400: a
     # green rim for a beneficial state, a red one for a harmful state.
     "states": ("icon.rvo", 0, 400, STATE_ICON_COLUMNS, (len(STATES) + STATE_ICON_COLUMNS - 1) // STATE_ICON_COLUMNS,
@@ -221,6 +226,41 @@ def draw_portraits(image, name):
                         break
 
 
+GOD_GLYPHS = ["sword", "jewel", "potion", "armour", "ore", "paw", "tool", "hat"]
+
+
+def draw_gods(image, name):
+    # A marble bust against a sky of the god's own colour inside a golden ring, the god's token
+    # beside its head; the cells outside the ring stay clear.
+    _, left, top, columns, _, _ = CELLS[name]
+    for n in range(columns):
+        x0, y0 = left + n * GOD_CELL, top
+        sky = TINTS[n % len(TINTS)]
+        sky = tuple(max(0, c - 40 * (n // len(TINTS))) for c in sky)
+        token = SHAPES[GOD_GLYPHS[n % len(GOD_GLYPHS)]](GOLD)
+        for y in range(GOD_CELL):
+            for x in range(GOD_CELL):
+                u, v = (x + 0.5) / GOD_CELL * 2 - 1, (y + 0.5) / GOD_CELL * 2 - 1
+                r = math.hypot(u, v)
+                if r > 0.98:
+                    colour = (0, 0, 0, 0)
+                elif r > 0.88:
+                    colour = GOLD + (255,)
+                elif disc(-0.12, -0.2, 0.3)(u, v) or disc(-0.12, 0.85, 0.62)(u, v):
+                    colour = (240, 234, 222, 255)
+                else:
+                    shade = 0.55 + 0.45 * (1 - (v + 1) / 2)
+                    colour = tuple(int(c * shade) for c in sky) + (255,)
+                # The token in the upper right, a quarter of the cell.
+                tu, tv = (u - 0.45) / 0.3, (v + 0.35) / 0.3
+                if r <= 0.88 and abs(tu) <= 1 and abs(tv) <= 1:
+                    for test, token_colour in reversed(token):
+                        if test(tu, tv):
+                            colour = tuple(token_colour[:3]) + (255,)
+                            break
+                image.put(x0 + x, y0 + y, colour)
+
+
 STATE_GLYPHS = ["potion", "jewel", "ore", "sword", "armour", "hat", "paw", "tool"]
 
 
@@ -235,7 +275,7 @@ def draw_states(image, name):
         put_glyph(image, x0, y0, layers, 4)
 
 
-DRAWINGS = {"skill": draw_skills, "passive": draw_passives, "portrait": draw_portraits, "state": draw_states, "sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
+DRAWINGS = {"skill": draw_skills, "passive": draw_passives, "portrait": draw_portraits, "god": draw_gods, "state": draw_states, "sweep": draw_sweep, "flash": draw_flash, "lock": draw_lock, "outline": draw_outlines}
 
 
 def main():
