@@ -28,6 +28,9 @@ CELLS = {
     "check": (96, 0, 16, 16, 3),
     "thumb": (112, 0, 16, 16, 4),
     "scroll_track": (128, 0, 16, 128, 1),
+    # The track of the lists' and panes' scroll bars, which read as many rows of the atlas as
+    # they are tall: long enough for the tallest track of the layouts (394 rows).
+    "scroll_track_long": (968, 556, 16, 460, 1),
     "scroll_track_horizontal": (0, 160, 128, 16, 1),
     # The frame block: 7-pixel corners around one-pixel edges and a one-pixel body.
     "frame_top_left": (144, 0, 7, 7, 1),
@@ -215,6 +218,8 @@ CELLS = {
     "market_frame_bottom_left": (192, 584, 7, 7, 1),
     "market_frame_bottom": (199, 584, 1, 7, 1),
     "market_frame_bottom_right": (200, 584, 7, 7, 1),
+    # Left clear on purpose: the frame cells of a window that draws no frame (T_BareWindow).
+    "window_clear": (1008, 1008, 15, 15, 1),
 }
 
 BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
@@ -299,6 +304,11 @@ def draw_scroll(image):
         x, y, w, h = states(track)[0]
         image.fill(x, y, w, h, (35, 38, 48))
         image.frame(x, y, w, h, BORDER_DARK, BORDER_DARK)
+    # Edged along its sides only, so that a track of any length ends cleanly.
+    x, y, w, h = states("scroll_track_long")[0]
+    image.fill(x, y, w, h, (35, 38, 48))
+    image.fill(x, y, 1, h, BORDER_DARK)
+    image.fill(x + w - 1, y, 1, h, BORDER_DARK)
     for k, (tx, ty, tw, th) in enumerate(states("thumb")):
         image.fill(tx, ty, tw, th, (150, 160, 180) if k == 3 else BUTTON_FILL[k])
         image.frame(tx, ty, tw, th, BORDER_LIGHT, BORDER_DARK)
