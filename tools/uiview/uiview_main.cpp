@@ -9,6 +9,7 @@
 //   text WORDS    the UTF-8 words typed, one character message each
 //   key CODE      a key pressed and released (virtual-key code; 8, 9, 13 and 27 also type)
 //   frames N      N frames drawn
+//   show NAME     the element of that name (a window the layout starts hidden) made visible
 // Lines starting with "#" and empty lines are skipped.
 #include <SDL.h>
 #include <stb/stb_image_write.h>
@@ -92,6 +93,12 @@ bool Replay(const std::string& file) {
         } else if (verb == "key") {
             ok = static_cast<bool>(words >> x) && x > 0 && x < 256;
             if (ok) Key(x);
+        } else if (verb == "show") {
+            std::string name;
+            UI::IGUIElement* element = nullptr;
+            ok = static_cast<bool>(words >> name) && g_pGUIManager &&
+                 (element = g_pGUIManager->GetElementByName(name, true)) != nullptr;
+            if (ok) element->SetVisible(true);
         } else if (verb == "frames") {
             ok = static_cast<bool>(words >> x) && x >= 0 && x <= 1000;
             for (int i = 0; ok && i < x; ++i) DrawFrame();
