@@ -145,13 +145,11 @@ void CBillBoardPageUI::Show(bool show) {
     show = show && !IsInert();
     if (UI::IGUIElement* window = loginWin_.Get()) window->SetVisible(show);
     if (UI::IGUIElement* window = billboardWin_.Get()) window->SetVisible(show);
+    // The interface list belongs to the login page: it would stand behind every later page.
+    if (UI::IGUIElement* window = interfaceWin_.Get()) window->SetVisible(show);
     if (UI::GUIEdit* box = editName_.Get()) box->SetFocus(show);
     if (UI::GUIEdit* box = editPassword_.Get()) box->SetFocus(false);
     shown_ = show;
-}
-
-void CBillBoardPageUI::HideInterfaceList() {
-    if (UI::IGUIElement* window = interfaceWin_.Get()) window->SetVisible(false);
 }
 
 UI::GUIEdit* CBillBoardPageUI::GetAccountBox() const { return editName_.Get(); }

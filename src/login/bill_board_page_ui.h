@@ -32,13 +32,10 @@ public:
     // Tab moves the focus between the two boxes; Enter while the board is shown and the login
     // button log in; the quit button closes the main window. Always false.
     bool OnEvent(UI::GUIEvent* event) override;
-    // Shows or hides the login and board windows; shown, the account box has the focus.
+    // Shows or hides the login, board and interface list windows; shown, the account box has the
+    // focus.
     void Show(bool show) override;
     bool IsShown() const override { return shown_; }
-    // The interface list stays up through the whole login stage, apart from the pages; it goes
-    // only when the game is entered.
-    void HideInterfaceList();
-
     UI::GUIEdit* GetAccountBox() const;
     UI::GUIEdit* GetPasswordBox() const;
 

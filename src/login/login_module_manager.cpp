@@ -88,7 +88,6 @@ void CLoginModuleManager::ReleaseScene() {
 
 void CLoginModuleManager::HidePages() {
     ShowPage<CBillBoardPageUI>(false);
-    if (CBillBoardPageUI* login = CBillBoardPageUI::Find()) login->HideInterfaceList();
     ShowPage<CWaitLoginPageUI>(false);
     ShowPage<CSelectServerPageUI>(false);
     ShowPage<CSelectRolePageUI>(false);

@@ -162,6 +162,7 @@ TEST_F(LoginPagesTest, SetPageShowsOnePageAndEnteringTheGameLeavesTheOthers) {
     CRoleAppearancePageUI* creation = CRoleAppearancePageUI::GetInstance();
     UI::IGUIElement* loginWin = gui->GetElementByName("LoginWin", false);
     UI::IGUIElement* board = gui->GetElementByName("BillboardWin", false);
+    UI::IGUIElement* skins = gui->GetElementByName("InterfaceWin", false);
     UI::IGUIElement* waitWin = gui->GetElementByName("WaitLoginBackground", false);
     UI::IGUIElement* serverWin = gui->GetElementByName("SelectServerWin", false);
     UI::IGUIElement* serverBack = gui->GetElementByName("SelectServerBackground", false);
@@ -184,6 +185,7 @@ TEST_F(LoginPagesTest, SetPageShowsOnePageAndEnteringTheGameLeavesTheOthers) {
         EXPECT_EQ(pages->GetPage(), r.page);
         EXPECT_EQ(loginWin->visible, r.login) << r.page;
         EXPECT_EQ(board->visible, r.login) << r.page;
+        EXPECT_EQ(skins->visible, r.login) << r.page;
         EXPECT_EQ(login->IsShown(), r.login) << r.page;
         EXPECT_EQ(login->GetAccountBox()->IsFocused(), r.accountFocus) << r.page;
         EXPECT_FALSE(login->GetPasswordBox()->IsFocused()) << r.page;
