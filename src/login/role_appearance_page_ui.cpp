@@ -103,6 +103,11 @@ bool CRoleAppearancePageUI::Init() {
     // The emblems' backdrops only frame them; the description boxes are laid out without one.
     campBackdrop_ = FindDecoration(campBox, "CampTextBak");
     metierBackdrop_ = FindDecoration(metierBox, "ProfTextBak");
+    const char* const choiceNames[3] = {"HairStyleName", "HairColorName", "FaceShapeName"};
+    for (int i = 0; i < 3; ++i) {
+        choiceLabels_[i] = FindDecoration(window, choiceNames[i]);
+        if (UI::IGUIElement* label = choiceLabels_[i].Get()) choiceCaptions_[i] = label->GetText();
+    }
     // The buttons are told apart by their ids in OnEvent; the page keeps none of them.
     struct Button {
         UI::IGUIElement* parent;
@@ -157,6 +162,14 @@ void CRoleAppearancePageUI::ChooseSex(uint8_t sex) {
     hairStyle_ = hairColour_ = faceShape_ = 0;
     request_.hair = 0;
     request_.face = 0;
+    ShowChoices();
+}
+
+void CRoleAppearancePageUI::ShowChoices() {
+    const int values[3] = {hairStyle_ / kHairStyleStep, hairColour_, faceShape_};
+    for (int i = 0; i < 3; ++i)
+        if (UI::IGUIElement* label = choiceLabels_[i].Get())
+            label->SetText((choiceCaptions_[i] + L" " + std::to_wstring(values[i] + 1)).c_str());
 }
 
 void CRoleAppearancePageUI::ChooseCamp(uint8_t camp) {
@@ -271,10 +284,12 @@ bool CRoleAppearancePageUI::OnClicked(int32_t id) {
         case kFaceShapeLeft:
             if (faceShape_ == 0) return false;
             request_.face = --faceShape_;
+            ShowChoices();
             return true;
         case kFaceShapeRight:
             if (faceShape_ >= kMaxFaceShape) return false;
             request_.face = ++faceShape_;
+            ShowChoices();
             return true;
         case kReturnButton: {
             CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
@@ -296,6 +311,7 @@ bool CRoleAppearancePageUI::OnClicked(int32_t id) {
             return true;
     }
     request_.hair = static_cast<uint8_t>(hairStyle_ + hairColour_);
+    ShowChoices();
     return true;
 }
 

@@ -76,6 +76,8 @@ private:
     void SendCreateRole();
     void ShowPreview();
     void ShowTooltip(UI::IGUIElement* element);
+    // Writes the chosen hair style, hair colour and face, counted from 1, after each label.
+    void ShowChoices();
 
     uint8_t hairStyle_ = 0;
     uint8_t hairColour_ = 0;
@@ -98,5 +100,8 @@ private:
     UI::ElementRef<UI::IGUIElement> metierBox_;
     UI::ElementRef<UI::IGUIElement> metierInfo_;
     UI::ElementRef<UI::IGUIElement> metierEmblem_;
+    // The labels between the hair style, hair colour and face arrows, and their captions.
+    UI::ElementRef<UI::IGUIElement> choiceLabels_[3];
+    std::wstring choiceCaptions_[3];
     UI::ElementRef<UI::IGUIElement> metierBackdrop_;
 };

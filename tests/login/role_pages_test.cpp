@@ -529,6 +529,10 @@ TEST_F(RoleCreationTest, TheChoosersStopAtTheirLimits) {
     EXPECT_EQ(creation->GetRequest().face, 4);
     Click("FaceShapeLeft");
     EXPECT_EQ(creation->GetRequest().face, 3);
+    // Each choice shows beside its label, counted from one.
+    EXPECT_EQ(Element("HairStyleName")->GetText(), L"\u53D1\u578B 8");
+    EXPECT_EQ(Element("HairColorName")->GetText(), L"\u53D1\u8272 5");
+    EXPECT_EQ(Element("FaceShapeName")->GetText(), L"\u8138\u578B 4");
 
     // Choosing female starts the looks afresh and shows her preview.
     Notify(Element("femalecheck"), UI::CheckChanged);
@@ -542,6 +546,7 @@ TEST_F(RoleCreationTest, TheChoosersStopAtTheirLimits) {
     EXPECT_FALSE(Visible(1));
     Click("HairStyleLeft");
     EXPECT_EQ(creation->GetHairStyle(), 0);
+    EXPECT_EQ(Element("FaceShapeName")->GetText(), L"\u8138\u578B 1");
 
     // One profession at a time; the camp twice in the request.
     Notify(Element("Metier3check"), UI::CheckChanged);
