@@ -106,6 +106,8 @@ CELLS = {
     "player_icon": (960, 0, 50, 50, 4),
     # The forge window's slot: a sunken 36-pixel square that an item icon covers.
     "forge_slot": (820, 300, 36, 36, 1),
+    # The forge window's emblem beside its title, a small hammer that the window scales up.
+    "forge_emblem": (990, 560, 10, 8, 1),
     # The bags window: its background at half size (the window doubles it), the slot frame of
     # bag and equipment buttons, the gold strip over the money and the slice behind each amount
     # (both stretched by the window).
@@ -624,6 +626,15 @@ def draw_player_icon(image):
                     image.put(x + xx, y + yy, (255, 240, 160, 255 - 50 * k))
 
 
+def draw_forge_emblem(image):
+    x, y, w, h, _ = CELLS["forge_emblem"]
+    # The head across the top, the handle down from its middle to the right.
+    image.fill(x + 1, y, 6, 3, (200, 205, 215, 255))
+    image.fill(x + 1, y + 2, 6, 1, (120, 125, 140, 255))
+    for k in range(5):
+        image.fill(x + 4 + k // 2, y + 3 + k, 2, 1, (150, 100, 55, 255))
+
+
 def draw_forge(image):
     x, y, w, h, _ = CELLS["forge_slot"]
     image.fill(x, y, w, h, (12, 14, 20, 235))
@@ -920,6 +931,7 @@ def main():
     draw_markers(image)
     draw_player_icon(image)
     draw_forge(image)
+    draw_forge_emblem(image)
     draw_bags(image)
     draw_skill_window(image)
     draw_quest_windows(image)
