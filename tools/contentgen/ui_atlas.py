@@ -24,6 +24,9 @@ SIZE = 1024
 # name: (left, top, width, height, states stacked downwards)
 CELLS = {
     "button": (0, 0, 80, 24, 4),
+    # The same four states for buttons 20 pixels high: a button shows the state cell of its own
+    # height, counted down from its texture position.
+    "button20": (288, 80, 80, 20, 4),
     "close": (80, 0, 16, 16, 4),
     "check": (96, 0, 16, 16, 3),
     "thumb": (112, 0, 16, 16, 4),
@@ -274,7 +277,8 @@ def states(name):
 
 
 def draw_buttons(image):
-    for k, (x, y, w, h) in enumerate(states("button")):
+    for k, (x, y, w, h) in enumerate(states("button") + states("button20")):
+        k %= 4
         image.fill(x, y, w, h, BUTTON_FILL[k])
         pressed = k == 2
         image.frame(x, y, w, h, BORDER_DARK if pressed else BORDER_LIGHT, BORDER_LIGHT if pressed else BORDER_DARK)
