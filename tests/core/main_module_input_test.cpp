@@ -250,7 +250,7 @@ TEST_F(MainModuleInputTest, AClickOnAnNpcOutOfReachWalksUpAndTalksOnArrival) {
     } interruptions[] = {
         {"a click on the ground",
          [&] {
-             Hover(nullptr);
+             module().registry.hovered = nullptr;
              module().groundPoint = v3d::Vector3(-20.0f, 0.0f, 0.0f);
              Mouse(UI::MouseLeftDown);
              Mouse(UI::MouseLeftUp);
