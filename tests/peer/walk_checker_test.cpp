@@ -140,7 +140,7 @@ protected:
     CPlayer player_;
 };
 
-TEST_F(ClientWalkTest, TheClientsWalksPassAndAWalkStuckAtAWallIsCaught) {
+TEST_F(ClientWalkTest, TheClientsWalksPassAWalkHeldAtAWallToo) {
     peer::WalkChecker checker(SampleGrid());
     player_.SetPosition(0.0f, 0.0f);
     checker.Start(kPlayerId, kMap, 0.0f, 0.0f, player_.speed);
