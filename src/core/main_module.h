@@ -54,6 +54,9 @@ public:
     void OnLButtonDown() override;
     void OnRButtonDown() override;
     void OnKeyDown(int32_t virtualKey) override;
+    // A click sent the player walking to a friendly NPC out of reach: once the walk is over and
+    // the NPC within reach, the player talks to it; any other outcome forgets the talk.
+    void TalkOnArrival();
 
     // Run by the frame tick after each switch to the main module, Enter or not: the scene entry
     // request, then the map's walk grid into the path grid.
@@ -99,6 +102,8 @@ public:
     bool moveIssued = true;
     // The last left press hit an object.
     bool objectClicked = false;
+    // The server id of the NPC the player walks to in order to talk to it; 0 for none.
+    int32_t talkOnArrival = 0;
 
     // The combat mode: the main player attacks its target whenever its interval allows.
     bool m_bAutoAttack = false;

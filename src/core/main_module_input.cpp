@@ -141,12 +141,23 @@ bool ClickObject(CMainModule& module, CGameObject* object, bool& attack) {
             module.SetCombatMode(false);
             return true;
         }
-        if (player->GroundDistanceTo(object->GetPosition()) < kTalkDistance) {
+        const v3d::Vector3& from = player->GetPosition();
+        const v3d::Vector3& to = object->GetPosition();
+        const float distance = GroundDistance(from, to);
+        if (distance < kTalkDistance) {
             SendTalkNpc(object->GetID());
             player->SetTarget(object);
             module.SetCombatMode(false);
             return true;
         }
+        // Out of reach the player walks up to the NPC, never fights it, and talks on arrival.
+        player->SetTarget(object);
+        const float along = (distance - kApproachShort) / distance;
+        module.groundPoint =
+            v3d::Vector3(from.x + (to.x - from.x) * along, 0.0f, from.z + (to.z - from.z) * along);
+        module.moveIssued = false;
+        module.talkOnArrival = object->GetID();
+        return false;
     }
     if (object->kind == OBJECT_MONSTER && object->state == STATE_DEAD) {
         if (PickupDropsUI* loot = PickupDropsUI::Find()) loot->Fill(static_cast<CMonster*>(object));
@@ -271,6 +282,7 @@ bool CMainModule::OnEvent(UI::GUIEvent* event) {
 void CMainModule::OnLButtonDown() {
     autoSeekActive = false;
     m_bIsRobot = false;
+    talkOnArrival = 0;
     CPlayer* player = MainPlayer;
     if (player == nullptr || player->state == STATE_DEAD) return;
     player->clickFlag = 1;
@@ -301,6 +313,18 @@ void CMainModule::OnLButtonDown() {
     if (TargetInfo* target = TargetInfo::Find()) target->SetFollowing(false);
     SetCombatMode(attack);
     MoveMainPlayerToGroundPoint(this);
+}
+
+void CMainModule::TalkOnArrival() {
+    if (talkOnArrival == 0) return;
+    CPlayer* player = MainPlayer;
+    if (player != nullptr && player->state == STATE_MOVE) return;
+    CGameObject* npc = FindObjectByServerId(talkOnArrival);
+    talkOnArrival = 0;
+    if (player == nullptr || npc == nullptr || npc->kind != OBJECT_NPC || player->GetTarget() != npc ||
+        player->GroundDistanceTo(npc->GetPosition()) >= kTalkDistance)
+        return;
+    SendTalkNpc(npc->GetID());
 }
 
 void CMainModule::OnLButtonUp() {
@@ -380,6 +404,7 @@ void MoveMainPlayerToGroundPoint(CMainModule* module) {
 void StartAutoSeekWay(float goalX, float goalZ) {
     CMainModule& module = GetMainModule();
     module.m_bIsRobot = false;
+    module.talkOnArrival = 0;
     module.buttonHeld = false;
     module.m_bAutoAttack = false;
     CPlayer* player = MainPlayer;

@@ -115,6 +115,7 @@ void CMainModule::TickUI() {
     UpdateCursorKind();
     UpdateMapMarkers();
     FollowHeldMouse();
+    TalkOnArrival();
     UpdateClickMarker();
     UpdateAreaMarker();
     if (MainPlayer) MainPlayer->UpdatePendingCast();

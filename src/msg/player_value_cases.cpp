@@ -5,6 +5,9 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
+#include "windows/level_exp.h"
+#include "windows/personal_info_ui.h"
+#include "windows/status_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -22,7 +25,15 @@ void OnUpgrade(const NetPacket& packet) {
     LogPrint("MSG_UPGRADE");
     if (!InMainModule()) return;
     MessageReader m(packet);
-    if (CPlayer* player = FindNamedPlayer(m)) SetPlayerLevelUp(packet.GetData(), packet.GetSize(), player);
+    CPlayer* player = FindNamedPlayer(m);
+    if (player == nullptr) return;
+    SetPlayerLevelUp(packet.GetData(), packet.GetSize(), player);
+    // The sheet, the status window and the experience bar show the new level and threshold.
+    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+    if (CStatusUI* status = CStatusUI::Find()) status->Update();
+    if (player != MainPlayer) return;
+    if (CLevelExp* bar = CLevelExp::Find())
+        bar->SetExp(static_cast<uint32_t>(player->experience), static_cast<uint32_t>(player->nextExperience));
 }
 
 void OnResune(const NetPacket& packet) {

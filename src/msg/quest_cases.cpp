@@ -17,6 +17,7 @@
 #include "windows/chat_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/level_exp.h"
+#include "windows/personal_info_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/quest_view_ui.h"
 #include "windows/skill_view_window_ui.h"
@@ -279,17 +280,24 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     const int32_t questId = m.I32(12);
     const int32_t reward = m.I32(16);
     LogPrint("MSG_NPCREWARDQUEST ID=%d", questId);
-    QuestEntry* entry = HeldQuest("MSG_NPCREWARDQUEST", questId);
-    if (entry == nullptr) return;
+    if (MainPlayer == nullptr) return;
     if (reward < -1 || reward >= QuestRecord::kRewardItems) {
         sbase::LogMsg("MSG_NPCREWARDQUEST: reward %d of quest %d is none of -1 to 3; dropped", reward,
                       questId);
         return;
     }
-    QuestRecord& quest = *entry->record;
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->RemoveQuest(entry);
-    const std::wstring itemText = RewardItemText(quest, reward);
-    MainPlayer->RewardQuest(reward, questId);
+    QuestRecord* quest = QuestOf("MSG_NPCREWARDQUEST", questId);
+    if (quest == nullptr) return;
+    // The server has already credited the reward: a quest the list does not hold (lost to an
+    // earlier fault, or handed in elsewhere) still brings its experience, points and notices.
+    QuestEntry* entry = MainPlayer->FindQuest(questId);
+    if (entry == nullptr)
+        sbase::LogMsg("MSG_NPCREWARDQUEST: the player holds no quest %d; its experience and points are kept",
+                      questId);
+    else if (QuestInfoUI* log = QuestInfoUI::Find())
+        log->RemoveQuest(entry);
+    const std::wstring itemText = RewardItemText(*quest, reward);
+    if (entry != nullptr) MainPlayer->RewardQuest(reward, questId);
     MainPlayer->experience = m.I32(28);
     MainPlayer->skillPoints = m.I32(32);
     if (CLevelExp* level = CLevelExp::Find())
@@ -297,13 +305,14 @@ void OnNpcRewardQuest(const NetPacket& packet) {
                       static_cast<uint32_t>(MainPlayer->nextExperience));
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
         skills->SetSkillPoints(MainPlayer->skillPoints);
+    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
     if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     QuestNotice(QuestMessageText("RewardQuest") + QuestName(questId));
     const QuestText* text = TextTable::Instance()->GetQuestText(questId);
     QuestNotice(QuestMessageText("ObtainItem") + itemText +
                 (text != nullptr ? text->details : std::wstring()));
     if (CNPC* giver = FindSceneNPC(m.I32(4))) {
-        quest.offered = 0;
+        quest->offered = 0;
         giver->RefreshQuestMarks();
     }
     RefreshMarks(m.I32(8));

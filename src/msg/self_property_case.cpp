@@ -12,6 +12,7 @@
 #include "ui/igui_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
+#include "windows/personal_info_ui.h"
 #include "world/player.h"
 
 bool g_bSelfPropertySeen = false;
@@ -91,6 +92,7 @@ void OnSelfProperty(const NetPacket& packet) {
     if (!TakePropertySpeed(packet, at, *player))
         LogPrint("MSG_SELFPROPERTY with a speed that is not a number, below 0 or off the world; not taken");
     TakePropertyValues(block, *player);
+    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
     ShowTargetMarker("ui_target");
     ShowTargetMarker("ui_target_enemy");
     if (g_bSelfPropertySeen) return;

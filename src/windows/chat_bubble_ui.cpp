@@ -1,6 +1,7 @@
 #include "windows/chat_bubble_ui.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/application.h"
 #include "core/main_module.h"
@@ -8,6 +9,7 @@
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "ui/gui_font.h"
+#include "ui/gui_manager.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
@@ -33,6 +35,17 @@ constexpr float kPieceCells[UI::IGUIWindow::kFramePieces][2] = {
     {78, 410}, {89, 410}, {78, 420}, {88, 420}, {85, 418}, {85, 410}, {78, 418}, {88, 418}, {85, 420},
 };
 constexpr float kStyleOneBody[2] = {280.0f, 120.0f};
+
+// A bubble belongs to the world over the speaker's head: the game's windows of its layer, open
+// already or opened later, cover it. Each of them comes to the front in its own order, which
+// leaves the bubble behind them all.
+void SendBehindTheWindows(UI::IGUIElement* bubble) {
+    if (!UI::GUIManager::Exists()) return;
+    UI::GUIManager* gui = UI::GUIManager::Instance();
+    const std::vector<UI::IGUIElement*> layer = gui->GetLayer(bubble->layer);
+    for (UI::IGUIElement* element : layer)
+        if (element != bubble) gui->BringToTop(element);
+}
 
 }  // namespace
 
@@ -61,6 +74,7 @@ UI::GUIWindow* CChatBubbleUI::BuildFrame() {
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
     UI::GUIWindow* frame =
         g_pGUIManager->AddWindow(UI::GUIRect{0.0f, 96.0f, 0.0f, 180.0f}, false, 0, nullptr, -1);
+    SendBehindTheWindows(frame);
     frame->CreateFrame(atlas.c_str(), kFrameCorner, kFrameEdge, font, colour);
     for (int32_t piece = 0; piece < UI::IGUIWindow::kFramePieces; ++piece) {
         UI::GUIText* image = frame->GetFramePiece(piece);

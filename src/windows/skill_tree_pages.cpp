@@ -135,6 +135,10 @@ void CSkillViewWindowUI::SetSkillLevel(int32_t nodeId, int32_t level, int32_t co
     requestFlag_ = 1;
     skillPoints_ = points;
     Refresh();
+    if (CSuspendWin* tip = CSuspendWin::Find(); tip && tipNode_ >= 0) {
+        tip->Clear();
+        ShowNodeTip(static_cast<size_t>(tipNode_));
+    }
 }
 
 int32_t CSkillViewWindowUI::LevelSum() const {
@@ -248,4 +252,5 @@ void CSkillViewWindowUI::ShowNodeTip(size_t k) {
         tip->AddLine((SkillWindowText("PassiveSkillPoint") + std::to_wstring(entry.cost)).c_str());
     const UI::IGUIElement* shade = pages_[tab_].nodes[k].shade.Get();
     tip->ShowAt(false, shade ? shade->GetAbsoluteRect() : UI::GUIRect{});
+    tipNode_ = static_cast<int32_t>(k);
 }

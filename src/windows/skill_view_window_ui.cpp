@@ -282,6 +282,7 @@ bool CSkillViewWindowUI::OnEvent(UI::GUIEvent* event) {
             if (row >= 0) {
                 auto found = active_.find(row);
                 if (found == active_.end()) return false;
+                tipNode_ = -1;
                 const UI::GUIRect at = list_.Get()->GetItem(row)->GetAbsoluteRect();
                 ShowSkillTip(found->second.skillId, static_cast<int32_t>(at.left) + 10,
                              static_cast<int32_t>(at.top) + 9);
@@ -294,6 +295,7 @@ bool CSkillViewWindowUI::OnEvent(UI::GUIEvent* event) {
             return false;
         }
         case UI::Left:
+            tipNode_ = -1;
             if (CSuspendWin* tip = CSuspendWin::Find()) tip->Clear();
             return false;
         case UI::Clicked: {

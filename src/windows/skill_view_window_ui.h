@@ -179,6 +179,8 @@ private:
     int32_t skillPoints_ = 0;
     uint8_t requestFlag_ = 1;
     int32_t selectedRow_ = -1;
+    // The tree node whose tooltip shows, -1 for none: a learnt level shows in it at once.
+    int32_t tipNode_ = -1;
     std::vector<TreePage> pages_;
     uint8_t tab_ = kNoTab;
 

@@ -131,8 +131,8 @@ TEST_F(MainModuleInputTest, AClickOnAnObjectDoesWhatItsKindAndStateAsk) {
     };
     const Case cases[] = {
         {"NPC at 4.99", [&] { return Npc(5001, 0.0f, 4.99f); }, 1, true, true, false, false, false},
-        {"NPC at 5.0", [&] { return Npc(5001, 0.0f, 5.0f); }, 1, false, true, false, false, false},
-        {"NPC at 5.0, clicked again", [&] { return Npc(5001, 0.0f, 5.0f); }, 2, false, true, true, true,
+        {"NPC at 5.0", [&] { return Npc(5001, 0.0f, 5.0f); }, 1, false, true, false, true, false},
+        {"NPC at 5.0, clicked again", [&] { return Npc(5001, 0.0f, 5.0f); }, 2, false, true, false, true,
          false},
         {"neutral NPC", [&] { return Npc(5001, 0.0f, 3.0f, 2); }, 1, true, true, false, false, false},
         {"NPC of the other camp", [&] { return Npc(5001, 0.0f, 3.0f, 1); }, 1, false, false, false, false,
@@ -216,6 +216,60 @@ TEST_F(MainModuleInputTest, TheSecondClickOnAMonsterApproachesItInCombatModeWith
         EXPECT_NEAR(scale.x, normal * pulse, 1e-4f);
         EXPECT_NEAR(position.y, 0.2f, 1e-6f);
         EXPECT_TRUE(ring->is_visible());
+    }
+}
+
+// One click on a friendly NPC out of reach walks the player up to it and talks once it arrives;
+// a click elsewhere on the way, or the NPC leaving, forgets the talk.
+TEST_F(MainModuleInputTest, AClickOnAnNpcOutOfReachWalksUpAndTalksOnArrival) {
+    const auto walkToEnd = [&] {
+        for (int step = 0; step < 200 && Walking(); ++step) {
+            main->UpdateMainPlayerMove();
+            module().TalkOnArrival();
+        }
+        module().TalkOnArrival();
+    };
+    CNPC* smith = Npc(5001, 0.0f, 8.0f);
+    module().groundPoint = smith->GetPosition();
+    Click(smith);
+    EXPECT_TRUE(Walking());
+    EXPECT_EQ(main->GetTarget(), smith);
+    EXPECT_FALSE(module().m_bAutoAttack);
+    EXPECT_NEAR(main->destination.z, 6.2f, 1e-4f);
+    module().TalkOnArrival();
+    EXPECT_TRUE(Sent(MSG_TALK_NPC).empty()) << "not before the walk ends";
+    walkToEnd();
+    ASSERT_EQ(Sent(MSG_TALK_NPC).size(), 1u);
+    EXPECT_EQ(Int32At(Sent(MSG_TALK_NPC)[0], 4), 5001);
+    walkToEnd();
+    EXPECT_EQ(Sent(MSG_TALK_NPC).size(), 1u) << "once";
+
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+    } interruptions[] = {
+        {"a click on the ground",
+         [&] {
+             module().registry.hovered = nullptr;
+             module().groundPoint = v3d::Vector3(-20.0f, 0.0f, 0.0f);
+             Mouse(UI::MouseLeftDown);
+             Mouse(UI::MouseLeftUp);
+         }},
+        {"the NPC leaves", [&] { module().registry.RemoveNPC(5001); }},
+    };
+    for (const auto& c : interruptions) {
+        SCOPED_TRACE(c.what);
+        module().registry.ClearScene();
+        main->SetPosition(0.0f, 0.0f);
+        SetState(main, STATE_STAND);
+        main->ClearTarget();
+        net.sent.clear();
+        smith = Npc(5001, 0.0f, 8.0f);
+        module().groundPoint = smith->GetPosition();
+        Click(smith);
+        c.meanwhile();
+        walkToEnd();
+        EXPECT_TRUE(Sent(MSG_TALK_NPC).empty());
     }
 }
 

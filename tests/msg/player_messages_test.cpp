@@ -27,6 +27,7 @@
 #include "windows/item_bags_ui.h"
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
+#include "windows/personal_info_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -175,6 +176,22 @@ TEST_F(PlayerMessagesTest, SelfPropertyReplacesThePropertyBlock) {
     EXPECT_EQ(MainPlayer->playerClass, 2);
     EXPECT_EQ(MainPlayer->mapId, 1);
     EXPECT_EQ(MainPlayer->GetPosition().z, -20.0f);
+}
+
+// The character sheet shows the player's own record and each level-up as they arrive, shown or
+// not.
+TEST_F(PlayerMessagesTest, TheSheetIsRedrawnForTheOwnRecordAndLevelUps) {
+    CPersonalInfoUI* sheet = CPersonalInfoUI::GetInstance();
+    ASSERT_EQ(Receive(peer::SelfInfo(player)), 1);
+    ASSERT_EQ(Receive(peer::SelfProperty(player)), 1);
+    EXPECT_EQ(sheet->GetRefreshes(), 1);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Receive(peer::Upgrade({1234, 2, 250, 120, 300, 200})), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sheet->GetRefreshes(), 2);
+    EXPECT_EQ(MainPlayer->level, 2);
+    EXPECT_EQ(MainPlayer->nextExperience, 250);
+    CPersonalInfoUI::DestroyInstance();
 }
 
 // A position or pace the world cannot hold never reaches it: the player stays where it stood

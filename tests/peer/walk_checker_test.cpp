@@ -140,7 +140,7 @@ protected:
     CPlayer player_;
 };
 
-TEST_F(ClientWalkTest, TheClientsWalksPassAndAWalkStuckAtAWallIsCaught) {
+TEST_F(ClientWalkTest, TheClientsWalksPassAWalkHeldAtAWallToo) {
     peer::WalkChecker checker(SampleGrid());
     player_.SetPosition(0.0f, 0.0f);
     checker.Start(kPlayerId, kMap, 0.0f, 0.0f, player_.speed);
@@ -151,13 +151,59 @@ TEST_F(ClientWalkTest, TheClientsWalksPassAndAWalkStuckAtAWallIsCaught) {
     EXPECT_TRUE(checker.Failures().empty()) << checker.Failures().front();
 
     // Toward the wall the player stops short of it, still walking: no step enters the wall,
-    // and the walk never reports standing.
+    // and a walk held at a wall is no fault.
     player_.SetPosition(-150.0f, 107.0f);
     checker.Place(-150.0f, 107.0f);
     Walk(checker, -150.0f, 100.0f, 30);
     checker.Finish();
-    ASSERT_EQ(checker.Failures().size(), 1u);
-    EXPECT_NE(checker.Failures()[0].find("still reports walking"), std::string::npos);
+    EXPECT_GT(checker.Steps(), 45);
+    EXPECT_TRUE(checker.Failures().empty()) << checker.Failures().front();
+}
+
+// Sent elsewhere in the middle of a step, the player turns from where it is drawn, still at the
+// step's start or halfway along it, so its next report lies up to two steps from the last one,
+// though within a step of the stretch it walked: such turns pass. A report two steps straight on
+// from the last one still fails.
+TEST_F(ClientWalkTest, TurnsInTheMiddleOfAStepPass) {
+    peer::WalkChecker checker(SampleGrid());
+    player_.SetPosition(0.0f, 0.0f);
+    checker.Start(kPlayerId, kMap, 0.0f, 0.0f, player_.speed);
+    CMainModule& module = GetMainModule();
+    for (int turn = 0; turn < 8; ++turn) {
+        module.moveIssued = false;
+        module.groundPoint = v3d::Vector3(turn % 2 ? -8.0f : 8.0f, 0.0f, turn % 4 < 2 ? 1.0f : -1.0f);
+        MoveMainPlayerToGroundPoint(&module);
+        for (int i = 0; i < 4; ++i) {
+            player_.Update();
+            clock_.Advance(20);
+            // The last step of each leg is left at its start or halfway when the turn comes.
+            if (i < 3 || turn % 2 == 0) player_.UpdateStepSmoothing(platform::timeGetTime());
+            clock_.Advance(20);
+            if (i < 3) player_.UpdateStepSmoothing(platform::timeGetTime());
+        }
+    }
+    float widestGap = 0.0f, lastX = 0.0f, lastZ = 0.0f;
+    for (const auto& sent : net_.sent) {
+        const std::vector<uint8_t> bytes(sent.begin(), sent.end());
+        const peer::ByteReader step(bytes);
+        float x, z;
+        const uint32_t xBits = step.U32(12), zBits = step.U32(16);
+        std::memcpy(&x, &xBits, 4);
+        std::memcpy(&z, &zBits, 4);
+        widestGap = std::max(widestGap, std::hypot(x - lastX, z - lastZ));
+        lastX = x;
+        lastZ = z;
+        checker.Check(step);
+    }
+    EXPECT_GT(widestGap, player_.speed * 1.4f) << "the turns reach past one step";
+    EXPECT_TRUE(checker.Failures().empty()) << checker.Failures().front();
+
+    peer::WalkChecker straight(SampleGrid());
+    straight.Start(kPlayerId, kMap, 0.0f, 0.0f, 0.18f);
+    straight.Check(peer::ByteReader(peer::WalkStepMessage(kPlayerId, kMap, 0.18f, 0.0f, 0, 2)));
+    straight.Check(peer::ByteReader(peer::WalkStepMessage(kPlayerId, kMap, 0.54f, 0.0f, 0, 2)));
+    ASSERT_EQ(straight.Failures().size(), 1u);
+    EXPECT_NE(straight.Failures()[0].find("step 2:"), std::string::npos);
 }
 
 // An automatic path from west of the maze to east of it leads around the walls, node by node:

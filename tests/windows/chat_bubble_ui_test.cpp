@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
@@ -14,6 +16,7 @@
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
+#include "ui/gui_manager.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
@@ -179,6 +182,22 @@ TEST_F(ChatBubbleUITest, ASpeakerOutOfViewHidesHisBubbleWhichShowsAgainOnHisRetu
     bubbles->Update();
     bubbles->Update();
     EXPECT_TRUE(bubbles->GetBubbles().empty()) << "an unseen bubble still ages";
+}
+
+// A bubble is drawn over the world, never over a window: one said while a window is open goes
+// behind it, as it does behind a window opened later.
+TEST_F(ChatBubbleUITest, ABubbleGoesBehindTheOpenWindows) {
+    UI::GUIManager* gui = UI::GUIManager::Instance();
+    UI::GUIWindow* open = gui->AddWindow(UI::GUIRect{0.0f, 100.0f, 0.0f, 100.0f}, false, 0, nullptr, -1);
+    Say(kAnnId, L"Ann", L"hello");
+    const UI::IGUIElement* bubble = Last().frame.Get();
+    const std::vector<UI::IGUIElement*>& layer = gui->GetLayer(0);
+    const auto at = [&](const UI::IGUIElement* element) {
+        return std::find(layer.begin(), layer.end(), element);
+    };
+    ASSERT_NE(at(bubble), layer.end());
+    EXPECT_LT(at(bubble), at(open));
+    EXPECT_EQ(layer.front(), bubble);
 }
 
 TEST_F(ChatBubbleUITest, StyleOneDrawsTheBodyFromItsOwnCell) {

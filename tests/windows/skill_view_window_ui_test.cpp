@@ -360,6 +360,22 @@ TEST_F(SkillTreeWindowTest, TheButtonAsksForTheNextLevelWhenThePointsReach) {
     EXPECT_EQ(window->GetRequestFlag(), 1);
 }
 
+// The tooltip of the node under the mouse shows a level learnt meanwhile, once; after the mouse
+// left, an answer leaves the tooltip closed.
+TEST_F(SkillTreeWindowTest, ALearntLevelShowsInTheOpenTooltip) {
+    window->AddSkill(Entry(0, 2, 4, 0, 0, 0));
+    Tip().Clear();
+    Send(UI::Hovered, Node(0).button.Get());
+    ASSERT_NE(TipText().find(Text("Level1") + L" 2/40"), std::wstring::npos);
+    window->SetSkillLevel(0, 3, 5, 0);
+    ASSERT_TRUE(TipShown());
+    EXPECT_NE(TipText().find(Text("Level1") + L" 3/40"), std::wstring::npos);
+    EXPECT_EQ(TipText().find(Text("Level1") + L" 2/40"), std::wstring::npos);
+    Send(UI::Left, Node(0).button.Get());
+    window->SetSkillLevel(0, 4, 6, 0);
+    EXPECT_FALSE(TipShown());
+}
+
 TEST_F(SkillTreeWindowTest, TheNodeTooltipFollowsTheLevel) {
     const std::wstring colour = L"|cffffff00";
     const std::wstring white = L"|cffffffff";

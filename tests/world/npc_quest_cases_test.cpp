@@ -394,6 +394,21 @@ TEST_F(NpcQuestCasesTest, ARewardWithoutAChosenItemPaysMoneyAndBijouOnly) {
     }
 }
 
+// The server credits a reward whether or not the client still lists the quest: a reward for a
+// quest the player does not hold keeps its experience and points and tells the player so.
+TEST_F(NpcQuestCasesTest, ARewardForAQuestNotHeldStillBringsItsExperienceAndPoints) {
+    ASSERT_EQ(main->FindQuest(kSmithQuest), nullptr);
+    main->experience = 120;
+    Receive(peer::NpcRewardQuest(kSmithId, kElderId, kSmithQuest, -1, 270, 2));
+    EXPECT_EQ(main->experience, 270);
+    EXPECT_EQ(main->skillPoints, 2);
+    EXPECT_EQ(CLevelExp::Find()->GetExp(), 270u);
+    EXPECT_EQ(CSkillViewWindowUI::Find()->GetSkillPoints(), 2);
+    const std::vector<std::wstring> notices = NoticeTexts();
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices[notices.size() - 2], Message("RewardQuest") + QuestName(kSmithQuest));
+}
+
 TEST_F(NpcQuestCasesTest, CancelledAndFailedQuestsLeaveTheLog) {
     Receive(peer::PlayerAcceptQuests(
         {HeldQuest(kVillageQuest), HeldQuest(kSmithQuest), HeldQuest(kErrandQuest)}));

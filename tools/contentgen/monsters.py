@@ -19,7 +19,8 @@ Usage: monsters.py [content-dir]   (default: content/ beside tools/)
 import os
 import sys
 
-from meshes import IDENTITY, Obj, animation, faces_members, frame, material, rotation_x, translation, write_text
+from meshes import (IDENTITY, Obj, animation, faces_members, frame, material, rotation_x, rotation_z, translation,
+                    write_text)
 from ui_atlas import Image
 
 TEXTURE_SIZE = 64
@@ -59,8 +60,11 @@ def creature(length, height):
         keys = [(0, rotation_x(0)), (ticks // 2, rotation_x(degrees)), (ticks, rotation_x(0))]
         return Obj("AnimationSet", name, children=[animation(name + "_head", "Head", rotation=keys)])
 
+    # A dying creature rolls over onto its side, about its long axis, and lies on the ground: the
+    # roll leaves the body within 0.3 of the axis, so it is lifted by 0.3.
     die = Obj("AnimationSet", "nomal_die", children=[
-        animation("nomal_die_body", "Body", rotation=[(0, rotation_x(0)), (80, rotation_x(-90))]),
+        animation("nomal_die_body", "Body", rotation=[(0, rotation_z(0)), (80, rotation_z(90))],
+                  position=[(0, [0.0, 0.0, 0.0]), (80, [0.0, 0.3, 0.0])]),
     ])
     sets = [head_set("nomal_stand", 10, 200), head_set("nomal_run", 25, 60), die, head_set("nomal_cast", -30, 100),
             head_set("nomal_perform", 40, 100)]

@@ -154,8 +154,8 @@ void WalkChecker::Start(uint32_t playerId, uint16_t mapIndex, float x, float z, 
     started_ = true;
     playerId_ = playerId;
     mapIndex_ = mapIndex;
-    x_ = x;
-    z_ = z;
+    x_ = fromX_ = x;
+    z_ = fromZ_ = z;
     speed_ = speed;
     lastState_ = 0;
     steps_ = 0;
@@ -197,13 +197,23 @@ void WalkChecker::Check(const ByteReader& request) {
     const float distance = std::hypot(x - x_, z - z_);
     const bool throughWaypoint =
         lastState_ == kWalkingState && state == kWalkingState && TurnsAtWaypoint(x, z);
-    if (!(distance <= speed_ + kTolerance) && !throughWaypoint)
+    if (!(DistanceFromLastStep(x, z) <= speed_ + kTolerance) && !throughWaypoint)
         Fail(name + Point(x, z) + " lies " + std::to_string(distance) + " from " + Point(x_, z_) +
              ", farther than one step");
     if (grid_.IsBlocked(x, z)) Fail(name + Point(x, z) + " is blocked");
+    fromX_ = x_;
+    fromZ_ = z_;
     x_ = x;
     z_ = z;
     lastState_ = state;
+}
+
+float WalkChecker::DistanceFromLastStep(float x, float z) const {
+    const float dx = x_ - fromX_, dz = z_ - fromZ_;
+    const float length = dx * dx + dz * dz;
+    const float along =
+        length > 0 ? std::clamp(((x - fromX_) * dx + (z - fromZ_) * dz) / length, 0.0f, 1.0f) : 1.0f;
+    return std::hypot(x - (fromX_ + along * dx), z - (fromZ_ + along * dz));
 }
 
 bool WalkChecker::TurnsAtWaypoint(float x, float z) const {
@@ -216,17 +226,13 @@ bool WalkChecker::TurnsAtWaypoint(float x, float z) const {
 
 void WalkChecker::Finish() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (steps_ == 0) {
-        Fail("no step was reported");
-        return;
-    }
-    if (lastState_ == kWalkingState) Fail("the last step still reports walking");
+    if (steps_ == 0) Fail("no step was reported");
 }
 
 void WalkChecker::Place(float x, float z) {
     std::lock_guard<std::mutex> lock(mutex_);
-    x_ = x;
-    z_ = z;
+    x_ = fromX_ = x;
+    z_ = fromZ_ = z;
 }
 
 std::vector<std::string> WalkChecker::Failures() const {

@@ -35,8 +35,14 @@ private:
 
 // Watches the steps one player reports while it walks: each MSG_WALK_STEP must be its exact
 // 28 bytes for the player's id and map with zero padding, lie within one step's length of the
-// point before it, and never on a blocked sub-cell; the last one must report standing. Every
-// broken rule is kept as a line for the tests, and logged. Safe to read from any thread.
+// step before it, and never on a blocked sub-cell. Every broken rule is kept as a line for the
+// tests, and logged. Safe to read from any thread.
+//
+// "The step before" is the stretch from the report before the last one to the last: a player
+// sent elsewhere in the middle of a step turns from where it was drawn on that stretch, not from
+// the reported end, and reports one step on from there. A walk may end still reporting walking:
+// an attack reports the position in the walking state, a step into a wall holds the player
+// walking, and a player may leave the game in mid-walk.
 //
 // One report may lie up to two steps from the one before: on an automatic path the step that
 // reaches a waypoint places the player there and reports nothing, and the next step reports one
@@ -51,7 +57,7 @@ public:
     // Answers MSG_WALK_STEP on the server's game port with Check.
     void Install(PeerServer& server);
     void Check(const ByteReader& request);
-    // The walk is over: a last step that still reports walking is a fault.
+    // The walk is over: a walk without a single report is a fault.
     void Finish();
     // The server put the player somewhere: the next step is measured from there.
     void Place(float x, float z);
@@ -67,6 +73,8 @@ private:
     void Fail(const std::string& line);
     // Whether a walking report at (x, z) reached it through a waypoint from the last one.
     bool TurnsAtWaypoint(float x, float z) const;
+    // How far (x, z) lies from the stretch of the last step.
+    float DistanceFromLastStep(float x, float z) const;
 
     const WalkGrid grid_;
     PeerServer* server_ = nullptr;
@@ -78,6 +86,9 @@ private:
     float speed_ = 0;
     float x_ = 0;
     float z_ = 0;
+    // Where the last step set out: the report before it, or where the player was put.
+    float fromX_ = 0;
+    float fromZ_ = 0;
     int32_t lastState_ = 0;
     int steps_ = 0;
     std::vector<std::string> failures_;

@@ -66,6 +66,7 @@ int32_t D3D9Skeleton::update(float time_step, const Matrix4*) {
     if (playing_ == 0) return 1;
     last_result_ = D3D_OK;
     if (controller_ != nullptr) {
+        pose_at_rest();
         if (loop_ != 0) {
             controller_->SetTrackPosition(0, loop_time_);
             last_result_ = controller_->AdvanceTime(0.0, nullptr);
@@ -91,6 +92,18 @@ int32_t D3D9Skeleton::update(float time_step, const Matrix4*) {
     }
     combine_frames();
     return SUCCEEDED(last_result_) ? 1 : -1;
+}
+
+void D3D9Skeleton::set_frames(std::vector<MeshFrame*> frames) {
+    frames_ = std::move(frames);
+    rest_pose_.clear();
+    rest_pose_.reserve(frames_.size());
+    for (const MeshFrame* frame : frames_) rest_pose_.push_back(frame->TransformationMatrix);
+}
+
+void D3D9Skeleton::pose_at_rest() {
+    for (size_t i = 0; i < frames_.size() && i < rest_pose_.size(); ++i)
+        frames_[i]->TransformationMatrix = rest_pose_[i];
 }
 
 void D3D9Skeleton::combine_frames() {
@@ -152,6 +165,7 @@ int32_t D3D9Skeleton::clone_into(Skeleton* target_skeleton) {
     target->skins_ = skins_;
     target->shared_ = 1;
     target->frames_ = frames_;
+    target->rest_pose_ = rest_pose_;
     target->loop_time_ = 0.0f;
     target->current_set_ = current_set_;
     return 1;
@@ -168,6 +182,7 @@ void D3D9Skeleton::add_time(float seconds) { (loop_ != 0 ? loop_time_ : position
 
 void D3D9Skeleton::reset() {
     if (controller_ == nullptr) return;
+    pose_at_rest();
     controller_->SetTrackPosition(0, 0.0);
     controller_->AdvanceTime(0.0, nullptr);
     loop_time_ = 0.0f;

@@ -60,7 +60,8 @@ public:
     void set_controller(ID3DXAnimationController* controller);
     ID3DXAnimationController* get_controller() const { return controller_; }
     void set_root_frame(MeshFrame* root) { root_frame_ = root; }
-    void set_frames(std::vector<MeshFrame*> frames) { frames_ = std::move(frames); }
+    // The frames as the file models them: their matrices now are the pose every set starts from.
+    void set_frames(std::vector<MeshFrame*> frames);
     const std::vector<MeshFrame*>& get_frames() const { return frames_; }
     // Adds a skin (taking one reference) and answers its number.
     size_t add_skin(ID3DXSkinInfo* skin);
@@ -70,11 +71,16 @@ public:
 private:
     // Combined matrices, each frame after its parent.
     void combine_frames();
+    // Puts every frame back in its modelled pose before a set poses the frames it animates: a
+    // set leaves the frames it does not animate alone, and the frames are shared by every copy,
+    // so one copy's last pose of a frame would otherwise show on every copy playing another set.
+    void pose_at_rest();
 
     ID3DXAnimationController* controller_ = nullptr;
     MeshFrame* root_frame_ = nullptr;
     uint8_t playing_ = 1;
     std::vector<MeshFrame*> frames_;
+    std::vector<D3DXMATRIX> rest_pose_;  // one per frame, in the same order
     uint8_t shared_ = 0;
     // Held without a reference: the controller keeps its sets.
     ID3DXAnimationSet* current_set_ = nullptr;

@@ -308,6 +308,27 @@ TEST_F(MeshTest, SecondLoadIsAnInstanceWithItsOwnTime) {
     EXPECT_FALSE(meshes.remove_mesh("empty"));
 }
 
+// Copies of one file share its frames: a frame one copy's set moved and another copy's set does
+// not animate (Walk moves the hip, Wave only the arm) is back in its modelled place for the other.
+TEST_F(MeshTest, InstancesPoseFramesTheirSetLeavesAsModelled) {
+    Mesh* first = load(kCharacter);
+    Mesh* second = load(kCharacter);
+    ASSERT_NE(second, nullptr);
+    skeleton(first)->set_loop(0);
+    ASSERT_EQ(skeleton(first)->set_animation("Walk"), 1);
+    skeleton(first)->add_time(2.5f);
+    skeleton(first)->update(0.0f, nullptr);
+    ASSERT_NEAR(skeleton(first)->get_frames()[1]->combined.m[3][0], 0.9f, 1e-5);
+
+    ASSERT_EQ(skeleton(second)->set_animation("Wave"), 1);
+    skeleton(second)->update(0.0f, nullptr);
+    EXPECT_NEAR(skeleton(second)->get_frames()[1]->combined.m[3][0], 0.0f, 1e-6);
+    // The first copy, drawn again, still holds its own pose.
+    skeleton(first)->update(0.0f, nullptr);
+    EXPECT_NEAR(skeleton(first)->get_frames()[1]->combined.m[3][0], 0.9f, 1e-5);
+    EXPECT_TRUE(meshes.destroy_mesh("", &second));
+}
+
 TEST_F(MeshTest, SubMeshListAndPrimitiveCounts) {
     auto* declaration = new D3D9VertexDeclaration(device.get());
     declaration->add_element(0, 0, VET_FLOAT3, VES_POSITION, 0);
