@@ -74,7 +74,8 @@ std::string Describe(const Bytes& m) {
     auto add = [&](int32_t v) { line += " " + std::to_string(v); };
     switch (Type(m)) {
         case peer::kUpgrade:  // player, level, next threshold, experience, HP, MP
-            add(GetI(m, 4)), add(m[8]), add(GetI(m, 12)), add(GetI(m, 16)), add(GetI(m, 24)), add(GetI(m, 32));
+            add(GetI(m, 4)), add(m[8]), add(GetI(m, 12)), add(GetI(m, 16)), add(GetI(m, 24)),
+                add(GetI(m, 32));
             break;
         case peer::kResune:  // player, HP, MP
             add(GetI(m, 4)), add(GetI(m, 8)), add(GetI(m, 12));
@@ -158,7 +159,7 @@ TEST_F(WorldPresetTest, EveryCreatureIsOfTheSampleDataAndOneSmithStandsAmongThem
     EXPECT_EQ(smiths, 1);
     EXPECT_EQ(standing[kSmith].second, "npc_smith");
     EXPECT_EQ(standing[kWolf].second, "wolf");
-    EXPECT_GE(creatures, 5) << "the wolf, the smith, the guard and the objects' two monsters";
+    EXPECT_GE(creatures, 5) << "the wolf, the smith, the captain and the objects' two monsters";
     // The bags hold the prize box and its key beside the potions, and the dial answers.
     EXPECT_EQ(Get32(entry[0], 88), 100u) << "level 1's threshold";
     const Bytes& bags = entry[2];
@@ -178,12 +179,14 @@ TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndStandsAgainOnceItsTimeHasPassed)
     const std::string p = std::to_string(player);
     // One hit back leaves 94 of 100 HP; a potion heals 50 of it, up to the most.
     EXPECT_EQ(Described(game, Attack(player, kWolf)), (std::vector<std::string>{"10021", "10021"}));
-    EXPECT_EQ(Described(game, UseItem(0)), (std::vector<std::string>{"10044", "10155", "10081 " + p + " 100 100"}));
+    EXPECT_EQ(Described(game, UseItem(0)),
+              (std::vector<std::string>{"10044", "10155", "10081 " + p + " 100 100"}));
     // 45, a miss, 70, 45, a miss, then 70 more: 230 of the wolf's 200 HP. Its 120 experience pass
     // level 1's 100: level 2, whole, the next threshold 300.
     for (int i = 0; i < 4; ++i) Described(game, Attack(player, kWolf));
-    EXPECT_EQ(Described(game, Attack(player, kWolf)),
-              (std::vector<std::string>{"10021", "10022", "10026", "10024", "10025 " + p + " 2 300 120 100 100"}));
+    EXPECT_EQ(
+        Described(game, Attack(player, kWolf)),
+        (std::vector<std::string>{"10021", "10022", "10026", "10024", "10025 " + p + " 2 300 120 100 100"}));
     EXPECT_EQ(sequence->Fight().LevelUps(), 1);
     // Dead until its time has passed: 24.999 s on, attacks still go unanswered.
     now += peer::kWorldMonsterReturnMs - 1;
@@ -240,9 +243,9 @@ TEST(WorldPresetSettingsTest, TheWorldIsAPresetThatLaterOptionsAndTheFileBend) {
     ASSERT_TRUE(fromLine.fight.has_value());
     EXPECT_EQ(fromLine.fight->monsterHp, 300);
     EXPECT_EQ(fromLine.fight->returnMs, 0u) << "a fight given after the world is that fight alone";
-    EXPECT_FALSE(peer::ParsePeerArguments({"--login-port", "1", "--game-port", "2", "--account", "a",
-                                           "--password", "b", "--world", "empty"},
-                                          &fromLine, &error));
+    EXPECT_FALSE(peer::ParsePeerArguments(
+        {"--login-port", "1", "--game-port", "2", "--account", "a", "--password", "b", "--world", "empty"},
+        &fromLine, &error));
     EXPECT_EQ(error, "bad value for --world: empty");
 }
 

@@ -220,9 +220,9 @@ bool ApplyWorldPreset(const std::string& value, PeerSettings* s, std::string* er
     s->mapIndex = 1;
     s->monsterName = "wolf";
     s->npcName = "npc_smith";
-    // The Trader's scene with a boar, a wolf king and a guard who has nothing to say: one smith.
+    // The Trader's scene with a boar, a wolf king and the guards' captain, who has nothing to say: one smith.
     s->objects =
-        ObjectsScenario{.monsterName = "boar", .secondMonsterName = "wolf_king", .npcName = "npc_guard"};
+        ObjectsScenario{.monsterName = "boar", .secondMonsterName = "wolf_king", .npcName = "npc_captain"};
     s->fight = FightScript{.monsterHp = 200, .returnMs = kWorldMonsterReturnMs, .levelUps = true};
     s->npcQuests = true;
     s->items = ItemPlay::kForgeWorks;

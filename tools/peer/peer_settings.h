@@ -112,8 +112,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
 
 // `--world full` ([SCENARIO] WORLD=full): one small world with everything to do, of the sample
 // data's kinds: the wolf to fight (it comes back 25 s after its death; kills raise the level),
-// the smith with his quest, the Trader, a boar and a guard, filled bags with a prize box, and the
-// item, skill, status, trade, chat, guild, mall and dial play. Options after it bend it further.
+// the smith with his quest, the Trader, a boar, a wolf king and the guards' captain, filled bags with a prize
+// box, and the item, skill, status, trade, chat, guild, mall and dial play. Options after it bend it further.
 bool ApplyWorldPreset(const std::string& value, PeerSettings* settings, std::string* error);
 
 // The sample roles of `--roles`: distinct names, both sexes and camps, the first wearing armour
