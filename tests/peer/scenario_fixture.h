@@ -209,6 +209,7 @@ protected:
             log += line + "\n";
         });
         sequence->Install(*server);
+        if (clock) server->SetClock(clock);
         if (!settings.recordFile.empty()) {
             ASSERT_TRUE(recorder.Open(settings.recordFile, &error)) << error;
             recorder.Install(*server);
@@ -267,6 +268,8 @@ protected:
     }
 
     peer::PeerSettings settings;
+    // The server's clock when a test sets one before Start; the monotonic clock otherwise.
+    peer::PeerClock clock;
     std::unique_ptr<peer::PeerServer> server;
     std::unique_ptr<peer::LoginSequence> sequence;
     peer::RequestRecorder recorder;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/run-client starts the local test world only for a [SERVER] of 127.0.0.1 on a port that
-# nothing listens on, and the world it would start names a map file and object kinds that the
-# content holds.
+# nothing listens on, and the world it would start names a map file that the content holds and
+# the peer's full world (whose kinds tests/peer checks against the content).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 scratch=$(mktemp -d)
@@ -43,21 +43,14 @@ kill "$listener"
 wait "$listener" 2>/dev/null || true
 listener=""
 started=$(plan 127.0.0.1 "$port")
-expect "a free port" "local test world: peer on 127.0.0.1:$port and $((port + 1)), map 1 (*), objects *" "$started"
+expect "a free port" "local test world: peer on 127.0.0.1:$port and $((port + 1)), map 1 (*), world full" "$started"
 
-# The map file exists and the kinds are the content's: two monster kinds of the map (map 1 of
-# MapIdToNameConfig.ini) and an NPC.
+# The map file exists: map 1's of MapIdToNameConfig.ini.
 sys="$root/content/Localization/zh_cn/Settings/Sys"
 map_name=$(tr -d '\r' <"$sys/MapIdToNameConfig.ini" | sed -n 's/^MapID1=//p')
 walk_map=$(sed -E 's/.*map 1 \(([^)]*)\).*/\1/' <<<"$started")
 expect "the walk map is map 1's" "*/Map/$map_name.hmp" "$walk_map"
 [ -f "$walk_map" ] || { echo "FAIL: no walk map $walk_map"; failures=$((failures + 1)); }
-IFS=, read -r first second npc <<<"${started##*objects }"
-for kind in "$first" "$second"; do
-  grep -qx "\[$kind\]" <(tr -d '\r' <"$sys/Monster/$map_name.ini") ||
-    { echo "FAIL: $kind is no monster kind of $map_name"; failures=$((failures + 1)); }
-done
-grep -qx "\[$npc\]" <(tr -d '\r' <"$sys/NPC.ini") || { echo "FAIL: $npc is no NPC"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "run-client: all cases pass"
 exit "$failures"

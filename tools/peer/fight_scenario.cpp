@@ -8,6 +8,7 @@
 #include "peer/fight_requests.h"
 #include "peer/game_messages.h"
 #include "peer/message_ids.h"
+#include "peer/object_messages.h"
 #include "peer/peer_server.h"
 
 namespace peer {
@@ -90,18 +91,25 @@ std::vector<DropItem> FightScenario::KillDrops() {
     return {sword, potions};
 }
 
-void FightScenario::Begin(Link& link, const PlayerState& player, uint32_t monsterId, float monsterX,
+void FightScenario::Begin(Link& link, const PlayerState& player, const SceneObject& monster, float monsterX,
                           float monsterZ, const SkillBook& book) {
     if (!On()) return;
     Fight fight;
     fight.player = player.serverId;
     fight.roleId = player.roleId;
     fight.name = player.role.name;
-    fight.monster = monsterId;
+    fight.monster = monster.id;
     fight.monsterHp = script_->monsterHp;
     fight.monsterX = monsterX;
     fight.monsterZ = monsterZ;
+    fight.body = monster;
+    fight.body.x = monsterX;
+    fight.body.z = monsterZ;
+    fight.body.maxHp = fight.body.hp = static_cast<uint32_t>(script_->monsterHp);
     fight.experience = static_cast<int32_t>(player.experience);
+    fight.level = player.role.level;
+    fight.hp = fight.maxHp = static_cast<int32_t>(player.maxHp);
+    fight.mp = static_cast<int32_t>(player.maxMp);
     for (const ActiveSkill& skill : book.active) fight.learnt.push_back(skill.skillId);
     fights_[link.Id()] = fight;
     for (std::vector<uint8_t>& message : Opening(player, book)) link.Send(std::move(message));
@@ -119,6 +127,48 @@ std::vector<std::string> FightScenario::EchoFaults() const {
     return echoFaults_;
 }
 
+int32_t FightScenario::LevelThreshold(uint8_t level) { return 50 * level * (level + 1); }
+
+bool FightScenario::MonsterAlive(Fight& fight) {
+    if (fight.monsterHp > 0) return true;
+    if (fight.returnsAt == 0 || !server_ || server_->Now() < fight.returnsAt) return false;
+    fight.returnsAt = 0;
+    fight.monsterHp = script_->monsterHp;
+    ++returns_;
+    Log("fight: monster " + std::to_string(fight.monster) + " is back");
+    return true;
+}
+
+void FightScenario::Grow(Link& link, Fight& fight) {
+    if (!script_->levelUps) return;
+    while (fight.level < UINT8_MAX && fight.experience >= LevelThreshold(fight.level)) {
+        ++fight.level;
+        fight.hp = fight.maxHp;
+        ++levelUps_;
+        Log("fight: the player reaches level " + std::to_string(fight.level));
+        link.Send(Upgrade({.playerId = fight.player,
+                           .level = fight.level,
+                           .nextExperience = LevelThreshold(fight.level),
+                           .experience = fight.experience,
+                           .hp = fight.hp,
+                           .mp = fight.mp}));
+    }
+}
+
+void FightScenario::Heal(Link& link, int32_t hp) {
+    Fight* fight = FightOf(link);
+    if (!fight) return;
+    fight->hp = std::min(fight->maxHp, fight->hp + std::max(0, hp));
+    link.Send(Resune(fight->player, fight->hp, fight->mp));
+}
+
+void FightScenario::Gain(Link& link, int32_t experience) {
+    Fight* fight = FightOf(link);
+    if (!fight) return;
+    fight->experience += experience;
+    Grow(link, *fight);
+}
+
 bool FightScenario::Hurt(Link& link, Fight& fight, int32_t damage) {
     if (damage > 0) fight.monsterHp = std::max(0, fight.monsterHp - damage);
     if (fight.monsterHp > 0) return false;
@@ -133,6 +183,13 @@ bool FightScenario::Hurt(Link& link, Fight& fight, int32_t damage) {
     link.Send(AddExp(kKillExperience));
     link.Send(Drops(fight.monster, KillDrops()));
     ++deaths_;
+    Grow(link, fight);
+    if (script_->returnMs > 0 && server_) {
+        // The corpse goes and the monster stands again where it fell, whole.
+        fight.returnsAt = server_->Now() + script_->returnMs;
+        link.SendAfter(Leave(fight.monster), script_->returnMs);
+        link.SendAfter(ObjectInfo(fight.body), script_->returnMs);
+    }
     if (killListener_) killListener_(link);
     return true;
 }
@@ -150,7 +207,7 @@ void FightScenario::OnAttack(Link& link, const ByteReader& request) {
             " is not the player's at the monster; ignored");
         return;
     }
-    if (fight->monsterHp == 0) {
+    if (!MonsterAlive(*fight)) {
         Log("fight: attack at the dead monster; ignored");
         return;
     }
@@ -160,6 +217,7 @@ void FightScenario::OnAttack(Link& link, const ByteReader& request) {
     Log("fight: the player's attack does " + std::to_string(hit.damage));
     link.Send(Attack(hit));
     if (Hurt(link, *fight, hit.damage)) return;
+    fight->hp = std::max(0, fight->hp - kMonsterHit);
     link.Send(Attack({fight->monster, fight->player, kMonsterHit, 0, 0}));
 }
 
@@ -182,7 +240,8 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
             "the ground; ignored");
         return;
     }
-    if (atMonster && fight->monsterHp == 0) {
+    const bool monsterAlive = MonsterAlive(*fight);
+    if (atMonster && !monsterAlive) {
         Log("fight: skill at the dead monster; ignored");
         return;
     }
@@ -191,11 +250,12 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
     link.Send(request.Bytes());
     link.Send(MagicPerform(fight->player, cast->target, cast->skillId, cast->x, cast->z));
     if (atSelf) {
+        fight->hp = std::min(fight->maxHp, fight->hp + kSelfHeal);
         link.Send(MagicDamage(fight->player, {fight->player, 0, 0, -kSelfHeal}));
     } else if (atMonster) {
         link.Send(MagicDamage(fight->player, {fight->monster, 0, 0, kSkillDamage}));
         Hurt(link, *fight, kSkillDamage);
-    } else if (fight->monsterHp > 0 &&
+    } else if (monsterAlive &&
                std::hypot(cast->x - fight->monsterX, cast->z - fight->monsterZ) <= kClusterReach) {
         link.Send(MagicClusterDamage(fight->player, {{fight->monster, 0, 0, kSkillDamage}}));
         Hurt(link, *fight, kSkillDamage);

@@ -10,6 +10,7 @@
 
 #include "peer/byte_reader.h"
 #include "peer/combat_messages.h"
+#include "peer/game_messages.h"
 #include "peer/skill_messages.h"
 
 namespace peer {
@@ -30,6 +31,10 @@ struct SkillBook {
 // player's attacks and skills have taken it to 0.
 struct FightScript {
     int32_t monsterHp = 200;
+    // How long after its death the monster comes back, alive and whole; 0: it stays dead.
+    uint32_t returnMs = 0;
+    // Experience past the level's threshold raises the player's level (MSG_UPGRADE).
+    bool levelUps = false;
 };
 // "HP": a whole number from 1 to 1000000; false for anything else.
 bool ReadFightScript(const std::string& text, FightScript* script);
@@ -41,7 +46,11 @@ bool ReadFightScript(const std::string& text, FightScript* script);
 // reported: at the monster, at the ground near it (a cluster), or a heal on the player itself.
 // Once the monster's HP reaches 0 it dies instead of hitting back: its death credits the player
 // with experience, skill experience and points, the experience gained is told, and its drops
-// follow. A stopped cast is told back; the answer to the server's echo test is checked. Every
+// follow. With the script's return the dead monster leaves once its time has passed and enters
+// again where it died, to be fought anew; with level-ups experience past the level's threshold
+// raises the player's level, whole again. The player's HP follows the monster's hits back and
+// the heals, which tell it (MSG_RESUNE). A stopped cast is told back; the answer to the server's
+// echo test is checked. Every
 // request is read strictly first: one that breaks its layout is logged as a bad request and
 // changes nothing. Runs on the server's thread; the counts may be read from any.
 class FightScenario {
@@ -54,9 +63,16 @@ public:
     int32_t MonsterHp() const { return script_ ? script_->monsterHp : 0; }
     // The player entered the scene with the monster in view, to stand at (monsterX, monsterZ):
     // the opening messages go out, telling the skills of `book`, the ones the player may cast.
-    void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float monsterX, float monsterZ,
-               const SkillBook& book = Book());
+    // The monster comes back as announced, standing there.
+    void Begin(Link& link, const PlayerState& player, const SceneObject& monster, float monsterX,
+               float monsterZ, const SkillBook& book = Book());
     void Forget(int connection);
+    // The player on this connection heals by `hp` up to its most, and is told its HP and MP.
+    void Heal(Link& link, int32_t hp);
+    // The player gains experience besides a kill's, which may raise its level.
+    void Gain(Link& link, int32_t experience);
+    // The experience a player of `level` needs for the next: 100, 300, 600, ... (a running total).
+    static int32_t LevelThreshold(uint8_t level);
     // Told of every kill on a connection, after the death, the experience and the drops.
     void OnKill(std::function<void(Link&)> listener) { killListener_ = std::move(listener); }
 
@@ -87,6 +103,8 @@ public:
     int Skills() const { return skills_.load(); }
     int Interrupts() const { return interrupts_.load(); }
     int Deaths() const { return deaths_.load(); }
+    int Returns() const { return returns_.load(); }
+    int LevelUps() const { return levelUps_.load(); }
     // Echo tests answered as they must be, and what was wrong with the others.
     int EchoesMatched() const { return echoesMatched_.load(); }
     std::vector<std::string> EchoFaults() const;
@@ -100,6 +118,10 @@ private:
         int32_t monsterHp = 0;
         float monsterX = 0, monsterZ = 0;
         int32_t experience = 0;
+        uint8_t level = 1;
+        int32_t hp = 0, maxHp = 0, mp = 0;
+        SceneObject body;        // as it comes back after its death
+        uint64_t returnsAt = 0;  // on the server's clock, once dead with a return; 0 otherwise
         size_t nextHit = 0;
         std::vector<int32_t> learnt;  // the active skills the opening told
     };
@@ -110,6 +132,10 @@ private:
     void OnEchoTest(Link& link, const ByteReader& request);
     // The monster takes the damage; at 0 HP it dies. True when it died.
     bool Hurt(Link& link, Fight& fight, int32_t damage);
+    // False while the monster lies dead; once its return is due it stands whole again.
+    bool MonsterAlive(Fight& fight);
+    // Raises the level while the experience reaches the threshold, telling each level.
+    void Grow(Link& link, Fight& fight);
     Fight* FightOf(const Link& link);
     void Log(const std::string& line) const;
 
@@ -121,6 +147,8 @@ private:
     std::atomic<int> skills_{0};
     std::atomic<int> interrupts_{0};
     std::atomic<int> deaths_{0};
+    std::atomic<int> returns_{0};
+    std::atomic<int> levelUps_{0};
     std::atomic<int> echoesMatched_{0};
     mutable std::mutex mutex_;  // guards the faults
     std::vector<std::string> echoFaults_;

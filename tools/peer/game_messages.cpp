@@ -173,7 +173,7 @@ std::vector<uint8_t> SelfInfo(const PlayerState& p) {
         .U32(76, p.maxHp)
         .U32(80, p.maxMp)
         .U32(84, p.experience)
-        .U32(88, 100)
+        .U32(88, p.nextExperience)
         .U32(92, 0)
         .U32(96, 0)
         .U32(100, p.firstEntry ? 0 : 1);

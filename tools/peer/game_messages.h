@@ -89,6 +89,7 @@ struct PlayerState {
     float speed = 0.18f;
     uint32_t maxHp = 100, maxMp = 100;
     uint32_t experience = 0;
+    uint32_t nextExperience = 100;  // the level's threshold
     uint32_t money = 0;
     uint8_t duty = 0;
     bool firstEntry = true;

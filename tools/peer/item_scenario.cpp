@@ -17,10 +17,16 @@ constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
 
 }  // namespace
 
-std::vector<BagItem> ItemScenario::EntryBags() {
-    return {BagItem{.pageSlot = 0, .itemId = kPotion, .count = 20}, BagItem{.pageSlot = 1, .itemId = kBlade},
-            BagItem{.pageSlot = 2, .itemId = kSword}, BagItem{.pageSlot = 3, .itemId = kStone, .count = 5},
-            BagItem{.pageSlot = 4, .itemId = kSword}};
+std::vector<BagItem> ItemScenario::EntryBags() const {
+    std::vector<BagItem> bags{
+        BagItem{.pageSlot = 0, .itemId = kPotion, .count = 20}, BagItem{.pageSlot = 1, .itemId = kBlade},
+        BagItem{.pageSlot = 2, .itemId = kSword}, BagItem{.pageSlot = 3, .itemId = kStone, .count = 5},
+        BagItem{.pageSlot = 4, .itemId = kSword}};
+    if (prizeBox_) {
+        bags.push_back(BagItem{.pageSlot = 5, .itemId = kPrizeBox, .count = 2});
+        bags.push_back(BagItem{.pageSlot = 6, .itemId = kPrizeKey, .count = 2});
+    }
+    return bags;
 }
 
 void ItemScenario::Install(PeerServer& server) {
@@ -77,7 +83,9 @@ void ItemScenario::OnUse(Link& link, const ByteReader& request) {
         use.used = 1;
         link.Send(UseOrEquipItem(use));
         link.Send(DelItemOverlap(place->bag, place->slot, 1));
+        const int32_t itemId = held->second.itemId;
         if (--held->second.count <= 0) bags->slots.erase(held);
+        if (consumeListener_) consumeListener_(link, itemId);
         return;
     }
     // Worn from now on: the bag slot empties, whatever was worn instead comes back elsewhere.

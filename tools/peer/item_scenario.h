@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,21 +31,29 @@ enum class ItemPlay {
 // bad request and changes nothing. Runs on the server's thread; the counts may be read from any.
 class ItemScenario {
 public:
-    explicit ItemScenario(ItemPlay play) : play_(play) {}
+    // With the prize box the bags also hold a prize box and keys to it (--world full).
+    explicit ItemScenario(ItemPlay play, bool prizeBox = false) : play_(play), prizeBox_(prizeBox) {}
     // Installs the handlers when on; the scenario must outlive the server's running.
     void Install(PeerServer& server);
     bool On() const { return play_ != ItemPlay::kOff; }
     // The contents of MSG_KITBAG at the entry, bag 0, and the money the role enters with.
-    static std::vector<BagItem> EntryBags();
+    std::vector<BagItem> EntryBags() const;
     static constexpr uint32_t kEntryMoney = 1000;
     // The role entered the game on this connection as player `player`.
     void Begin(Link& link, uint32_t player);
     void Forget(int connection);
+    // Told of every consumable used, after its answer, with its item id.
+    void OnConsume(std::function<void(Link&, int32_t itemId)> listener) {
+        consumeListener_ = std::move(listener);
+    }
 
     static constexpr int32_t kPotion = 4001;
     static constexpr int32_t kBlade = 1102;
     static constexpr int32_t kSword = 1001;
     static constexpr int32_t kStone = 5001;
+    // The prize box of the dial's third kind and the key that opens it.
+    static constexpr int32_t kPrizeBox = 4431;
+    static constexpr int32_t kPrizeKey = 4433;
     // The code the refused forge carries.
     static constexpr int32_t kForgeErrorCode = 3;
 
@@ -79,6 +88,8 @@ private:
     void Log(const std::string& line) const;
 
     const ItemPlay play_;
+    const bool prizeBox_;
+    std::function<void(Link&, int32_t)> consumeListener_;
     PeerServer* server_ = nullptr;
     std::map<int, Bags> bags_;  // game connection -> its role's bags
     std::atomic<int> uses_{0};

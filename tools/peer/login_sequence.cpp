@@ -30,8 +30,8 @@ LoginSequence::LoginSequence(PeerSettings settings)
       world_(settings_),
       departure_(settings_.monsterLeave),
       fight_(settings_.fight),
-      npcQuests_(settings_.npcQuests),
-      items_(settings_.items),
+      npcQuests_(settings_.npcQuests, settings_.npcQuestsHeldOnly),
+      items_(settings_.items, settings_.prizeBox),
       skills_(settings_.skills),
       status_(settings_.statusPlay),
       chat_(settings_.chat) {}
@@ -75,7 +75,13 @@ void LoginSequence::Install(PeerServer& server) {
     fight_.OnKill([this](Link& link) {
         npcQuests_.OnKill(link);
         skills_.OnKill(link);
+        trade_.OnKill(link);
     });
+    npcQuests_.OnReward([this](Link& link, int32_t experience) { fight_.Gain(link, experience); });
+    if (settings_.potionsHeal)
+        items_.OnConsume([this](Link& link, int32_t itemId) {
+            if (itemId == ItemScenario::kPotion) fight_.Heal(link, kWorldPotionHeal);
+        });
 }
 
 void LoginSequence::Log(const std::string& line) const {
@@ -318,6 +324,8 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
         if (found->equipment[i] > 0) player.worn[i] = WornItem{found->equipment[i]};
     }
     if (items_.On()) player.money = ItemScenario::kEntryMoney;
+    if (settings_.fight && settings_.fight->levelUps)
+        player.nextExperience = static_cast<uint32_t>(FightScenario::LevelThreshold(player.role.level));
     session->player = player;
     Log("game: role '" + player.role.name + "' entered the world (entry " + std::to_string(entry) + ")");
     link.Send(SelfInfo(player));
@@ -325,7 +333,7 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
     // One bag: a stack of twenty small heal potions and the two-hand blade of the sample parts,
     // and with the item scenario what it forges.
     if (items_.On()) {
-        link.Send(Kitbag(1, 0, 0, ItemScenario::EntryBags()));
+        link.Send(Kitbag(1, 0, 0, items_.EntryBags()));
         items_.Begin(link, player.serverId);
     } else {
         link.Send(Kitbag(
@@ -375,7 +383,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     departure_.Arm(link, monster.id);
     // The monster is fought where its patrol ends.
     const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
-    fight_.Begin(link, p, monster.id, patrol.endX, patrol.endZ,
+    fight_.Begin(link, p, monster, patrol.endX, patrol.endZ,
                  skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
     npcQuests_.Begin(link, p, npc.id);
     storageFun_.Begin(link, npc.id);
@@ -385,7 +393,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     }
-    if (skills_.On())
+    if (skills_.On() && settings_.autoFightFoes)
         for (auto& message : AutoFightFoes(settings_.monsterName, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     status_.Begin(link, p, settings_.objects.has_value());

@@ -95,12 +95,11 @@ void NpcQuestScenario::OnHandIn(Link& link, const ByteReader& request) {
     const auto npc = static_cast<int32_t>(visit.npc);
     Log("quest: quest " + std::to_string(kSmithQuest) + " handed in with reward " +
         std::to_string(handIn->reward));
-    link.Send(
-        NpcRewardQuest(npc, npc, kSmithQuest, handIn->reward,
-                       visit.experience + visit.kills * FightScenario::kKillExperience + kRewardExperience,
-                       FightScenario::kKillSkillPoints + kRewardSkillPoints));
+    link.Send(NpcRewardQuest(npc, npc, kSmithQuest, handIn->reward, RewardedExperience(visit),
+                             FightScenario::kKillSkillPoints + kRewardSkillPoints));
     ++handIns_;
     ++rewards_;
+    if (rewardListener_) rewardListener_(link, kRewardExperience);
 }
 
 void NpcQuestScenario::OnCancel(Link& link, const ByteReader& request) {

@@ -94,15 +94,14 @@ void NpcQuestScenario::OnTalk(Link& link, uint32_t npc) {
     const auto id = static_cast<int32_t>(npc);
     link.Send(TalkNpcAnswer(id, kNpcFirstValue, kNpcSecondValue, kGreetingKey));
     if (!visit.complete || visit.rewarded) return;
-    if (visit.acceptedInDialogue) return;
+    if (visit.acceptedInDialogue || heldOnly_) return;
     // The reward dialogue is not in the client yet: talking to the NPC stands for choosing.
     visit.rewarded = true;
     Log("quest: quest " + std::to_string(kSmithQuest) + " rewarded");
-    link.Send(
-        NpcRewardQuest(id, id, kSmithQuest, kChosenReward,
-                       visit.experience + visit.kills * FightScenario::kKillExperience + kRewardExperience,
-                       FightScenario::kKillSkillPoints + kRewardSkillPoints));
+    link.Send(NpcRewardQuest(id, id, kSmithQuest, kChosenReward, RewardedExperience(visit),
+                             FightScenario::kKillSkillPoints + kRewardSkillPoints));
     ++rewards_;
+    if (rewardListener_) rewardListener_(link, kRewardExperience);
 }
 
 void NpcQuestScenario::OnDataRequest(Link& link, const ByteReader& request) {
@@ -131,10 +130,18 @@ void NpcQuestScenario::OnDataRequest(Link& link, const ByteReader& request) {
     ++dataRequests_;
 }
 
+int32_t NpcQuestScenario::RewardedExperience(const Visit& visit) const {
+    // Without the held-only rule the kills after the quest's completion were never counted.
+    const int kills = heldOnly_ ? visit.slain : visit.kills;
+    return visit.experience + kills * FightScenario::kKillExperience + kRewardExperience;
+}
+
 void NpcQuestScenario::OnKill(Link& link) {
     const auto found = visits_.find(link.Id());
-    if (!on_ || found == visits_.end() || found->second.complete) return;
+    if (!on_ || found == visits_.end()) return;
     Visit& visit = found->second;
+    ++visit.slain;
+    if (visit.complete || (heldOnly_ && !visit.acceptedInDialogue)) return;
     ++visit.kills;
     link.Send(NpcQuestKillOrCast(kSmithQuest, 1, kWolfTarget));
     link.Send(NpcQuestKillOrCast(kSmithQuest, 0, kFangTarget));

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ struct PlayerState;
 // nothing. Runs on the server's thread; the counts may be read from any.
 class NpcQuestScenario {
 public:
-    explicit NpcQuestScenario(bool on) : on_(on) {}
+    // With `heldOnly` (--world full) only a quest the player took in the dialogue counts kills and
+    // is rewarded, by its hand-in: talking rewards nothing.
+    explicit NpcQuestScenario(bool on, bool heldOnly = false) : on_(on), heldOnly_(heldOnly) {}
     // Installs the data request's handler when on; the scenario must outlive the server's running.
     void Install(PeerServer& server);
     bool On() const { return on_; }
@@ -38,6 +41,10 @@ public:
     void OnTalk(Link& link, uint32_t npc);
     // The fight's monster died on this connection.
     void OnKill(Link& link);
+    // Told of every reward, after its message, with the experience the quest itself gives.
+    void OnReward(std::function<void(Link&, int32_t experience)> listener) {
+        rewardListener_ = std::move(listener);
+    }
 
     static constexpr int32_t kEntryQuest = 1;
     static constexpr int32_t kSmithQuest = 12;
@@ -97,7 +104,8 @@ private:
         uint32_t npc = 0;
         int32_t experience = 0;  // the player's at the scene entry
         bool dataSent = false;
-        int kills = 0;
+        int kills = 0;  // counted for the quest
+        int slain = 0;  // every kill, held quest or not
         bool complete = false;
         bool rewarded = false;
         bool acceptedInDialogue = false;
@@ -111,8 +119,12 @@ private:
     void OnFindQuest(Link& link, const ByteReader& request);
     void OnDataRequest(Link& link, const ByteReader& request);
     void Log(const std::string& line) const;
+    // The experience the reward message tells: the entry's, the kills' and the quest's.
+    int32_t RewardedExperience(const Visit& visit) const;
 
     const bool on_;
+    const bool heldOnly_;
+    std::function<void(Link&, int32_t)> rewardListener_;
     PeerServer* server_ = nullptr;
     std::map<int, Visit> visits_;  // game connection -> its NPC and quest
     std::atomic<int> dataRequests_{0};

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
             "            [--map-markers on|off] [--late-pings on|off]\n"
             "            [--items off|forge-works|forge-fails] [--skills on|off]\n"
             "            [--status on|off] [--trade on|off] [--chat on|off]\n"
-            "            [--guild on|off] [--mall on|off|hostile] [--dial on|off|hostile]\n",
+            "            [--guild on|off] [--mall on|off|hostile] [--dial on|off|hostile]\n"
+            "            [--world full]\n",
             error.c_str());
         return 2;
     }

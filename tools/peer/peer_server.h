@@ -78,6 +78,8 @@ public:
     void SetRequestHook(RequestHook hook);
     // The clock of delayed sends; the monotonic clock unless a test sets its own.
     void SetClock(PeerClock clock);
+    // The clock of delayed sends now, for handlers that time what they sent after a delay.
+    uint64_t Now() const { return clock_(); }
 
     // Listens without a thread: nothing is accepted, read or answered but by Pump. Port 0 takes
     // any free port. False when a port cannot be bound or the server listens already.

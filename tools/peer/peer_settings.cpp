@@ -195,6 +195,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->mall = MallPlay::kOn;
         else if ((ok = value == "hostile"))
             s->mall = MallPlay::kHostile;
+    } else if (name == "world") {
+        return ApplyWorldPreset(value, s, error);
     } else if (name == "dial") {
         if (value == "off")
             s->dial = DialPlay::kOff;
@@ -208,6 +210,35 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
     }
     if (!ok) *error = "bad value for --" + name + ": " + value;
     return ok;
+}
+
+bool ApplyWorldPreset(const std::string& value, PeerSettings* s, std::string* error) {
+    if (value != "full") {
+        *error = "bad value for --world: " + value;
+        return false;
+    }
+    s->mapIndex = 1;
+    s->monsterName = "wolf";
+    s->npcName = "npc_smith";
+    // The Trader's scene with a boar, a wolf king and the guards' captain, who has nothing to say: one smith.
+    s->objects =
+        ObjectsScenario{.monsterName = "boar", .secondMonsterName = "wolf_king", .npcName = "npc_captain"};
+    s->fight = FightScript{.monsterHp = 200, .returnMs = kWorldMonsterReturnMs, .levelUps = true};
+    s->npcQuests = true;
+    s->items = ItemPlay::kForgeWorks;
+    s->skills = true;
+    s->statusPlay = true;
+    s->tradePlay = true;
+    s->chat = true;
+    s->guild = true;
+    s->mall = MallPlay::kOn;
+    s->dial = DialPlay::kOn;
+    // Automatic fighting's foes cannot be fought: they would stand about as wolves that never fall.
+    s->autoFightFoes = false;
+    s->potionsHeal = true;
+    s->prizeBox = true;
+    s->npcQuestsHeldOnly = true;
+    return true;
 }
 
 bool LoadPeerSettings(const std::string& file, PeerSettings* s, std::string* error) {
@@ -233,6 +264,12 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* s, std::string* err
         s->z = ini.GetFloat("WORLD", "Z");
         ReadText(ini, "WORLD", "MONSTER", &s->monsterName);
         ReadText(ini, "WORLD", "NPC", &s->npcName);
+    }
+    // The world preset first, so that the file's other options bend it.
+    const std::string world = ini.GetString("SCENARIO", "WORLD");
+    if (world != "NULL" && !ApplyWorldPreset(world, s, error)) {
+        *error = file + ": " + *error;
+        return false;
     }
     for (const char* option : kScenarioOptions) {
         std::string value = ini.GetString("SCENARIO", IniKey(option).c_str());

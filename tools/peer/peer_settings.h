@@ -17,6 +17,10 @@ namespace peer {
 
 // How late a ping's answer leaves with the late-pings option.
 inline constexpr uint32_t kLatePingMs = 10000;
+// How long the full world's wolf lies dead before it stands again.
+inline constexpr uint32_t kWorldMonsterReturnMs = 25000;
+// What a drunk potion heals in the full world.
+inline constexpr int32_t kWorldPotionHeal = 50;
 
 // How the login server answers a server choice.
 enum class HandOver {
@@ -72,6 +76,11 @@ struct PeerSettings {
     bool guild = false;       // the player chairs a guild; the guild window's requests answered
     MallPlay mall = MallPlay::kOff;  // the item mall's and the guild mall's goods and purchases
     DialPlay dial = DialPlay::kOff;  // the prize dial's steps answered
+    // The full world's own ways (--world full), each off otherwise:
+    bool autoFightFoes = true;       // with skills: the three foes of automatic fighting are placed
+    bool potionsHeal = false;        // with items and the fight: a drunk potion heals, its HP told
+    bool prizeBox = false;           // with items: the bags hold a prize box and its keys
+    bool npcQuestsHeldOnly = false;  // with npc-quests: only a quest taken in the dialogue counts
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -95,10 +104,17 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --guild on|off
 //   --mall on|off|hostile
 //   --dial on|off|hostile
+//   --world full                     (the options of the local world, see ApplyWorldPreset)
 // The options apply in order, so a later one overrides the settings file.
 // Applies one scenario option, named as on the command line without its dashes.
 bool ApplyScenarioOption(const std::string& name, const std::string& value, PeerSettings* settings,
                          std::string* error);
+
+// `--world full` ([SCENARIO] WORLD=full): one small world with everything to do, of the sample
+// data's kinds: the wolf to fight (it comes back 25 s after its death; kills raise the level),
+// the smith with his quest, the Trader, a boar, a wolf king and the guards' captain, filled bags with a prize
+// box, and the item, skill, status, trade, chat, guild, mall and dial play. Options after it bend it further.
+bool ApplyWorldPreset(const std::string& value, PeerSettings* settings, std::string* error);
 
 // The sample roles of `--roles`: distinct names, both sexes and camps, the first wearing armour
 // 2190 and head gear 2500.

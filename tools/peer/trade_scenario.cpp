@@ -152,6 +152,11 @@ void TradeScenario::OnRemoveItem(Link& link, const ByteReader& request) {
     Log("trade: slot " + std::to_string(removal->tradeSlot) + " taken back");
 }
 
+void TradeScenario::OnKill(Link& link) {
+    const auto found = traders_.find(link.Id());
+    if (found != traders_.end()) found->second.picked.clear();
+}
+
 void TradeScenario::OnPickup(Link& link, const ByteReader& request) {
     std::string fault;
     const auto pick = ReadPickupDrops(request, &fault);

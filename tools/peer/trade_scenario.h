@@ -33,6 +33,8 @@ public:
     bool On() const { return on_; }
     void Begin(Link& link, const PlayerState& player);
     void Forget(int connection);
+    // The fight's monster died on this connection: its new corpse's drops may be taken again.
+    void OnKill(Link& link);
 
     // The item the Trader puts in each slot the player fills.
     static constexpr int32_t kMirroredItem = 4004;

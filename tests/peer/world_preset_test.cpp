@@ -1,0 +1,252 @@
+// The full world (--world full) over loopback: every creature it shows is of a kind the sample
+// data defines and one smith stands among them; the wolf dies, raises the level, leaves and
+// stands again once its time has passed on the server's clock; a potion heals; the smith's quest
+// counts only once taken and its reward raises the level again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "peer/item_messages.h"
+#include "peer/message_ids.h"
+#include "peer/npc_quest_messages.h"
+#include "peer/peer_settings.h"
+#include "peer/scenario_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace peertest;
+
+constexpr uint32_t kWolf = 10001;
+constexpr uint32_t kSmith = 5001;
+
+int32_t GetI(const Bytes& m, size_t offset) { return static_cast<int32_t>(Get32(m, offset)); }
+
+// The section names of a data file of the content tree.
+std::set<std::string> Sections(const std::string& file) {
+    std::ifstream in(testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys" / file);
+    std::set<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 2 && line[0] == '[') names.insert(line.substr(1, line.find(']') - 1));
+    return names;
+}
+
+Bytes Attack(uint32_t attacker, uint32_t target) {
+    Bytes m = Record(10021, 32);
+    Put32(m, 4, attacker);
+    Put32(m, 20, target);
+    return m;
+}
+Bytes UseItem(int16_t slot) {
+    Bytes m = Record(peer::kMsgUseOrEquipItem, 80);
+    m[10] = static_cast<uint8_t>(slot);
+    return m;
+}
+Bytes TalkNpc(uint32_t npc) {
+    Bytes m = Record(peer::kTalkNpc, 48);
+    Put32(m, 4, npc);
+    return m;
+}
+Bytes AcceptQuest(int32_t quest) {
+    Bytes m = Record(peer::kMsgNpcAcceptQuest, 232);
+    Put32(m, 12, static_cast<uint32_t>(quest));
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t at : {0, 8, 12, 16, 20, 24}) Put32(m, 72 + 40 * k + at, 0xFFFFFFFFu);
+    return m;
+}
+Bytes HandIn(int32_t quest, int32_t reward) {
+    Bytes m = Record(peer::kMsgNpcCompleteQuest, 16);
+    Put32(m, 8, static_cast<uint32_t>(quest));
+    Put32(m, 12, static_cast<uint32_t>(reward));
+    return m;
+}
+
+// One line a message: its type and, for the few the full world adds, the fields it sets.
+std::string Describe(const Bytes& m) {
+    std::string line = std::to_string(Type(m));
+    auto add = [&](int32_t v) { line += " " + std::to_string(v); };
+    switch (Type(m)) {
+        case peer::kUpgrade:  // player, level, next threshold, experience, HP, MP
+            add(GetI(m, 4)), add(m[8]), add(GetI(m, 12)), add(GetI(m, 16)), add(GetI(m, 24)),
+                add(GetI(m, 32));
+            break;
+        case peer::kResune:  // player, HP, MP
+            add(GetI(m, 4)), add(GetI(m, 8)), add(GetI(m, 12));
+            break;
+        case peer::kLeave:
+            add(GetI(m, 4));
+            break;
+        case peer::kObjectInfo:  // id, name, HP
+            add(GetI(m, 8)), line += " " + GetText(m, 102, 64), add(GetI(m, 244));
+            break;
+    }
+    return line;
+}
+
+class WorldPresetTest : public PeerScenarioTest {
+protected:
+    // Into the full world with a new role, of level 1; answers the player's id and keeps the
+    // entry's messages and the scene's.
+    uint32_t EnterTheWorld(Connection& game) {
+        clock = [this] { return now.load(); };
+        Start({"--roles", "0", "--world", "full"});
+        const std::string ticket = ArriveAtGameServer(game);
+        EXPECT_EQ(game.Next(1).size(), 1u);
+        game.Send(CreateRole("Newcomer"));
+        EXPECT_EQ(game.Next(1).size(), 1u);
+        game.Send(EnterGame("Newcomer", ticket));
+        entry = game.Next(3);
+        EXPECT_EQ(entry.size(), 3u);
+        if (entry.size() != 3) return 0;
+        const uint32_t player = Get32(entry[0], 52);
+        game.Send(EnterScene(player, ticket));
+        scene = Answers(game);
+        return player;
+    }
+    // Everything the peer sends before its answer to a ping sent now.
+    static std::vector<Bytes> Answers(Connection& game) {
+        game.Send(Record(peer::kPing, 4));
+        std::vector<Bytes> read = NextUpTo(game, peer::kPing);
+        EXPECT_FALSE(read.empty());
+        if (!read.empty()) read.pop_back();
+        return read;
+    }
+    // What the peer sends unasked, or in answer to the request, before a ping's answer.
+    static std::vector<std::string> Described(Connection& game, const std::optional<Bytes>& request = {}) {
+        if (request) game.Send(*request);
+        std::vector<std::string> lines;
+        for (const Bytes& m : Answers(game)) lines.push_back(Describe(m));
+        return lines;
+    }
+
+    std::atomic<uint64_t> now{1000};
+    std::vector<Bytes> entry;
+    std::vector<Bytes> scene;
+};
+
+TEST_F(WorldPresetTest, EveryCreatureIsOfTheSampleDataAndOneSmithStandsAmongThem) {
+    Connection game;
+    ASSERT_NE(EnterTheWorld(game), 0u);
+    const std::set<std::string> monsters = Sections("Monster/Sparta.ini");
+    const std::set<std::string> npcs = Sections("NPC.ini");
+    ASSERT_FALSE(monsters.empty());
+    ASSERT_FALSE(npcs.empty());
+    // The last announcement of each id is what stands.
+    std::map<uint32_t, std::pair<uint32_t, std::string>> standing;
+    for (const Bytes& m : scene) {
+        if (Type(m) == peer::kObjectInfo && (Get32(m, 12) == 17 || Get32(m, 12) == 18))
+            standing[Get32(m, 8)] = {Get32(m, 12), GetText(m, 102, 64)};
+        if (Type(m) == peer::kLeave) standing.erase(Get32(m, 4));
+    }
+    int smiths = 0, creatures = 0;
+    for (const auto& [id, what] : standing) {
+        const auto& [kind, name] = what;
+        ++creatures;
+        if (kind == 17) {
+            EXPECT_EQ(npcs.count(name), 1u) << id << " is no NPC of the sample data: " << name;
+            smiths += name == "npc_smith";
+        } else {
+            EXPECT_EQ(monsters.count(name), 1u) << id << " is no monster of map 1: " << name;
+        }
+    }
+    EXPECT_EQ(smiths, 1);
+    EXPECT_EQ(standing[kSmith].second, "npc_smith");
+    EXPECT_EQ(standing[kWolf].second, "wolf");
+    EXPECT_GE(creatures, 5) << "the wolf, the smith, the captain and the objects' two monsters";
+    // The bags hold the prize box and its key beside the potions, and the dial answers.
+    EXPECT_EQ(Get32(entry[0], 88), 100u) << "level 1's threshold";
+    const Bytes& bags = entry[2];
+    ASSERT_EQ(Type(bags), peer::kKitbag);
+    std::map<int32_t, int> items;
+    for (size_t at = 24; at + 32 <= bags.size(); at += 32) items[GetI(bags, at)] = bags[at + 30];
+    EXPECT_EQ(items[4001], 20);
+    EXPECT_EQ(items[4431], 2) << "the prize box";
+    EXPECT_EQ(items[4433], 2) << "its key";
+    EXPECT_TRUE(sequence->Dial().On());
+}
+
+TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndStandsAgainOnceItsTimeHasPassed) {
+    Connection game;
+    const uint32_t player = EnterTheWorld(game);
+    ASSERT_NE(player, 0u);
+    const std::string p = std::to_string(player);
+    // One hit back leaves 94 of 100 HP; a potion heals 50 of it, up to the most.
+    EXPECT_EQ(Described(game, Attack(player, kWolf)), (std::vector<std::string>{"10021", "10021"}));
+    EXPECT_EQ(Described(game, UseItem(0)),
+              (std::vector<std::string>{"10044", "10155", "10081 " + p + " 100 100"}));
+    // 45, a miss, 70, 45, a miss, then 70 more: 230 of the wolf's 200 HP. Its 120 experience pass
+    // level 1's 100: level 2, whole, the next threshold 300.
+    for (int i = 0; i < 4; ++i) Described(game, Attack(player, kWolf));
+    EXPECT_EQ(
+        Described(game, Attack(player, kWolf)),
+        (std::vector<std::string>{"10021", "10022", "10026", "10024", "10025 " + p + " 2 300 120 100 100"}));
+    EXPECT_EQ(sequence->Fight().LevelUps(), 1);
+    // Dead until its time has passed: 24.999 s on, attacks still go unanswered.
+    now += peer::kWorldMonsterReturnMs - 1;
+    EXPECT_TRUE(Described(game, Attack(player, kWolf)).empty());
+    now += 1;
+    EXPECT_EQ(Described(game), (std::vector<std::string>{"10018 10001", "10017 10001 wolf 200"}));
+    EXPECT_EQ(Described(game, Attack(player, kWolf)), (std::vector<std::string>{"10021", "10021"}));
+    EXPECT_EQ(sequence->Fight().Returns(), 1);
+}
+
+TEST_F(WorldPresetTest, TheSmithsQuestCountsOnlyOnceTakenAndItsRewardRaisesTheLevel) {
+    Connection game;
+    const uint32_t player = EnterTheWorld(game);
+    ASSERT_NE(player, 0u);
+    const std::string p = std::to_string(player);
+    auto kill = [&] {
+        std::vector<std::string> last;
+        for (int i = 0; i < 6; ++i) last = Described(game, Attack(player, kWolf));
+        return last;
+    };
+    auto count = [](const std::vector<std::string>& lines, const std::string& type) {
+        return std::count(lines.begin(), lines.end(), type);
+    };
+    // A kill before the quest is taken counts nothing toward it; talking rewards nothing.
+    EXPECT_EQ(count(kill(), std::to_string(peer::kMsgNpcQuestKillOrCast)), 0);
+    EXPECT_EQ(count(Described(game, TalkNpc(kSmith)), std::to_string(peer::kMsgNpcRewardQuest)), 0);
+    EXPECT_EQ(Described(game, AcceptQuest(12)), (std::vector<std::string>{"10072"}));
+    now += peer::kWorldMonsterReturnMs;
+    EXPECT_EQ(Described(game).size(), 2u) << "the wolf leaves and stands again";
+    const std::vector<std::string> second = kill();
+    EXPECT_EQ(count(second, std::to_string(peer::kMsgNpcQuestKillOrCast)), 2);
+    EXPECT_EQ(count(second, std::to_string(peer::kMsgNpcCompleteQuest)), 1);
+    // 240 of the kills and 150 of the quest pass level 2's 300.
+    EXPECT_EQ(Described(game, HandIn(12, 1)),
+              (std::vector<std::string>{"10076", "10025 " + p + " 3 600 390 100 100"}));
+    EXPECT_EQ(sequence->NpcQuests().Rewards(), 1);
+}
+
+TEST(WorldPresetSettingsTest, TheWorldIsAPresetThatLaterOptionsAndTheFileBend) {
+    testsupport::ScopedTempDir dir;
+    dir.Write("world.ini", "[ACCOUNT]\nNAME=a\nPASSWORD=b\n[SCENARIO]\nWORLD=full\nDIAL=off\n");
+    peer::PeerSettings fromFile;
+    std::string error;
+    ASSERT_TRUE(peer::ParsePeerArguments({"--login-port", "1", "--game-port", "2", "--settings", "world.ini"},
+                                         &fromFile, &error))
+        << error;
+    EXPECT_EQ(fromFile.dial, peer::DialPlay::kOff) << "the file's other keys bend the preset";
+    EXPECT_TRUE(fromFile.npcQuests);
+    peer::PeerSettings fromLine;
+    ASSERT_TRUE(peer::ParsePeerArguments({"--login-port", "1", "--game-port", "2", "--account", "a",
+                                          "--password", "b", "--world", "full", "--fight", "300"},
+                                         &fromLine, &error))
+        << error;
+    ASSERT_TRUE(fromLine.fight.has_value());
+    EXPECT_EQ(fromLine.fight->monsterHp, 300);
+    EXPECT_EQ(fromLine.fight->returnMs, 0u) << "a fight given after the world is that fight alone";
+    EXPECT_FALSE(peer::ParsePeerArguments(
+        {"--login-port", "1", "--game-port", "2", "--account", "a", "--password", "b", "--world", "empty"},
+        &fromLine, &error));
+    EXPECT_EQ(error, "bad value for --world: empty");
+}
+
+}  // namespace
