@@ -84,8 +84,8 @@ protected:
     std::vector<std::string> New(const std::vector<int>& types) const {
         const std::vector<std::string> all = OfTypes(Records(), types);
         const size_t before = OfTypes(recordsBefore_, types).size();
-        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())),
-                                        all.end());
+        return std::vector<std::string>(
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
     }
     std::vector<std::string> Lines(const std::vector<Bytes>& requests) const {
         std::vector<std::string> lines;
@@ -118,9 +118,10 @@ protected:
         ASSERT_EQ(MainPlayer->GetTarget(), wolf);
         ClickWorld(aim);
         ASSERT_TRUE(WaitUntil("the wolf dead", [&] {
-            return Fight()->Deaths() == deathsBefore + 1 && Object(kWolf) == wolf && wolf->state == STATE_DEAD;
+            return Fight()->Deaths() == deathsBefore + 1 && Object(kWolf) == wolf &&
+                   wolf->state == STATE_DEAD;
         }));
-        // Every attack the player's own, at the wolf, and answered.
+        // Every attack the player's own, at the wolf.
         const std::vector<std::string> attacks = New({kAttack});
         EXPECT_FALSE(attacks.empty());
         for (const std::string& line : attacks) {
@@ -182,8 +183,9 @@ TEST_F(PlayThroughTest, TheWholeRoadInOneSession) {
          [&] {
              Click(Element("entergamebutton"));
              ASSERT_TRUE(WaitUntil("the wolf, the smith and the Trader in view", [&] {
-                 return g_nCurModuleID == MODULE_MAIN && Object(kWolf) != nullptr && Object(kSmith) != nullptr &&
-                        Object(peer::kScenarioPlayerId) != nullptr && MainPlayer->GetBagItem(0, kPrizeBoxSlot);
+                 return g_nCurModuleID == MODULE_MAIN && Object(kWolf) != nullptr &&
+                        Object(kSmith) != nullptr && Object(peer::kScenarioPlayerId) != nullptr &&
+                        MainPlayer->GetBagItem(0, kPrizeBoxSlot);
              }));
              const char* kept = CLoginModuleManager::GetInstance()->loginTicket;
              Bytes enter = Request(kEnterGame, 62);
@@ -231,7 +233,8 @@ TEST_F(PlayThroughTest, TheWholeRoadInOneSession) {
              Frames(30);
              ClickObject(wolf);
              PickupDropsUI* loot = PickupDropsUI::Find();
-             ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
+             ASSERT_TRUE(
+                 WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(wolf); }));
              Click(ById(PickupDropsUI::kPickAllButton));
              ASSERT_TRUE(WaitUntil("the drops picked", [&] { return TradePlay()->Picks() == 2; }));
              std::vector<Bytes> picks;
@@ -263,7 +266,8 @@ TEST_F(PlayThroughTest, TheWholeRoadInOneSession) {
              Press(SDLK_b);
              RightClick(BagSlot(kPrizeBoxSlot));
              CDialUI* dial = CDialUI::Find();
-             ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown() && DialPlay()->Openings() == 1; }));
+             ASSERT_TRUE(
+                 WaitUntil("the ring", [&] { return dial->IsShown() && DialPlay()->Openings() == 1; }));
              Click(ById(CDialUI::kSpinButton));
              // The stop button stops the ring on the prize, which is claimed: the first claim is asked
              // for again, the second given.
@@ -299,9 +303,9 @@ TEST_F(PlayThroughTest, TheWholeRoadInOneSession) {
          }},
         {"no window left open",
          [&] {
-             for (bool shown : {ItemBagsUI::Find()->IsShown(), CDialUI::Find()->IsShown(),
-                                NPCTalkUI::Find()->IsShown(), QuestViewUI::Find()->IsShown(),
-                                PickupDropsUI::Find()->IsShown()})
+             for (bool shown :
+                  {ItemBagsUI::Find()->IsShown(), CDialUI::Find()->IsShown(), NPCTalkUI::Find()->IsShown(),
+                   QuestViewUI::Find()->IsShown(), PickupDropsUI::Find()->IsShown()})
                  EXPECT_FALSE(shown);
          }},
     };
