@@ -203,10 +203,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string value(parts[1]);
     for (const char* option :
-         {"login-result",   "version",       "queue",         "note",   "servers",       "hand-over",
-          "roles",          "manage-result", "record",        "map",    "scene-changes", "hang-up-after",
-          "monster-leaves", "fight",         "items",         "skills", "status",        "guild",
-          "mall",           "dial",          "no-such-option"}) {
+         {"login-result",   "version",       "queue",  "note",          "servers",       "hand-over",
+          "roles",          "manage-result", "record", "map",           "scene-changes", "hang-up-after",
+          "monster-leaves", "fight",         "items",  "skills",        "status",        "guild",
+          "mall",           "dial",          "world",  "no-such-option"}) {
         peer::PeerSettings settings;
         std::string error;
         if (peer::ApplyScenarioOption(option, value, &settings, &error) == !error.empty()) __builtin_trap();

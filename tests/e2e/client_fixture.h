@@ -93,6 +93,9 @@ protected:
     // The peer's monster, once it stands, clicked twice: the first click targets it, the second
     // attacks it until the fight's first death.
     void FellTheWolfByClicks();
+    // The peer's full world (--world full) for a new account, its steps checked on map 1's walk
+    // grid; the player creates the role itself.
+    peer::PeerSettings TheFullWorld() const;
     // The chat play on map 1: the objects scenario's Trader (player 300) stands in view with the
     // wolf, the monsters and the NPC about; the peer greets on the world and game-master
     // channels, lists an enemy who then speaks, sends a line whose name lengths run past its text
@@ -172,6 +175,8 @@ protected:
     // The state the last walk step the peer received reports; -1 before any.
     int32_t LastReportedState() const;
     std::string PeerLog() const;
+    // What the client wrote to its logs (Log/ in its data tree) so far.
+    std::string ClientLog() const;
     // Well-formed scene entries and appearance flags the peer received.
     int SceneEntries() const { return sequence_ ? sequence_->SceneEntries() : 0; }
     int AppearanceFlags() const { return sequence_ ? sequence_->AppearanceFlags() : 0; }
@@ -198,6 +203,7 @@ protected:
     const peer::TradeScenario* TradePlay() const { return sequence_ ? &sequence_->TradePlay() : nullptr; }
     const peer::GuildScenario* Guild() const { return sequence_ ? &sequence_->Guild() : nullptr; }
     const peer::MallScenario* Mall() const { return sequence_ ? &sequence_->Mall() : nullptr; }
+    const peer::DialScenario* DialPlay() const { return sequence_ ? &sequence_->Dial() : nullptr; }
 
     uint16_t LoginPort() const { return peer_.LoginPort(); }
     uint16_t GamePort() const { return peer_.GamePort(); }

@@ -94,6 +94,15 @@ peer::PeerSettings ClientFixture::TheWolfAndTheSmith() const {
     return settings;
 }
 
+peer::PeerSettings ClientFixture::TheFullWorld() const {
+    peer::PeerSettings settings = PeerDefaults();
+    std::string error;
+    EXPECT_TRUE(peer::ApplyWorldPreset("full", &settings, &error)) << error;
+    settings.roles.clear();
+    settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+    return settings;
+}
+
 // The content folder seen through links, except what the client writes: config.ini, the
 // skins' state files and the user settings folder are the test's own, so that a run never
 // changes content/.
@@ -105,6 +114,7 @@ void ClientFixture::PrepareDataTree() {
         Link(entry.path(), dir_.path() / name);
     }
     fs::copy(content / "Interface", dir_.path() / "Interface", fs::copy_options::recursive);
+    fs::create_directory(dir_.path() / "Log");
     for (const fs::directory_entry& locale : fs::directory_iterator(content / "Localization")) {
         const fs::path mine = dir_.path() / "Localization" / locale.path().filename();
         fs::create_directories(mine / "Settings");
@@ -122,6 +132,8 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
     PrepareDataTree();
 
     peer_.SetLog([this](const std::string& line) { peerLog_ += line + "\n"; });
+    // What the peer sends late goes by the client's frame clock, as everything else does.
+    peer_.SetClock([this] { return clock_.NowMs(); });
     sequence_ = std::make_unique<peer::LoginSequence>(settings);
     sequence_->Install(peer_);
     std::string error;
@@ -530,6 +542,16 @@ int32_t ClientFixture::LastReportedState() const {
 }
 
 std::string ClientFixture::PeerLog() const { return peerLog_; }
+
+std::string ClientFixture::ClientLog() const {
+    std::string log;
+    if (!fs::is_directory(dir_.path() / "Log")) return log;
+    for (const fs::directory_entry& file : fs::directory_iterator(dir_.path() / "Log")) {
+        std::ifstream in(file.path());
+        log += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return log;
+}
 
 void ClientFixture::ReachTheSmithsWarehouse() {
     peer::PeerSettings settings = TheWolfAndTheSmith();
