@@ -15,6 +15,7 @@
 #include "ui/igui_manager.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/render_system.h"
+#include "windows/hand_ui.h"
 #include "windows/system_setup_ui.h"
 
 using namespace platform;
@@ -168,6 +169,8 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_MOUSEMOVE:
             PostMouse(UI::MouseMove, lParam);
+            // The held thing follows the mouse over windows too, which take their moves.
+            if (HandUI* hand = HandUI::Find()) hand->Follow(g_event.mouseX, g_event.mouseY);
             break;
         case WM_LBUTTONDOWN:
             PostMouse(UI::MouseLeftDown, lParam);

@@ -164,6 +164,8 @@ void CGodwardMap::Show(bool show) {
     ReleaseRegionPictures();
     if (!show) {
         StopPlayerIcon();
+        // The marker settings are the map's own panel: they go with it.
+        if (CWorldMapSetUI* settings = CWorldMapSetUI::Find()) settings->Show(false);
         return;
     }
     // The frames over the picture stay above the window, the label over the markers.

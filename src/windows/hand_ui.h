@@ -50,6 +50,9 @@ public:
     void Show(bool show) override;
     // An item, or a shortcut's slot, skill or item id.
     bool IsHolding() const;
+    // While something is held the picture hangs just up and left of the mouse, over every
+    // window: the game screen hands it every mouse move, also those a window took.
+    void Follow(int32_t mouseX, int32_t mouseY);
 
     // Offered the mouse events no window took: the picture follows the mouse, the right button
     // lets go of what is held, and the left button drops it on the world by its source (a bag

@@ -59,19 +59,12 @@ bool HandUI::OnEvent(UI::GUIEvent* event) {
     if (!event || event->type != UI::GUIEventMouse || !IsHolding()) return false;
     switch (event->mouseKind) {
         case UI::MouseMove:
-            if (UI::GUIText* hand = hand_.Get()) {
-                const UI::GUIRect now = hand->GetRelativeRect();
-                const UI::GUIRect origin = hand->parent ? hand->parent->GetAbsoluteRect() : UI::GUIRect{};
-                const float left = static_cast<float>(event->mouseX) - kPictureOffset - origin.left;
-                const float top = static_cast<float>(event->mouseY) - kPictureOffset - origin.top;
-                const UI::GUIRect moved{top, top + now.Height(), left, left + now.Width()};
-                hand->SetBaseRect(moved);
-                hand->SetRect(moved);
-                if (g_pGUIManager) g_pGUIManager->BringToTop(hand);
-            }
+            Follow(event->mouseX, event->mouseY);
             return false;
         case UI::MouseRightDown:
             Clear();
+            // What was held no longer lights the equipment positions it fits.
+            if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();
             return false;
         case UI::MouseLeftDown:
             break;
@@ -106,6 +99,22 @@ bool HandUI::OnEvent(UI::GUIEvent* event) {
             // Equipped and stored items wait on the cursor for a window or the right button.
             return false;
     }
+}
+
+void HandUI::Follow(int32_t mouseX, int32_t mouseY) {
+    UI::GUIText* hand = hand_.Get();
+    if (!hand || !IsHolding()) return;
+    const UI::GUIRect now = hand->GetRelativeRect();
+    const UI::GUIRect origin = hand->parent ? hand->parent->GetAbsoluteRect() : UI::GUIRect{};
+    const float left = static_cast<float>(mouseX) - kPictureOffset - origin.left;
+    const float top = static_cast<float>(mouseY) - kPictureOffset - origin.top;
+    const UI::GUIRect moved{top, top + now.Height(), left, left + now.Width()};
+    hand->SetBaseRect(moved);
+    hand->SetRect(moved);
+    if (!g_pGUIManager) return;
+    // Windows opened since the pick went in front of the cursor's layer entry.
+    if (UI::IGUIElement* window = GetFrame()) g_pGUIManager->BringToTop(window);
+    g_pGUIManager->BringToTop(hand);
 }
 
 bool HandUI::DropBagItem() {

@@ -135,8 +135,17 @@ const std::string* HotKey::GetAction(int32_t code) const {
 }
 
 bool HotKey::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventKey || event->keyDown || event->isChar) return false;
-    const int32_t code = UI::HotKeyCode(event->keyCode, event->alt != 0, event->shift != 0, event->ctrl != 0);
+    if (!event || event->type != UI::GUIEventKey || event->isChar) return false;
+    int32_t code = UI::HotKeyCode(event->keyCode, event->alt != 0, event->shift != 0, event->ctrl != 0);
+    if (event->keyDown) {
+        if (GetAction(code)) pressed_[event->keyCode] = code;
+        return false;
+    }
+    // Released without the modifier it was pressed with: the press's binding counts.
+    if (auto press = pressed_.find(event->keyCode); press != pressed_.end()) {
+        if (!GetAction(code)) code = press->second;
+        pressed_.erase(press);
+    }
     const std::string* action = GetAction(code);
     if (action && (code == kEverywhereCode || g_nCurModuleID == MODULE_MAIN)) RunAction(*action);
     return false;

@@ -24,8 +24,9 @@ public:
     // The action bound to the code, or null.
     const std::string* GetAction(int32_t code) const;
     // A key's release runs the action bound to its code: in the game, or anywhere for the
-    // Print Screen key. Presses, held repeats and characters run nothing. Always false, so the
-    // key goes on to the module.
+    // Print Screen key. Presses, held repeats and characters run nothing. A key released after
+    // its modifier (Alt let go a moment before Z) runs the binding it was pressed with. Always
+    // false, so the key goes on to the module.
     bool OnEvent(UI::GUIEvent* event) override;
     // Runs a named action; the windows' actions change the visibility of those that exist and
     // play the open or close sound.
@@ -37,4 +38,6 @@ private:
     HotKey() { TakeInput(); }
 
     std::map<int32_t, std::string> bindings_;
+    // The bound code each key held down was pressed with, by virtual key.
+    std::map<int32_t, int32_t> pressed_;
 };

@@ -480,9 +480,12 @@ void ItemBagsUI::ShowSlotTooltip(UI::IGUIElement* element, int32_t id) {
 
 bool ItemBagsUI::OnClicked(int32_t id) {
     if (id == kStallButton) {
+        // The button opens the own stall and closes it again.
         if (StallSellUI* stall = StallSellUI::Find(); stall && !stall->IsShown()) {
             stall->ClearSelection();
             stall->Show(true);
+        } else if (stall) {
+            stall->Show(false);
         }
         return true;
     }

@@ -41,17 +41,20 @@ void HideWindow() {
 }
 
 // The player walks away from what it was dealing with: the loot window closes unless it shows
-// the target's drops within reach, and an NPC left behind takes its dialogues with it.
+// the target's drops within reach, and an NPC left behind takes its dialogues with it. The
+// warehouse is only ever the NPC's: walking while no NPC within reach is the target closes it
+// too (the player picked another target, or none, after opening it).
 void CloseDistantDialogues(const CGameObject& player) {
     const CGameObject* target = player.GetTarget();
     const bool near = target != nullptr && player.GroundDistanceTo(target->GetPosition()) <= kDialogueRange;
     if (PickupDropsUI* loot = PickupDropsUI::Find()) {
         if (!near || !loot->ShowsDropsOf(target)) loot->Show(false);
     }
+    const bool nearNpc = near && target->kind == OBJECT_NPC;
+    if (!nearNpc) HideWindow<StorageUI>();
     if (target == nullptr || target->kind != OBJECT_NPC || near) return;
     HideWindow<NPCTalkUI>();
     HideWindow<NPCTradeUI>();
-    HideWindow<StorageUI>();
     HideWindow<QuestViewUI>();
     HideWindow<CNpcFun>();
 }

@@ -6,7 +6,9 @@
 // byte, the notices show, and the bags look as their picture after forging.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/application.h"
@@ -20,13 +22,16 @@
 #include "peer/item_scenario.h"
 #include "peer/request_recorder.h"
 #include "ui/gui_button.h"
+#include "ui/gui_manager.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "windows/equip_forge_ui.h"
+#include "windows/hand_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/item_counter_ui.h"
 #include "windows/message_box_ui.h"
+#include "windows/personal_info_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/system_bar.h"
 #include "world/bag.h"
@@ -61,6 +66,24 @@ protected:
     static int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
+    }
+    // The equipment positions lit for the held item.
+    static std::vector<int32_t> LitPositions() {
+        std::vector<int32_t> lit;
+        for (int32_t e = 0; e < ItemBagsUI::kEquipSlots; ++e)
+            if (ItemBagsUI::Find()->GetEquipButton(e)->GetState() == UI::ButtonHovered) lit.push_back(e);
+        return lit;
+    }
+    // Where a top-level element is drawn: its layer, then its place in the layer (later is
+    // drawn over earlier).
+    static std::pair<int, size_t> DrawOrder(const UI::IGUIElement* element) {
+        const UI::GUIManager* gui = UI::GUIManager::Instance();
+        for (int layer = 0; layer < UI::GUIManager::kLayers; ++layer) {
+            const auto& elements = gui->GetLayer(layer);
+            for (size_t i = 0; i < elements.size(); ++i)
+                if (elements[i] == element) return {layer, i};
+        }
+        return {-1, 0};
     }
 };
 
@@ -162,6 +185,44 @@ TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
     Frames(5);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/bags_after_forging.png",
                                            PartOf(Capture(), {ById(ItemBagsUI::kWindow)}), 8));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A sword taken from the bags and let go on the money line stays on the cursor: its picture
+// follows the mouse over the bags window, stays in front of a window opened after, and the right
+// button on the ground lets go of it and of the weapon position it lit.
+TEST_F(BagsTest, TheHeldSwordFollowsTheMouseOverWindowsAndTheRightButtonLetsGo) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    Press(SDLK_b);
+    HandUI* hand = HandUI::Find();
+    ASSERT_TRUE(ItemBagsUI::Find()->IsShown() && hand != nullptr);
+
+    const Point sword = CentreOf(BagSlot(kWornSword));
+    const Point money = CentreOf(ById(ItemBagsUI::kMoneyText));
+    Drag(sword.x, sword.y, money.x, money.y);
+    ASSERT_TRUE(hand->IsHolding());
+    EXPECT_EQ(LitPositions(), std::vector<int32_t>{EQUIP_MAIN_HAND});
+
+    // Over another slot of the bags the picture hangs up and left of the mouse.
+    const UI::IGUIElement* over = BagSlot(kSplitSlot + 6);
+    Hover(over);
+    const UI::GUIRect slot = over->GetAbsoluteRect();
+    const UI::GUIRect picture = hand->GetPicture()->GetAbsoluteRect();
+    EXPECT_NEAR(picture.left, std::floor((slot.left + slot.right) / 2) - 16.0f, 1.0f);
+    EXPECT_NEAR(picture.top, std::floor((slot.top + slot.bottom) / 2) - 16.0f, 1.0f);
+
+    // The character sheet opened now lies below the picture.
+    Press(SDLK_c);
+    CPersonalInfoUI* sheet = CPersonalInfoUI::Find();
+    ASSERT_TRUE(sheet != nullptr && sheet->IsShown());
+    Hover(BagSlot(kSplitSlot + 7));
+    EXPECT_GT(DrawOrder(hand->GetFrame()), DrawOrder(sheet->GetFrame()));
+
+    RightClickAt(600, 120);
+    EXPECT_FALSE(hand->IsHolding());
+    EXPECT_FALSE(Shown(hand->GetPicture()));
+    EXPECT_EQ(LitPositions(), std::vector<int32_t>{});
+    EXPECT_EQ(ItemRecords(), std::vector<std::string>{}) << "nothing asked of the server";
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -138,6 +138,8 @@ protected:
     void Hover(const UI::IGUIElement* element);
     // The right button pressed and released at the element's centre, then one frame.
     void RightClick(const UI::IGUIElement* element);
+    // The same at a point of the window, in pixels.
+    void RightClickAt(int x, int y);
     // The same where the world's camera shows this world point.
     void ClickWorld(const v3d::Vector3& point);
     // The same a little above the object's feet, where a click picks the object.

@@ -435,6 +435,13 @@ void ClientFixture::RightClick(const UI::IGUIElement* element) {
     Frame();
 }
 
+void ClientFixture::RightClickAt(int x, int y) {
+    MoveMouse(x, y);
+    PostButton(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_RIGHT);
+    PostButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_RIGHT);
+    Frame();
+}
+
 void ClientFixture::ClickObject(const CGameObject* object) {
     const v3d::Vector3 at = object->GetPosition();
     ClickWorld(v3d::Vector3(at.x, at.y + 1.0f, at.z));

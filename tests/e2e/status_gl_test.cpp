@@ -25,8 +25,10 @@
 #include "peer/request_recorder.h"
 #include "peer/status_scenario.h"
 #include "support/golden_image.h"
+#include "ui/gui_button.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
+#include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "windows/designate_ui.h"
 #include "windows/personal_info_ui.h"
@@ -153,6 +155,11 @@ TEST_F(StatusTest, GaugesStatesAndTheTargetsMenuFollowTheServerAndThePlayersClic
     ASSERT_TRUE(WaitUntil("the details answered and shown", [&] {
         return StatusPlay()->DetailRequests() == 1 && Shown(ById(TargetInfo::kDetailsWindow));
     }));
+    // Its frame's close button closes it.
+    auto* detailsFrame = dynamic_cast<UI::IGUIWindow*>(ById(TargetInfo::kDetailsWindow));
+    ASSERT_TRUE(detailsFrame != nullptr && Shown(detailsFrame->GetCloseButton()));
+    Click(detailsFrame->GetCloseButton());
+    EXPECT_FALSE(Shown(ById(TargetInfo::kDetailsWindow)));
 
     Bytes teamQuery = Request(kTeamInfo, 72);
     teamQuery[4] = 1;

@@ -87,13 +87,16 @@ TEST_F(GodwardMapScreenGl, TheOverviewShowsTheRegionButtons) {
     EXPECT_TRUE(testsupport::MatchesGolden("windows/golden/world_map_overview.png", Frame()));
 }
 
-TEST_F(GodwardMapScreenGl, TheSettingsPanelShowsEachMapsBoxes) {
+TEST_F(GodwardMapScreenGl, TheSettingsPanelShowsEachMapsBoxesAndClosesWithTheMap) {
     map->Show(true);
     map->Update();
     ClickElement("ViewSet");
     UI::IGUIElement* panel = gui->GetElementByName("ViewSetWin", false);
     ASSERT_TRUE(panel->visible);
     map->Show(false);
+    EXPECT_FALSE(panel->visible) << "the map's settings close with the map";
+    // The panel alone, for its picture.
+    panel->SetVisible(true);
     panel->SetPosition(80.0f, 60.0f);
     panel->UpdateRenderBuffer();
     EXPECT_TRUE(testsupport::MatchesGolden("windows/golden/world_map_settings.png", Frame()));

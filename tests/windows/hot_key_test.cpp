@@ -128,6 +128,22 @@ TEST_F(HotKeyDispatchTest, AReleaseRunsItsBindingInTheGameAndOnlyPrintScreenOnTh
     EXPECT_EQ(fixture.gui->IsVisible(), before);
 }
 
+TEST_F(HotKeyDispatchTest, AKeyLetGoAfterItsModifierRunsTheBindingItWasPressedWith) {
+    g_nCurModuleID = MODULE_MAIN;
+    const bool before = fixture.gui->IsVisible();
+    UI::GUIEvent pressed = Key(65, true, true);
+    UI::GUIEvent released = Key(65);
+    keys->OnEvent(&pressed);
+    keys->OnEvent(&released);
+    EXPECT_NE(fixture.gui->IsVisible(), before) << "Control let go before A: Control+A still runs";
+    // Once: a later A alone runs nothing, and neither does A pressed alone.
+    keys->OnEvent(&released);
+    UI::GUIEvent alone = Key(65, true);
+    keys->OnEvent(&alone);
+    keys->OnEvent(&released);
+    EXPECT_NE(fixture.gui->IsVisible(), before);
+}
+
 TEST_F(HotKeyDispatchTest, AWindowsKeyOpensAndClosesItAndAWindowNotMadeStaysUnmade) {
     std::filesystem::create_directory_symlink(
         std::filesystem::canonical(testsupport::ContentDir() / "Localization" / "zh_cn" / "UI" / "Base"),

@@ -265,6 +265,22 @@ TEST_F(StallWindowsTest, NoPriceOrACancelGivesTheItemBack) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+TEST_F(StallWindowsTest, TheBagsStallButtonOpensTheStallAndClosesItAgain) {
+    ASSERT_TRUE(ItemBagsUI::Find()->Init());
+    ItemRecord& item = BagItem(0, 6, sword);
+    EXPECT_TRUE(Notify(ItemBagsUI::kStallButton));
+    ASSERT_TRUE(sell->IsShown());
+    Hold(item, 0, 6);
+    sell->PutItem(1);
+    ASSERT_EQ(item.state, ITEM_ON_STALL);
+    EXPECT_TRUE(Notify(ItemBagsUI::kStallButton));
+    EXPECT_FALSE(sell->IsShown());
+    EXPECT_EQ(item.state, ITEM_FREE) << "the item being priced goes back";
+    EXPECT_TRUE(Notify(ItemBagsUI::kStallButton));
+    EXPECT_TRUE(sell->IsShown());
+    EXPECT_TRUE(net.sent.empty());
+}
+
 TEST_F(StallWindowsTest, OnlyAFreeUnboundBagItemGoesOnAClosedStall) {
     const struct {
         const char* what;

@@ -347,18 +347,21 @@ TEST_F(MovementTest, WalkingAwayClosesTheLootAndTheDialoguesOfATargetLeftBehind)
         float targetX;  // from the player, who steps east from the origin
         CMonster* looted;
         bool lootOpen, talkOpen;
+        // The warehouse is the NPC's alone: it stays only beside an NPC the player targets.
+        bool storageOpen;
     };
     const Case cases[] = {
-        {"the target's loot within reach", &monster, 5.0f, &monster, true, true},
-        {"the target's loot out of reach", &monster, 5.01f, &monster, false, true},
-        {"another corpse's loot", &npc, 1.0f, &monster, false, true},
-        {"an NPC within reach", &npc, 5.0f, nullptr, false, true},
-        {"an NPC out of reach", &npc, 5.01f, nullptr, false, false},
+        {"the target's loot within reach", &monster, 5.0f, &monster, true, true, false},
+        {"the target's loot out of reach", &monster, 5.01f, &monster, false, true, false},
+        {"another corpse's loot", &npc, 1.0f, &monster, false, true, true},
+        {"an NPC within reach", &npc, 5.0f, nullptr, false, true, true},
+        {"an NPC out of reach", &npc, 5.01f, nullptr, false, false, false},
+        {"no target", nullptr, 0.0f, nullptr, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player_->SetPosition(0.0f, 0.0f);
-        c.target->SetPosition(c.targetX, 0.0f);
+        if (c.target) c.target->SetPosition(c.targetX, 0.0f);
         player_->SetTarget(c.target);
         PickupDropsUI::GetInstance()->Fill(c.looted);
         PickupDropsUI::GetInstance()->Show(true);
@@ -373,7 +376,7 @@ TEST_F(MovementTest, WalkingAwayClosesTheLootAndTheDialoguesOfATargetLeftBehind)
         EXPECT_EQ(PickupDropsUI::GetInstance()->IsShown(), c.lootOpen);
         EXPECT_EQ(NPCTalkUI::GetInstance()->IsShown(), c.talkOpen);
         EXPECT_EQ(NPCTradeUI::GetInstance()->IsShown(), c.talkOpen);
-        EXPECT_EQ(StorageUI::GetInstance()->IsShown(), c.talkOpen);
+        EXPECT_EQ(StorageUI::GetInstance()->IsShown(), c.storageOpen);
         EXPECT_EQ(QuestViewUI::GetInstance()->IsShown(), c.talkOpen);
         EXPECT_EQ(CNpcFun::GetInstance()->IsShown(), c.talkOpen);
         player_->ClearTarget();
