@@ -309,8 +309,9 @@ void CConsortiaUI::RefreshCountTexts() {
                                        L"/" + std::to_wstring(guild->MemberCount()));
     // The members against their limit follow the rows too: the member list comes after the base
     // information that set the limit.
-    SetElementText(maxNumText_.Get(), GuildMsg("MemberMax200") + L" " + std::to_wstring(guild->MemberCount()) +
-                                          L"/" + std::to_wstring(guild->memberLimit));
+    SetElementText(maxNumText_.Get(), GuildMsg("MemberMax200") + L" " +
+                                          std::to_wstring(guild->MemberCount()) + L"/" +
+                                          std::to_wstring(guild->memberLimit));
 }
 
 void CConsortiaUI::UpdateMemberButtons(const Consortia& guild) { UpdateMemberButtons(&guild); }

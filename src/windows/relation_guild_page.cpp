@@ -53,7 +53,8 @@ void CRelationUI::FillGuildPage() {
     const auto set = [this](int32_t id, const std::wstring& text) {
         if (UI::IGUIElement* element = Element(id)) element->SetText(text.c_str());
     };
-    set(kGuildNameText, platform::AnsiToWideText(std::string(guild->name, strnlen(guild->name, sizeof guild->name))));
+    set(kGuildNameText,
+        platform::AnsiToWideText(std::string(guild->name, strnlen(guild->name, sizeof guild->name))));
     set(kMemberCountText, Counted("MemberMax200", guild->MemberCount(), guild->memberLimit));
     set(kOnlineCountText, Counted("OnlineNum", guild->CountOnline(), guild->MemberCount()));
     set(kChairmanText, chairman);
@@ -63,7 +64,8 @@ void CRelationUI::FillGuildPage() {
     for (const auto& [name, member] : guild->GetMemberMap()) {
         const bool online = member.online != -1;
         if (UI::GUIListItem* row = AddRelationRow(guildRows_.Box())) {
-            AddRelationRowText(row, "T_Friend", kMemberNameRect, L" " + platform::AnsiToWideText(name), online);
+            AddRelationRowText(row, "T_Friend", kMemberNameRect, L" " + platform::AnsiToWideText(name),
+                               online);
             AddRelationRowText(row, "T_Friend", kMemberDutyRect, DutyText(member.duty), online);
         }
         guildRows_.Append(name);

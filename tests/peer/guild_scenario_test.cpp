@@ -205,7 +205,8 @@ TEST_F(GuildScenarioTest, BrokenForeignOrExcessiveRequestsAreFaultsLeftUnanswere
         EXPECT_NE(faults[at].find(c.fault), std::string::npos) << faults[at];
         ++at;
     }
-    for (; at + 1 < faults.size(); ++at) EXPECT_NE(faults[at].find("rights"), std::string::npos) << faults[at];
+    for (; at + 1 < faults.size(); ++at)
+        EXPECT_NE(faults[at].find("rights"), std::string::npos) << faults[at];
     EXPECT_NE(faults.back().find("dissolution by duty 5"), std::string::npos) << faults.back();
 }
 

@@ -425,8 +425,8 @@ TEST_F(RelationGuildCasesTest, ABaseInformationThatBreaksItsLayoutChangesNothing
     Bytes cut(whole.begin(), whole.end() - 1);
     cut[0] = static_cast<uint8_t>(cut.size());
     cut[1] = static_cast<uint8_t>(cut.size() >> 8);
-    for (const Bytes& bytes : {cut, peer::ConsortiaBaseInfo(Elms("Oaks"), 17),
-                               peer::ConsortiaBaseInfo(Elms("Oaks"), -1)}) {
+    for (const Bytes& bytes :
+         {cut, peer::ConsortiaBaseInfo(Elms("Oaks"), 17), peer::ConsortiaBaseInfo(Elms("Oaks"), -1)}) {
         Offer(bytes);
         EXPECT_STREQ(hero->consortia->name, "Elms");
         EXPECT_EQ(hero->consortia->altars.size(), 2u);

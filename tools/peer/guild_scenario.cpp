@@ -223,7 +223,8 @@ void GuildScenario::OnDismiss(Link& link, const ByteReader& request) {
     const auto name = ReadConsortiaDismiss(request, &fault);
     if (!name) return Fault("MSG_CONSORTIA_DISMISS", fault);
     Guild* guild = GuildOf(link);
-    if (!guild || *name != guild->name) return Fault("MSG_CONSORTIA_DISMISS", "asked by '" + *name + "', not the player");
+    if (!guild || *name != guild->name)
+        return Fault("MSG_CONSORTIA_DISMISS", "asked by '" + *name + "', not the player");
     if (OwnDuty(*guild) != kChairman)
         return Fault("MSG_CONSORTIA_DISMISS", "a dissolution by duty " + std::to_string(OwnDuty(*guild)));
     ++dismissals_;

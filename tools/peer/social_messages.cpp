@@ -106,11 +106,13 @@ std::vector<uint8_t> ConsortiaBaseInfo(const GuildInfo& guild, std::optional<int
     const size_t written = std::min(guild.buildings.size(), kMaxBuildings);
     message.I32(240, claimed.value_or(static_cast<int32_t>(written)));
     for (size_t i = 0; i < written; ++i)
-        message.I32(kBuildingsAt + 8 * i, guild.buildings[i].id).I32(kBuildingsAt + 8 * i + 4, guild.buildings[i].value);
+        message.I32(kBuildingsAt + 8 * i, guild.buildings[i].id)
+            .I32(kBuildingsAt + 8 * i + 4, guild.buildings[i].value);
     return message.Take();
 }
 
-std::vector<uint8_t> AltarInfo(const std::vector<GuildBuildingValue>& offerings, std::optional<int32_t> claimed) {
+std::vector<uint8_t> AltarInfo(const std::vector<GuildBuildingValue>& offerings,
+                               std::optional<int32_t> claimed) {
     ByteWriter message(kMsgAltarInfo, 8 + 8 * offerings.size());
     message.I32(4, claimed.value_or(static_cast<int32_t>(offerings.size())));
     for (size_t i = 0; i < offerings.size(); ++i)
