@@ -3,7 +3,8 @@
 // onto the cases' fifteen types, offered to the login stage in order (its minimum-size check
 // included). The scene holds the main player ("me", id 1) and another player. After every message
 // the relation lists hold terminated names; the main player's guild counts its map, lists only
-// mapped members with terminated names and keeps its proclamation and name terminated; the guild
+// mapped members with terminated names, keeps its proclamation and name terminated and holds no
+// more buildings than a base information may carry; the guild
 // window shows rows only of listed members, and none without a guild; the guild title stays
 // terminated. The guild, lists and requests are cleared after each input.
 #include <cstddef>
@@ -25,6 +26,7 @@
 #include "windows/special_msg_ui.h"
 #include "windows/target_info.h"
 #include "world/consortia.h"
+#include "world/consortia_base_info.h"
 #include "world/player.h"
 
 namespace {
@@ -82,6 +84,7 @@ void CheckSocialState() {
         return;
     }
     if (guild->MemberCount() != static_cast<int32_t>(guild->GetMemberMap().size())) __builtin_trap();
+    if (guild->altars.size() > static_cast<size_t>(kMaxGuildBuildings)) __builtin_trap();
     if (!SocialTerminated(guild->name, sizeof guild->name) ||
         !SocialTerminated(guild->proclamation, sizeof guild->proclamation))
         __builtin_trap();

@@ -28,6 +28,11 @@ constexpr int kSourceAlpha = 4;
 constexpr int kInverseSourceAlpha = 5;
 constexpr int kQuestMarkSource = 10;
 constexpr int kQuestMarkDestination = 11;
+// The quest marks blend by the pass's constant colour, which takes no notice of the texture's
+// alpha: without a test their whole quads would show. The monsters' own alpha test (greater than
+// 15) keeps only the mark's shape.
+constexpr int32_t kAlphaGreater = 4;
+constexpr uint8_t kQuestMarkAlphaReference = 15;
 
 struct Decal {
     const char* name;
@@ -126,6 +131,7 @@ v3d::RenderPass* MakePass(const char* entityName, const char* textureName, int s
         // Drawn over what is behind it: it must not hide it from later blended draws.
         shared.pass->depth_write = 0;
     }
+    if (source == kQuestMarkSource) shared.pass->set_alpha_func(kAlphaGreater, kQuestMarkAlphaReference);
     return shared.pass.get();
 }
 

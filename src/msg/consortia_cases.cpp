@@ -102,7 +102,7 @@ void OnConsortiaCreateResponse(const NetPacket& packet) {
 void OnConsortiaBaseInfo(const NetPacket& packet) {
     LogPrint("MSG_CONSORTIA_BASE_INFO");
     if (!SocialInGame() || MainPlayer == nullptr) return;
-    MainPlayer->UpdateConsortia(packet.GetData(), packet.GetSize());
+    if (MainPlayer->UpdateConsortia(packet.GetData(), packet.GetSize())) RefreshGuildPage();
 }
 
 void OnConsortiaMemberList(const NetPacket& packet) {
@@ -130,6 +130,7 @@ void OnConsortiaMemberList(const NetPacket& packet) {
         if (guild != nullptr) guild->SetMember(member);
     }
     if (CConsortiaUI* window = CConsortiaUI::Find()) window->SortMembers(window->IsShowOfflineChecked());
+    RefreshGuildPage();
 }
 
 void OnConsortiaInvite(const NetPacket& packet) {
@@ -212,9 +213,10 @@ void OnConsortiaText(const NetPacket& packet) {
     if (CConsortiaUI* window = CConsortiaUI::Find()) window->SetProclaimText(guild->proclamation);
 }
 
-void OnAltarInfo(const NetPacket&) {
+void OnAltarInfo(const NetPacket& packet) {
     LogPrint("MSG_ALTAR_INFO");
     if (!SocialInGame() || MainPlayer == nullptr) return;
-    // The message's count and pairs have no agreed place yet: the table is read as holding none.
-    MainPlayer->SetAltarInfo({});
+    if (!MainPlayer->SetAltarInfo(packet.GetData(), packet.GetSize())) return;
+    // The building page shows the player's offerings to the selected building.
+    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ShowBuildingInfo();
 }

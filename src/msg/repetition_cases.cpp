@@ -132,6 +132,8 @@ void OnRepetitionNotice(const NetPacket& packet) {
         queue->SetState();
         queue->StartTimer(kAnswerSeconds);
     }
+    // The icon offers the entry for as long as the answer may come.
+    MainPlayer->ShowQueueIcon(kAnswerSeconds);
     team->state = DungeonTeam::kOffered;
 }
 
@@ -166,6 +168,7 @@ void OnRepetitionInviteOk(const NetPacket& packet) {
         queue->SetState();
         queue->StartTimer(kAnswerSeconds);
     }
+    MainPlayer->ShowQueueIcon(kAnswerSeconds);
 }
 
 void OnRepetitionSeparate(const NetPacket&) {

@@ -79,8 +79,9 @@ void CConsortiaUI::ShowBuildingInfo() {
     const std::vector<UI::ScriptAltar> buildings = GuildBuildingList();
     if (selectedBuilding_ < 0 || static_cast<size_t>(selectedBuilding_) >= buildings.size()) return;
     const UI::ScriptAltar& altar = buildings[static_cast<size_t>(selectedBuilding_)];
-    // The guild record carries no worship bonus of its own: the offerings alone make the share.
-    const ConsortiaBuildingState state{altar.altarId, altar.guildValue, altar.playerValue, 0.0f};
+    const Consortia* guild = ShownGuild();
+    const ConsortiaBuildingState state{altar.altarId, altar.guildValue, altar.playerValue,
+                                       guild != nullptr ? guild->worshipBonus : 0.0f};
     for (const std::wstring& line : ComposeBuildingInfo(tables_, state)) text->AddText(line.c_str());
 }
 

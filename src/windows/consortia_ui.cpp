@@ -307,6 +307,11 @@ void CConsortiaUI::RefreshCountTexts() {
     SetElementText(nowName_.Get(), GuildShown(guildName_));
     SetElementText(nowInfo_.Get(), GuildMsg("OnlineNum") + L" " + std::to_wstring(guild->CountOnline()) +
                                        L"/" + std::to_wstring(guild->MemberCount()));
+    // The members against their limit follow the rows too: the member list comes after the base
+    // information that set the limit.
+    SetElementText(maxNumText_.Get(), GuildMsg("MemberMax200") + L" " +
+                                          std::to_wstring(guild->MemberCount()) + L"/" +
+                                          std::to_wstring(guild->memberLimit));
 }
 
 void CConsortiaUI::UpdateMemberButtons(const Consortia& guild) { UpdateMemberButtons(&guild); }

@@ -19,8 +19,9 @@ extern HWND g_hMainWnd;
 
 namespace {
 
-// The first three tabs can be chosen; the guild's functions live in the guild window.
-constexpr int32_t kChosenTabs = 3;
+// Every page of the layout can be chosen: friends, enemies, master and apprentice, the dungeon
+// team and the guild page, whose appoint and disband buttons act nowhere else.
+constexpr int32_t kChosenTabs = 5;
 constexpr int32_t kTabSlots = 6;
 constexpr float kTitleRuleWidth = 268.0f;
 constexpr float kFriendBackHeight = 389.0f;
@@ -63,8 +64,7 @@ bool CRelationUI::Init() {
     window->SetEnable(true);
     rule.Get()->OnScale(kTitleRuleWidth, 1.0f);
     tabs->SetVisible(true);
-    for (int32_t tab = 2; tab < kTabSlots; ++tab) tabs->SetTabEnabled(tab, false);
-    tabs->SetTabEnabled(kChosenTabs - 1, true);
+    for (int32_t tab = 0; tab < kTabSlots; ++tab) tabs->SetTabEnabled(tab, tab < kChosenTabs);
     friendList.Get()->SetVisible(true);
     friendBack.Get()->OnScale(1.0f, kFriendBackHeight);
     enemyList.Get()->SetTexture(nullptr);
@@ -78,8 +78,10 @@ bool CRelationUI::Init() {
     friendRows_.Bind(friendList.Get());
     enemyRows_.Bind(enemyList.Get());
     repRows_.Bind(repList.Get());
+    guildRows_.Bind(guildList_.Get());
     // Their rows' clicks come here.
-    for (UI::IGUIElement* list : {friendList.Get(), enemyList.Get(), repList.Get()}) Listen(list);
+    for (UI::IGUIElement* list : {friendList.Get(), enemyList.Get(), repList.Get(), guildList_.Get()})
+        Listen(list);
     SetEnabled({kDeleteFriend, kWhisperFriend, kTeamFriend, kDeleteEnemy}, false);
     SetEnabled(kRepRemove, true);
     if (auto* menu = dynamic_cast<UI::IGUIWindow*>(dutyMenu_.Get()))
@@ -216,6 +218,7 @@ void CRelationUI::Refresh() {
         for (const MemberEntry& member : group) AddRepMember(member);
     }
     UpdateRepLeaderButtons(IsRepLeader());
+    FillGuildPage();
 }
 
 bool CRelationUI::IsEnemy(const std::string& name) const {
@@ -294,7 +297,7 @@ void CRelationUI::ClearGuildInfo() {
 
 void CRelationUI::ClearGuildMembers() {
     guildMembersCleared_ = true;
-    if (UI::GUIListBox* list = guildList_.Get()) list->Clear();
+    guildRows_.Clear();
     for (int32_t id : {120330, 120331})
         if (UI::IGUIElement* text = Element(id)) text->SetText(L"");
 }

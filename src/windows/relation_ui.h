@@ -122,6 +122,11 @@ public:
     void ClearGuildInfo();
     // The page's member lists, emptied when the guild goes; refreshing the page fills them again.
     void ClearGuildMembers();
+    // The page's texts from the player's guild and, while the window shows, a row for every
+    // member by name; a click on one picks it for the page's buttons.
+    void FillGuildPage();
+    const std::vector<std::string>& GetGuildRows() const { return guildRows_.Names(); }
+    void SetActiveGuildRow(int32_t row) { guildRows_.SetActive(row); }
     bool AreGuildMembersCleared() const { return guildMembersCleared_; }
     // Whether the player's guild lists the name as online.
     bool IsGuildMemberOnline(const std::string& name) const;
@@ -173,6 +178,7 @@ private:
     // The actions of the window's own clicks and row clicks.
     void OnFriendRowClicked();
     void OnRepRowClicked();
+    void OnGuildRowClicked();
     void ConfirmFriendName();
     void ConfirmEnemyName();
     void ConfirmRepInvite();
@@ -195,6 +201,7 @@ private:
     RelationRowList friendRows_;
     RelationRowList enemyRows_;
     RelationRowList repRows_;
+    RelationRowList guildRows_;
     // The selection buttons' states while the window has no elements to hold them.
     bool friendSelectionButtons_ = true;
     bool enemySelectionButtons_ = true;

@@ -131,6 +131,10 @@ bool CRelationUI::OnEvent(UI::GUIEvent* event) {
             OnRepRowClicked();
             return true;
         }
+        if (list == guildRows_.Box()) {
+            OnGuildRowClicked();
+            return true;
+        }
         return false;
     }
     return GameWindowBase::OnEvent(event);
@@ -272,4 +276,5 @@ void CRelationUI::RefreshGuildInfo() {
                 element->SetEnable(!alone);
         }
     }
+    FillGuildPage();
 }

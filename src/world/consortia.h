@@ -72,6 +72,8 @@ public:
     int32_t bijouLimit = 0;
     int32_t altarLimit = 0;
     int32_t altarValue = 0;
+    // Added to every member's share of a building's worship effects.
+    float worshipBonus = 0.0f;
     // The guild's altars with the guild's value of each.
     std::vector<AltarValue> altars;
 

@@ -33,7 +33,10 @@ struct DungeonTeam {
     // The queue the team waits in: the dungeon id and the room the server gave with it.
     int32_t queueId = 0;
     int32_t room = 0;
-    int32_t maxMembers = 0;
+    // No message or table tells how many a dungeon team holds; a party's five members (the five
+    // team records) is the size a player already forms groups of, so a dungeon team takes as many.
+    static constexpr int32_t kDefaultMaxMembers = 5;
+    int32_t maxMembers = kDefaultMaxMembers;
     // The two further 16-bit values a reconnection's synchronisation carries.
     int16_t syncValues[2] = {};
     std::vector<MemberEntry> members;

@@ -272,6 +272,13 @@ void CPlayer::Render() {
     UpdateQueueIcon();
 }
 
+void CPlayer::ShowQueueIcon(int32_t seconds) {
+    queueIcon.shown = 1;
+    queueIcon.interval = SecondsInterval{seconds, platform::CalendarTime()};
+    queueIcon.periodMs = kQueueIconPeriodMs;
+    queueIcon.lastMs = platform::WinClock();
+}
+
 void CPlayer::UpdateQueueIcon() {
     CRepQueUI* queue = CRepQueUI::Find();
     if (queueIcon.shown == 0 || queue == nullptr) return;

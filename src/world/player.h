@@ -243,15 +243,20 @@ public:
     // The guild founded: a new record from the creation answer (`size` bytes) with the name, the
     // proclamation and the leader as first member; the guild window shows it.
     void SetConsortia(const uint8_t* message, size_t size);
-    // The guild's base values: the record made when missing, the window told, the guild title
-    // shown and rebuilt.
-    void UpdateConsortia(const uint8_t* message, size_t size);
+    // MSG_CONSORTIA_BASE_INFO, the whole message: the guild's values and buildings into the
+    // record (made when missing), the window told, and, when the record names a guild, the guild
+    // title shown and rebuilt. A message shorter than its layout or claiming more buildings than
+    // it may hold is logged and dropped (false).
+    bool UpdateConsortia(const uint8_t* message, size_t size);
     // The player left the guild or it was dissolved: no record, no guild title.
     void DeleteConsortia();
     // The member record of a name; null without guild.
     const ConsortiaMember* FindConsortiaMember(const std::string& memberName) const;
     // The altar table emptied and refilled with the pairs (altar id, offerings).
     void SetAltarInfo(std::span<const AltarValue> values);
+    // MSG_ALTAR_INFO, the whole message: a count at 4 and that many pairs from 8. A count below 0,
+    // above the most buildings or beyond the message is logged and dropped (false).
+    bool SetAltarInfo(const uint8_t* message, size_t size);
     // The player's street stall; its open flag also shows the stall sign.
     Stall stall;
     // ---- Trade, warehouses and forge, each owned by this player.
@@ -330,6 +335,10 @@ public:
         int32_t lastMs = 0;
     };
     QueueIcon queueIcon;
+    // The queue window's refresh period while the icon shows: its countdown counts whole seconds.
+    static constexpr int32_t kQueueIconPeriodMs = 1000;
+    // The icon shown for `seconds` from now, the queue window refreshed every period meanwhile.
+    void ShowQueueIcon(int32_t seconds);
     // The icon's step of each drawn frame.
     void UpdateQueueIcon();
 

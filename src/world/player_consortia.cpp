@@ -3,7 +3,9 @@
 
 #include "core/scene_registry.h"
 #include "platform/win/code_page.h"
+#include "sbase/log.h"
 #include "windows/consortia_ui.h"
+#include "world/consortia_base_info.h"
 #include "world/consortia_requests.h"
 #include "world/player.h"
 
@@ -42,13 +44,42 @@ void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
     consortia->SetMember(leader);
 }
 
-void CPlayer::UpdateConsortia(const uint8_t*, size_t) {
-    // The message's layout beyond its header is not known: the values stay as they are.
+bool CPlayer::UpdateConsortia(const uint8_t* message, size_t size) {
+    MsgConsortiaBaseInfo info;
+    if (message == nullptr || size < sizeof info) {
+        sbase::LogMsg("MSG_CONSORTIA_BASE_INFO of %zu bytes, %zu expected; dropped", size, sizeof info);
+        return false;
+    }
+    std::memcpy(&info, message, sizeof info);
+    if (info.buildingCount < 0 || info.buildingCount > kMaxGuildBuildings) {
+        sbase::LogMsg("MSG_CONSORTIA_BASE_INFO claims %d buildings; dropped", info.buildingCount);
+        return false;
+    }
     if (consortia == nullptr) consortia = std::make_unique<Consortia>();
-    if (this == MainPlayer) consortia->FeedWindow();
-    if (CConsortiaUI* window = consortia->Window()) window->ShowGuild(*consortia);
+    Consortia& guild = *consortia;
+    platform::CopyAnsiField(guild.name, sizeof guild.name, FieldText(info.guildName));
+    platform::CopyAnsiField(guild.proclamation, sizeof guild.proclamation, FieldText(info.proclamation));
+    guild.funds = info.funds;
+    guild.bijou = info.bijou;
+    guild.level = info.level;
+    guild.values[0] = info.values[0];
+    guild.values[1] = info.values[1];
+    guild.memberLimit = info.memberLimit;
+    guild.fundsLimit = info.fundsLimit;
+    guild.bijouLimit = info.bijouLimit;
+    guild.altarLimit = info.altarLimit;
+    guild.altarValue = info.altarValue;
+    guild.worshipBonus = info.worshipBonus;
+    guild.altars.clear();
+    for (int32_t i = 0; i < info.buildingCount; ++i)
+        guild.altars.push_back({info.buildings[i].buildingId, info.buildings[i].value});
+    if (this == MainPlayer) guild.FeedWindow();
+    if (CConsortiaUI* window = guild.Window()) window->ShowGuild(guild);
+    // A record that names no guild says nothing of the title: the one over the head stays.
+    if (guild.name[0] == '\0') return true;
     guildTitleFlag = 1;
-    SetConsortiaTitle(std::string(FieldText(consortia->name)).c_str());
+    SetConsortiaTitle(guild.name);
+    return true;
 }
 
 void CPlayer::DeleteConsortia() {
@@ -64,6 +95,28 @@ const ConsortiaMember* CPlayer::FindConsortiaMember(const std::string& memberNam
 void CPlayer::SetAltarInfo(std::span<const AltarValue> values) {
     altars.clear();
     for (const AltarValue& altar : values) altars[altar.altarId] = altar.value;
+}
+
+bool CPlayer::SetAltarInfo(const uint8_t* message, size_t size) {
+    MsgAltarInfoHead head;
+    if (message == nullptr || size < sizeof head) {
+        sbase::LogMsg("MSG_ALTAR_INFO of %zu bytes holds no count; dropped", size);
+        return false;
+    }
+    std::memcpy(&head, message, sizeof head);
+    const size_t held = (size - sizeof head) / sizeof(GuildBuilding);
+    if (head.count < 0 || head.count > kMaxGuildBuildings || static_cast<size_t>(head.count) > held) {
+        sbase::LogMsg("MSG_ALTAR_INFO of %zu bytes claims %d altars; dropped", size, head.count);
+        return false;
+    }
+    std::vector<AltarValue> values(static_cast<size_t>(head.count));
+    for (size_t i = 0; i < values.size(); ++i) {
+        GuildBuilding pair;
+        std::memcpy(&pair, message + sizeof head + i * sizeof pair, sizeof pair);
+        values[i] = {pair.buildingId, pair.value};
+    }
+    SetAltarInfo(values);
+    return true;
 }
 
 void RemoveMainPlayerConsortiaMember(const std::string& memberName) {

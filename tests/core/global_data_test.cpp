@@ -256,6 +256,11 @@ TEST_F(GlobalDataTest, DecalsAndEffectMeshesAreHiddenWithTheirOwnPasses) {
         EXPECT_EQ(pass->source_blend, c.source);
         EXPECT_EQ(pass->destination_blend, c.destination);
         EXPECT_EQ(pass->depth_write, c.depthWrite);
+        // The constant-colour blend of the quest marks ignores the texture's alpha: only their
+        // alpha test keeps the marks' shapes.
+        const bool questMark = c.source == 10;
+        EXPECT_EQ(pass->alpha_function, questMark ? 4 : 7);
+        EXPECT_EQ(pass->alpha_reference, questMark ? 15 : 0);
         ASSERT_EQ(pass->texture_states.size(), 1u);
         ASSERT_NE(pass->texture_states[0]->get_current_texture_name(), nullptr);
         EXPECT_EQ(*pass->texture_states[0]->get_current_texture_name(), c.texture);

@@ -6,8 +6,9 @@
 // him among the friends. The peer's records hold the requests byte for byte; the chat with his
 // bubble looks as its picture. The server's own traffic: the greeting's channels, an enemy who
 // is never heard, name lengths past their text, monster notices in the chat and the strip, the
-// dungeon team in its three states, the Trader's apprentice invitation taken through the box,
-// and the master and apprentice notices, an unknown one adding nothing.
+// dungeon team in its three states, on its own page, which takes an invitee through its box, a
+// game master's reminder in its window, the Trader's apprentice invitation taken through the
+// box, and the master and apprentice notices, an unknown one adding nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "e2e/screen_points.h"
 #include "peer/chat_messages.h"
 #include "peer/chat_scenario.h"
+#include "peer/combat_messages.h"
 #include "peer/object_messages.h"
 #include "peer/request_recorder.h"
 #include "support/golden_image.h"
@@ -32,6 +34,7 @@
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_message_box.h"
+#include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/gui_text_entry.h"
 #include "ui/gui_window.h"
@@ -39,6 +42,7 @@
 #include "windows/chat_bubble_ui.h"
 #include "windows/chat_ui.h"
 #include "windows/message_box_ui.h"
+#include "windows/relation_ui.h"
 #include "windows/special_msg_ui.h"
 #include "world/player.h"
 
@@ -67,6 +71,12 @@ constexpr int32_t kRelationWindow = 120200;
 constexpr int32_t kFriendList = 120301;
 // The dungeon team's list and the master and apprentice page's partner list.
 constexpr int32_t kDungeonList = 450100;
+// The relation window's dungeon-team page, the edit of its invitation box, and the request the
+// box's OK sends.
+constexpr int32_t kDungeonPage = 3;
+constexpr int32_t kRepInviteEdit = 450202;
+constexpr uint16_t kRepetitionInviteOk = 10186;
+constexpr const char* kDungeonInvitee = "Ally";
 constexpr int32_t kPartnerRows = 470006;
 // What the player types: Chinese characters, a space and a forbidden word.
 constexpr const char* kTyped = "你好 noob";
@@ -254,6 +264,40 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
             << key;
     }
     ASSERT_TRUE(WaitUntil("the partner list", [&] { return Chat()->ListRequests() == 1; }));
+
+    // The dungeon team's page chosen by its tab. In the team, as an accepted entry leaves the
+    // player, its leader invites a player through the box; the server lists him as invited.
+    auto* tabs = dynamic_cast<UI::GUITabBar*>(ById(CRelationUI::kTabBar));
+    ASSERT_NE(tabs, nullptr);
+    Click(tabs->GetTabButton(kDungeonPage));
+    ASSERT_EQ(tabs->GetActiveTab(), kDungeonPage);
+    MainPlayer->dungeonTeam.state = DungeonTeam::kInTeam;
+    ASSERT_TRUE(ById(CRelationUI::kRepInvite)->IsEnable()) << "the player leads the dungeon team";
+    Click(ById(CRelationUI::kRepInvite));
+    ASSERT_TRUE(Shown(Element("RepInviteBox")));
+    Click(ById(kRepInviteEdit));
+    Type(kDungeonInvitee);
+    Click(ById(CRelationUI::kRepInviteOk));
+    ASSERT_TRUE(WaitUntil("the invitee listed",
+                          [&] { return Chat()->DungeonInvitations() == 1 && dungeon->GetItemCount() == 5; }));
+    EXPECT_FALSE(Shown(Element("RepInviteBox")));
+    Bytes invite = Request(kRepetitionInviteOk, 44);
+    Put32(invite, 4, static_cast<uint32_t>(MainPlayer->dungeonTeam.queueId));
+    Put32(invite, 8, static_cast<uint32_t>(MainPlayer->dungeonTeam.room));
+    Put(invite, 12, kDungeonInvitee);
+    EXPECT_EQ(e2e::OfTypes(Records(), {kRepetitionInviteOk}), std::vector<std::string>{GameLine(invite)});
+    Click(tabs->GetTabButton(0));
+
+    // A game master's reminder arrives: the reminder window opens with it at the top.
+    peer::EventReminder reminder;
+    reminder.isDay = 1;
+    reminder.time = "20:00";
+    reminder.name = "Siege";
+    reminder.content = "Gather at the gate";
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::EventInfo(reminder)));
+    ASSERT_TRUE(WaitUntil("the reminder", [&] { return Shown(Element("EventReminderWin")); }));
+    EXPECT_EQ(Element("EventReminderLine1")->text, L"[\u6BCF\u65E5] 20:00 Siege");
+    EXPECT_EQ(Element("EventReminderText")->text, L"Gather at the gate");
 
     // The Trader invites the player to be his apprentice; OK takes it and he heads the list.
     ASSERT_NO_FATAL_FAILURE(PushMessage(ChatScenario::TraderInvitesApprentice(name)));

@@ -2,7 +2,8 @@
 // data: a click on the smith talks to it and asks once for its data; its quest, accepted, counts
 // the wolf the player fells by clicks; the quest completes and its mark over the smith follows;
 // the next talk hands out the reward. A party invitation waits as a request, its acceptance
-// reaches the server byte for byte and the party arrives; a title shows over the player's head.
+// reaches the server byte for byte and the party arrives; a title shows over the player's head,
+// and the guild label, which a guild's base information naming no guild leaves in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "peer/byte_reader.h"
 #include "peer/fight_scenario.h"
 #include "peer/game_messages.h"
+#include "peer/guild_scenario.h"
 #include "peer/login_sequence.h"
 #include "peer/npc_quest_scenario.h"
 #include "peer/team_messages.h"
@@ -248,10 +250,18 @@ TEST_F(SocialTest, APartyInvitationIsAcceptedThePartyArrivesAndATitleShows) {
     ASSERT_TRUE(WaitUntil("the guild label", [&] {
         return MainPlayer->guildTitleFlag != 0 && MainPlayer->titleList.shown == 0;
     }));
-    EXPECT_EQ(platform::AnsiToWideText(MainPlayer->GetTitleText()),
-              L"\u3010Smiths-" + std::wstring(TextTable::Instance()->GetMessage("G6")) + L"\u3011");
+    const std::wstring label =
+        L"\u3010Smiths-" + std::wstring(TextTable::Instance()->GetMessage("G6")) + L"\u3011";
+    EXPECT_EQ(platform::AnsiToWideText(MainPlayer->GetTitleText()), label);
     Frames(10);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/social_guild_label.png", Capture(), 8));
+    // The guild's base information that names no guild makes the record and keeps the label.
+    peer::GuildInfo nameless = peer::GuildScenario::Info();
+    nameless.name.clear();
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::ConsortiaBaseInfo(nameless)));
+    ASSERT_TRUE(WaitUntil("the guild record", [] { return MainPlayer->consortia != nullptr; }));
+    EXPECT_EQ(MainPlayer->consortia->level, nameless.level);
+    EXPECT_EQ(platform::AnsiToWideText(MainPlayer->GetTitleText()), label);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -3,8 +3,10 @@
 // him, the lock locks both offers (their picture) and the second click trades; with his stall
 // open a click on him shows his wares and the bijou good is bought through the box; a corpse's
 // drops are looted; G opens the guild window on the peer's members, and a click on a member asks
-// after his team for the guild window; the bar's mall button opens the item mall and a
-// discounted good is bought. The peer's records match the requests byte for byte.
+// after his team for the guild window, whose information page shows the guild the server told;
+// F's relation window disbands the guild from its guild page; the bar's mall button opens the
+// item mall and a discounted good is bought; automatic fighting drinks a potion once the HP
+// falls below its threshold. The peer's records match the requests byte for byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +16,8 @@
 #include "core/client_config.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
+#include "data/item_base.h"
+#include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "e2e/screen_points.h"
@@ -25,19 +29,23 @@
 #include "peer/skill_messages.h"
 #include "peer/stall_trade_messages.h"
 #include "peer/trade_scenario.h"
+#include "platform/win/code_page.h"
 #include "support/golden_image.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_message_box.h"
+#include "ui/gui_tab_bar.h"
 #include "windows/consortia_ui.h"
 #include "windows/item_bags_ui.h"
 #include "windows/mall.h"
 #include "windows/message_box_ui.h"
 #include "windows/pickup_drops_ui.h"
+#include "windows/relation_ui.h"
 #include "windows/stall_buy_ui.h"
 #include "windows/system_bar.h"
 #include "windows/target_info.h"
 #include "windows/trade_ui.h"
+#include "world/bag.h"
 #include "world/game_object.h"
 #include "world/monster.h"
 #include "world/player.h"
@@ -50,6 +58,7 @@ using e2e::OfTypes;
 using e2e::PartOf;
 using e2e::Point;
 using e2e::Put;
+using e2e::Put16;
 using e2e::Put32;
 using e2e::Request;
 
@@ -76,6 +85,18 @@ constexpr int32_t kDiscountedSword = 1;
 constexpr int kFadeInFrames = 120;
 // The guild window's member list.
 constexpr int32_t kMemberList = 390106;
+constexpr uint16_t kConsortiaDismiss = 10122;
+constexpr uint16_t kUseOrEquip = 10044;
+// The item ids automatic fighting drinks as healing remedies.
+constexpr int32_t kFirstHealingRemedy = 4000;
+constexpr int32_t kHealingRemedies = 30;
+// The relation window's guild page.
+constexpr int32_t kGuildPage = 4;
+
+std::wstring Msg(const char* key) {
+    const wchar_t* text = TextTable::Instance()->GetMessage(key);
+    return text != nullptr ? text : L"";
+}
 
 class TradingTest : public e2e::ClientFixture {
 protected:
@@ -279,13 +300,55 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     query[4] = 2;
     Put(query, 5, peer::kScenarioPlayerName);
     EXPECT_EQ(OfTypes(Records(), {kTeamInfo}), Lines({query}));
-    EXPECT_EQ(Guild()->Faults(), std::vector<std::string>{});
     EXPECT_EQ(StatusPlay()->Faults(), std::vector<std::string>{});
     EXPECT_EQ(TradePlay()->Faults(), std::vector<std::string>{});
     EXPECT_TRUE(boxes.boxes.empty());
 
+    // The guild's information as its base information told it, the label over the player's
+    // head kept; the building page lists the guild's two altars.
+    const std::wstring chairman = Msg("G6");
+    EXPECT_EQ(platform::AnsiToWideText(MainPlayer->GetTitleText()), L"\u3010Smiths-" + chairman + L"\u3011");
+    EXPECT_EQ(guild->GetGuildName(), peer::GuildScenario::kGuildName);
+    EXPECT_EQ(Element("ConNowNameText")->text, L"Smiths");
+    EXPECT_EQ(Element("ConLV")->text, Msg("ConsortiaLevel") + L" 2");
+    EXPECT_EQ(Element("ConMaxNum")->text, Msg("MemberMax200") + L" 5/50");
+    EXPECT_EQ(Element("Fund")->text, Msg("ConsortiaFunds") + L" 12000/100000");
+    EXPECT_EQ(Element("Bijou")->text, Msg("ConsortiaBijou") + L": 80/1000");
+    UI::IGUIElement* buildingPage = Element("Building");
+    ASSERT_NE(buildingPage, nullptr);
+    auto* buildings = dynamic_cast<UI::GUIListBox*>(buildingPage->GetChildByName("ListBox", true));
+    ASSERT_NE(buildings, nullptr);
+    EXPECT_EQ(buildings->GetItemCount(), 2);
+    EXPECT_EQ(MainPlayer->altars.at(1), 30);
+
     Press(SDLK_g);
     ASSERT_FALSE(guild->IsShown());
+
+    // F opens the relation window; its guild page lists the members, and the chairman disbands
+    // the guild there through the box: the server's dissolution ends the guild.
+    Press(SDLK_f);
+    CRelationUI* relations = CRelationUI::Find();
+    ASSERT_TRUE(relations->IsShown());
+    auto* tabs = dynamic_cast<UI::GUITabBar*>(ById(CRelationUI::kTabBar));
+    ASSERT_NE(tabs, nullptr);
+    Click(tabs->GetTabButton(kGuildPage));
+    ASSERT_EQ(tabs->GetActiveTab(), kGuildPage);
+    EXPECT_EQ(relations->GetGuildRows().size(), members.size());
+    ASSERT_TRUE(ById(CRelationUI::kGuildDisband)->IsEnable());
+    Click(ById(CRelationUI::kGuildDisband));
+    MessageBoxUI* disband = MessageBoxUI::Find();
+    ASSERT_TRUE(disband->IsShown());
+    EXPECT_EQ(disband->code, MSGBOX_GUILD_DISBAND);
+    Click(disband->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the guild dissolved",
+                          [&] { return Guild()->Dismissals() == 1 && MainPlayer->consortia == nullptr; }));
+    Bytes dismiss = Request(kConsortiaDismiss, 36);
+    Put(dismiss, 4, MainPlayer->GetName());
+    EXPECT_EQ(OfTypes(Records(), {kConsortiaDismiss}), Lines({dismiss}));
+    EXPECT_TRUE(relations->GetGuildRows().empty());
+    EXPECT_EQ(Guild()->Faults(), std::vector<std::string>{});
+    Press(SDLK_f);
+    ASSERT_FALSE(relations->IsShown());
 
     // The bar's mall button asks for the catalogue; the window opens with its last page, and the
     // sword discounted to 85 % is chosen by a click and bought: 85 bijou charged, as shown.
@@ -312,6 +375,38 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     Put32(sell, 16, peer::ItemScenario::kSword);
     EXPECT_EQ(OfTypes(Records(), {kMallItemData, kMallSell}), Lines({Request(kMallItemData, 8), sell}));
     EXPECT_EQ(Mall()->Faults(), std::vector<std::string>{});
+
+    // Automatic fighting with the HP box ticked (below 50 %): a blow leaves a fifth of the HP,
+    // and one healing remedy of the first bag slot holding one is drunk; the HP unchanged, no
+    // second.
+    int32_t remedyBag = -1, remedySlot = -1;
+    for (int32_t bag = 0; bag < 4 && remedyBag < 0; ++bag)
+        for (int32_t slot = 0; slot < Bag::kSlots && remedyBag < 0; ++slot)
+            if (const ItemRecord* item = MainPlayer->GetBagItem(bag, slot);
+                item != nullptr && item->base != nullptr && item->base->id >= kFirstHealingRemedy &&
+                item->base->id < kFirstHealingRemedy + kHealingRemedies) {
+                remedyBag = bag;
+                remedySlot = slot;
+            }
+    ASSERT_GE(remedyBag, 0);
+    const int32_t remediesBefore = MainPlayer->GetBagItem(remedyBag, remedySlot)->count;
+    Click(Element("AutoFightBtn"));
+    ASSERT_TRUE(Shown(Element("AutoFightWindow")));
+    Click(Element("checkboxhp"));
+    Click(Element("StartBtn"));
+    ASSERT_NO_FATAL_FAILURE(PushMessage(
+        peer::Resune(static_cast<uint32_t>(MainPlayer->GetID()), MainPlayer->maxHp / 5, MainPlayer->mp)));
+    ASSERT_TRUE(WaitUntil("a potion drunk", [&] {
+        const ItemRecord* item = MainPlayer->GetBagItem(remedyBag, remedySlot);
+        return item != nullptr && item->count == remediesBefore - 1;
+    }));
+    Frames(25);
+    Click(Element("StartBtn"));
+    Bytes drink = Request(kUseOrEquip, 80);
+    Put16(drink, 8, static_cast<int16_t>(remedyBag));
+    Put16(drink, 10, static_cast<int16_t>(remedySlot));
+    EXPECT_EQ(OfTypes(Records(), {kUseOrEquip}), Lines({drink}));
+    EXPECT_EQ(MainPlayer->GetBagItem(remedyBag, remedySlot)->count, remediesBefore - 1);
 }
 
 }  // namespace

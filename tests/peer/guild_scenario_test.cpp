@@ -1,7 +1,7 @@
 // The player's guild over loopback: the scene entry makes the guild and lists its members; the
 // guild window's team query, duty changes, removals, proclamations and invitations are answered
 // within the player's rights, and those that break their layout, name someone else or exceed
-// the rights are faults left unanswered.
+// the rights are faults left unanswered; the chairman dissolves the guild.
 #include "peer/guild_scenario.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,11 @@ Bytes Proclamation(uint32_t player, const std::string& text) {
     PutText(m, 8, text);
     return m;
 }
+Bytes Dismissal(const std::string& player) {
+    Bytes m = Record(10122, 36);
+    PutText(m, 4, player);
+    return m;
+}
 Bytes Invitation(uint32_t player, const std::string& invitee, const std::string& guild = "") {
     Bytes m = Record(10121, 104);
     Put32(m, 4, player);
@@ -61,7 +66,7 @@ protected:
     }
     // The guild's messages and the team answers, in order, once the connection is ended.
     static std::vector<Bytes> GuildMessages(Connection& game) {
-        static const std::set<uint16_t> kinds = {10105, 10118, 10119, 10121, 10125, 10126, 10127};
+        static const std::set<uint16_t> kinds = {10105, 10118, 10119, 10121, 10122, 10125, 10126, 10127};
         std::vector<Bytes> found;
         for (Bytes& m : game.Rest())
             if (kinds.count(Type(m))) found.push_back(m);
@@ -77,13 +82,20 @@ TEST_F(GuildScenarioTest, TheSceneEntryListsTheGuildAndItsRequestsAreAnsweredWit
     game.Send(Duty("Trader", 3));   // demotion
     game.Send(Removal(player, "Bob"));
     game.Send(Proclamation(player, "Meet at dusk"));
-    game.Send(Invitation(player, "Stranger"));
+    game.Send(Invitation(player, "Stranger", "Smiths"));
     game.Send(Duty("Ann", 6));  // the chair handed over
     const std::vector<Bytes> answers = GuildMessages(game);
     ASSERT_EQ(answers.size(), 9u) << Log();
 
+    // The base information in the client's own layout: name, level, member limit, buildings.
     ASSERT_EQ(Type(answers[0]), 10118);
-    EXPECT_EQ(answers[0].size(), 4u);
+    ASSERT_EQ(answers[0].size(), 372u);
+    EXPECT_EQ(GetText(answers[0], 4, 64), "Smiths");
+    EXPECT_EQ(answers[0][204], 2);
+    EXPECT_EQ(Get32(answers[0], 216), 50u);
+    EXPECT_EQ(Get32(answers[0], 240), 2u);
+    EXPECT_EQ(Get32(answers[0], 244), 1u);
+    EXPECT_EQ(Get32(answers[0], 248), 2u);
     const Bytes& list = answers[1];
     ASSERT_EQ(Type(list), 10119);
     ASSERT_EQ(list.size(), 976u);
@@ -169,7 +181,8 @@ TEST_F(GuildScenarioTest, BrokenForeignOrExcessiveRequestsAreFaultsLeftUnanswere
         {Proclamation(player + 1, "Hi"), "not the player"},
         {Invitation(player, "Trader"), "nobody outside the guild"},
         {Invitation(player, ""), "nobody outside the guild"},
-        {Invitation(player, "Stranger", "Oaks"), "never told"},
+        {Invitation(player, "Stranger", "Oaks"), "not the guild's"},
+        {Dismissal("Trader"), "not the player"},
     };
     for (const Case& c : cases) game.Send(c.request);
     // The chair handed over, the player assists: a second hand-over, a promotion to the own duty
@@ -179,19 +192,48 @@ TEST_F(GuildScenarioTest, BrokenForeignOrExcessiveRequestsAreFaultsLeftUnanswere
     game.Send(Duty("Bob", 3));
     game.Send(Duty("Trader", 5));
     game.Send(Removal(player, "Ann"));
+    game.Send(Dismissal(kHero));
     const std::vector<Bytes> answers = GuildMessages(game);
     // The greeting, the hand-over's two duties and Bob's promotion.
     ASSERT_EQ(answers.size(), 5u) << Log();
     EXPECT_EQ(GetText(answers[4], 37, 32), "Bob");
 
     const std::vector<std::string> faults = sequence->Guild().Faults();
-    ASSERT_EQ(faults.size(), std::size(cases) + 3) << Log();
+    ASSERT_EQ(faults.size(), std::size(cases) + 4) << Log();
     size_t at = 0;
     for (const Case& c : cases) {
         EXPECT_NE(faults[at].find(c.fault), std::string::npos) << faults[at];
         ++at;
     }
-    for (; at < faults.size(); ++at) EXPECT_NE(faults[at].find("rights"), std::string::npos) << faults[at];
+    for (; at + 1 < faults.size(); ++at)
+        EXPECT_NE(faults[at].find("rights"), std::string::npos) << faults[at];
+    EXPECT_NE(faults.back().find("dissolution by duty 5"), std::string::npos) << faults.back();
+}
+
+// Before the guild: the player's label as chairman, and after the base information the
+// player's offerings by altar. The chairman's dissolution is answered by the dissolution.
+TEST_F(GuildScenarioTest, TheLabelAndTheAltarsComeWithTheGuildAndTheChairmanDissolvesIt) {
+    Connection game;
+    Enter(game);
+    game.Send(Dismissal(kHero));
+    std::vector<Bytes> label, altars, dissolution;
+    for (Bytes& m : game.Rest()) {
+        if (Type(m) == 10164) label.push_back(m);
+        if (Type(m) == 10129) altars.push_back(m);
+        if (Type(m) == 10122) dissolution.push_back(m);
+    }
+    ASSERT_EQ(label.size(), 1u) << Log();
+    EXPECT_EQ(GetText(label[0], 8, 64), "Smiths");
+    EXPECT_EQ(label[0][74], 6);
+    ASSERT_EQ(altars.size(), 1u) << Log();
+    ASSERT_EQ(altars[0].size(), 24u);
+    EXPECT_EQ(Get32(altars[0], 4), 2u);
+    EXPECT_EQ(Get32(altars[0], 8), 1u);
+    EXPECT_EQ(Get32(altars[0], 12), 30u);
+    ASSERT_EQ(dissolution.size(), 1u) << Log();
+    EXPECT_EQ(GetText(dissolution[0], 4, 32), kHero);
+    EXPECT_EQ(sequence->Guild().Dismissals(), 1);
+    EXPECT_TRUE(sequence->Guild().Faults().empty()) << Log();
 }
 
 TEST_F(GuildScenarioTest, WithTheStatusPlayTheTargetWindowsQueriesGoToIt) {

@@ -176,6 +176,22 @@ TEST_F(ConsortiaUITest, OfflineMembersWaitForTheCheckBoxAlsoArrivingOneByOne) {
     EXPECT_EQ(Find("ConNowInfoText")->GetText(), Msg("OnlineNum") + L" 1/3");
 }
 
+// The base information sets the member limit before the members arrive; each member's row
+// brings the count against the limit up to date.
+TEST_F(ConsortiaUITest, TheMemberCountAgainstItsLimitFollowsTheRows) {
+    guild->memberLimit = 40;
+    window->ShowGuild(*guild);
+    const std::wstring label = TextTable::Instance()->GetMessage("MemberMax200");
+    EXPECT_EQ(Find("ConMaxNum")->GetText(), label + L" 0/40");
+    ConsortiaMember ann;
+    ann.SetName("Ann");
+    ann.online = 1;
+    ConsortiaMember bob;
+    bob.SetName("Bob");
+    Join({ann, bob});
+    EXPECT_EQ(Find("ConMaxNum")->GetText(), label + L" 2/40");
+}
+
 TEST_F(ConsortiaUITest, ARebuildOfAsManyMembersReusesItsRows) {
     Join({Member("Ann", 1, 10, 0), Member("Bob", 1, 20, 0), Member("Cid", 1, 30, 0)});
     const size_t before = CountElements(window->GetFrame());

@@ -554,6 +554,54 @@ TEST_F(RelationUITest, AGuildMemberIsInvitedOnlyWhileOnline) {
     EXPECT_FALSE(window->IsGuildMemberOnline("Bob"));
 }
 
+// The guild page lists the members by name with their duties, sets its texts from the guild, and
+// a click on a row picks that member for the removal's box.
+TEST_F(RelationUITest, TheGuildPageListsTheMembersAndARowPicksOne) {
+    hero->duty = ConsortiaMember::kChairman;
+    hero->consortia = std::make_unique<Consortia>();
+    std::snprintf(hero->consortia->name, sizeof hero->consortia->name, "Oaks");
+    hero->consortia->level = 3;
+    hero->consortia->memberLimit = 40;
+    const struct {
+        const char* name;
+        int32_t duty;
+        int32_t online;
+    } members[] = {{"Hero", 6, 1}, {"Bob", 2, -1}, {"Ann", 5, 0}};
+    for (const auto& m : members) {
+        ConsortiaMember member;
+        member.SetName(m.name);
+        member.duty = m.duty;
+        member.online = m.online;
+        hero->consortia->SetMember(member);
+    }
+    window->Show(true);
+    EXPECT_EQ(window->GetGuildRows(), (std::vector<std::string>{"Ann", "Bob", "Hero"}));
+    EXPECT_EQ(RowTexts(CRelationUI::kGuildList, 1), (std::vector<std::wstring>{L" Bob", Msg("G2")}));
+    EXPECT_EQ(Element(120329)->GetText(), std::wstring(L"Oaks"));
+    EXPECT_EQ(Element(120330)->GetText(), Msg("MemberMax200") + L" 3/40");
+    EXPECT_EQ(Element(120331)->GetText(), Msg("OnlineNum") + L" 2/3");
+    EXPECT_EQ(Element(120332)->GetText(), std::wstring(L"Hero"));
+    EXPECT_EQ(Element(120333)->GetText(), Msg("ConsortiaLevel") + L" 3");
+    EXPECT_EQ(Element(120334)->GetText(), Msg("G6"));
+
+    ClickRow(CRelationUI::kGuildList, 1);
+    EXPECT_EQ(window->GetSelectedMemberName(), "Bob");
+    Click(CRelationUI::kGuildRemove);
+    UI::GUIEvent ok;
+    ok.caller = Box().GetBox();
+    ok.guiKind = UI::MessageBoxOK;
+    Box().OnEvent(&ok);
+    Bytes removal = Record(MSG_CONSORTIA_MEMBER_DEL, 40);
+    const int32_t id = kOwnId;
+    std::memcpy(removal.data() + 4, &id, 4);
+    PutText(removal, 8, "Bob");
+    EXPECT_EQ(net.sent, (std::vector<Bytes>{removal}));
+
+    window->ClearGuildMembers();
+    EXPECT_TRUE(window->GetGuildRows().empty());
+    EXPECT_EQ(List(CRelationUI::kGuildList)->GetItemCount(), 0);
+}
+
 // A fresh window has no guild member selected: the removal and the appointment name nobody.
 TEST_F(RelationUITest, NoGuildMemberIsSelectedUntilOneIsPicked) {
     hero->consortia = std::make_unique<Consortia>();
@@ -585,13 +633,15 @@ TEST_F(RelationUITest, ADraggedWindowComesBackOntoTheScreen) {
     EXPECT_EQ(box->GetAbsoluteRect().bottom, screen.bottom);
 }
 
-TEST_F(RelationUITest, OnlyTheFirstThreePagesCanBeChosen) {
+// The dungeon team's and the guild's pages too: their buttons act nowhere else.
+TEST_F(RelationUITest, EveryPageCanBeChosen) {
     auto* tabs = dynamic_cast<UI::GUITabBar*>(Element(CRelationUI::kTabBar));
     ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), 5);
     // The page shown has its own button disabled.
     for (int32_t tab = 0; tab < tabs->GetTabCount(); ++tab) {
         if (tab != tabs->GetActiveTab()) {
-            EXPECT_EQ(tabs->GetTabButton(tab)->IsEnable(), tab < 3) << tab;
+            EXPECT_TRUE(tabs->GetTabButton(tab)->IsEnable()) << tab;
         }
     }
     EXPECT_FALSE(Visible(CRelationUI::kDutyMenu));

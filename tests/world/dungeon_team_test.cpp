@@ -30,7 +30,6 @@ protected:
         main->SetName("Hero");
         team().queueId = 7;
         team().room = 3;
-        team().maxMembers = 5;
     }
     void TearDown() override {
         worldtest::DropWindows(kTeamWindows);
@@ -185,6 +184,7 @@ TEST_F(DungeonTeamTest, EverySenderSendsItsBytesAndMovesTheState) {
     }
 }
 
+// A team as a player forms it, with no maximum set by anything: it holds five.
 TEST_F(DungeonTeamTest, AFullTeamConfirmsNobodyAndSaysSo) {
     team().state = DungeonTeam::kInTeam;
     team().leader = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -364,9 +365,85 @@ TEST_F(RelationGuildCasesTest, UnterminatedNamesAreCutToTheirFields) {
     EXPECT_EQ(hero->consortia->GetMemberMap().count(memberName), 0u) << "listed, then left";
 }
 
-TEST_F(RelationGuildCasesTest, TheAltarTableIsReadAsHoldingNone) {
-    hero->altars = {{1, 5}};
-    Offer(Bytes{8, 0, 0x91, 0x27, 3, 0, 0, 0});
+// The guild's values as the peer's guild play tells them, under another name.
+peer::GuildInfo Elms(const std::string& name) {
+    peer::GuildInfo guild;
+    guild.name = name;
+    guild.proclamation = "Grow";
+    guild.funds = 1200;
+    guild.bijou = 30;
+    guild.level = 3;
+    guild.values[0] = 8;
+    guild.values[1] = 9;
+    guild.memberLimit = 40;
+    guild.fundsLimit = 5000;
+    guild.bijouLimit = 300;
+    guild.altarLimit = 4;
+    guild.altarValue = 11;
+    guild.worshipBonus = 0.25f;
+    guild.buildings = {{1, 2}, {2, 1}};
+    return guild;
+}
+
+TEST_F(RelationGuildCasesTest, TheBaseInformationFillsTheGuildAndANamelessOneKeepsTheLabel) {
+    hero->duty = ConsortiaMember::kChairman;
+    hero->guildTitleFlag = 1;
+    hero->SetConsortiaTitle("Smiths");
+    const std::string label = hero->guildTitle;
+    ASSERT_FALSE(label.empty());
+
+    Offer(peer::ConsortiaBaseInfo(Elms("")));
+    ASSERT_NE(hero->consortia, nullptr) << "the record is made all the same";
+    EXPECT_EQ(hero->consortia->level, 3);
+    EXPECT_EQ(std::string(hero->guildTitle), label) << "a record naming no guild leaves the label";
+
+    Offer(peer::ConsortiaBaseInfo(Elms("Elms")));
+    const Consortia& elms = *hero->consortia;
+    EXPECT_STREQ(elms.name, "Elms");
+    EXPECT_STREQ(elms.proclamation, "Grow");
+    EXPECT_EQ(elms.funds, 1200);
+    EXPECT_EQ(elms.bijou, 30);
+    EXPECT_EQ(elms.values[0], 8);
+    EXPECT_EQ(elms.values[1], 9);
+    EXPECT_EQ(elms.memberLimit, 40);
+    EXPECT_EQ(elms.fundsLimit, 5000);
+    EXPECT_EQ(elms.bijouLimit, 300);
+    EXPECT_EQ(elms.altarLimit, 4);
+    EXPECT_EQ(elms.altarValue, 11);
+    EXPECT_FLOAT_EQ(elms.worshipBonus, 0.25f);
+    ASSERT_EQ(elms.altars.size(), 2u);
+    EXPECT_EQ(elms.altars[0].altarId, 1);
+    EXPECT_EQ(elms.altars[0].value, 2);
+    EXPECT_EQ(elms.altars[1].altarId, 2);
+    EXPECT_EQ(guildWindow()->GetGuildName(), "Elms");
+    EXPECT_EQ(Wide(hero->guildTitle), L"\u3010Elms-" + Message("G6") + L"\u3011");
+}
+
+TEST_F(RelationGuildCasesTest, ABaseInformationThatBreaksItsLayoutChangesNothing) {
+    Offer(peer::ConsortiaBaseInfo(Elms("Elms")));
+    const Bytes whole = peer::ConsortiaBaseInfo(Elms("Oaks"));
+    Bytes cut(whole.begin(), whole.end() - 1);
+    cut[0] = static_cast<uint8_t>(cut.size());
+    cut[1] = static_cast<uint8_t>(cut.size() >> 8);
+    for (const Bytes& bytes :
+         {cut, peer::ConsortiaBaseInfo(Elms("Oaks"), 17), peer::ConsortiaBaseInfo(Elms("Oaks"), -1)}) {
+        Offer(bytes);
+        EXPECT_STREQ(hero->consortia->name, "Elms");
+        EXPECT_EQ(hero->consortia->altars.size(), 2u);
+    }
+}
+
+TEST_F(RelationGuildCasesTest, TheAltarTableHoldsTheCountedPairsAndRefusesABadCount) {
+    Offer(peer::AltarInfo({{1, 30}, {2, 0}, {5, 7}}));
+    EXPECT_EQ(hero->altars, (std::map<int32_t, int32_t>{{1, 30}, {2, 0}, {5, 7}}));
+
+    for (const Bytes& bytes : {peer::AltarInfo({{1, 3}}, 2), peer::AltarInfo({}, -1),
+                               peer::AltarInfo(std::vector<peer::GuildBuildingValue>(17, {4, 4})),
+                               Bytes{6, 0, 0x91, 0x27, 0, 0}}) {
+        Offer(bytes);
+        EXPECT_EQ(hero->altars.size(), 3u);
+    }
+    Offer(peer::AltarInfo({}));
     EXPECT_TRUE(hero->altars.empty());
 }
 

@@ -336,21 +336,20 @@ TEST_F(TitleQueueCasesTest, TheRewardComesWhileTheResetRuns) {
     EXPECT_EQ(main->prestige, 65535);
 }
 
+// The entry offer shows the icon for its thirty seconds, the queue window refreshed each second.
 TEST_F(TitleQueueCasesTest, TheQueueIconRefreshesEveryPeriodUntilItsIntervalEnds) {
     Start(1, 1);
-    queue().ShowIcon();
-    main->queueIcon.shown = 1;
-    main->queueIcon.interval = {10, platform::CalendarTime()};
-    main->queueIcon.periodMs = 500;
-    main->queueIcon.lastMs = platform::WinClock();
-    clock.Advance(499);
+    Receive(peer::RepetitionNotice(12, 4));
+    EXPECT_EQ(main->queueIcon.shown, 1);
+    EXPECT_EQ(main->queueIcon.interval.seconds, 30);
+    clock.Advance(999);
     main->Render();
     EXPECT_EQ(queue().GetRefreshes(), 0);
     clock.Advance(1);
     main->Render();
     main->Render();
     EXPECT_EQ(queue().GetRefreshes(), 1);
-    clock.Advance(9500);
+    clock.Advance(29000);
     main->Render();
     EXPECT_EQ(main->queueIcon.shown, 0);
     EXPECT_FALSE(queue().IsIconWindowShown());

@@ -35,6 +35,7 @@ void GuildScenario::Install(PeerServer& server, Handler targetQueries) {
     server.SetHandler(Port::kGame, kMsgConsortiaMemberDel, bind(&GuildScenario::OnMemberDel));
     server.SetHandler(Port::kGame, kMsgConsortiaText, bind(&GuildScenario::OnText));
     server.SetHandler(Port::kGame, kMsgConsortiaInvite, bind(&GuildScenario::OnInvite));
+    server.SetHandler(Port::kGame, kMsgConsortiaDismiss, bind(&GuildScenario::OnDismiss));
 }
 
 std::vector<GuildMember> GuildScenario::Members(const PlayerState& player) {
@@ -52,8 +53,28 @@ std::vector<GuildMember> GuildScenario::Members(const PlayerState& player) {
             {kLatecomerName, kOffline, 2, 15, 1, 59, 5, 120}};
 }
 
+GuildInfo GuildScenario::Info() {
+    GuildInfo guild;
+    guild.name = kGuildName;
+    guild.proclamation = "Forge on";
+    guild.funds = 12000;
+    guild.bijou = 80;
+    guild.level = 2;
+    guild.memberLimit = 50;
+    guild.fundsLimit = 100000;
+    guild.bijouLimit = 1000;
+    guild.altarLimit = 4;
+    guild.worshipBonus = 0.5f;
+    guild.buildings = {{1, 2}, {2, 1}};
+    return guild;
+}
+
+std::vector<GuildBuildingValue> GuildScenario::Offerings() { return {{1, 30}, {2, 0}}; }
+
 std::vector<std::vector<uint8_t>> GuildScenario::Greeting(const PlayerState& player) {
-    return {ConsortiaBaseInfo(), ConsortiaMemberList(Members(player), true)};
+    // The player's guild label first, as the server tells it on every entry, then the guild.
+    return {CdInfo({player.serverId, kGuildName, 1, 0, kChairman, 0}), ConsortiaBaseInfo(Info()),
+            AltarInfo(Offerings()), ConsortiaMemberList(Members(player), true)};
 }
 
 void GuildScenario::Begin(Link& link, const PlayerState& player) {
@@ -191,11 +212,25 @@ void GuildScenario::OnInvite(Link& link, const ByteReader& request) {
                      "asked by " + std::to_string(invitation->playerId) + ", not the player");
     if (invitation->inviteeName.empty() || Member(*guild, invitation->inviteeName))
         return Fault("MSG_CONSORTIA_INVITE", "'" + invitation->inviteeName + "' is nobody outside the guild");
-    // The base information names no guild, so the player's record holds no name to send.
-    if (!invitation->guildName.empty())
-        return Fault("MSG_CONSORTIA_INVITE", "guild name '" + invitation->guildName + "' was never told");
+    if (invitation->guildName != kGuildName)
+        return Fault("MSG_CONSORTIA_INVITE", "guild name '" + invitation->guildName + "' is not the guild's");
     ++invitations_;
     Log("guild: invitation of '" + invitation->inviteeName + "'");
+}
+
+void GuildScenario::OnDismiss(Link& link, const ByteReader& request) {
+    std::string fault;
+    const auto name = ReadConsortiaDismiss(request, &fault);
+    if (!name) return Fault("MSG_CONSORTIA_DISMISS", fault);
+    Guild* guild = GuildOf(link);
+    if (!guild || *name != guild->name)
+        return Fault("MSG_CONSORTIA_DISMISS", "asked by '" + *name + "', not the player");
+    if (OwnDuty(*guild) != kChairman)
+        return Fault("MSG_CONSORTIA_DISMISS", "a dissolution by duty " + std::to_string(OwnDuty(*guild)));
+    ++dismissals_;
+    Log("guild: dissolved by '" + *name + "'");
+    guild->members.clear();
+    link.Send(ConsortiaDismiss(*name));
 }
 
 }  // namespace peer

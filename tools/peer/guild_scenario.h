@@ -16,17 +16,19 @@ namespace peer {
 class Link;
 class PeerServer;
 
-// The player's guild, which the player chairs. On the scene entry the server makes the guild
-// record (the base information) and lists its members: the player, an assistant, the Trader and
-// two members offline. The guild window's requests are read strictly and checked against the
-// guild as the server keeps it and the player's rights: a team query about a member other than
-// the player is answered to the guild window (no member is in a team), a duty change within
-// the rights with the member's new duty (a hand-over of the chair also demotes the player to
-// assistant), a removal within the rights by the removal, a proclamation by the player's duty
-// with the text, an invitation of somebody outside the guild is counted. A request that breaks
-// its layout, names someone else or exceeds the rights is a fault left unanswered; with the
-// status play on, the guild invitations are read here, where the Trader is a member already. Runs
-// on the server's thread; the counts and faults may be read from any.
+// The player's guild, which the player chairs. On the scene entry the server tells the player's
+// guild label, makes the guild record (the base information: name, values and buildings), tells
+// the player's offerings to the buildings and lists its members: the player, an assistant, the
+// Trader and two members offline. The guild window's requests are read strictly and checked
+// against the guild as the server keeps it and the player's rights: a team query about a member
+// other than the player is answered to the guild window (no member is in a team), a duty change
+// within the rights with the member's new duty (a hand-over of the chair also demotes the player
+// to assistant), a removal within the rights by the removal, a proclamation by the player's duty
+// with the text, an invitation of somebody outside the guild is counted, the chairman's
+// dissolution by the dissolution. A request that breaks its layout, names someone else or
+// exceeds the rights is a fault left unanswered; with the status play on, the guild invitations
+// are read here, where the Trader is a member already. Runs on the server's thread; the counts
+// and faults may be read from any.
 class GuildScenario {
 public:
     using Handler = std::function<void(Link& link, const ByteReader& request)>;
@@ -46,7 +48,14 @@ public:
     static constexpr const char* kLatecomerName = "Bob";    // offline for 59 minutes
     // The guild as the scene entry lists it, the player's own row first.
     static std::vector<GuildMember> Members(const PlayerState& player);
-    // What the scene entry sends: the base information, then the member list.
+    static constexpr const char* kGuildName = "Smiths";
+    // The guild's values and buildings as the base information tells them: level 2, the two
+    // altars of the sample guild data file at levels 2 and 1.
+    static GuildInfo Info();
+    // The player's offerings to each altar: 30 to the first, none to the second.
+    static std::vector<GuildBuildingValue> Offerings();
+    // What the scene entry sends: the player's guild label (chairman of the guild), the base
+    // information, the altar table, then the member list.
     static std::vector<std::vector<uint8_t>> Greeting(const PlayerState& player);
 
     // Well-formed requests that passed their checks, counted from any thread.
@@ -55,6 +64,7 @@ public:
     int Removals() const { return removals_.load(); }
     int Proclamations() const { return proclamations_.load(); }
     int Invitations() const { return invitations_.load(); }
+    int Dismissals() const { return dismissals_.load(); }
     std::vector<std::string> Faults() const;
 
 private:
@@ -69,6 +79,7 @@ private:
     void OnMemberDel(Link& link, const ByteReader& request);
     void OnText(Link& link, const ByteReader& request);
     void OnInvite(Link& link, const ByteReader& request);
+    void OnDismiss(Link& link, const ByteReader& request);
 
     Guild* GuildOf(const Link& link);
     static GuildMember* Member(Guild& guild, const std::string& name);
@@ -86,6 +97,7 @@ private:
     std::atomic<int> removals_{0};
     std::atomic<int> proclamations_{0};
     std::atomic<int> invitations_{0};
+    std::atomic<int> dismissals_{0};
     mutable std::mutex mutex_;  // guards the faults
     std::vector<std::string> faults_;
 };

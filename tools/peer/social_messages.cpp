@@ -17,6 +17,9 @@ constexpr size_t kMembersAt = 12;
 constexpr size_t kMemberSize = 48;
 constexpr size_t kMaxMembers = 20;
 constexpr size_t kCreateResponseSize = 468;
+constexpr size_t kBaseInfoSize = 372;
+constexpr size_t kBuildingsAt = 244;
+constexpr size_t kMaxBuildings = 16;
 
 ByteWriter NamedMessage(uint16_t type, size_t size, size_t offset, size_t width, const std::string& name) {
     ByteWriter message(type, size);
@@ -85,7 +88,37 @@ std::vector<uint8_t> ConsortiaCreateResponse(const GuildFounder& founder, const 
     return message.Take();
 }
 
-std::vector<uint8_t> ConsortiaBaseInfo() { return ByteWriter(kMsgConsortiaBaseInfo, 4).Take(); }
+std::vector<uint8_t> ConsortiaBaseInfo(const GuildInfo& guild, std::optional<int32_t> claimed) {
+    ByteWriter message(kMsgConsortiaBaseInfo, kBaseInfoSize);
+    message.Text(4, 64, guild.name)
+        .Text(68, 128, guild.proclamation)
+        .I32(196, guild.funds)
+        .I32(200, guild.bijou)
+        .U8(204, guild.level)
+        .I32(208, guild.values[0])
+        .I32(212, guild.values[1])
+        .I32(216, guild.memberLimit)
+        .I32(220, guild.fundsLimit)
+        .I32(224, guild.bijouLimit)
+        .I32(228, guild.altarLimit)
+        .I32(232, guild.altarValue)
+        .F32(236, guild.worshipBonus);
+    const size_t written = std::min(guild.buildings.size(), kMaxBuildings);
+    message.I32(240, claimed.value_or(static_cast<int32_t>(written)));
+    for (size_t i = 0; i < written; ++i)
+        message.I32(kBuildingsAt + 8 * i, guild.buildings[i].id)
+            .I32(kBuildingsAt + 8 * i + 4, guild.buildings[i].value);
+    return message.Take();
+}
+
+std::vector<uint8_t> AltarInfo(const std::vector<GuildBuildingValue>& offerings,
+                               std::optional<int32_t> claimed) {
+    ByteWriter message(kMsgAltarInfo, 8 + 8 * offerings.size());
+    message.I32(4, claimed.value_or(static_cast<int32_t>(offerings.size())));
+    for (size_t i = 0; i < offerings.size(); ++i)
+        message.I32(8 + 8 * i, offerings[i].id).I32(12 + 8 * i, offerings[i].value);
+    return message.Take();
+}
 
 std::vector<uint8_t> ConsortiaMemberList(const std::vector<GuildMember>& members, bool newList,
                                          std::optional<int32_t> claimed) {

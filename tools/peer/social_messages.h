@@ -24,6 +24,7 @@ inline constexpr uint16_t kMsgConsortiaExit = 10124;
 inline constexpr uint16_t kMsgConsortiaText = 10125;
 inline constexpr uint16_t kMsgConsortiaDuty = 10126;
 inline constexpr uint16_t kMsgConsortiaMemberDel = 10127;
+inline constexpr uint16_t kMsgAltarInfo = 10129;
 
 // The relation lists of MSG_RELATIONALL and MSG_RELATION.
 inline constexpr uint8_t kFriendList = 0;
@@ -62,9 +63,37 @@ struct GuildFounder {
 std::vector<uint8_t> ConsortiaCreateResponse(const GuildFounder& founder, const std::string& guildName,
                                              const std::string& proclamation, uint8_t result);
 
-// MSG_CONSORTIA_BASE_INFO: the header alone, as no layout of the guild's values beyond it is
-// known; a client makes the player's guild record on it.
-std::vector<uint8_t> ConsortiaBaseInfo();
+// A guild building: its id and level, or in the altar table the player's offerings to it.
+struct GuildBuildingValue {
+    int32_t id = 0;
+    int32_t value = 0;
+};
+// The guild's values as its base information tells them.
+struct GuildInfo {
+    std::string name;
+    std::string proclamation;
+    int32_t funds = 0;
+    int32_t bijou = 0;
+    uint8_t level = 1;
+    int32_t values[2] = {};
+    int32_t memberLimit = 0;
+    int32_t fundsLimit = 0;
+    int32_t bijouLimit = 0;
+    int32_t altarLimit = 0;
+    int32_t altarValue = 0;
+    float worshipBonus = 0.0f;
+    std::vector<GuildBuildingValue> buildings;
+};
+// MSG_CONSORTIA_BASE_INFO, 372 bytes, a layout of this client's own (no known one places these
+// values): name at 4 (64), proclamation at 68 (128), funds 196, bijou 200, level byte 204, the
+// two further values 208 and 212, member limit 216, funds limit 220, bijou limit 224, altar
+// limit 228, altar value 232, worship bonus (float) 236, building count 240 (the buildings'
+// unless `claimed` says otherwise), up to 16 pairs (id, level) from 244.
+std::vector<uint8_t> ConsortiaBaseInfo(const GuildInfo& guild, std::optional<int32_t> claimed = std::nullopt);
+// MSG_ALTAR_INFO, a layout of this client's own: the count at 4 (the pairs' unless `claimed`
+// says otherwise), then the pairs (building id, offerings) from 8; 8 + 8 × pairs bytes.
+std::vector<uint8_t> AltarInfo(const std::vector<GuildBuildingValue>& offerings,
+                               std::optional<int32_t> claimed = std::nullopt);
 
 // One guild member of a member list.
 struct GuildMember {
