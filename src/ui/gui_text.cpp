@@ -129,8 +129,9 @@ namespace {
 
 // Marks that close a phrase or a quotation in Chinese text: none may begin a line.
 bool IsClosingPunctuation(wchar_t c) {
-    static constexpr std::wstring_view kClosing = L"\u3002\uFF0C\u3001\uFF1B\uFF1A\uFF1F\uFF01\u201D\u2019"
-                                                  L"\uFF09\u300B\u3009\u300D\u300F\u3011\u2026.,;:?!)";
+    static constexpr std::wstring_view kClosing =
+        L"\u3002\uFF0C\u3001\uFF1B\uFF1A\uFF1F\uFF01\u201D\u2019"
+        L"\uFF09\u300B\u3009\u300D\u300F\u3011\u2026.,;:?!)";
     return kClosing.find(c) != std::wstring_view::npos;
 }
 
@@ -155,7 +156,8 @@ void GUIText::KeepClosingPunctuationOffLineStarts() {
         if (line.size() < 2 || static_cast<float>(font->GetTextWidth(line.c_str())) <= lineWidth) continue;
         // c starts the next line. The character before it goes along unless it is a mark too or
         // ends a colour escape ("|c" and eight digits), which must stay whole.
-        const bool escapeNear = line.find(L'|', line.size() > 12 ? line.size() - 12 : 0) != std::wstring::npos;
+        const bool escapeNear =
+            line.find(L'|', line.size() > 12 ? line.size() - 12 : 0) != std::wstring::npos;
         if (line.size() >= 3 && IsClosingPunctuation(c) && !IsClosingPunctuation(line[line.size() - 2]) &&
             !escapeNear) {
             wrapped.append(line, 0, line.size() - 2);

@@ -89,5 +89,9 @@ std::wstring LoginPagesTest::Text(const char* key) { return TextTable::Instance(
 
 std::wstring LoginPagesTest::BoxText() const {
     MessageBoxUI* box = MessageBoxUI::GetInstance();
-    return box->IsShown() ? box->GetMainText()->GetText() : std::wstring();
+    if (!box->IsShown()) return std::wstring();
+    // Without the line breaks that wrapping put in.
+    std::wstring text = box->GetMainText()->GetText();
+    std::erase(text, L'\n');
+    return text;
 }

@@ -26,7 +26,7 @@ CELLS = {
     "button": (0, 0, 80, 24, 4),
     # The same four states for buttons 20 pixels high: a button shows the state cell of its own
     # height, counted down from its texture position.
-    "button20": (288, 80, 80, 20, 4),
+    "button20": (700, 164, 80, 20, 4),
     "close": (80, 0, 16, 16, 4),
     "check": (96, 0, 16, 16, 3),
     "thumb": (112, 0, 16, 16, 4),
