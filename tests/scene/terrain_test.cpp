@@ -521,7 +521,7 @@ TEST_F(TerrainTest, ClearMapLeavesNoMapObjectMeshOrTexture) {
     EXPECT_EQ(EntryNames(), expected);
     const std::vector<std::string> meshes = terrain->GetUsedMeshes();
     const std::vector<std::string> used = terrain->GetUsedTextures();
-    EXPECT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes.size(), 4u) << "house, chimney, tree and mill";
     EXPECT_EQ(used.size(), 2u);
     terrain->ClearMap();
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/clock.h"
@@ -83,33 +84,57 @@ protected:
     v3d::OctreeSceneManager* scene = nullptr;
 };
 
-TEST_F(WaterGl, SpartasPondAtItsTwoFrames) {
+// Counts the pixels where some colour channel differs by more than a faint grain could make it:
+// the ripples themselves have to move from one frame to the next.
+int VisiblyChanged(const testsupport::Image& a, const testsupport::Image& b) {
+    constexpr int kVisible = 24;
+    int changed = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t p = a.At(x, y), q = b.At(x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+                if (d > kVisible || d < -kVisible) {
+                    ++changed;
+                    break;
+                }
+            }
+        }
+    }
+    return changed;
+}
+
+TEST_F(WaterGl, SpartasPondStepsThroughItsFramesAndTheRipplesMove) {
     CWaterMeshManager* water = CWaterMeshManager::Instance();
     water->SetSceneManager(scene);
     water->ReadSettings("./Map/Sparta/");
     water->SetFolder(CWaterMeshManager::FolderOfMapPath("./Map/Sparta/"));
     water->CreateWater();
     ASSERT_EQ(water->GetSurfaces().size(), 1u);
+    const size_t frames = water->GetSurfaces().begin()->second->GetFrameNames().size();
+    ASSERT_GE(frames, 2u);
     const int speed = water->GetSpeed();
 
     // The first update presents after rendering; from the second on the back buffer keeps the
     // frame until the next update.
     Frame();
-    const testsupport::Image first = Frame();
-    clock.Advance(static_cast<uint64_t>(speed) + 1);
-    const testsupport::Image second = Frame();
-    clock.Advance(static_cast<uint64_t>(speed) + 1);
-    const testsupport::Image third = Frame();
+    std::vector<testsupport::Image> pictures{Frame()};
+    for (size_t step = 0; step < frames; ++step) {
+        clock.Advance(static_cast<uint64_t>(speed) + 1);
+        pictures.push_back(Frame());
+    }
 
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame0.png", first, 3));
-    EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame1.png", second, 3));
-    EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame0.png", third, 3))
-        << "two frames, then the first";
-    int changed = 0;
-    for (int y = 0; y < first.height; ++y)
-        for (int x = 0; x < first.width; ++x) changed += first.At(x, y) != second.At(x, y);
-    EXPECT_GT(changed, 1000) << "the ripples moved between the frames";
+    for (size_t frame = 0; frame < frames; ++frame) {
+        const std::string golden = "scene/golden/water_frame" + std::to_string(frame) + ".png";
+        EXPECT_TRUE(testsupport::MatchesGolden(golden, pictures[frame], 3)) << golden;
+        // Frames whose ripples stand still (a frame that is the one before it with only a faint
+        // grain over it) show water that never moves.
+        EXPECT_GT(VisiblyChanged(pictures[frame], pictures[frame + 1]), 1000)
+            << "the ripples moved from frame " << frame << " to the next";
+    }
+    EXPECT_TRUE(testsupport::MatchesGolden("scene/golden/water_frame0.png", pictures[frames], 3))
+        << "after the last frame, the first";
 }
 
 }  // namespace

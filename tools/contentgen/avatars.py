@@ -58,8 +58,10 @@ def bone_positions():
     return where
 
 
-# Body pieces: key, bone, box half sizes (x, y) below the bone, the sub-rectangle of the skin
-# its faces map to.
+# Body pieces: key, bone, box half width and height, the sub-rectangle of the skin its faces map
+# to. A height hangs the box below the bone; a pair (from, to) places it from that far below the
+# bone to that far above: the chest reaches up to the shoulders and the neck, and the head
+# starts below its bone, inside the chest's top, so that the body closes without a gap.
 PIECES = {
     "lefthand": ("LHand", (0.06, 0.12), RECTS[3]),
     "leftforearm": ("LForearm", (0.06, 0.35), (0, 0, 16, 32)),
@@ -67,14 +69,14 @@ PIECES = {
     "righthand": ("RHand", (0.06, 0.12), RECTS[3]),
     "rightforearm": ("RForearm", (0.06, 0.35), (32, 0, 48, 32)),
     "rightupperarm": ("RUpperArm", (0.07, 0.35), (48, 0, 64, 32)),
-    "head": ("Head", (0.15, -0.3), RECTS[2]),
+    "head": ("Head", (0.15, (0.08, 0.3)), RECTS[2]),
     "leftfoot": ("LFoot", (0.07, 0.1), RECTS[4]),
     "leftcalf": ("LCalf", (0.07, 0.45), (0, 32, 16, 64)),
     "leftthigh": ("LThigh", (0.08, 0.45), (16, 32, 32, 64)),
     "rightfoot": ("RFoot", (0.07, 0.1), RECTS[4]),
     "rightcalf": ("RCalf", (0.07, 0.45), (32, 32, 48, 64)),
     "rightthigh": ("RThigh", (0.08, 0.45), (48, 32, 64, 64)),
-    "chest": ("Chest", (0.25, 0.5), (16, 16, 48, 48)),
+    "chest": ("Chest", (0.25, (0.5, 0.45)), (16, 16, 48, 48)),
     "skirtfront": ("Pelvis", (0.25, 0.25), (0, 48, 32, 64)),
     "skirtback": ("Pelvis", (0.25, 0.25), (32, 48, 64, 64)),
     "coxa": ("Pelvis", (0.2, 0.15), (16, 32, 48, 48)),
@@ -101,8 +103,7 @@ def piece_box(key, scale):
     bx, by, bz = bone_positions()[bone]
     hx *= scale
     depth = 0.1 * scale
-    # A positive height hangs below the bone; a negative one stands above it (the head).
-    y0, y1 = (by - hy, by) if hy > 0 else (by, by - hy)
+    y0, y1 = (by - hy[0], by + hy[1]) if isinstance(hy, tuple) else (by - hy, by)
     if key == "skirtfront":
         return (bx - hx, y0, bz - 0.2, bx + hx, y1, bz - 0.1)
     if key == "skirtback":

@@ -7,11 +7,16 @@
                                     surface settings: section SURFACE, surface0 .. surface6 and
                                     ExtendSurface, each the path of a surface image
   Map/Surface/<name>.rvo            the eight surface images, 512 x 256 RGBA (PNG data)
-  Map/props/stone.rvo, wood.rvo     the props' textures, 64 x 64 RGBA (PNG data)
+  Map/props/house.tms, chimney.tms, tree.tms, mill.tms
+                                    the props: boxes on frames, standing on y = 0 at their origin;
+                                    the mill's sails turn (its one animation set)
+  Map/props/stone.rvo, wood.rvo     the props' textures, 128 x 128 RGBA (PNG data): painted cells,
+                                    one per colour and side of a box, as the monsters' are
   Map/Sparta/WaterSetting.ini       Sparta's water settings: section Water, Count, WaterSpeed and
                                     File0, the path of its one water file
-  Map/Sparta/pond.wat               the pond in view of the entry point: two quads whose texture
-                                    steps through two frames
+  Map/Sparta/pond.wat               the pond in view of the entry point: an oval of quads that
+                                    fades into the ground at its rim, its texture stepping
+                                    through four frames
   Map/Sparta/sparta_pond.texture    the pond's frames, each a u32 byte count and a 64 x 64 RGBA
                                     image (PNG data)
   Map/Athens/Athens_map.rvo, Map/Sparta/Sparta_map.rvo
@@ -27,7 +32,7 @@ count of ground blocks of 16 x 16 cells, six 48-byte vertices per cell.
 
 The scene nodes hold the cases the loader must get right: a parent whose name sorts after its
 child's ("chimney" under "house"), a node whose parent does not exist ("lantern"), two
-materials of one node name ("house"), and an animated mill (the rigid prop, whose lid turns).
+materials of one node name ("house"), and an animated mill (whose sails turn).
 The walk grid has walls of value 1 round the edge and across the north-west, and a patch of
 value 2 (blocked, though not a wall) in the south-east. The map centre is free. Sparta (whose
 grid is Athens' mirrored east to west) also has a walled maze south-east of its centre, 24 x 24
@@ -54,6 +59,8 @@ import struct
 from content_files import content_root, write_files
 
 from login_content import png
+from meshes import Obj, write_text
+from monsters import Rig, mesh, painted_texture
 
 CELLS = 128
 CELL_SIZE = 4.0
@@ -117,15 +124,79 @@ def surface_image(index):
     return png(SURFACE_WIDTH, SURFACE_HEIGHT, pixels)
 
 
-def prop_texture(colour, lines):
-    size = 64
-    pixels = bytearray()
-    for y in range(size):
-        for x in range(size):
-            edge = (x % lines == 0) or (y % lines == 0)
-            shade = 0.6 if edge else 1.0
-            pixels += bytes((int(colour[0] * shade), int(colour[1] * shade), int(colour[2] * shade), 255))
-    return png(size, size, pixels)
+# The props' two textures are painted cells (see monsters.py): a row per colour, a column per side.
+STONE_COLOURS = [(178, 168, 150), (150, 64, 48), (96, 64, 40), (40, 34, 30), (120, 112, 100)]
+WALL, ROOF, DOOR, WINDOW, PLINTH = range(5)
+WOOD_COLOURS = [(104, 76, 52), (78, 132, 62), (58, 104, 50), (226, 218, 196), (132, 96, 62)]
+BARK, LEAVES, DARK_LEAVES, SAIL, BEAM = range(5)
+
+
+def prop_model(parts, sets=()):
+    """A prop of boxes on frames, standing on y = 0 at its origin."""
+    rig = Rig(parts)
+    head = [Obj("Header", None, [("i", [1, 0, 1])]), Obj("AnimTicksPerSecond", None, [("i", [100])])]
+    return write_text(head + rig.hierarchy() + [rig.animation_set(*spec) for spec in sets])
+
+
+def house():
+    """A stone cottage two units square under a stepped red roof, a door and a window each side."""
+    return prop_model([("House", None, (0.0, 0.0, 0.0), [
+        (-1.05, 0.0, -0.85, 1.05, 0.12, 0.85, PLINTH),
+        (-1.0, 0.12, -0.8, 1.0, 1.1, 0.8, WALL),
+        (-1.12, 1.1, -0.92, 1.12, 1.26, 0.92, ROOF),
+        (-0.92, 1.26, -0.7, 0.92, 1.42, 0.7, ROOF),
+        (-0.66, 1.42, -0.46, 0.66, 1.56, 0.46, ROOF),
+        (-0.36, 1.56, -0.2, 0.36, 1.66, 0.2, ROOF),
+        (-0.18, 0.12, 0.8, 0.18, 0.72, 0.84, DOOR),
+        (0.42, 0.5, 0.8, 0.72, 0.8, 0.83, WINDOW),
+        (-0.72, 0.5, 0.8, -0.42, 0.8, 0.83, WINDOW),
+        (1.0, 0.5, -0.15, 1.03, 0.8, 0.15, WINDOW),
+        (-1.03, 0.5, -0.15, -1.0, 0.8, 0.15, WINDOW),
+    ])])
+
+
+def chimney():
+    return prop_model([("Chimney", None, (0.0, 0.0, 0.0), [(-0.5, 0.0, -0.5, 0.5, 1.0, 0.5, WALL),
+                                                           (-0.6, 0.9, -0.6, 0.6, 1.0, 0.6, PLINTH)])])
+
+
+def tree():
+    """A trunk under three tiers of leaves, narrowing upwards."""
+    return prop_model([("Tree", None, (0.0, 0.0, 0.0), [
+        (-0.14, 0.0, -0.14, 0.14, 1.3, 0.14, BARK),
+        (-0.95, 1.1, -0.95, 0.95, 1.8, 0.95, DARK_LEAVES),
+        (-0.72, 1.8, -0.72, 0.72, 2.4, 0.72, LEAVES),
+        (-0.42, 2.4, -0.42, 0.42, 2.85, 0.42, LEAVES),
+    ])])
+
+
+def mill():
+    """A tower with four sails on a hub that turn once every four seconds."""
+    sail = [(-0.05, 0.0, 0.0, 0.05, 1.1, 0.04, BEAM), (0.05, 0.25, 0.0, 0.3, 1.05, 0.02, SAIL)]
+
+    def turn(t):
+        return {"Sails": ("z", -360 * t)}
+
+    parts = [("Mill", None, (0.0, 0.0, 0.0), [(-0.5, 0.0, -0.5, 0.5, 0.1, 0.5, PLINTH),
+                                             (-0.4, 0.1, -0.4, 0.4, 1.5, 0.4, BEAM),
+                                             (-0.48, 1.5, -0.48, 0.48, 1.62, 0.48, BARK),
+                                             (-0.3, 1.62, -0.3, 0.3, 1.8, 0.3, BARK),
+                                             (-0.1, 0.1, 0.4, 0.1, 0.5, 0.42, BARK)]),
+             ("Sails", "Mill", (0.0, 1.3, 0.46), [(-0.08, -0.08, 0.0, 0.08, 0.08, 0.1, BARK)] + [
+                 spec for quarter in range(4) for spec in rotated_sail(sail, quarter)])]
+    return prop_model(parts, [("Turn", 400, turn, 12)])
+
+
+def rotated_sail(blocks, quarter):
+    """The sail's boxes turned by `quarter` quarter turns about z (x, y) -> (-y, x)."""
+    out = []
+    for x0, y0, z0, x1, y1, z1, row in blocks:
+        corners = [(x0, y0), (x1, y1)]
+        for _ in range(quarter):
+            corners = [(-y, x) for x, y in corners]
+        (ax, ay), (bx, by) = corners
+        out.append((min(ax, bx), min(ay, by), z0, max(ax, bx), max(ay, by), z1, row))
+    return out
 
 
 def text_field(text, size):
@@ -152,8 +223,10 @@ def node(name, parent, mesh, texture, position, scale=(1.0, 1.0, 1.0), yaw=0.0):
             text_field(mesh, 64) + text_field(name, 64) + text_field(parent, 64))
 
 
-STATIC = "./Map/props/static.tms"
-RIGID = "./Map/props/rigid.tms"
+HOUSE = "./Map/props/house.tms"
+CHIMNEY = "./Map/props/chimney.tms"
+TREE = "./Map/props/tree.tms"
+MILL = "./Map/props/mill.tms"
 STONE = "./Map/props/stone.rvo"
 WOOD = "./Map/props/wood.rvo"
 
@@ -169,16 +242,16 @@ def scene(mirror):
         material("tree03", alpha_reference=40, u=0.25, v=0.5, rotation=0.5),
     ]
     nodes = [
-        node("house", "root", STATIC, STONE, (24.0 * s, 0.0, 20.0), (3.0, 3.0, 3.0), 0.3),
+        node("house", "root", HOUSE, STONE, (24.0 * s, 0.0, 20.0), (3.0, 3.0, 3.0), 0.3),
         # Parent "house" sorts after its child: made in the loader's second walk.
-        node("chimney", "house", STATIC, STONE, (25.0 * s, 3.0, 21.0), (0.5, 2.0, 0.5)),
+        node("chimney", "house", CHIMNEY, STONE, (25.0 * s, 3.0, 21.0), (0.5, 2.0, 0.5)),
         # "post" never exists: the lantern is never made.
-        node("lantern", "post", STATIC, WOOD, (10.0 * s, 0.0, 10.0)),
-        node("mill", "root", RIGID, WOOD, (-30.0 * s, 0.0, -24.0), (4.0, 4.0, 4.0), 1.2),
+        node("lantern", "post", TREE, WOOD, (10.0 * s, 0.0, 10.0)),
+        node("mill", "root", MILL, WOOD, (-30.0 * s, 0.0, -24.0), (4.0, 4.0, 4.0), 1.2),
     ]
     for i in range(8):
         angle = i * math.pi / 4
-        nodes.append(node("tree%02d" % i, "root", STATIC, WOOD,
+        nodes.append(node("tree%02d" % i, "root", TREE, WOOD,
                           (s * 60.0 * math.cos(angle), 0.0, 60.0 * math.sin(angle)), (1.5, 1.5, 1.5), angle))
     return materials, nodes
 
@@ -284,30 +357,38 @@ def map_file(name, mirror):
 
 
 # Sparta's pond: south-east of the entry point (the map centre), between it and the camera, clear of
-# where the others stand and of the walk tests' paths. Two quads of 4 x 6 units side by side,
-# just above the ground, turned an eighth of a turn so that its sides run along the game
-# camera's view.
+# where the others stand and of the walk tests' paths. An oval of 9 x 7 units laid as a grid of
+# one-unit quads just above the ground, turned an eighth of a turn so that its long side runs
+# along the game camera's view. The quads' colours carry the water's opacity: full in the middle
+# and fading to nothing at the rim, so that the ground shows through as a shore.
 POND_PACK = "sparta_pond"
-POND_FRAMES = ["sparta_pond_0", "sparta_pond_1"]
+POND_FRAME_COUNT = 4
+POND_FRAMES = ["sparta_pond_%d" % n for n in range(POND_FRAME_COUNT)]
 POND_ID = 1
 POND_CENTRE = (4.5, 0.05, -3.5)
 POND_YAW = math.pi / 4
 POND_SPEED_MS = 250
 POND_SIZE = 64
+POND_HALF = (4.5, 3.5)
+POND_OPACITY = 0xD8
+# Where (in the oval's own measure, 1 at the rim) the water starts to thin out towards the shore.
+POND_FADE_FROM = 0.35
 
 
-def pond_frame(phase):
-    """Deep blue water with bright ripple crests; the second frame moves the crests on by half a
-    wavelength. Opaque: the quads' colours give the surface its translucency."""
+def pond_frame(frame):
+    """Deep blue water with soft, bright ripple crests; each frame moves both ripple trains on by a
+    quarter of their wavelength, so that the frames in turn show the water running. Opaque: the
+    quads' colours give the surface its translucency."""
+    phase = frame * math.pi / 2
     pixels = bytearray()
     for y in range(POND_SIZE):
         for x in range(POND_SIZE):
-            wave = math.sin((x + 0.6 * y) * 2 * math.pi / 16 + phase * math.pi)
-            ripple = math.sin((x - 0.4 * y) * 2 * math.pi / 21 - phase * math.pi)
-            crest = max(0.0, wave * ripple)
-            grain = noise(x >> 1, y >> 1, 11 + phase) % 12
-            pixels += bytes((min(255, int(30 + 110 * crest) + grain), min(255, int(80 + 100 * crest) + grain),
-                             min(255, int(140 + 90 * crest) + grain), 255))
+            first = math.sin((x + 0.5 * y) * 2 * math.pi / 8 - phase)
+            second = math.sin((x - 0.75 * y) * 2 * math.pi / 16 - phase)
+            crest = max(0.0, (first + second) / 2) ** 3
+            depth = 0.5 + 0.5 * math.sin((x + y) * math.pi / 64)
+            pixels += bytes((int(24 + 12 * depth + 150 * crest), int(70 + 20 * depth + 140 * crest),
+                             int(120 + 30 * depth + 100 * crest), 255))
     return png(POND_SIZE, POND_SIZE, pixels)
 
 
@@ -315,21 +396,34 @@ def texture_pack(images):
     return b"".join(struct.pack("<I", len(image)) + image for image in images)
 
 
-def water_quad(x0, x1, z0, z1, first_vertex, colours):
+def pond_colour(x, z):
+    """White with the water's opacity at (x, z) of the pond as alpha (the packed form, ARGB)."""
+    rim = (x / POND_HALF[0]) ** 2 + (z / POND_HALF[1]) ** 2
+    t = min(1.0, max(0.0, (1.0 - rim) / (1.0 - POND_FADE_FROM)))
+    alpha = int(round(POND_OPACITY * t * t * (3 - 2 * t)))
+    return (alpha << 24) | 0xFFFFFF
+
+
+def water_quad(x0, x1, z0, z1, first_vertex):
     corners = [(x0, z1), (x1, z1), (x1, z0), (x0, z0)]  # north-west, north-east, south-east, south-west
-    uvs = [(0.0, 0.0), (1.0, 0.0), (1.0, 1.0), (0.0, 1.0)]
+    width, depth = 2 * POND_HALF[0], 2 * POND_HALF[1]
     out = b"".join(struct.pack("<3f", x, 0.0, z) for x, z in corners)
-    out += struct.pack("<4I", *colours)
-    out += b"".join(struct.pack("<2f", *uv) for uv in uvs)
+    out += struct.pack("<4I", *(pond_colour(x, z) for x, z in corners))
+    out += b"".join(struct.pack("<2f", (x + POND_HALF[0]) / width, (POND_HALF[1] - z) / depth) for x, z in corners)
     v = first_vertex
     return out + struct.pack("<6H", v, v + 1, v + 2, v, v + 2, v + 3)
 
 
 def pond_file():
-    # Translucent in the middle, fading at the pond's east and west ends.
-    middle, edge = 0xC8FFFFFF, 0x60FFFFFF
-    quads = [water_quad(-4.0, 0.0, -3.0, 3.0, 0, [edge, middle, middle, edge]),
-             water_quad(0.0, 4.0, -3.0, 3.0, 4, [middle, edge, edge, middle])]
+    quads = []
+    columns, rows = int(2 * POND_HALF[0]), int(2 * POND_HALF[1])
+    for row in range(rows):
+        for column in range(columns):
+            x0, z0 = column - POND_HALF[0], row - POND_HALF[1]
+            corners = [(x0, z0), (x0 + 1, z0), (x0, z0 + 1), (x0 + 1, z0 + 1)]
+            # A quad clear at all four corners would draw nothing.
+            if any(pond_colour(x, z) >> 24 for x, z in corners):
+                quads.append(water_quad(x0, x0 + 1.0, z0, z0 + 1.0, 4 * len(quads)))
     out = struct.pack("<I", len(POND_FRAMES)) + text_field(POND_PACK, 32)
     out += b"".join(text_field(name, 64) for name in POND_FRAMES)
     out += struct.pack("<IIII", POND_ID, 2 * len(quads), 4 * len(quads), len(quads))
@@ -432,11 +526,15 @@ def outputs():
         "Map/Sparta.hmp": map_file("Sparta", True),
         "Map/Athens/Athens.ini": surface_settings(SURFACE_ORDERS["Athens"]),
         "Map/Sparta/Sparta.ini": surface_settings(SURFACE_ORDERS["Sparta"]),
-        "Map/props/stone.rvo": prop_texture((150, 145, 135), 16),
-        "Map/props/wood.rvo": prop_texture((130, 90, 50), 8),
+        "Map/props/stone.rvo": painted_texture(STONE_COLOURS),
+        "Map/props/wood.rvo": painted_texture(WOOD_COLOURS),
+        "Map/props/house.tms": house(),
+        "Map/props/chimney.tms": chimney(),
+        "Map/props/tree.tms": tree(),
+        "Map/props/mill.tms": mill(),
         "Map/Sparta/WaterSetting.ini": water_settings(),
         "Map/Sparta/pond.wat": pond_file(),
-        "Map/Sparta/%s.texture" % POND_PACK: texture_pack([pond_frame(0), pond_frame(1)]),
+        "Map/Sparta/%s.texture" % POND_PACK: texture_pack([pond_frame(n) for n in range(POND_FRAME_COUNT)]),
     }
     for index, name in enumerate(SURFACE_NAMES):
         files["Map/Surface/%s.rvo" % name] = surface_image(index)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sample .X meshes (".tms") the engine's tests and the data tree use:
+"""Writes the sample .X meshes (".tms") the engine's tests use:
 
   Characters/sample/character.tms       skinned column, two bones, two animation sets (text)
   Characters/sample/character_bin.tms   the same in binary
