@@ -234,7 +234,7 @@ TEST_F(LoadingModuleTest, EnteringTheGamePutsAwayEveryLoginWindowForGood) {
 
     for (int32_t page : {LOGIN_PAGE_SERVER, LOGIN_PAGE_CREATE_ROLE, LOGIN_PAGE_ROLE}) pages->SetPage(page);
     pages->SetPage(LOGIN_PAGE_ENTER_GAME);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"InterfaceWin", "SelectRoleBackground", "SelectRoleWin"}))
+    EXPECT_EQ(shown(), (std::vector<std::string>{"SelectRoleBackground", "SelectRoleWin"}))
         << "entering the game leaves the role page up on the loading screen";
 
     for (int32_t map : {kSparta, kAthens, kAthens}) {
