@@ -91,8 +91,8 @@ protected:
     // there and stands.
     void WalkBesideTheSmith(const peer::PeerSettings& settings);
     // The peer's monster, once it stands, clicked twice: the first click targets it, the second
-    // attacks it until the fight's first death.
-    void FellTheWolfByClicks();
+    // attacks it until the fight's next death (`deathsBefore` came before).
+    void FellTheWolfByClicks(int deathsBefore = 0);
     // The peer's full world (--world full) for a new account, its steps checked on map 1's walk
     // grid; the player creates the role itself.
     peer::PeerSettings TheFullWorld() const;

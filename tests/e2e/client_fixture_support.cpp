@@ -592,7 +592,7 @@ void ClientFixture::WalkBesideTheSmith(const peer::PeerSettings& settings) {
     Frames(10);
 }
 
-void ClientFixture::FellTheWolfByClicks() {
+void ClientFixture::FellTheWolfByClicks(int deathsBefore) {
     CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
     ASSERT_NE(wolf, nullptr);
     ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
@@ -601,8 +601,10 @@ void ClientFixture::FellTheWolfByClicks() {
     ClickWorld(aim);
     ASSERT_EQ(MainPlayer->GetTarget(), wolf);
     ClickWorld(aim);
-    ASSERT_TRUE(
-        WaitUntil("the wolf dead", [&] { return Fight()->Deaths() == 1 && wolf->state == STATE_DEAD; }));
+    ASSERT_TRUE(WaitUntil("the wolf dead", [&] {
+        return Fight()->Deaths() == deathsBefore + 1 && Object(peer::LoginSequence::kMonsterId) == wolf &&
+               wolf->state == STATE_DEAD;
+    }));
 }
 
 }  // namespace e2e

@@ -106,22 +106,9 @@ protected:
     }
 
     static UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
-    // Two clicks a little above the wolf's feet: the first targets it, the second attacks it
-    // until it falls.
+    // The wolf felled by clicks, then every attack recorded the player's own, at the wolf.
     void FellTheWolf(int deathsBefore) {
-        CGameObject* wolf = Object(kWolf);
-        ASSERT_NE(wolf, nullptr);
-        ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
-        const v3d::Vector3 at = wolf->GetPosition();
-        const v3d::Vector3 aim(at.x, at.y + 1.0f, at.z);
-        ClickWorld(aim);
-        ASSERT_EQ(MainPlayer->GetTarget(), wolf);
-        ClickWorld(aim);
-        ASSERT_TRUE(WaitUntil("the wolf dead", [&] {
-            return Fight()->Deaths() == deathsBefore + 1 && Object(kWolf) == wolf &&
-                   wolf->state == STATE_DEAD;
-        }));
-        // Every attack the player's own, at the wolf.
+        ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks(deathsBefore));
         const std::vector<std::string> attacks = New({kAttack});
         EXPECT_FALSE(attacks.empty());
         for (const std::string& line : attacks) {
