@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/main_module.h"
@@ -36,6 +37,15 @@ constexpr uint16_t kMap = 1;
 std::string SampleMap() { return (testsupport::ContentDir() / "Map/Athens.hmp").string(); }
 // Map 1: the same mirrored, with a walled maze from x 12 to 36 and z -12 to -36.
 std::string MazeMap() { return (testsupport::ContentDir() / "Map/Sparta.hmp").string(); }
+
+// The x and z a sent walk step reports.
+std::pair<float, float> ReportedPoint(const peer::ByteReader& step) {
+    const uint32_t xBits = step.U32(12), zBits = step.U32(16);
+    float x, z;
+    std::memcpy(&x, &xBits, 4);
+    std::memcpy(&z, &zBits, 4);
+    return {x, z};
+}
 
 // Read once: every checker takes its own copy.
 const peer::WalkGrid& SampleGrid() {
@@ -186,10 +196,7 @@ TEST_F(ClientWalkTest, TurnsInTheMiddleOfAStepPass) {
     for (const auto& sent : net_.sent) {
         const std::vector<uint8_t> bytes(sent.begin(), sent.end());
         const peer::ByteReader step(bytes);
-        float x, z;
-        const uint32_t xBits = step.U32(12), zBits = step.U32(16);
-        std::memcpy(&x, &xBits, 4);
-        std::memcpy(&z, &zBits, 4);
+        const auto [x, z] = ReportedPoint(step);
         widestGap = std::max(widestGap, std::hypot(x - lastX, z - lastZ));
         lastX = x;
         lastZ = z;
@@ -245,10 +252,7 @@ TEST_F(ClientWalkTest, AnAutomaticPathAroundTheMazePassesTheChecks) {
     for (const auto& sent : net_.sent) {
         const std::vector<uint8_t> bytes(sent.begin(), sent.end());
         const peer::ByteReader step(bytes);
-        float x, z;
-        const uint32_t xBits = step.U32(12), zBits = step.U32(16);
-        std::memcpy(&x, &xBits, 4);
-        std::memcpy(&z, &zBits, 4);
+        const auto [x, z] = ReportedPoint(step);
         farthestOut = std::max(farthestOut, std::max(z + 12.0f, -36.0f - z));
         widestGap = std::max(widestGap, std::hypot(x - lastX, z - lastZ));
         lastX = x;
