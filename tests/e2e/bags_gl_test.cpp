@@ -188,6 +188,25 @@ TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// A Warrior (the peer's first role, profession 0) wears the sword, a Warriors' weapon, by a right
+// click in the bags: the use request goes out and its answer puts the sword on the avatar.
+TEST_F(BagsTest, ARightClickWearsAWeaponOfThePlayersClass) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    ASSERT_EQ(MainPlayer->playerClass, 0);
+    Press(SDLK_b);
+    RightClick(BagSlot(kWornSword));
+    MessageBoxUI* box = MessageBoxUI::Find();
+    if (box->IsShown()) Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the sword worn", [] {
+        const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
+        return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
+    }));
+    EXPECT_EQ(IdAt(kWornSword), -1);
+    Bytes use = Request(kUseOrEquip, 80);
+    Put16(use, 10, kWornSword);
+    EXPECT_EQ(ItemRecords(), std::vector<std::string>{GameLine(use)});
+}
+
 // A sword taken from the bags and let go on the money line stays on the cursor: its picture
 // follows the mouse over the bags window, stays in front of a window opened after, and the right
 // button on the ground lets go of it and of the weapon position it lit.

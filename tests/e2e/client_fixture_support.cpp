@@ -212,8 +212,6 @@ void ClientFixture::EnterTheWorld() {
 void ClientFixture::ReachTheWorldWithFilledBags(peer::ItemPlay play) {
     peer::PeerSettings settings = PeerDefaults();
     settings.items = play;
-    // The sample swords suit professions 1 and 2.
-    settings.roles.at(0).profession = 1;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     ASSERT_TRUE(WaitUntil("the bags filled", [] {
         const ItemRecord* stones = MainPlayer != nullptr ? MainPlayer->GetBagItem(0, 3) : nullptr;
@@ -240,7 +238,6 @@ void ClientFixture::ReachTheWorldWithSkills() {
 void ClientFixture::ReachTheWorldBesideTheMerchant() {
     peer::PeerSettings settings = PeerDefaults();
     settings.items = peer::ItemPlay::kForgeWorks;
-    settings.roles.at(0).profession = 1;
     settings.npcName = "npc_merchant";
     settings.npcQuests = true;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
@@ -288,8 +285,6 @@ void ClientFixture::ReachTheWorldWithChat() {
 void ClientFixture::ReachTheWorldWithTrading() {
     peer::PeerSettings settings = AmongTheObjects();
     settings.items = peer::ItemPlay::kForgeWorks;
-    // The sample swords suit professions 1 and 2.
-    settings.roles.at(0).profession = 1;
     settings.statusPlay = true;
     settings.tradePlay = true;
     settings.guild = true;
@@ -565,7 +560,6 @@ void ClientFixture::ReachTheSmithsWarehouse() {
     settings.monsterLeave = peer::MonsterLeave::kNever;
     settings.items = peer::ItemPlay::kForgeWorks;
     settings.npcQuests = true;
-    settings.roles.at(0).profession = 1;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
     const auto smith = [] { return Object(peer::LoginSequence::kNpcId); };
     ASSERT_TRUE(WaitUntil("the bags filled and the smith in view", [&] {

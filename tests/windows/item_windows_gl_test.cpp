@@ -33,7 +33,7 @@ protected:
         windowstest::ContentScreenGl::SetUp();
         if (HasFatalFailure()) return;
         player.level = 20;
-        player.playerClass = 1;
+        player.playerClass = 0;
         player.sex = 1;
         player.money = 800;
         player.SetBagCount(1);
@@ -69,7 +69,7 @@ TEST_F(ItemWindowsGl, AnAppendedSwordsTooltip) {
     sword.nameKey = "Sword01";
     sword.groupKey = "Swords";
     sword.slotType = EquipSlotWeapon;
-    sword.classes = {1, 2};
+    sword.classes = {0, 1};
     sword.playLevel = 15;
     sword.money = 400;
     sword.sexBind = -1;

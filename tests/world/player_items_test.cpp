@@ -348,7 +348,7 @@ protected:
         worldtest::MakeNoticeFeed();
         g_pNetClient = &net;
         player->level = 10;
-        player->playerClass = 2;
+        player->playerClass = 1;
         player->faction = 1;
         player->serverId = 77;
         hat.id = 9101;

@@ -135,7 +135,7 @@ def item_base_xml():
                 ("AttackRadius", per_level(radius, 0, fmt="{:.1f}")),
                 ("AttackSpeed", per_level(speed, -0.02, fmt="{:.2f}")),
                 ("PlayLv", grade * 15), ("Money", 100 * (grade + 1) ** 2), ("Sell", "{},0".format(20 * (grade + 1))),
-                ("Class", "1,2" if flag == 20 else ("3" if flag == 8 else "2")),
+                ("Class", "0,1" if flag == 20 else ("2" if flag == 8 else "1")),
                 ("MaterialType", 1), ("MaterialCharacter", grade),
                 ("BaseFraction", per_level(0, 10)), ("AppFraction", per_level(0, 10)),
                 ("ArmEff", "0,301,302,303"), ("ArmEffFraction", "0,40,70,90"),

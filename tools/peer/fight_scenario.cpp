@@ -73,6 +73,7 @@ std::vector<std::vector<uint8_t>> FightScenario::Opening(const PlayerState& p, c
     data.hp = data.maxHp = static_cast<int32_t>(p.maxHp);
     data.mp = data.maxMp = static_cast<int32_t>(p.maxMp);
     data.money = static_cast<int32_t>(p.money);
+    data.sheet = SheetValuesAt(p.role.level);
     data.skillPoints = book.points;
     return {ActiveSkillInfo(p.serverId, book.active), PassiveSkillInfo(p.serverId, book.passive),
             Status(p.serverId, {{kOpeningState, kOpeningStateTime}}), SynGameData(data)};

@@ -112,7 +112,31 @@ std::vector<uint8_t> SkillPointUpgrade(uint32_t player, int32_t points) {
     return ByteWriter(kSkillPointUpgrade, 12).U32(4, player).I32(8, points).Take();
 }
 
+SheetValues SheetValuesAt(int level) {
+    SheetValues v;
+    v.attack = 20 + 6 * level;
+    v.defence = 12 + 4 * level;
+    v.magicAttack = 10 + 3 * level;
+    v.magicDefence = 8 + 3 * level;
+    v.healing = 0.02f;
+    v.hit = 80 + level;
+    v.dodge = 5 + level / 2;
+    v.critBonus = 5;
+    v.critDefence = 3;
+    v.physicalBonus = 0.05f;
+    v.magicBonus = 0.03f;
+    v.absorption = level / 5;
+    v.contribution = 12;
+    v.belief = 1;
+    v.popularity = 30;
+    v.credit = 100;
+    v.unionValue = 0;
+    v.knightRank = 1;
+    return v;
+}
+
 std::vector<uint8_t> SynGameData(const GameData& d) {
+    const SheetValues& s = d.sheet;
     return ByteWriter(kSynGameData, 212)
         .U32(4, d.id)
         .Text(8, 32, d.name)
@@ -134,6 +158,24 @@ std::vector<uint8_t> SynGameData(const GameData& d) {
         .I32(116, d.bijou)
         .I32(124, d.maxHp)
         .I32(128, d.maxMp)
+        .I32(132, s.attack)
+        .I32(136, s.defence)
+        .I32(140, s.magicAttack)
+        .I32(144, s.magicDefence)
+        .F32(148, s.healing)
+        .I32(152, s.hit)
+        .I32(156, s.dodge)
+        .I32(160, s.critBonus)
+        .I32(164, s.critDefence)
+        .F32(168, s.physicalBonus)
+        .F32(172, s.magicBonus)
+        .I32(176, s.absorption)
+        .I32(180, s.contribution)
+        .U16(184, s.belief)
+        .U16(186, s.popularity)
+        .U16(188, s.credit)
+        .U16(190, s.unionValue)
+        .U8(192, s.knightRank)
         .I32(200, d.extra[0])
         .I32(204, d.extra[1])
         .I32(208, d.skillPoints)

@@ -68,6 +68,20 @@ std::vector<uint8_t> SkillPointUpgrade(uint32_t player, int32_t points);
 
 // An object's data as MSG_SYN_GAMEDATA (212 bytes) carries it: the property block from 8 (name
 // to bijou), the values from max HP at 124, two further values at 200 and the skill points.
+// What the character sheet shows of a player besides its gauges: the fighting values, then its
+// standing (contribution, belief, popularity, credit, union value, knight rank).
+struct SheetValues {
+    int32_t attack = 0, defence = 0, magicAttack = 0, magicDefence = 0;
+    float healing = 0;
+    int32_t hit = 0, dodge = 0, critBonus = 0, critDefence = 0;
+    float physicalBonus = 0, magicBonus = 0;
+    int32_t absorption = 0, contribution = 0;
+    uint16_t belief = 0, popularity = 0, credit = 0, unionValue = 0;
+    uint8_t knightRank = 0;
+};
+// A player's sheet values at a level, growing with it as a server's would.
+SheetValues SheetValuesAt(int level);
+
 struct GameData {
     uint32_t id = 0;
     std::string name;
@@ -85,6 +99,7 @@ struct GameData {
     int32_t money = 0;
     int32_t bijou = 0;
     int32_t maxHp = 0, maxMp = 0;
+    SheetValues sheet;
     int32_t extra[2] = {0, 0};
     int32_t skillPoints = 0;
 };
