@@ -65,6 +65,8 @@ constexpr int32_t kPotion = 4001;
 constexpr int32_t kSword = 1001;
 constexpr int32_t kPlate = 2190;
 constexpr double kTarget = 0.25;
+// The monster kind every held quest asks to be killed, named in the quest texts.
+constexpr uint16_t kWolf = 101;
 
 pumpbench::MemoryClient g_sink;
 
@@ -94,7 +96,8 @@ void FillBags() {
     CPlayer& player = *MainPlayer;
     player.SetBagCount(CPlayer::kBagCount);
     for (int32_t n = 0; n < CPlayer::kBagCount * Bag::kSlots; ++n) {
-        const ItemRecord item = n % 3 == 0 ? BenchItem(kPotion, 3) : BenchItem(n % 3 == 1 ? kSword : kPlate, 1);
+        const ItemRecord item =
+            n % 3 == 0 ? BenchItem(kPotion, 3) : BenchItem(n % 3 == 1 ? kSword : kPlate, 1);
         player.PutBagItem(n / Bag::kSlots, n % Bag::kSlots, &item);
     }
 }
@@ -125,7 +128,7 @@ std::vector<peer::PlayerQuest> HeldQuests() {
     for (int i = 0; i < kQuests; ++i) {
         peer::PlayerQuest quest;
         quest.quest = 1 + i;
-        quest.killTargets[0] = static_cast<uint16_t>(101 + i);
+        quest.killTargets[0] = kWolf;
         quest.killsRequired[0] = 10;
         quests.push_back(quest);
     }
@@ -153,8 +156,8 @@ void MakeWorld() {
     SceneRegistry& registry = GetMainModule().registry;
     MainPlayer = registry.AddPlayer(kMainId, "me", 0.0f, 0.0f, 1);
     for (int i = 0; i < kObjects / 2 - 1; ++i)
-        registry.AddPlayer(kFirstPlayerId + i, ("player" + std::to_string(i)).c_str(), static_cast<float>(i % 40),
-                           static_cast<float>(i / 40), 1);
+        registry.AddPlayer(kFirstPlayerId + i, ("player" + std::to_string(i)).c_str(),
+                           static_cast<float>(i % 40), static_cast<float>(i / 40), 1);
     for (int i = 0; i < kObjects / 2; ++i) {
         auto* monster = new CMonster();
         monster->SetID(kFirstMonsterId + i);
@@ -171,7 +174,8 @@ void MakeWorld() {
     registry.AddNPC(npc);
     FillBags();
     Pump({peer::ConsortiaCreateResponse({kMainId, "me", 40, 1}, "Smiths", "Hammer and tongs", 0),
-          peer::ConsortiaMemberList(GuildMembers(kGuildMembers), true), peer::PlayerAcceptQuests(HeldQuests())});
+          peer::ConsortiaMemberList(GuildMembers(kGuildMembers), true),
+          peer::PlayerAcceptQuests(HeldQuests())});
 }
 
 // A player and a monster of the world, spread by i.
@@ -217,7 +221,9 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[MSG_WALK_BEGIN] = [=] {
         return each([](int i) { return WalkBeginMessage(PlayerOf(i), 0, 1.0f, 1.0f, 0.5f, 0.5f); });
     };
-    f[MSG_WALK_END] = [=] { return each([](int i) { return WalkEndMessage(PlayerOf(i), 3, 2.0f, 2.0f, 0.0f); }); };
+    f[MSG_WALK_END] = [=] {
+        return each([](int i) { return WalkEndMessage(PlayerOf(i), 3, 2.0f, 2.0f, 0.0f); });
+    };
     f[MSG_WALK_STEP] = [=] {
         return each([](int i) { return WalkStepMessage(MonsterOf(i), 0, 3.0f, 3.0f, 0.0f, 0); });
     };
@@ -286,10 +292,14 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
         });
     };
     f[MSG_ACTIVESKILL_INFO] = [] { return Forms{ActiveSkillInfo(kMainId, {{2001, 0}, {2002, 0}})}; };
-    f[MSG_PASSIVESKILL_INFO] = [] { return Forms{PassiveSkillInfo(kMainId, {})}; };
+    f[MSG_PASSIVESKILL_INFO] = [] {
+        return Forms{PassiveSkillInfo(kMainId, {{3, 1, 2, 40}, {4, 1, 0, 10}})};
+    };
     f[MSG_LEARN] = [] { return Forms{Learn(kMainId, 10, 1, true)}; };
     f[MSG_SKILL_UPGRADE] = [] { return Forms{SkillUpgrade(kMainId, 2001, 2, 0, 10)}; };
-    f[MSG_PICKUP_DROPS] = [=] { return each([](int i) { return PickupDrops(PlayerOf(i), MonsterOf(i), 0); }); };
+    f[MSG_PICKUP_DROPS] = [=] {
+        return each([](int i) { return PickupDrops(PlayerOf(i), MonsterOf(i), 0); });
+    };
     // A stack moved to the next slot and back; equipment worn from a bag slot in turn.
     f[MSG_MOVE_ITEM] = [=] {
         return each([](int i) {
@@ -305,7 +315,9 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     };
     f[MSG_USEOREQUIP_ITEM] = [=] {
         return each([](int i) {
-            return UseOrEquipItem({.player = kMainId, .bag = static_cast<int16_t>(i % 4), .slot = static_cast<int16_t>(1 + 3 * i)});
+            return UseOrEquipItem({.player = kMainId,
+                                   .bag = static_cast<int16_t>(i % 4),
+                                   .slot = static_cast<int16_t>(1 + 3 * i)});
         });
     };
     f[MSG_DELETE_ITEM] = [] { return Forms{DeleteItem(2, 5)}; };
@@ -315,12 +327,16 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[MSG_SELL] = [] { return Forms{Sell(0, 0)}; };
     f[MSG_STORAGE_ITEM] = [] { return Forms{StorageItem({.storageSlot = 1, .bag = 0, .bagSlot = 2})}; };
     f[MSG_STALL] = [=] { return each([](int i) { return StallState(PlayerOf(i), 1, "Potions cheap"); }); };
-    f[MSG_STALLADDITEM] = [] { return Forms{StallAddItem({.page = 0, .slot = 0, .bag = 0, .bagSlot = 0, .money = 10})}; };
+    f[MSG_STALLADDITEM] = [] {
+        return Forms{StallAddItem({.page = 0, .slot = 0, .bag = 0, .bagSlot = 0, .money = 10})};
+    };
     f[MSG_STALLDELITEM] = [] { return Forms{StallDelItem()}; };
     f[MSG_STALLITEM] = [] {
-        return Forms{StallItem({.owner = PlayerOf(1), .serial = {1, 2}, .page = 0, .slot = 0, .itemId = kPotion})};
+        return Forms{
+            StallItem({.owner = PlayerOf(1), .serial = {1, 2}, .page = 0, .slot = 0, .itemId = kPotion})};
     };
     f[MSG_STALLBUYITEM] = [] { return Forms{StallBuyItem(PlayerOf(1), kMainId, {1, 2}, 0, 0)}; };
+    f[MSG_TALK_NPC] = [] { return Forms{TalkNpcAnswer(kNpcId, 7, 9, "npc_smith")}; };
     f[MSG_LUA_FULL_WIN] = [] { return Forms{LuaFullWin(kNpcId, 1, {}, 0)}; };
     f[MSG_NPC_ITEMDATA] = [] { return Forms{NpcItemData(kNpcId, 0, {{kPotion}, {kSword}})}; };
     f[MSG_NPC_STORAGEDATA] = [] { return Forms{NpcStorageData(kNpcId, 24)}; };
@@ -329,7 +345,9 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[MSG_NPC_QUEST] = [] { return Forms{NpcQuest(kNpcId, 3, 1)}; };
     f[MSG_NPC_NEXTQUEST] = [] { return Forms{NpcNextQuest(kNpcId, 3, {})}; };
     f[MSG_NPC_QUESTS] = [] { return Forms{NpcQuests(kNpcId, {{3, 1}, {4, 0}})}; };
-    f[MSG_NPC_QUESTSAVAILABLE] = [] { return Forms{NpcQuestsAvailability(true, {{kNpcId, 3}, {kNpcId, 4}})}; };
+    f[MSG_NPC_QUESTSAVAILABLE] = [] {
+        return Forms{NpcQuestsAvailability(true, {{kNpcId, 3}, {kNpcId, 4}})};
+    };
     f[MSG_NPC_QUESTSUNAVAILABLE] = [] { return Forms{NpcQuestsAvailability(false, {{kNpcId, 5}})}; };
     f[MSG_NPC_QUESTREWARD] = [] { return Forms{NpcQuestReward(kNpcId, {1, 2})}; };
     f[MSG_NPC_QUESTVIEW] = [] { return Forms{NpcQuestView(kNpcId, 3, {})}; };
@@ -339,7 +357,7 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[MSG_NPC_QUESTFAILD] = [] { return Forms{NpcQuestFailed(kNpcId, 30)}; };
     f[MSG_NPCREWARDQUEST] = [] { return Forms{NpcRewardQuest(kNpcId, kNpcId, 31, 0, 10, 1)}; };
     f[MSG_NPC_QUESTKILLORCAST] = [=] {
-        return each([](int i) { return NpcQuestKillOrCast(1 + i % kQuests, 1, static_cast<int32_t>(101 + i % kQuests)); });
+        return each([](int i) { return NpcQuestKillOrCast(1 + i % kQuests, 1, kWolf); });
     };
     f[MSG_PLAYER_ACCEPTQUESTS] = [] { return Forms{PlayerAcceptQuests(HeldQuests())}; };
     f[MSG_FindQuestResult] = [] { return Forms{FindQuestResult({1, 2, 3})}; };
@@ -387,12 +405,16 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
         return Forms{ConsortiaBaseInfo(guild)};
     };
     // The whole roster of 200 sent again, as on opening the guild window.
-    f[MSG_CONSORTIA_MEMBER_LIST] = [] { return Forms{ConsortiaMemberList(GuildMembers(kGuildMembers), true)}; };
+    f[MSG_CONSORTIA_MEMBER_LIST] = [] {
+        return Forms{ConsortiaMemberList(GuildMembers(kGuildMembers), true)};
+    };
     f[MSG_CONSORTIA_INVITE] = [] { return Forms{ConsortiaInvite("player1", "Hammers")}; };
     f[MSG_CONSORTIA_EXIT] = [] { return Forms{ConsortiaExit("nobody")}; };
     f[MSG_CONSORTIA_TEXT] = [] { return Forms{ConsortiaText("Meet at the forge")}; };
     f[MSG_CONSORTIA_DUTY] = [=] {
-        return each([](int i) { return ConsortiaDuty("member" + std::to_string(3 + i), static_cast<int8_t>(i % 5)); });
+        return each([](int i) {
+            return ConsortiaDuty("member" + std::to_string(3 + i), static_cast<int8_t>(i % 5));
+        });
     };
     f[MSG_CONSORTIA_MEMBER_DEL] = [] { return Forms{ConsortiaMemberDel("nobody")}; };
     f[MSG_CONSORTIA_MEMBER_ADD_MSG] = [] { return Forms{GuildMemberAdded(0, "member7")}; };
@@ -421,9 +443,7 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[_MSG_CD_INFO] = [=] {
         return each([](int i) { return CdInfo({static_cast<uint32_t>(PlayerOf(i)), "Smiths", 1, 1, 2, 0}); });
     };
-    f[_MSG_CHANGE_ASPECT] = [=] {
-        return each([](int i) { return ChangeAspect(PlayerOf(i), 0, {}); });
-    };
+    f[_MSG_CHANGE_ASPECT] = [=] { return each([](int i) { return ChangeAspect(PlayerOf(i), 0, {}); }); };
     f[MSG_EVENT_INFO] = [] { return Forms{EventInfo({0, 1, "20:00", "Wolf hunt", "", "Meet at the gate"})}; };
     f[MSG_GM_FLAGS] = [] { return Forms{GmFlags(0)}; };
     f[_MSG_REPETITION_NOTICE] = [] { return Forms{RepetitionNotice(1, 30)}; };
@@ -441,7 +461,9 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[_MSG_REPETITION_SYN] = [] { return Forms{RepetitionSyn({1, 0, 0, 1, 0})}; };
     f[_MSG_REPETITION_MEMBER] = [] { return Forms{RepetitionMember("player1")}; };
     f[MSG_PRENTICE] = [] { return Forms{Prentice(1, "player1", "me")}; };
-    f[MSG_PRENTICE_LIST] = [] { return Forms{PrenticeList({{"player1", 1, 20, 1}}, {"me", 1, 40, 1}, "", 0, 0)}; };
+    f[MSG_PRENTICE_LIST] = [] {
+        return Forms{PrenticeList({{"player1", 1, 20, 1}}, {"me", 1, 40, 1}, "", 0, 0)};
+    };
     f[MSG_PRENTICE_NOTICE] = [] { return Forms{PrenticeNotice(1, 1, "player1")}; };
     return f;
 }
@@ -449,8 +471,8 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
 // Types the world cannot take again and again: they leave the game screen, log in anew or
 // replace the main player, and are measured on copies of the main player's own record instead.
 bool LeavesTheWorld(uint16_t id) {
-    return id == MSG_GAMESERVER_READY || id == MSG_ROLE_INFO || id == MSG_SCENE_CHANGE || id == MSG_SELFINFO ||
-           id == MSG_RUN_UI_FILE;
+    return id == MSG_GAMESERVER_READY || id == MSG_ROLE_INFO || id == MSG_SCENE_CHANGE ||
+           id == MSG_SELFINFO || id == MSG_RUN_UI_FILE;
 }
 
 struct Row {
@@ -459,6 +481,7 @@ struct Row {
     double rate = 0;
 };
 std::vector<Row> g_rows;
+std::vector<std::string> g_leftOut;
 double g_noOpRate = 0;
 
 void NoOp(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kBatch); }
@@ -493,14 +516,19 @@ public:
 void PrintTable() {
     std::printf("\n%-32s %14s %8s  (target %.0f%% of the no-op pump, %.3g a second)\n", "type", "per second",
                 "share", kTarget * 100, g_noOpRate);
-    int below = 0;
+    int below = 0, shown = 0;
     for (const Row& row : g_rows) {
+        if (row.rate == 0) continue;  // not run: left out by a filter
+        ++shown;
         const double share = g_noOpRate > 0 ? row.rate / g_noOpRate : 0;
         if (share < kTarget) ++below;
         std::printf("%-32s %14.0f %7.1f%%%s%s\n", row.name.c_str(), row.rate, share * 100,
                     row.built ? "" : "  (shortest form)", share < kTarget ? "  BELOW" : "");
     }
-    std::printf("%zu types, %d below the target\n", g_rows.size(), below);
+    std::printf("%d types, %d below the target\n", shown, below);
+    for (const std::string& name : g_leftOut)
+        std::printf("%-32s not measured: it leaves the game screen or replaces the main player\n",
+                    name.c_str());
 }
 
 }  // namespace
@@ -511,7 +539,11 @@ int main(int argc, char** argv) {
     const auto built = BuiltForms();
     for (size_t i = 0; i < GetMessageTableSize(); ++i) {
         const MessageInfo& info = GetMessageTable()[i];
-        if (info.direction == MessageDirection::kSent || LeavesTheWorld(info.id)) continue;
+        if (info.direction == MessageDirection::kSent) continue;
+        if (LeavesTheWorld(info.id)) {
+            g_leftOut.push_back(info.name);
+            continue;
+        }
         const auto form = built.find(info.id);
         const bool isBuilt = form != built.end();
         Forms forms = isBuilt ? form->second() : Forms{Minimal(info.id)};

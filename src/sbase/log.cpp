@@ -28,7 +28,11 @@ char g_logBuffer[kLogTextMax + 1];
 struct LogClock {
     std::time_t second = -1;
     int year = 0, month = 0, day = 0;
-    char stamp[64] = {};
+    // Which day, as one number, for telling when a held log's file changes.
+    int dayKey = 0;
+    // What follows every entry: " -- ", ctime's text with its own line end, and an empty line.
+    char ending[80] = {};
+    size_t endingSize = 0;
 };
 LogClock g_clock;
 
@@ -41,7 +45,11 @@ const LogClock& Now() {
         g_clock.year = local.tm_year + 1900;
         g_clock.month = local.tm_mon + 1;
         g_clock.day = local.tm_mday;
-        ctime_r(&now, g_clock.stamp);
+        g_clock.dayKey = (g_clock.year * 100 + g_clock.month) * 100 + g_clock.day;
+        char stamp[64];
+        ctime_r(&now, stamp);
+        const int size = std::snprintf(g_clock.ending, sizeof g_clock.ending, " -- %s\n", stamp);
+        g_clock.endingSize = size < 0 ? 0 : std::min(static_cast<size_t>(size), sizeof g_clock.ending - 1);
     }
     return g_clock;
 }
@@ -70,6 +78,8 @@ struct HeldLog {
     char name[kNameMax + 1] = {};
     char path[256] = {};
     int fd = -1;
+    // The day of the open file (LogClock::dayKey).
+    int day = 0;
     // The file's size with the waiting lines, for setting it aside.
     long length = 0;
     size_t used = 0;
@@ -119,13 +129,14 @@ HeldLog* HeldFor(const char* name) {
 // The line goes to the log's buffer, its day's file opened when the day or the file changed.
 // A file that cannot be opened loses the line, as a write at once would.
 void HoldLine(HeldLog& log, const char* line, size_t size, const LogClock& at) {
-    char path[256];
-    DayPath(path, sizeof path, log.name, at);
-    if (log.fd < 0 || std::strcmp(path, log.path) != 0) {
+    if (log.fd < 0 || log.day != at.dayKey) {
         Close(log);
+        char path[256];
+        DayPath(path, sizeof path, log.name, at);
         log.fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (log.fd < 0) return;
         std::memcpy(log.path, path, sizeof path);
+        log.day = at.dayKey;
         const off_t end = ::lseek(log.fd, 0, SEEK_END);
         log.length = end < 0 ? 0 : static_cast<long>(end);
     }
@@ -134,6 +145,8 @@ void HoldLine(HeldLog& log, const char* line, size_t size, const LogClock& at) {
     log.used += size;
     log.length += static_cast<long>(size);
     if (log.length < kLogSetAsideBytes) return;
+    char path[256];
+    std::memcpy(path, log.path, sizeof path);
     Close(log);
     SetAside(path, log.name);
 }
@@ -171,10 +184,8 @@ void WriteLog(const char* name, const char* text) {
     platform::OutputDebugText("\n");
 
     const LogClock& at = Now();
-    // The entry, " -- ", ctime's text with its own line end, and an empty line after.
-    const int size = std::snprintf(line + textSize, sizeof line - textSize, " -- %s\n", at.stamp);
-    if (size < 0) return;
-    const size_t lineSize = std::min(textSize + static_cast<size_t>(size), sizeof line - 1);
+    std::memcpy(line + textSize, at.ending, at.endingSize);
+    const size_t lineSize = textSize + at.endingSize;
     HeldLog* held = g_holding ? HeldFor(name) : nullptr;
     if (held != nullptr) {
         HoldLine(*held, line, lineSize, at);
