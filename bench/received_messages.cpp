@@ -351,17 +351,24 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[MSG_NPC_QUESTSUNAVAILABLE] = [] { return Forms{NpcQuestsAvailability(false, {{kNpcId, 5}})}; };
     f[MSG_NPC_QUESTREWARD] = [] { return Forms{NpcQuestReward(kNpcId, {1, 2})}; };
     f[MSG_NPC_QUESTVIEW] = [] { return Forms{NpcQuestView(kNpcId, 3, {})}; };
-    f[MSG_NPC_ACCEPTQUEST] = [] { return Forms{NpcAcceptQuest(kNpcId, kNpcId, 3, {})}; };
-    f[MSG_NPCCANCELQUEST] = [] { return Forms{NpcCancelQuest(kNpcId, kNpcId, 30, 0)}; };
+    // Quests taken and given back in turn, so that each message finds the quest as it expects.
+    f[MSG_NPC_ACCEPTQUEST] = [] {
+        return Forms{NpcAcceptQuest(kNpcId, kNpcId, 30, {}), NpcCancelQuest(kNpcId, kNpcId, 30, 0)};
+    };
+    f[MSG_NPCCANCELQUEST] = [] {
+        return Forms{NpcCancelQuest(kNpcId, kNpcId, 31, 0), NpcAcceptQuest(kNpcId, kNpcId, 31, {})};
+    };
     f[MSG_NPC_COMPLETEQUEST] = [] { return Forms{NpcCompleteQuest(kNpcId, 2)}; };
-    f[MSG_NPC_QUESTFAILD] = [] { return Forms{NpcQuestFailed(kNpcId, 30)}; };
-    f[MSG_NPCREWARDQUEST] = [] { return Forms{NpcRewardQuest(kNpcId, kNpcId, 31, 0, 10, 1)}; };
+    f[MSG_NPC_QUESTFAILD] = [] { return Forms{NpcQuestFailed(kNpcId, 5)}; };
+    f[MSG_NPCREWARDQUEST] = [] {
+        return Forms{NpcRewardQuest(kNpcId, kNpcId, 32, 0, 10, 1), NpcAcceptQuest(kNpcId, kNpcId, 32, {})};
+    };
     f[MSG_NPC_QUESTKILLORCAST] = [=] {
         return each([](int i) { return NpcQuestKillOrCast(1 + i % kQuests, 1, kWolf); });
     };
     f[MSG_PLAYER_ACCEPTQUESTS] = [] { return Forms{PlayerAcceptQuests(HeldQuests())}; };
     f[MSG_FindQuestResult] = [] { return Forms{FindQuestResult({1, 2, 3})}; };
-    f[MSG_NPC_QUESTEXPLORERRESULT] = [] { return Forms{NpcQuestExplorerResult(1, 1)}; };
+    f[MSG_NPC_QUESTEXPLORERRESULT] = [] { return Forms{NpcQuestExplorerResult(12, 0)}; };
     f[MSG_RESUNE] = [=] { return each([](int i) { return Resune(MonsterOf(i), 100, 50); }); };
     f[MSG_RELATIONALL] = [] {
         std::vector<Relation> friends;
