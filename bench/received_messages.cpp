@@ -482,9 +482,38 @@ bool LeavesTheWorld(uint16_t id) {
            id == MSG_SELFINFO || id == MSG_RUN_UI_FILE;
 }
 
+// The records a list form carries: a list's share is shown per record as well, since its work
+// grows with them.
+const std::map<uint16_t, int>& ListRecords() {
+    static const std::map<uint16_t, int> records = {
+        {MSG_COLONY_LEAVE, 3},
+        {MSG_DROPS, 2},
+        {MSG_KITBAG, 3},
+        {MSG_STORAGE, 3},
+        {MSG_ACTIVESKILL_INFO, 2},
+        {MSG_PASSIVESKILL_INFO, 2},
+        {MSG_MAGIC_CLUSTER_DAMAGE, 2},
+        {MSG_NPC_ITEMDATA, 2},
+        {MSG_NPC_QUESTS, 2},
+        {MSG_NPC_QUESTSAVAILABLE, 2},
+        {MSG_NPC_QUESTREWARD, 2},
+        {MSG_PLAYER_ACCEPTQUESTS, kQuests},
+        {MSG_FindQuestResult, 3},
+        {MSG_RELATIONALL, 30},
+        {MSG_GOLD_BOX_INDIAL, 17},
+        {MSG_TEAM_REFLASH, 5},
+        {MSG_CONSORTIA_MEMBER_LIST, kGuildMembers},
+        {MSG_STATUS, 2},
+        {_MSG_DESIGNATE_INFO, 2},
+        {_MSG_REPETITION_REFLASH, 2},
+    };
+    return records;
+}
+
 struct Row {
     std::string name;
     bool built = false;
+    int records = 1;
     double rate = 0;
 };
 std::vector<Row> g_rows;
@@ -529,8 +558,11 @@ void PrintTable() {
         ++shown;
         const double share = g_noOpRate > 0 ? row.rate / g_noOpRate : 0;
         if (share < kTarget) ++below;
-        std::printf("%-32s %14.0f %7.1f%%%s%s\n", row.name.c_str(), row.rate, share * 100,
+        std::printf("%-32s %14.0f %7.1f%%%s%s", row.name.c_str(), row.rate, share * 100,
                     row.built ? "" : "  (shortest form)", share < kTarget ? "  BELOW" : "");
+        if (row.records > 1)
+            std::printf("  (%d records: %.0f%% a record)", row.records, share * row.records * 100);
+        std::printf("\n");
     }
     std::printf("%d types, %d below the target\n", shown, below);
     for (const std::string& name : g_leftOut)
@@ -554,7 +586,8 @@ int main(int argc, char** argv) {
         const auto form = built.find(info.id);
         const bool isBuilt = form != built.end();
         Forms forms = isBuilt ? form->second() : Forms{Minimal(info.id)};
-        g_rows.push_back({info.name, isBuilt, 0});
+        const auto records = ListRecords().find(info.id);
+        g_rows.push_back({info.name, isBuilt, records == ListRecords().end() ? 1 : records->second, 0});
         benchmark::RegisterBenchmark(info.name, [forms](benchmark::State& state) { PumpType(state, forms); });
     }
     TableReporter reporter;
