@@ -2,7 +2,8 @@
 // every stage installed as the game installs them, into one world: 500 objects (the main player,
 // 249 other players and 250 monsters), the main player's four bags full, a guild of 200 members
 // and 20 quests held. Each type's rate is printed beside the pump's own rate with no handler at
-// all (the no-op pump) of the same run, as a share of it; target: every type at 25% or more.
+// all (the no-op pump, measured first and last, the faster counting) of the same run, as a share
+// of it; target: every type at 25% or more.
 // Run from the content folder, so that the notices find their texts.
 #include <benchmark/benchmark.h>
 
@@ -542,7 +543,9 @@ public:
             auto items = run.counters.find("items_per_second");
             if (items == run.counters.end()) continue;
             const std::string name = run.benchmark_name();
-            if (name == "NoOpPump") g_noOpRate = items->second;
+            // Measured first and last: the faster of the two, so that a busy moment of a shared
+            // machine does not flatter the shares.
+            if (name == "NoOpPump") g_noOpRate = std::max(g_noOpRate, static_cast<double>(items->second));
             for (Row& row : g_rows)
                 if (row.name == name) row.rate = items->second;
         }
@@ -590,6 +593,7 @@ int main(int argc, char** argv) {
         g_rows.push_back({info.name, isBuilt, records == ListRecords().end() ? 1 : records->second, 0});
         benchmark::RegisterBenchmark(info.name, [forms](benchmark::State& state) { PumpType(state, forms); });
     }
+    benchmark::RegisterBenchmark("NoOpPump", NoOp);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable();
