@@ -2,6 +2,7 @@
 
 #include <SDL_timer.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -416,9 +417,14 @@ LoopTurn RunMessageLoopTurn() {
 }
 
 int wWinMain() {
+    // The trace waits in a buffer the frame flushes, on a terminal too, where standard output
+    // would otherwise write every line at once.
+    std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
     LogPrint("startup...");
     InstallCrashFilter();
     platform::SetDebugOutputEnabled(false);
+    // The frame flushes the log; the crash filter and the exit flush what is left.
+    sbase::HoldLogsOpen(true);
     int failure = 0;
     if (!StartClient(&failure)) return failure;
     while (RunMessageLoopTurn() != LoopTurn::Quit) {

@@ -5,6 +5,7 @@
 #include "platform/crash/address_module.h"
 #include "platform/crash/report_text.h"
 #include "platform/crash/stack_walker.h"
+#include "sbase/log.h"
 
 platform::ExceptionFilter g_pPrevExceptionFilter = nullptr;
 
@@ -108,6 +109,8 @@ void WriteCallStack(const platform::ThreadContext& context) {
 }
 
 long TopLevelExceptionFilter(const platform::ExceptionPointers* pointers) {
+    // The log lines the last frame held go out before anything else can fail.
+    sbase::FlushLogs();
     g_report.Clear();
     const platform::CivilTime t = platform::CrashLocalTime();
     g_report.Add("\nException Time: ").Dec(t.hour).Add(":").Dec(t.minute).Add(":").Dec(t.second);

@@ -9,6 +9,7 @@
 #include "msg/message_pump.h"
 #include "platform/net/net_client.h"
 #include "platform/win/clock.h"
+#include "sbase/log.h"
 #include "ui/igui_manager.h"
 #include "v3d/core/vela3d_lib.h"
 
@@ -57,8 +58,9 @@ void ResetFrameClocks() {
 }
 
 void RunFrame() {
-    // The last frame's traces go out now, together: at most a frame's lines wait.
+    // The last frame's traces and log lines go out now, together: at most a frame's lines wait.
     FlushTraceLines();
+    sbase::FlushLogs();
     // A login waiting for its connection spacing goes out first, so this frame's network update
     // sends it.
     UpdatePendingLogin();

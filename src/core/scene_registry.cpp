@@ -59,16 +59,18 @@ int32_t ObjectKindOfId(uint32_t id) {
 
 CGameObject* SceneRegistry::FindObjectByServerId(int32_t id) const {
     // Every message about an object asks this; with a full scene a scan of the list costs more
-    // than the rest of most handlers. The index answers what it holds once the object still
-    // bears the id in use; a miss scans, so an object that changed without telling anyone is
-    // still found.
+    // than the rest of most handlers, and messages about objects already gone are common. The
+    // index holds the first listed object of each id, in use or not: ids change only through
+    // the objects themselves, which count each change, so an id it lacks is nobody's. An entry
+    // no longer in use, or no longer bearing the id, leaves the answer to a scan.
     const uint64_t stamp = listChanges_ + CGameObject::IdentityChanges();
     if (stamp != indexStamp_) {
         BuildIdIndex();
         indexStamp_ = stamp;
     }
-    if (CGameObject* indexed = FindIndexed(id); indexed && indexed->active && indexed->GetID() == id)
-        return indexed;
+    CGameObject* indexed = FindIndexed(id);
+    if (indexed == nullptr) return nullptr;
+    if (indexed->active && indexed->GetID() == id) return indexed;
     for (CGameObject* object : objects_) {
         if (object->active && object->GetID() == id) return object;
     }
@@ -92,7 +94,6 @@ void SceneRegistry::BuildIdIndex() const {
     idIndex_.assign(size_t{1} << bits, IndexedId{});
     const size_t mask = idIndex_.size() - 1;
     for (CGameObject* object : objects_) {
-        if (!object->active) continue;
         const int32_t id = object->GetID();
         size_t slot = IdSlot(id, bits);
         // The first listed object of an id keeps its slot.

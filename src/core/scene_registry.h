@@ -147,7 +147,7 @@ private:
     std::vector<CPlayer*> playerPool_;
     std::vector<CGameObject*> monsterPool_;
     std::vector<CGameObject*> npcPool_;
-    // The look-up by server id: the first active listed object of each id, built again once
+    // The look-up by server id: the first listed object of each id, built again once
     // the list or any object's id or use changed since (listChanges_ and the objects' own
     // count of such changes).
     uint64_t listChanges_ = 1;

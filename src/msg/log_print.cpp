@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-void LogPrint(const char* format, ...) {
+void WriteTraceLine(const char* format, ...) {
     char line[256];
     va_list args;
     va_start(args, format);

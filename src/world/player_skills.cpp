@@ -1,8 +1,11 @@
 // The main player's passive and active skills, practice, and the pending skill-bar cast.
 #include "world/player_skills.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -45,6 +48,31 @@ int32_t CheckedCount(const uint8_t* message, size_t size, size_t recordSize, con
     return count;
 }
 
+// The skill names of "/Settings/Sys/skill.ini", read again only when the path or the file
+// changed: a skill list names every passive skill, and reading the table for each list cost
+// more than a thousand times the rest of it.
+sbase::CIni& SkillDisplayTable() {
+    struct Cached {
+        std::string path;
+        struct stat file {};
+        std::unique_ptr<sbase::CIni> table;
+    };
+    static Cached cached;
+    std::string path = sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini";
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) file = {};
+    const bool same = cached.table != nullptr && path == cached.path && file.st_ino == cached.file.st_ino &&
+                      file.st_dev == cached.file.st_dev && file.st_size == cached.file.st_size &&
+                      file.st_mtim.tv_sec == cached.file.st_mtim.tv_sec &&
+                      file.st_mtim.tv_nsec == cached.file.st_mtim.tv_nsec;
+    if (!same) {
+        cached.table = std::make_unique<sbase::CIni>(path.c_str(), false);
+        cached.path = std::move(path);
+        cached.file = file;
+    }
+    return *cached.table;
+}
+
 }  // namespace
 
 std::map<int32_t, uint8_t>& ActiveSkillFlags() {
@@ -71,7 +99,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         window->SelectTab(player->playerClass, player->skillPoints);
         window->ClearPassiveSkills();
     }
-    sbase::CIni display((sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini").c_str(), false);
+    sbase::CIni& display = SkillDisplayTable();
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
         const int32_t skillId = sbase::ReadAt<int32_t>(message, at);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "sbase/log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -132,6 +133,23 @@ TEST(CrashReport, WithoutAStackWalkerWritesNoStackAndHandsTheFaultToThePreviousH
     const std::string report = dir.Read("Error.log");
     EXPECT_NE(report.find("Exception code: C0000005 ACCESS_VIOLATION"), std::string::npos) << report;
     EXPECT_EQ(report.find("Call stack"), std::string::npos);
+}
+
+// The line is held in memory when the fault comes: only the filter's flush can save it.
+void HoldALogLine() {
+    std::filesystem::create_directory("Log");
+    sbase::HoldLogsOpen(true);
+    sbase::LogMsg("the last line before the fault");
+}
+
+TEST(CrashReport, LogLinesHeldInMemoryReachTheLogBeforeTheReport) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_EQ(RunInChild(WriteThroughBadPointer, {}, HoldALogLine), 1);
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator("Log"))
+        log += dir.Read(entry.path().string());
+    EXPECT_NE(log.find("the last line before the fault -- "), std::string::npos) << log;
+    EXPECT_NE(dir.Read("Error.log").find("ACCESS_VIOLATION"), std::string::npos);
 }
 
 TEST(CrashReport, ExceptionNames) {

@@ -85,6 +85,58 @@ TEST_F(LogTest, MissingLogDirectoryLosesTheEntryQuietly) {
     EXPECT_FALSE(std::filesystem::exists("Log"));
 }
 
+// Held logs keep their files open and their lines in memory; letting go leaves nothing held, for
+// the next test's folder.
+class HeldLogTest : public LogTest {
+protected:
+    void SetUp() override {
+        LogTest::SetUp();
+        sbase::HoldLogsOpen(true);
+    }
+    void TearDown() override { sbase::HoldLogsOpen(false); }
+};
+
+TEST_F(HeldLogTest, LinesWaitForTheFlushThenReadAsIfWrittenAtOnce) {
+    const std::string path = TodayLogName("SYS");
+    sbase::LogMsg("first %d", 1);
+    sbase::WriteLog("SYS", "100% %d %s");
+    sbase::WriteLog("OTHER", "elsewhere");
+    EXPECT_EQ(dir.Read(path).find("first 1"), std::string::npos) << "not written before the flush";
+    sbase::FlushLogs();
+    std::string text = dir.Read(path);
+    EXPECT_EQ(text.rfind("first 1 -- ", 0), 0u) << text;
+    EXPECT_NE(text.find("\n\n100% %d %s -- "), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+    EXPECT_EQ(dir.Read(TodayLogName("OTHER")).rfind("elsewhere -- ", 0), 0u);
+    sbase::LogMsg("last");
+    sbase::HoldLogsOpen(false);
+    EXPECT_NE(dir.Read(path).find("\n\nlast -- "), std::string::npos) << "letting go flushes";
+}
+
+TEST_F(HeldLogTest, AFullFileIsSetAsideAndTheNextLineStartsANewOne) {
+    std::string path = TodayLogName("SYS");
+    {
+        std::ofstream big(path, std::ios::binary);
+        big << std::string(sbase::kLogSetAsideBytes - 10, 'a');
+    }
+    sbase::LogMsg("tips it over");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    sbase::LogMsg("fresh");
+    sbase::FlushLogs();
+    EXPECT_EQ(dir.Read(path).rfind("fresh -- ", 0), 0u);
+    std::string aside;
+    for (auto& entry : std::filesystem::directory_iterator("Log"))
+        if (entry.path().string() != path) aside = dir.Read(entry.path().string());
+    EXPECT_EQ(aside.size(), sbase::kLogSetAsideBytes - 10 + std::string("tips it over -- ").size() + 26);
+}
+
+TEST_F(HeldLogTest, MissingLogDirectoryLosesTheLinesQuietly) {
+    std::filesystem::remove("Log");
+    sbase::LogMsg("nowhere to go");
+    sbase::FlushLogs();
+    EXPECT_FALSE(std::filesystem::exists("Log"));
+}
+
 TEST_F(LogTest, FailedChecksLogConditionFileAndLine) {
     auto check = [](int value) -> bool {
         IF_NOT(value > 0) return false;
