@@ -212,13 +212,14 @@ PALETTES = {
 
 def body_texture(top, bottom, belt):
     """The 64 x 64 corner of the skin that the body's pieces read: the arms' rows (0 to 32) and
-    the chest's upper half in the top colour, a belt where the chest meets the hips, the legs and
-    the hips in the bottom colour."""
+    the chest's upper half in the top colour, the legs and the hips in the bottom colour. The
+    rows just above the middle are a belt across the chest and the cuffs of the sleeves; the legs
+    start below them, so no band crosses a knee."""
 
     def colour(x, y):
-        if 30 <= y < 35:
+        if 28 <= y < 32:
             return belt
-        return top if y < 30 else bottom
+        return top if y < 32 else bottom
 
     return painted(64, 64, colour)
 
