@@ -132,6 +132,9 @@ CELLS = {
     "skill_arrow_down": (740, 0, 12, 28, 1),
     "skill_arrow_right": (756, 0, 28, 12, 1),
     "skill_panel": (640, 80, 240, 1, 1),
+    # A rule across a window: a dim gold line over its shadow, as wide as the widest that reads
+    # it (the skill window's lines above and below its points, the NPC talk's under the words).
+    "rule": (600, 70, 300, 2, 1),
     # The target window: its backdrop, the portrait button (four states) that opens the menu, the
     # HP bar's track and its fill (the window narrows the fill's cell), and the two camp marks.
     "target_back": (0, 896, 200, 60, 1),
@@ -692,6 +695,9 @@ def draw_quest_windows(image):
 
 
 def draw_skill_window(image):
+    x, y, w, h, _ = CELLS["rule"]
+    image.fill(x, y, w, 1, (120, 100, 62, 255))
+    image.fill(x, y + 1, w, 1, (10, 12, 18, 255))
     x, y, w, h, _ = CELLS["skill_node_frame"]
     image.fill(x, y, w, h, (12, 14, 22, 255))
     image.frame(x, y, w, h, GOLD, GOLD)
