@@ -141,15 +141,18 @@ void CSkillViewWindowUI::CreateSkillLabels(ActiveSkillEntry entry) {
 
     UI::GUIWindow* box = g_pGUIManager->AddWindow(UI::GUIRect{5.0f, 51.0f, 5.0f, 194.0f}, false, 0, row, -1);
     box->CreateFrame(atlas.c_str(), 9, 9, font, kSkillRowWhite);
+    // The nine cells frame the tooltip's pieces with a pixel of margin, so each one goes to the
+    // piece that it frames: the corners' squares to the corners, the edges' strips to the edges.
+    // Taken in turn they would put a strip of an edge in each corner, stray specks on every row.
     static constexpr std::pair<int32_t, std::pair<float, float>> kPieces[] = {
-        {UI::IGUIWindow::FrameTopLeft, {109.0f, 224.0f}},
-        {UI::IGUIWindow::FrameTopRight, {119.0f, 224.0f}},
-        {UI::IGUIWindow::FrameBottomLeft, {130.0f, 204.0f}},
-        {UI::IGUIWindow::FrameBottomRight, {130.0f, 214.0f}},
-        {UI::IGUIWindow::FrameTop, {109.0f, 203.0f}},
-        {UI::IGUIWindow::FrameBottom, {119.0f, 203.0f}},
-        {UI::IGUIWindow::FrameLeft, {109.0f, 213.0f}},
-        {UI::IGUIWindow::FrameRight, {119.0f, 213.0f}},
+        {UI::IGUIWindow::FrameTopLeft, {109.0f, 203.0f}},
+        {UI::IGUIWindow::FrameTopRight, {119.0f, 203.0f}},
+        {UI::IGUIWindow::FrameBottomLeft, {109.0f, 213.0f}},
+        {UI::IGUIWindow::FrameBottomRight, {119.0f, 213.0f}},
+        {UI::IGUIWindow::FrameTop, {130.0f, 204.0f}},
+        {UI::IGUIWindow::FrameBottom, {130.0f, 214.0f}},
+        {UI::IGUIWindow::FrameLeft, {109.0f, 224.0f}},
+        {UI::IGUIWindow::FrameRight, {119.0f, 224.0f}},
         {UI::IGUIWindow::FrameBody, {115.0f, 209.0f}},
     };
     for (const auto& [piece, cell] : kPieces)

@@ -123,7 +123,8 @@ TEST_F(GUIScreenGl, ButtonsCheckBoxesAndScrollBars) {
     }
     UI::GUIScrollBar* vertical = gui->AddScrollBar(GUIRect{90, 218, 10, 26}, nullptr, -1);
     vertical->Create(atlas.c_str(), false);
-    vertical->SetTexturePos(128, 0);
+    // The long track that the layouts' lists read, as tall as this bar and more.
+    vertical->SetTexturePos(968, 556);
     // The thumb's image is its design size, as layouts give it.
     vertical->GetThumb()->SetBaseRect(GUIRect{0, 16, 0, 16});
     vertical->GetThumb()->SetTexturePos(112, 0);

@@ -66,12 +66,13 @@ TEST_F(ChatGl, ChannelsInTheirColoursAHoveredNameAndBubbles) {
     bubbles->Update();
     ASSERT_EQ(bubbles->GetBubbles().size(), 2u);
 
+    // The windows keep the layout's places relative to the history's top.
     MoveInto("HistoryMessageWin", 4.0f, 4.0f);
-    MoveInto("RecentMessageWin", 4.0f, 204.0f);
-    MoveInto("EditWinUI", 4.0f, 266.0f);
+    MoveInto("RecentMessageWin", 4.0f, 189.0f);
+    MoveInto("EditWinUI", 4.0f, 251.0f);
     // The strip's large lines are pictures of their own; here they would cover the history.
     MoveInto("SystemMessageWin", 0.0f, 400.0f);
-    MoveInto("BtnWin", 406.0f, 198.0f);
+    MoveInto("BtnWin", 385.0f, 190.0f);
 
     // The mouse over the team line's name, in the history.
     const auto* history = dynamic_cast<UI::GUIListBox*>(gui->GetElementByName("HistoryMessageListBox", true));

@@ -312,7 +312,7 @@ TEST_F(ChatUITest, TheRecentListShowsTheThreeNewestAndTheHistoryKeepsSixtyOne) {
 TEST_F(ChatUITest, PagingUpHoldsTheViewUntilPagedToTheEndOrJumpedToTheNewest) {
     for (int i = 0; i < 20; ++i) Say(CHAT_WORLD, L"A", std::to_wstring(i));
     const int32_t visible = chat->GetVisibleHistoryRows();
-    ASSERT_EQ(visible, 10);
+    ASSERT_EQ(visible, 9) << "the history shows nine rows above its page-down button";
     const int32_t newest = history->GetItemCount() - visible;
     EXPECT_EQ(chat->GetHistoryTop(), newest);
     auto* up = Find<UI::GUIButton>("HistoryListBoxPgUpBtn");

@@ -179,13 +179,75 @@ def tga(width, height, pixel):
     return header + bytes(texels)
 
 
-def part_texture(seed, width, height):
-    """Opaque stripes in a colour of the seed, so every part and every texel can be told apart."""
-    base = (seed * 71 % 200 + 40, seed * 37 % 200 + 40, seed * 113 % 200 + 40)
+def painted(width, height, colour_at, band=16):
+    """Smooth painted colours: each texel the colour its place asks for, lit from above (darker
+    towards the foot) and rounded across each band as wide as a limb's rectangle, so that a box
+    reads as a lit limb and not as a flat tile."""
 
     def pixel(x, y):
-        shade = 30 if (x // 4 + y // 4) % 2 else 0
-        return (min(255, base[0] + shade), min(255, base[1] + (x % 16)), min(255, base[2] + (y % 16)), 255)
+        r, g, b = colour_at(x, y)
+        down = (y + 0.5) / height
+        across = (x % band + 0.5) / band
+        shade = (1.08 - 0.22 * down) * (1.0 - 0.18 * (2 * across - 1) ** 2)
+        return tuple(max(0, min(255, int(round(c * shade)))) for c in (r, g, b)) + (255,)
+
+    return tga(width, height, pixel)
+
+
+def plain(colour, width, height, band=16):
+    return painted(width, height, lambda x, y: colour, band)
+
+
+# Each sex's colours: skin, hair, the plain clothes' tunic, trousers and belt, the leather of
+# gloves and boots, and the armour's steel and cloth.
+PALETTES = {
+    "Male": {"skin": (214, 168, 130), "hair": (92, 60, 34), "eyes": (40, 32, 28), "tunic": (150, 112, 70),
+             "trousers": (92, 80, 64), "belt": (70, 46, 28), "leather": (120, 82, 48), "boots": (74, 50, 32),
+             "steel": (168, 172, 180), "cloth": (150, 40, 36)},
+    "Female": {"skin": (226, 184, 150), "hair": (150, 92, 42), "eyes": (52, 40, 36), "tunic": (96, 130, 150),
+               "trousers": (104, 92, 80), "belt": (84, 58, 36), "leather": (132, 92, 56), "boots": (84, 58, 38),
+               "steel": (176, 176, 188), "cloth": (60, 92, 150)},
+}
+
+
+def body_texture(top, bottom, belt):
+    """The 64 x 64 corner of the skin that the body's pieces read: the arms' rows (0 to 32) and
+    the chest's upper half in the top colour, the legs and the hips in the bottom colour. The
+    rows just above the middle are a belt across the chest and the cuffs of the sleeves; the legs
+    start below them, so no band crosses a knee."""
+
+    def colour(x, y):
+        if 28 <= y < 32:
+            return belt
+        return top if y < 32 else bottom
+
+    return painted(64, 64, colour)
+
+
+def head_texture(colours, width, height):
+    """A face: hair over the brow, two eyes and a mouth on the skin, in the top 32 rows (a taller
+    texture repeats the skin below them)."""
+
+    def colour(x, y):
+        y = y % 32 if y >= 32 else y
+        if y < 7:
+            return colours["hair"]
+        if 13 <= y < 16 and (9 <= x < 13 or 19 <= x < 23):
+            return colours["eyes"]
+        if 22 <= y < 24 and 13 <= x < 19:
+            return tuple(int(c * 0.75) for c in colours["skin"])
+        return colours["skin"]
+
+    return painted(width, height, colour, 32)
+
+
+def glow_texture(colour, width, height):
+    """A soft glow, brightest along its middle."""
+
+    def pixel(x, y):
+        across = abs((x + 0.5) / width * 2 - 1)
+        strength = 0.55 + 0.45 * (1 - across * across)
+        return tuple(int(c * strength) for c in colour) + (255,)
 
     return tga(width, height, pixel)
 
@@ -206,67 +268,75 @@ def sex_parts(sex, scale):
     """(relative path, bytes) of every part file of one sex."""
     directory = "Characters/%s/" % sex
     files = {}
+    colours = PALETTES[sex]
 
     def mesh(name, bounds, rect):
         files[directory + name + ".tms"] = part_mesh(name, bounds, rect)
 
-    def texture(name, rect_index, seed, size=None):
-        width, height = size or size_of(rect_index)
-        files[directory + name + ".rvo"] = part_texture(seed, width, height)
+    def texture(name, image):
+        files[directory + name + ".rvo"] = image
 
     def box(key, by=0.02):
         return grow(piece_box(key, scale), by)
 
+    def sized(rect_index, colour, band=16):
+        width, height = size_of(rect_index)
+        return plain(colour, width, height, band)
+
     where = bone_positions()
-    seed = 1 if sex == "Male" else 2
     for part_id in (0, 1):
         stem = "%s_head_%04d" % (sex, part_id)
         mesh(stem, box("head"), RECTS[2])
         # Head 0001's texture is twice as high as its rectangle.
-        texture(stem, 2, seed + 10 * part_id, (32, 64) if part_id == 1 else None)
+        texture(stem, head_texture(colours, 32, 64 if part_id == 1 else 32))
     hx, hy, hz = where["Head"]
     stem = "%s_hair_0000" % sex
     mesh(stem + "_top", (hx - 0.17, hy + 0.2, hz - 0.17, hx + 0.17, hy + 0.36, hz + 0.17), RECTS[8])
     mesh(stem + "_bottom", (hx - 0.17, hy, hz + 0.1, hx + 0.17, hy + 0.25, hz + 0.17), RECTS[9])
-    texture(stem, 10, seed + 20)
-    for kind, left, right, rect, seed_add in (("gloves", "lefthand", "righthand", 3, 30),
-                                              ("boots", "leftfoot", "rightfoot", 4, 40)):
+    texture(stem, sized(10, colours["hair"], 32))
+    for kind, left, right, rect, colour in (("gloves", "lefthand", "righthand", 3, colours["leather"]),
+                                            ("boots", "leftfoot", "rightfoot", 4, colours["boots"])):
         stem = "%s_%s_0000" % (sex, kind)
         mesh(stem + "_left", box(left), RECTS[rect])
         mesh(stem + "_right", box(right), RECTS[rect])
-        texture(stem, rect, seed + seed_add)
-    for part_id, seed_add in ((0, 50), (2190, 60)):
+        texture(stem, sized(rect, colour))
+    # Body 0000 is plain clothes, body 2190 armour over cloth.
+    for part_id, top, bottom in ((0, colours["tunic"], colours["trousers"]), (2190, colours["steel"], colours["cloth"])):
         stem = "%s_body_%04d" % (sex, part_id)
         for suffix, key in BODY_FILES:
             mesh(stem + "_" + suffix, box(key), PIECES[key][2])
-        texture(stem, 0, seed + seed_add)
+        texture(stem, body_texture(top, bottom, colours["belt"]))
     stem = "%s_back_2190" % sex
     cx, cy, cz = where["Chest"]
     mesh(stem, (cx - 0.3, cy - 0.6, cz + 0.15, cx + 0.3, cy + 0.4, cz + 0.2), RECTS[13])
-    texture(stem, 13, seed + 70)
-    for kind, left, right, rect, seed_add in (("sleeves", "leftforearm", "rightforearm", 12, 80),
-                                              ("leggins", "leftcalf", "rightcalf", 11, 90)):
+    texture(stem, sized(13, colours["cloth"], 32))
+    for kind, left, right, rect in (("sleeves", "leftforearm", "rightforearm", 12),
+                                    ("leggins", "leftcalf", "rightcalf", 11)):
         stem = "%s_%s_2190" % (sex, kind)
         mesh(stem + "_left", box(left, 0.04), RECTS[rect])
         mesh(stem + "_right", box(right, 0.04), RECTS[rect])
-        texture(stem, rect, seed + seed_add)
+        texture(stem, sized(rect, colours["steel"]))
     stem = "%s_cap_2500" % sex
     mesh(stem, (hx - 0.2, hy + 0.25, hz - 0.2, hx + 0.2, hy + 0.4, hz + 0.2), RECTS[1])
-    texture(stem, 1, seed + 100)
+    texture(stem, sized(1, colours["steel"], 32))
     rx, ry, rz = where["RHand"]
     lx, ly, lz = where["LHand"]
     stem = "%s_weapononehand_1101" % sex
     mesh(stem + "_right", (rx - 0.03, ry - 0.1, rz - 0.6, rx + 0.03, ry - 0.05, rz + 0.1), RECTS[6])
     mesh(stem + "_left", (lx - 0.03, ly - 0.1, lz - 0.6, lx + 0.03, ly - 0.05, lz + 0.1), RECTS[7])
-    texture(stem, 6, seed + 110)
-    for part_id, seed_add in ((1102, 120), (1103, 130)):
+    texture(stem, sized(6, (196, 200, 208), 32))
+    for part_id, colour in ((1102, (188, 190, 200)), (1103, (200, 176, 120))):
         stem = "%s_weapontwohand_%04d" % (sex, part_id)
         mesh(stem, (rx - 0.04, ry - 0.1, rz - 1.0, rx + 0.04, ry - 0.04, rz + 0.2), RECTS[5])
-        texture(stem, 5, seed + seed_add)
+        texture(stem, sized(5, colour, 32))
     stem = "%s_shield_2201" % sex
     mesh(stem, (lx - 0.12, ly - 0.2, lz - 0.25, lx - 0.08, ly + 0.3, lz + 0.25), RECTS[7])
-    texture(stem, 7, seed + 140)
+    texture(stem, sized(7, (128, 92, 56), 32))
     return files
+
+
+# The glows' colours: the body's, the two-hand weapon's and the one-hand weapon's.
+GLOWS = [(120, 200, 255), (255, 190, 90), (150, 255, 170)]
 
 
 def sex_glows(sex, scale):
@@ -287,15 +357,13 @@ def sex_glows(sex, scale):
             name = mesh_pattern % (sex, i)
             files[directory + name + ".tms"] = part_mesh(name, grow(bounds, 0.02 * i * scale), RECTS[rect])
         width, height = size_of(rect)
-        files[directory + texture_pattern % sex + ".rvo"] = part_texture(200 + 10 * n + len(sex), width, height)
+        files[directory + texture_pattern % sex + ".rvo"] = glow_texture(GLOWS[n], width, height)
     return files
 
 
 def default_skin():
-    def pixel(x, y):
-        return (180 + (x % 32), 140 + (y % 32), 120, 255)
-
-    return tga(SKIN, SKIN, pixel)
+    """The bare body's skin: the skin colour everywhere, shaded as the parts are."""
+    return plain(PALETTES["Female"]["skin"], SKIN, SKIN)
 
 
 def outputs():

@@ -30,7 +30,8 @@ CELLS = {
     "close": (80, 0, 16, 16, 4),
     "check": (96, 0, 16, 16, 3),
     "thumb": (112, 0, 16, 16, 4),
-    "scroll_track": (128, 0, 16, 128, 1),
+    # Short enough to end above the band that the list rows read.
+    "scroll_track": (128, 0, 16, 96, 1),
     # The track of the lists' and panes' scroll bars, which read as many rows of the atlas as
     # they are tall: long enough for the tallest track of the layouts (394 rows).
     "scroll_track_long": (968, 556, 16, 460, 1),
@@ -45,7 +46,10 @@ CELLS = {
     "frame_bottom_left": (144, 8, 7, 7, 1),
     "frame_bottom": (151, 8, 1, 7, 1),
     "frame_bottom_right": (152, 8, 7, 7, 1),
-    "list_item": (0, 96, 128, 18, 2),
+    # A row reads as many columns of its cell as it is wide: the band runs as wide as the widest
+    # list of the layouts (the server list's rows, 340 pixels), clear of any other cell but the
+    # speech bubble's one-pixel body, whose place is fixed.
+    "list_item": (0, 96, 512, 18, 2),
     "edit": (0, 136, 128, 20, 1),
     # Tab buttons: normal, hovered, active (pressed), disabled.
     "tab": (160, 0, 64, 20, 4),
@@ -128,6 +132,9 @@ CELLS = {
     "skill_arrow_down": (740, 0, 12, 28, 1),
     "skill_arrow_right": (756, 0, 28, 12, 1),
     "skill_panel": (640, 80, 240, 1, 1),
+    # A rule across a window: a dim gold line over its shadow, as wide as the widest that reads
+    # it (the skill window's lines above and below its points, the NPC talk's under the words).
+    "rule": (600, 70, 300, 2, 1),
     # The target window: its backdrop, the portrait button (four states) that opens the menu, the
     # HP bar's track and its fill (the window narrows the fill's cell), and the two camp marks.
     "target_back": (0, 896, 200, 60, 1),
@@ -227,7 +234,10 @@ CELLS = {
     "window_clear": (1008, 1008, 15, 15, 1),
 }
 
-BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (85, 85, 85)]
+# A disabled button is dark and dimly edged, so that the grey its label is drawn in reads on it
+# from top to bottom.
+BUTTON_FILL = [(46, 74, 122), (63, 100, 163), (30, 51, 84), (44, 47, 56)]
+DISABLED_EDGE = (78, 82, 94)
 BORDER_LIGHT = (200, 210, 230)
 BORDER_DARK = (15, 20, 35)
 GOLD = (184, 155, 94)
@@ -281,7 +291,10 @@ def draw_buttons(image):
         k %= 4
         image.fill(x, y, w, h, BUTTON_FILL[k])
         pressed = k == 2
-        image.frame(x, y, w, h, BORDER_DARK if pressed else BORDER_LIGHT, BORDER_LIGHT if pressed else BORDER_DARK)
+        if k == 3:
+            image.frame(x, y, w, h, DISABLED_EDGE, BORDER_DARK)
+        else:
+            image.frame(x, y, w, h, BORDER_DARK if pressed else BORDER_LIGHT, BORDER_LIGHT if pressed else BORDER_DARK)
 
 
 def draw_cross(image, x, y, size, colour):
@@ -682,6 +695,9 @@ def draw_quest_windows(image):
 
 
 def draw_skill_window(image):
+    x, y, w, h, _ = CELLS["rule"]
+    image.fill(x, y, w, 1, (120, 100, 62, 255))
+    image.fill(x, y + 1, w, 1, (10, 12, 18, 255))
     x, y, w, h, _ = CELLS["skill_node_frame"]
     image.fill(x, y, w, h, (12, 14, 22, 255))
     image.frame(x, y, w, h, GOLD, GOLD)
