@@ -329,7 +329,9 @@ void ClientFixture::Frame() {
     do {
         turn = RunMessageLoopTurn();
     } while (turn == LoopTurn::Message);
-    if (playing)
+    // A frame that changes the module (the world's entry, the quit) loads or releases; it is
+    // not one of the game screen's frames.
+    if (playing && g_nCurModuleID == MODULE_MAIN && turn != LoopTurn::Quit)
         longestFrameMs_ = std::max(
             longestFrameMs_,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());

@@ -75,6 +75,7 @@ TEST(Soak, TheRoadOverAndOver) {
     };
     std::vector<LapEnd> ends;
     double longestFrame = 0;
+    std::string longestAt;
     int laps = 0;
     int nextSample = 0;
     std::printf("soak: %.1f minutes\nsoak: minute  laps  resident_kb  heap_bytes\n", minutes);
@@ -87,8 +88,14 @@ TEST(Soak, TheRoadOverAndOver) {
     while (elapsed() < minutes && !::testing::Test::HasFailure()) {
         Lap lap;
         lap.ComparePictures(false);
+        int step = 0;
         lap.Play(lap.Steps(), [&] {
-            longestFrame = std::max(longestFrame, lap.TakeLongestFrameMs());
+            const double longest = lap.TakeLongestFrameMs();
+            if (longest > longestFrame) {
+                longestFrame = longest;
+                longestAt = "lap " + std::to_string(laps + 1) + ", step " + std::to_string(step + 1);
+            }
+            ++step;
             sample();
         });
         lap.End();
@@ -96,7 +103,7 @@ TEST(Soak, TheRoadOverAndOver) {
         ends.push_back({elapsed(), ResidentKb()});
     }
     ASSERT_FALSE(::testing::Test::HasFailure()) << "lap " << laps << " failed";
-    std::printf("soak: %d laps, the longest frame %.1f ms\n", laps, longestFrame);
+    std::printf("soak: %d laps, the longest frame %.1f ms (%s)\n", laps, longestFrame, longestAt.c_str());
     EXPECT_LE(longestFrame, kLongestFrameMs) << "a frame of the game screen took too long";
 
     const double settled = std::min(kSettledMinute, minutes / 3);
