@@ -32,6 +32,7 @@
 #include "windows/game_window_base.h"
 #include "windows/godward_map.h"
 #include "windows/item_bags_ui.h"
+#include "windows/item_view_ui.h"
 #include "windows/message_box_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/npc_talk_ui.h"
@@ -452,8 +453,9 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              const int swords = CountInBags(NpcQuestScenario::kSecondRewardItem);
              Click(ById(QuestViewUI::kFirstReward + kSecondReward));
              ASSERT_EQ(view->GetChosenReward(), kSecondReward);
-             // The mouse leaves the reward, and its tooltip with it.
+             // The mouse leaves the reward, and its tooltip goes.
              Hover(view->GetFrame());
+             ASSERT_TRUE(WaitUntil("the tooltip gone", [] { return !ItemViewUI::Find()->IsShown(); }));
              Picture("quest_hand_in", {view->GetFrame()});
              Click(ById(QuestViewUI::kComplete));
              ASSERT_TRUE(WaitUntil("the reward", [&] {
