@@ -11,9 +11,11 @@ FUZZ_DIR := build/fuzz
 # Seconds of `make fuzz` per target; FUZZ_TARGETS picks some by name (default: all).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+# Minutes of `make soak` in each tree.
+SOAK_MINUTES ?= 60
 
 .PHONY: run test test-release test-debug test-fuzz bench valgrind deps release-config release debug \
-	fuzzers fuzz check format format-check content-check clean
+	fuzzers fuzz soak check format format-check content-check clean
 
 deps:
 	@scripts/install-deps
@@ -60,6 +62,16 @@ fuzzers: deps
 
 fuzz: fuzzers
 	@scripts/run-fuzzers $(FUZZ_DIR) fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The play-through's road in a loop against the peer's full world for SOAK_MINUTES, in the
+# optimised tree and then the sanitizer tree; not part of `make test` (CI runs a short one).
+soak: release-config
+	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target soak_play_gl
+	@cmake --build $(DEBUG_DIR) -j $(JOBS) --target soak_play_gl
+	@status=0; for tree in $(RELEASE_DIR) $(DEBUG_DIR); do \
+		scripts/run-soak $$tree $(SOAK_MINUTES) || status=1; \
+	done; exit $$status
 
 # The programs that open GL contexts under memcheck, without sanitizers (the two cannot share a
 # process). Any error fails; tests/support/valgrind.supp names the library internals it skips.

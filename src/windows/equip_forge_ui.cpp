@@ -228,6 +228,9 @@ bool EquipForgeUI::OnPressed(UI::IGUIElement* element) {
         if (MainPlayer) MainPlayer->equipForge.result = nullptr;
         Reset();
         busy_ = false;
+        // The click stops here, so the frame never hears it: the close button closes the window
+        // itself, as every window's close button does.
+        if (frameClose && element == frameClose) GameWindowBase::Show(false);
         return true;
     }
     if (element == closeButton_.Get()) return true;

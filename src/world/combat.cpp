@@ -68,6 +68,9 @@ bool MainPlayerAttack(CGameObject* attacker, CGameObject* target, float x, float
             target->state == STATE_DEAD || target->faction == attacker->faction ||
             !CanStartAttack(attacker->state))
             return false;
+        // The player stops to strike where it stands: the place it reports is that point, not a
+        // step beyond it along whatever the last walk or attack left as its step.
+        attacker->stepX = attacker->stepZ = 0.0f;
         attacker->SendPositionSync();
     }
     SetState(attacker, STATE_ATTACK);

@@ -304,4 +304,22 @@ TEST_F(SkillRequestTest, TheAttackStepReportsThePlaceThenSendsTheAttack) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+// The place a standing player reports is where it stands, not a step toward the foe of the
+// attack before: the server measures the next walk's first step from it.
+TEST_F(SkillRequestTest, ASecondAttackReportsWhereThePlayerStands) {
+    Baseline();
+    main->speed = 0.18f;
+    main->SetPosition(1.0f, 2.0f);
+    ASSERT_TRUE(MainPlayerAttack(main, wolf, 4.0f, 6.0f));
+    main->state = STATE_SETOUT;
+    net.sent.clear();
+    clock.Advance(5000);
+    ASSERT_TRUE(MainPlayerAttack(main, wolf, 4.0f, 6.0f));
+    ASSERT_EQ(net.sent.size(), 2u);
+    const std::vector<unsigned char>& place = net.sent[0];
+    ASSERT_EQ(At<uint16_t>(place, 2), 10159);
+    EXPECT_EQ(At<float>(place, 12), 1.0f);
+    EXPECT_EQ(At<float>(place, 16), 2.0f);
+}
+
 }  // namespace

@@ -149,6 +149,14 @@ protected:
     void Drag(int fromX, int fromY, int toX, int toY);
     // The window's close button, as the window manager reports it, then one frame.
     void CloseWindow();
+    // From now on the client may quit: a quit ends the frames instead of failing the test.
+    void ExpectQuit() { quitExpected_ = true; }
+    // Whether the client quit (as ExpectQuit allowed).
+    bool HasQuit() const { return quit_; }
+    // The longest a frame's own work (the client's turn, not the peer's) took in wall-clock
+    // milliseconds since the last call, counted on the game screen only: what a long run
+    // watches. No test asserts on it.
+    double TakeLongestFrameMs();
     // UTF-8 text as the input method delivers it, then one frame.
     void Type(const std::string& utf8);
     // A key pressed and released, then one frame.
@@ -235,6 +243,9 @@ private:
     peer::RequestRecorder recorder_;
     uint32_t sdlWindowId_ = 0;
     bool started_ = false;
+    bool quitExpected_ = false;
+    bool quit_ = false;
+    double longestFrameMs_ = 0;
     std::string peerLog_;
 };
 

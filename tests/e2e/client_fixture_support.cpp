@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -313,23 +315,42 @@ void ClientFixture::Settle() {
 }
 
 void ClientFixture::Frame() {
+    ASSERT_FALSE(quit_) << "a frame after the client quit";
     ASSERT_NO_FATAL_FAILURE(Settle());
     clock_.Advance(kFrameMs);
+    const bool playing = g_nCurModuleID == MODULE_MAIN;
+    const auto began = std::chrono::steady_clock::now();
     LoopTurn turn;
     do {
         turn = RunMessageLoopTurn();
     } while (turn == LoopTurn::Message);
+    // A frame that changes the module (the world's entry, the quit) loads or releases; it is
+    // not one of the game screen's frames.
+    if (playing && g_nCurModuleID == MODULE_MAIN && turn != LoopTurn::Quit)
+        longestFrameMs_ = std::max(
+            longestFrameMs_,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+    if (turn == LoopTurn::Quit && quitExpected_) {
+        quit_ = true;
+        return;
+    }
     ASSERT_NE(turn, LoopTurn::Quit) << "the client quit";
     ASSERT_NO_FATAL_FAILURE(Settle());
 }
 
+double ClientFixture::TakeLongestFrameMs() {
+    const double longest = longestFrameMs_;
+    longestFrameMs_ = 0;
+    return longest;
+}
+
 void ClientFixture::Frames(int count) {
-    for (int i = 0; i < count && !HasFatalFailure(); ++i) Frame();
+    for (int i = 0; i < count && !HasFatalFailure() && !quit_; ++i) Frame();
 }
 
 ::testing::AssertionResult ClientFixture::WaitUntil(const std::string& what,
                                                     const std::function<bool()>& condition, int frameBudget) {
-    for (int frame = 0; frame < frameBudget && !HasFatalFailure(); ++frame) {
+    for (int frame = 0; frame < frameBudget && !HasFatalFailure() && !quit_; ++frame) {
         if (condition()) return ::testing::AssertionSuccess();
         Frame();
     }

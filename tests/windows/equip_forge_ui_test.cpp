@@ -13,9 +13,11 @@
 #include "msg/fake_net_client.h"
 #include "msg/message_id.h"
 #include "msg/message_pump.h"
+#include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_tab.h"
 #include "ui/gui_tab_bar.h"
+#include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
 #include "windows/hand_ui.h"
 #include "windows/hot_key.h"
@@ -357,6 +359,17 @@ TEST_F(EquipForgeUITest, AWindowThatExcludesTheForgeClosesItOnTheNextHover) {
     EXPECT_TRUE(Send(UI::Hovered, Slot(0, 1))) << "an empty slot explains itself";
     StorageUI::GetInstance()->Show(true);
     Send(UI::Hovered, Slot(0, 1));
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(main->equipForge.slots[0], nullptr);
+}
+
+// The frame's close button empties the forge and closes the window.
+TEST_F(EquipForgeUITest, TheFramesCloseButtonEmptiesAndClosesTheForge) {
+    Bagged(0, kSword);
+    Drop(0, 0, 0);
+    auto* frame = dynamic_cast<UI::GUIWindow*>(window->GetFrame());
+    ASSERT_TRUE(frame != nullptr && frame->GetCloseButton() != nullptr);
+    EXPECT_TRUE(Send(UI::Clicked, frame->GetCloseButton()));
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(main->equipForge.slots[0], nullptr);
 }

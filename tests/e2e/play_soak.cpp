@@ -1,0 +1,123 @@
+// The play-through's road played over and over against the peer's full world for SOAK_MINUTES
+// (60 unless the environment says otherwise), each lap a fresh client session and a fresh peer
+// in one process, as a player's evening of logins and quits. Every minute it writes the resident
+// memory and the client's own heap; it fails on a fault line of either side or a refused request
+// (the road's own checks), on a frame of the game screen that took more than 100 ms, and on
+// resident memory grown by more than 2% between the lap that ends first after the 10th minute
+// (a third of the run when it is shorter) and the last lap. Not one of the tests: `make soak`
+// runs it, and a sanitizer report ends it as a failure.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/play_road.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count of what the program holds (its runtime has no header here).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+constexpr double kLongestFrameMs = 100.0;
+constexpr double kMostGrowth = 0.02;
+constexpr double kSettledMinute = 10.0;
+
+// One lap: a play-through fixture made and ended by hand, many in one test.
+class Lap : public e2e::PlayRoad {
+public:
+    void TestBody() override {}
+    void End() { TearDown(); }
+    using ClientFixture::TakeLongestFrameMs;
+};
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What the client's allocations hold now, as the allocator in use counts it.
+size_t HeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+double Minutes() {
+    const char* text = std::getenv("SOAK_MINUTES");
+    const double minutes = text != nullptr ? std::atof(text) : 60.0;
+    return minutes > 0 ? minutes : 60.0;
+}
+
+struct LapEnd {
+    double minute;
+    long residentKb;
+};
+
+TEST(Soak, TheRoadOverAndOver) {
+    const double minutes = Minutes();
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double, std::ratio<60>>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    std::vector<LapEnd> ends;
+    double longestFrame = 0;
+    std::string longestAt;
+    int laps = 0;
+    int nextSample = 0;
+    std::printf("soak: %.1f minutes\nsoak: minute  laps  resident_kb  heap_bytes\n", minutes);
+    const auto sample = [&] {
+        if (elapsed() < nextSample) return;
+        std::printf("soak: %6d  %4d  %11ld  %10zu\n", nextSample, laps, ResidentKb(), HeapBytes());
+        std::fflush(stdout);
+        ++nextSample;
+    };
+    while (elapsed() < minutes && !::testing::Test::HasFailure()) {
+        Lap lap;
+        lap.ComparePictures(false);
+        int step = 0;
+        lap.Play(lap.Steps(), [&] {
+            const double longest = lap.TakeLongestFrameMs();
+            if (longest > longestFrame) {
+                longestFrame = longest;
+                longestAt = "lap " + std::to_string(laps + 1) + ", step " + std::to_string(step + 1);
+            }
+            ++step;
+            sample();
+        });
+        lap.End();
+        ++laps;
+        ends.push_back({elapsed(), ResidentKb()});
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "lap " << laps << " failed";
+    std::printf("soak: %d laps, the longest frame %.1f ms (%s)\n", laps, longestFrame, longestAt.c_str());
+    EXPECT_LE(longestFrame, kLongestFrameMs) << "a frame of the game screen took too long";
+
+    const double settled = std::min(kSettledMinute, minutes / 3);
+    const auto first =
+        std::find_if(ends.begin(), ends.end(), [&](const LapEnd& end) { return end.minute >= settled; });
+    ASSERT_NE(first, ends.end());
+    const LapEnd last = ends.back();
+    const double growth =
+        static_cast<double>(last.residentKb - first->residentKb) / static_cast<double>(first->residentKb);
+    std::printf(
+        "soak: resident %ld kB after lap %td (minute %.1f), %ld kB after the last (minute %.1f): %+.2f%%\n",
+        first->residentKb, first - ends.begin() + 1, first->minute, last.residentKb, last.minute,
+        100 * growth);
+    EXPECT_LE(growth, kMostGrowth) << "resident memory grew";
+}
+
+}  // namespace
