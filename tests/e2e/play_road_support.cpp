@@ -71,6 +71,8 @@ constexpr uint32_t kTrader = peer::kScenarioPlayerId;
 // The first bag's slots of the potions and the prize box (the full world's entry bags).
 constexpr int16_t kPotionSlot = 0;
 constexpr int16_t kPrizeBoxSlot = 5;
+// The sword the role can wear from the start.
+constexpr int16_t kSwordSlot = 2;
 // The smith's second good, the sword, and the hand-in's second reward.
 constexpr int32_t kSwordGood = 1;
 constexpr int kSecondReward = 1;
@@ -371,6 +373,27 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              Frames(5);
              EXPECT_EQ(MainPlayer->hp, MainPlayer->maxHp) << "healed to the most";
              EXPECT_EQ(New({kUseOrEquip}), Lines({Request(kUseOrEquip, 80)}));
+             Press(SDLK_b);
+             ASSERT_FALSE(ItemBagsUI::Find()->IsShown());
+         }},
+        {"equip the sword: a right click, the bind question, the avatar holds it",
+         [&] {
+             Press(SDLK_b);
+             ASSERT_TRUE(ItemBagsUI::Find()->IsShown());
+             ASSERT_EQ(IdAt(kSwordSlot), peer::ItemScenario::kSword);
+             RightClick(BagSlot(kSwordSlot));
+             MessageBoxUI* box = MessageBoxUI::Find();
+             ASSERT_TRUE(box->IsShown()) << "the sword binds when worn";
+             Click(box->GetBox()->GetOKButton());
+             ASSERT_TRUE(WaitUntil("the sword worn", [] {
+                 const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
+                 return worn != nullptr && worn->base != nullptr && worn->base->id == peer::ItemScenario::kSword;
+             }));
+             EXPECT_EQ(IdAt(kSwordSlot), -1);
+             Bytes use = Request(kUseOrEquip, 80);
+             use[10] = static_cast<uint8_t>(kSwordSlot);
+             EXPECT_EQ(New({kUseOrEquip}), Lines({use}));
+             Picture("bags_sword_worn", {ItemBagsUI::Find()->GetFrame()});
              Press(SDLK_b);
              ASSERT_FALSE(ItemBagsUI::Find()->IsShown());
          }},
