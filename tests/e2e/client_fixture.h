@@ -159,6 +159,13 @@ protected:
     // returns once it waits in the client's socket, which the next frame reads. The test fails
     // when the client has no game connection to take it.
     void PushMessage(std::vector<uint8_t> bytes);
+    // The game server goes away between two frames: returns once the end of its connection
+    // waits in the client's socket, behind what the peer sent before, for the next frame.
+    void ServerHangsUp();
+    // From now on a frame in which the client quits ends the run instead of failing the test;
+    // Quit tells whether it came, and no frame runs after it.
+    void AllowQuit() { quitAllowed_ = true; }
+    bool Quit() const { return quit_; }
 
     // How far the point lies from (x, z) along the ground.
     static float GroundDistance(const v3d::Vector3& a, float x, float z);
@@ -235,6 +242,8 @@ private:
     peer::RequestRecorder recorder_;
     uint32_t sdlWindowId_ = 0;
     bool started_ = false;
+    bool quitAllowed_ = false;
+    bool quit_ = false;
     std::string peerLog_;
 };
 
