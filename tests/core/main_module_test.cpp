@@ -20,6 +20,7 @@
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
+#include "platform/win/message_loop.h"
 #include "recording_font.h"
 #include "scene/map_file.h"
 #include "scene/path_grid.h"
@@ -429,21 +430,25 @@ TEST_F(MainModuleTest, LostConnectionRequestsTheDisconnectModule) {
     EXPECT_EQ(g_nNextModuleID, MODULE_DISCONNECT);
 }
 
-// A lost connection in the game ends in the disconnect box and the client's quit, which ends
-// the process: it is watched in a child.
+// A lost connection in the game before the game's own box exists: the system's box tells the
+// player and the client's loop is asked to end; the process itself goes on.
 TEST_F(MainModuleTest, ALostConnectionInTheGameShowsTheDisconnectBoxAndQuits) {
     SwitchTo(MODULE_MAIN);
     net_.state = INetClient::kStateLost;
-    // The child has no recorder: its box goes to standard error, where the parent reads it.
+    platform::MessageBoxRecorder recorder;
+    platform::SetMessageBoxService(&recorder);
+    module().TickUI();
+    SwitchModule();
     platform::SetMessageBoxService(nullptr);
-    EXPECT_EXIT(
-        {
-            module().TickUI();
-            SwitchModule();
-        },
-        ::testing::ExitedWithCode(0),
-        "\\[message box\\] \u63d0\u793a: \u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5");
-    EXPECT_EQ(g_pCurModule, &module()) << "only the child quit";
+    EXPECT_EQ(g_nCurModuleID, MODULE_DISCONNECT);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].caption, "\u63d0\u793a");
+    EXPECT_EQ(recorder.boxes[0].text, "\u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5");
+    bool quit = false;
+    platform::WindowMessage message{};
+    while (platform::PeekMessage(message)) quit = quit || message.message == platform::WM_QUIT;
+    EXPECT_TRUE(quit);
+    GetModule(MODULE_DISCONNECT)->Release();
 }
 
 TEST_F(MainModuleTest, InterfaceStepsRunTheCoolDownsAndAgeTheWaitingRequests) {
