@@ -104,12 +104,6 @@ protected:
     }
     void TearDown() override {
         module().Release();
-        // The module is the process's own: what a test switched on must not reach the next.
-        module().m_bIsRobot = false;
-        module().m_bAutoAttack = false;
-        module().autoSeekActive = false;
-        module().buttonHeld = false;
-        module().ringPulse = 0.0f;
         g_pCurModule = nullptr;
         g_nCurModuleID = MODULE_NULL;
         g_nNextModuleID = MODULE_NULL;
@@ -283,6 +277,32 @@ TEST_F(MainModuleTest, FrameTimeIsTheClockSinceTheLastRenderForEveryObject) {
     module().Render();
     EXPECT_DOUBLE_EQ(MainPlayer->frameTime, 0.25);
     EXPECT_DOUBLE_EQ(other->frameTime, 0.25);
+}
+
+// The module outlives the game it played: the next game in the process starts out of the last
+// one's fight, automatic fighting, path, held button and walk to an NPC, and its first frame
+// takes no time rather than all the time since the last game's last frame.
+TEST_F(MainModuleTest, AReleasedModuleStartsTheNextGameAsTheFirstDid) {
+    module().Render();
+    module().SetCombatMode(true);
+    module().ToggleAutoFight();
+    module().autoSeekActive = true;
+    module().buttonHeld = true;
+    module().talkOnArrival = 5001;
+    module().clickMarkerScale = 1.0f;
+    module().Release();
+    EXPECT_FALSE(module().m_bAutoAttack);
+    EXPECT_FALSE(module().m_bIsRobot);
+    EXPECT_FALSE(module().autoSeekActive);
+    EXPECT_FALSE(module().buttonHeld);
+    EXPECT_EQ(module().talkOnArrival, 0);
+    EXPECT_EQ(module().ringPulse, 0.0f);
+    EXPECT_EQ(module().clickMarkerScale, 0.0f);
+
+    clock_.Advance(60000);
+    MainPlayer = module().registry.AddPlayer(kPlayerId, "me", 10.0f, 20.0f, 1);
+    module().Render();
+    EXPECT_DOUBLE_EQ(MainPlayer->frameTime, 0.0);
 }
 
 TEST_F(MainModuleTest, SmoothedStepsGoHalfWayWithin20MsThenToTheirEnd) {
