@@ -1,9 +1,9 @@
 // The ends of a game as a player meets them, against the peer's full world, by clicks and keys
 // only. A relog: the player fights the wolf, opens the bags and starts a trade with the Trader,
 // quits and comes back through the role page into the world, which shows nothing of the first
-// game. A server that goes away mid-fight, mid-trade or mid-map-change: the game's own framed
-// box says so over the screen, the client keeps drawing, and leaving (its OK, or closing the
-// window) quits at once.
+// game. A server that goes away mid-fight, mid-trade, mid-map-change or while the exit
+// countdown runs: the game's own framed box says so over the screen, the client keeps drawing,
+// and leaving (its OK, or closing the window) quits at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +129,15 @@ public:
             return TradePlay()->Offers() == offersBefore + 1 && Shown(ById(TradeUI::kFirstPartnerSlot));
         }));
     }
+    // Closing the window in the game: the exit countdown's box counts down.
+    void StartTheExitCountdown() {
+        CloseWindow();
+        ASSERT_TRUE(WaitUntil("the countdown under way", [] {
+            const MessageBoxUI* box = MessageBoxUI::Find();
+            return box->IsShown() && box->code == MSGBOX_EXIT_GAME &&
+                   box->GetMainText()->text.rfind(L"19", 0) == 0;
+        }));
+    }
     // The first scene entry is answered with a move to map 0: returns while it loads.
     void WaitForTheMapChange() {
         ASSERT_TRUE(WaitUntil("the map change", [] { return g_nCurModuleID == MODULE_LOADING; }));
@@ -205,8 +214,9 @@ TEST_P(ServerDropTest, TheGamesOwnBoxSaysSoAndLeavingQuitsAtOnce) {
 
     ASSERT_NO_FATAL_FAILURE(ServerHangsUp());
     MessageBoxUI* box = MessageBoxUI::Find();
-    ASSERT_TRUE(WaitUntil("the disconnect box", [&] { return box != nullptr && box->IsShown(); }));
-    EXPECT_EQ(g_nCurModuleID, MODULE_DISCONNECT);
+    ASSERT_TRUE(WaitUntil("the disconnect box", [&] {
+        return g_nCurModuleID == MODULE_DISCONNECT && box != nullptr && box->IsShown();
+    }));
     EXPECT_EQ(box->GetMainText()->text, kDisconnectText);
     EXPECT_TRUE(Shown(box->GetBox()->GetOKButton()));
     EXPECT_FALSE(Shown(box->GetBox()->GetCancelButton()));
@@ -229,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, ServerDropTest,
     ::testing::Values(DropCase{"fight", [](SessionEndTest& t) { t.FightTheWolf(); }, false},
                       DropCase{"trade", [](SessionEndTest& t) { t.TradeWithTheTrader(); }, true},
-                      DropCase{"map_change", [](SessionEndTest& t) { t.WaitForTheMapChange(); }, false}),
+                      DropCase{"map_change", [](SessionEndTest& t) { t.WaitForTheMapChange(); }, false},
+                      DropCase{"exit_countdown", [](SessionEndTest& t) { t.StartTheExitCountdown(); },
+                               false}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
