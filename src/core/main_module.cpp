@@ -70,4 +70,22 @@ void CMainModule::Release() {
     stateEffects = nullptr;
     FreePendingRequests();
     ready = false;
+    // The module is the process's own and outlives the game it played: the next game starts as
+    // the first did, not in the last one's fight, path or held button, and its first frame
+    // takes no time rather than all of it since the last game's last frame.
+    m_bIsRobot = false;
+    autoFightCounter = 0;
+    m_bAutoAttack = false;
+    ringPulse = 0.0f;
+    autoSeekActive = false;
+    autoSeekIndex = 0;
+    autoSeekCount = 0;
+    buttonHeld = false;
+    moveIssued = true;
+    objectClicked = false;
+    talkOnArrival = 0;
+    clickMarkerScale = 0.0f;
+    areaMarkerSize = 0.0f;
+    hoverHostile = false;
+    renderedOnce_ = false;
 }

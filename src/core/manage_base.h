@@ -3,8 +3,8 @@
 
 #include "ui/gui_event.h"
 
-// The screens of the client. Ids 7 and 8 have no module object: switching to them ends the
-// process (8 after telling the player the connection is gone).
+// The screens of the client. Id 7 has no module object: switching to it ends the process. Id 8
+// tells the player the connection is gone, over the screen as it stood, until the player leaves.
 enum ModuleId : int32_t {
     MODULE_NULL = 0,
     MODULE_LOGO = 1,

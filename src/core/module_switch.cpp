@@ -4,6 +4,7 @@
 
 #include "core/adapter_module.h"
 #include "core/application.h"
+#include "core/disconnect_module.h"
 #include "core/frame_tick.h"
 #include "core/loading_module.h"
 #include "core/logo_module.h"
@@ -13,7 +14,6 @@
 #include "login/login_previews.h"
 #include "msg/log_print.h"
 #include "platform/win/clock.h"
-#include "platform/win/message_box.h"
 #include "ui/igui_manager.h"
 #include "world/avatar_skin_rects.h"
 
@@ -33,10 +33,11 @@ CAdapterModule g_adapterModule;
 CMainModule g_mainModule;
 CLoadingModule g_loadingModule;
 CWaittingModule g_waittingModule;
+CDisconnectModule g_disconnectModule;
 
 IManageBase* const kOwnModules[] = {nullptr,           &g_logoModule, &g_loginModule,
                                     &g_adapterModule,  &g_mainModule, &g_loadingModule,
-                                    &g_waittingModule, nullptr,       nullptr};
+                                    &g_waittingModule, nullptr,       &g_disconnectModule};
 // What tests put in the modules' places.
 std::array<IManageBase*, 9> g_replacements{};
 
@@ -105,9 +106,11 @@ void SwitchModule() {
             ShutdownApplication();
         case MODULE_DISCONNECT:
             LogPrint("startup DISCONNECT module ...");
-            platform::MessageBoxWide(L"\u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5", L"\u63d0\u793a",
-                                     platform::MB_OK);
-            ShutdownApplication();
+            // The game's own box over the screen as it stood: a box of the system's would stop
+            // the game's drawing and input (an exit countdown's box among them) until answered.
+            if (module == &g_disconnectModule) g_disconnectModule.Start(g_pCurModule);
+            SetReceiver(module);
+            break;
         default:
             // Unknown ids make no module current, as id 0 does.
             LogPrint("ERROR: startup NULL module ...");
@@ -133,6 +136,7 @@ void ReleaseModules() {
     GetModule(MODULE_MAIN)->Release();
     GetModule(MODULE_LOADING)->ready = false;
     GetModule(MODULE_WAITTING)->ready = false;
+    g_disconnectModule.Release();
     delete g_pAvatarSkinRects;
     g_pAvatarSkinRects = nullptr;
 }

@@ -77,6 +77,8 @@ enum MessageBoxAction : int32_t {
     // The game server's connection was lost on the role page: either button returns to the
     // login page.
     MSGBOX_DISCONNECTED = 29,
+    // The game server's connection was lost in the game: OK quits the client.
+    MSGBOX_CONNECTION_LOST = 30,
 };
 
 // The button sets of SetButtons.

@@ -188,16 +188,13 @@ TEST(ModuleSwitch, EachIdSetsItsModuleAndTheGUIAsTheTableSays) {
     gui->Release();
 }
 
-TEST(ModuleSwitchDeathTest, QuitAndDisconnectEndTheClient) {
-    for (int32_t id : {MODULE_QUIT, MODULE_DISCONNECT}) {
-        EXPECT_EXIT(
-            {
-                RequestModule(id);
-                SwitchModule();
-            },
-            ::testing::ExitedWithCode(0), "")
-            << id;
-    }
+TEST(ModuleSwitchDeathTest, QuitEndsTheClient) {
+    EXPECT_EXIT(
+        {
+            RequestModule(MODULE_QUIT);
+            SwitchModule();
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

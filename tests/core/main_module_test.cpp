@@ -20,6 +20,7 @@
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
+#include "platform/win/message_loop.h"
 #include "recording_font.h"
 #include "scene/map_file.h"
 #include "scene/path_grid.h"
@@ -103,12 +104,6 @@ protected:
     }
     void TearDown() override {
         module().Release();
-        // The module is the process's own: what a test switched on must not reach the next.
-        module().m_bIsRobot = false;
-        module().m_bAutoAttack = false;
-        module().autoSeekActive = false;
-        module().buttonHeld = false;
-        module().ringPulse = 0.0f;
         g_pCurModule = nullptr;
         g_nCurModuleID = MODULE_NULL;
         g_nNextModuleID = MODULE_NULL;
@@ -284,6 +279,32 @@ TEST_F(MainModuleTest, FrameTimeIsTheClockSinceTheLastRenderForEveryObject) {
     EXPECT_DOUBLE_EQ(other->frameTime, 0.25);
 }
 
+// The module outlives the game it played: the next game in the process starts out of the last
+// one's fight, automatic fighting, path, held button and walk to an NPC, and its first frame
+// takes no time rather than all the time since the last game's last frame.
+TEST_F(MainModuleTest, AReleasedModuleStartsTheNextGameAsTheFirstDid) {
+    module().Render();
+    module().SetCombatMode(true);
+    module().ToggleAutoFight();
+    module().autoSeekActive = true;
+    module().buttonHeld = true;
+    module().talkOnArrival = 5001;
+    module().clickMarkerScale = 1.0f;
+    module().Release();
+    EXPECT_FALSE(module().m_bAutoAttack);
+    EXPECT_FALSE(module().m_bIsRobot);
+    EXPECT_FALSE(module().autoSeekActive);
+    EXPECT_FALSE(module().buttonHeld);
+    EXPECT_EQ(module().talkOnArrival, 0);
+    EXPECT_EQ(module().ringPulse, 0.0f);
+    EXPECT_EQ(module().clickMarkerScale, 0.0f);
+
+    clock_.Advance(60000);
+    MainPlayer = module().registry.AddPlayer(kPlayerId, "me", 10.0f, 20.0f, 1);
+    module().Render();
+    EXPECT_DOUBLE_EQ(MainPlayer->frameTime, 0.0);
+}
+
 TEST_F(MainModuleTest, SmoothedStepsGoHalfWayWithin20MsThenToTheirEnd) {
     CPlayer* late = module().registry.AddPlayer(7, "late", 0.0f, 0.0f, 0);
     CPlayer* idle = module().registry.AddPlayer(8, "idle", 3.0f, 3.0f, 0);
@@ -429,21 +450,25 @@ TEST_F(MainModuleTest, LostConnectionRequestsTheDisconnectModule) {
     EXPECT_EQ(g_nNextModuleID, MODULE_DISCONNECT);
 }
 
-// A lost connection in the game ends in the disconnect box and the client's quit, which ends
-// the process: it is watched in a child.
+// A lost connection in the game before the game's own box exists: the system's box tells the
+// player and the client's loop is asked to end; the process itself goes on.
 TEST_F(MainModuleTest, ALostConnectionInTheGameShowsTheDisconnectBoxAndQuits) {
     SwitchTo(MODULE_MAIN);
     net_.state = INetClient::kStateLost;
-    // The child has no recorder: its box goes to standard error, where the parent reads it.
+    platform::MessageBoxRecorder recorder;
+    platform::SetMessageBoxService(&recorder);
+    module().TickUI();
+    SwitchModule();
     platform::SetMessageBoxService(nullptr);
-    EXPECT_EXIT(
-        {
-            module().TickUI();
-            SwitchModule();
-        },
-        ::testing::ExitedWithCode(0),
-        "\\[message box\\] \u63d0\u793a: \u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5");
-    EXPECT_EQ(g_pCurModule, &module()) << "only the child quit";
+    EXPECT_EQ(g_nCurModuleID, MODULE_DISCONNECT);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].caption, "\u63d0\u793a");
+    EXPECT_EQ(recorder.boxes[0].text, "\u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5");
+    bool quit = false;
+    platform::WindowMessage message{};
+    while (platform::PeekMessage(message)) quit = quit || message.message == platform::WM_QUIT;
+    EXPECT_TRUE(quit);
+    GetModule(MODULE_DISCONNECT)->Release();
 }
 
 TEST_F(MainModuleTest, InterfaceStepsRunTheCoolDownsAndAgeTheWaitingRequests) {

@@ -149,10 +149,6 @@ protected:
     void Drag(int fromX, int fromY, int toX, int toY);
     // The window's close button, as the window manager reports it, then one frame.
     void CloseWindow();
-    // From now on the client may quit: a quit ends the frames instead of failing the test.
-    void ExpectQuit() { quitExpected_ = true; }
-    // Whether the client quit (as ExpectQuit allowed).
-    bool HasQuit() const { return quit_; }
     // The longest a frame's own work (the client's turn, not the peer's) took in wall-clock
     // milliseconds since the last call, counted on the game screen only: what a long run
     // watches. No test asserts on it.
@@ -167,6 +163,13 @@ protected:
     // returns once it waits in the client's socket, which the next frame reads. The test fails
     // when the client has no game connection to take it.
     void PushMessage(std::vector<uint8_t> bytes);
+    // The game server goes away between two frames: returns once the end of its connection
+    // waits in the client's socket, behind what the peer sent before, for the next frame.
+    void ServerHangsUp();
+    // From now on a frame in which the client quits ends the run instead of failing the test;
+    // Quit tells whether it came, and no frame runs after it.
+    void AllowQuit() { quitAllowed_ = true; }
+    bool Quit() const { return quit_; }
 
     // How far the point lies from (x, z) along the ground.
     static float GroundDistance(const v3d::Vector3& a, float x, float z);
@@ -243,7 +246,7 @@ private:
     peer::RequestRecorder recorder_;
     uint32_t sdlWindowId_ = 0;
     bool started_ = false;
-    bool quitExpected_ = false;
+    bool quitAllowed_ = false;
     bool quit_ = false;
     double longestFrameMs_ = 0;
     std::string peerLog_;

@@ -162,6 +162,8 @@ void ClientFixture::StartTheClient() {
     int failure = 0;
     ASSERT_TRUE(StartClient(&failure)) << "start-up failed with status " << failure;
     started_ = true;
+    quitAllowed_ = false;
+    quit_ = false;
     sdlWindowId_ = SDL_GetWindowID(g_hMainWnd);
 }
 
@@ -315,7 +317,7 @@ void ClientFixture::Settle() {
 }
 
 void ClientFixture::Frame() {
-    ASSERT_FALSE(quit_) << "a frame after the client quit";
+    if (quit_) return;
     ASSERT_NO_FATAL_FAILURE(Settle());
     clock_.Advance(kFrameMs);
     const bool playing = g_nCurModuleID == MODULE_MAIN;
@@ -330,10 +332,8 @@ void ClientFixture::Frame() {
         longestFrameMs_ = std::max(
             longestFrameMs_,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
-    if (turn == LoopTurn::Quit && quitExpected_) {
-        quit_ = true;
-        return;
-    }
+    quit_ = turn == LoopTurn::Quit;
+    if (quit_ && quitAllowed_) return;
     ASSERT_NE(turn, LoopTurn::Quit) << "the client quit";
     ASSERT_NO_FATAL_FAILURE(Settle());
 }
@@ -520,6 +520,14 @@ void ClientFixture::PushMessage(std::vector<uint8_t> bytes) {
     peer_.Push(peer::Port::kGame, std::move(bytes));
     ASSERT_NO_FATAL_FAILURE(Settle());
     ASSERT_EQ(pushedToGame(), before + 1) << "no game connection took the message; peer log:\n" << PeerLog();
+}
+
+void ClientFixture::ServerHangsUp() {
+    peer_.HangUp(peer::Port::kGame);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_NE(PeerLog().find("peer: hanging up on game"), std::string::npos)
+        << "no game connection to end; peer log:\n"
+        << PeerLog();
 }
 
 float ClientFixture::GroundDistance(const v3d::Vector3& a, float x, float z) {

@@ -649,9 +649,9 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              MessageBoxUI* box = MessageBoxUI::Find();
              ASSERT_TRUE(box->IsShown());
              EXPECT_EQ(box->code, MSGBOX_EXIT_GAME);
-             ExpectQuit();
+             AllowQuit();
              Click(box->GetBox()->GetOKButton());
-             ASSERT_TRUE(WaitUntil("the client quit", [&] { return HasQuit(); }));
+             ASSERT_TRUE(WaitUntil("the client quit", [&] { return Quit(); }));
              Bytes exit = Request(kExitGame, 8);
              EXPECT_EQ(New({kExitGame}), Lines({exit}));
          }},

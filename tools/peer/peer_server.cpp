@@ -195,6 +195,8 @@ void PeerServer::Push(Port port, std::vector<uint8_t> message) {
     if (wake_ >= 0 && ::write(wake_, &one, sizeof one) < 0) Log("peer: cannot wake the server thread");
 }
 
+void PeerServer::HangUp(Port port) { Push(port, {}); }
+
 void PeerServer::DeliverPushes() {
     std::vector<std::pair<Port, std::vector<uint8_t>>> pushes;
     {
@@ -206,8 +208,15 @@ void PeerServer::DeliverPushes() {
         for (auto& c : connections_)
             if (c->port == port) newest = c.get();
         if (newest == nullptr || newest->gone || newest->closing) {
-            Log(std::string("peer: no open ") + PortName(port) + " connection; message " +
-                std::to_string(ByteReader(message).Type()) + " not pushed");
+            Log(std::string("peer: no open ") + PortName(port) + " connection; " +
+                (message.empty() ? std::string("no hang-up")
+                                 : "message " + std::to_string(ByteReader(message).Type()) + " not pushed"));
+            continue;
+        }
+        if (message.empty()) {
+            Log(std::string("peer: hanging up on ") + PortName(port) + " connection " +
+                std::to_string(newest->id));
+            newest->closing = true;
             continue;
         }
         newest->outbox.insert(newest->outbox.end(), message.begin(), message.end());

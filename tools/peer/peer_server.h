@@ -97,6 +97,10 @@ public:
     // wakes), at the next Pump otherwise. Any thread may call it. With no open connection on the
     // port then, the message is logged and dropped; the connection's `pushed` count tells.
     void Push(Port port, std::vector<uint8_t> message);
+    // Ends the port's newest connection unasked, as a server that goes away does: taken up as a
+    // push is, so the end follows every message pushed or answered before it. Any thread may
+    // call it; with no open connection on the port then, it is logged and dropped.
+    void HangUp(Port port);
     uint16_t LoginPort() const { return loginPort_; }
     uint16_t GamePort() const { return gamePort_; }
     // A loopback port that refuses every connection while the server runs.
@@ -162,7 +166,8 @@ private:
     mutable std::condition_variable changed_;
     std::vector<Request> requests_;
     std::vector<ConnectionTraffic> traffic_;
-    std::vector<std::pair<Port, std::vector<uint8_t>>> pushes_;  // queued by Push, in order
+    // Queued by Push, in order; an empty message is a hang-up (HangUp).
+    std::vector<std::pair<Port, std::vector<uint8_t>>> pushes_;
     int open_[2] = {0, 0};
 };
 

@@ -1,0 +1,247 @@
+// The ends of a game as a player meets them, against the peer's full world, by clicks and keys
+// only. A relog: the player fights the wolf, opens the bags and starts a trade with the Trader,
+// quits and comes back through the role page into the world, which shows nothing of the first
+// game. A server that goes away mid-fight, mid-trade, mid-map-change or while the exit
+// countdown runs: the game's own framed box says so over the screen, the client keeps drawing,
+// and leaving (its OK, or closing the window) quits at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/main_module.h"
+#include "core/module_switch.h"
+#include "core/scene_registry.h"
+#include "e2e/client_fixture.h"
+#include "e2e/screen_points.h"
+#include "login/login_module_manager.h"
+#include "peer/login_sequence.h"
+#include "peer/object_messages.h"
+#include "peer/peer_settings.h"
+#include "peer/trade_scenario.h"
+#include "support/golden_image.h"
+#include "ui/gui_button.h"
+#include "ui/gui_message_box.h"
+#include "ui/gui_text.h"
+#include "windows/item_bags_ui.h"
+#include "windows/message_box_ui.h"
+#include "windows/pickup_drops_ui.h"
+#include "windows/target_info.h"
+#include "windows/trade_ui.h"
+#include "world/game_object.h"
+#include "world/player.h"
+
+namespace {
+
+using e2e::CentreOf;
+using e2e::PartOf;
+using e2e::Point;
+
+constexpr uint32_t kWolf = peer::LoginSequence::kMonsterId;
+constexpr uint32_t kTrader = peer::kScenarioPlayerId;
+constexpr int32_t kPotionSlot = 0;
+// Long enough for the objects about the player to fade in completely (36 steps of 40 ms).
+constexpr int kFadeInFrames = 120;
+constexpr const wchar_t* kDisconnectText = L"\u4e0e\u670d\u52a1\u5668\u65ad\u5f00\u8fde\u63a5";
+
+// The picture without a margin of `cut` pixels each side: a frame's rounded corners let what
+// lies behind show through.
+testsupport::Image Inside(const testsupport::Image& whole, int cut) {
+    testsupport::Image part;
+    part.width = std::max(0, whole.width - 2 * cut);
+    part.height = std::max(0, whole.height - 2 * cut);
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x) part.pixels.push_back(whole.At(x + cut, y + cut));
+    return part;
+}
+
+// A client that ends this process in the middle of a test (as one that shuts itself down on a
+// lost connection would) must not pass for a test that ran to its end.
+bool g_testRunning = false;
+void FailAnEarlyExit() {
+    if (!g_testRunning) return;
+    std::fputs("the client ended the process in the middle of the test\n", stderr);
+    std::_Exit(1);
+}
+
+class SessionEndTest : public e2e::ClientFixture {
+public:
+    void SetUp() override {
+        static const bool guarded = std::atexit(FailAnEarlyExit) == 0;
+        ASSERT_TRUE(guarded);
+        g_testRunning = true;
+    }
+    void TearDown() override {
+        e2e::ClientFixture::TearDown();
+        g_testRunning = false;
+    }
+
+    // The full world with one listed role, of a profession the sample swords suit.
+    peer::PeerSettings World() const {
+        peer::PeerSettings settings = TheFullWorld();
+        settings.roles = peer::SampleRoles(1);
+        settings.roles.at(0).profession = 1;
+        return settings;
+    }
+    // Into the world, until the wolf and the Trader stand in view and the bags are filled.
+    void Enter() {
+        ASSERT_TRUE(WaitUntil("the wolf, the Trader and the filled bags", [] {
+            return Object(kWolf) != nullptr && Object(kTrader) != nullptr && MainPlayer != nullptr &&
+                   BagItem(kPotionSlot) != nullptr;
+        }));
+        Frames(kFadeInFrames);
+    }
+
+    // Two clicks on the wolf: the first targets it, the second attacks; returns once the server
+    // has answered a few attacks.
+    void FightTheWolf() {
+        CGameObject* wolf = Object(kWolf);
+        ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
+        const int attacksBefore = Fight()->Attacks();
+        ClickObject(wolf);
+        ASSERT_EQ(MainPlayer->GetTarget(), wolf);
+        ClickObject(wolf);
+        ASSERT_TRUE(WaitUntil("the fight under way",
+                              [&] { return Fight()->Attacks() > attacksBefore && wolf->hp < wolf->maxHp; }));
+    }
+    // A click on the Trader and his menu's trade, then the potions dragged in from the bags and
+    // mirrored by him.
+    void TradeWithTheTrader() {
+        CGameObject* trader = Object(kTrader);
+        ClickObject(trader);
+        ASSERT_TRUE(WaitUntil("the Trader selected", [&] {
+            return MainPlayer->GetTarget() == trader && Shown(ById(TargetInfo::kWindowId));
+        }));
+        Click(ById(TargetInfo::kPortrait));
+        Click(ById(TargetInfo::kMenuTrade));
+        ASSERT_TRUE(WaitUntil("the trade open", [&] { return TradeUI::Find()->IsShown(); }));
+        const int offersBefore = TradePlay()->Offers();
+        if (!ItemBagsUI::Find()->IsShown()) Press(SDLK_b);
+        ASSERT_TRUE(ItemBagsUI::Find()->IsShown());
+        const Point potions = CentreOf(ById(ItemBagsUI::kFirstBagSlot + kPotionSlot));
+        const Point slot = CentreOf(TradeUI::Find()->GetOwnSlot(0));
+        Drag(potions.x, potions.y, slot.x, slot.y);
+        ASSERT_TRUE(WaitUntil("the Trader's mirrored offer", [&] {
+            return TradePlay()->Offers() == offersBefore + 1 && Shown(ById(TradeUI::kFirstPartnerSlot));
+        }));
+    }
+    // Closing the window in the game: the exit countdown's box counts down.
+    void StartTheExitCountdown() {
+        CloseWindow();
+        ASSERT_TRUE(WaitUntil("the countdown under way", [] {
+            const MessageBoxUI* box = MessageBoxUI::Find();
+            return box->IsShown() && box->code == MSGBOX_EXIT_GAME &&
+                   box->GetMainText()->text.rfind(L"19", 0) == 0;
+        }));
+    }
+    // The first scene entry is answered with a move to map 0: returns while it loads.
+    void WaitForTheMapChange() {
+        ASSERT_TRUE(WaitUntil("the map change", [] { return g_nCurModuleID == MODULE_LOADING; }));
+    }
+
+protected:
+    // The quit a press posts ends the client's loop in the frame after the press.
+    bool QuitsAtOnce() {
+        Frame();
+        return Quit();
+    }
+    // What the first game may have left behind: every window it opened and the target.
+    struct Leftovers {
+        bool target, targetWindow, bags, trade, loot, box;
+        bool operator==(const Leftovers&) const = default;
+    };
+    static Leftovers Now() {
+        return {MainPlayer->GetTarget() != nullptr, Shown(ById(TargetInfo::kWindowId)),
+                ItemBagsUI::Find()->IsShown(),      TradeUI::Find()->IsShown(),
+                PickupDropsUI::Find()->IsShown(),   MessageBoxUI::Find()->IsShown()};
+    }
+};
+
+// The player fights, opens the bags and trades, quits by closing the window and its countdown's
+// OK, starts again and enters through the role page: no target, no window of the first game,
+// and the screen as the first entry showed it.
+TEST_F(SessionEndTest, ARelogEntersAFreshWorld) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(World()));
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    const Leftovers fresh{};
+    EXPECT_EQ(Now(), fresh);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/relog_entered.png", Capture(), 8));
+
+    ASSERT_NO_FATAL_FAILURE(FightTheWolf());
+    Press(SDLK_b);
+    ASSERT_NO_FATAL_FAILURE(TradeWithTheTrader());
+    const Leftovers played{true, true, true, true, false, false};
+    ASSERT_EQ(Now(), played);
+
+    AllowQuit();
+    CloseWindow();
+    MessageBoxUI* countdown = MessageBoxUI::Find();
+    ASSERT_TRUE(countdown->IsShown());
+    Click(countdown->GetBox()->GetOKButton());
+    ASSERT_TRUE(QuitsAtOnce());
+
+    ASSERT_NO_FATAL_FAILURE(RestartIntoTheWorld());
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    EXPECT_EQ(Now(), fresh);
+    EXPECT_EQ(Object(kWolf)->hp, Object(kWolf)->maxHp);
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/relog_entered.png", Capture(), 8));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Where the server goes away, and how the player then leaves.
+struct DropCase {
+    const char* name;
+    // Plays up to the moment of the drop.
+    std::function<void(SessionEndTest&)> before;
+    bool leaveByClosing;  // else by the box's OK
+};
+
+class ServerDropTest : public SessionEndTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(ServerDropTest, TheGamesOwnBoxSaysSoAndLeavingQuitsAtOnce) {
+    peer::PeerSettings settings = World();
+    const bool mapChange = std::string(GetParam().name) == "map_change";
+    if (mapChange) settings.sceneChanges = {0};
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    if (!mapChange) {
+        ASSERT_NO_FATAL_FAILURE(Enter());
+    }
+    ASSERT_NO_FATAL_FAILURE(GetParam().before(*this));
+
+    ASSERT_NO_FATAL_FAILURE(ServerHangsUp());
+    MessageBoxUI* box = MessageBoxUI::Find();
+    ASSERT_TRUE(WaitUntil("the disconnect box", [&] {
+        return g_nCurModuleID == MODULE_DISCONNECT && box != nullptr && box->IsShown();
+    }));
+    EXPECT_EQ(box->GetMainText()->text, kDisconnectText);
+    EXPECT_TRUE(Shown(box->GetBox()->GetOKButton()));
+    EXPECT_FALSE(Shown(box->GetBox()->GetCancelButton()));
+    // The client goes on drawing: the box is a picture of the game's own, framed.
+    Frames(10);
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/disconnect_box.png",
+                                           Inside(PartOf(Capture(), {box->GetBox()}), 2), 8));
+    EXPECT_TRUE(boxes.boxes.empty()) << "no box of the system's own, which would stop the game's drawing";
+
+    AllowQuit();
+    if (GetParam().leaveByClosing)
+        CloseWindow();
+    else
+        Click(box->GetBox()->GetOKButton());
+    EXPECT_TRUE(QuitsAtOnce());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ServerDropTest,
+    ::testing::Values(DropCase{"fight", [](SessionEndTest& t) { t.FightTheWolf(); }, false},
+                      DropCase{"trade", [](SessionEndTest& t) { t.TradeWithTheTrader(); }, true},
+                      DropCase{"map_change", [](SessionEndTest& t) { t.WaitForTheMapChange(); }, false},
+                      DropCase{"exit_countdown", [](SessionEndTest& t) { t.StartTheExitCountdown(); },
+                               false}),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
