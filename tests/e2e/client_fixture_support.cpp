@@ -155,7 +155,7 @@ void ClientFixture::StartTheClient() {
     g_nClientVersion = ReadClientVersion("patch.vn");
     platform::ResetKeyboardState();
     platform::SetMessageBoxService(&boxes);
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
+    platform::d3d9::SetGraphicsBackend(backend);
 
     int failure = 0;
     ASSERT_TRUE(StartClient(&failure)) << "start-up failed with status " << failure;
@@ -319,13 +319,17 @@ void ClientFixture::Settle() {
 
 void ClientFixture::Frame() {
     ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_NO_FATAL_FAILURE(ClientTurn());
+    ASSERT_NO_FATAL_FAILURE(Settle());
+}
+
+void ClientFixture::ClientTurn() {
     clock_.Advance(kFrameMs);
     LoopTurn turn;
     do {
         turn = RunMessageLoopTurn();
     } while (turn == LoopTurn::Message);
     ASSERT_NE(turn, LoopTurn::Quit) << "the client quit";
-    ASSERT_NO_FATAL_FAILURE(Settle());
 }
 
 void ClientFixture::Frames(int count) {
