@@ -1,8 +1,8 @@
 // Typing into a focused edit box, through the GUI manager's event dispatch on the engine's
 // null device with the main font: the cost of one character typed at the end of a box that
 // already holds 20 or 200 characters (mixed Chinese and Latin, scrolled). And filling a list
-// box row by row, 100 or 1,000 rows: every AddItem scrolls the box, which walks all rows, so
-// the cost per row grows with the rows already there.
+// box row by row, 100, 1,000 or 10,000 rows: the cost a row, alike at every size when the fill
+// is linear (1,000 rows at most 12 times 100).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -100,6 +100,6 @@ void BM_FillListBox(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * rows * 1e-9,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FillListBox)->ArgName("rows")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillListBox)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -83,7 +83,14 @@ void DoneFreeTypeLibrary() {
     g_library = nullptr;
 }
 
-V3dFreeTypeTexture::V3dFreeTypeTexture() : GUITexture(ResourceGlyphTexture), glyphs_(kWeights * kCodes) {}
+V3dFreeTypeTexture::V3dFreeTypeTexture()
+    : GUITexture(ResourceGlyphTexture), glyphPages_((kWeights * kCodes + kPageCodes - 1) / kPageCodes) {}
+
+GlyphRecord& V3dFreeTypeTexture::Glyph(size_t index) {
+    std::unique_ptr<GlyphPage>& page = glyphPages_[index / kPageCodes];
+    if (!page) page = std::make_unique<GlyphPage>();
+    return (*page)[index % kPageCodes];
+}
 
 V3dFreeTypeTexture::~V3dFreeTypeTexture() { CloseFace(); }
 
@@ -94,7 +101,7 @@ void V3dFreeTypeTexture::CloseFace() {
 
 void V3dFreeTypeTexture::Reset() {
     GUITexture::Reset();
-    for (GlyphRecord& glyph : glyphs_) glyph = GlyphRecord{};
+    for (std::unique_ptr<GlyphPage>& page : glyphPages_) page.reset();
     freeCells_.clear();
     nextFreeCell_ = 0;
     fontFile_.clear();
@@ -212,7 +219,7 @@ bool V3dFreeTypeTexture::RenderGlyph(uint32_t code, float scale, int32_t weight,
         return false;
     }
     weight = std::clamp(weight, 0, kWeights - 1);
-    GlyphRecord& glyph = glyphs_[static_cast<size_t>(weight) * kCodes + code];
+    GlyphRecord& glyph = Glyph(static_cast<size_t>(weight) * kCodes + code);
     if (glyph.useCount != 0) {
         if (glyph.useCount <= 65534) ++glyph.useCount;
         out = glyph;
@@ -224,7 +231,9 @@ bool V3dFreeTypeTexture::RenderGlyph(uint32_t code, float scale, int32_t weight,
     if (nextFreeCell_ >= freeCells_.size()) {
         // Full: the whole cache goes at once and the cells are handed out again.
         BuildFreeCells();
-        for (GlyphRecord& record : glyphs_) record.useCount = 0;
+        for (const std::unique_ptr<GlyphPage>& page : glyphPages_)
+            if (page)
+                for (GlyphRecord& record : *page) record.useCount = 0;
         if (freeCells_.empty()) return false;
     }
     glyph = GlyphRecord{};
@@ -286,7 +295,7 @@ bool V3dFreeTypeTexture::GetGlyphMetrics(uint32_t code, GlyphRecord& out) {
         sbase::LogMsg("glyph cache: code %u is outside the cache", code);
         return false;
     }
-    GlyphRecord& glyph = glyphs_[code];
+    GlyphRecord& glyph = Glyph(code);
     if (code == '\n' || code == '\r' || code == '&') {
         glyph.advance = glyph.bitmapWidth = glyph.bitmapHeight = 0;
         glyph.offsetX = glyph.offsetY = 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,7 +82,12 @@ private:
     float ascender_ = 0.0f;
     float descender_ = 0.0f;
     float lineHeight_ = 0.0f;
-    std::vector<GlyphRecord> glyphs_;
+    // The records of weight w and code c at w * kCodes + c, in pages made on first use: a font
+    // meets a few hundred codes of the 262,140 it could.
+    static constexpr size_t kPageCodes = 256;
+    using GlyphPage = std::array<GlyphRecord, kPageCodes>;
+    GlyphRecord& Glyph(size_t index);
+    std::vector<std::unique_ptr<GlyphPage>> glyphPages_;
     std::vector<std::pair<int32_t, int32_t>> freeCells_;
     size_t nextFreeCell_ = 0;
     std::string fontFile_;

@@ -1,6 +1,7 @@
 #include "ui/gui_element.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "ui/element_use.h"
 #include "ui/gui_font.h"
@@ -28,10 +29,25 @@ IGUIElement* TopLevelOf(IGUIElement* e) {
 void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element) {
     for (auto& list : lists) {
         if (list.empty() || list.front()->texture == element->texture) {
-            if (std::find(list.begin(), list.end(), element) == list.end()) list.push_back(element);
+            // A list of a thousand rows is not searched for an element that is in no list, nor
+            // for the one just put at its end.
+            bool listed =
+                element->renderListEntries > 0 && !list.empty() &&
+                (list.back() == element || std::find(list.begin(), list.end(), element) != list.end());
+            if (!listed) {
+                list.push_back(element);
+                if (element->renderListEntries < INT32_MAX) ++element->renderListEntries;
+            }
             return;
         }
     }
+}
+
+// Emptied without reading the elements: a list may still hold an element already gone (a
+// window's children are released before its lists are emptied). Their counts stay high, which
+// only costs them the search.
+void ClearLists(IGUIElement::RenderLists& lists) {
+    for (auto& list : lists) list.clear();
 }
 
 }  // namespace
@@ -64,7 +80,7 @@ void IGUIElement::Reset() {
     if (texture) texture->Release();
     if (imageOverlay) imageOverlay->Release();
     if (font) font->Release();
-    for (auto& list : renderLists) list.clear();
+    ClearLists(renderLists);
 
     scale = GUIScale{};
     onScale = GUIScale{};
@@ -212,6 +228,11 @@ void IGUIElement::SetTextPos(int32_t x, int32_t y) {
 }
 
 void IGUIElement::UpdateAbsoluteRect() {
+    UpdateOwnAbsoluteRect();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAbsoluteRect();
+}
+
+void IGUIElement::UpdateOwnAbsoluteRect() {
     absoluteRect = relativeRect;
     if (parent) absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
     auto x = static_cast<int32_t>(absoluteRect.left / scale.x);
@@ -220,7 +241,6 @@ void IGUIElement::UpdateAbsoluteRect() {
     if (font) SetTextPos(x, y);
     SetTexturePos(textureRect.left, textureRect.top);
     UpdateOffScreen();
-    for (size_t i = 0; i < children.size(); ++i) children[i]->UpdateAbsoluteRect();
 }
 
 void IGUIElement::UpdateOffScreen() {
@@ -253,7 +273,8 @@ IGUIElement* IGUIElement::FindChildByName(const std::string& wanted) const {
 }
 
 void IGUIElement::AddChild(IGUIElement* child) {
-    if (std::find(children.begin(), children.end(), child) != children.end()) return;
+    // Only an element that names this one as its parent can already be among its children.
+    if (child->parent == this && std::find(children.begin(), children.end(), child) != children.end()) return;
     child->parent = this;
     children.push_back(child);
     AddToRenderBuffer(this, child);
@@ -439,7 +460,7 @@ void IGUIElement::UpdateRenderBuffer() {
 }
 
 void IGUIElement::BuildRenderBuffer(IGUIElement* element, RenderLists& target) {
-    for (auto& list : element->renderLists) list.clear();
+    ClearLists(element->renderLists);
     if (element->texture && &target == &element->renderLists) PutIntoLists(target, element);
     for (size_t i = 0; i < element->children.size(); ++i) {
         IGUIElement* child = element->children[i];
@@ -456,14 +477,39 @@ void IGUIElement::AddToRenderBuffer(IGUIElement* owner, IGUIElement* element) {
 
 void IGUIElement::RemoveFromRenderBuffer(IGUIElement* element) {
     for (size_t i = 0; i < element->children.size(); ++i) RemoveFromRenderBuffer(element->children[i]);
+    if (element->renderListEntries == 0) return;
     IGUIElement* top = TopLevelOf(this);
     if (!top) return;
     for (auto& list : top->renderLists) {
         auto found = std::find(list.begin(), list.end(), element);
         if (found != list.end()) {
             list.erase(found);
+            --element->renderListEntries;
             return;
         }
+    }
+}
+
+void IGUIElement::RemoveManyFromRenderBuffer(const std::vector<IGUIElement*>& elements) {
+    IGUIElement* top = TopLevelOf(this);
+    if (!top) return;
+    // Each element leaves the first list that holds it, as RemoveFromRenderBuffer takes it out
+    // one by one, in one pass over the lists.
+    std::unordered_set<const IGUIElement*> leaving;
+    std::vector<IGUIElement*> walk(elements.begin(), elements.end());
+    while (!walk.empty()) {
+        IGUIElement* e = walk.back();
+        walk.pop_back();
+        if (e->renderListEntries > 0) leaving.insert(e);
+        walk.insert(walk.end(), e->children.begin(), e->children.end());
+    }
+    for (auto& list : top->renderLists) {
+        if (leaving.empty()) return;
+        std::erase_if(list, [&](IGUIElement* e) {
+            if (leaving.erase(e) == 0) return false;
+            --e->renderListEntries;
+            return true;
+        });
     }
 }
 

@@ -104,6 +104,8 @@ public:
     virtual void RemoveChild(IGUIElement* child);
     virtual void FireOnLoad();
     virtual void RemoveFromRenderBuffer(IGUIElement* element);
+    // The same for many subtrees at once, in time linear in the lists' length.
+    void RemoveManyFromRenderBuffer(const std::vector<IGUIElement*>& elements);
     virtual bool MarkInUse();
     virtual bool MarkReleased();
     virtual void OnHotKey(int32_t code);
@@ -118,6 +120,8 @@ public:
     IGUIElement* FindChildByName(const std::string& value) const;
     IGUIElement* GetTopLevel();
     void ApplyScale(float x, float y);
+    // UpdateAbsoluteRect for this element alone, its children left where they are.
+    void UpdateOwnAbsoluteRect();
     void UpdateRenderBuffer();
     void BuildRenderBuffer(IGUIElement* element, RenderLists& target);
     void AddToRenderBuffer(IGUIElement* owner, IGUIElement* element);
@@ -188,6 +192,8 @@ public:
     int32_t group = -1;
     bool inUse = false;
     bool released = false;
+    // How many render lists hold this element, at most: none spares a search.
+    int32_t renderListEntries = 0;
 };
 
 }  // namespace UI

@@ -1,6 +1,7 @@
 #include "ui/gui_list_box.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "sbase/log.h"
 #include "ui/gui_list_item.h"
@@ -34,6 +35,7 @@ void GUIListBox::Reset() {
     IGUIElement::Reset();
     rowSpacing_ = 0;
     rows_.clear();
+    shownRows_.clear();
     hoveredRow_ = activeRow_ = -1;
     rowHeight_ = 1;
     visibleRows_ = 0;
@@ -48,9 +50,28 @@ GUIListItem* GUIListBox::AddItem() {
     GUIListItem* row = GUIManager::Instance()->AddListItem(rect, this, -1);
     row->SetIndex(GetItemCount());
     rows_.push_back(row);
+    // A new row shows only where the window of rows takes it in.
+    row->SetVisible(false);
     ScrollToBar();
-    UpdateAbsoluteRect();
+    // Only the box, its scroll bar and the new row need their places set: the rows the window
+    // moved over were placed by ScrollTo, and the rest have not moved.
+    UpdateOwnPlace();
+    row->UpdateAbsoluteRect();
     return row;
+}
+
+void GUIListBox::UpdateOwnPlace() {
+    UpdateOwnAbsoluteRect();
+    // The scroll bar and any other element that is not a row come before the rows, as a rule:
+    // the walk ends when the last of them is placed.
+    size_t others = children.size() - std::min(children.size(), rows_.size());
+    for (size_t i = 0; i < children.size() && others > 0; ++i) {
+        IGUIElement* child = children[i];
+        if (child->type == TypeListItem && GetItem(static_cast<GUIListItem*>(child)->GetIndex()) == child)
+            continue;
+        child->UpdateAbsoluteRect();
+        --others;
+    }
 }
 
 void GUIListBox::ScrollToBar() {
@@ -59,7 +80,18 @@ void GUIListBox::ScrollToBar() {
 }
 
 void GUIListBox::Clear() {
-    while (!rows_.empty()) RemoveChild(rows_.front());
+    if (rows_.empty()) return;
+    // As removing the rows one by one from the first would leave it, in one pass over the rows.
+    std::vector<GUIListItem*> removed;
+    removed.swap(rows_);
+    shownRows_.clear();
+    RemoveManyFromRenderBuffer(std::vector<IGUIElement*>(removed.begin(), removed.end()));
+    const std::unordered_set<const IGUIElement*> leaving(removed.begin(), removed.end());
+    std::erase_if(children, [&](IGUIElement* child) { return leaving.count(child) > 0; });
+    for (GUIListItem* row : removed) row->parent = nullptr;
+    activeRow_ = -1;
+    UpdateAbsoluteRect();
+    for (GUIListItem* row : removed) row->Release();
 }
 
 GUIListItem* GUIListBox::GetItem(int32_t index) const {
@@ -90,7 +122,9 @@ void GUIListBox::SetActive(int32_t index) {
 void GUIListBox::ScrollTo(int32_t first) {
     if (rows_.empty() || first < 0) return;
     first = std::min(first, GetItemCount() - 1);
-    for (GUIListItem* row : rows_) row->SetVisible(false);
+    // Every other row is hidden already: it was hidden when it was added or left the window.
+    for (GUIListItem* row : shownRows_) row->SetVisible(false);
+    shownRows_.clear();
     int32_t shown = std::min(visibleRows_, GetItemCount() - first);
     float pitch = static_cast<float>(rowSpacing_ + rowHeight_);
     float right = absoluteRect.Width() - ScrollBarWidth();
@@ -99,6 +133,7 @@ void GUIListBox::ScrollTo(int32_t first) {
         float top = pitch * static_cast<float>(k);
         row->SetRect(GUIRect{top * scale.y, (top + static_cast<float>(rowHeight_)) * scale.y, 0.0f, right});
         row->SetVisible(true);
+        shownRows_.push_back(row);
     }
     if (activeRow_ >= first && activeRow_ < first + shown) ShowHighlight(activeRow_, true);
 }
@@ -123,6 +158,7 @@ void GUIListBox::RemoveChild(IGUIElement* child) {
     IGUIElement::RemoveChild(child);
     auto found = std::find(rows_.begin(), rows_.end(), child);
     if (found != rows_.end()) rows_.erase(found);
+    std::erase(shownRows_, child);
     activeRow_ = -1;
     ScrollToBar();
     for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->SetIndex(static_cast<int32_t>(i));

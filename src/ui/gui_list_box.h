@@ -48,9 +48,13 @@ private:
     void ScrollToBar();
     void ClearHover();
     float ScrollBarWidth() const;
+    // Places the box and its elements that are not rows.
+    void UpdateOwnPlace();
 
     int32_t rowSpacing_ = 0;
     std::vector<GUIListItem*> rows_;
+    // The rows the last ScrollTo showed.
+    std::vector<GUIListItem*> shownRows_;
     int32_t hoveredRow_ = -1;
     int32_t activeRow_ = -1;
     int32_t rowHeight_ = 1;

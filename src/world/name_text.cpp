@@ -1,10 +1,13 @@
 #include "world/name_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/application.h"
 #include "platform/win/code_page.h"
@@ -17,6 +20,28 @@ namespace {
 constexpr size_t kTextBytes = 64;
 constexpr size_t kFormatBytes = 256;
 constexpr size_t kWideCharacters = 63;
+// Labels converted lately, by their bytes: the same names and titles are drawn every frame, and
+// converting them each time cost a conversion and an allocation per object per frame.
+constexpr size_t kConvertedLines = 512;
+
+struct ConvertedLine {
+    std::string text;
+    std::wstring wide;
+    bool filled = false;
+};
+
+// The label's text for the font, cut to the characters a label shows.
+const std::wstring& WideLine(std::string_view text) {
+    static std::array<ConvertedLine, kConvertedLines> lines;
+    ConvertedLine& line = lines[std::hash<std::string_view>{}(text) % kConvertedLines];
+    if (!line.filled || line.text != text) {
+        line.text.assign(text);
+        line.wide = platform::AnsiToWideText(text);
+        if (line.wide.size() > kWideCharacters) line.wide.resize(kWideCharacters);
+        line.filled = true;
+    }
+    return line.wide;
+}
 
 }  // namespace
 
@@ -31,8 +56,7 @@ void DrawNameText(const TemplateFontText& font, int x, int y, const char* format
     va_end(args);
     if (written < 0) return;
     const std::string_view text(buffer, platform::AnsiPrefixLength(buffer, kTextBytes - 1));
-    std::wstring wide = platform::AnsiToWideText(text);
-    if (wide.size() > kWideCharacters) wide.resize(kWideCharacters);
+    const std::wstring& wide = WideLine(text);
     const float width = static_cast<float>(font.font->GetTextWidth(wide.c_str()));
     const float height = static_cast<float>(font.font->GetLineHeight(wide.c_str()));
     const UI::GUIRect rect{static_cast<float>(y), static_cast<float>(y) + height, static_cast<float>(x),

@@ -249,14 +249,13 @@ void CPlayer::Render() {
     // Label lines stack upward from the label point, each centred by its byte count.
     const int x = LabelPixel(screenPosition[0]);
     int y = LabelPixel(screenPosition[1]);
-    auto drawLine = [&](const TemplateFontText* font, const std::string& line) {
+    auto drawLine = [&](const TemplateFontText* font, const char* line) {
         if (font != nullptr)
-            DrawNameText(*font, x - kLabelPixelsPerByte * static_cast<int>(line.size()), y, "%s",
-                         line.c_str());
+            DrawNameText(*font, x - kLabelPixelsPerByte * static_cast<int>(std::strlen(line)), y, "%s", line);
         y -= kLabelLineHeight;
     };
     if (titleList.shown != 0 || guildTitleFlag != 0) drawLine(sellFont, GetTitleText());
-    drawLine(FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont"), GetName());
+    drawLine(FindTemplateFont(friendly ? "T_friendlynamefont" : "T_enemynamefont"), GetName().c_str());
     if (stall.open == 0) {
         ShowNode(stallSignNode_, false);
     } else {

@@ -12,6 +12,7 @@
 #include "peer/peer_server.h"
 #include "peer/peer_settings.h"
 #include "peer/request_recorder.h"
+#include "platform/d3d9/device/device_control.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 #include "support/golden_image.h"
@@ -222,6 +223,12 @@ protected:
     uint16_t GamePort() const { return peer_.GamePort(); }
 
     platform::MessageBoxRecorder boxes;
+    // What the client draws with; a benchmark may take the null device.
+    platform::d3d9::GraphicsBackend backend = platform::d3d9::GraphicsBackend::Gl;
+
+    // The client's part of a frame: the clock moved on by one frame and the message loop run.
+    void ClientTurn();
+    void Settle();
 
 private:
     // Map 1 with the wolf, the smith and the objects scenario's Trader, monsters and NPC about.
@@ -236,7 +243,6 @@ private:
     void MoveMouse(int x, int y);
     // The left (or another) button pressed (SDL_MOUSEBUTTONDOWN) or released there.
     void PostButton(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT);
-    void Settle();
 
     testsupport::ScopedTempDir dir_;
     platform::ManualClock clock_;

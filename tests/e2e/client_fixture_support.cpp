@@ -157,7 +157,7 @@ void ClientFixture::StartTheClient() {
     g_nClientVersion = ReadClientVersion("patch.vn");
     platform::ResetKeyboardState();
     platform::SetMessageBoxService(&boxes);
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Gl);
+    platform::d3d9::SetGraphicsBackend(backend);
 
     int failure = 0;
     ASSERT_TRUE(StartClient(&failure)) << "start-up failed with status " << failure;
@@ -319,6 +319,11 @@ void ClientFixture::Settle() {
 void ClientFixture::Frame() {
     if (quit_) return;
     ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_NO_FATAL_FAILURE(ClientTurn());
+    ASSERT_NO_FATAL_FAILURE(Settle());
+}
+
+void ClientFixture::ClientTurn() {
     clock_.Advance(kFrameMs);
     const bool playing = g_nCurModuleID == MODULE_MAIN;
     const auto began = std::chrono::steady_clock::now();
@@ -335,7 +340,6 @@ void ClientFixture::Frame() {
     quit_ = turn == LoopTurn::Quit;
     if (quit_ && quitAllowed_) return;
     ASSERT_NE(turn, LoopTurn::Quit) << "the client quit";
-    ASSERT_NO_FATAL_FAILURE(Settle());
 }
 
 double ClientFixture::TakeLongestFrameMs() {
