@@ -43,6 +43,8 @@ HRESULT GlDevice::Initialize() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     context_ = SDL_GL_CreateContext(window_);
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    offscreenSurface_ = videoDriver != nullptr && std::strcmp(videoDriver, "offscreen") == 0;
     if (!context_) {
         platform::OutputDebugText((std::string("GL context: ") + SDL_GetError()).c_str());
         return D3DERR_NOTAVAILABLE;
@@ -521,7 +523,7 @@ HRESULT GlDevice::DoPresent() {
     // the window from here on, as any back buffer of another size.
     if (windowBacked_ && (bw != width || bh != height)) LeaveWindow();
     if (windowBacked_) {
-        SDL_GL_SwapWindow(window_);
+        SwapAndFlush();
         return D3D_OK;
     }
     const GLuint source = FramebufferFor(back, nullptr);
@@ -538,8 +540,17 @@ HRESULT GlDevice::DoPresent() {
                               bw == width && bh == height ? GL_NEAREST : GL_LINEAR));
     dirty_.targets = true;
     ++stats_.presentCopies;
-    SDL_GL_SwapWindow(window_);
+    SwapAndFlush();
     return D3D_OK;
+}
+
+void GlDevice::SwapAndFlush() {
+    SDL_GL_SwapWindow(window_);
+    // A swap of an off-screen surface (a pbuffer, as SDL's offscreen driver makes) neither
+    // submits nor waits: a software driver then gathers frame after frame of draws, gigabytes in
+    // a long run, and stalls for seconds when something finally renders them. A window's swap
+    // paces the frames itself.
+    if (offscreenSurface_) GL_CALL(glFinish());
 }
 
 HRESULT GlDevice::DoReset() {

@@ -102,6 +102,7 @@ private:
     // From here on the back buffer is a framebuffer object of its own, which Present copies onto
     // the window; what the window's framebuffer holds comes along.
     void LeaveWindow();
+    void SwapAndFlush();
     // The framebuffer that holds a surface's pixels for copies and read-back, and how it stores
     // its rows; 0 with `rows` BottomFirst is the window.
     bool CopyFramebufferOf(SurfaceObject& surface, GLuint* framebuffer, gl::Rows* rows);
@@ -174,6 +175,8 @@ private:
     bool targetReady_ = false;  // boundFramebuffer_ is what the current targets draw into
     // The back buffer is the window's framebuffer (drawn unflipped, presented without a copy).
     bool windowBacked_ = false;
+    // The window is SDL's off-screen one, whose swap paces nothing.
+    bool offscreenSurface_ = false;
     bool windowBound_ = false;       // draws go to the window's framebuffer
     bool windowDepthBound_ = false;  // ... with the window's depth buffer as the depth surface
     const gl::LinkedProgram* clipFixProgram_ = nullptr;  // the program whose clip fix was last set
