@@ -12,7 +12,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
-.PHONY: run test test-release test-debug test-fuzz bench valgrind deps release-config release debug \
+.PHONY: run test test-release test-debug test-shuffled test-fuzz bench valgrind deps release-config release debug \
 	fuzzers fuzz check format format-check content-check clean
 
 deps:
@@ -47,6 +47,13 @@ test-release: release
 
 test-debug: debug
 	@ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+# Each test program of the optimised tree whole, as one process, in three shuffled orders: a test
+# that leans on state another left, or leaves state behind, fails here though CTest's one process
+# per test hides it. SHUFFLE_SEEDS names the orders.
+SHUFFLE_SEEDS ?= 31 88885 7
+test-shuffled: release
+	@scripts/run-shuffled-tests $(RELEASE_DIR) $(JOBS) $(SHUFFLE_SEEDS)
 
 test-fuzz: fuzzers
 	@ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)
