@@ -14,8 +14,8 @@ FUZZ_TARGETS ?=
 # Minutes of `make soak` in each tree.
 SOAK_MINUTES ?= 60
 
-.PHONY: run test test-release test-debug test-fuzz bench valgrind deps release-config release debug \
-	fuzzers fuzz soak check format format-check content-check clean
+.PHONY: run test test-release test-debug test-shuffled test-fuzz bench valgrind deps release-config release \
+	debug fuzzers fuzz soak check format format-check content-check clean
 
 deps:
 	@scripts/install-deps
@@ -49,6 +49,13 @@ test-release: release
 
 test-debug: debug
 	@ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+# Each test program of the optimised tree whole, as one process, in three shuffled orders: a test
+# that leans on state another left, or leaves state behind, fails here though CTest's one process
+# per test hides it. SHUFFLE_SEEDS names the orders.
+SHUFFLE_SEEDS ?= 31 88885 7
+test-shuffled: release
+	@scripts/run-shuffled-tests $(RELEASE_DIR) $(JOBS) $(SHUFFLE_SEEDS)
 
 test-fuzz: fuzzers
 	@ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)

@@ -42,6 +42,14 @@ void ReadClientConfig(sbase::CIni& ini) {
     g_bLocaleZhCn = std::strcmp(locals, "zh_cn") == 0;
 }
 
+void ResetClientConfig() {
+    for (int32_t* value : {&g_nScreenWidth, &g_nScreenHeight, &g_nIsWindows, &g_nFullWindows, &g_nSound,
+                           &g_nMapTerrain, &g_nMapWater, &g_nSkillDisplay, &g_nAvatar, &g_nRegion})
+        *value = 0;
+    g_bLocaleZhCn = false;
+    g_fMouseScaleX = g_fMouseScaleY = 1.0f;
+}
+
 MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int32_t width, int32_t height,
                                     const RECT& desktop) {
     MainWindowPlacement placement;

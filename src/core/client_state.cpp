@@ -1,6 +1,7 @@
 #include "core/client_state.h"
 
 #include "core/application.h"
+#include "core/client_config.h"
 #include "core/loading_module.h"
 #include "core/module_switch.h"
 #include "effects/particle_random.h"
@@ -22,4 +23,5 @@ void ResetClientState() {
     g_nNextModuleID = MODULE_NULL;
     g_bSwitchModule = false;
     RestartParticleRandom();
+    ResetClientConfig();
 }

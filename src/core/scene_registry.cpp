@@ -226,7 +226,12 @@ int32_t SceneRegistry::RemoveObjectById(uint32_t id) {
 }
 
 void SceneRegistry::Forget(CGameObject* object) {
-    if (MainPlayer && MainPlayer->GetTarget() == object) MainPlayer->ClearTarget();
+    // Compared by use, before the release starts the object's next one.
+    const ObjectRef ended = ObjectRef::Of(object);
+    if (MainPlayer) {
+        if (ObjectRef::Of(MainPlayer->GetTarget()) == ended) MainPlayer->ClearTarget();
+        MainPlayer->trade.EndIfPartner(ended);
+    }
     if (hovered == object) hovered = nullptr;
 }
 
@@ -301,8 +306,9 @@ void SceneRegistry::FreeSceneResources() {
 
 void SceneRegistry::ClearScene() {
     std::vector<ObjectRef> removed;
-    auto release = [&removed](auto* object, auto& pool) {
+    auto release = [this, &removed](auto* object, auto& pool) {
         removed.push_back(ObjectRef::Of(object));
+        Forget(object);
         object->Release();
         pool.push_back(object);
     };

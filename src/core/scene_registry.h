@@ -96,7 +96,8 @@ public:
 
     // Empties the scene for a map change: every object but the main player is released into its
     // pool, the scene's monster meshes and materials are freed and the main player is listed
-    // again on its own. The listeners are told of each released object.
+    // again on its own. Each released object is forgotten as a removed one is, and the listeners
+    // are told of it.
     void ClearScene();
     // Deletes the pooled objects and empties the three pools: entering the game starts with no
     // object kept from before.
@@ -128,7 +129,8 @@ public:
     std::vector<MonsterMaterial*> monsterMaterials;
 
 private:
-    // What a removed object must no longer be: the main player's target, the hovered object.
+    // What a removed object must no longer be: the main player's target or trade partner (the
+    // trade ends as a cancelled one does), the hovered object.
     void Forget(CGameObject* object);
     // Takes the object off its kind's list and the object list, recounts its kind and forgets it.
     template <class Kind>

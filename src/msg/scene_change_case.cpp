@@ -25,7 +25,6 @@ void OnSceneChange(const NetPacket& packet) {
         LogPrint("MSG_SCENE_CHANGE with a position that is not a number or off the world; dropped");
         return;
     }
-    player->ClearTarget();
 
     CMainModule& module = GetMainModule();
     g_nMapIndex = map;

@@ -89,8 +89,8 @@ void OnTrade(const NetPacket& packet) {
     if (!NameMatches(m, kFirstTradeName, kTradeNameWidth, *first) ||
         !NameMatches(m, kSecondTradeName, kTradeNameWidth, *second))
         return;
-    first->trade.partner = second;
-    second->trade.partner = first;
+    first->trade.SetPartner(second);
+    second->trade.SetPartner(first);
     // The main player's side takes its state last: completing or cancelling it settles both
     // offers, which the other side's state must not undo.
     if (second == MainPlayer) {

@@ -43,15 +43,16 @@ void CoolDownIcon::Create(UI::IGUIElement* parent) {
     UI::GUIFont* font = window ? window->GetFont() : nullptr;
     const std::string texture = sbase::GetLocalizationRoot() + "/UI/Texture/icon.rvo";
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    for (UI::GUIText** sprite : {&sweepSprite1_, &sweepSprite2_, &flashSprite_}) {
-        *sprite = g_pGUIManager->AddText(UI::GUIRect{0.0f, kCell, 0.0f, kCell}, parent, -1);
-        (*sprite)->Create(texture.c_str(), font, white);
-        (*sprite)->SetVisible(false);
-        (*sprite)->SetResponseMouse(false);
+    for (UI::ElementRef<UI::GUIText>* ref : {&sweepSprite1_, &sweepSprite2_, &flashSprite_}) {
+        UI::GUIText* sprite = g_pGUIManager->AddText(UI::GUIRect{0.0f, kCell, 0.0f, kCell}, parent, -1);
+        sprite->Create(texture.c_str(), font, white);
+        sprite->SetVisible(false);
+        sprite->SetResponseMouse(false);
+        *ref = UI::ElementRef<UI::GUIText>(sprite);
     }
-    Place(sweepSprite1_, kSweepStart);
-    Place(sweepSprite2_, kSweepStart);
-    Place(flashSprite_, kFlashStart);
+    Place(sweepSprite1_.Get(), kSweepStart);
+    Place(sweepSprite2_.Get(), kSweepStart);
+    Place(flashSprite_.Get(), kFlashStart);
     sweeping_ = flashing_ = 0;
 }
 
@@ -73,23 +74,24 @@ void CoolDownIcon::Start(uint32_t elapsedMs) {
     startTime_ = lastStep_ = now - elapsedMs;
     sweep_ = kSweepStart;
     flash_ = kFlashStart;
-    Place(sweepSprite1_, sweep_);
-    Place(sweepSprite2_, Cell{sweep_.x + kCell, sweep_.y});
+    Place(sweepSprite1_.Get(), sweep_);
+    Place(sweepSprite2_.Get(), Cell{sweep_.x + kCell, sweep_.y});
     alphaA_ = 0.8f;
     alphaB_ = 0.5f;
     sweeping_ = 1;
     flashing_ = 0;
-    SetVisible(flashSprite_, false);
+    SetVisible(flashSprite_.Get(), false);
 }
 
 void CoolDownIcon::Show() {
-    SetVisible(sweepSprite1_, true);
-    SetVisible(sweepSprite2_, true);
+    SetVisible(sweepSprite1_.Get(), true);
+    SetVisible(sweepSprite2_.Get(), true);
 }
 
 void CoolDownIcon::Stop() {
     sweeping_ = flashing_ = 0;
-    for (UI::GUIText* sprite : {sweepSprite1_, sweepSprite2_, flashSprite_}) SetVisible(sprite, false);
+    for (UI::GUIText* sprite : {sweepSprite1_.Get(), sweepSprite2_.Get(), flashSprite_.Get()})
+        SetVisible(sprite, false);
 }
 
 bool CoolDownIcon::HasLessLeftThan(float seconds) const {
@@ -107,8 +109,8 @@ void CoolDownIcon::StepSweep(uint32_t now) {
     while (sweeping_ && now - lastStep_ > stepPeriod) {
         alphaA_ -= kAlphaStep;
         alphaB_ += kAlphaStep;
-        SetAlpha(sweepSprite1_, alphaA_);
-        SetAlpha(sweepSprite2_, alphaB_);
+        SetAlpha(sweepSprite1_.Get(), alphaA_);
+        SetAlpha(sweepSprite2_.Get(), alphaB_);
         // Single-precision steps reach 0.6 after exactly two steps: every cell shows for two.
         if (alphaA_ <= 0.6f) {
             alphaA_ = 0.8f;
@@ -118,8 +120,8 @@ void CoolDownIcon::StepSweep(uint32_t now) {
                 sweep_.x = 0.0f;
                 sweep_.y += kCell;
             }
-            Place(sweepSprite1_, sweep_);
-            Place(sweepSprite2_,
+            Place(sweepSprite1_.Get(), sweep_);
+            Place(sweepSprite2_.Get(),
                   sweep_.x == kLastInRow ? Cell{0.0f, sweep_.y + kCell} : Cell{sweep_.x + kCell, sweep_.y});
         }
         if (sweep_ == kSweepEnd) {
@@ -127,8 +129,8 @@ void CoolDownIcon::StepSweep(uint32_t now) {
             flashing_ = 1;
             sweeping_ = 0;
             // The flash starts from its first cell, whatever a previous run left shown.
-            Place(flashSprite_, flash_);
-            SetVisible(flashSprite_, true);
+            Place(flashSprite_.Get(), flash_);
+            SetVisible(flashSprite_.Get(), true);
             return;
         }
         lastStep_ += stepPeriod;
@@ -138,7 +140,7 @@ void CoolDownIcon::StepSweep(uint32_t now) {
 void CoolDownIcon::StepFlash(uint32_t now) {
     while (flashing_ && now - lastStep_ > kFlashPeriod) {
         flash_.x += kCell;
-        Place(flashSprite_, flash_);
+        Place(flashSprite_.Get(), flash_);
         if (flash_.x == kFlashEndX) {
             Stop();
             return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/element_ref.h"
+
 namespace UI {
 class GUIText;
 class IGUIElement;
@@ -56,8 +58,9 @@ private:
     Cell flash_ = kFlashStart;
     uint8_t sweeping_ = 0;
     uint8_t flashing_ = 0;
-    UI::GUIText* sweepSprite1_ = nullptr;
-    UI::GUIText* sweepSprite2_ = nullptr;
-    UI::GUIText* flashSprite_ = nullptr;
+    // The slot's window may be released and its elements pooled for another while the icon lives.
+    UI::ElementRef<UI::GUIText> sweepSprite1_;
+    UI::ElementRef<UI::GUIText> sweepSprite2_;
+    UI::ElementRef<UI::GUIText> flashSprite_;
     uint32_t startTime_ = 0;
 };

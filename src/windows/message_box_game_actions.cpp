@@ -85,10 +85,13 @@ bool CancelSelectedQuest(MessageBoxUI&) {
     return false;
 }
 
-// The purchase goes once: a later box with the code and nothing prepared sends nothing.
+// The purchase goes once: a later box with the code and nothing prepared sends nothing, nor
+// does one whose seller has left the scene since.
 bool BuyStallSlot(MessageBoxUI&) {
     StallBuyUI* window = StallBuyUI::Find();
-    if (window && window->pendingPurchase) SendRequest(*std::exchange(window->pendingPurchase, std::nullopt));
+    if (!window || !window->pendingPurchase) return false;
+    const auto purchase = std::exchange(window->pendingPurchase, std::nullopt);
+    if (window->GetSeller()) SendRequest(*purchase);
     return false;
 }
 

@@ -167,7 +167,18 @@ void StallBuyUI::Buy(int32_t row) {
 void StallBuyUI::OnObjectRemoved(const ObjectRef& removed) {
     if (removed != seller_) return;
     seller_ = {};
+    DropPendingPurchase();
     Show(false);
+}
+
+void StallBuyUI::DropPendingPurchase() {
+    if (!pendingPurchase) return;
+    pendingPurchase.reset();
+    // The box still asks about the goods of a seller who is gone: an OK must buy nothing.
+    MessageBoxUI* box = MessageBoxUI::Find();
+    if (!box || box->code != MSGBOX_STALL_BIJOU_PURCHASE) return;
+    box->ClearAction();
+    box->Show(false);
 }
 
 bool StallBuyUI::OnRowHovered(int32_t row, UI::IGUIElement* caller) {

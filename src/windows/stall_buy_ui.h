@@ -54,8 +54,9 @@ public:
 private:
     friend class GameWindowOf<StallBuyUI>;
     StallBuyUI() = default;
-    // The seller leaving the scene closes the window.
+    // The seller leaving the scene closes the window and the confirmation of a purchase from him.
     void OnObjectRemoved(const ObjectRef& removed);
+    void DropPendingPurchase();
     bool OnRowHovered(int32_t row, UI::IGUIElement* caller);
 
     ObjectRef seller_;

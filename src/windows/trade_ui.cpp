@@ -190,8 +190,9 @@ void TradeUI::ShowTooltip(UI::IGUIElement* slot, int32_t id) {
     if (id >= kFirstOwnSlot && id < kFirstOwnSlot + kSlots) {
         trade = &MainPlayer->trade;
         index = id - kFirstOwnSlot;
-    } else if (id >= kFirstPartnerSlot && id < kFirstPartnerSlot + kSlots && MainPlayer->trade.partner) {
-        trade = &MainPlayer->trade.partner->trade;
+    } else if (CPlayer* partner = MainPlayer->trade.Partner();
+               partner && id >= kFirstPartnerSlot && id < kFirstPartnerSlot + kSlots) {
+        trade = &partner->trade;
         index = id - kFirstPartnerSlot;
     }
     ItemViewUI* tooltip = ItemViewUI::Find();
@@ -202,7 +203,7 @@ void TradeUI::ShowTooltip(UI::IGUIElement* slot, int32_t id) {
 }
 
 bool TradeUI::SendOperation(uint32_t operation) {
-    const CPlayer* partner = MainPlayer ? MainPlayer->trade.partner : nullptr;
+    const CPlayer* partner = MainPlayer ? MainPlayer->trade.Partner() : nullptr;
     if (!partner) return false;
     SendTradeOperation(static_cast<uint32_t>(partner->GetID()),
                        FieldText(partner->name, sizeof partner->name), operation);
@@ -246,7 +247,7 @@ void TradeUI::TakeBack(int32_t slot) {
     --trade.itemCount;
     // Taking goods back unlocks both sides, as any change of the offer does.
     trade.state = Trade::kStateChanged;
-    if (trade.partner) trade.partner->trade.state = Trade::kStateChanged;
+    if (CPlayer* partner = trade.Partner()) partner->trade.state = Trade::kStateChanged;
     MsgTradeRemoveItem request = MakeRequest<MsgTradeRemoveItem>(MSG_TRADE_REMOVEITEM);
     request.playerId = MainPlayer->GetID();
     request.tradeSlot = slot;
@@ -292,6 +293,13 @@ void TradeUI::SendMoney() {
     MainPlayer->trade.changed = 0;
 }
 
+void TradeUI::OnObjectRemoved() {
+    if (!IsShown() || (MainPlayer && MainPlayer->trade.HasPartner())) return;
+    ClearAmounts();
+    Show(false);
+    RefreshBags();
+}
+
 void TradeUI::ClearAmounts() {
     if (UI::GUIEdit* money = moneyEntry_.Get()) money->SetText(L"");
     if (UI::GUIEdit* bijou = bijouEntry_.Get()) bijou->SetText(L"");
@@ -314,7 +322,7 @@ void TradeUI::Refresh() {
     if (IsInert() || !GetFrame() || !MainPlayer) return;
     const Trade& own = MainPlayer->trade;
     DrawSide(MainPlayer, ownSlots_);
-    const CPlayer* partner = own.partner;
+    const CPlayer* partner = own.Partner();
     DrawSide(partner, partnerSlots_);
     if (partner) {
         std::wstring name = platform::AnsiToWideText(FieldText(partner->name, sizeof partner->name));
@@ -324,6 +332,9 @@ void TradeUI::Refresh() {
         SetElementText(partnerBijou_.Get(), std::to_wstring(partner->trade.bijou));
         partnerLock_.Get()->SetVisible(partner->trade.state == Trade::kStateLocked);
     } else {
+        // A partner who left takes his name and amounts with him.
+        for (UI::GUIText* text : {partnerName_.Get(), partnerMoney_.Get(), partnerBijou_.Get()})
+            SetElementText(text, L"");
         partnerLock_.Get()->SetVisible(false);
     }
     SetElementText(ownName_.Get(),

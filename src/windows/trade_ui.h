@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
@@ -71,6 +72,9 @@ private:
     // Sends the lock (2) or cancel (4) with the current partner; false without one.
     bool SendOperation(uint32_t operation);
     void DrawSide(const CPlayer* player, const std::array<UI::ElementRef<UI::GUIButton>, kSlots>& slots);
+    // The scene ends the main player's trade when its partner leaves or the map changes; the
+    // window then closes as it does for a cancelled trade.
+    void OnObjectRemoved();
 
     UI::ElementRef<UI::IGUIElement> closeButton_;
     UI::ElementRef<UI::GUIEdit> moneyEntry_;
@@ -88,4 +92,5 @@ private:
     // The frame's own close button, which the player may use as the close button too.
     UI::ElementRef<UI::IGUIElement> frameClose_;
     int32_t refreshes_ = 0;
+    ObjectRemovalSubscription removals_{[this](const ObjectRef&) { OnObjectRemoved(); }};
 };

@@ -79,8 +79,9 @@ void CGameObject::DestroyModels() {
 
 void CGameObject::Create() {
     CreateShadow();
+    // The spell manager is not made here: made before the magic table is read, it would keep
+    // no table for the whole game. Its users make it when a skill is first needed.
     if (!effectPair) effectPair = std::make_unique<EffectPair>();
-    spellManager = SpellManager::Instance();
 }
 
 void CGameObject::CreateShadow() {

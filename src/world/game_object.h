@@ -11,7 +11,6 @@
 #include "world/walk_records.h"
 
 struct SpellInstance;
-class SpellManager;
 class EffectPair;
 
 namespace v3d {
@@ -300,8 +299,6 @@ public:
 
     // The holder of the object's two effects, made by Create.
     std::unique_ptr<EffectPair> effectPair;
-    // The spell manager, kept by Create; it outlives every object.
-    SpellManager* spellManager = nullptr;
     // The running cast and status effects (not owned): a spell of the manager's pools.
     SpellInstance* castSpell = nullptr;
     SpellInstance* statusSpell = nullptr;

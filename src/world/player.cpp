@@ -308,6 +308,8 @@ void CPlayer::Reset() {
     armourGlowLevel = 0;
     levelUpTime = 0.0f;
     stall.owner = this;
+    // The offer is the last user's: its records are the shown ones, which this player never owned.
+    trade = Trade{};
     trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     guildTitleFlag = 0;
     guildTitle[0] = '\0';

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
@@ -37,9 +38,19 @@ void PostTradeNotice(const std::wstring& text) {
 
 }  // namespace
 
+CPlayer* Trade::Partner() const { return GetMainModule().registry.ResolvePlayer(partner_); }
+
+void Trade::SetPartner(const CPlayer* player) { partner_ = ObjectRef::Of(player); }
+
+bool Trade::EndIfPartner(const ObjectRef& removed) {
+    if (partner_.Empty() || partner_ != removed) return false;
+    Cancel();
+    return true;
+}
+
 void Trade::MarkChanged() {
     state = kStateChanged;
-    if (partner != nullptr) partner->trade.state = kStateChanged;
+    if (CPlayer* other = Partner()) other->trade.state = kStateChanged;
 }
 
 void Trade::SetMoney(int32_t amount) {
@@ -78,7 +89,7 @@ int32_t Trade::FirstFreeSlot() const {
 }
 
 bool Trade::RemoveItem(int32_t index) {
-    if (!IsTradeSlot(index) || partner == nullptr) return false;
+    if (!IsTradeSlot(index) || !HasPartner()) return false;
     // The count follows the filled slots, so a removal repeated on an empty slot takes nothing.
     if (items[index] != nullptr) --itemCount;
     items[index] = nullptr;
@@ -88,7 +99,7 @@ bool Trade::RemoveItem(int32_t index) {
 
 void Trade::Clear() {
     state = kStateNone;
-    partner = nullptr;
+    partner_ = {};
     money = 0;
     bijou = 0;
     itemCount = 0;
@@ -105,13 +116,14 @@ void Trade::SetState(int32_t newState) {
     if (newState == kStateComplete && owner != nullptr && owner == MainPlayer) {
         Complete();
     } else if (newState == kStateCancelled) {
-        if (partner != nullptr) partner->trade.Clear();
+        if (CPlayer* other = Partner()) other->trade.Clear();
         Clear();
     }
 }
 
 void Trade::Complete() {
     if (owner == nullptr) return;
+    CPlayer* partner = Partner();
     Trade* other = partner != nullptr ? &partner->trade : nullptr;
 
     std::wstring given;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "data/item_data.h"
+#include "world/object_ref.h"
 
 class CPlayer;
 struct ItemRecord;
@@ -37,6 +38,14 @@ public:
     bool RemoveItem(int32_t index);
     // No partner, nothing offered; every item still referenced is freed.
     void Clear();
+    // The other player of the trade as he was when the trade message named him: null once he
+    // has left the scene (his object pooled or handed to the next player) or was never listed.
+    CPlayer* Partner() const;
+    void SetPartner(const CPlayer* player);
+    // Whether a trade with somebody runs, whether or not he is still in the scene.
+    bool HasPartner() const { return !partner_.Empty(); }
+    // A trade whose partner's use ended ends as a cancelled one does; true when it was this one.
+    bool EndIfPartner(const ObjectRef& removed);
     // Stores the state. kStateComplete on the main player's offer completes the trade;
     // kStateCancelled clears the partner's offer, then this one.
     void SetState(int32_t newState);
@@ -52,12 +61,15 @@ public:
     uint8_t changed = 0;  // the trade window clears it when it sends the offer's amounts
     int32_t itemCount = 0;
     int32_t state = kStateNone;
-    CPlayer* partner = nullptr;
     CPlayer* owner = nullptr;
 
 private:
     // The partner's offer back to kStateChanged too, when there is a partner.
     void MarkChanged();
+
+    // Pooled objects are handed to the next player who comes into view: a pointer kept past
+    // the partner's departure would name that stranger.
+    ObjectRef partner_;
 };
 
 // The records that stand for the other player's items in a trade, one per trade slot: the item

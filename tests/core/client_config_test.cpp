@@ -7,7 +7,16 @@
 
 namespace {
 
-TEST(ClientConfig, ReadsEveryValueAndTheLocale) {
+// The values are the process's own: each test leaves them as a new process has them.
+class ClientConfig : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ResetClientConfig();
+        sbase::SetLocalizationRoot("");
+    }
+};
+
+TEST_F(ClientConfig, ReadsEveryValueAndTheLocale) {
     testsupport::ScopedTempDir dir;
     dir.Write("config.ini",
               "[SYSTEM]\nSCREENWIDTH=800\nSCREENHEIGHT=600\nISWINDOWS=1\nFULL_WINDOWS=2\nSOUND=1\nRegion=2\n"
@@ -25,9 +34,15 @@ TEST(ClientConfig, ReadsEveryValueAndTheLocale) {
     EXPECT_EQ(g_nAvatar, 1);
     EXPECT_TRUE(g_bLocaleZhCn);
     EXPECT_EQ(sbase::GetLocalizationRoot(), "./Localization/zh_cn");
+
+    ResetClientConfig();
+    for (int32_t value : {g_nScreenWidth, g_nScreenHeight, g_nIsWindows, g_nFullWindows, g_nSound, g_nRegion,
+                          g_nMapTerrain, g_nMapWater, g_nSkillDisplay, g_nAvatar})
+        EXPECT_EQ(value, 0);
+    EXPECT_FALSE(g_bLocaleZhCn);
 }
 
-TEST(ClientConfig, OnlyTheExactLocaleNameCountsAndMissingValuesReadAsZero) {
+TEST_F(ClientConfig, OnlyTheExactLocaleNameCountsAndMissingValuesReadAsZero) {
     testsupport::ScopedTempDir dir;
     for (const char* locals : {"ZH_CN", "zh_cn ", "en"}) {
         dir.Write("config.ini", std::string("[SYSTEM]\nLocals=") + locals + "\n");
@@ -42,7 +57,7 @@ TEST(ClientConfig, OnlyTheExactLocaleNameCountsAndMissingValuesReadAsZero) {
     EXPECT_EQ(sbase::GetLocalizationRoot(), "./Localization/NULL");
 }
 
-TEST(ClientConfig, AScreenSizeWithoutAreaGivesTheDesignScreen) {
+TEST_F(ClientConfig, AScreenSizeWithoutAreaGivesTheDesignScreen) {
     testsupport::ScopedTempDir dir;
     struct Case {
         const char* text;
@@ -62,7 +77,7 @@ TEST(ClientConfig, AScreenSizeWithoutAreaGivesTheDesignScreen) {
     }
 }
 
-TEST(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
+TEST_F(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
     const RECT desktop{0, 0, 1920, 1080};
     struct Case {
         int32_t isWindows, fullWindows;
@@ -96,7 +111,7 @@ TEST(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
     EXPECT_EQ(small.y, 0);
 }
 
-TEST(ClientConfig, TitleNamesTheRegionOnlyInTheZhCnLocale) {
+TEST_F(ClientConfig, TitleNamesTheRegionOnlyInTheZhCnLocale) {
     EXPECT_EQ(MainWindowTitle(L"Game", true, 1), L"Game [\u4e00\u533a\u7535\u4fe1]");
     EXPECT_EQ(MainWindowTitle(L"Game", true, 2), L"Game [\u4e8c\u533a\u7f51\u901a]");
     EXPECT_EQ(MainWindowTitle(L"Game", true, 3), L"Game");

@@ -126,7 +126,7 @@ protected:
         g_pMagicIni = magic_.get();
         // A manager on this table; the main player keeps the manager it was made with.
         SpellManager::Release();
-        main->spellManager = SpellManager::Instance();
+        SpellManager::Instance();
         ActiveSkillFlags()[300] = 1;
         ActiveSkillFlags()[301] = 1;
     }

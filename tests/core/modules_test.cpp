@@ -7,6 +7,7 @@
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/waitting_module.h"
+#include "core/window_table.h"
 #include "login/bill_board_page_ui.h"
 #include "login/login_module.h"
 #include "login/login_module_manager.h"
@@ -21,6 +22,8 @@ class ModulesTest : public ::testing::Test {
 protected:
     void SetUp() override { g_pNetClient = &net; }
     void TearDown() override {
+        // The loading screen's entry makes its windows; a later test's game screen must not find them.
+        DestroyWindows(WindowPhase::Loading);
         g_pNetClient = nullptr;
         g_bSwitchModule = false;
         g_nNextModuleID = MODULE_NULL;

@@ -291,6 +291,23 @@ TEST_F(SceneRegistryTest, ClearSceneKeepsOnlyTheMainPlayerAndFreesTheSceneResour
     EXPECT_EQ(registry().AddPlayer(8, "next", 0.0f, 0.0f, 0), other);
 }
 
+// A map change takes the target with the scene, whatever kind it was: a target left to the
+// caller would point into the pools, at whatever the next scene hands that object to.
+TEST_F(SceneRegistryTest, ClearSceneForgetsTheMainPlayersTarget) {
+    const std::function<CGameObject*()> targets[] = {
+        [&] { return registry().AddPlayer(7, "other", 0.0f, 0.0f, 0); },
+        [&] { return AddNPC(5001); },
+        [&] { return AddMonster(10001); },
+    };
+    for (const auto& place : targets) {
+        CGameObject* target = place();
+        SCOPED_TRACE(target->GetID());
+        MainPlayer->SetTarget(target);
+        registry().ClearScene();
+        EXPECT_EQ(MainPlayer->GetTarget(), nullptr);
+    }
+}
+
 TEST_F(SceneRegistryTest, AReferenceResolvesOnlyToTheUseItWasMadeFor) {
     CPlayer* other = registry().AddPlayer(7, "other", 0.0f, 0.0f, 0);
     CGameObject* monster = AddMonster(10001);

@@ -176,7 +176,7 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     const Point slot = CentreOf(trade->GetOwnSlot(0));
     Drag(potions.x, potions.y, slot.x, slot.y);
     ASSERT_TRUE(WaitUntil("the Trader's mirrored offer", [&] {
-        const CPlayer* partner = MainPlayer->trade.partner;
+        const CPlayer* partner = MainPlayer->trade.Partner();
         return TradePlay()->Offers() == 1 && partner != nullptr && partner->trade.items[0] != nullptr;
     }));
     Press(SDLK_b);

@@ -412,7 +412,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     ASSERT_NO_FATAL_FAILURE(
         PushMessage(peer::TradeState({peer::kScenarioPlayerId, peer::kTradeOpened, "Trader"},
                                      {static_cast<int32_t>(me), peer::kTradeOpened, myName})));
-    ASSERT_TRUE(WaitUntil("the trade open", [&] { return MainPlayer->trade.partner == trader; }));
+    ASSERT_TRUE(WaitUntil("the trade open", [&] { return MainPlayer->trade.Partner() == trader; }));
     ASSERT_TRUE(MainPlayer->trade.PutItem(MainPlayer->GetBagItem(0, 6), 0))
         << "as the trade window offers it";
     ASSERT_NO_FATAL_FAILURE(PushMessage(peer::TradeItem(
@@ -425,7 +425,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     ASSERT_NO_FATAL_FAILURE(
         PushMessage(peer::TradeState({peer::kScenarioPlayerId, peer::kTradeCompleted, "Trader"},
                                      {static_cast<int32_t>(me), peer::kTradeCompleted, myName})));
-    ASSERT_TRUE(WaitUntil("the trade done", [&] { return MainPlayer->trade.partner == nullptr; }));
+    ASSERT_TRUE(WaitUntil("the trade done", [&] { return !MainPlayer->trade.HasPartner(); }));
     EXPECT_EQ(BagItemId(0, 6), 0) << "the potions given";
     EXPECT_EQ(BagItemId(0, 0), kScroll) << "the scroll received, in the first empty slot";
     EXPECT_EQ(MainPlayer->money, moneyBefore + 40);

@@ -93,7 +93,7 @@ TEST_F(AutoFightUITest, EachSlotTakesOnlyTheSkillsAndScrollsOfItsSets) {
         SCOPED_TRACE(c.name);
         for (int32_t slot = 0; slot < 9; ++slot) window->ClearSlot(slot);
         SpellManager::Release();
-        player.spellManager = SpellManager::Instance();
+        SpellManager::Instance();
         if (c.cooling) SpellManager::Instance()->StartCoolDown(c.held == BagItem ? 311 : c.id, 999);
         worldtest::DropNoticeFeed();
         worldtest::MakeNoticeFeed();
@@ -183,7 +183,7 @@ TEST_F(AutoFightUITest, TheLeaveSlotIsUsedWhenTheWatchedRemediesRunOut) {
         if (c.remedy != -1) Give(1, c.remedy);
         Give(0, 4100);
         SpellManager::Release();
-        player.spellManager = SpellManager::Instance();
+        SpellManager::Instance();
         clock.Advance(5000);
         window->SetSlot(4100, 8, 311);
         window->leaveWithoutHeal = c.heal;

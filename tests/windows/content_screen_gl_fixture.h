@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "data/text_table.h"
+#include "effects/spell_manager.h"
 #include "sbase/data_root.h"
 #include "ui/gui_screen_gl_fixture.h"
 #include "ui/interface_mgr.h"
@@ -36,6 +37,9 @@ protected:
     }
     // The window's own objects go first, in the test's TearDown, then this.
     void TearDown() override {
+        // A window that reached for a skill made the manager on whatever magic table there was;
+        // its spells live in the engine's scene, which goes next.
+        SpellManager::Release();
         InterfaceMgr::Release();
         ReleaseGui();
         g_pGUIManager = nullptr;

@@ -4,8 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "core/application.h"
 #include "platform/win/clock.h"
+#include "ui/color.h"
+#include "ui/gui_fake_engine.h"
+#include "ui/gui_text.h"
+#include "ui/gui_window.h"
+#include "ui/igui_manager.h"
+#include "ui/interface_mgr.h"
 
 namespace {
 
@@ -104,6 +112,40 @@ TEST_F(CoolDownIconTest, LessLeftThanHoldsForAnIconThatNeverRanOrWasStopped) {
     EXPECT_FALSE(icon.IsSweeping());
     icon.Update();
     EXPECT_EQ(icon.SweepCell(), CoolDownIcon::kSweepStart) << "a stopped icon no longer steps";
+}
+
+// The sprites belong to the slot's window: once its elements are released and handed to another
+// window, the icon's steps must not show, move or fade what is now somebody else's.
+TEST_F(CoolDownIconTest, SpritesReleasedWithTheirWindowAreNotTouchedInTheirNextUse) {
+    uitest::GUIFixture fixture;
+    g_pGUIManager = fixture.gui;
+    UI::GUIWindow* slot = fixture.gui->AddWindow(UI::GUIRect{0, 36, 0, 36}, false, 0, nullptr, 1);
+    icon.Create(slot);
+    fixture.gui->RemoveElement(slot);
+    slot->Release();
+    std::vector<UI::GUIText*> reused;
+    while (!fixture.gui->GetPool(UI::TypeText).empty()) {
+        reused.push_back(fixture.gui->AddText(UI::GUIRect{0, 10, 0, 10}, nullptr, 2));
+        reused.back()->SetVisible(false);
+        reused.back()->SetTexturePos(1.0f, 2.0f);
+        reused.back()->SetImageColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    ASSERT_GE(reused.size(), 3u);
+
+    icon.SetDuration(1.0f);
+    start = clock.NowMs();
+    icon.Start(0);
+    icon.Show();
+    RunTo(2000);
+    icon.Stop();
+    for (UI::GUIText* text : reused) {
+        EXPECT_FALSE(text->visible);
+        EXPECT_EQ(text->textureRect.left, 1.0f);
+        EXPECT_EQ(text->textureRect.top, 2.0f);
+        EXPECT_EQ(text->imageColor.fa, 1.0f);
+    }
+    g_pGUIManager = nullptr;
+    InterfaceMgr::Release();
 }
 
 }  // namespace

@@ -461,7 +461,11 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
         {"stall purchase, OK: the prepared request as it is",
          MSGBOX_STALL_BIJOU_PURCHASE,
          true,
-         [&] { StallBuyUI::Find()->pendingPurchase = purchase; },
+         [&] {
+             // From a seller still in view.
+             StallBuyUI::Find()->SetSeller(GetMainModule().registry.AddPlayer(77, "Trader", 0.0f, 0.0f, 1));
+             StallBuyUI::Find()->pendingPurchase = purchase;
+         },
          {bought},
          [] { EXPECT_FALSE(StallBuyUI::Find()->pendingPurchase); }},
         {"stall purchase, OK with nothing prepared", MSGBOX_STALL_BIJOU_PURCHASE, true, [] {}, {}, {}},

@@ -66,7 +66,7 @@ protected:
         magic = std::make_unique<sbase::CIni>((dir.path() / "magic.ini").c_str(), false);
         g_pMagicIni = magic.get();
         SpellManager::Release();
-        player.spellManager = SpellManager::Instance();
+        SpellManager::Instance();
 
         dir.Write("items.xml",
                   "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\n<ItemBaseAttribute>\n<Potions>\n"

@@ -22,6 +22,8 @@ protected:
         windowstest::ContentScreenGl::SetUp();
         magic = std::make_unique<sbase::CIni>("./Localization/zh_cn/Settings/Sys/magic.ini", false);
         g_pMagicIni = magic.get();
+        // The bar's cooling times come from this table, not one a manager made earlier kept.
+        SpellManager::Release();
         MainPlayer = &player;
     }
     void TearDown() override {

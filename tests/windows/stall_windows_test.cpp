@@ -467,6 +467,38 @@ TEST_F(StallWindowsTest, ABijouPurchaseWaitsForTheBoxAndSendsTheStoredRequest) {
     EXPECT_EQ(net.sent[0], expected);
 }
 
+// The seller leaves, or the map changes, while the box asks about his bijou good: the box closes
+// and its OK, pressed all the same, buys nothing.
+TEST_F(StallWindowsTest, ABijouPurchaseWhoseSellerLeavesClosesTheBoxAndSendsNothing) {
+    const struct {
+        const char* what;
+        void (*leave)();
+    } cases[] = {
+        {"the seller removed", [] { GetMainModule().registry.RemovePlayer(kSellerId); }},
+        {"the map changed", [] { GetMainModule().registry.ClearScene(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!GetMainModule().registry.FindPlayerById(kSellerId))
+            seller = GetMainModule().registry.AddPlayer(kSellerId, "Trader", 1.0f, 1.0f, 1);
+        ViewSeller();
+        Offer(2, sword, 1, 0, 6);
+        buy->Buy(2);
+        MessageBoxUI* box = MessageBoxUI::Find();
+        ASSERT_TRUE(box->IsShown());
+
+        c.leave();
+        EXPECT_FALSE(box->IsShown());
+        EXPECT_FALSE(buy->IsShown());
+        EXPECT_FALSE(buy->pendingPurchase.has_value());
+        UI::GUIEvent ok;
+        ok.caller = box->GetBox();
+        ok.guiKind = UI::MessageBoxOK;
+        box->OnEvent(&ok);
+        EXPECT_TRUE(net.sent.empty());
+    }
+}
+
 TEST_F(StallWindowsTest, TheBuyerWindowShowsTheTargetsStallAndClosesWithIt) {
     seller->stall.name = L"Bargains";
     Offer(0, scroll, 5, 40, 0);

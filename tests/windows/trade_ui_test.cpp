@@ -49,10 +49,10 @@ protected:
         ASSERT_TRUE(window->Init());
         main->money = 1000;
         main->bijou = 30;
-        main->trade.owner = main.get();
-        other->trade.owner = other.get();
-        main->trade.partner = other.get();
-        other->trade.partner = main.get();
+        main->trade.owner = main;
+        other->trade.owner = other;
+        main->trade.SetPartner(other);
+        other->trade.SetPartner(main);
         main->trade.state = other->trade.state = Trade::kStateChanged;
         window->Show(true);
     }
@@ -255,7 +255,7 @@ TEST_F(TradeUITest, LockAndCancelGoToThePartnerAndNowhereWithoutOne) {
     ASSERT_EQ(Sent(MSG_TRADE).size(), 1u);
     EXPECT_EQ(I32At(Sent(MSG_TRADE)[0], 12), 4);
 
-    main->trade.partner = nullptr;
+    main->trade.SetPartner(nullptr);
     net.sent.clear();
     for (const Case& c : cases) EXPECT_FALSE(Send(UI::Clicked, c.button));
     window->SendCancel();
@@ -286,6 +286,28 @@ TEST_F(TradeUITest, TheWindowDrawsThePartnersOfferAndABoundedName) {
     EXPECT_EQ(fixture.gui->GetElementById(TradeUI::kOwnName, true)->text, L"Hero");
     EXPECT_TRUE(window->GetPartnerLock()->visible);
     EXPECT_FALSE(window->GetOwnLock()->visible);
+}
+
+// The partner leaves the scene mid-trade: the window closes, its boxes empty, and drawn again it
+// shows nobody; the lock and cancel then name nobody either.
+TEST_F(TradeUITest, APartnerWhoLeavesClosesTheWindowAndLeavesNoNameBehind) {
+    other->trade.money = 120;
+    other->trade.state = Trade::kStateLocked;
+    window->GetMoneyEntry()->SetText(L"40");
+    window->Refresh();
+    ASSERT_EQ(fixture.gui->GetElementById(TradeUI::kPartnerName, true)->text, L"Trader");
+
+    GetMainModule().registry.RemovePlayer(300);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(window->GetMoneyEntry()->text, L"");
+    window->Refresh();
+    for (int32_t id : {TradeUI::kPartnerName, TradeUI::kPartnerMoney, TradeUI::kPartnerBijou})
+        EXPECT_EQ(fixture.gui->GetElementById(id, true)->text, L"") << id;
+    EXPECT_FALSE(window->GetPartnerLock()->visible);
+    net.sent.clear();
+    EXPECT_FALSE(Send(UI::Clicked, fixture.gui->GetElementById(TradeUI::kLockButton, true)));
+    window->SendCancel();
+    EXPECT_TRUE(net.sent.empty());
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ protected:
     void TearDown() override {
         TradeUI::DestroyInstance();
         PickupDropsUI::DestroyInstance();
+        GetMainModule().registry.ReleaseAll();
         MainPlayer = nullptr;
         windowstest::ContentScreenGl::TearDown();
     }
@@ -48,18 +49,16 @@ protected:
 };
 
 TEST_F(TradingWindowsGl, ATradeWithBothOffersLocked) {
-    CPlayer own;
-    CPlayer partner;
-    own.SetID(7);
-    own.SetName("Hero");
-    partner.SetID(300);
-    partner.SetName("Trader");
+    // Both in the scene, where the trade finds its partner.
+    SceneRegistry& scene = GetMainModule().registry;
+    CPlayer& own = *scene.AddPlayer(7, "Hero", 0.0f, 0.0f, 1);
+    CPlayer& partner = *scene.AddPlayer(300, "Trader", 0.0f, 0.0f, 1);
     own.money = 1000;
     MainPlayer = &own;
     ItemRecord ownItems[2] = {Record(potion, 20), Record(sword, 1)};
     ItemRecord partnerItems[1] = {Record(potion, 5)};
-    own.trade.partner = &partner;
-    partner.trade.partner = &own;
+    own.trade.SetPartner(&partner);
+    partner.trade.SetPartner(&own);
     own.trade.PutItem(&ownItems[0], 0);
     own.trade.PutItem(&ownItems[1], 1);
     partner.trade.PutItem(&partnerItems[0], 0);

@@ -8,6 +8,7 @@
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
+#include "effects/spell_manager.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/skeleton.h"
 #include "v3d/scene/entity.h"
@@ -98,6 +99,15 @@ protected:
 };
 
 enum class Loop { Kept, On, Off };
+
+// An object made before the magic table is read (a window's preview, a test's player) must not
+// make the spell manager: it would keep no table, and every cooling time would read 0 after.
+TEST(GameObjectCreationTest, MakesNoSpellManager) {
+    SpellManager::Release();
+    CGameObject object;
+    object.Create();
+    EXPECT_EQ(SpellManager::Existing(), nullptr);
+}
 
 TEST_F(GameObjectTest, EachKindPlaysTheAnimationOfItsStateOnBothModels) {
     struct Case {

@@ -24,8 +24,8 @@ protected:
         CWorldMapSetUI::GetInstance();
         main->faction = 1;
         other->faction = 2;
-        main->trade.partner = other.get();
-        other->trade.partner = main.get();
+        main->trade.SetPartner(other);
+        other->trade.SetPartner(main);
         const ItemRecord sword = Item(kSword);
         main->PutBagItem(0, 0, &sword);
         main->trade.PutItem(main->GetBagItem(0, 0), 0);
@@ -49,11 +49,11 @@ protected:
 TEST_F(PlayerDeathTest, TheMainPlayersDeathCancelsTheTradeAndClosesItsStall) {
     for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
                             static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())})
-        map->AddSameCampPlayerMarker(main.get());
+        map->AddSameCampPlayerMarker(main);
     EXPECT_TRUE(main->Die());
     EXPECT_FALSE(HasMarker(MapMarkers::kSameCampPlayer, 7));
-    EXPECT_EQ(main->trade.partner, nullptr);
-    EXPECT_EQ(other->trade.partner, nullptr);
+    EXPECT_FALSE(main->trade.HasPartner());
+    EXPECT_FALSE(other->trade.HasPartner());
     EXPECT_EQ(main->GetBagItem(0, 0)->state, ITEM_FREE);
     EXPECT_EQ(main->state, STATE_DEAD);
     EXPECT_EQ(main->hp, 0);
@@ -75,13 +75,13 @@ TEST_F(PlayerDeathTest, TheMainPlayersDeathCancelsTheTradeAndClosesItsStall) {
 TEST_F(PlayerDeathTest, AnotherPlayersDeathTakesItsMarkerAndTradeButNoStallRequest) {
     for (MapMarkers* map : {static_cast<MapMarkers*>(CMinMap::GetInstance()),
                             static_cast<MapMarkers*>(CWorldMapSetUI::GetInstance())}) {
-        map->AddOtherCampPlayerMarker(other.get());
-        map->AddSameCampPlayerMarker(other.get());
+        map->AddOtherCampPlayerMarker(other);
+        map->AddSameCampPlayerMarker(other);
     }
     EXPECT_TRUE(other->Die());
     EXPECT_FALSE(HasMarker(MapMarkers::kOtherCampPlayer, 300));
     EXPECT_FALSE(HasMarker(MapMarkers::kSameCampPlayer, 300)) << "both camps' markers go";
-    EXPECT_EQ(main->trade.partner, nullptr);
+    EXPECT_FALSE(main->trade.HasPartner());
     EXPECT_EQ(main->GetBagItem(0, 0)->state, ITEM_FREE);
     EXPECT_TRUE(net_.sent.empty()) << "the close would name the main player's stall";
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
@@ -29,8 +30,9 @@ constexpr int32_t kSilverOre = 5002;    // the level stone
 constexpr int32_t kStarDust = 5003;     // the append-level stone
 constexpr int32_t kFestivalHat = 8001;  // a stylish item
 
-// The main player (id 7, "Hero") and another player (id 300, "Trader") with all four bags, on
-// the sample item and text tables, with the notice window made and the log in a scratch folder.
+// The main player (id 7, "Hero") and another player (id 300, "Trader") in the scene, with all
+// four bags, on the sample item and text tables, with the notice window made and the log in a
+// scratch folder.
 class PossessionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,24 +43,22 @@ protected:
         TextTable::Instance()->Load();
         testing::internal::GetCapturedStdout();
         worldtest::MakeNoticeFeed();
-        main = MakePlayer(7, "Hero");
-        other = MakePlayer(300, "Trader");
-        MainPlayer = main.get();
+        main = ListPlayer(7, "Hero");
+        other = ListPlayer(300, "Trader");
+        MainPlayer = main;
     }
     void TearDown() override {
+        GetMainModule().registry.ReleaseAll();
         MainPlayer = nullptr;
-        main.reset();
-        other.reset();
         worldtest::DropNoticeFeed();
         ReleaseShownTradeItems();
         delete TextTable::Instance();
         ItemManager::Release();
     }
 
-    static std::unique_ptr<CPlayer> MakePlayer(int32_t id, const char* name) {
-        auto player = std::make_unique<CPlayer>();
-        player->SetID(id);
-        player->SetName(name);
+    // A player come into the scene, as a trade partner must be; the scene owns him.
+    static CPlayer* ListPlayer(int32_t id, const char* name) {
+        CPlayer* player = GetMainModule().registry.AddPlayer(id, name, 0.0f, 0.0f, 1);
         player->SetBagCount(CPlayer::kBagCount);
         return player;
     }
@@ -96,8 +96,8 @@ protected:
     }
 
     testsupport::ScopedTempDir dir_;
-    std::unique_ptr<CPlayer> main;
-    std::unique_ptr<CPlayer> other;
+    CPlayer* main = nullptr;
+    CPlayer* other = nullptr;
 };
 
 }  // namespace possessionstest

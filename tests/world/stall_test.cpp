@@ -122,7 +122,7 @@ TEST_F(StallOffersTest, AViewedPlaceTakesOneOfferUntilTheStallIsCleared) {
     EXPECT_FALSE(View(1, 2, kSword, 1, 0));
 
     main->money = 100;
-    ASSERT_TRUE(other->stall.OnBought(kSerial, 2, main.get(), 1));
+    ASSERT_TRUE(other->stall.OnBought(kSerial, 2, main, 1));
     EXPECT_NE(viewed.base, nullptr) << "the bought record keeps its contents";
     EXPECT_FALSE(View(1, 2, kSword, 1, 0));
     other->stall.Clear();
@@ -143,9 +143,9 @@ TEST_F(StallOffersTest, ASaleNamesTheBuyerAndBringsBothPrices) {
     main->stall.SetOwnItem(0, 3, 2, 4, 120, 9, kSerial);
     main->money = 10;
     main->bijou = 1;
-    EXPECT_FALSE(main->stall.OnSold(4, other.get(), 0)) << "a free slot";
-    EXPECT_FALSE(main->stall.OnSold(3, other.get(), -1));
-    EXPECT_TRUE(main->stall.OnSold(3, other.get(), 0));
+    EXPECT_FALSE(main->stall.OnSold(4, other, 0)) << "a free slot";
+    EXPECT_FALSE(main->stall.OnSold(3, other, -1));
+    EXPECT_TRUE(main->stall.OnSold(3, other, 0));
     EXPECT_EQ(Notices(), std::vector<std::wstring>{L"Trader从您的摊位买走了[" + Name(kTownScroll) +
                                                    L"]x 7\uFF0C收入 120 金钱"});
     EXPECT_EQ(main->money, 130);
@@ -155,7 +155,7 @@ TEST_F(StallOffersTest, ASaleNamesTheBuyerAndBringsBothPrices) {
 
     OnSale(2, 5, kSword);
     main->stall.SetOwnItem(0, 3, 2, 5, 0, 6, kSerial);
-    main->stall.OnSold(3, other.get(), 0);
+    main->stall.OnSold(3, other, 0);
     EXPECT_EQ(Notices().back(), L"Trader从您的摊位买走了[" + Name(kSword) + L"]x 1\uFF0C收入 6 钻石");
 }
 
@@ -165,17 +165,17 @@ TEST_F(StallOffersTest, APurchaseNeedsTheSerialAndThePrice) {
     main->bijou = 3;
     other->money = 1;
     const int32_t wrongSerial[2] = {77, 79};
-    EXPECT_FALSE(other->stall.OnBought(wrongSerial, 0, main.get(), 0));
-    EXPECT_FALSE(other->stall.OnBought(kSerial, 0, main.get(), 0)) << "bijou short";
-    EXPECT_FALSE(other->stall.OnBought(kSerial, 1, main.get(), 0)) << "a free slot";
+    EXPECT_FALSE(other->stall.OnBought(wrongSerial, 0, main, 0));
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 0, main, 0)) << "bijou short";
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 1, main, 0)) << "a free slot";
     EXPECT_FALSE(other->stall.OnBought(kSerial, 0, nullptr, 0));
-    EXPECT_FALSE(other->stall.OnBought(kSerial, 0, main.get(), 3));
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 0, main, 3));
     EXPECT_EQ(main->money, 60);
     EXPECT_EQ(main->GetBagItem(0, 0)->base, nullptr);
     EXPECT_TRUE(Notices().empty());
 
     main->bijou = 4;
-    ASSERT_TRUE(other->stall.OnBought(kSerial, 0, main.get(), 0));
+    ASSERT_TRUE(other->stall.OnBought(kSerial, 0, main, 0));
     ASSERT_NE(main->GetBagItem(0, 0)->base, nullptr);
     EXPECT_EQ(main->GetBagItem(0, 0)->base->id, kSword);
     EXPECT_EQ(main->GetBagItem(0, 0)->state, ITEM_FREE);
@@ -190,7 +190,7 @@ TEST_F(StallOffersTest, APurchaseNeedsTheSerialAndThePrice) {
     ASSERT_TRUE(View(0, 1, kSword, 0, 1));
     FillBags(*main);
     main->bijou = 5;
-    EXPECT_FALSE(other->stall.OnBought(kSerial, 1, main.get(), 0)) << "no room";
+    EXPECT_FALSE(other->stall.OnBought(kSerial, 1, main, 0)) << "no room";
     EXPECT_EQ(main->bijou, 5);
     EXPECT_EQ(other->stall.viewedItems[1].state, ITEM_FREE) << "the lock went before the bags refused";
 }

@@ -301,8 +301,8 @@ TEST_F(StallTradeCasesTest, ATradeMessageChecksBothPlayersBeforeChangingEitherTr
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
         Receive(c.message);
-        EXPECT_EQ(main->trade.partner, nullptr);
-        EXPECT_EQ(trader->trade.partner, nullptr);
+        EXPECT_FALSE(main->trade.HasPartner());
+        EXPECT_FALSE(trader->trade.HasPartner());
         EXPECT_EQ(main->trade.state, Trade::kStateNone);
         EXPECT_FALSE(TradeUI::Find()->IsShown());
         EXPECT_EQ(TradeUI::Find()->GetRefreshCount(), 0);
@@ -313,8 +313,8 @@ TEST_F(StallTradeCasesTest, ATradeMessageChecksBothPlayersBeforeChangingEitherTr
     EXPECT_NE(Receive(peer::TradeState(Hero(1), TraderSide(0)))
                   .find("MSG_TRADE ID=1 , OBJID=300 , STATE=1 , OBJSTATE=0"),
               std::string::npos);
-    EXPECT_EQ(main->trade.partner, trader);
-    EXPECT_EQ(trader->trade.partner, main);
+    EXPECT_EQ(main->trade.Partner(), trader);
+    EXPECT_EQ(trader->trade.Partner(), main);
     EXPECT_EQ(main->trade.state, 1);
     EXPECT_EQ(trader->trade.state, 0);
     EXPECT_TRUE(TradeUI::Find()->IsShown());
@@ -324,7 +324,7 @@ TEST_F(StallTradeCasesTest, ATradeMessageChecksBothPlayersBeforeChangingEitherTr
     // The partner left the scene: the first player's trade is cleared and the window hides.
     main->trade.money = 30;
     Receive(peer::TradeState(Hero(1), {kNobodyId, 1, "Ghost"}));
-    EXPECT_EQ(main->trade.partner, nullptr);
+    EXPECT_FALSE(main->trade.HasPartner());
     EXPECT_EQ(main->trade.money, 0);
     EXPECT_FALSE(TradeUI::Find()->IsShown());
 }
@@ -400,7 +400,7 @@ TEST_F(StallTradeCasesTest, TradeOffersFollowTheirMessagesWithinTwelveSlots) {
 
     // Without a partner a removal changes nothing.
     Receive(peer::TradeItem(potion));
-    trader->trade.partner = nullptr;
+    trader->trade.SetPartner(nullptr);
     Receive(peer::TradeRemoveItem(kTraderId, 0, "Trader"));
     EXPECT_NE(trader->trade.items[0], nullptr);
     EXPECT_EQ(trader->trade.itemCount, 1);
@@ -427,7 +427,7 @@ TEST_F(StallTradeCasesTest, ACompletedTradeSwapsTheOffersAndTellsBothNotices) {
     EXPECT_EQ(main->money, 150);
     EXPECT_EQ(main->bijou, 5);
     for (const Trade* trade : {&main->trade, &trader->trade}) {
-        EXPECT_EQ(trade->partner, nullptr);
+        EXPECT_FALSE(trade->HasPartner());
         EXPECT_EQ(trade->itemCount + trade->money + trade->bijou, 0);
     }
     EXPECT_FALSE(TradeUI::Find()->IsShown());

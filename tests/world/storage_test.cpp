@@ -85,8 +85,9 @@ TEST_F(StorageTest, WithdrawalIntoAChosenBagSlotNeedsTheWaitingItemOrAnEmptySlot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main = MakePlayer(7, "Hero");
-        MainPlayer = main.get();
+        GetMainModule().registry.ReleaseAll();
+        main = ListPlayer(7, "Hero");
+        MainPlayer = main;
         main->storage.slotCount = 10;
         main->storage.PutItem(2, Item(kHealPotion, 4));
         if (c.bagItem) {

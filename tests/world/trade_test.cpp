@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/main_module.h"
 #include "data/item_base.h"
 #include "world/bag.h"
 #include "world/player.h"
@@ -21,8 +22,8 @@ class TradeTest : public possessionstest::PossessionsTest {
 protected:
     void SetUp() override {
         PossessionsTest::SetUp();
-        main->trade.partner = other.get();
-        other->trade.partner = main.get();
+        main->trade.SetPartner(other);
+        other->trade.SetPartner(main);
     }
     ItemRecord* BagItem(int32_t slot, int32_t id, int32_t count = 1) {
         const ItemRecord item = Item(id, count);
@@ -109,7 +110,7 @@ TEST_F(TradeTest, RemovalsNeedAPartnerAndASlotOfTheTwelve) {
     EXPECT_TRUE(trade.RemoveItem(11));
     EXPECT_EQ(trade.itemCount, 1) << "an empty slot takes nothing off the count";
 
-    trade.partner = nullptr;
+    trade.SetPartner(nullptr);
     EXPECT_FALSE(trade.RemoveItem(0));
     EXPECT_NE(trade.items[0], nullptr);
 }
@@ -121,13 +122,52 @@ TEST_F(TradeTest, ACancelFreesBothSides) {
     ShowPartnerTradeItem(*other, 0, Data(kHealPotion, 2));
     main->trade.Cancel();
     for (const Trade* trade : {&main->trade, &other->trade}) {
-        EXPECT_EQ(trade->partner, nullptr);
+        EXPECT_FALSE(trade->HasPartner());
         EXPECT_EQ(trade->state, Trade::kStateNone);
         EXPECT_EQ(trade->money + trade->itemCount, 0);
         EXPECT_EQ(trade->FirstFreeSlot(), 0);
     }
     EXPECT_EQ(sword->state, ITEM_FREE);
     EXPECT_NE(sword->base, nullptr) << "a cancelled trade keeps the bags";
+}
+
+// Objects are pooled and handed to the next player who comes into view: a partner who leaves,
+// or is taken away by a map change, ends the trade as a cancel does, and the next player given
+// his object neither inherits the trade nor feels the main player's later offers.
+TEST_F(TradeTest, APartnerWhoLeavesEndsTheTradeAndTheNextPlayerInheritsNothing) {
+    const struct {
+        const char* what;
+        void (*leave)();
+    } cases[] = {
+        {"removed", [] { GetMainModule().registry.RemovePlayer(300); }},
+        {"the map changed", [] { GetMainModule().registry.ClearScene(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!GetMainModule().registry.FindPlayerById(300)) other = ListPlayer(300, "Trader");
+        main->trade.SetPartner(other);
+        other->trade.SetPartner(main);
+        ItemRecord* sword = BagItem(0, kSword);
+        ASSERT_TRUE(main->trade.PutItem(sword, 0));
+        main->trade.SetMoney(10);
+        ASSERT_TRUE(ShowPartnerTradeItem(*other, 3, Data(kHealPotion, 2)));
+        other->trade.state = Trade::kStateLocked;
+
+        c.leave();
+        EXPECT_EQ(main->trade.state, Trade::kStateNone);
+        EXPECT_EQ(main->trade.money + main->trade.itemCount, 0);
+        EXPECT_EQ(sword->state, ITEM_FREE) << "the offered sword is free in the bags again";
+
+        CPlayer* stranger = GetMainModule().registry.AddPlayer(301, "Stranger", 0.0f, 0.0f, 1);
+        ASSERT_EQ(stranger, other) << "the departed partner's object is handed on";
+        EXPECT_EQ(stranger->trade.state, Trade::kStateNone);
+        EXPECT_EQ(stranger->trade.itemCount, 0);
+        EXPECT_EQ(stranger->trade.FirstFreeSlot(), 0);
+        main->trade.SetMoney(20);
+        EXPECT_EQ(stranger->trade.state, Trade::kStateNone) << "an offer reaches nobody";
+        main->trade.Clear();
+        GetMainModule().registry.RemovePlayer(301);
+    }
 }
 
 TEST_F(TradeTest, TheLockAndUnlockLinesAreLoggedInUtf8) {
@@ -145,7 +185,7 @@ TEST_F(TradeTest, AMoneyOnlyTradeGivesOnlyTheGivenNotice) {
     main->trade.SetState(Trade::kStateComplete);
     EXPECT_EQ(main->money, 70);
     EXPECT_EQ(Notices(), std::vector<std::wstring>{L"交易完成，您交给了Trader30 金钱"});
-    EXPECT_EQ(main->trade.partner, nullptr);
+    EXPECT_FALSE(main->trade.HasPartner());
     EXPECT_EQ(other->trade.money, 0);
 }
 
@@ -188,7 +228,7 @@ TEST_F(TradeTest, ACompletedTradeMovesEverythingAndNamesItInTwoNotices) {
             L"交易完成，Trader给了您[" + potionName + L"]x 1 [" + scroll + L"]x 3 \uFF0C50 金钱\uFF0C2 钻石",
         }));
     for (const Trade* trade : {&main->trade, &other->trade}) {
-        EXPECT_EQ(trade->partner, nullptr);
+        EXPECT_FALSE(trade->HasPartner());
         EXPECT_EQ(trade->itemCount + trade->money + trade->bijou, 0);
     }
 }
