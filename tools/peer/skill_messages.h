@@ -99,7 +99,7 @@ struct GameData {
     int32_t money = 0;
     int32_t bijou = 0;
     int32_t maxHp = 0, maxMp = 0;
-    SheetValues sheet;
+    SheetValues sheet{};
     int32_t extra[2] = {0, 0};
     int32_t skillPoints = 0;
 };
