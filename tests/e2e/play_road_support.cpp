@@ -387,7 +387,8 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              Click(box->GetBox()->GetOKButton());
              ASSERT_TRUE(WaitUntil("the sword worn", [] {
                  const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
-                 return worn != nullptr && worn->base != nullptr && worn->base->id == peer::ItemScenario::kSword;
+                 return worn != nullptr && worn->base != nullptr &&
+                        worn->base->id == peer::ItemScenario::kSword;
              }));
              EXPECT_EQ(IdAt(kSwordSlot), -1);
              Bytes use = Request(kUseOrEquip, 80);
