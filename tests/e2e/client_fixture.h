@@ -164,6 +164,8 @@ protected:
     // returns once it waits in the client's socket, which the next frame reads. The test fails
     // when the client has no game connection to take it.
     void PushMessage(std::vector<uint8_t> bytes);
+    // The main player's data as the server tells it again, now with that bijou.
+    static std::vector<uint8_t> PurseWithBijou(int32_t bijou);
     // The game server goes away between two frames: returns once the end of its connection
     // waits in the client's socket, behind what the peer sent before, for the next frame.
     void ServerHangsUp();

@@ -26,6 +26,7 @@
 #include "login/select_role_page_ui.h"
 #include "msg/game_server_list.h"
 #include "msg/message_pump.h"
+#include "peer/skill_messages.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/keyboard_state.h"
 #include "ui/gui_list_box.h"
@@ -511,6 +512,29 @@ void ClientFixture::HoldKey(SDL_Keycode key, bool down) {
     event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     if (key == SDLK_LSHIFT) event.key.keysym.mod = down ? KMOD_LSHIFT : KMOD_NONE;
     PostEvent(event);
+}
+
+std::vector<uint8_t> ClientFixture::PurseWithBijou(int32_t bijou) {
+    peer::GameData data;
+    data.id = static_cast<uint32_t>(MainPlayer->GetID());
+    data.name = MainPlayer->GetName();
+    data.sex = MainPlayer->sex;
+    data.mapIndex = 1;
+    data.y = MainPlayer->GetPosition().y;
+    data.speed = MainPlayer->speed;
+    data.faction = MainPlayer->faction;
+    data.duty = MainPlayer->duty;
+    data.playerClass = MainPlayer->playerClass;
+    data.experience = MainPlayer->experience;
+    data.level = MainPlayer->level;
+    data.hp = MainPlayer->hp;
+    data.mp = MainPlayer->mp;
+    data.hair = MainPlayer->hair;
+    data.money = MainPlayer->money;
+    data.bijou = bijou;
+    data.maxHp = MainPlayer->maxHp;
+    data.maxMp = MainPlayer->maxMp;
+    return peer::SynGameData(data);
 }
 
 void ClientFixture::PushMessage(std::vector<uint8_t> bytes) {

@@ -40,30 +40,6 @@ constexpr int32_t kPotionSlot = 0;
 constexpr int32_t kBijouRow = 1;
 constexpr int32_t kBijou = 10;
 
-// The player's data as the server tells it again, now with bijou.
-std::vector<uint8_t> PurseWithBijou(int32_t bijou) {
-    peer::GameData data;
-    data.id = static_cast<uint32_t>(MainPlayer->GetID());
-    data.name = MainPlayer->GetName();
-    data.sex = MainPlayer->sex;
-    data.mapIndex = 1;
-    data.y = MainPlayer->GetPosition().y;
-    data.speed = MainPlayer->speed;
-    data.faction = MainPlayer->faction;
-    data.duty = MainPlayer->duty;
-    data.playerClass = MainPlayer->playerClass;
-    data.experience = MainPlayer->experience;
-    data.level = MainPlayer->level;
-    data.hp = MainPlayer->hp;
-    data.mp = MainPlayer->mp;
-    data.hair = MainPlayer->hair;
-    data.money = MainPlayer->money;
-    data.bijou = bijou;
-    data.maxHp = MainPlayer->maxHp;
-    data.maxMp = MainPlayer->maxMp;
-    return peer::SynGameData(data);
-}
-
 // Whether a record line names the Trader: his name anywhere in the request, or his id in the
 // first two id fields, where requests name the player they are about.
 bool NamesTrader(const std::string& line) {

@@ -120,29 +120,6 @@ protected:
         Put(m, 84, peer::kScenarioPlayerName);
         return m;
     }
-    // The player's data as the server tells it again, now with bijou.
-    static std::vector<uint8_t> PurseWithBijou(int32_t bijou) {
-        peer::GameData data;
-        data.id = static_cast<uint32_t>(MainPlayer->GetID());
-        data.name = MainPlayer->GetName();
-        data.sex = MainPlayer->sex;
-        data.mapIndex = 1;
-        data.y = MainPlayer->GetPosition().y;
-        data.speed = MainPlayer->speed;
-        data.faction = MainPlayer->faction;
-        data.duty = MainPlayer->duty;
-        data.playerClass = MainPlayer->playerClass;
-        data.experience = MainPlayer->experience;
-        data.level = MainPlayer->level;
-        data.hp = MainPlayer->hp;
-        data.mp = MainPlayer->mp;
-        data.hair = MainPlayer->hair;
-        data.money = MainPlayer->money;
-        data.bijou = bijou;
-        data.maxHp = MainPlayer->maxHp;
-        data.maxMp = MainPlayer->maxMp;
-        return peer::SynGameData(data);
-    }
 
     // A click on the Trader and his menu's trade: the trade opens on both sides.
     void OpenTheTrade(CGameObject* trader) {
