@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench_items.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
@@ -73,21 +74,6 @@ constexpr int32_t kBenchPotion = 4001;
 constexpr int32_t kBenchSword = 1001;
 constexpr int32_t kBenchPlate = 2190;
 
-// A potion stacking to 99, a sword and body armour, written where the item table is read from.
-void LoadBenchItems() {
-    if (ItemManager::Instance()->FindItemBase(kBenchPotion) != nullptr) return;
-    const std::filesystem::path table = std::filesystem::temp_directory_path() / "bench_item_handlers.xml";
-    std::ofstream(table)
-        << "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<ItemBaseAttribute>\r\n<Goods>\r\n"
-           "<Potion ID=\"4001\" Type=\"consume item\" Overlap=\"99\" Use=\"1\" />\r\n"
-           "<Sword ID=\"1001\" Type=\"weapon\" Equip=\"1\" Hand=\"2\" "
-           "Attack=\"30,34,38,42,46,50,54,58,62,66\" />\r\n"
-           "<Plate ID=\"2190\" Type=\"armor\" Equip=\"1\" Defence=\"22,25,28,31,34,37,40,43,46,49\" />\r\n"
-           "</Goods>\r\n</ItemBaseAttribute>\r\n";
-    ItemManager::Instance()->LoadItemBases(table.string().c_str());
-    std::filesystem::remove(table);
-}
-
 MessageDispatcher& ItemCasesDispatcher() {
     static MessageDispatcher dispatcher = [] {
         MessageDispatcher d;
@@ -106,7 +92,7 @@ ItemRecord BenchItem(int32_t id, int8_t count) {
 // The main player in the scene with four bags: every slot a sword or body armour, in turn, for
 // the equip answers; half the slots a few potions for the moves, the rest empty for the gifts.
 void MakeItemScene(bool equipment) {
-    LoadBenchItems();
+    LoadBenchItems("bench_item_handlers.xml");
     ItemBagsUI::GetInstance();
     if (MainPlayer == nullptr) MainPlayer = GetMainModule().registry.AddPlayer(1, "me", 0.0f, 0.0f, 1);
     g_nCurModuleID = MODULE_MAIN;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_items.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"
@@ -70,21 +71,6 @@ constexpr double kTarget = 0.25;
 constexpr uint16_t kWolf = 101;
 
 pumpbench::MemoryClient g_sink;
-
-// A potion stacking to 99, a sword and body armour, written where the item table is read from.
-void LoadBenchItems() {
-    if (ItemManager::Instance()->FindItemBase(kPotion) != nullptr) return;
-    const std::filesystem::path table = std::filesystem::temp_directory_path() / "bench_received_items.xml";
-    std::ofstream(table)
-        << "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<ItemBaseAttribute>\r\n<Goods>\r\n"
-           "<Potion ID=\"4001\" Type=\"consume item\" Overlap=\"99\" Use=\"1\" />\r\n"
-           "<Sword ID=\"1001\" Type=\"weapon\" Equip=\"1\" Hand=\"2\" "
-           "Attack=\"30,34,38,42,46,50,54,58,62,66\" />\r\n"
-           "<Plate ID=\"2190\" Type=\"armor\" Equip=\"1\" Defence=\"22,25,28,31,34,37,40,43,46,49\" />\r\n"
-           "</Goods>\r\n</ItemBaseAttribute>\r\n";
-    ItemManager::Instance()->LoadItemBases(table.string().c_str());
-    std::filesystem::remove(table);
-}
 
 ItemRecord BenchItem(int32_t id, int8_t count) {
     ItemRecord record;
@@ -150,7 +136,7 @@ void MakeWorld() {
     sbase::SetLocalizationRoot("./Localization/zh_cn");
     if (!TextTable::Instance()->Load())
         std::fputs("the text tables are missing: run from the content folder\n", stderr);
-    LoadBenchItems();
+    LoadBenchItems("bench_received_items.xml");
     ItemBagsUI::GetInstance();
     g_nCurModuleID = MODULE_MAIN;
     g_pNetClient = &g_sink;
