@@ -145,7 +145,7 @@ void CheckTrader(const CPlayer& player) {
         if (!IsKnownItem(*item)) __builtin_trap();
     }
     if (filled != player.trade.itemCount) __builtin_trap();
-    const CPlayer* partner = player.trade.partner;
+    const CPlayer* partner = player.trade.Partner();
     if (partner != nullptr && partner != MainPlayer && partner != g_otherTrader) __builtin_trap();
     if (partner == &player) __builtin_trap();
 
