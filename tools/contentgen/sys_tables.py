@@ -141,7 +141,7 @@ def item_base_xml():
                 ("ArmEff", "0,301,302,303"), ("ArmEffFraction", "0,40,70,90"),
                 ("PartId", "{},{}".format(100 + item_id % 100, 200 + grade)),
                 ("Distribution", "1,{},{}".format(grade, grade + 1)), ("BindType", grade % 2),
-                ("Random", 0), ("SexBind", 0), ("Camp", 0), ("ItemType", 1),
+                ("Random", 0), ("SexBind", -1), ("Camp", -1), ("ItemType", 1),
             ]
             out.append("  " + item(tag, item_id, pairs))
             item_id += 1
