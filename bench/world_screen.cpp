@@ -162,14 +162,18 @@ private:
     std::pair<float, float> starts_[kCrowd] = {};
 };
 
+// Builds the screen; where it cannot be reached the case is skipped with the reason.
+bool BuiltOrSkipped(WorldScreen& screen, benchmark::State& state) {
+    std::string why;
+    if (screen.Build(&why)) return true;
+    state.SkipWithError(why.c_str());
+    screen.End();
+    return false;
+}
+
 void BM_WorldScreenNullCpu(benchmark::State& state) {
     WorldScreen screen(GraphicsBackend::Null);
-    std::string why;
-    if (!screen.Build(&why)) {
-        state.SkipWithError(why.c_str());
-        screen.End();
-        return;
-    }
+    if (!BuiltOrSkipped(screen, state)) return;
     uint64_t draws = 0;
     for (auto _ : state) {
         platform::d3d9::ResetDeviceStats(screen.Device());
@@ -188,12 +192,7 @@ BENCHMARK(BM_WorldScreenNullCpu)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 void BM_WorldScreenGl(benchmark::State& state) {
     WorldScreen screen(GraphicsBackend::Gl);
-    std::string why;
-    if (!screen.Build(&why)) {
-        state.SkipWithError(why.c_str());
-        screen.End();
-        return;
-    }
+    if (!BuiltOrSkipped(screen, state)) return;
     uint64_t draws = 0, glCalls = 0;
     double cpu = 0;
     for (auto _ : state) {
@@ -223,12 +222,7 @@ BENCHMARK(BM_WorldScreenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 void BM_GuildMemberRows(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     WorldScreen screen(GraphicsBackend::Null);
-    std::string why;
-    if (!screen.Build(&why)) {
-        state.SkipWithError(why.c_str());
-        screen.End();
-        return;
-    }
+    if (!BuiltOrSkipped(screen, state)) return;
     Consortia* guild = MainPlayer->consortia.get();
     if (guild == nullptr || CConsortiaUI::Find() == nullptr || !CConsortiaUI::Find()->IsShown()) {
         state.SkipWithError("the guild window is not open");
