@@ -47,12 +47,19 @@ CELLS = {
     "frame_bottom": (151, 8, 1, 7, 1),
     "frame_bottom_right": (152, 8, 7, 7, 1),
     # A row reads as many columns of its cell as it is wide: the band runs as wide as the widest
-    # list of the layouts (the server list's rows, 340 pixels), clear of any other cell but the
-    # speech bubble's one-pixel body, whose place is fixed.
-    "list_item": (0, 96, 512, 18, 2),
+    # list of the layouts (the server list's rows, 340 pixels). It lies clear of every other cell,
+    # with nothing under it down to the target window's backdrop, so that a tall row's highlight
+    # reads nothing else (the speech bubble's one-pixel body at 280, 120, whose place is fixed,
+    # showed as a dot on wide rows where the band lay before).
+    "list_item": (0, 828, 512, 18, 2),
     "edit": (0, 136, 128, 20, 1),
     # Tab buttons: normal, hovered, active (pressed), disabled.
     "tab": (160, 0, 64, 20, 4),
+    # The same four states for tabs that are labelled only while their page holds something (the
+    # shop's and the mall's goods pages): only the active tab has a face, the others are their
+    # label over a rule along their foot, so that side by side they draw one rule under the row
+    # and a page left empty shows no bare tab.
+    "tab_label": (632, 86, 64, 20, 4),
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
     "list": (256, 300, 144, 80, 1),
     "edit_multiline": (720, 300, 96, 40, 1),
@@ -374,6 +381,20 @@ def draw_tabs(image):
         image.put(x + 1, y + 1, BORDER_LIGHT if k != 2 else GOLD)
         image.put(x + w - 2, y + 1, BORDER_DARK)
         if k != 2:
+            image.fill(x, y + h - 1, w, 1, BORDER_DARK)
+
+
+def draw_label_tabs(image):
+    """The active state is the tab's own active face; the others only the rule at the foot."""
+    active = states("tab")[2]
+    for k, (x, y, w, h) in enumerate(states("tab_label")):
+        if k == 2:
+            for row in range(h):
+                start = ((active[1] + row) * SIZE + active[0]) * 4
+                target = ((y + row) * SIZE + x) * 4
+                image.pixels[target:target + w * 4] = image.pixels[start:start + w * 4]
+        else:
+            image.fill(x, y + h - 2, w, 1, GOLD if k == 1 else (120, 100, 62))
             image.fill(x, y + h - 1, w, 1, BORDER_DARK)
 
 
@@ -943,6 +964,7 @@ def main():
     draw_frame(image)
     draw_list_and_edit(image)
     draw_tabs(image)
+    draw_label_tabs(image)
     draw_list_box(image)
     draw_emblems(image)
     draw_tooltip(image)
