@@ -52,6 +52,9 @@ CELLS = {
     # reads nothing else (the speech bubble's one-pixel body at 280, 120, whose place is fixed,
     # showed as a dot on wide rows where the band lay before).
     "list_item": (0, 828, 512, 18, 2),
+    # The highlight of the tall rows of goods (the mall's, 524 x 64, and the stalls'), one colour
+    # all the way down, where the band above gives a row taller than its 18-pixel states two.
+    "goods_row": (480, 424, 528, 64, 1),
     "edit": (0, 136, 128, 20, 1),
     # Tab buttons: normal, hovered, active (pressed), disabled.
     "tab": (160, 0, 64, 20, 4),
@@ -362,6 +365,7 @@ def draw_list_and_edit(image):
     hover, active = states("list_item")
     image.fill(*hover, (60, 80, 120, 160))
     image.fill(*active, (180, 140, 60, 200))
+    image.fill(*states("goods_row")[0], (180, 140, 60, 110))
     x, y, w, h, _ = CELLS["edit"]
     image.fill(x, y, w, h, (10, 12, 18, 230))
     image.frame(x, y, w, h, BORDER_DARK, BORDER_LIGHT)
