@@ -76,7 +76,7 @@ protected:
         for (int k = 0; k < 10; ++k) {
             UI::GUIListItem* row = list->AddItem();
             row->Create(nullptr, atlas.c_str());
-            row->SetHighlightPos(0, 96);
+            row->SetHighlightPos(0, 828);
             std::wstring label = L"Row " + std::to_wstring(k) + L" \u7b2c" + std::to_wstring(k) + L"\u884c";
             Text(GUIRect{0, 18, 6, 128}, label.c_str(), UI::TextVCentre, row);
         }
@@ -179,12 +179,12 @@ TEST_F(GUIScreenGl, ListBoxesAtTheTopAndAtTheEndWithHoveredAndActiveRows) {
     UI::GUIListBox* end = List(200, 20);
     top->SetActive(1);
     // The window that owns a list marks its chosen row with the atlas's second row cell.
-    top->GetItem(1)->SetHighlightPos(0, 114);
+    top->GetItem(1)->SetHighlightPos(0, 846);
     Mouse(UI::MouseMove, 60, 20 + 2 * 20 + 9);
     end->GetScrollBar()->SetScrollPos(1.0f);
     end->ScrollTo(10);
     end->SetActive(9);
-    end->GetItem(9)->SetHighlightPos(0, 114);
+    end->GetItem(9)->SetHighlightPos(0, 846);
     EXPECT_TRUE(end->GetItem(9)->visible);
     EXPECT_FALSE(end->GetItem(8)->visible);
     EXPECT_TRUE(testsupport::MatchesGolden("ui/golden/gui_list_boxes.png", Frame(), 8));

@@ -84,11 +84,11 @@ TEST_F(LayoutScreenGl, AScreenFromTemplatesAndALayoutAnswersClicksAndTyping) {
             " OnSelected='picked = 1'>"
             "<Row1 Type='ListItem' MaskTexture='" +
             atlas +
-            "' MaskPos='0,96'>"
+            "' MaskPos='0,828'>"
             "<R1 Template='T_Text' Rectangle='4,2,180,18' Text='\u7b2c\u4e00\u884c'/></Row1>"
             "<Row2 Type='ListItem' MaskTexture='" +
             atlas +
-            "' MaskPos='0,96'>"
+            "' MaskPos='0,828'>"
             "<R2 Template='T_Text' Rectangle='4,2,180,18' Text='\u7b2c\u4e8c\u884c'/></Row2>"
             "</Rows></Screen>");
     InterfaceMgr* loader = InterfaceMgr::GetInstance();
