@@ -28,6 +28,11 @@ GLenum FogMode(DWORD d3dFog) {
     }
 }
 
+bool ReadsBlendColor(GLenum factor) {
+    return factor == GL_CONSTANT_COLOR || factor == GL_ONE_MINUS_CONSTANT_COLOR ||
+           factor == GL_CONSTANT_ALPHA || factor == GL_ONE_MINUS_CONSTANT_ALPHA;
+}
+
 bool UsesConstantColor(const gl::UnitSetup& unit) {
     for (int i = 0; i < 3; ++i)
         if (unit.rgb[i].source == GL_CONSTANT || unit.alpha[i].source == GL_CONSTANT) return true;
@@ -101,7 +106,11 @@ void GlDevice::FlushRenderStates() {
         }
         cache_.BlendFunc(src, dst, srcAlpha, dstAlpha);
         cache_.BlendEquation(equation, equationAlpha);
-        cache_.BlendColor(rs[D3DRS_BLENDFACTOR]);
+        // The blend colour only matters to the factors that read it: objects drawn without it
+        // between two that read it cost no calls to set it back and forth.
+        if (ReadsBlendColor(src) || ReadsBlendColor(dst) || ReadsBlendColor(srcAlpha) ||
+            ReadsBlendColor(dstAlpha))
+            cache_.BlendColor(rs[D3DRS_BLENDFACTOR]);
     }
 
     DWORD fogMode = rs[D3DRS_FOGTABLEMODE];
