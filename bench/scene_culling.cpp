@@ -1,8 +1,8 @@
 // Culling and queueing a scene of 10,000 nodes per frame: the scene manager's frame without a
 // render system (node update, cell test, node test, queueing) against a frustum test of every
 // node. Grids of 8 x 8 cells (the client's) and 32 x 32 (the finest), over the client's bounds
-// of -512 to 512 on every axis or over bounds that fit the scene's height (-16 to 64): cells
-// span the full height of the bounds, and a tall cell passes the frustum test far more often.
+// of -512 to 512 on every axis or over bounds that fit the scene's height (-16 to 64): each cell
+// is tested at the heights of the nodes in it, so both bounds should cull alike.
 // The counters give the nodes queued per frame and whether both answers were the same set (1).
 #include <benchmark/benchmark.h>
 

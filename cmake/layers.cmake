@@ -9,7 +9,10 @@ function(client_strict target)
 endfunction()
 
 # Each layer is one static library built from every source below its folders, so that
-# adding a file needs no edit here.
+# adding a file needs no edit here. A layer's code sees the headers of its own folders and of
+# the layers it links, and no others: each layer has an include root of its own holding links
+# to its folders, and only the roots of the layers below come with linking. An include that
+# runs upward names a file that is not there, so the build stops at it.
 # client_layer(name DIRS dir... DEPS target...)
 function(client_layer name)
   cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
@@ -18,15 +21,21 @@ function(client_layer name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  set(root ${CMAKE_BINARY_DIR}/layer_include/${name})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(dir IN LISTS L_DIRS)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     client_strict(${name})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()
     # A layer not written yet still gives its dependants a target to link.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
 endfunction()

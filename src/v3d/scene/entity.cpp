@@ -2,6 +2,7 @@
 
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"
+#include "v3d/scene/scene_manager.h"
 
 namespace v3d {
 
@@ -22,8 +23,12 @@ int32_t Entity::get_bounding_box(AxisBox& out, bool recompute) {
 }
 
 int32_t Entity::set_bounding_box(const AxisBox& box) {
+    auto equal = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const bool same =
+        equal(box.minimum(), bounding_box_.minimum()) && equal(box.maximum(), bounding_box_.maximum());
     bounding_box_.set_minimum(box.minimum());
     bounding_box_.set_maximum(box.maximum());
+    if (!same && scene_manager_ != nullptr) scene_manager_->entity_box_changed();
     return 1;
 }
 

@@ -149,7 +149,9 @@ void OctreeSceneManager::repos_partition(OctreeSceneNode* node) {
     for (uint32_t r = r0; r <= r1; ++r) {
         for (uint32_t c = c0; c <= c1; ++c) {
             OctreeSpacePartition* cell = cells_[r * columns_ + c];
-            if (cell->get_box().intersects(box)) node->add_membership(cell, cell->add_node(node));
+            if (!cell->get_box().intersects(box)) continue;
+            node->add_membership(cell, cell->add_node(node));
+            cell->fit(box);
         }
     }
 }
@@ -177,9 +179,27 @@ void OctreeSceneManager::set_viewport(Viewport* viewport) {
     if (render_system_) render_system_->set_viewport(viewport);
 }
 
-void OctreeSceneManager::find_visible_cells(const Frustum& frustum) {
+void OctreeSceneManager::refit_cells() {
+    Vector3 position;
     for (uint32_t i = 0; i < cell_count_; ++i) {
-        if (frustum.test_box(cells_[i]->get_box()) != Frustum::OUTSIDE)
+        OctreeSpacePartition* cell = cells_[i];
+        cell->clear_fit();
+        for (uint32_t n = 0; n < cell->get_count(); ++n) {
+            OctreeSceneNode* node = cell->get_node(n);
+            const Entity* entity = node->get_first_entity();
+            if (entity == nullptr) continue;
+            node->get_world_position(position);
+            const AxisBox& local = entity->get_local_box();
+            cell->fit(AxisBox(local.minimum().add(position), local.maximum().add(position)));
+        }
+    }
+}
+
+void OctreeSceneManager::find_visible_cells(const Frustum& frustum) {
+    // An empty cell has nothing to find; the others pass where what they hold could be seen.
+    for (uint32_t i = 0; i < cell_count_; ++i) {
+        const OctreeSpacePartition* cell = cells_[i];
+        if (cell->get_count() > 0 && frustum.test_box(cell->get_fitted_box()) != Frustum::OUTSIDE)
             visible_cells_[visible_cell_count_++] = cells_[i];
     }
 }
@@ -218,6 +238,10 @@ void OctreeSceneManager::cull(Camera* camera) {
     render_queue_.clear();
     const Frustum& frustum = camera->get_frustum();
     visible_cell_count_ = 0;
+    if (refit_) {
+        refit_cells();
+        refit_ = false;
+    }
     find_visible_cells(frustum);
     find_visible_objects(frustum);
 }

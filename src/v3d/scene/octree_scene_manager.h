@@ -31,6 +31,8 @@ public:
     bool destroy_camera(const std::string& name) override;
     void destroy_all_cameras() override;
     void set_frame_time(float seconds) override { frame_time_ = seconds; }
+    // The cells' fitted boxes are made again from their nodes' boxes at the next render.
+    void entity_box_changed() override { refit_ = true; }
     OctreeSceneNode* get_root_node() override { return root_; }
 
     // Replaces the grid with rows by columns cells over the bounds; 1. A shape that would give
@@ -43,7 +45,7 @@ public:
 
     // Stores the viewport and, with a render system set, makes it the device's viewport.
     virtual void set_viewport(Viewport* viewport);
-    // Every cell not outside the frustum, in cell order.
+    // Every cell holding nodes whose fitted box is not outside the frustum, in cell order.
     virtual void find_visible_cells(const Frustum& frustum);
     // Queues once each visible node with an entity in a visible cell whose box is not outside.
     virtual void find_visible_objects(const Frustum& frustum);
@@ -69,6 +71,8 @@ public:
 
 private:
     void delete_cells();
+    // Each cell's fitted box from the boxes of the nodes in it, as they are now.
+    void refit_cells();
     // Moved root children are placed again and the animations of the visible ones advance.
     void update_nodes();
     void cull(Camera* camera);
@@ -96,6 +100,7 @@ private:
     // Numbers the renders, so that a node's queued mark needs no clearing.
     uint32_t frame_ = 0;
     std::vector<OctreeSceneNode*> moved_buffer_;
+    bool refit_ = false;
 };
 
 }  // namespace v3d

@@ -1,5 +1,7 @@
 #include "v3d/scene/octree_space_partition.h"
 
+#include <algorithm>
+
 #include "v3d/scene/octree_scene_node.h"
 
 namespace v3d {
@@ -21,7 +23,20 @@ void OctreeSpacePartition::remove_node(uint32_t index) {
         nodes_[index]->update_membership(this, index);
     }
     nodes_[last] = nullptr;
-    --count_;
+    if (--count_ == 0) clear_fit();
 }
+
+void OctreeSpacePartition::fit(const AxisBox& node_box) {
+    float low = node_box.minimum().y, high = node_box.maximum().y;
+    if (!fitted_empty_) {
+        low = std::min(low, fitted_.minimum().y);
+        high = std::max(high, fitted_.maximum().y);
+    }
+    fitted_.set_minimum(Vector3(box_.minimum().x, low, box_.minimum().z));
+    fitted_.set_maximum(Vector3(box_.maximum().x, high, box_.maximum().z));
+    fitted_empty_ = false;
+}
+
+void OctreeSpacePartition::clear_fit() { fitted_empty_ = true; }
 
 }  // namespace v3d

@@ -56,6 +56,9 @@ public:
     // The root of the node tree; null for a scene without one.
     virtual OctreeSceneNode* get_root_node() = 0;
 
+    // An entity's box changed: a scene that keeps what its nodes' boxes cover looks again.
+    virtual void entity_box_changed() {}
+
     // Detaches the entity from every node of the tree, then deletes it; false when there is none.
     virtual bool destroy_entity(const std::string& name);
     virtual void destroy_all_entities();

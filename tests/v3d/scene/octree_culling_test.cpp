@@ -230,4 +230,35 @@ TEST(OctreeCulling, TheVisibleSetEqualsABruteForceFrustumTestOverAFixedSeedCloud
     }
 }
 
+// Cells are tested at the heights of what they hold. A camera high above the ground sees none of
+// the ground's cells; a node placed later up in its view, and a node whose box grows up into
+// its view without moving, are still found, as a brute-force test finds them.
+TEST(OctreeCulling, NodesAboveWhatTheCellsFirstHeldAreStillFound) {
+    CullingScene s;
+    for (int i = 0; i < 64; ++i)
+        s.add("ground" + std::to_string(i), Vector3(-448.0f + (i % 8) * 128, 0, -448.0f + (i / 8) * 128),
+              Vector3(1, 1, 1));
+    OctreeSceneNode* rising = s.add("rising", Vector3(-100, 0, 150), Vector3(1, 1, 1));
+    Entity high("high", nullptr, &s.scene);
+    high.set_bounding_box(AxisBox(Vector3(-5, -5, -5), Vector3(5, 5, 5)));
+    high.set_render_pass(&s.pass);
+    s.camera->set_position(0, 300, -200);
+    s.camera->look_at(0, 300, 200);
+    s.camera->set_far(400);
+    s.scene.render(s.camera, nullptr);
+    ASSERT_TRUE(s.queued().empty()) << "the ground is out of view";
+
+    OctreeSceneNode* above = s.scene.get_root_node()->create_child("above");
+    above->attach_object(&high);
+    above->set_position(Vector3(60, 300, 100));
+    s.scene.render(s.camera, nullptr);
+    EXPECT_EQ(s.queued(), std::multiset<const Renderable*>{above});
+
+    rising->get_first_entity()->set_bounding_box(AxisBox(Vector3(-1, 0, -1), Vector3(1, 320, 1)));
+    s.scene.render(s.camera, nullptr);
+    EXPECT_EQ(s.queued(), (std::multiset<const Renderable*>{above, rising}));
+    EXPECT_EQ(s.queued(), BruteForceVisible(s.scene, *s.camera));
+    above->detach_object("high");
+}
+
 }  // namespace

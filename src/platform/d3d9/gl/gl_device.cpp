@@ -33,7 +33,10 @@ GlDevice::GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_C
     : DeviceBase(direct3d, caps, creation, parameters),
       glCalls_(&stats_.glCalls),
       cache_(&stats_.glCalls),
-      programs_(&stats_.glCalls, &cache_) {}
+      programs_(&stats_.glCalls, &cache_),
+      arenas_(&stats_.glCalls, &cache_),
+      stream_(&stats_.glCalls, &cache_),
+      vertexArrays_(&stats_.glCalls, &cache_) {}
 
 HRESULT GlDevice::Initialize() {
     window_ = PresentParameters().hDeviceWindow;
@@ -71,8 +74,12 @@ HRESULT GlDevice::Initialize() {
     int major = 0, minor = 0;
     if (!gl::ParseVersion(gl::QueryString(GL_VERSION), &major, &minor) || major < 2 ||
         (major == 2 && minor < 1) || !extensions || !std::strstr(extensions, "GL_ARB_framebuffer_object") ||
-        !std::strstr(extensions, "_vertex_array_bgra")) {
-        platform::OutputDebugText("GL 2.1 with framebuffer objects and BGRA vertex colours is needed\n");
+        !std::strstr(extensions, "_vertex_array_bgra") ||
+        !std::strstr(extensions, "GL_ARB_vertex_array_object") ||
+        !std::strstr(extensions, "GL_ARB_draw_elements_base_vertex")) {
+        platform::OutputDebugText(
+            "GL 2.1 with framebuffer objects, vertex array objects, base vertices and BGRA vertex colours is "
+            "needed\n");
         return D3DERR_NOTAVAILABLE;
     }
     ReadDriverLimits();
@@ -222,6 +229,9 @@ void GlDevice::Shutdown() {
     DeviceBase::Shutdown();
     if (!context_) return;
     programs_.Clear();
+    vertexArrays_.Clear();
+    arenas_.Clear();
+    stream_.Clear();
     for (const Framebuffer& framebuffer : framebuffers_) GL_CALL(glDeleteFramebuffers(1, &framebuffer.name));
     framebuffers_.clear();
     if (whiteTexture_) GL_CALL(glDeleteTextures(1, &whiteTexture_));
@@ -256,6 +266,7 @@ void GlDevice::OnChildDestroyed(DeviceChild* child) {
     const auto found = records_.find(child);
     if (found == records_.end()) return;
     GLuint name = found->second.name;
+    const gl::BufferPlace place = found->second.place;
     records_.erase(found);
     if (name == 0) return;
     const ContextScope scope(*this, "resource release");
@@ -276,9 +287,10 @@ void GlDevice::OnChildDestroyed(DeviceChild* child) {
             break;
         case ChildKind::VertexBuffer:
         case ChildKind::IndexBuffer:
-            cache_.ForgetBuffer(name);
-            GL_CALL(glDeleteBuffers(1, &name));
-            vertexInputValid_ = false;
+            // Its range goes back to the shared buffer; a GL buffer of its own goes, with the
+            // vertex arrays that read it.
+            if (const GLuint deleted = arenas_.Free(place)) vertexArrays_.ForgetBuffer(deleted);
+            layoutValid_ = false;
             break;
         default:
             break;
@@ -570,7 +582,7 @@ HRESULT GlDevice::DoReset() {
     textureFactorKnown_ = false;
     programDirty_ = true;
     programKnown_ = false;
-    vertexInputValid_ = false;
+    layoutValid_ = false;
     return D3D_OK;
 }
 

@@ -7,13 +7,16 @@
 
 #include "platform/d3d9/device/device_base.h"
 #include "platform/d3d9/device/frame_hold.h"
+#include "platform/d3d9/gl/gl_buffer_arena.h"
 #include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/d3d9/gl/gl_program_cache.h"
 #include "platform/d3d9/gl/gl_state_cache.h"
 #include "platform/d3d9/gl/gl_texture_stages.h"
+#include "platform/d3d9/gl/gl_vertex_arrays.h"
 
 namespace platform::d3d9 {
 
+class BufferStorage;
 class TextureObject;
 
 // The device on OpenGL 2.1 (compatibility profile) in the SDL window's context, which it creates
@@ -83,6 +86,7 @@ private:
         GLuint name = 0;
         uint64_t uploadedVersion = 0;  // the object's content version the GL object holds
         DWORD appliedSampler[6] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u};  // textures: the sampler states it has
+        gl::BufferPlace place;  // buffers: their range of a shared GL buffer (name is its buffer)
     };
     Record& RecordOf(const DeviceChild& child) { return records_[&child]; }
     // The GL object of a device object; 0 before it has one.
@@ -141,9 +145,13 @@ private:
     void FlushTransforms(bool pretransformed);
     bool Pretransformed() const;
     void FlushConstants();
-    bool FlushVertexInput(const DrawRequest& draw);
-    void UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size, UINT& dirtyBegin,
-                      UINT& dirtyEnd);
+    // Binds the vertex array the draw reads; `firstVertex` is the vertex of the arrays' buffers
+    // that the draw's vertex 0 is, `indexOffset` the byte offset of its first index.
+    bool FlushVertexInput(const DrawRequest& draw, GLint* firstVertex, uintptr_t* indexOffset);
+    // The layout of the arrays (rebuilt only when the vertex input changed) and firstVertex.
+    bool BuildLayout(const DrawRequest& draw, GLint* firstVertex);
+    // Gives a buffer its place on its first use (aligned as asked) and uploads what changed.
+    const gl::BufferPlace& UploadBuffer(DeviceChild& buffer, BufferStorage& storage, size_t alignment);
 
     SDL_Window* window_ = nullptr;
     uint32_t windowId_ = 0;
@@ -169,8 +177,19 @@ private:
     bool programKnown_ = false;
     float appliedClipFix_[16] = {};
     bool appliedPretransformed_ = false;
-    bool vertexInputValid_ = false;
-    INT appliedBaseVertex_ = 0;
+    gl::BufferArenas arenas_;
+    gl::StreamBuffer stream_;
+    gl::VertexArrays vertexArrays_;
+    // The layout last drawn, valid while the vertex input, the base vertex and the buffers'
+    // places stay, and the first vertex it was drawn with.
+    gl::VertexLayout layout_;
+    bool layoutValid_ = false;
+    INT layoutBaseVertex_ = 0;
+    GLint layoutFirstVertex_ = 0;
+    // A draw with a colour array leaves OpenGL's current colour undefined; a draw without one
+    // must then set it again.
+    bool colorUndefined_ = false;
+    bool secondaryColorUndefined_ = false;
     GLuint boundFramebuffer_ = 0;
     bool targetReady_ = false;  // boundFramebuffer_ is what the current targets draw into
     // The back buffer is the window's framebuffer (drawn unflipped, presented without a copy).

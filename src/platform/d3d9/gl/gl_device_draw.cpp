@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "platform/d3d9/device/buffer_object.h"
 #include "platform/d3d9/device/device_control.h"
@@ -8,6 +9,7 @@
 #include "platform/d3d9/device/vertex_shader_object.h"
 #include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/d3d9/gl/gl_device.h"
+#include "platform/d3d9/vertex_format.h"
 
 // The draw-time half of the gl backend: each Flush looks only at what changed and passes it
 // through the state cache.
@@ -24,6 +26,11 @@ GLenum FogMode(DWORD d3dFog) {
         default:
             return GL_LINEAR;
     }
+}
+
+bool ReadsBlendColor(GLenum factor) {
+    return factor == GL_CONSTANT_COLOR || factor == GL_ONE_MINUS_CONSTANT_COLOR ||
+           factor == GL_CONSTANT_ALPHA || factor == GL_ONE_MINUS_CONSTANT_ALPHA;
 }
 
 bool UsesConstantColor(const gl::UnitSetup& unit) {
@@ -99,7 +106,11 @@ void GlDevice::FlushRenderStates() {
         }
         cache_.BlendFunc(src, dst, srcAlpha, dstAlpha);
         cache_.BlendEquation(equation, equationAlpha);
-        cache_.BlendColor(rs[D3DRS_BLENDFACTOR]);
+        // The blend colour only matters to the factors that read it: objects drawn without it
+        // between two that read it cost no calls to set it back and forth.
+        if (ReadsBlendColor(src) || ReadsBlendColor(dst) || ReadsBlendColor(srcAlpha) ||
+            ReadsBlendColor(dstAlpha))
+            cache_.BlendColor(rs[D3DRS_BLENDFACTOR]);
     }
 
     DWORD fogMode = rs[D3DRS_FOGTABLEMODE];
@@ -312,120 +323,144 @@ void GlDevice::FlushConstants() {
     dirty_.constantsLow = dirty_.constantsHigh = 0;
 }
 
-void GlDevice::UploadBuffer(DeviceChild& buffer, GLenum target, const uint8_t* data, UINT size,
-                            UINT& dirtyBegin, UINT& dirtyEnd) {
+const gl::BufferPlace& GlDevice::UploadBuffer(DeviceChild& buffer, BufferStorage& storage, size_t alignment) {
     Record& record = RecordOf(buffer);
     const bool fresh = record.name == 0;
-    if (fresh) GL_CALL(glGenBuffers(1, &record.name));
-    if (record.uploadedVersion == buffer.contentVersion) return;
-    if (target == GL_ARRAY_BUFFER)
-        cache_.BindArrayBuffer(record.name);
-    else
-        cache_.BindElementBuffer(record.name);
     if (fresh) {
-        GL_CALL(glBufferData(target, size, data, GL_DYNAMIC_DRAW));
-    } else if (dirtyBegin < dirtyEnd) {
-        GL_CALL(glBufferSubData(target, dirtyBegin, dirtyEnd - dirtyBegin, data + dirtyBegin));
+        record.place = arenas_.Allocate(storage.Size(), alignment);
+        record.name = record.place.buffer;
+        layoutValid_ = false;
     }
-    dirtyBegin = dirtyEnd = 0;
+    if (!fresh && record.uploadedVersion == buffer.contentVersion) return record.place;
+    // Index data goes in through the array binding too: the element binding belongs to the
+    // vertex array bound.
+    const UINT begin = fresh ? 0 : storage.dirtyBegin, end = fresh ? storage.Size() : storage.dirtyEnd;
+    if (begin < end) {
+        cache_.BindArrayBuffer(record.name);
+        GL_CALL(glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(record.place.offset + begin),
+                                end - begin, storage.Data() + begin));
+    }
+    storage.dirtyBegin = storage.dirtyEnd = 0;
     record.uploadedVersion = buffer.contentVersion;
+    return record.place;
 }
 
-bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
+namespace {
+
+// Offsets are kept at multiples of the vertex stride (and of 4, for the driver's sake), so that
+// the meshes of one layout in one buffer differ only in their first vertex.
+size_t VertexAlignment(UINT stride) { return stride == 0 ? 4 : std::lcm<size_t>(stride, 4); }
+
+}  // namespace
+
+bool GlDevice::BuildLayout(const DrawRequest& draw, GLint* firstVertex) {
     auto* declaration = static_cast<VertexDeclarationObject*>(state_.declaration);
-    if (!draw.userData) {
-        for (UINT stream = 0; stream < kMaxStreams; ++stream) {
-            auto* buffer = static_cast<VertexBufferObject*>(state_.streams[stream].buffer);
-            if (!buffer) continue;
-            BufferStorage& storage = buffer->Storage();
-            UploadBuffer(*buffer, GL_ARRAY_BUFFER, storage.Data(), storage.Size(), storage.dirtyBegin,
-                         storage.dirtyEnd);
+    const INT baseVertex = draw.indexed ? draw.baseVertex : 0;
+    // Where each stream's vertex 0 lies in its GL buffer, and that buffer.
+    int64_t streamStart[kMaxStreams] = {};
+    GLuint streamBuffer[kMaxStreams] = {};
+    GLsizei streamStride[kMaxStreams] = {};
+    bool used[kMaxStreams] = {};
+    if (draw.userData) {
+        // Only stream 0 is read; the bytes up to the end of the last vertex's last element.
+        size_t bytes = 0;
+        for (const D3DVERTEXELEMENT9& element : declaration->Elements())
+            if (element.Stream == 0)
+                bytes = std::max<size_t>(bytes, size_t(draw.vertexCount - 1) * draw.userStride +
+                                                    element.Offset + D3DXGetDeclTypeSize(element.Type));
+        streamStart[0] =
+            static_cast<int64_t>(stream_.Write(draw.userData, bytes, VertexAlignment(draw.userStride)));
+        streamBuffer[0] = stream_.Name();
+        streamStride[0] = static_cast<GLsizei>(draw.userStride);
+        used[0] = true;
+    } else {
+        for (const D3DVERTEXELEMENT9& element : declaration->Elements()) {
+            const UINT s = element.Stream;
+            if (used[s]) continue;
+            const StreamBinding& stream = state_.streams[s];
+            auto* buffer = static_cast<VertexBufferObject*>(stream.buffer);
+            const gl::BufferPlace& place =
+                UploadBuffer(*buffer, buffer->Storage(), VertexAlignment(stream.stride));
+            streamStart[s] =
+                static_cast<int64_t>(place.offset + stream.offset) + int64_t(baseVertex) * stream.stride;
+            streamBuffer[s] = place.buffer;
+            streamStride[s] = static_cast<GLsizei>(stream.stride);
+            used[s] = true;
         }
     }
-    if (draw.indexed) {
-        auto* indices = static_cast<IndexBufferObject*>(state_.indices);
-        BufferStorage& storage = indices->Storage();
-        UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, storage.Data(), storage.Size(), storage.dirtyBegin,
-                     storage.dirtyEnd);
-        cache_.BindElementBuffer(NameOf(*indices));
-    }
-    const INT baseVertex = draw.indexed ? draw.baseVertex : 0;
-    if (vertexInputValid_ && !dirty_.vertexInput && !draw.userData && baseVertex == appliedBaseVertex_)
+    if (!draw.userData && layoutValid_ && !dirty_.vertexInput && baseVertex == layoutBaseVertex_) {
+        *firstVertex = layoutFirstVertex_;
         return true;
+    }
+    // With one stride over all streams, whole vertices come off every offset into the first
+    // vertex, leaving one array per layout and buffer.
+    GLsizei commonStride = -1;
+    for (UINT s = 0; s < kMaxStreams; ++s) {
+        if (!used[s]) continue;
+        commonStride = commonStride < 0 || commonStride == streamStride[s] ? streamStride[s] : 0;
+    }
+    int64_t first = -1;
+    for (UINT s = 0; s < kMaxStreams && commonStride > 0; ++s)
+        if (used[s])
+            first =
+                first < 0 ? streamStart[s] / commonStride : std::min(first, streamStart[s] / commonStride);
+    if (commonStride <= 0) first = 0;
 
-    struct Pointer {
-        GLuint buffer;
-        const uint8_t* address;
-        GLsizei stride;
-        gl::VertexFormat format;
-    };
-    const D3DVERTEXELEMENT9* texCoords[8] = {};
-    Pointer texPointers[8];
-    uint32_t wanted = 0;
+    gl::VertexLayout layout;
+    const gl::ArrayPointer* texCoords[8] = {};
+    gl::ArrayPointer texPointers[8];
     for (const D3DVERTEXELEMENT9& element : declaration->Elements()) {
         gl::VertexFormat format;
         if (!gl::VertexFormatFor(element.Type, &format)) continue;
-        const StreamBinding& stream = state_.streams[element.Stream];
-        Pointer pointer;
-        if (draw.userData) {
-            if (element.Stream != 0) continue;
-            pointer = {0, static_cast<const uint8_t*>(draw.userData) + element.Offset,
-                       static_cast<GLsizei>(draw.userStride), format};
-        } else {
-            const uintptr_t offset = stream.offset + uintptr_t(baseVertex) * stream.stride + element.Offset;
-            pointer = {NameOf(*static_cast<VertexBufferObject*>(stream.buffer)),
-                       reinterpret_cast<const uint8_t*>(offset), static_cast<GLsizei>(stream.stride), format};
-        }
+        if (draw.userData && element.Stream != 0) continue;
+        const UINT s = element.Stream;
+        const gl::ArrayPointer pointer{
+            streamBuffer[s], format.size,
+            format.type,     format.normalized,
+            streamStride[s], static_cast<uintptr_t>(streamStart[s] - first * commonStride + element.Offset)};
         const bool floats = format.type == GL_FLOAT;
+        auto set = [&layout](unsigned slot, gl::ArrayPointer p) {
+            layout.pointers[slot] = p;
+            layout.arrays |= 1u << slot;
+        };
         switch (element.Usage) {
             case D3DDECLUSAGE_POSITION:
                 if (element.UsageIndex != 0 || format.size == GL_BGRA) break;
-                cache_.BindArrayBuffer(pointer.buffer);
-                GL_CALL(glVertexPointer(format.size, format.type, pointer.stride, pointer.address));
-                wanted |= 1u << gl::kPositionArray;
+                set(gl::kPositionArray,
+                    {pointer.buffer, format.size, format.type, false, pointer.stride, pointer.offset});
                 break;
             case D3DDECLUSAGE_POSITIONT:
                 // x, y and z through the pre-transformed projection; the reciprocal w stays unread.
                 if (element.UsageIndex != 0 || !floats || format.size != 4) break;
-                cache_.BindArrayBuffer(pointer.buffer);
-                GL_CALL(glVertexPointer(3, GL_FLOAT, pointer.stride, pointer.address));
-                wanted |= 1u << gl::kPositionArray;
+                set(gl::kPositionArray, {pointer.buffer, 3, GL_FLOAT, false, pointer.stride, pointer.offset});
                 break;
             case D3DDECLUSAGE_NORMAL:
                 if (element.UsageIndex != 0 || !floats || format.size != 3) break;
-                cache_.BindArrayBuffer(pointer.buffer);
-                GL_CALL(glNormalPointer(format.type, pointer.stride, pointer.address));
-                wanted |= 1u << gl::kNormalArray;
+                set(gl::kNormalArray,
+                    {pointer.buffer, 3, format.type, false, pointer.stride, pointer.offset});
                 break;
             case D3DDECLUSAGE_COLOR:
-                if (element.UsageIndex > 1) break;
-                cache_.BindArrayBuffer(pointer.buffer);
-                if (element.UsageIndex == 0) {
-                    GL_CALL(glColorPointer(format.size, format.type, pointer.stride, pointer.address));
-                    wanted |= 1u << gl::kColorArray;
-                } else {
-                    GL_CALL(glSecondaryColorPointer(format.size == 4 ? 3 : format.size, format.type,
-                                                    pointer.stride, pointer.address));
-                    wanted |= 1u << gl::kSecondaryColorArray;
-                }
+                if (element.UsageIndex == 0)
+                    set(gl::kColorArray,
+                        {pointer.buffer, format.size, format.type, false, pointer.stride, pointer.offset});
+                else if (element.UsageIndex == 1)
+                    set(gl::kSecondaryColorArray, {pointer.buffer, format.size == 4 ? 3 : format.size,
+                                                   format.type, false, pointer.stride, pointer.offset});
                 break;
             case D3DDECLUSAGE_TEXCOORD:
                 if (element.UsageIndex < 8 && format.size != GL_BGRA) {
-                    texCoords[element.UsageIndex] = &element;
-                    texPointers[element.UsageIndex] = pointer;
+                    texPointers[element.UsageIndex] = {pointer.buffer, format.size,    format.type,
+                                                       false,          pointer.stride, pointer.offset};
+                    texCoords[element.UsageIndex] = &texPointers[element.UsageIndex];
                 }
                 break;
             case D3DDECLUSAGE_BLENDWEIGHT:
-            case D3DDECLUSAGE_BLENDINDICES: {
+            case D3DDECLUSAGE_BLENDINDICES:
                 if (element.UsageIndex != 0) break;
-                const bool weights = element.Usage == D3DDECLUSAGE_BLENDWEIGHT;
-                cache_.BindArrayBuffer(pointer.buffer);
-                GL_CALL(glVertexAttribPointer(
-                    weights ? gl::kBlendWeightLocation : gl::kBlendIndicesLocation, format.size, format.type,
-                    format.normalized ? GL_TRUE : GL_FALSE, pointer.stride, pointer.address));
-                wanted |= 1u << (weights ? gl::kBlendWeightArray : gl::kBlendIndicesArray);
+                set(element.Usage == D3DDECLUSAGE_BLENDWEIGHT ? gl::kBlendWeightArray
+                                                              : gl::kBlendIndicesArray,
+                    pointer);
                 break;
-            }
             default:
                 break;
         }
@@ -435,18 +470,36 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw) {
         const UINT set =
             state_.vertexShader ? unit : (state_.stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
         if (set >= 8 || !texCoords[set]) continue;
-        const Pointer& pointer = texPointers[set];
-        cache_.BindArrayBuffer(pointer.buffer);
-        cache_.ClientActiveTexture(unit);
-        GL_CALL(glTexCoordPointer(pointer.format.size, pointer.format.type, pointer.stride, pointer.address));
-        wanted |= 1u << (gl::kTexCoordArray0 + unit);
+        layout.pointers[gl::kTexCoordArray0 + unit] = *texCoords[set];
+        layout.arrays |= 1u << (gl::kTexCoordArray0 + unit);
     }
-    for (unsigned slot = 0; slot < gl::kClientArraySlots; ++slot)
-        cache_.ClientArray(slot, (wanted >> slot) & 1);
-    vertexInputValid_ = !draw.userData;
-    appliedBaseVertex_ = baseVertex;
+    if (draw.indexed) layout.elements = NameOf(*static_cast<IndexBufferObject*>(state_.indices));
+    layout_ = layout;
+    layoutValid_ = !draw.userData;
+    layoutBaseVertex_ = baseVertex;
+    layoutFirstVertex_ = static_cast<GLint>(first);
     dirty_.vertexInput = false;
-    return (wanted & 1u) != 0;
+    *firstVertex = layoutFirstVertex_;
+    return true;
+}
+
+bool GlDevice::FlushVertexInput(const DrawRequest& draw, GLint* firstVertex, uintptr_t* indexOffset) {
+    if (draw.indexed) {
+        auto* indices = static_cast<IndexBufferObject*>(state_.indices);
+        const gl::BufferPlace& place = UploadBuffer(*indices, indices->Storage(), 4);
+        *indexOffset = place.offset + uintptr_t(draw.start) * indices->IndexSize();
+    }
+    if (!BuildLayout(draw, firstVertex)) return false;
+    if (!(layout_.arrays & (1u << gl::kPositionArray))) return false;
+    vertexArrays_.Bind(layout_);
+    const bool colors = layout_.arrays & (1u << gl::kColorArray);
+    const bool secondaryColors = layout_.arrays & (1u << gl::kSecondaryColorArray);
+    // Without colours a vertex is opaque white, without secondary colours black.
+    if (!colors && colorUndefined_) GL_CALL(glColor4f(1.0f, 1.0f, 1.0f, 1.0f));
+    if (!secondaryColors && secondaryColorUndefined_) GL_CALL(glSecondaryColor3f(0.0f, 0.0f, 0.0f));
+    colorUndefined_ = colors;
+    secondaryColorUndefined_ = secondaryColors;
+    return true;
 }
 
 bool GlDevice::Pretransformed() const {
@@ -467,15 +520,17 @@ HRESULT GlDevice::RunDraw(const DrawRequest& draw) {
     if (!FlushProgram()) return D3DERR_INVALIDCALL;
     FlushTransforms(!state_.vertexShader && Pretransformed());
     FlushConstants();
-    if (!FlushVertexInput(draw)) return D3DERR_INVALIDCALL;
+    GLint firstVertex = 0;
+    uintptr_t indexOffset = 0;
+    if (!FlushVertexInput(draw, &firstVertex, &indexOffset)) return D3DERR_INVALIDCALL;
     const GLenum mode = gl::PrimitiveMode(draw.type);
     if (draw.indexed) {
         const UINT size = static_cast<IndexBufferObject*>(state_.indices)->IndexSize();
-        GL_CALL(glDrawElements(mode, static_cast<GLsizei>(draw.vertexCount),
-                               size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                               reinterpret_cast<const void*>(uintptr_t(draw.start) * size)));
+        GL_CALL(glDrawElementsBaseVertex(mode, static_cast<GLsizei>(draw.vertexCount),
+                                         size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                         reinterpret_cast<const void*>(indexOffset), firstVertex));
     } else {
-        GL_CALL(glDrawArrays(mode, draw.userData ? 0 : static_cast<GLint>(draw.start),
+        GL_CALL(glDrawArrays(mode, (draw.userData ? 0 : static_cast<GLint>(draw.start)) + firstVertex,
                              static_cast<GLsizei>(draw.vertexCount)));
     }
     // The tests' check: what the cache holds is what OpenGL has.

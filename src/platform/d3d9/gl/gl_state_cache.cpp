@@ -312,36 +312,32 @@ void StateCache::LoadTextureMatrix(unsigned unit, const float matrix[16]) {
     textureMatrixKnown_[unit] = true;
 }
 
-void StateCache::ClientArray(unsigned slot, bool on) {
+void StateCache::BindVertexArray(GLuint array, uint32_t enabledArrays, GLuint elementBuffer) {
+    if (vertexArray_ == array) return;
+    GL_CALL(glBindVertexArray(array));
+    vertexArray_ = array;
+    clientArrays_ = enabledArrays;
+    elementBuffer_ = elementBuffer;
+}
+
+void StateCache::EnableArray(unsigned slot) {
     const uint32_t bit = 1u << slot;
-    if (((clientArrays_ & bit) != 0) == on) return;
-    clientArrays_ ^= bit;
-    auto toggle = [&](GLenum array) {
-        if (on)
-            GL_CALL(glEnableClientState(array));
-        else
-            GL_CALL(glDisableClientState(array));
-    };
+    if (clientArrays_ & bit) return;
+    clientArrays_ |= bit;
     if (slot == kPositionArray) {
-        toggle(GL_VERTEX_ARRAY);
+        GL_CALL(glEnableClientState(GL_VERTEX_ARRAY));
     } else if (slot == kNormalArray) {
-        toggle(GL_NORMAL_ARRAY);
+        GL_CALL(glEnableClientState(GL_NORMAL_ARRAY));
     } else if (slot == kColorArray) {
-        toggle(GL_COLOR_ARRAY);
-        // Without colours a vertex is opaque white; the current colour is undefined after an array.
-        if (!on) GL_CALL(glColor4f(1.0f, 1.0f, 1.0f, 1.0f));
+        GL_CALL(glEnableClientState(GL_COLOR_ARRAY));
     } else if (slot == kSecondaryColorArray) {
-        toggle(GL_SECONDARY_COLOR_ARRAY);
-        if (!on) GL_CALL(glSecondaryColor3f(0.0f, 0.0f, 0.0f));
+        GL_CALL(glEnableClientState(GL_SECONDARY_COLOR_ARRAY));
     } else if (slot < kBlendWeightArray) {
         ClientActiveTexture(slot - kTexCoordArray0);
-        toggle(GL_TEXTURE_COORD_ARRAY);
+        GL_CALL(glEnableClientState(GL_TEXTURE_COORD_ARRAY));
     } else {
-        const GLuint location = slot == kBlendWeightArray ? kBlendWeightLocation : kBlendIndicesLocation;
-        if (on)
-            GL_CALL(glEnableVertexAttribArray(location));
-        else
-            GL_CALL(glDisableVertexAttribArray(location));
+        GL_CALL(glEnableVertexAttribArray(slot == kBlendWeightArray ? kBlendWeightLocation
+                                                                    : kBlendIndicesLocation));
     }
 }
 
@@ -494,6 +490,7 @@ void StateCache::Validate(unsigned units) const {
         const GLint want = (clientArrays_ >> slot) & 1;
         check.Integers("vertex attribute array", &have, &want, 1);
     }
+    check.Integer("vertex array", GL_VERTEX_ARRAY_BINDING, GLint(vertexArray_));
     if (arrayBuffer_ != ~0u) check.Integer("array buffer", GL_ARRAY_BUFFER_BINDING, GLint(arrayBuffer_));
     if (elementBuffer_ != ~0u)
         check.Integer("element buffer", GL_ELEMENT_ARRAY_BUFFER_BINDING, GLint(elementBuffer_));

@@ -71,8 +71,12 @@ public:
     void LoadMatrix(GLenum mode, const float matrix[16]);
     void LoadTextureMatrix(unsigned unit, const float matrix[16]);
 
-    // ---- Vertex input.
-    void ClientArray(unsigned slot, bool on);
+    // ---- Vertex input. The enabled arrays and the element buffer are those of the bound vertex
+    // array object, whose own values the binder hands in.
+    void BindVertexArray(GLuint array, uint32_t enabledArrays, GLuint elementBuffer);
+    GLuint BoundVertexArray() const { return vertexArray_; }
+    // Enables an array of the bound vertex array object (a new one has none).
+    void EnableArray(unsigned slot);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
 
@@ -140,7 +144,8 @@ private:
     float textureMatrices_[kUnits][16] = {};
     bool textureMatrixKnown_[kUnits] = {};
 
-    uint32_t clientArrays_ = 0;  // enabled arrays, one bit per slot; OpenGL starts with none
+    GLuint vertexArray_ = 0;     // OpenGL starts with the default array, nothing enabled
+    uint32_t clientArrays_ = 0;  // enabled arrays, one bit per slot
     GLuint arrayBuffer_ = ~0u;
     GLuint elementBuffer_ = ~0u;
     GLuint readFramebuffer_ = ~0u;

@@ -29,27 +29,28 @@ void Report(const std::string& text) { platform::OutputDebugText(("X file: " + t
 // scan of a few entries each.
 std::vector<DWORD> Adjacency(const std::vector<DWORD>& indices, DWORD vertex_count) {
     std::vector<DWORD> adjacency(indices.size(), UINT32_MAX);
+    // Each corner's edge runs to the next corner of its face: its lower and higher vertex.
+    std::vector<DWORD> low(indices.size()), high(indices.size());
+    for (size_t face = 0; face + 2 < indices.size(); face += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            const DWORD a = indices[face + k], b = indices[face + (k + 1) % 3];
+            low[face + k] = std::min(a, b);
+            high[face + k] = std::max(a, b);
+        }
+    }
     std::vector<DWORD> starts(static_cast<size_t>(vertex_count) + 1, 0);
-    auto low = [&](size_t corner) {
-        const size_t face = corner / 3;
-        return std::min(indices[corner], indices[face * 3 + (corner + 1) % 3]);
-    };
-    auto high = [&](size_t corner) {
-        const size_t face = corner / 3;
-        return std::max(indices[corner], indices[face * 3 + (corner + 1) % 3]);
-    };
-    for (size_t c = 0; c < indices.size(); ++c) ++starts[low(c) + 1];
+    for (size_t c = 0; c < indices.size(); ++c) ++starts[low[c] + 1];
     for (size_t v = 0; v < vertex_count; ++v) starts[v + 1] += starts[v];
     std::vector<DWORD> edges(indices.size());
     std::vector<DWORD> fill(starts.begin(), starts.end() - 1);
-    for (size_t c = 0; c < indices.size(); ++c) edges[fill[low(c)]++] = static_cast<DWORD>(c);
+    for (size_t c = 0; c < indices.size(); ++c) edges[fill[low[c]]++] = static_cast<DWORD>(c);
     for (size_t v = 0; v < vertex_count; ++v) {
         for (DWORD i = starts[v]; i < starts[v + 1]; ++i) {
             const DWORD a = edges[i];
             if (adjacency[a] != UINT32_MAX) continue;
             for (DWORD j = i + 1; j < starts[v + 1]; ++j) {
                 const DWORD b = edges[j];
-                if (adjacency[b] == UINT32_MAX && high(a) == high(b) && a / 3 != b / 3) {
+                if (adjacency[b] == UINT32_MAX && high[a] == high[b] && a / 3 != b / 3) {
                     adjacency[a] = b / 3;
                     adjacency[b] = a / 3;
                     break;

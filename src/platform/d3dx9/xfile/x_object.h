@@ -36,9 +36,22 @@ class XValueReader {
 public:
     explicit XValueReader(const XObject& object) : object_(object) {}
 
-    bool number(double& out);
+    // Both read every index of a mesh: kept here, so that they inline into the mesh builder.
+    bool number(double& out) {
+        if (next_number_ >= object_.numbers.size()) return false;
+        out = object_.numbers[next_number_++];
+        return true;
+    }
     // A non-negative integer below 2^32.
-    bool count(uint32_t& out);
+    bool count(uint32_t& out) {
+        double value = 0;
+        if (!number(value) || !(value >= 0.0) || value > 4294967295.0) return false;
+        // In that range the conversion is exact for whole numbers only.
+        const auto whole = static_cast<uint32_t>(value);
+        if (static_cast<double>(whole) != value) return false;
+        out = whole;
+        return true;
+    }
     bool floats(float* out, size_t n);
     bool string(std::string& out);
     size_t numbers_left() const { return object_.numbers.size() - next_number_; }

@@ -1,21 +1,6 @@
-#include <cmath>
-
 #include "platform/d3dx9/xfile/x_object.h"
 
 namespace xfile {
-
-bool XValueReader::number(double& out) {
-    if (next_number_ >= object_.numbers.size()) return false;
-    out = object_.numbers[next_number_++];
-    return true;
-}
-
-bool XValueReader::count(uint32_t& out) {
-    double value = 0;
-    if (!number(value) || !(value >= 0.0) || value > 4294967295.0 || value != std::floor(value)) return false;
-    out = static_cast<uint32_t>(value);
-    return true;
-}
 
 bool XValueReader::floats(float* out, size_t n) {
     if (numbers_left() < n) return false;
