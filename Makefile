@@ -15,7 +15,7 @@ FUZZ_TARGETS ?=
 SOAK_MINUTES ?= 60
 
 .PHONY: run test test-release test-debug test-shuffled test-fuzz bench valgrind deps release-config release \
-	debug fuzzers fuzz soak check format format-check content-check clean
+	debug fuzzers fuzz soak soak-release soak-debug check format format-check content-check clean
 
 deps:
 	@scripts/install-deps
@@ -54,11 +54,8 @@ test-debug: debug
 # that leans on state another left, or leaves state behind, fails here though CTest's one process
 # per test hides it. SHUFFLE_SEEDS names the orders.
 SHUFFLE_SEEDS ?= 31 88885 7
-# The end-to-end program is left out until its cases stop leaning on what an earlier client
-# run in the same process left behind (a bag tab's highlight, damage numbers, the status and
-# skill windows); each of its cases passes on its own, as CTest runs them.
 test-shuffled: release
-	@SHUFFLE_SKIP="test_e2e_gl" scripts/run-shuffled-tests $(RELEASE_DIR) $(JOBS) $(SHUFFLE_SEEDS)
+	@scripts/run-shuffled-tests $(RELEASE_DIR) $(JOBS) $(SHUFFLE_SEEDS)
 
 test-fuzz: fuzzers
 	@ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)
@@ -74,14 +71,20 @@ fuzz: fuzzers
 	@scripts/run-fuzzers $(FUZZ_DIR) fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The play-through's road in a loop against the peer's full world for SOAK_MINUTES, in the
-# optimised tree and then the sanitizer tree; not part of `make test` (CI runs a short one).
-soak: release-config
-	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON >/dev/null
+# optimised tree and then the sanitizer tree; not part of `make test` (CI runs a short one in the
+# optimised tree: soak-release). A failing tree does not keep the other from running.
+soak:
+	@status=0; $(MAKE) --no-print-directory soak-release || status=1; \
+		$(MAKE) --no-print-directory soak-debug || status=1; exit $$status
+
+soak-release: release-config
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target soak_play_gl
+	@scripts/run-soak $(RELEASE_DIR) $(SOAK_MINUTES)
+
+soak-debug: deps
+	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS) --target soak_play_gl
-	@status=0; for tree in $(RELEASE_DIR) $(DEBUG_DIR); do \
-		scripts/run-soak $$tree $(SOAK_MINUTES) || status=1; \
-	done; exit $$status
+	@scripts/run-soak $(DEBUG_DIR) $(SOAK_MINUTES)
 
 # The programs that open GL contexts under memcheck, without sanitizers (the two cannot share a
 # process). Any error fails; tests/support/valgrind.supp names the library internals it skips.

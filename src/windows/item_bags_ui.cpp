@@ -192,10 +192,10 @@ UI::GUIText* ItemBagsUI::GetLockMark(int32_t index) const {
 }
 
 void ItemBagsUI::Show(bool show) {
-    // The tabs of the bags owned at the first opening; later bags come with their own message.
-    static bool bagsEnabled = false;
-    if (!bagsEnabled) {
-        bagsEnabled = true;
+    // The tabs of the bags owned at the window's first opening in a session; later bags come
+    // with their own message.
+    if (!bagsEnabled_) {
+        bagsEnabled_ = true;
         EnableBags();
     }
     if (show) {

@@ -46,8 +46,8 @@ public:
     // made, without a main player, or without the window element.
     bool Init() override;
     // Showing redraws the bags with every slot button back to normal; either way the item
-    // tooltip goes, the forge may be shown again and the window comes to the front. The first
-    // show ever enables the owned bags' tabs.
+    // tooltip goes, the forge may be shown again and the window comes to the front. The
+    // window's first show enables the owned bags' tabs.
     void Show(bool show) override;
     // Rebuilds the view from the main player's containers.
     void Refresh();
@@ -165,6 +165,7 @@ private:
     uint8_t ctrlDown_ = 0;
     int32_t refreshes_ = 0;
     int32_t enabledBags_ = 0;
+    bool bagsEnabled_ = false;
     bool syncPending_ = false;
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};

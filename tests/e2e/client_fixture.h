@@ -150,10 +150,25 @@ protected:
     void Drag(int fromX, int fromY, int toX, int toY);
     // The window's close button, as the window manager reports it, then one frame.
     void CloseWindow();
-    // The longest a frame's own work (the client's turn, not the peer's) took in wall-clock
-    // milliseconds since the last call, counted on the game screen only: what a long run
-    // watches. No test asserts on it.
-    double TakeLongestFrameMs();
+    // The longest a frame (the client's turn, not the peer's) took since the last call, counted
+    // on the game screen only and less the time its thread waited for a processor: what a long
+    // run watches. No test asserts on it.
+    struct LongestFrame {
+        // Wall-clock milliseconds.
+        double ms = 0;
+        // Of that, the time the game loop's thread was ready to run but waited for a processor:
+        // the machine's load, not the frame's work.
+        double runQueueMs = 0;
+        // The processor time the process spent in the frame, over all its threads (the
+        // renderer's too).
+        double cpuMs = 0;
+        // Which of the game screen's frames since the last call it was, from 1.
+        int frame = 0;
+        // What the frame took less the machine's load: its work, its waits for the disk and the
+        // renderer's threads, and any sleep of its own.
+        double OwnMs() const { return ms - runQueueMs; }
+    };
+    LongestFrame TakeLongestFrame();
     // UTF-8 text as the input method delivers it, then one frame.
     void Type(const std::string& utf8);
     // A key pressed and released, then one frame.
@@ -256,7 +271,8 @@ private:
     bool started_ = false;
     bool quitAllowed_ = false;
     bool quit_ = false;
-    double longestFrameMs_ = 0;
+    LongestFrame longestFrame_;
+    int playFrames_ = 0;
     std::string peerLog_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,15 @@ namespace e2e {
 namespace {
 
 constexpr const char* kRecordFile = "peer-record.txt";
+
+// How long the calling thread has waited for a processor while ready to run, as the kernel's
+// scheduler counts it; 0 where the kernel does not say.
+double RunQueueMs() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    unsigned long long running = 0, waiting = 0;
+    if (!(stat >> running >> waiting)) return 0;
+    return static_cast<double>(waiting) / 1e6;
+}
 
 // The content folder's config.ini with [SERVER] pointing at the peer.
 std::string ConfigForPeer(uint16_t port) {
@@ -328,24 +338,31 @@ void ClientFixture::ClientTurn() {
     clock_.Advance(kFrameMs);
     const bool playing = g_nCurModuleID == MODULE_MAIN;
     const auto began = std::chrono::steady_clock::now();
+    const std::clock_t cpuBegan = std::clock();
+    const double queuedBefore = RunQueueMs();
     LoopTurn turn;
     do {
         turn = RunMessageLoopTurn();
     } while (turn == LoopTurn::Message);
     // A frame that changes the module (the world's entry, the quit) loads or releases; it is
     // not one of the game screen's frames.
-    if (playing && g_nCurModuleID == MODULE_MAIN && turn != LoopTurn::Quit)
-        longestFrameMs_ = std::max(
-            longestFrameMs_,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+    if (playing && g_nCurModuleID == MODULE_MAIN && turn != LoopTurn::Quit) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
+        ++playFrames_;
+        const LongestFrame frame{ms, RunQueueMs() - queuedBefore, cpuMs, playFrames_};
+        if (frame.OwnMs() > longestFrame_.OwnMs()) longestFrame_ = frame;
+    }
     quit_ = turn == LoopTurn::Quit;
     if (quit_ && quitAllowed_) return;
     ASSERT_NE(turn, LoopTurn::Quit) << "the client quit";
 }
 
-double ClientFixture::TakeLongestFrameMs() {
-    const double longest = longestFrameMs_;
-    longestFrameMs_ = 0;
+ClientFixture::LongestFrame ClientFixture::TakeLongestFrame() {
+    const LongestFrame longest = longestFrame_;
+    longestFrame_ = {};
+    playFrames_ = 0;
     return longest;
 }
 

@@ -2,7 +2,9 @@
 // (60 unless the environment says otherwise), each lap a fresh client session and a fresh peer
 // in one process, as a player's evening of logins and quits. Every minute it writes the resident
 // memory and the client's own heap; it fails on a fault line of either side or a refused request
-// (the road's own checks), on a frame of the game screen that took more than 100 ms, and on
+// (the road's own checks), on a frame of the game screen that took more than 100 ms (less the
+// time the game loop's thread waited for a processor: a busy machine's share, which the run
+// reports beside it), and on
 // resident memory grown by more than 2% between the lap that ends first after the 10th minute
 // (a third of the run when it is shorter) and the last lap. Not one of the tests: `make soak`
 // runs it, and a sanitizer report ends it as a failure.
@@ -28,6 +30,14 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 constexpr double kLongestFrameMs = 100.0;
+
+// The software renderer draws on the game loop's own thread, not on workers of its own: a frame
+// then counts all of its drawing, and the time its one thread waits for a processor on a busy
+// machine, which the kernel counts, is all of the load's share. With workers the loop would also
+// wait for them while they wait for a processor, a wait nothing counts.
+struct RendererOnTheLoopsThread {
+    RendererOnTheLoopsThread() { setenv("LP_NUM_THREADS", "0", 1); }
+} g_rendererOnTheLoopsThread;
 constexpr double kMostGrowth = 0.02;
 constexpr double kSettledMinute = 10.0;
 
@@ -36,7 +46,8 @@ class Lap : public e2e::PlayRoad {
 public:
     void TestBody() override {}
     void End() { TearDown(); }
-    using ClientFixture::TakeLongestFrameMs;
+    using ClientFixture::LongestFrame;
+    using ClientFixture::TakeLongestFrame;
 };
 
 long ResidentKb() {
@@ -61,6 +72,14 @@ double Minutes() {
     return minutes > 0 ? minutes : 60.0;
 }
 
+// A slow frame and where in the road it came: what to look at when the longest is too long.
+struct SlowFrame {
+    Lap::LongestFrame frame;
+    int lap;
+    std::string step;
+};
+constexpr size_t kSlowestKept = 5;
+
 struct LapEnd {
     double minute;
     long residentKb;
@@ -74,8 +93,7 @@ TEST(Soak, TheRoadOverAndOver) {
             .count();
     };
     std::vector<LapEnd> ends;
-    double longestFrame = 0;
-    std::string longestAt;
+    std::vector<SlowFrame> slowest;
     int laps = 0;
     int nextSample = 0;
     std::printf("soak: %.1f minutes\nsoak: minute  laps  resident_kb  heap_bytes\n", minutes);
@@ -88,13 +106,15 @@ TEST(Soak, TheRoadOverAndOver) {
     while (elapsed() < minutes && !::testing::Test::HasFailure()) {
         Lap lap;
         lap.ComparePictures(false);
-        int step = 0;
-        lap.Play(lap.Steps(), [&] {
-            const double longest = lap.TakeLongestFrameMs();
-            if (longest > longestFrame) {
-                longestFrame = longest;
-                longestAt = "lap " + std::to_string(laps + 1) + ", step " + std::to_string(step + 1);
-            }
+        const std::vector<Lap::Step> steps = lap.Steps();
+        size_t step = 0;
+        lap.Play(steps, [&] {
+            const Lap::LongestFrame longest = lap.TakeLongestFrame();
+            slowest.push_back({longest, laps + 1, steps[step].name});
+            std::sort(slowest.begin(), slowest.end(), [](const SlowFrame& a, const SlowFrame& b) {
+                return a.frame.OwnMs() > b.frame.OwnMs();
+            });
+            if (slowest.size() > kSlowestKept) slowest.pop_back();
             ++step;
             sample();
         });
@@ -103,8 +123,15 @@ TEST(Soak, TheRoadOverAndOver) {
         ends.push_back({elapsed(), ResidentKb()});
     }
     ASSERT_FALSE(::testing::Test::HasFailure()) << "lap " << laps << " failed";
-    std::printf("soak: %d laps, the longest frame %.1f ms (%s)\n", laps, longestFrame, longestAt.c_str());
-    EXPECT_LE(longestFrame, kLongestFrameMs) << "a frame of the game screen took too long";
+    std::printf("soak: %d laps; the slowest frames of the game screen:\n", laps);
+    for (const SlowFrame& slow : slowest)
+        std::printf(
+            "soak:   %.1f ms: %.1f ms wall-clock, %.1f ms of it waiting for a processor, %.1f ms of "
+            "processor time; lap %d, step \"%s\", its frame %d\n",
+            slow.frame.OwnMs(), slow.frame.ms, slow.frame.runQueueMs, slow.frame.cpuMs, slow.lap,
+            slow.step.c_str(), slow.frame.frame);
+    ASSERT_FALSE(slowest.empty());
+    EXPECT_LE(slowest.front().frame.OwnMs(), kLongestFrameMs) << "a frame of the game screen took too long";
 
     const double settled = std::min(kSettledMinute, minutes / 3);
     const auto first =

@@ -198,6 +198,22 @@ TEST_F(ItemBagsWindowTest, RefreshShowsCountsLocksMoneyAndOnlyTheOwnedBags) {
     EXPECT_EQ(bags->GetSlotButton(4)->GetState(), UI::ButtonNormal);
 }
 
+// Every session's window enables the owned bags at its first showing: a relog's new window as
+// much as the first game's.
+TEST_F(ItemBagsWindowTest, EverySessionsWindowEnablesTheOwnedBagsAtItsFirstShow) {
+    for (int session = 1; session <= 2; ++session) {
+        SCOPED_TRACE(testing::Message() << "session " << session);
+        if (session > 1) {
+            ItemBagsUI::DestroyInstance();
+            bags = ItemBagsUI::GetInstance();
+            ASSERT_TRUE(bags->Init());
+        }
+        ASSERT_EQ(bags->GetEnabledBags(), 0);
+        bags->Show(true);
+        EXPECT_EQ(bags->GetEnabledBags(), 2);
+    }
+}
+
 TEST_F(ItemBagsWindowTest, EachEquipmentPageShowsOnlyItsPositions) {
     player.GetEquipment(EQUIP_MAIN_HAND)->base = &sword;
     auto* pages = dynamic_cast<UI::GUITabBar*>(fixture.gui->GetElementByName("EquipBags", true));
