@@ -145,7 +145,7 @@ const wchar_t* TextTable::Fallback() {
 const wchar_t* TextTable::Find(const textfile::StringKeyTable& table, const char* key,
                                const char* logFormat) {
     const char* safeKey = key ? key : "";
-    auto found = table.find(safeKey);
+    auto found = table.find(std::string_view(safeKey));
     if (found != table.end()) return found->second.c_str();
     sbase::LogMsg(logFormat, safeKey);
     return Fallback();

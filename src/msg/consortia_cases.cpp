@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
@@ -116,9 +117,10 @@ void OnConsortiaMemberList(const NetPacket& packet) {
     }
     Consortia* guild = MainGuild();
     if (guild != nullptr && m.U8(kNewListFlag) != 0) guild->ClearMembers();
+    std::vector<ConsortiaMember> members(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const size_t at = kMembersAt + static_cast<size_t>(i) * kMemberEntrySize;
-        ConsortiaMember member;
+        ConsortiaMember& member = members[static_cast<size_t>(i)];
         member.duty = m.U8(at + 33);
         member.SetName(NameAt(m, at));
         member.profession = m.U8(at + 35);
@@ -127,8 +129,8 @@ void OnConsortiaMemberList(const NetPacket& packet) {
         member.online = m.I8(at + 32);
         member.bijou = m.U32(at + 40);
         member.money = m.U32(at + 44);
-        if (guild != nullptr) guild->SetMember(member);
     }
+    if (guild != nullptr) guild->SetMembers(members);
     if (CConsortiaUI* window = CConsortiaUI::Find()) window->SortMembers(window->IsShowOfflineChecked());
     RefreshGuildPage();
 }
