@@ -75,8 +75,8 @@ bool IsMainPlayerName(const std::string& name) {
 }
 
 // A code-page text cut on a whole character to `bytes`.
-std::string CutText(const std::wstring& text, size_t bytes) {
-    const std::string narrow = platform::WideToAnsiText(text);
+std::string CutText(const char* key, size_t bytes) {
+    const std::string& narrow = TextTable::Instance()->GetMessageAnsi(key);
     return narrow.substr(0, platform::AnsiPrefixLength(narrow, bytes));
 }
 
@@ -142,8 +142,8 @@ void OnConsortiaInvite(const NetPacket& packet) {
     const std::string inviter = NameAt(m, 8);
     char guildName[Consortia::kNameSize];
     m.Text(40, sizeof guildName, guildName, sizeof guildName);
-    const std::string question = inviter + CutText(SocialText("InviteYouEnter"), kInvitationTextBytes) +
-                                 guildName + CutText(SocialText("Consortia"), kInvitationTextBytes);
+    const std::string question = inviter + CutText("InviteYouEnter", kInvitationTextBytes) +
+                                 guildName + CutText("Consortia", kInvitationTextBytes);
     PendingRequestStack* requests = GetMainModule().pendingRequests;
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();

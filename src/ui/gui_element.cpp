@@ -45,6 +45,11 @@ void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element, bool se
     }
 }
 
+void MarkHiddenWithPage(IGUIElement* element, bool hidden) {
+    element->tabHidden = hidden;
+    for (IGUIElement* child : element->children) MarkHiddenWithPage(child, hidden);
+}
+
 // Emptied without reading the elements: a list may still hold an element already gone (a
 // window's children are released before its lists are emptied). Their counts stay high, which
 // only costs them the search.
@@ -296,6 +301,9 @@ void IGUIElement::AddChild(IGUIElement* child) {
     if (child->parent == this && std::find(children.begin(), children.end(), child) != children.end()) return;
     child->parent = this;
     children.push_back(child);
+    // An element added to a hidden page is hidden with it: a row added to a list on another
+    // page than the shown one must not draw over that page until the pages switch again.
+    if (child->tabHidden != tabHidden) MarkHiddenWithPage(child, tabHidden);
     AddToRenderBuffer(this, child);
 }
 
