@@ -545,9 +545,10 @@ public:
 constexpr int kJudgedPerRecord = 10;
 
 void PrintTable() {
-    std::printf("\n%-32s %14s %8s  (target %.0f%% of the no-op pump, %.3g a second; lists of %d records or"
-                " more are judged by their share a record, marked *)\n",
-                "type", "per second", "share", kTarget * 100, g_noOpRate, kJudgedPerRecord);
+    std::printf(
+        "\n%-32s %14s %8s  (target %.0f%% of the no-op pump, %.3g a second; lists of %d records or"
+        " more are judged by their share a record, marked *)\n",
+        "type", "per second", "share", kTarget * 100, g_noOpRate, kJudgedPerRecord);
     int below = 0, shown = 0;
     for (const Row& row : g_rows) {
         if (row.rate == 0) continue;  // not run: left out by a filter

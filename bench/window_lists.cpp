@@ -120,7 +120,15 @@ void BM_FriendListFill(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GuildMembersFill)->ArgName("rows")->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])
+BENCHMARK(BM_GuildMembersFill)
+    ->ArgName("rows")
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FriendListFill)->ArgName("rows")->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])
+BENCHMARK(BM_FriendListFill)
+    ->ArgName("rows")
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
     ->Unit(benchmark::kMicrosecond);

@@ -48,7 +48,9 @@ public:
     const wchar_t* GetNPCDescription(const char* key);
     const wchar_t* GetSkillInfo(const char* key);
     // Whether the skill texts hold the key; a skill without one shows no text.
-    bool HasSkillInfo(const char* key) const { return key != nullptr && skillInfo_.count(std::string_view(key)) != 0; }
+    bool HasSkillInfo(const char* key) const {
+        return key != nullptr && skillInfo_.count(std::string_view(key)) != 0;
+    }
     const wchar_t* GetBillboardMessage();
     const wchar_t* GetQuestItem(int32_t key);
     const wchar_t* GetQuestMonster(int32_t key);

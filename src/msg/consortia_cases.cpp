@@ -142,8 +142,8 @@ void OnConsortiaInvite(const NetPacket& packet) {
     const std::string inviter = NameAt(m, 8);
     char guildName[Consortia::kNameSize];
     m.Text(40, sizeof guildName, guildName, sizeof guildName);
-    const std::string question = inviter + CutText("InviteYouEnter", kInvitationTextBytes) +
-                                 guildName + CutText("Consortia", kInvitationTextBytes);
+    const std::string question = inviter + CutText("InviteYouEnter", kInvitationTextBytes) + guildName +
+                                 CutText("Consortia", kInvitationTextBytes);
     PendingRequestStack* requests = GetMainModule().pendingRequests;
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();

@@ -116,9 +116,7 @@ float CIni::GetFloat(const char* section, const char* key) {
     return static_cast<float>(std::atof(GetString(section, key)));
 }
 
-bool CIni::HasSection(const char* section) const {
-    return section && sections_.count(NameView(section)) > 0;
-}
+bool CIni::HasSection(const char* section) const { return section && sections_.count(NameView(section)) > 0; }
 
 std::vector<std::string> CIni::SectionNames() const {
     std::vector<std::string> names;

@@ -163,15 +163,13 @@ void CRelationUI::ShowRows(std::vector<RelationRecord>& kept, RelationRowList& r
 }
 
 void CRelationUI::RefreshFriends(const std::vector<RelationRecord>& records) {
-    ShowRows(friends_, friendRows_, records, [](UI::GUIListBox* box, const RelationRecord& record) {
-        AddFriendRow(box, record);
-    });
+    ShowRows(friends_, friendRows_, records,
+             [](UI::GUIListBox* box, const RelationRecord& record) { AddFriendRow(box, record); });
 }
 
 void CRelationUI::RefreshEnemies(const std::vector<RelationRecord>& records) {
-    ShowRows(enemies_, enemyRows_, records, [](UI::GUIListBox* box, const RelationRecord& record) {
-        AddEnemyRow(box, record);
-    });
+    ShowRows(enemies_, enemyRows_, records,
+             [](UI::GUIListBox* box, const RelationRecord& record) { AddEnemyRow(box, record); });
 }
 
 bool CRelationUI::RefreshFriends(const RelationRecord& record) {
