@@ -1,8 +1,8 @@
 // Typing into a focused edit box, through the GUI manager's event dispatch on the engine's
 // null device with the main font: the cost of one character typed at the end of a box that
 // already holds 20 or 200 characters (mixed Chinese and Latin, scrolled). And filling a list
-// box row by row, 100, 1,000 or 10,000 rows: the cost a row, alike at every size when the fill
-// is linear (1,000 rows at most 12 times 100).
+// box row by row, 100, 1,000 or 10,000 rows, alone and as a refill: the cost a row, alike at
+// every size when the fill is linear (1,000 rows at most 12 times 100).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -73,33 +73,76 @@ void BM_TypeCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeCharacter)->ArgName("characters")->Arg(20)->Arg(200)->Unit(benchmark::kNanosecond);
 
-void BM_FillListBox(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    benchsupport::GuiScreen screen;
-    if (!screen.Start()) {
-        state.SkipWithError("run from the content folder with a video driver");
-        return;
+// The rows of a list box of a list window's size: 128-pixel rows of 18 beside a 16-pixel scroll
+// bar, 200 high.
+class ListScreen {
+public:
+    bool Start() {
+        if (!screen_.Start()) return false;
+        screen_.gui->LoadTexture("list", benchsupport::kAtlas);
+        list = screen_.gui->AddListBox(UI::GUIRect{100, 300, 100, 244}, nullptr, 1);
+        list->Create(nullptr, "list", 18);
+        list->SetRowSpacing(2);
+        list->GetScrollBar()->SetRect(UI::GUIRect{0, 200, 128, 144});
+        return true;
     }
-    screen.gui->LoadTexture("list", benchsupport::kAtlas);
-    // A list window's size: 128-pixel rows of 18 beside a 16-pixel scroll bar, 200 high.
-    UI::GUIListBox* list = screen.gui->AddListBox(UI::GUIRect{100, 300, 100, 244}, nullptr, 1);
-    list->Create(nullptr, "list", 18);
-    list->SetRowSpacing(2);
-    list->GetScrollBar()->SetRect(UI::GUIRect{0, 200, 128, 144});
-    for (auto _ : state) {
+    void Fill(int rows) {
         for (int r = 0; r < rows; ++r) {
             UI::GUIListItem* row = list->AddItem();
             row->Create(nullptr, "list");
             row->SetHighlightPos(0, 96);
         }
-        state.PauseTiming();
-        list->Clear();
-        state.ResumeTiming();
     }
+
+    UI::GUIListBox* list = nullptr;
+
+private:
+    benchsupport::GuiScreen screen_;
+};
+
+void ReportPerRow(benchmark::State& state, int rows) {
     state.counters["ns_per_row"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * rows * 1e-9,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// The fill alone, the old rows cleared with the clock stopped. The manager keeps up to 128
+// released elements of a kind for reuse, and they were reset when released: 100 rows come from
+// that store whole, most of 1,000 are made anew, so this favours the short list.
+void BM_FillListBox(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    ListScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    for (auto _ : state) {
+        screen.Fill(rows);
+        state.PauseTiming();
+        screen.list->Clear();
+        state.ResumeTiming();
+    }
+    ReportPerRow(state, rows);
+}
 BENCHMARK(BM_FillListBox)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A list written anew as the windows do it, the old rows cleared and the new ones added, both
+// timed: every row pays for its release and its making, whether it is reused or made anew. The
+// linear target (1,000 rows at most 12 times 100) is judged on this one.
+void BM_RefillListBox(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    ListScreen screen;
+    if (!screen.Start()) {
+        state.SkipWithError("run from the content folder with a video driver");
+        return;
+    }
+    screen.Fill(rows);
+    for (auto _ : state) {
+        screen.list->Clear();
+        screen.Fill(rows);
+    }
+    ReportPerRow(state, rows);
+}
+BENCHMARK(BM_RefillListBox)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

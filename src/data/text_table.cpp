@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
@@ -79,6 +80,7 @@ TextTable::~TextTable() {
 
 bool TextTable::Load() {
     bool all = true;
+    messageAnsi_.clear();
     all &= LoadStringTable("/Text/EquipName.dat", equipName_);
     all &= LoadStringTable("/Text/EquipDescription.dat", equipDescription_);
     all &= LoadStringTable("/Text/Message.dat", message_);
@@ -145,7 +147,7 @@ const wchar_t* TextTable::Fallback() {
 const wchar_t* TextTable::Find(const textfile::StringKeyTable& table, const char* key,
                                const char* logFormat) {
     const char* safeKey = key ? key : "";
-    auto found = table.find(safeKey);
+    auto found = table.find(std::string_view(safeKey));
     if (found != table.end()) return found->second.c_str();
     sbase::LogMsg(logFormat, safeKey);
     return Fallback();
@@ -160,6 +162,18 @@ const wchar_t* TextTable::Find(const textfile::IntKeyTable& table, int32_t key) 
 
 const wchar_t* TextTable::GetMessage(const char* key) {
     return Find(message_, key, "GetMessage()WStringNull:%s");
+}
+
+const std::string& TextTable::GetMessageAnsi(const char* key) {
+    const std::string_view safeKey = key ? key : "";
+    if (message_.find(safeKey) == message_.end()) {
+        missingAnsi_ = platform::WideToAnsiText(GetMessage(key));
+        return missingAnsi_;
+    }
+    auto cached = messageAnsi_.find(safeKey);
+    if (cached == messageAnsi_.end())
+        cached = messageAnsi_.emplace(std::string(safeKey), platform::WideToAnsiText(GetMessage(key))).first;
+    return cached->second;
 }
 
 const wchar_t* TextTable::GetErrorMessage(const char* key) {

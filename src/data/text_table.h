@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "data/text_table_file.h"
 
@@ -36,6 +37,10 @@ public:
 
     // Every answer stays valid until the instance is deleted.
     const wchar_t* GetMessage(const char* key);
+    // GetMessage's text in the system code page, converted once per key and kept, since notices
+    // built in that code page use the same few texts again and again. A missing key is logged
+    // and answered as GetMessage answers it, every time.
+    const std::string& GetMessageAnsi(const char* key);
     const wchar_t* GetErrorMessage(const char* key);
     const wchar_t* GetEquipName(const char* key);
     const wchar_t* GetEquipDescription(const char* key);
@@ -43,7 +48,9 @@ public:
     const wchar_t* GetNPCDescription(const char* key);
     const wchar_t* GetSkillInfo(const char* key);
     // Whether the skill texts hold the key; a skill without one shows no text.
-    bool HasSkillInfo(const char* key) const { return key != nullptr && skillInfo_.count(key) != 0; }
+    bool HasSkillInfo(const char* key) const {
+        return key != nullptr && skillInfo_.count(std::string_view(key)) != 0;
+    }
     const wchar_t* GetBillboardMessage();
     const wchar_t* GetQuestItem(int32_t key);
     const wchar_t* GetQuestMonster(int32_t key);
@@ -83,5 +90,7 @@ private:
     textfile::IntKeyTable questRegion_;
     std::map<int32_t, textfile::IntKeyTable> monsterText_;
     std::map<int32_t, QuestText> questTexts_;
+    std::unordered_map<std::string, std::string, textfile::KeyHash, std::equal_to<>> messageAnsi_;
+    std::string missingAnsi_;
     bool fallbackMissLogged_ = false;
 };

@@ -4,13 +4,20 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // The localised .dat text files: UTF-16 little-endian, an optional byte-order mark, one
 // "key TAB text" entry per line. The readers keep the exact rules the shipped files were
 // written against, odd lines included (see each function).
 namespace textfile {
 
-using StringKeyTable = std::map<std::string, std::wstring>;
+// Hashed and looked up by any string view, so that finding a key costs neither a copy of it nor
+// a walk of string comparisons: texts are fetched by key on every notice and list row.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+using StringKeyTable = std::unordered_map<std::string, std::wstring, KeyHash, std::equal_to<>>;
 using IntKeyTable = std::map<int32_t, std::wstring>;
 
 // String keys are stored in the system code page and hold at most this many bytes; a longer

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/main_module.h"
 #include "core/scene_registry.h"
@@ -74,8 +75,8 @@ bool IsMainPlayerName(const std::string& name) {
 }
 
 // A code-page text cut on a whole character to `bytes`.
-std::string CutText(const std::wstring& text, size_t bytes) {
-    const std::string narrow = platform::WideToAnsiText(text);
+std::string CutText(const char* key, size_t bytes) {
+    const std::string& narrow = TextTable::Instance()->GetMessageAnsi(key);
     return narrow.substr(0, platform::AnsiPrefixLength(narrow, bytes));
 }
 
@@ -116,9 +117,10 @@ void OnConsortiaMemberList(const NetPacket& packet) {
     }
     Consortia* guild = MainGuild();
     if (guild != nullptr && m.U8(kNewListFlag) != 0) guild->ClearMembers();
+    std::vector<ConsortiaMember> members(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const size_t at = kMembersAt + static_cast<size_t>(i) * kMemberEntrySize;
-        ConsortiaMember member;
+        ConsortiaMember& member = members[static_cast<size_t>(i)];
         member.duty = m.U8(at + 33);
         member.SetName(NameAt(m, at));
         member.profession = m.U8(at + 35);
@@ -127,8 +129,8 @@ void OnConsortiaMemberList(const NetPacket& packet) {
         member.online = m.I8(at + 32);
         member.bijou = m.U32(at + 40);
         member.money = m.U32(at + 44);
-        if (guild != nullptr) guild->SetMember(member);
     }
+    if (guild != nullptr) guild->SetMembers(members);
     if (CConsortiaUI* window = CConsortiaUI::Find()) window->SortMembers(window->IsShowOfflineChecked());
     RefreshGuildPage();
 }
@@ -140,8 +142,8 @@ void OnConsortiaInvite(const NetPacket& packet) {
     const std::string inviter = NameAt(m, 8);
     char guildName[Consortia::kNameSize];
     m.Text(40, sizeof guildName, guildName, sizeof guildName);
-    const std::string question = inviter + CutText(SocialText("InviteYouEnter"), kInvitationTextBytes) +
-                                 guildName + CutText(SocialText("Consortia"), kInvitationTextBytes);
+    const std::string question = inviter + CutText("InviteYouEnter", kInvitationTextBytes) + guildName +
+                                 CutText("Consortia", kInvitationTextBytes);
     PendingRequestStack* requests = GetMainModule().pendingRequests;
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();

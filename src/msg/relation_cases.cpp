@@ -57,11 +57,11 @@ void OnRelationAll(const NetPacket& packet) {
     if (window == nullptr) return;
     if (list == kFriends) {
         window->ClearFriends();
-        for (const RelationRecord& record : ShownOrder(std::move(records))) window->RefreshFriends(record);
+        window->RefreshFriends(ShownOrder(std::move(records)));
         window->DisableFriendSelectionButtons();
     } else {
         window->ClearEnemies();
-        for (const RelationRecord& record : ShownOrder(std::move(records))) window->RefreshEnemies(record);
+        window->RefreshEnemies(ShownOrder(std::move(records)));
         window->DisableEnemySelectionButtons();
     }
 }

@@ -21,10 +21,7 @@ bool InMainModule() { return g_nCurModuleID == MODULE_MAIN; }
 
 CPlayer* NamedPlayer(const MessageReader& m) { return GetMainModule().registry.FindPlayerById(m.I32(4)); }
 
-std::string KeyText(const char* key) {
-    const wchar_t* text = TextTable::Instance()->GetMessage(key);
-    return text ? platform::WideToAnsiText(text) : std::string();
-}
+std::string KeyText(const char* key) { return TextTable::Instance()->GetMessageAnsi(key); }
 
 }  // namespace
 

@@ -8,10 +8,17 @@ std::string& Root() {
     return root;
 }
 
+uint64_t g_generation = 0;
+
 }  // namespace
 
 const std::string& GetLocalizationRoot() { return Root(); }
 
-void SetLocalizationRoot(const std::string& root) { Root() = root; }
+void SetLocalizationRoot(const std::string& root) {
+    Root() = root;
+    ++g_generation;
+}
+
+uint64_t LocalizationRootGeneration() { return g_generation; }
 
 }  // namespace sbase

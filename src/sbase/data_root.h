@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace sbase {
@@ -8,5 +9,8 @@ namespace sbase {
 // localised data path is this root followed by a path that begins with "/".
 const std::string& GetLocalizationRoot();
 void SetLocalizationRoot(const std::string& root);
+// Counts the calls of SetLocalizationRoot: a table kept from files under the root need look at
+// its file again only when this changed, not on every use.
+uint64_t LocalizationRootGeneration();
 
 }  // namespace sbase

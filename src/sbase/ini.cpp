@@ -13,6 +13,9 @@ namespace {
 
 const char kMissing[] = "NULL";
 
+// A name as the stored names were made: formatted strings hold at most 4095 characters.
+std::string_view NameView(const char* name) { return std::string_view(name, strnlen(name, 4095)); }
+
 }  // namespace
 
 CIni::CIni(const char* fileName, bool critical) : critical_(critical) {
@@ -78,12 +81,12 @@ bool CIni::ParseKeyLine(const char* line, sstring& key, sstring& value) {
 }
 
 const sstring* CIni::Find(const char* section, const char* key) {
-    auto sec = sections_.find(sstring("%s", section));
+    auto sec = sections_.find(NameView(section));
     if (sec == sections_.end()) {
         if (critical_) ErrorBox("section[%s] not found in %s!", section, fileName_.c_str());
         return nullptr;
     }
-    auto entry = sec->second.find(sstring("%s", key));
+    auto entry = sec->second.find(NameView(key));
     if (entry == sec->second.end()) {
         if (critical_) ErrorBox("section[%s], index[%s] not found in %s!", section, key, fileName_.c_str());
         return nullptr;
@@ -113,9 +116,7 @@ float CIni::GetFloat(const char* section, const char* key) {
     return static_cast<float>(std::atof(GetString(section, key)));
 }
 
-bool CIni::HasSection(const char* section) const {
-    return section && sections_.count(sstring("%s", section)) > 0;
-}
+bool CIni::HasSection(const char* section) const { return section && sections_.count(NameView(section)) > 0; }
 
 std::vector<std::string> CIni::SectionNames() const {
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sbase/sstring.h"
@@ -29,13 +30,14 @@ public:
     std::vector<std::string> SectionNames() const;
 
 private:
-    using Section = std::map<sstring, sstring>;
+    // Found by a view of the name, so that a look-up neither formats nor copies it.
+    using Section = std::map<sstring, sstring, std::less<>>;
     const sstring* Find(const char* section, const char* key);
     static bool ParseSectionLine(const char* line, sstring& name);
     static bool IsKeyLine(const char* line);
     static bool ParseKeyLine(const char* line, sstring& key, sstring& value);
 
-    std::map<sstring, Section> sections_;
+    std::map<sstring, Section, std::less<>> sections_;
     bool critical_;
     std::string fileName_;
 };

@@ -1,6 +1,7 @@
 #include "ui/gui_element.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "ui/element_use.h"
@@ -26,13 +27,14 @@ IGUIElement* TopLevelOf(IGUIElement* e) {
 
 // Puts the element into the first list that is empty or holds its texture; nowhere when
 // every list holds another texture.
-void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element) {
+// `search` false: the caller knows the element is in none of the lists.
+void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element, bool search = true) {
     for (auto& list : lists) {
         if (list.empty() || list.front()->texture == element->texture) {
             // A list of a thousand rows is not searched for an element that is in no list, nor
             // for the one just put at its end.
             bool listed =
-                element->renderListEntries > 0 && !list.empty() &&
+                search && element->renderListEntries > 0 && !list.empty() &&
                 (list.back() == element || std::find(list.begin(), list.end(), element) != list.end());
             if (!listed) {
                 list.push_back(element);
@@ -43,11 +45,33 @@ void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element) {
     }
 }
 
+void MarkHiddenWithPage(IGUIElement* element, bool hidden) {
+    element->tabHidden = hidden;
+    for (IGUIElement* child : element->children) MarkHiddenWithPage(child, hidden);
+}
+
 // Emptied without reading the elements: a list may still hold an element already gone (a
 // window's children are released before its lists are emptied). Their counts stay high, which
 // only costs them the search.
 void ClearLists(IGUIElement::RenderLists& lists) {
     for (auto& list : lists) list.clear();
+}
+
+// The lists are made anew, so an element is in them only when this walk put it there: the set
+// answers that, where a search of the lists would grow with them (an element's count still
+// names the entries of the lists just emptied).
+void BuildRenderLists(IGUIElement* element, IGUIElement::RenderLists& target,
+                      std::unordered_set<const IGUIElement*>& placed) {
+    ClearLists(element->renderLists);
+    const auto place = [&](IGUIElement* e) {
+        if (placed.insert(e).second) PutIntoLists(target, e, false);
+    };
+    if (element->texture && &target == &element->renderLists) place(element);
+    for (size_t i = 0; i < element->children.size(); ++i) {
+        IGUIElement* child = element->children[i];
+        if (child->texture) place(child);
+        BuildRenderLists(child, target, placed);
+    }
 }
 
 }  // namespace
@@ -277,6 +301,9 @@ void IGUIElement::AddChild(IGUIElement* child) {
     if (child->parent == this && std::find(children.begin(), children.end(), child) != children.end()) return;
     child->parent = this;
     children.push_back(child);
+    // An element added to a hidden page is hidden with it: a row added to a list on another
+    // page than the shown one must not draw over that page until the pages switch again.
+    if (child->tabHidden != tabHidden) MarkHiddenWithPage(child, tabHidden);
     AddToRenderBuffer(this, child);
 }
 
@@ -460,13 +487,8 @@ void IGUIElement::UpdateRenderBuffer() {
 }
 
 void IGUIElement::BuildRenderBuffer(IGUIElement* element, RenderLists& target) {
-    ClearLists(element->renderLists);
-    if (element->texture && &target == &element->renderLists) PutIntoLists(target, element);
-    for (size_t i = 0; i < element->children.size(); ++i) {
-        IGUIElement* child = element->children[i];
-        if (child->texture) PutIntoLists(target, child);
-        BuildRenderBuffer(child, target);
-    }
+    std::unordered_set<const IGUIElement*> placed;
+    BuildRenderLists(element, target, placed);
 }
 
 void IGUIElement::AddToRenderBuffer(IGUIElement* owner, IGUIElement* element) {
@@ -481,9 +503,12 @@ void IGUIElement::RemoveFromRenderBuffer(IGUIElement* element) {
     IGUIElement* top = TopLevelOf(this);
     if (!top) return;
     for (auto& list : top->renderLists) {
-        auto found = std::find(list.begin(), list.end(), element);
-        if (found != list.end()) {
-            list.erase(found);
+        // A list holds an element once at most, so it is searched from its end: an element put
+        // in and taken out again while a window fills its rows (a text losing its picture) is
+        // found at once in a list of a thousand rows.
+        auto found = std::find(list.rbegin(), list.rend(), element);
+        if (found != list.rend()) {
+            list.erase(std::next(found).base());
             --element->renderListEntries;
             return;
         }

@@ -226,17 +226,32 @@ void CConsortiaUI::FillRow(size_t index, const ConsortiaMember& member) {
 }
 
 bool CConsortiaUI::AddMemberRow(const ConsortiaMember& member) {
+    if (!AppendMemberRow(member)) return false;
+    MemberRowsAdded();
+    return true;
+}
+
+void CConsortiaUI::AddMemberRows(const std::vector<ConsortiaMember>& members) {
+    bool added = false;
+    for (const ConsortiaMember& member : members) added |= AppendMemberRow(member);
+    if (added) MemberRowsAdded();
+}
+
+bool CConsortiaUI::AppendMemberRow(const ConsortiaMember& member) {
     if (member.online == kOffline && !IsShowOfflineChecked()) return false;
     if (GetFrame() != nullptr && !IsShown()) return false;
     FillRow(rows_.size(), member);
     rows_.push_back(member.Name());
+    return true;
+}
+
+void CConsortiaUI::MemberRowsAdded() {
     if (UI::GUIListBox* list = memberList_.Get()) {
         list->SetActive(-1);
         list->ScrollTo(0);
     }
     RefreshCountTexts();
     if (UI::GUITabBar* tabs = tabBar_.Get()) tabs->SetActiveTab(tabs->GetActiveTab());
-    return true;
 }
 
 void CConsortiaUI::RemoveMemberRow(const char* name) {

@@ -38,6 +38,8 @@ public:
     // A member's row, named in the row names; nothing (false) for an offline member while
     // offline members are not shown, or while the window is hidden.
     bool AddMemberRow(const ConsortiaMember& member);
+    // AddMemberRow for each member in turn, the list and the counts brought up to date once.
+    void AddMemberRows(const std::vector<ConsortiaMember>& members);
     // The row of that name goes; the rows below move up with their names.
     void RemoveMemberRow(const char* name);
     void ClearMemberList();
@@ -103,6 +105,10 @@ public:
     void ShowLevelTip(float x, float y);
 
 private:
+    // A member's row at the end of the list, without the list's and counts' refresh.
+    bool AppendMemberRow(const ConsortiaMember& member);
+    // What the list and its counts show after rows were added.
+    void MemberRowsAdded();
     // Whether the element lies in the window or one of its boxes: the window stops the notices
     // it handles, so it must leave every other window's alone.
     bool Owns(const UI::IGUIElement* element) const;

@@ -1,6 +1,8 @@
 // Keeping the server's picture of the bags: every slot whose item changed since the server was
 // last told is reported once.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "core/scene_registry.h"
 #include "data/item_base.h"
@@ -15,18 +17,21 @@
 namespace {
 
 // The live slots as the snapshot keeps them: an empty slot or one of a bag not owned is an
-// empty record.
+// empty record. Whole bags are copied at once: a message that touches the bags takes this copy,
+// and a burst of them should not pay a look-up per slot.
 void CopyBagsLiveSlots(std::array<ItemRecord, ItemBagsUI::kSlotCount>& into) {
-    for (size_t index = 0; index < into.size(); ++index) {
-        const auto bag = static_cast<int32_t>(index) / Bag::kSlots;
-        const auto slot = static_cast<int32_t>(index) % Bag::kSlots;
-        const ItemRecord* live = MainPlayer ? MainPlayer->GetBagItem(bag, slot) : nullptr;
-        if (live != nullptr && live->base != nullptr) {
-            into[index] = *live;
-        } else {
-            into[index] = ItemRecord{};
-            into[index].Clear();
+    ItemRecord empty;
+    empty.Clear();
+    for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
+        auto first = into.begin() + static_cast<ptrdiff_t>(bag) * Bag::kSlots;
+        const Bag* live = MainPlayer ? MainPlayer->GetBag(bag) : nullptr;
+        if (live == nullptr || live->enabled == 0) {
+            std::fill(first, first + Bag::kSlots, empty);
+            continue;
         }
+        std::copy(std::begin(live->slots), std::end(live->slots), first);
+        for (auto slot = first; slot != first + Bag::kSlots; ++slot)
+            if (slot->base == nullptr) *slot = empty;
     }
 }
 

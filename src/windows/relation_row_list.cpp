@@ -6,12 +6,16 @@
 
 void RelationRowList::Bind(UI::GUIListBox* box) { box_ = UI::ElementRef<UI::GUIListBox>(box); }
 
-bool RelationRowList::Has(const std::string& name) const {
-    return std::find(names_.begin(), names_.end(), name) != names_.end();
+bool RelationRowList::Has(const std::string& name) const { return named_.count(name) != 0; }
+
+void RelationRowList::Append(const std::string& name) {
+    names_.push_back(name);
+    named_.insert(name);
 }
 
 void RelationRowList::Clear() {
     names_.clear();
+    named_.clear();
     active_ = -1;
     if (UI::GUIListBox* box = Box()) box->Clear();
 }
@@ -37,6 +41,7 @@ std::string RelationRowList::TakeSelected() {
     if (row < 0 || static_cast<size_t>(row) >= names_.size()) return {};
     std::string name = names_[static_cast<size_t>(row)];
     names_.erase(names_.begin() + row);
+    named_.erase(named_.find(name));
     active_ = -1;
     if (UI::GUIListBox* box = Box()) {
         box->RemoveItem(row);

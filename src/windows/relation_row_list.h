@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/element_ref.h"
@@ -15,7 +16,7 @@ public:
 
     bool Has(const std::string& name) const;
     // The name of a row just added to the box (or of the row the box would hold).
-    void Append(const std::string& name) { names_.push_back(name); }
+    void Append(const std::string& name);
     // Empties the names and the box.
     void Clear();
     int32_t Active() const;
@@ -31,5 +32,7 @@ public:
 private:
     UI::ElementRef<UI::GUIListBox> box_;
     std::vector<std::string> names_;
+    // The same names, so that Has costs the same in a long list as in a short one.
+    std::unordered_multiset<std::string> named_;
     int32_t active_ = -1;
 };

@@ -129,17 +129,47 @@ void CRelationUI::Show(bool show) {
 }
 
 template <class Build>
-bool CRelationUI::ShowRow(RelationRowList& rows, const std::string& name, Build build) {
-    if (!IsShown()) return true;
+bool CRelationUI::AddRow(RelationRowList& rows, const std::string& name, Build build) {
     if (rows.Has(name)) return false;
-    UI::GUIListBox* box = rows.Box();
-    build(box);
+    build(rows.Box());
     rows.Append(name);
+    return true;
+}
+
+void CRelationUI::RowsAdded(RelationRowList& rows) {
     rows.SetActive(-1);
-    if (box) box->ScrollTo(0);
+    if (UI::GUIListBox* box = rows.Box()) box->ScrollTo(0);
     if (UI::IGUIElement* window = GetFrame()) window->UpdateRenderBuffer();
     if (UI::GUITabBar* tabs = tabs_.Get()) tabs->SetActiveTab(tabs->GetActiveTab());
+}
+
+template <class Build>
+bool CRelationUI::ShowRow(RelationRowList& rows, const std::string& name, Build build) {
+    if (!IsShown()) return true;
+    if (!AddRow(rows, name, build)) return false;
+    RowsAdded(rows);
     return true;
+}
+
+template <class Add>
+void CRelationUI::ShowRows(std::vector<RelationRecord>& kept, RelationRowList& rows,
+                           const std::vector<RelationRecord>& records, Add add) {
+    kept.insert(kept.end(), records.begin(), records.end());
+    if (!IsShown()) return;
+    bool added = false;
+    for (const RelationRecord& record : records)
+        added |= AddRow(rows, RelationName(record), [&](UI::GUIListBox* box) { add(box, record); });
+    if (added) RowsAdded(rows);
+}
+
+void CRelationUI::RefreshFriends(const std::vector<RelationRecord>& records) {
+    ShowRows(friends_, friendRows_, records,
+             [](UI::GUIListBox* box, const RelationRecord& record) { AddFriendRow(box, record); });
+}
+
+void CRelationUI::RefreshEnemies(const std::vector<RelationRecord>& records) {
+    ShowRows(enemies_, enemyRows_, records,
+             [](UI::GUIListBox* box, const RelationRecord& record) { AddEnemyRow(box, record); });
 }
 
 bool CRelationUI::RefreshFriends(const RelationRecord& record) {

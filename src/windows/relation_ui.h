@@ -78,6 +78,9 @@ public:
     // a name without a row gets one. False when the name has a row already.
     bool RefreshFriends(const RelationRecord& record);
     bool RefreshEnemies(const RelationRecord& record);
+    // A whole list in order, as the calls above one by one; the list is brought up to date once.
+    void RefreshFriends(const std::vector<RelationRecord>& records);
+    void RefreshEnemies(const std::vector<RelationRecord>& records);
     void ClearFriends();
     void ClearEnemies();
     const std::vector<RelationRecord>& GetFriends() const { return friends_; }
@@ -168,6 +171,13 @@ private:
     // with a row.
     template <class Build>
     bool ShowRow(RelationRowList& rows, const std::string& name, Build build);
+    // ShowRow without bringing the list up to date, for rows added together.
+    template <class Build>
+    bool AddRow(RelationRowList& rows, const std::string& name, Build build);
+    void RowsAdded(RelationRowList& rows);
+    template <class Add>
+    void ShowRows(std::vector<RelationRecord>& kept, RelationRowList& rows,
+                  const std::vector<RelationRecord>& records, Add add);
     std::string TakeSelected(RelationRowList& rows);
     void SetEnabled(std::initializer_list<int32_t> ids, bool enable);
     void SetEnabled(int32_t id, bool enable) { SetEnabled({id}, enable); }

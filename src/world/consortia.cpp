@@ -25,6 +25,16 @@ void Consortia::SetMember(const ConsortiaMember& member) {
     }
 }
 
+void Consortia::SetMembers(const std::vector<ConsortiaMember>& members) {
+    if (members.empty()) return;
+    for (const ConsortiaMember& member : members) members_[member.Name()] = member;
+    list_.insert(list_.end(), members.begin(), members.end());
+    if (CConsortiaUI* window = Window()) {
+        window->AddMemberRows(members);
+        window->UpdateMemberButtons(*this);
+    }
+}
+
 void Consortia::RemoveMember(const std::string& memberName) {
     members_.erase(memberName);
     std::erase_if(list_, [&](const ConsortiaMember& member) { return member.Name() == memberName; });

@@ -80,6 +80,9 @@ public:
     // Stored under its name (replacing a record of that name) and appended to the list, also
     // when the name was listed already; the window gets the row.
     void SetMember(const ConsortiaMember& member);
+    // Members arriving together, as SetMember each in turn; the window gets their rows and
+    // refreshes its counts once, so a long list costs the same a member as a short one.
+    void SetMembers(const std::vector<ConsortiaMember>& members);
     // The name leaves the map and every list entry of that name leaves the list.
     void RemoveMember(const std::string& memberName);
     void ClearMembers();

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -50,27 +51,50 @@ int32_t CheckedCount(const uint8_t* message, size_t size, size_t recordSize, con
 
 // The skill names of "/Settings/Sys/skill.ini", read again only when the path or the file
 // changed: a skill list names every passive skill, and reading the table for each list cost
-// more than a thousand times the rest of it.
-sbase::CIni& SkillDisplayTable() {
-    struct Cached {
-        std::string path;
-        struct stat file {};
-        std::unique_ptr<sbase::CIni> table;
-    };
-    static Cached cached;
-    std::string path = sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini";
-    struct stat file {};
-    if (::stat(path.c_str(), &file) != 0) file = {};
-    const bool same = cached.table != nullptr && path == cached.path && file.st_ino == cached.file.st_ino &&
-                      file.st_dev == cached.file.st_dev && file.st_size == cached.file.st_size &&
-                      file.st_mtim.tv_sec == cached.file.st_mtim.tv_sec &&
-                      file.st_mtim.tv_nsec == cached.file.st_mtim.tv_nsec;
-    if (!same) {
-        cached.table = std::make_unique<sbase::CIni>(path.c_str(), false);
-        cached.path = std::move(path);
-        cached.file = file;
+// more than a thousand times the rest of it. The file is looked at again only after the data
+// root was set anew, and each name is looked up once per reading of the file.
+class SkillDisplayNames {
+public:
+    const char* Name(int32_t skillId) {
+        Refresh();
+        const char*& name = names_[static_cast<size_t>(skillId)];
+        if (name == nullptr) name = table_->GetString(std::to_string(skillId).c_str(), "Name");
+        return name;
     }
-    return *cached.table;
+    sbase::CIni& Table() {
+        Refresh();
+        return *table_;
+    }
+
+private:
+    void Refresh() {
+        const uint64_t generation = sbase::LocalizationRootGeneration();
+        if (table_ != nullptr && generation == generation_) return;
+        generation_ = generation;
+        std::string path = sbase::GetLocalizationRoot() + "/Settings/Sys/skill.ini";
+        struct stat file {};
+        if (::stat(path.c_str(), &file) != 0) file = {};
+        const bool same = table_ != nullptr && path == path_ && file.st_ino == file_.st_ino &&
+                          file.st_dev == file_.st_dev && file.st_size == file_.st_size &&
+                          file.st_mtim.tv_sec == file_.st_mtim.tv_sec &&
+                          file.st_mtim.tv_nsec == file_.st_mtim.tv_nsec;
+        if (same) return;
+        table_ = std::make_unique<sbase::CIni>(path.c_str(), false);
+        path_ = std::move(path);
+        file_ = file;
+        names_.fill(nullptr);
+    }
+
+    uint64_t generation_ = 0;
+    std::string path_;
+    struct stat file_ {};
+    std::unique_ptr<sbase::CIni> table_;
+    std::array<const char*, kPassiveSkillIdLimit> names_{};
+};
+
+SkillDisplayNames& SkillNames() {
+    static SkillDisplayNames names;
+    return names;
 }
 
 }  // namespace
@@ -99,7 +123,6 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         window->SelectTab(player->playerClass, player->skillPoints);
         window->ClearPassiveSkills();
     }
-    sbase::CIni& display = SkillDisplayTable();
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
         const int32_t skillId = sbase::ReadAt<int32_t>(message, at);
@@ -111,7 +134,6 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         const uint16_t valueA = sbase::ReadAt<uint16_t>(message, at + 4);
         const uint16_t valueB = sbase::ReadAt<uint16_t>(message, at + 6);
         const int32_t practice = sbase::ReadAt<int32_t>(message, at + 8);
-        const std::string section = std::to_string(skillId);
 
         PassiveSkillEntry* entry = player->FindPassiveSkill(skillId);
         if (entry == nullptr) {
@@ -122,7 +144,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         entry->valueA = valueA;
         entry->valueB = valueB;
         entry->practice = practice;
-        std::strncpy(entry->name, display.GetString(section.c_str(), "Name"), sizeof entry->name - 1);
+        std::strncpy(entry->name, SkillNames().Name(skillId), sizeof entry->name - 1);
         entry->name[sizeof entry->name - 1] = '\0';
 
         if (window == nullptr) continue;
@@ -134,6 +156,8 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         shown.level = static_cast<uint8_t>(valueA);
         shown.stored = static_cast<uint8_t>(valueB);
         shown.cost = static_cast<uint8_t>(practice);
+        sbase::CIni& display = SkillNames().Table();
+        const std::string section = std::to_string(skillId);
         shown.prefixId = static_cast<uint8_t>(display.GetInt(section.c_str(), "PrefixID"));
         shown.prefixRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "RrefixRank"));
         shown.totalRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "TotalRank"));

@@ -4,6 +4,8 @@
 
 #include "gui_fake_engine.h"
 #include "ui/gui_button.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
 #include "ui/gui_tab.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
@@ -74,6 +76,23 @@ TEST_F(TabBarTest, TheFirstTabIsActiveAndClickingAnotherSwitchesPages) {
     // Its button is disabled, so clicking it does nothing.
     ClickButton(2);
     EXPECT_EQ(scripts.runs.size(), 3u);
+}
+
+// Rows a list gets while its page is hidden (a list refilled by a message while the player looks
+// at another page) are hidden with the page, and show with it.
+TEST_F(TabBarTest, RowsAddedToAHiddenPageStayHiddenUntilItShows) {
+    UI::GUIListBox* list = gui->AddListBox(GUIRect{0, 100, 0, 100}, bar->GetTab(1), 9);
+    list->Create(nullptr, nullptr, 20);
+    UI::GUIListItem* row = list->AddItem();
+    row->Create(nullptr, "main.rvo");
+    UI::GUIText* cell = gui->AddText(GUIRect{0, 10, 0, 10}, row, -1);
+    EXPECT_TRUE(row->tabHidden);
+    EXPECT_TRUE(cell->tabHidden);
+    EXPECT_TRUE(cell->IsRenderSuppressed());
+    bar->SetActiveTab(1);
+    EXPECT_FALSE(row->tabHidden);
+    UI::GUIText* later = gui->AddText(GUIRect{0, 10, 0, 10}, row, -1);
+    EXPECT_FALSE(later->tabHidden) << "an element added to the shown page shows";
 }
 
 TEST_F(TabBarTest, ADisabledTabKeepsItsButtonWhileThePagesSwitch) {

@@ -81,22 +81,41 @@ const std::string& Replacement() {
     return r;
 }
 
+// Plain ASCII reads the same in the system code page, UTF-8 and the wide form, so the common
+// case of a Latin name or key is widened or narrowed unit by unit without the converter.
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+bool IsAscii(std::wstring_view text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; });
+}
+std::wstring Widened(std::string_view text) { return std::wstring(text.begin(), text.end()); }
+std::string Narrowed(std::wstring_view text) {
+    std::string out(text.size(), '\0');
+    std::transform(text.begin(), text.end(), out.begin(), [](wchar_t c) { return static_cast<char>(c); });
+    return out;
+}
+
 }  // namespace
 
 std::wstring AnsiToWideText(std::string_view text) {
+    if (IsAscii(text)) return Widened(text);
     return BytesToWide(AnsiToWideConv().Run(text.data(), text.size(), 1, Replacement()));
 }
 
 std::string WideToAnsiText(std::wstring_view text) {
+    if (IsAscii(text)) return Narrowed(text);
     return WideToAnsiConv().Run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
                                 sizeof(wchar_t), "?");
 }
 
 std::wstring Utf8ToWideText(std::string_view text) {
+    if (IsAscii(text)) return Widened(text);
     return BytesToWide(Utf8ToWideConv().Run(text.data(), text.size(), 1, Replacement()));
 }
 
 std::string WideToUtf8Text(std::wstring_view text) {
+    if (IsAscii(text)) return Narrowed(text);
     return WideToUtf8Conv().Run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
                                 sizeof(wchar_t), "\xEF\xBF\xBD");
 }
