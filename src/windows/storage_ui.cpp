@@ -46,6 +46,11 @@ void HideItemTooltip() {
 
 }  // namespace
 
+StorageUI::StorageUI()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          if (!walk.NearNpc()) Show(false);
+      })) {}
+
 bool StorageUI::Init() {
     if (!LoadLayout("StorageUI.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();
