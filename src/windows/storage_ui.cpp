@@ -49,6 +49,9 @@ void HideItemTooltip() {
 StorageUI::StorageUI()
     : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
           if (!walk.NearNpc()) Show(false);
+      })),
+      items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
+          if (change.what == ItemsChanged::What::StorageChanged) Refresh();
       })) {}
 
 bool StorageUI::Init() {

@@ -75,4 +75,6 @@ private:
     int32_t shownStorage_ = 0;
     // The main player's walks, which take it out of the warehouse's reach.
     Subscription walks_;
+    // The warehouse's changes, as the handlers tell them.
+    Subscription items_;
 };

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"

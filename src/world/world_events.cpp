@@ -4,8 +4,10 @@
 #include "world/game_object.h"
 
 WorldEventHub& WorldEvents() {
-    static WorldEventHub hub;
-    return hub;
+    // Never destroyed: a window or listener that goes during the program's exit still unsubscribes
+    // from a living hub.
+    static WorldEventHub* const hub = new WorldEventHub;
+    return *hub;
 }
 
 const wchar_t* PlayerNotice::Text() const {

@@ -65,6 +65,9 @@ struct TeamChanged {
     const DungeonTeam* dungeon = nullptr;
 };
 
+// The main player's values changed: its character sheet shows them anew.
+struct ValuesChanged {};
+
 // The main player's cast started (taking `castTime` seconds) or ended.
 struct CastChanged {
     bool shown = false;
@@ -101,9 +104,10 @@ struct SkillsChanged {
     bool common = false;
 };
 
-// Items moved: goods bought from an NPC's page, or an item put in a forge slot.
+// Items moved: the main player's bags or warehouse changed, goods were bought from an NPC's page,
+// or an item was put in a forge slot.
 struct ItemsChanged {
-    enum class What : uint8_t { BoughtFromNpc, PutInForge };
+    enum class What : uint8_t { BagsChanged, StorageChanged, BoughtFromNpc, PutInForge };
     What what;
     int32_t npcId = 0;
     int32_t page = 0;
@@ -272,9 +276,9 @@ private:
     }
 
     std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<TeamChanged>,
-               EventChannel<CastChanged>, EventChannel<QueueIconChanged>, EventChannel<SkillsChanged>,
-               EventChannel<ItemsChanged>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
-               EventChannel<GuildChanged>>
+               EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
+               EventChannel<SkillsChanged>, EventChannel<ItemsChanged>, EventChannel<QuestsChanged>,
+               EventChannel<PlayerWalked>, EventChannel<GuildChanged>>
         channels_;
 };
 
