@@ -6,10 +6,9 @@
 #include "effects/spell_controler.h"
 #include "platform/win/clock.h"
 #include "v3d/scene/entity.h"
-#include "windows/auto_fight_ui.h"
-#include "windows/new_skill_ui.h"
 #include "world/game_object.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -183,8 +182,8 @@ void SpellManager::StartCoolDown(int32_t id, int32_t code) {
     const int32_t coolingTime = record ? record->coolingTime : 0;
     coolDowns_.Add(id, remaining == kWholeCoolingTime ? coolingTime : remaining);
     const bool common = (record && record->property == 0) || id == kDefaultCastSkill;
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->StartCoolDown(code, id, common);
-    if (AutoFightUI* autoFight = AutoFightUI::Find()) autoFight->StartCoolDown(code, id, common);
+    WorldEvents().Raise(SkillsChanged{
+        .what = SkillsChanged::What::CoolDownStarted, .skillId = id, .code = code, .common = common});
 }
 
 void SpellManager::UpdateCoolDowns(float dt) { coolDowns_.Update(dt); }

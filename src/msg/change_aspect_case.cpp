@@ -4,8 +4,8 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "sbase/log.h"
-#include "windows/item_bags_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void OnChangeAspect(const NetPacket& packet) {
     CPlayer* player = FindItemCasePlayer(m.I32(4));
     if (player == nullptr) return;
     player->ApplyAspect(aspect, m.I32(8));
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
     HideItemTooltip();
     ClearHand();
 }

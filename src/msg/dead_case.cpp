@@ -14,13 +14,13 @@
 #include "windows/level_exp.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
-#include "windows/personal_info_ui.h"
 #include "windows/revive_ui.h"
 #include "windows/skill_view_window_ui.h"
 #include "windows/special_msg_ui.h"
 #include "windows/trade_ui.h"
 #include "world/monster.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void TakeShares(const MessageReader& m, CMainModule& module) {
 }
 
 void RefreshWindowsAfterDeath() {
-    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+    WorldEvents().Raise(ValuesChanged{});
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
         skills->SetSkillPoints(MainPlayer->skillPoints);
     if (CLevelExp* bar = CLevelExp::Find())

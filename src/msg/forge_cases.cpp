@@ -9,9 +9,9 @@
 #include "msg/message_reader.h"
 #include "sbase/log.h"
 #include "windows/equip_forge_ui.h"
-#include "windows/item_bags_ui.h"
 #include "windows/special_msg_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void OnEquipForge(const NetPacket& packet) {
             PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(success ? "ForgeSuccess" : "ForgeFailed"));
     ResetForgeWindow();
     if (EquipForgeUI::HasInstance()) EquipForgeUI::GetInstance()->SetWaiting(false);
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
 }
 
 void OnEquipForgeError(const NetPacket& packet) {

@@ -9,14 +9,13 @@
 #include "msg/self_property_case.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
-#include "windows/item_bags_ui.h"
 #include "windows/level_exp.h"
 #include "windows/mall.h"
-#include "windows/personal_info_ui.h"
 #include "windows/skill_view_window_ui.h"
 #include "windows/status_ui.h"
 #include "windows/target_info.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -82,11 +81,11 @@ void TakeBlocks(const NetPacket& packet, const SelfPropertyBlock& block, CGameOb
 
 void RefreshMainPlayerWindows(const CPlayer& player) {
     if (CStatusUI* status = CStatusUI::Find()) status->Update();
-    if (CPersonalInfoUI* info = CPersonalInfoUI::Find()) info->Refresh();
+    WorldEvents().Raise(ValuesChanged{});
     if (CLevelExp* bar = CLevelExp::Find())
         bar->SetExp(static_cast<uint32_t>(player.experience), static_cast<uint32_t>(player.nextExperience));
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find()) skills->SetSkillPoints(player.skillPoints);
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
     if (CMall* mall = CMall::Find()) mall->RefreshBalance();
 }
 

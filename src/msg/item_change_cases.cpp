@@ -7,8 +7,8 @@
 #include "msg/message_reader.h"
 #include "sbase/log.h"
 #include "windows/item_bags_ui.h"
-#include "windows/storage_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -43,9 +43,7 @@ ItemRecord* TimedRecord(CPlayer& player, int32_t container, int32_t bag, int32_t
     }
 }
 
-void RefreshBagsWindow() {
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
-}
+void RefreshBagsWindow() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
 
 }  // namespace
 
@@ -60,7 +58,7 @@ void OnDeleteItem(const NetPacket& packet) {
         ItemBagsUI::GetInstance()->Refresh();
         ItemBagsUI::GetInstance()->TakeSnapshot();
     }
-    if (StorageUI::HasInstance()) StorageUI::GetInstance()->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::StorageChanged});
 }
 
 void OnTimeItem(const NetPacket& packet) {

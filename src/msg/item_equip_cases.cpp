@@ -8,9 +8,9 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "sbase/log.h"
-#include "windows/personal_info_ui.h"
 #include "world/object_avatar.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ constexpr int32_t kEmptiedPosition = -1;
 
 bool IsEquipPosition(int32_t position) { return position >= 0 && position < kEquipPositions; }
 
-void RefreshPersonalInfo() {
-    if (CPersonalInfoUI::HasInstance()) CPersonalInfoUI::GetInstance()->Refresh();
-}
+void RefreshPersonalInfo() { WorldEvents().Raise(ValuesChanged{}); }
 
 // The record another player's answer describes, put on in place of what the position held.
 void EquipDescribedItem(CPlayer& player, const MessageReader& m) {

@@ -8,8 +8,8 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "sbase/log.h"
-#include "windows/item_bags_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -33,9 +33,7 @@ bool ReadGrantedItem(const MessageReader& m, size_t offset, const char* name, It
     return true;
 }
 
-void RefreshGrantedBags() {
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
-}
+void RefreshGrantedBags() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
 
 }  // namespace
 

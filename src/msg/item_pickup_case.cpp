@@ -9,12 +9,12 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "sbase/log.h"
-#include "windows/item_bags_ui.h"
 #include "windows/pickup_drops_ui.h"
 #include "windows/special_msg_ui.h"
 #include "world/item_notice_text.h"
 #include "world/monster.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void OnPickupDrops(const NetPacket& packet) {
     CPlayer* picker = FindItemCasePlayer(pickerId);
     if (picker != nullptr && picker == MainPlayer) {
         if (picker->PickUpItem(monster, index)) RefillLootWindow(monster);
-        if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+        WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
         return;
     }
     if (picker != nullptr) TellTeamOfPickup(*picker, monster->drops[index]);

@@ -6,9 +6,9 @@
 #include "core/module_switch.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
-#include "windows/item_bags_ui.h"
 #include "windows/mall.h"
 #include "windows/mall_records.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ bool ReadMallPage(const MessageReader& m, const char* name, MallPage& page) {
 }
 
 void RefreshBagsAfterPurchase() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "msg/request.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
-#include "windows/item_bags_ui.h"
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/npc_fun.h"
@@ -23,6 +22,7 @@
 #include "windows/storage_ui.h"
 #include "world/npc.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -129,6 +129,6 @@ void OnNpcSell(const NetPacket& packet) {
     if (!NpcCaseInGame()) return;
     const CNPC* npc = FindSceneNPC(npcId);
     if (npc == nullptr || !BuyFromNPC(*npc, page, index)) return;
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
     RefreshSkillItemCounts();
 }

@@ -6,9 +6,9 @@
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "windows/level_exp.h"
-#include "windows/personal_info_ui.h"
 #include "windows/status_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void OnUpgrade(const NetPacket& packet) {
     if (player == nullptr) return;
     SetPlayerLevelUp(packet.GetData(), packet.GetSize(), player);
     // The sheet, the status window and the experience bar show the new level and threshold.
-    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+    WorldEvents().Raise(ValuesChanged{});
     if (CStatusUI* status = CStatusUI::Find()) status->Update();
     if (player != MainPlayer) return;
     if (CLevelExp* bar = CLevelExp::Find())

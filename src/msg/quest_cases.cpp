@@ -15,9 +15,7 @@
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
 #include "windows/chat_ui.h"
-#include "windows/item_bags_ui.h"
 #include "windows/level_exp.h"
-#include "windows/personal_info_ui.h"
 #include "windows/quest_info_ui.h"
 #include "windows/quest_view_ui.h"
 #include "windows/skill_view_window_ui.h"
@@ -25,6 +23,7 @@
 #include "world/item_notice_text.h"
 #include "world/npc.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -305,8 +304,8 @@ void OnNpcRewardQuest(const NetPacket& packet) {
                       static_cast<uint32_t>(MainPlayer->nextExperience));
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
         skills->SetSkillPoints(MainPlayer->skillPoints);
-    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    WorldEvents().Raise(ValuesChanged{});
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
     QuestNotice(QuestMessageText("RewardQuest") + QuestName(questId));
     const QuestText* text = TextTable::Instance()->GetQuestText(questId);
     QuestNotice(QuestMessageText("ObtainItem") + itemText +

@@ -17,7 +17,6 @@
 #include "platform/win/code_page.h"
 #include "sbase/log.h"
 #include "windows/chat_ui.h"
-#include "windows/item_bags_ui.h"
 #include "windows/relation_rows.h"
 #include "windows/relation_ui.h"
 #include "windows/rep_que_ui.h"
@@ -25,6 +24,7 @@
 #include "world/dungeon_team.h"
 #include "world/player.h"
 #include "world/purse.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ void OnRepetitionReward(const NetPacket& packet) {
         sbase::LogMsg("_MSG_REPETITION_REWARD names item %d with %d units; no item given", data.itemId,
                       data.count);
     else if (MainPlayer->AddItemToBags(item))
-        if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+        WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
     const int32_t money = m.I32(kRewardMoney);
     const int32_t bijou = m.I32(kRewardBijou);
     const int32_t prestige = m.I32(kRewardPrestige);

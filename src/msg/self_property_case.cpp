@@ -12,8 +12,8 @@
 #include "ui/igui_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
-#include "windows/personal_info_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 bool g_bSelfPropertySeen = false;
 
@@ -92,7 +92,7 @@ void OnSelfProperty(const NetPacket& packet) {
     if (!TakePropertySpeed(packet, at, *player))
         LogPrint("MSG_SELFPROPERTY with a speed that is not a number, below 0 or off the world; not taken");
     TakePropertyValues(block, *player);
-    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+    WorldEvents().Raise(ValuesChanged{});
     ShowTargetMarker("ui_target");
     ShowTargetMarker("ui_target_enemy");
     if (g_bSelfPropertySeen) return;

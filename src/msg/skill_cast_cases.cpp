@@ -5,9 +5,9 @@
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
-#include "windows/item_bags_ui.h"
 #include "windows/new_god_skill_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void OnMagicPerform(const NetPacket& packet) {
     } else {
         caster->PerformSkill(nullptr, ground, kPerformStage, skillId);
     }
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
 }
 
 void OnSkillInterrupt(const NetPacket& packet) {

@@ -7,10 +7,10 @@
 #include "msg/message_reader.h"
 #include "msg/scene_player.h"
 #include "platform/win/code_page.h"
-#include "windows/item_bags_ui.h"
 #include "windows/stall_buy_ui.h"
 #include "windows/stall_sell_ui.h"
 #include "world/stall.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ constexpr size_t kStallTitleField = 10;
 // code page of at most two bytes a character, so the stall takes it as too long either way.
 constexpr size_t kStallTitleBytes = 4 * Stall::kTitleLimit;
 
-void RefreshBags() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
-}
+void RefreshBags() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
 
 void RefreshStallSell() {
     if (StallSellUI* window = StallSellUI::Find()) window->Refresh();

@@ -8,10 +8,10 @@
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
-#include "windows/item_bags_ui.h"
 #include "windows/storage_ui.h"
 #include "world/player.h"
 #include "world/storage.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ constexpr size_t kStorageEntries = 20;
 // The twelve entries a page can hold.
 constexpr unsigned kStorageMaskBits = (1u << StoragePage::kEntries) - 1;
 
-void RefreshStorageWindow() {
-    if (StorageUI::HasInstance()) StorageUI::GetInstance()->Refresh();
-}
+void RefreshStorageWindow() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::StorageChanged}); }
 
 }  // namespace
 
@@ -70,6 +68,6 @@ void OnStorageItem(const NetPacket& packet) {
              answer.bag, answer.bagSlot, answer.money, m.U16(18));
     if (g_nCurModuleID != MODULE_MAIN || MainPlayer == nullptr) return;
     ApplyStorageAnswer(*MainPlayer, answer);
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
     RefreshStorageWindow();
 }

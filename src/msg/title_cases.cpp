@@ -9,9 +9,9 @@
 #include "msg/message_reader.h"
 #include "sbase/log.h"
 #include "windows/designate_ui.h"
-#include "windows/personal_info_ui.h"
 #include "world/player.h"
 #include "world/title_list.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -55,5 +55,5 @@ void OnChangeDesig(const NetPacket& packet) {
     MessageReader m(packet);
     if (InTitleScreen())
         if (DesignateUI* window = DesignateUI::Find()) window->OnChangeResult(m.I32(4));
-    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+    WorldEvents().Raise(ValuesChanged{});
 }

@@ -9,13 +9,13 @@
 #include "msg/message_reader.h"
 #include "msg/scene_player.h"
 #include "windows/hand_ui.h"
-#include "windows/item_bags_ui.h"
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"
 #include "windows/npc_talk_ui.h"
 #include "windows/npc_trade_ui.h"
 #include "windows/trade_ui.h"
 #include "world/trade.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void OnTrade(const NetPacket& packet) {
         first->trade.SetState(firstState);
     }
     RefreshTrade();
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
     if (firstState == Trade::kStateChanged)
         OpenTradeWindows();
     else if (firstState == Trade::kStateComplete || firstState == Trade::kStateCancelled)

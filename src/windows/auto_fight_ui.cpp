@@ -49,6 +49,13 @@ bool AutoFightIsSkillSlot(int32_t itemId, int32_t skillId) { return itemId == -1
 
 }  // namespace
 
+AutoFightUI::AutoFightUI()
+    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
+          if (change.what == SkillsChanged::What::Learnt) ReplaceSkill(change.skillId);
+          if (change.what == SkillsChanged::What::CoolDownStarted)
+              StartCoolDown(change.code, change.skillId, change.common);
+      })) {}
+
 int32_t AutoFightUI::NextSkillSlot() {
     for (int32_t moves = 0; moves < kAttackSlots; ++moves) {
         roundRobin_ = (roundRobin_ + 1) % kAttackSlots;

@@ -14,6 +14,7 @@
 #include "windows/skill_file.h"
 #include "windows/skill_slot_cool_downs.h"
 #include "windows/skill_slot_kinds.h"
+#include "world/world_events.h"
 
 // Automatic fighting: eight attack slots and a leave slot that the combat step of the game screen
 // uses on its own, four options its scripts set, and the two remedy thresholds the player types.
@@ -104,7 +105,7 @@ private:
         slots.fill(-1);
         return slots;
     }
-    AutoFightUI() = default;
+    AutoFightUI();
 
     bool OnSlotEvent(int32_t slot, int32_t kind);
     void ShowSlotIcon(int32_t slot);
@@ -123,4 +124,6 @@ private:
     std::array<UI::ElementRef<UI::GUICheckBox>, kBoxCount> boxes_;
     UI::ElementRef<UI::GUIEdit> hpEdit_;
     UI::ElementRef<UI::GUIEdit> mpEdit_;
+    // Learnt skills and started cool-downs, as the world tells them.
+    Subscription skills_;
 };

@@ -79,6 +79,11 @@ CChatUI::~CChatUI() {
     }
 }
 
+CChatUI::CChatUI()
+    : notices_(WorldEvents().Subscribe<PlayerNotice>([this](const PlayerNotice& notice) {
+          if (notice.board == PlayerNotice::Board::ChatSystem) AddSystemLine(notice.Text());
+      })) {}
+
 void CChatUI::CloseLogAtGameEnd() {
     if (!chatLogFile) return;
     std::fwrite(kGameEndBanner, 1, sizeof kGameEndBanner - 1, chatLogFile);

@@ -10,6 +10,7 @@
 #include "ui/color.h"
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUIButton;
@@ -172,7 +173,7 @@ public:
 
 private:
     friend class GameWindowOf<CChatUI>;
-    CChatUI() = default;
+    CChatUI();
     // A game that ends with the log open closes it with the banner; the rows stop naming it.
     ~CChatUI() override;
 
@@ -271,4 +272,6 @@ private:
     // The font colours of the channel templates.
     Color colours_[kColours];
     std::wstring whisperName_;
+    // The system lines the world tells.
+    Subscription notices_;
 };

@@ -8,6 +8,7 @@
 #include "ui/gui_rect.h"
 #include "windows/consortia_tables.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 class Consortia;
 struct ConsortiaMember;
@@ -113,7 +114,7 @@ private:
     // it handles, so it must leave every other window's alone.
     bool Owns(const UI::IGUIElement* element) const;
     friend class GameWindowOf<CConsortiaUI>;
-    CConsortiaUI() = default;
+    CConsortiaUI();
 
     // The six column texts of a member row.
     using RowTexts = std::array<UI::ElementRef<UI::GUIText>, 6>;
@@ -198,6 +199,8 @@ private:
     UI::ElementRef<UI::IGUIElement> teamButton_;
     UI::ElementRef<UI::IGUIElement> chairmanButton_;
     UI::ElementRef<UI::IGUIElement> exitButton_;
+    // The main player's guild, as the world tells it.
+    Subscription guildTold_;
 };
 
 // The last-login line of the member menu for a member offline `minutes` long: the age in the

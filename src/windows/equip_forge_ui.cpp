@@ -72,6 +72,11 @@ std::wstring ForgeTextOf(const UI::IGUIElement* element) { return element ? elem
 
 }  // namespace
 
+EquipForgeUI::EquipForgeUI()
+    : items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
+          if (change.what == ItemsChanged::What::PutInForge) RecordPlacement(change.index, change.value);
+      })) {}
+
 bool EquipForgeUI::Init() {
     if (!LoadLayout("EquipForge.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();

@@ -4,6 +4,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUITabBar;
@@ -68,7 +69,7 @@ public:
 
 private:
     friend class GameWindowOf<EquipForgeUI>;
-    EquipForgeUI() = default;
+    EquipForgeUI();
 
     // The slot element's index (page × 7 + item), or -1 for another element.
     int32_t SlotIndexOf(const UI::IGUIElement* element) const;
@@ -131,4 +132,6 @@ private:
     int32_t fillBag_ = -1;
     int32_t fillSlot_ = -1;
     bool busy_ = false;
+    // The forge's placements, as the world tells them.
+    Subscription items_;
 };

@@ -5,6 +5,14 @@
 #include "ui/gui_element.h"
 #include "ui/gui_window.h"
 
+CIntoneUI::CIntoneUI()
+    : casts_(WorldEvents().Subscribe<CastChanged>([this](const CastChanged& cast) {
+          if (cast.shown)
+              ShowCast(cast.castTime, platform::GetTickCount());
+          else
+              HideCast();
+      })) {}
+
 bool CIntoneUI::Init() {
     if (!LoadLayout("IntoneUI.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();

@@ -4,6 +4,7 @@
 #include "ui/element_ref.h"
 #include "ui/gui_rect.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 // The casting bar: shown while the main player's cast charges, its fill growing from the left
 // with the time cast so far, hidden at the first step after the cast's time has run.
@@ -30,7 +31,7 @@ public:
 
 private:
     friend class GameWindowOf<CIntoneUI>;
-    CIntoneUI() = default;
+    CIntoneUI();
 
     UI::ElementRef<UI::IGUIElement> bar_;
     bool casting_ = false;
@@ -39,4 +40,6 @@ private:
     uint32_t startTick_ = 0;
     UI::GUIRect barRect_;
     float castTime_ = 0.0f;
+    // The main player's casts, as the world tells them.
+    Subscription casts_;
 };

@@ -100,6 +100,11 @@ bool IsBagsNeighbourOpen() {
 
 }  // namespace
 
+ItemBagsUI::ItemBagsUI()
+    : items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
+          if (change.what == ItemsChanged::What::BagsChanged) Refresh();
+      })) {}
+
 bool ItemBagsUI::Init() {
     if (initialised_ || MainPlayer == nullptr) return false;
     if (!LoadLayout("ItemUI.xml", kWindow)) return false;

@@ -9,6 +9,7 @@
 #include "ui/script_game.h"
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUIButton;
@@ -119,7 +120,7 @@ public:
 
 private:
     friend class GameWindowOf<ItemBagsUI>;
-    ItemBagsUI() = default;
+    ItemBagsUI();
 
     // The event handlers by kind.
     bool OnHovered(UI::IGUIElement* element, int32_t id);
@@ -169,6 +170,8 @@ private:
     bool syncPending_ = false;
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};
+    // The bags' changes, as the handlers tell them.
+    Subscription items_;
 };
 
 // The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through

@@ -83,7 +83,7 @@ bool ItemViewUI::LoadItemColor(const std::string& path) {
                     if (std::strcmp(a->Name(), "BaseColor") == 0)
                         base.BaseColor = ItemColorFromScript(a->Value());
                 }
-                baseColors_[base.BaseLv] = base;
+                GameItemColors().base[base.BaseLv] = base;
             } else {
                 append.AppendColor = ItemColorWhite();
                 append.AppAttributeColor = ItemColorWhite();
@@ -96,19 +96,17 @@ bool ItemViewUI::LoadItemColor(const std::string& path) {
                     if (std::strcmp(a->Name(), "AppAttributeColor") == 0)
                         append.AppAttributeColor = ItemColorFromScript(a->Value());
                 }
-                appendColors_[append.AppendLv] = append;
+                GameItemColors().append[append.AppendLv] = append;
             }
         }
     }
     return true;
 }
 
-const BaseColorEntry* ItemViewUI::GetBaseColor(int32_t level) const {
-    auto found = baseColors_.find(level);
-    return found == baseColors_.end() ? nullptr : &found->second;
-}
+ItemViewUI::~ItemViewUI() { GameItemColors().Clear(); }
+
+const BaseColorEntry* ItemViewUI::GetBaseColor(int32_t level) const { return GameItemColors().Base(level); }
 
 const AppendColorEntry* ItemViewUI::GetAppendColor(int32_t level) const {
-    auto found = appendColors_.find(level);
-    return found == appendColors_.end() ? nullptr : &found->second;
+    return GameItemColors().Append(level);
 }

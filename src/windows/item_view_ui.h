@@ -1,32 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "ui/color.h"
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
+#include "world/item_colors.h"
 
 struct ItemRecord;
 
 namespace UI {
 class GUIText;
 }  // namespace UI
-
-// The name prefix and colour of one item level, from the item colours file.
-struct BaseColorEntry {
-    int32_t BaseLv = 0;
-    std::wstring BaseName;
-    Color BaseColor;
-};
-
-// The star text and colours of one append level, from the item colours file.
-struct AppendColorEntry {
-    int32_t AppendLv = 0;
-    std::wstring AppendStar;
-    Color AppendColor;
-    Color AppAttributeColor;
-};
 
 // The one item tooltip of the game screen: every window that shows items builds it for one
 // record and places it beside the mouse. It owns the item colour tables, which the windows and
@@ -48,6 +33,8 @@ public:
     // Reads the colours file, then takes the window and its five texts; false when the window
     // is missing (the colours are read either way, since item names use them).
     bool Init() override;
+    // The colours it read go with it.
+    ~ItemViewUI() override;
 
     // Reads the item colours file at `path`; false when it has no "ItemColor" root whose first
     // child is "Equip" (the tables are left as they were).
@@ -88,6 +75,4 @@ private:
     UI::ElementRef<UI::GUIText> sideText_;
     UI::ElementRef<UI::GUIText> attrText_;
     uint8_t splitHint_ = 0;
-    std::map<int32_t, BaseColorEntry> baseColors_;
-    std::map<int32_t, AppendColorEntry> appendColors_;
 };

@@ -5,6 +5,7 @@
 #include "core/scene_registry.h"
 #include "world/game_object.h"
 #include "world/player.h"
+#include "world/team.h"
 
 namespace {
 
@@ -46,6 +47,62 @@ MapMarkers::MapMarkers(View view) : view_(view) {
     options_[kSameCampPlayer] = false;
     options_[kOtherCampPlayer] = false;
     options_[kNpc] = true;
+    objects_ = WorldEvents().Subscribe<ObjectChanged>(
+        [this](const ObjectChanged& change) { OnObjectChanged(change); });
+    team_ =
+        WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) { OnTeamChanged(change); });
+}
+
+namespace {
+
+// The faction of monsters that belong to no camp.
+constexpr uint8_t kNoCamp = 2;
+
+}  // namespace
+
+void MapMarkers::OnObjectChanged(const ObjectChanged& change) {
+    const CGameObject* object = change.object;
+    switch (change.what) {
+        case ObjectChanged::What::MonsterDied:
+            // Every camp's container is asked: the main player's camp decides which one holds
+            // the marker, and it may have changed since the marker was made.
+            RemoveMonsterMarker(object);
+            RemoveSameCampMonsterMarker(object);
+            RemoveOtherCampMonsterMarker(object);
+            break;
+        case ObjectChanged::What::PlayerDied:
+            // Both camps' markers go: the camp may have changed since the marker was made.
+            RemoveSameCampPlayerMarker(object);
+            RemoveOtherCampPlayerMarker(object);
+            break;
+        case ObjectChanged::What::MonsterMoved:
+            if (MainPlayer != nullptr && object->faction == MainPlayer->faction)
+                MoveSameCampMonsterMarker(object);
+            else if (object->faction == kNoCamp)
+                MoveMonsterMarker(object);
+            else
+                MoveOtherCampMonsterMarker(object);
+            break;
+    }
+}
+
+void MapMarkers::OnTeamChanged(const TeamChanged& change) {
+    switch (change.what) {
+        case TeamChanged::What::Cleared:
+            // Rebuilt rather than hidden: a member who left must not stay behind to be named on
+            // hover.
+            ClearTeamMarkers();
+            break;
+        case TeamChanged::What::MemberShown: {
+            const TeamMember& member = *change.member;
+            SetTeamMember(member.id, change.frame);
+            AddTeamMarker(member.name, member.id, member.X(), member.Z());
+            MoveTeamMarker(member.id, member.mapId, member.X(), member.Z());
+            break;
+        }
+        case TeamChanged::What::DungeonListed:
+            break;
+    }
 }
 
 MapPoint MapMarkers::Project(float x, float z) const {

@@ -8,6 +8,7 @@
 #include "ui/element_ref.h"
 #include "ui/gui_text.h"
 #include "windows/map_projection.h"
+#include "world/world_events.h"
 
 class CGameObject;
 
@@ -143,6 +144,10 @@ private:
     void PlaceSprite(Marker& marker) const;
     static void DropSprite(UI::ElementRef<UI::GUIText>& sprite);
 
+    // What the world tells the maps: a marked object died or a monster moved, and the team.
+    void OnObjectChanged(const ObjectChanged& change);
+    void OnTeamChanged(const TeamChanged& change);
+
     View view_;
     bool options_[kKinds];
     std::map<int32_t, Marker> markers_[kKinds];
@@ -154,4 +159,6 @@ private:
     UI::ElementRef<UI::GUIText> playerMarker_;
     ObjectRemovalSubscription removals_{
         [this](const ObjectRef& removed) { RemoveObjectMarkers(removed.id); }};
+    Subscription objects_;
+    Subscription team_;
 };

@@ -20,6 +20,7 @@
 #include "windows/new_skill_ui.h"
 #include "windows/shortcut_icon.h"
 #include "windows/skill_approach.h"
+#include "windows/skill_slot_kinds.h"
 #include "windows/suspend_win.h"
 #include "world/combat.h"
 #include "world/player.h"
@@ -46,6 +47,14 @@ float GodCoolingSeconds(int32_t skillId) {
 bool GodBarAutoFighting() { return GetMainModule().m_bIsRobot; }
 
 }  // namespace
+
+NewGodSkillUI::NewGodSkillUI()
+    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
+          // A learnt skill takes the slot of the skill of its kind.
+          if (change.what == SkillsChanged::What::Learnt && slotSkill != -1 && change.record != nullptr &&
+              SkillKindOf(slotSkill) == change.record->kind)
+              SetSlot(-1, change.skillId);
+      })) {}
 
 bool NewGodSkillUI::Init(uint16_t godIndex) {
     if (!LoadLayout("NewGodSkillUI.xml", kWindowId)) return false;

@@ -6,6 +6,7 @@
 #include "ui/gui_button.h"
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 // The god-skill bar: one shortcut slot that the right mouse button uses, the portrait of the
 // character's god and the button to live support. The slot holds a skill or an item like a slot
@@ -51,7 +52,7 @@ public:
 
 private:
     friend class GameWindowOf<NewGodSkillUI>;
-    NewGodSkillUI() = default;
+    NewGodSkillUI();
 
     void ShowTooltip();
     void UseHeldOrSlot();
@@ -65,4 +66,6 @@ private:
     UI::ElementRef<UI::GUIButton> gmButton_;
     // The slot picture's icon sheet, put back after an item's own texture.
     std::string sheet_;
+    // Learnt skills, as the world tells them.
+    Subscription skills_;
 };

@@ -46,6 +46,13 @@ UI::IGUIElement* SkillBarIcon(UI::GUIButton* slot) { return slot ? slot->GetChil
 
 }  // namespace
 
+NewSkillUI::NewSkillUI()
+    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
+          if (change.what == SkillsChanged::What::Learnt) ReplaceSkill(change.skillId);
+          if (change.what == SkillsChanged::What::CoolDownStarted)
+              StartCoolDown(change.code, change.skillId, change.common);
+      })) {}
+
 bool NewSkillUI::Init() {
     if (initialised_) return true;
     if (!LoadLayout("NewSkillUI.xml", kWindow)) return false;

@@ -7,6 +7,7 @@
 #include "ui/element_ref.h"
 #include "windows/cool_down_icon.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUIButton;
@@ -91,7 +92,7 @@ private:
         slots.fill(-1);
         return slots;
     }
-    NewSkillUI() = default;
+    NewSkillUI();
 
     // Writes the bar's slots, or every slot empty without a bar.
     static void WriteConfig(const NewSkillUI* bar);
@@ -115,4 +116,6 @@ private:
     UI::ElementRef<UI::GUIButton> nextButton_;
     int32_t secondRow_ = 0;
     bool initialised_ = false;
+    // Learnt skills and started cool-downs, as the world tells them.
+    Subscription skills_;
 };

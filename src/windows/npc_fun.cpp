@@ -54,6 +54,11 @@ int32_t NpcFunAmount(const std::wstring& text) {
     return value <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(value) : -1;
 }
 
+CNpcFun::CNpcFun()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          if (walk.LeftNpc()) Show(false);
+      })) {}
+
 bool CNpcFun::Init() {
     if (!LoadLayout("NpcFun.xml", "FirstWin")) return false;
     for (int32_t k = 0; k < kOptionBoxes; ++k) Require(optionBoxes_[k], kFirstOptionBox + k);

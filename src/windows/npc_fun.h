@@ -10,6 +10,7 @@
 #include "data/item_record.h"
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUICheckBox;
@@ -89,7 +90,7 @@ public:
 
 private:
     friend class GameWindowOf<CNpcFun>;
-    CNpcFun() = default;
+    CNpcFun();
 
     struct Placed {
         int32_t bag = -1;
@@ -129,6 +130,8 @@ private:
     std::map<int32_t, Placed> placedItems_;
     std::array<UI::ElementRef<UI::IGUIElement>, kItemSlots> itemSlots_;
     UI::ElementRef<UI::IGUIElement> closeButton_;
+    // The main player's walks, which leave the NPC behind.
+    Subscription walks_;
 };
 
 // An amount typed into one of the dialog's boxes: a decimal number from 0 to 2147483647, or -1

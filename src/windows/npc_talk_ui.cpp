@@ -67,6 +67,11 @@ const QuestEntry* HeldQuest(int32_t questId) {
 
 }  // namespace
 
+NPCTalkUI::NPCTalkUI()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          if (walk.LeftNpc()) Show(false);
+      })) {}
+
 bool NPCTalkUI::Init() {
     if (!LoadLayout("NpcTalk.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();

@@ -7,6 +7,7 @@
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
 #include "world/object_ref.h"
+#include "world/world_events.h"
 
 class CNPC;
 
@@ -82,7 +83,7 @@ public:
 
 private:
     friend class GameWindowOf<NPCTalkUI>;
-    NPCTalkUI() = default;
+    NPCTalkUI();
 
     void AddOption(int32_t kind, const char* key, int32_t questId);
     void AddServiceOptions(int32_t mask);
@@ -106,4 +107,6 @@ private:
     std::vector<NpcTalkOption> options_;
     std::wstring greeting_;
     int32_t optionsBuilt_ = 0;
+    // The main player's walks, which leave the NPC behind.
+    Subscription walks_;
 };

@@ -83,6 +83,17 @@ std::wstring BoughtName(const ItemRecord& good) {
 
 }  // namespace
 
+NPCTradeUI::NPCTradeUI()
+    : items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
+          // The shop charges for the goods it shows: a grant for another NPC's goods is not its
+          // price.
+          if (change.what == ItemsChanged::What::BoughtFromNpc && GetFilledNpc() == change.npcId)
+              OnBought(change.index, change.page);
+      })),
+      walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          if (walk.LeftNpc()) Show(false);
+      })) {}
+
 NPCTradeUI::Purchase NPCTradeUI::CellOf(int32_t id) {
     const int32_t offset = id - kFirstCell;
     if (offset < 0) return {};

@@ -6,6 +6,7 @@
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
 #include "world/object_ref.h"
+#include "world/world_events.h"
 
 class CNPC;
 struct ItemRecord;
@@ -71,7 +72,7 @@ public:
 
 private:
     friend class GameWindowOf<NPCTradeUI>;
-    NPCTradeUI() = default;
+    NPCTradeUI();
 
     const CNPC* GetNpc() const;
     UI::IGUIElement* Cell(int32_t page, int32_t index) const;
@@ -86,4 +87,8 @@ private:
     int32_t filledPages_ = 0;
     int32_t fills_ = 0;
     Purchase lastBought_;
+    // The goods bought, as the world tells them.
+    Subscription items_;
+    // The main player's walks, which leave the NPC behind.
+    Subscription walks_;
 };

@@ -82,6 +82,9 @@ std::wstring SheetReal(float value) {
 
 }  // namespace
 
+CPersonalInfoUI::CPersonalInfoUI()
+    : valuesTold_(WorldEvents().Subscribe<ValuesChanged>([this](const ValuesChanged&) { Refresh(); })) {}
+
 bool CPersonalInfoUI::Init() {
     if (!LoadLayout("PersonalInfoUI.xml", kWindowId)) return false;
     UI::IGUIElement* window = GetFrame();

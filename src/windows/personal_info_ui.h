@@ -3,6 +3,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 // The character sheet: the main player's name, belief, class, popularity, title, guild, duty and
 // contribution, level and experience and the fighting values, each beside its label. A label
@@ -24,9 +25,11 @@ public:
 
 private:
     friend class GameWindowOf<CPersonalInfoUI>;
-    CPersonalInfoUI() = default;
+    CPersonalInfoUI();
 
     UI::ElementRef<UI::IGUIElement> values_[kValues];
     UI::ElementRef<UI::IGUIElement> labels_[kLabels];
     int32_t refreshes_ = 0;
+    // The main player's values, as the handlers tell them.
+    Subscription valuesTold_;
 };

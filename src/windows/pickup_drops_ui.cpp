@@ -41,6 +41,12 @@ bool BagsHaveRoomFor(const ItemRecord& item) {
     return room >= item.count;
 }
 
+PickupDropsUI::PickupDropsUI()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          // The loot stays open while it shows the target's drops within reach.
+          if (!walk.targetNear || !ShowsDropsOf(walk.target)) Show(false);
+      })) {}
+
 bool PickupDropsUI::Init() {
     if (!LoadLayout("PickupDropsUI.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();

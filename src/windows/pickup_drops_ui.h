@@ -7,6 +7,7 @@
 #include "ui/gui_button.h"
 #include "windows/game_window_base.h"
 #include "world/object_ref.h"
+#include "world/world_events.h"
 
 class CGameObject;
 class CMonster;
@@ -45,7 +46,7 @@ public:
 
 private:
     friend class GameWindowOf<PickupDropsUI>;
-    PickupDropsUI() = default;
+    PickupDropsUI();
     // The monster leaving the scene takes its drops and their tooltip with it.
     void OnObjectRemoved(const ObjectRef& removed);
     void ShowTooltip(UI::IGUIElement* slot, int32_t index);
@@ -56,6 +57,8 @@ private:
     UI::ElementRef<UI::GUIButton> pickAllButton_;
     UI::ElementRef<UI::IGUIElement> closeButton_;
     std::array<UI::ElementRef<UI::GUIButton>, kSlots> slots_;
+    // The main player's walks, which take it out of the loot's reach.
+    Subscription walks_;
 };
 
 // Whether the main player's bags can take the item: any empty slot will do; without one, the

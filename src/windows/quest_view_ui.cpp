@@ -55,7 +55,21 @@ void ShowDialogueElement(UI::IGUIElement* element, bool shown) {
     if (element != nullptr) element->SetVisible(shown);
 }
 
+// A known quest the world shows opens the dialogue on it. The login module's dialogue is gone in
+// the game screen, so the first such quest makes the dialogue there: the class listens for as
+// long as the program runs, not only while a dialogue exists.
+const Subscription kShownQuests = WorldEvents().Subscribe<QuestsChanged>([](const QuestsChanged& change) {
+    QuestViewUI* view = QuestViewUI::GetInstance();
+    view->SetQuest(change.quest);
+    view->Show(true);
+});
+
 }  // namespace
+
+QuestViewUI::QuestViewUI()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          if (walk.LeftNpc()) Show(false);
+      })) {}
 
 bool QuestViewUI::Init() {
     if (!LoadLayout("QuestViewUI.xml", kWindow)) return false;

@@ -7,6 +7,7 @@
 #include "ui/gui_container.h"
 #include "ui/gui_list_box.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 struct QuestRecord;
 
@@ -47,7 +48,7 @@ public:
 
 private:
     friend class GameWindowOf<QuestViewUI>;
-    QuestViewUI() = default;
+    QuestViewUI();
 
     void ShowTitle(const QuestRecord& quest);
     // The target lines of a list take the quest's targets in order; the answer is how many.
@@ -84,4 +85,6 @@ private:
     UI::ElementRef<UI::IGUIElement> declineButton_;
     UI::ElementRef<UI::IGUIElement> completeButton_;
     UI::ElementRef<UI::IGUIElement> closeButton_;
+    // The main player's walks, which leave the NPC behind.
+    Subscription walks_;
 };

@@ -33,6 +33,14 @@ bool ByLevel(const RelationRecord& a, const RelationRecord& b) { return a.sortKe
 
 }  // namespace
 
+CRelationUI::CRelationUI()
+    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
+          if (change.what != TeamChanged::What::DungeonListed) return;
+          ClearRepMembers();
+          for (const MemberEntry& member : change.dungeon->members) AddRepMember(member);
+          for (const auto& invitee : change.dungeon->invitees) AddRepMember(invitee.second);
+      })) {}
+
 bool CRelationUI::Init() {
     if (!LoadLayout("Relation.xml", kWindowId)) return false;
     UI::IGUIElement* window = GetFrame();

@@ -11,6 +11,7 @@
 #include "windows/relation_row_list.h"
 #include "world/dungeon_team.h"
 #include "world/relation_record.h"
+#include "world/world_events.h"
 
 class CPlayer;
 
@@ -155,7 +156,7 @@ public:
 
 private:
     friend class GameWindowOf<CRelationUI>;
-    CRelationUI() = default;
+    CRelationUI();
 
     // A name box's elements: the box, its edit and its label.
     struct NameBox {
@@ -232,4 +233,6 @@ private:
     UI::ElementRef<UI::IGUIElement> repRemoveBox_;
     UI::ElementRef<UI::IGUIElement> promptBox_;
     UI::ElementRef<UI::IGUIElement> promptName_;
+    // The dungeon team's list, as the world tells it.
+    Subscription team_;
 };

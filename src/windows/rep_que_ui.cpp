@@ -51,6 +51,14 @@ public:
 
 static_assert(std::size(kQueueWindowNames) == 6);
 
+CRepQueUI::CRepQueUI()
+    : iconTold_(WorldEvents().Subscribe<QueueIconChanged>([this](const QueueIconChanged& icon) {
+          if (icon.ended)
+              HideIcon();
+          else
+              Refresh();
+      })) {}
+
 bool CRepQueUI::Init() {
     static_assert(std::size(kQueuePartNames) == kParts);
     if (!LoadLayout("BattleUI.xml", "RepIconWnd")) return false;

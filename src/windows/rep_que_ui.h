@@ -5,6 +5,7 @@
 #include "core/seconds_interval.h"
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class IScriptQueue;
@@ -84,7 +85,7 @@ public:
 
 private:
     friend class GameWindowOf<CRepQueUI>;
-    CRepQueUI() = default;
+    CRepQueUI();
 
     enum Window { kWaitWin, kEnterWin, kScoreSigWin, kScoreWin, kInviteWin, kResetWin, kWindows };
     enum Part {
@@ -144,6 +145,8 @@ private:
     QueueTime queueTime_;
     int32_t scoreKind_ = 0;
     int32_t refreshes_ = 0;
+    // The queue icon's period and end, as the world tells them.
+    Subscription iconTold_;
 };
 
 // The script side's queue (GameAPI.SetIconVisible): collapses the queue's window to its icon.

@@ -51,7 +51,27 @@ std::wstring SkillWindowText(const char* key) {
     return text ? text : L"";
 }
 
-CSkillViewWindowUI::CSkillViewWindowUI() = default;
+CSkillViewWindowUI::CSkillViewWindowUI()
+    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
+          switch (change.what) {
+              case SkillsChanged::What::PassivesCleared:
+                  SelectTab(change.playerClass, change.skillPoints);
+                  ClearPassiveSkills();
+                  break;
+              case SkillsChanged::What::PassiveListed:
+                  AddSkill(*change.passive);
+                  break;
+              case SkillsChanged::What::ActivesCleared:
+                  ClearActiveSkills();
+                  break;
+              case SkillsChanged::What::ActiveListed:
+                  CreateSkillLabels(*change.active);
+                  break;
+              case SkillsChanged::What::Learnt:
+              case SkillsChanged::What::CoolDownStarted:
+                  break;
+          }
+      })) {}
 
 sbase::CIni* CSkillViewWindowUI::MagicTable() const { return magicTable_ ? magicTable_ : g_pMagicIni; }
 

@@ -12,41 +12,12 @@
 #include "ui/gui_text.h"
 #include "windows/game_window_base.h"
 #include "windows/skill_file.h"
+#include "world/skill_entries.h"
+#include "world/world_events.h"
 
 namespace sbase {
 class CIni;
 }
-
-// One learned active skill, a row of the skill window's list.
-struct ActiveSkillEntry {
-    int32_t skillId = 0;
-    uint16_t coolingTime = 0;
-    std::string iconFile;
-    int32_t iconX = 0;
-    int32_t iconY = 0;
-    int32_t iconWidth = 0;
-    int32_t iconHeight = 0;
-    std::string name;  // system code page
-    uint8_t level = 0;
-    uint8_t secondByte = 0;
-    int32_t values[2] = {0, 0};
-    // The description template, placeholders not yet filled in.
-    std::wstring description;
-};
-
-// The player's state of one passive tree node, as the passive skill list gives it.
-struct PassiveTreeEntry {
-    int32_t owner = 0;
-    int32_t nodeId = 0;
-    std::string name;  // system code page
-    uint8_t maxLevel = 0;
-    uint8_t level = 0;
-    uint8_t stored = 0;
-    uint8_t cost = 0;
-    uint8_t prefixId = 0;
-    uint8_t prefixRank = 0;
-    uint8_t totalRank = 0;
-};
 
 // The text table's text of a key; empty when there is none.
 std::wstring SkillWindowText(const char* key);
@@ -189,4 +160,6 @@ private:
     UI::ElementRef<UI::GUIText> pointsText_;
     sbase::CIni* magicTable_ = nullptr;
     sbase::CIni* stateTable_ = nullptr;
+    // The skill lists, as the world tells them.
+    Subscription skills_;
 };

@@ -46,6 +46,11 @@ std::string NoticeSettingsElement() {
 
 }  // namespace
 
+CSpecialMsgUI::CSpecialMsgUI()
+    : notices_(WorldEvents().Subscribe<PlayerNotice>([this](const PlayerNotice& notice) {
+          if (notice.board == PlayerNotice::Board::Personal) AddMessage(notice.channel, notice.Text());
+      })) {}
+
 CSpecialMsgUI::~CSpecialMsgUI() {
     if (UI::GUIListBox* list = personalList_.Get())
         for (int32_t i = 0; i < list->GetItemCount(); ++i)

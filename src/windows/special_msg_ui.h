@@ -8,6 +8,7 @@
 #include "ui/element_ref.h"
 #include "ui/event_info.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUICheckBox;
@@ -15,16 +16,6 @@ class GUIListBox;
 class GUIText;
 class IScriptNotice;
 }  // namespace UI
-
-// The kinds of the personal notices; the player filters them one by one.
-enum PersonalMsgKind : int32_t {
-    PERSONAL_MSG_TRADE = 1,
-    PERSONAL_MSG_QUEST = 2,
-    PERSONAL_MSG_TEAM = 3,
-    PERSONAL_MSG_PK = 4,
-    PERSONAL_MSG_CONSORTIA = 5,
-    PERSONAL_MSG_OTHER = 6,
-};
 
 // The notice window: one-line notices to the player from the windows and the message handlers,
 // wrapped to the feed's width and filtered by kind as the player chose for the character; beside
@@ -78,7 +69,7 @@ public:
 
 private:
     friend class GameWindowOf<CSpecialMsgUI>;
-    CSpecialMsgUI() = default;
+    CSpecialMsgUI();
     // The lines outlive the window in the GUI and stop naming it.
     ~CSpecialMsgUI() override;
 
@@ -98,6 +89,8 @@ private:
     UI::ElementRef<UI::GUIText> worldText_;
     Color savedColor_{1.0f, 1.0f, 1.0f, 1.0f};
     UI::EventInfo eventInfo_{};
+    // The personal notices the world tells.
+    Subscription notices_;
 };
 
 // The notice window's side of the script tables (GameAPI's event reminders); acts as with no

@@ -35,6 +35,11 @@ void ShowStatusPair(UI::GUIText* text, int32_t value, int32_t maximum) {
 
 }  // namespace
 
+CStatusUI::CStatusUI()
+    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
+          if (change.what == TeamChanged::What::Cleared) ShowLeaderMark(change.leads);
+      })) {}
+
 bool CStatusUI::Init() {
     if (!LoadLayout("StatusUI.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();

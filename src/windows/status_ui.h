@@ -5,6 +5,7 @@
 #include "ui/gui_rect.h"
 #include "ui/gui_text.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 class CPlayer;
 
@@ -46,7 +47,7 @@ public:
 
 private:
     friend class GameWindowOf<CStatusUI>;
-    CStatusUI() = default;
+    CStatusUI();
 
     // Whether the player's values differ from the shown ones; they are taken when they do.
     bool TakeValues();
@@ -78,4 +79,6 @@ private:
     float hpWidth_ = 0.0f;
     float mpWidth_ = 0.0f;
     float skillExpWidth_ = 0.0f;
+    // The party's leader mark, as the world tells it.
+    Subscription team_;
 };

@@ -46,6 +46,14 @@ void HideItemTooltip() {
 
 }  // namespace
 
+StorageUI::StorageUI()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          if (!walk.NearNpc()) Show(false);
+      })),
+      items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
+          if (change.what == ItemsChanged::What::StorageChanged) Refresh();
+      })) {}
+
 bool StorageUI::Init() {
     if (!LoadLayout("StorageUI.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();

@@ -4,6 +4,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUITabBar;
@@ -47,7 +48,7 @@ public:
 
 private:
     friend class GameWindowOf<StorageUI>;
-    StorageUI() = default;
+    StorageUI();
 
     // The slot of the grid the element is, or -1.
     static int32_t FirstGridSlot(const UI::IGUIElement* element);
@@ -72,4 +73,8 @@ private:
     int32_t bag1Size_ = 0;
     int32_t bag2Size_ = 0;
     int32_t shownStorage_ = 0;
+    // The main player's walks, which take it out of the warehouse's reach.
+    Subscription walks_;
+    // The warehouse's changes, as the handlers tell them.
+    Subscription items_;
 };

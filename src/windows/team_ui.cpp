@@ -47,6 +47,14 @@ bool IsLeader(const CPlayer& player) { return player.GetID() == player.teamLeade
 
 }  // namespace
 
+CTeamUI::CTeamUI()
+    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
+          if (change.what == TeamChanged::What::Cleared)
+              for (int frame = 0; frame < kTeamSlots; ++frame) SetMember(frame, nullptr, -1);
+          else if (change.what == TeamChanged::What::MemberShown)
+              SetMember(change.frame, change.member, change.index);
+      })) {}
+
 bool CTeamUI::Init() {
     if (!LoadLayout("TeamUI.xml", kWindowId)) return false;
     UI::IGUIElement* window = GetFrame();

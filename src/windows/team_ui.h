@@ -7,6 +7,7 @@
 #include "ui/gui_rect.h"
 #include "windows/game_window_base.h"
 #include "world/team.h"
+#include "world/world_events.h"
 
 // The team window: a frame for each of the other members of the player's team with the
 // profession's icon, the name, the health bar with its value and maximum, a number and the crown
@@ -63,7 +64,7 @@ public:
 
 private:
     friend class GameWindowOf<CTeamUI>;
-    CTeamUI() = default;
+    CTeamUI();
 
     struct FrameElements {
         UI::ElementRef<UI::IGUIElement> frame;
@@ -93,4 +94,6 @@ private:
     FrameElements elements_[kTeamSlots];
     UI::ElementRef<UI::IGUIElement> menu_;
     UI::ElementRef<UI::IGUIElement> menuButtons_[kMenuButtons];
+    // The party's members, as the world tells them.
+    Subscription team_;
 };

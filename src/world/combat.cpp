@@ -8,7 +8,6 @@
 
 #include "core/scene_registry.h"
 #include "data/item_base.h"
-#include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "msg/log_print.h"
 #include "msg/message_id.h"
@@ -16,12 +15,11 @@
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
-#include "windows/intone_ui.h"
-#include "windows/special_msg_ui.h"
 #include "world/animation_state.h"
 #include "world/combat_requests.h"
 #include "world/heading.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -55,9 +53,8 @@ int32_t ReadStatusEffectId(int32_t statusId) {
 }  // namespace
 
 void ShowSkillNotice(const char* key) {
-    CSpecialMsgUI* notices = CSpecialMsgUI::Find();
-    if (notices == nullptr) return;
-    notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(key));
+    WorldEvents().Raise(
+        PlayerNotice{.board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_OTHER, .key = key});
 }
 
 bool MainPlayerAttack(CGameObject* attacker, CGameObject* target, float x, float z) {
@@ -163,10 +160,10 @@ void ReleaseStatusEffectCache() { StatusEffectCache().clear(); }
 
 void ShowCastBar(CGameObject* object, float castTime) {
     if (!FighterIsMainPlayer(object)) return;
-    if (CIntoneUI* bar = CIntoneUI::Find()) bar->ShowCast(castTime, platform::GetTickCount());
+    WorldEvents().Raise(CastChanged{.shown = true, .castTime = castTime});
 }
 
 void HideCastBar(CGameObject* object) {
     if (!FighterIsMainPlayer(object)) return;
-    if (CIntoneUI* bar = CIntoneUI::Find()) bar->HideCast();
+    WorldEvents().Raise(CastChanged{.shown = false});
 }

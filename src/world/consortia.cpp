@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/win/code_page.h"
-#include "windows/consortia_ui.h"
 #include "world/player.h"
 
 std::string ConsortiaMember::Name() const { return std::string(name, strnlen(name, kNameSize)); }
@@ -14,15 +13,17 @@ void ConsortiaMember::SetName(std::string_view text) {
     platform::CopyAnsiField(name, kNameSize, text);
 }
 
-CConsortiaUI* Consortia::Window() const { return feedsWindow_ ? CConsortiaUI::Find() : nullptr; }
+void Consortia::Announce(GuildChanged::What what, const ConsortiaMember* member,
+                         const char* memberName) const {
+    if (feedsWindow_)
+        WorldEvents().Raise(
+            GuildChanged{.what = what, .guild = this, .member = member, .memberName = memberName});
+}
 
 void Consortia::SetMember(const ConsortiaMember& member) {
     members_[member.Name()] = member;
     list_.push_back(member);
-    if (CConsortiaUI* window = Window()) {
-        window->AddMemberRow(member);
-        window->UpdateMemberButtons(*this);
-    }
+    Announce(GuildChanged::What::MemberAdded, &member);
 }
 
 void Consortia::SetMembers(const std::vector<ConsortiaMember>& members) {
@@ -38,19 +39,13 @@ void Consortia::SetMembers(const std::vector<ConsortiaMember>& members) {
 void Consortia::RemoveMember(const std::string& memberName) {
     members_.erase(memberName);
     std::erase_if(list_, [&](const ConsortiaMember& member) { return member.Name() == memberName; });
-    if (CConsortiaUI* window = Window()) {
-        window->RemoveMemberRow(memberName.c_str());
-        window->UpdateMemberButtons(*this);
-    }
+    Announce(GuildChanged::What::MemberRemoved, nullptr, memberName.c_str());
 }
 
 void Consortia::ClearMembers() {
     members_.clear();
     list_.clear();
-    if (CConsortiaUI* window = Window()) {
-        window->ClearMemberList();
-        window->UpdateMemberButtons(*this);
-    }
+    Announce(GuildChanged::What::MembersCleared);
 }
 
 void Consortia::Leave(CPlayer& player) {
@@ -58,7 +53,7 @@ void Consortia::Leave(CPlayer& player) {
     list_.clear();
     player.guildTitleFlag = 0;
     player.SetConsortiaTitle("");
-    if (CConsortiaUI* window = Window()) window->ClearGuild();
+    Announce(GuildChanged::What::Left);
 }
 
 ConsortiaMember& Consortia::MemberAt(const std::string& memberName) {
@@ -76,7 +71,7 @@ const ConsortiaMember& Consortia::FindMember(const std::string& memberName) cons
 
 void Consortia::SetMemberDuty(const std::string& memberName, int32_t duty) {
     if (auto at = members_.find(memberName); at != members_.end()) at->second.duty = duty;
-    if (CConsortiaUI* window = Window()) window->ShowMemberTip();
+    Announce(GuildChanged::What::DutyChanged);
 }
 
 int32_t Consortia::CountOnline() const {

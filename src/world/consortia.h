@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-class CConsortiaUI;
+#include "world/world_events.h"
+
 class CPlayer;
 
 // One guild member as the member messages carry it.
@@ -100,7 +101,9 @@ public:
     // The member count the guild window shows.
     // Only the main player's guild feeds the guild window; another player's stays out of it.
     void FeedWindow() { feedsWindow_ = true; }
-    CConsortiaUI* Window() const;
+    // Tells the guild window of a change to the main player's guild; nothing for another's.
+    void Announce(GuildChanged::What what, const ConsortiaMember* member = nullptr,
+                  const char* memberName = nullptr) const;
 
     int32_t MemberCount() const { return static_cast<int32_t>(members_.size()); }
     const std::map<std::string, ConsortiaMember>& GetMemberMap() const { return members_; }

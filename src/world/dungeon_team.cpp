@@ -3,14 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "data/text_table.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
 #include "platform/win/code_page.h"
 #include "sbase/log.h"
-#include "windows/chat_ui.h"
-#include "windows/relation_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -21,8 +19,6 @@ constexpr size_t kRepMembersOffset = 8;
 std::string NameOf(const MemberEntry& entry) {
     return std::string(entry.name, strnlen(entry.name, sizeof entry.name));
 }
-
-CRelationUI* RelationWindow() { return CRelationUI::Find(); }
 
 template <size_t N>
 void PutName(char (&field)[N], const char* name) {
@@ -44,8 +40,6 @@ void CPlayer::SetRepetitionMembers(const uint8_t* message, size_t size) {
     // The first record is read even at count 0, when the message holds it.
     const size_t read = count == 0 ? (held > 0 ? 1 : 0) : static_cast<size_t>(count);
     dungeonTeam.members.clear();
-    CRelationUI* window = RelationWindow();
-    if (window != nullptr) window->ClearRepMembers();
     const std::string ownName = GetName();
     for (size_t i = 0; i < read; ++i) {
         MemberEntry entry;
@@ -54,19 +48,13 @@ void CPlayer::SetRepetitionMembers(const uint8_t* message, size_t size) {
         dungeonTeam.members.push_back(entry);
         const std::string name = NameOf(entry);
         if (i == 0 && name == ownName) dungeonTeam.leader = 1;
-        if (window != nullptr) window->AddRepMember(entry);
         RemoveRepetitionInvitee(name);
     }
-    if (window == nullptr) return;
-    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.second);
+    RefreshRepetitionList();
 }
 
 void CPlayer::RefreshRepetitionList() {
-    CRelationUI* window = RelationWindow();
-    if (window == nullptr) return;
-    window->ClearRepMembers();
-    for (const MemberEntry& member : dungeonTeam.members) window->AddRepMember(member);
-    for (const auto& invitee : dungeonTeam.invitees) window->AddRepMember(invitee.second);
+    WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::DungeonListed, .dungeon = &dungeonTeam});
 }
 
 void CPlayer::AddRepetitionInvitee(const MemberEntry& entry) {
@@ -121,8 +109,7 @@ void CPlayer::SendRepetitionInviteOk(const char* name) {
     if (dungeonTeam.state != DungeonTeam::kInTeam) return;
     const size_t taken = dungeonTeam.invitees.size() + dungeonTeam.members.size();
     if (dungeonTeam.maxMembers < 0 || taken >= static_cast<size_t>(dungeonTeam.maxMembers)) {
-        if (CChatUI* chat = CChatUI::Find())
-            chat->AddSystemLine(TextTable::Instance()->GetMessage("GroupIsFull"));
+        WorldEvents().Raise(PlayerNotice{.board = PlayerNotice::Board::ChatSystem, .key = "GroupIsFull"});
         return;
     }
     auto request = MakeRequest<MsgRepetitionInviteOk>(_MSG_REPETITION_INVITE_OK);

@@ -11,9 +11,9 @@
 #include "data/item_record.h"
 #include "platform/win/message_box.h"
 #include "sbase/log.h"
-#include "windows/equip_forge_ui.h"
 #include "world/bag.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool EquipForge::PutItem(ItemRecord* item, int32_t index, int32_t value) {
     slots[index] = item;
     slotIds[index] = item->base->id;
     result = nullptr;
-    if (EquipForgeUI* window = EquipForgeUI::Find()) window->RecordPlacement(index, value);
+    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::PutInForge, .index = index, .value = value});
     return true;
 }
 

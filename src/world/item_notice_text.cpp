@@ -7,7 +7,7 @@
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
-#include "windows/item_view_ui.h"
+#include "world/item_colors.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ namespace {
 // The level name and a blank, or nothing for a consumable or a level without a colour entry.
 std::wstring LevelNamePrefix(const ItemRecord& item) {
     if (item.base->slotType == EquipSlotConsumeItem) return {};
-    const ItemViewUI* colours = ItemViewUI::Find();
-    const BaseColorEntry* entry = colours ? colours->GetBaseColor(item.level) : nullptr;
+    const BaseColorEntry* entry = GameItemColors().Base(item.level);
     return entry ? entry->BaseName + L" " : std::wstring();
 }
 

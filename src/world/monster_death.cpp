@@ -1,14 +1,7 @@
-#include "windows/map_markers.h"
-#include "windows/marker_maps.h"
 #include "world/monster.h"
+#include "world/world_events.h"
 
 bool CMonster::Die() {
-    // Every camp's container is asked: the main player's camp decides which one holds the
-    // marker, and it may have changed since the marker was made.
-    for (MapMarkers* map : MarkerMaps()) {
-        map->RemoveMonsterMarker(this);
-        map->RemoveSameCampMonsterMarker(this);
-        map->RemoveOtherCampMonsterMarker(this);
-    }
+    WorldEvents().Raise(ObjectChanged{.what = ObjectChanged::What::MonsterDied, .object = this});
     return CGameObject::Die();
 }

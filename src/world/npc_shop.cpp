@@ -1,9 +1,9 @@
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "sbase/log.h"
-#include "windows/npc_trade_ui.h"
 #include "world/npc.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index) {
     if (page < 0 || static_cast<size_t>(page) >= npc.goods.size() || index < 0 ||
@@ -21,8 +21,8 @@ bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index) {
     if (!added)
         sbase::LogMsg("NPC %d: the bought item %d found no room in the bags", npc.GetID(),
                       goods.base != nullptr ? goods.base->id : 0);
-    // The shop charges for the goods it shows: a grant for another NPC's goods is not its price.
-    NPCTradeUI* shop = NPCTradeUI::Find();
-    if (shop != nullptr && shop->GetFilledNpc() == npc.GetID()) shop->OnBought(index, page);
+    // The shop that shows the goods charges for them.
+    WorldEvents().Raise(ItemsChanged{
+        .what = ItemsChanged::What::BoughtFromNpc, .npcId = npc.GetID(), .page = page, .index = index});
     return added;
 }

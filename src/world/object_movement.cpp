@@ -6,18 +6,13 @@
 #include "msg/walk_step_request.h"
 #include "platform/win/clock.h"
 #include "scene/terrain.h"
-#include "windows/npc_fun.h"
-#include "windows/npc_talk_ui.h"
-#include "windows/npc_trade_ui.h"
-#include "windows/pickup_drops_ui.h"
-#include "windows/quest_view_ui.h"
-#include "windows/storage_ui.h"
 #include "world/animation_state.h"
 #include "world/game_object.h"
 #include "world/heading.h"
 #include "world/monster.h"
 #include "world/player.h"
 #include "world/walk_path.h"
+#include "world/world_events.h"
 
 uint8_t g_bDebugWalk = 0;
 
@@ -35,28 +30,12 @@ bool BlockedOnMap(float x, float z) { return g_pTerrain == nullptr || g_pTerrain
 // Within this distance of the player its target's loot and dialogues stay open.
 constexpr float kDialogueRange = 5.0f;
 
-template <class Window>
-void HideWindow() {
-    if (Window* window = Window::Find()) window->Show(false);
-}
-
-// The player walks away from what it was dealing with: the loot window closes unless it shows
-// the target's drops within reach, and an NPC left behind takes its dialogues with it. The
-// warehouse is only ever the NPC's: walking while no NPC within reach is the target closes it
-// too (the player picked another target, or none, after opening it).
+// The player walks away from what it was dealing with: the windows that show its target's loot
+// or dialogues close once it is out of reach.
 void CloseDistantDialogues(const CGameObject& player) {
     const CGameObject* target = player.GetTarget();
     const bool near = target != nullptr && player.GroundDistanceTo(target->GetPosition()) <= kDialogueRange;
-    if (PickupDropsUI* loot = PickupDropsUI::Find()) {
-        if (!near || !loot->ShowsDropsOf(target)) loot->Show(false);
-    }
-    const bool nearNpc = near && target->kind == OBJECT_NPC;
-    if (!nearNpc) HideWindow<StorageUI>();
-    if (target == nullptr || target->kind != OBJECT_NPC || near) return;
-    HideWindow<NPCTalkUI>();
-    HideWindow<NPCTradeUI>();
-    HideWindow<QuestViewUI>();
-    HideWindow<CNpcFun>();
+    WorldEvents().Raise(PlayerWalked{.target = target, .targetNear = near});
 }
 
 // Headings compared to two decimals, as the move order compares them.

@@ -32,12 +32,12 @@
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
 #include "v3d/scene/scene_manager.h"
-#include "windows/rep_que_ui.h"
 #include "world/animation_state.h"
 #include "world/avatar_equipment.h"
 #include "world/name_text.h"
 #include "world/object_avatar.h"
 #include "world/object_drawing.h"
+#include "world/world_events.h"
 
 extern v3d::SceneManager* g_pSceneManager;
 
@@ -279,16 +279,16 @@ void CPlayer::ShowQueueIcon(int32_t seconds) {
 }
 
 void CPlayer::UpdateQueueIcon() {
-    CRepQueUI* queue = CRepQueUI::Find();
-    if (queueIcon.shown == 0 || queue == nullptr) return;
+    // The icon keeps its time while no queue window shows it.
+    if (queueIcon.shown == 0 || !WorldEvents().Heard<QueueIconChanged>()) return;
     if (IsIntervalElapsed(queueIcon.interval)) {
-        queue->HideIcon();
+        WorldEvents().Raise(QueueIconChanged{.ended = true});
         queueIcon.shown = 0;
         return;
     }
     const int32_t now = platform::WinClock();
     if (int64_t{now} < int64_t{queueIcon.lastMs} + queueIcon.periodMs) return;
-    queue->Refresh();
+    WorldEvents().Raise(QueueIconChanged{.ended = false});
     queueIcon.lastMs = now;
 }
 

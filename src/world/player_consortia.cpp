@@ -4,7 +4,6 @@
 #include "core/scene_registry.h"
 #include "platform/win/code_page.h"
 #include "sbase/log.h"
-#include "windows/consortia_ui.h"
 #include "world/consortia_base_info.h"
 #include "world/consortia_requests.h"
 #include "world/player.h"
@@ -34,10 +33,7 @@ void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
     platform::CopyAnsiField(consortia->proclamation, sizeof consortia->proclamation,
                             FieldText(record.proclamation));
     // The rows of a guild the record replaces go with it.
-    if (CConsortiaUI* window = consortia->Window()) {
-        window->ClearMemberList();
-        window->ShowGuild(*consortia);
-    }
+    consortia->Announce(GuildChanged::What::Replaced);
     ConsortiaMember leader;
     std::memcpy(&leader, record.leader, sizeof leader);
     leader.SetName(std::string(FieldText(leader.name)));
@@ -74,7 +70,7 @@ bool CPlayer::UpdateConsortia(const uint8_t* message, size_t size) {
     for (int32_t i = 0; i < info.buildingCount; ++i)
         guild.altars.push_back({info.buildings[i].buildingId, info.buildings[i].value});
     if (this == MainPlayer) guild.FeedWindow();
-    if (CConsortiaUI* window = guild.Window()) window->ShowGuild(guild);
+    guild.Announce(GuildChanged::What::InfoRead);
     // A record that names no guild says nothing of the title: the one over the head stays.
     if (guild.name[0] == '\0') return true;
     guildTitleFlag = 1;

@@ -2,17 +2,12 @@
 #include "msg/message_id.h"
 #include "msg/request.h"
 #include "msg/stall_request.h"
-#include "windows/map_markers.h"
-#include "windows/marker_maps.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 bool CPlayer::Die() {
     const CPlayer* mainPlayer = MainPlayer;
-    // Both camps' markers go: the camp may have changed since the marker was made.
-    for (MapMarkers* map : MarkerMaps()) {
-        map->RemoveSameCampPlayerMarker(this);
-        map->RemoveOtherCampPlayerMarker(this);
-    }
+    WorldEvents().Raise(ObjectChanged{.what = ObjectChanged::What::PlayerDied, .object = this});
     trade.Cancel();
     // The close names the main player's stall, so only the main player's death sends it;
     // another player's stall is closed by its own client.

@@ -8,10 +8,10 @@
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "sbase/log.h"
-#include "windows/special_msg_ui.h"
 #include "world/item_notice_text.h"
 #include "world/monster.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -171,8 +171,11 @@ bool CPlayer::PickUpItem(CMonster* monster, int32_t dropIndex) {
     for (Bag& bag : bags)
         if ((taken = bag.AddItem(drop))) break;
     if (!taken) return false;
-    if (CSpecialMsgUI::HasInstance())
-        CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER, ObtainNotice(drop, count).c_str());
+    if (WorldEvents().Heard<PlayerNotice>()) {
+        const std::wstring notice = ObtainNotice(drop, count);
+        WorldEvents().Raise(PlayerNotice{
+            .board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_OTHER, .text = notice.c_str()});
+    }
     monster->RemoveDrop(dropIndex);
     return true;
 }

@@ -17,13 +17,10 @@
 #include "sbase/byte_cursor.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
-#include "windows/auto_fight_ui.h"
-#include "windows/new_god_skill_ui.h"
-#include "windows/new_skill_ui.h"
-#include "windows/skill_slot_kinds.h"
-#include "windows/skill_view_window_ui.h"
 #include "world/combat.h"
 #include "world/player.h"
+#include "world/skill_entries.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -118,11 +115,10 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
     if (player == nullptr) return;
     const int32_t count = CheckedCount(message, size, kPassiveRecordSize, "MSG_PASSIVESKILL_INFO");
     if (count < 0) return;
-    CSkillViewWindowUI* window = CSkillViewWindowUI::Find();
-    if (window != nullptr) {
-        window->SelectTab(player->playerClass, player->skillPoints);
-        window->ClearPassiveSkills();
-    }
+    WorldEventHub& events = WorldEvents();
+    events.Raise(SkillsChanged{.what = SkillsChanged::What::PassivesCleared,
+                               .playerClass = player->playerClass,
+                               .skillPoints = player->skillPoints});
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
         const int32_t skillId = sbase::ReadAt<int32_t>(message, at);
@@ -147,7 +143,8 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         std::strncpy(entry->name, SkillNames().Name(skillId), sizeof entry->name - 1);
         entry->name[sizeof entry->name - 1] = '\0';
 
-        if (window == nullptr) continue;
+        // The entry is made for whoever lists it.
+        if (!events.Heard<SkillsChanged>()) continue;
         PassiveTreeEntry shown;
         shown.owner = sbase::ReadAt<int32_t>(message, kSkillOwnerOffset);
         shown.nodeId = skillId;
@@ -161,7 +158,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         shown.prefixId = static_cast<uint8_t>(display.GetInt(section.c_str(), "PrefixID"));
         shown.prefixRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "RrefixRank"));
         shown.totalRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "TotalRank"));
-        window->AddSkill(shown);
+        events.Raise(SkillsChanged{.what = SkillsChanged::What::PassiveListed, .passive = &shown});
     }
 }
 
@@ -171,8 +168,8 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
     if (count < 0) return;
     SpellManager* spells = SpellManager::Instance();
     if (spells == nullptr) return;
-    CSkillViewWindowUI* window = CSkillViewWindowUI::Find();
-    if (window != nullptr) window->ClearActiveSkills();
+    WorldEventHub& events = WorldEvents();
+    events.Raise(SkillsChanged{.what = SkillsChanged::What::ActivesCleared});
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kActiveRecordSize;
         const int32_t skillId = sbase::ReadAt<int32_t>(message, at);
@@ -183,7 +180,7 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
         const SkillRecord* record = spells->GetSkillControlerInfo(skillId)->record;
         if (record != nullptr && record->intonate != -1) spells->GetSkillControlerInfo(record->intonate);
 
-        if (window != nullptr && record != nullptr) {
+        if (record != nullptr && events.Heard<SkillsChanged>()) {
             ActiveSkillEntry shown;
             shown.skillId = skillId;
             shown.coolingTime = static_cast<uint16_t>(record->coolingTime);
@@ -197,15 +194,10 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
             shown.iconY = record->iconPos[1];
             shown.iconWidth = record->iconSize[0];
             shown.iconHeight = record->iconSize[1];
-            window->CreateSkillLabels(std::move(shown));
+            events.Raise(SkillsChanged{.what = SkillsChanged::What::ActiveListed, .active = &shown});
         }
-        if (AutoFightUI* autoFight = AutoFightUI::Find()) autoFight->ReplaceSkill(skillId);
-        if (NewSkillUI* bar = NewSkillUI::Find()) bar->ReplaceSkill(skillId);
-        if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) {
-            if (godBar->slotSkill != -1 && record != nullptr &&
-                SkillKindOf(godBar->slotSkill) == record->kind)
-                godBar->SetSlot(-1, skillId);
-        }
+        events.Raise(
+            SkillsChanged{.what = SkillsChanged::What::Learnt, .skillId = skillId, .record = record});
         spells->StartCoolDown(skillId, coolDown);
     }
 }

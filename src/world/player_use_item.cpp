@@ -3,17 +3,15 @@
 
 #include "data/item_base.h"
 #include "data/quest_manager.h"
-#include "data/text_table.h"
 #include "effects/skill_controler_info.h"
 #include "effects/skill_record.h"
 #include "msg/message_id.h"
 #include "msg/quest_view_request.h"
 #include "msg/request.h"
-#include "windows/quest_view_ui.h"
-#include "windows/special_msg_ui.h"
 #include "world/combat.h"
 #include "world/player.h"
 #include "world/player_skills.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -43,9 +41,7 @@ void ShowOrAskQuest(int32_t questId) {
         SendRequest(request);
         return;
     }
-    QuestViewUI* view = QuestViewUI::GetInstance();
-    view->SetQuest(quest);
-    view->Show(true);
+    WorldEvents().Raise(QuestsChanged{.quest = quest});
 }
 
 }  // namespace
@@ -69,9 +65,8 @@ bool CPlayer::UseItem(const ItemRecord* item) {
     if (base.skill != -1) {
         if (!IsEquipSkill(base.skill, this)) return true;
         if (base.prevSkillId != -1 && !HasLearnt(base.prevSkillId)) {
-            if (CSpecialMsgUI::HasInstance())
-                CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER,
-                                                         TextTable::Instance()->GetMessage("EffectText"));
+            WorldEvents().Raise(PlayerNotice{
+                .board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_OTHER, .key = "EffectText"});
             return false;
         }
         if (state == STATE_CAST) InterruptCast(false);

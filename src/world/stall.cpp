@@ -6,11 +6,11 @@
 #include "data/item_manager.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
-#include "windows/special_msg_ui.h"
 #include "world/bag.h"
 #include "world/item_notice_text.h"
 #include "world/player.h"
 #include "world/purse.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ std::wstring PriceText(const StallSlot& offer) {
 }
 
 void PostStallNotice(const std::wstring& text) {
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_TRADE, text.c_str());
+    WorldEvents().Raise(PlayerNotice{
+        .board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_TRADE, .text = text.c_str()});
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
 #include "sbase/log.h"
-#include "windows/map_markers.h"
-#include "windows/marker_maps.h"
-#include "windows/status_ui.h"
-#include "windows/team_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -35,15 +31,6 @@ bool ReadTeamRecord(const MessageReader& m, size_t at, TeamMember* member) {
     return m.Placement(at + 88, member->position[1]) && m.Placement(at + 92, member->position[2]);
 }
 
-void EmptyTeamFrames() {
-    if (CTeamUI* window = CTeamUI::Find())
-        for (int frame = 0; frame < kTeamSlots; ++frame) window->SetMember(frame, nullptr, -1);
-}
-
-void ShowLeaderMark(bool shown) {
-    if (CStatusUI* status = CStatusUI::Find()) status->ShowLeaderMark(shown);
-}
-
 }  // namespace
 
 void CPlayer::RefreshTeam(const NetPacket& message) {
@@ -62,13 +49,7 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
     std::copy(std::begin(records), std::end(records), std::begin(team));
     teamLeaderId = team[0].id;
     teamLeaderName = team[0].name;
-    ShowLeaderMark(IsTeamLeader());
-
-    EmptyTeamFrames();
-    // Rebuilt rather than hidden: a member who left must not stay behind to be named on hover.
-    const std::vector<MapMarkers*> maps = MarkerMaps();
-    for (MapMarkers* map : maps) map->ClearTeamMarkers();
-    CTeamUI* window = CTeamUI::Find();
+    WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::Cleared, .leads = IsTeamLeader()});
     int32_t shown = 0;
     for (int index = 0; index < kTeamMembers; ++index) {
         const TeamMember& member = team[index];
@@ -79,21 +60,15 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
                           member.id);
             break;
         }
-        if (window) window->SetMember(shown, &member, index);
-        for (MapMarkers* map : maps) {
-            map->SetTeamMember(member.id, shown);
-            map->AddTeamMarker(member.name, member.id, member.X(), member.Z());
-            map->MoveTeamMarker(member.id, member.mapId, member.X(), member.Z());
-        }
+        WorldEvents().Raise(TeamChanged{
+            .what = TeamChanged::What::MemberShown, .member = &member, .frame = shown, .index = index});
         ++shown;
     }
     teamMembersShown = shown;
 }
 
 void CPlayer::ClearTeam() {
-    for (MapMarkers* map : MarkerMaps()) map->ClearTeamMarkers();
-    ShowLeaderMark(false);
-    EmptyTeamFrames();
+    WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::Cleared, .leads = false});
     for (TeamMember& member : team) member = TeamMember{};
     // The party is gone: nobody leads it and its leader's menu sends nothing more.
     teamLeaderId = -1;

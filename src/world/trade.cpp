@@ -9,10 +9,10 @@
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "sbase/log.h"
-#include "windows/special_msg_ui.h"
 #include "world/item_notice_text.h"
 #include "world/player.h"
 #include "world/purse.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ void AppendAmount(std::wstring& list, bool listsSomething, int32_t amount, const
 }
 
 void PostTradeNotice(const std::wstring& text) {
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_TRADE, text.c_str());
+    WorldEvents().Raise(PlayerNotice{
+        .board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_TRADE, .text = text.c_str()});
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+class CGameObject;
+class Consortia;
+struct ConsortiaMember;
+struct DungeonTeam;
+struct QuestRecord;
+struct SkillRecord;
+struct TeamMember;
+struct ActiveSkillEntry;
+struct PassiveTreeEntry;
+
+// What the model tells whoever shows it. The world and its effects raise these and never name a
+// window; each window subscribes to the kinds it shows when it is made, and so hears them in the
+// order the windows were made (the window table's order).
+
+// The kinds of the personal notices; the player filters them one by one.
+enum PersonalMsgKind : int32_t {
+    PERSONAL_MSG_TRADE = 1,
+    PERSONAL_MSG_QUEST = 2,
+    PERSONAL_MSG_TEAM = 3,
+    PERSONAL_MSG_PK = 4,
+    PERSONAL_MSG_CONSORTIA = 5,
+    PERSONAL_MSG_OTHER = 6,
+};
+
+// A line for the player: one of the notice window's channels, or a system line in the chat. The
+// line is `text`, or else the text table's message of `key`, looked up by the window that shows it.
+struct PlayerNotice {
+    enum class Board : uint8_t { Personal, ChatSystem };
+    Board board = Board::Personal;
+    int32_t channel = 0;
+    const wchar_t* text = nullptr;
+    const char* key = nullptr;
+
+    const wchar_t* Text() const;
+};
+
+// An object the maps mark died, or a monster moved.
+struct ObjectChanged {
+    enum class What : uint8_t { MonsterDied, PlayerDied, MonsterMoved };
+    What what;
+    const CGameObject* object = nullptr;
+};
+
+// The main player's party was emptied (and its leader mark set), one of its members took a frame,
+// or the dungeon team's list changed.
+struct TeamChanged {
+    enum class What : uint8_t { Cleared, MemberShown, DungeonListed };
+    What what;
+    // Cleared: whether the main player leads the party now.
+    bool leads = false;
+    // MemberShown: the member, the frame it takes, and its place among the team records.
+    const TeamMember* member = nullptr;
+    int32_t frame = 0;
+    int32_t index = 0;
+    // DungeonListed: the dungeon team, its members and then its invitees.
+    const DungeonTeam* dungeon = nullptr;
+};
+
+// The main player's values changed: its character sheet shows them anew.
+struct ValuesChanged {};
+
+// The main player's cast started (taking `castTime` seconds) or ended.
+struct CastChanged {
+    bool shown = false;
+    float castTime = 0.0f;
+};
+
+// The dungeon queue's icon: its period came round, or its interval ended.
+struct QueueIconChanged {
+    bool ended = false;
+};
+
+// The skill lists a message gave (each list emptied, then its entries one by one), a skill the
+// player learnt, or a cool-down started.
+struct SkillsChanged {
+    enum class What : uint8_t {
+        PassivesCleared,
+        PassiveListed,
+        ActivesCleared,
+        ActiveListed,
+        Learnt,
+        CoolDownStarted
+    };
+    What what;
+    // PassivesCleared: the class and skill points the list is for.
+    uint8_t playerClass = 0;
+    int32_t skillPoints = 0;
+    const PassiveTreeEntry* passive = nullptr;
+    const ActiveSkillEntry* active = nullptr;
+    // Learnt and CoolDownStarted.
+    int32_t skillId = -1;
+    const SkillRecord* record = nullptr;
+    // CoolDownStarted: the cool-down code as the server gives it, and whether it is the common one.
+    int32_t code = 0;
+    bool common = false;
+};
+
+// Items moved: the main player's bags or warehouse changed, goods were bought from an NPC's page,
+// or an item was put in a forge slot.
+struct ItemsChanged {
+    enum class What : uint8_t { BagsChanged, StorageChanged, BoughtFromNpc, PutInForge };
+    What what;
+    int32_t npcId = 0;
+    int32_t page = 0;
+    int32_t index = 0;
+    // PutInForge: the slot's element value.
+    int32_t value = 0;
+};
+
+// A known quest is to be shown.
+struct QuestsChanged {
+    QuestRecord* quest = nullptr;
+};
+
+// The main player walked: what it targets (or null) and whether that lies within dialogue range.
+struct PlayerWalked {
+    const CGameObject* target = nullptr;
+    bool targetNear = false;
+
+    // The warehouse is only ever an NPC's: it stays open while an NPC within reach is the target.
+    bool NearNpc() const;
+    // An NPC left behind takes its dialogues with it.
+    bool LeftNpc() const;
+};
+
+// The main player's guild changed.
+struct GuildChanged {
+    enum class What : uint8_t {
+        MemberAdded,
+        MemberRemoved,
+        MembersCleared,
+        Left,
+        DutyChanged,
+        Replaced,
+        InfoRead
+    };
+    What what;
+    const Consortia* guild = nullptr;
+    const ConsortiaMember* member = nullptr;
+    const char* memberName = nullptr;
+};
+
+// The listeners of one kind, called in the order they subscribed. A listener may subscribe or
+// unsubscribe anyone, itself included, while it is called: one that went is not called after
+// it went, and one that came is first called by the next notification.
+template <class Event>
+class EventChannel {
+public:
+    using Listener = std::function<void(const Event&)>;
+
+    EventChannel() = default;
+    EventChannel(const EventChannel&) = delete;
+    EventChannel& operator=(const EventChannel&) = delete;
+
+    uint64_t Add(Listener listener) {
+        entries_.push_back(std::make_unique<Entry>(Entry{++lastToken_, std::move(listener)}));
+        return lastToken_;
+    }
+
+    void Remove(uint64_t token) {
+        for (size_t n = 0; n < entries_.size(); ++n) {
+            if (entries_[n]->token != token) continue;
+            // A listener being called keeps its closure until the call returns.
+            if (raising_ > 0) {
+                entries_[n]->token = 0;
+                swept_ = true;
+            } else {
+                entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(n));
+            }
+            return;
+        }
+    }
+
+    void Raise(const Event& event) {
+        ++raising_;
+        const size_t count = entries_.size();
+        for (size_t n = 0; n < count; ++n) {
+            Entry& entry = *entries_[n];
+            if (entry.token != 0) entry.listener(event);
+        }
+        if (--raising_ == 0 && swept_) {
+            std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return entry->token == 0; });
+            swept_ = false;
+        }
+    }
+
+    bool Heard() const {
+        for (const auto& entry : entries_)
+            if (entry->token != 0) return true;
+        return false;
+    }
+
+private:
+    struct Entry {
+        uint64_t token;
+        Listener listener;
+    };
+    std::vector<std::unique_ptr<Entry>> entries_;
+    uint64_t lastToken_ = 0;
+    int raising_ = 0;
+    bool swept_ = false;
+};
+
+// A listener's place on a hub: it is called until the subscription is reset or goes.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& other) noexcept { *this = std::move(other); }
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            remove_ = std::exchange(other.remove_, nullptr);
+            channel_ = std::exchange(other.channel_, nullptr);
+            token_ = std::exchange(other.token_, 0);
+        }
+        return *this;
+    }
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (remove_ != nullptr) remove_(channel_, token_);
+        remove_ = nullptr;
+        channel_ = nullptr;
+        token_ = 0;
+    }
+
+private:
+    friend class WorldEventHub;
+    using Remover = void (*)(void* channel, uint64_t token);
+    Subscription(Remover remove, void* channel, uint64_t token)
+        : remove_(remove), channel_(channel), token_(token) {}
+
+    Remover remove_ = nullptr;
+    void* channel_ = nullptr;
+    uint64_t token_ = 0;
+};
+
+// One channel per kind. The hub outlives its subscriptions.
+class WorldEventHub {
+public:
+    template <class Event>
+    [[nodiscard]] Subscription Subscribe(std::function<void(const Event&)> listener) {
+        EventChannel<Event>& channel = Channel<Event>();
+        const uint64_t token = channel.Add(std::move(listener));
+        return Subscription(
+            [](void* at, uint64_t held) { static_cast<EventChannel<Event>*>(at)->Remove(held); }, &channel,
+            token);
+    }
+
+    template <class Event>
+    void Raise(const Event& event) {
+        Channel<Event>().Raise(event);
+    }
+
+    // Whether anyone listens for the kind now.
+    template <class Event>
+    bool Heard() const {
+        return std::get<EventChannel<Event>>(channels_).Heard();
+    }
+
+private:
+    template <class Event>
+    EventChannel<Event>& Channel() {
+        return std::get<EventChannel<Event>>(channels_);
+    }
+
+    std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<TeamChanged>,
+               EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
+               EventChannel<SkillsChanged>, EventChannel<ItemsChanged>, EventChannel<QuestsChanged>,
+               EventChannel<PlayerWalked>, EventChannel<GuildChanged>>
+        channels_;
+};
+
+// The game's hub, which every window listens on.
+WorldEventHub& WorldEvents();

@@ -1,0 +1,98 @@
+#include "world/world_events.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A stand-in for a window: it listens from when it is made until it is deleted.
+struct Listener {
+    Listener(WorldEventHub& hub, std::vector<std::string>& heard, std::string name)
+        : told(hub.Subscribe<CastChanged>([&heard, name](const CastChanged&) { heard.push_back(name); })) {}
+    Subscription told;
+};
+
+TEST(WorldEventHubTest, ListenersAreCalledInTheOrderTheySubscribedAndOnlyForTheirKind) {
+    WorldEventHub hub;
+    std::vector<std::string> heard;
+    Listener first(hub, heard, "first");
+    Listener second(hub, heard, "second");
+    Subscription quests =
+        hub.Subscribe<QuestsChanged>([&](const QuestsChanged&) { heard.push_back("quests"); });
+    Listener third(hub, heard, "third");
+
+    hub.Raise(CastChanged{});
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third"}));
+    heard.clear();
+    hub.Raise(QuestsChanged{});
+    EXPECT_EQ(heard, std::vector<std::string>{"quests"});
+    EXPECT_FALSE(hub.Heard<TeamChanged>());
+}
+
+TEST(WorldEventHubTest, AListenerThatGoesIsNotCalledAgainAndTheOthersKeepTheirOrder) {
+    WorldEventHub hub;
+    std::vector<std::string> heard;
+    auto first = std::make_unique<Listener>(hub, heard, "first");
+    Listener second(hub, heard, "second");
+    first.reset();
+    hub.Raise(CastChanged{});
+    EXPECT_EQ(heard, std::vector<std::string>{"second"});
+
+    // A moved subscription still listens once; resetting it stops it.
+    Subscription moved = std::move(second.told);
+    heard.clear();
+    hub.Raise(CastChanged{});
+    EXPECT_EQ(heard, std::vector<std::string>{"second"});
+    moved.Reset();
+    EXPECT_FALSE(hub.Heard<CastChanged>());
+}
+
+// A window deleted while the notification runs, by a listener before it or by its own call, is
+// not called after it went; one made during the call hears the next notification first.
+TEST(WorldEventHubTest, ListenersMadeOrDeletedDuringANotificationTakeEffectAfterIt) {
+    WorldEventHub hub;
+    std::vector<std::string> heard;
+    std::unique_ptr<Listener> later;
+    std::unique_ptr<Listener> made;
+    std::unique_ptr<Subscription> self = std::make_unique<Subscription>();
+    Subscription deleter = hub.Subscribe<CastChanged>([&](const CastChanged& cast) {
+        heard.push_back("deleter");
+        if (cast.shown) {
+            later.reset();
+            made = std::make_unique<Listener>(hub, heard, "made");
+        }
+    });
+    *self = hub.Subscribe<CastChanged>([&](const CastChanged&) {
+        heard.push_back("self");
+        // The closure's captures stay valid for the rest of its call.
+        self.reset();
+        heard.push_back("self after");
+    });
+    later = std::make_unique<Listener>(hub, heard, "later");
+
+    hub.Raise(CastChanged{.shown = true});
+    EXPECT_EQ(heard, (std::vector<std::string>{"deleter", "self", "self after"}));
+    heard.clear();
+    hub.Raise(CastChanged{.shown = false});
+    EXPECT_EQ(heard, (std::vector<std::string>{"deleter", "made"}));
+}
+
+// A listener raising another notification while one runs: the inner one reaches everyone first.
+TEST(WorldEventHubTest, ANotificationRaisedFromAListenerIsDeliveredWhole) {
+    WorldEventHub hub;
+    std::vector<std::string> heard;
+    Subscription outer = hub.Subscribe<CastChanged>([&](const CastChanged& cast) {
+        heard.push_back(cast.shown ? "outer shown" : "outer hidden");
+        if (cast.shown) hub.Raise(CastChanged{.shown = false});
+    });
+    Subscription inner = hub.Subscribe<CastChanged>(
+        [&](const CastChanged& cast) { heard.push_back(cast.shown ? "inner shown" : "inner hidden"); });
+    hub.Raise(CastChanged{.shown = true});
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"outer shown", "outer hidden", "inner hidden", "inner shown"}));
+}
+
+}  // namespace
