@@ -94,6 +94,10 @@ CConsortiaUI::CConsortiaUI()
                   AddMemberRow(*change.member);
                   UpdateMemberButtons(*change.guild);
                   break;
+              case GuildChanged::What::MembersAdded:
+                  AddMemberRows(*change.members);
+                  UpdateMemberButtons(*change.guild);
+                  break;
               case GuildChanged::What::MemberRemoved:
                   RemoveMemberRow(change.memberName);
                   UpdateMemberButtons(*change.guild);

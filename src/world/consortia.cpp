@@ -13,11 +13,11 @@ void ConsortiaMember::SetName(std::string_view text) {
     platform::CopyAnsiField(name, kNameSize, text);
 }
 
-void Consortia::Announce(GuildChanged::What what, const ConsortiaMember* member,
-                         const char* memberName) const {
+void Consortia::Announce(GuildChanged::What what, const ConsortiaMember* member, const char* memberName,
+                         const std::vector<ConsortiaMember>* members) const {
     if (feedsWindow_)
-        WorldEvents().Raise(
-            GuildChanged{.what = what, .guild = this, .member = member, .memberName = memberName});
+        WorldEvents().Raise(GuildChanged{
+            .what = what, .guild = this, .member = member, .memberName = memberName, .members = members});
 }
 
 void Consortia::SetMember(const ConsortiaMember& member) {
@@ -30,10 +30,7 @@ void Consortia::SetMembers(const std::vector<ConsortiaMember>& members) {
     if (members.empty()) return;
     for (const ConsortiaMember& member : members) members_[member.Name()] = member;
     list_.insert(list_.end(), members.begin(), members.end());
-    if (CConsortiaUI* window = Window()) {
-        window->AddMemberRows(members);
-        window->UpdateMemberButtons(*this);
-    }
+    Announce(GuildChanged::What::MembersAdded, nullptr, nullptr, &members);
 }
 
 void Consortia::RemoveMember(const std::string& memberName) {

@@ -136,6 +136,7 @@ struct PlayerWalked {
 struct GuildChanged {
     enum class What : uint8_t {
         MemberAdded,
+        MembersAdded,
         MemberRemoved,
         MembersCleared,
         Left,
@@ -147,6 +148,8 @@ struct GuildChanged {
     const Consortia* guild = nullptr;
     const ConsortiaMember* member = nullptr;
     const char* memberName = nullptr;
+    // The members of one arriving list, told at once.
+    const std::vector<ConsortiaMember>* members = nullptr;
 };
 
 // The listeners of one kind, called in the order they subscribed. A listener may subscribe or
