@@ -27,7 +27,7 @@ void OnChangeAspect(const NetPacket& packet) {
     CPlayer* player = FindItemCasePlayer(m.I32(4));
     if (player == nullptr) return;
     player->ApplyAspect(aspect, m.I32(8));
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     HideItemTooltip();
     ClearHand();
 }

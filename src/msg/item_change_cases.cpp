@@ -44,7 +44,7 @@ ItemRecord* TimedRecord(CPlayer& player, int32_t container, int32_t bag, int32_t
 }
 
 void RefreshBagsWindow() {
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
 }
 
 }  // namespace
@@ -56,11 +56,11 @@ void OnDeleteItem(const NetPacket& packet) {
     if (player == nullptr) return;
     if (m.I32(4) == kStorageContainer)
         if (ItemRecord* stored = player->storage.GetSlot(m.I32(12))) stored->Clear();
-    if (ItemBagsUI::HasInstance()) {
-        ItemBagsUI::GetInstance()->Refresh();
-        ItemBagsUI::GetInstance()->TakeSnapshot();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) {
+        bags->Refresh();
+        bags->TakeSnapshot();
     }
-    if (StorageUI::HasInstance()) StorageUI::GetInstance()->Refresh();
+    if (StorageUI* storage = StorageUI::Find()) storage->Refresh();
 }
 
 void OnTimeItem(const NetPacket& packet) {

@@ -22,7 +22,7 @@ constexpr int32_t kEmptiedPosition = -1;
 bool IsEquipPosition(int32_t position) { return position >= 0 && position < kEquipPositions; }
 
 void RefreshPersonalInfo() {
-    if (CPersonalInfoUI::HasInstance()) CPersonalInfoUI::GetInstance()->Refresh();
+    if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
 }
 
 // The record another player's answer describes, put on in place of what the position held.

@@ -34,7 +34,7 @@ bool ReadGrantedItem(const MessageReader& m, size_t offset, const char* name, It
 }
 
 void RefreshGrantedBags() {
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
 }
 
 }  // namespace

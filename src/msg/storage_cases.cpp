@@ -20,7 +20,7 @@ constexpr size_t kStorageEntries = 20;
 constexpr unsigned kStorageMaskBits = (1u << StoragePage::kEntries) - 1;
 
 void RefreshStorageWindow() {
-    if (StorageUI::HasInstance()) StorageUI::GetInstance()->Refresh();
+    if (StorageUI* storage = StorageUI::Find()) storage->Refresh();
 }
 
 }  // namespace
@@ -46,8 +46,7 @@ void OnStorage(const NetPacket& packet) {
     page.entries = packet.GetData() + kStorageEntries;
     page.entryBytes = named * StoragePage::kEntrySize;
     if (!ApplyStoragePage(*MainPlayer, page)) return;
-    if (StorageUI::HasInstance()) {
-        StorageUI* window = StorageUI::GetInstance();
+    if (StorageUI* window = StorageUI::Find()) {
         if (page.second) {
             window->SetBag2Size(MainPlayer->secondStorage.slotCount);
         } else {
@@ -70,6 +69,6 @@ void OnStorageItem(const NetPacket& packet) {
              answer.bag, answer.bagSlot, answer.money, m.U16(18));
     if (g_nCurModuleID != MODULE_MAIN || MainPlayer == nullptr) return;
     ApplyStorageAnswer(*MainPlayer, answer);
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     RefreshStorageWindow();
 }

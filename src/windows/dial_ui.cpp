@@ -24,7 +24,7 @@ void SystemLine(const char* key) {
 }
 
 void RefreshBags() {
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
 }
 
 }  // namespace

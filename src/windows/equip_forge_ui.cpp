@@ -29,7 +29,8 @@ namespace {
 
 template <class Window>
 bool ForgeSeesOpen() {
-    return Window::HasInstance() && Window::GetInstance()->IsShown();
+    const Window* window = Window::Find();
+    return window && window->IsShown();
 }
 
 // The hint "Rt%d" over an empty slot element, by page and item.
@@ -142,7 +143,7 @@ void EquipForgeUI::Reset() {
     SendHeaderOnly(MSG_EQUPFORGE_CANCEL);
     materialId_ = 0;
     RefreshSlots();
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     ClearFigures();
 }
 
@@ -205,8 +206,8 @@ bool EquipForgeUI::OnHovered(UI::IGUIElement* element) {
     const ItemRecord* shown = result       ? forge.result
                               : index >= 0 ? forge.slots[index % kItemsPerPage]
                                            : nullptr;
-    if (ForgeShowsLevel(shown) && ItemViewUI::HasInstance()) {
-        ItemViewUI* tooltip = ItemViewUI::GetInstance();
+    ItemViewUI* tooltip = ItemViewUI::Find();
+    if (ForgeShowsLevel(shown) && tooltip) {
         tooltip->ShowBeside(shown, true, ItemViewUI::BasePrices, *element);
         return true;
     }
@@ -258,7 +259,7 @@ void EquipForgeUI::OnPageChanged(int32_t page) {
     SendHeaderOnly(MSG_EQUPFORGE_CANCEL);
     materialId_ = 0;
     RefreshSlots();
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     ShowPageParts(page);
 }
 

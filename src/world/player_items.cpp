@@ -171,8 +171,8 @@ bool CPlayer::PickUpItem(CMonster* monster, int32_t dropIndex) {
     for (Bag& bag : bags)
         if ((taken = bag.AddItem(drop))) break;
     if (!taken) return false;
-    if (CSpecialMsgUI::HasInstance())
-        CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER, ObtainNotice(drop, count).c_str());
+    if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
+        feed->AddMessage(PERSONAL_MSG_OTHER, ObtainNotice(drop, count).c_str());
     monster->RemoveDrop(dropIndex);
     return true;
 }

@@ -69,9 +69,8 @@ bool CPlayer::UseItem(const ItemRecord* item) {
     if (base.skill != -1) {
         if (!IsEquipSkill(base.skill, this)) return true;
         if (base.prevSkillId != -1 && !HasLearnt(base.prevSkillId)) {
-            if (CSpecialMsgUI::HasInstance())
-                CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER,
-                                                         TextTable::Instance()->GetMessage("EffectText"));
+            if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
+                feed->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("EffectText"));
             return false;
         }
         if (state == STATE_CAST) InterruptCast(false);
