@@ -38,7 +38,6 @@ public:
     // "/UI/XML/TeamUI.xml": the window, the four member frames with their elements, then the
     // menu; false (the window inert) when one is missing.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     void UpdatePerStep() override { UpdateMembers(); }
 
     // Frame `frame` (0 to kTeamSlots - 1) shows the member, `tableIndex` being the member's place
@@ -63,7 +62,7 @@ public:
 
 private:
     friend class GameWindowOf<CTeamUI>;
-    CTeamUI() = default;
+    CTeamUI();
 
     struct FrameElements {
         UI::ElementRef<UI::IGUIElement> frame;
