@@ -75,7 +75,7 @@ bool CAutoSeekWayUI::Init() {
         }
         return false;
     });
-    OnRows(list, UI::ItemClicked, [this](UI::GUIEvent&) {
+    OnListAndRows(list, UI::ItemClicked, [this](UI::GUIEvent&) {
         ChooseActiveRow();
         return false;
     });

@@ -31,7 +31,7 @@ bool GameWindowBase::Binding::Matches(int32_t eventKind, UI::IGUIElement& caller
         case Match::kRows: {
             // A list that went matches nothing; its rows went with it.
             const UI::IGUIElement* list = element.Get();
-            return list && (&caller == list || caller.parent == list);
+            return list && caller.parent == list;
         }
     }
     return false;

@@ -120,9 +120,14 @@ protected:
     // same id), which the window does not listen to: its events climb to the window or are
     // offered to it.
     void OnElement(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);
-    // `handler` answers the events of `kind` from the list and from each of its rows (a list
-    // tells of a click on a row with the row as the caller).
+    // `handler` answers the events of `kind` from each of the list's rows (a list tells of a
+    // click on a row with the row as the caller).
     void OnRows(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler);
+    // The same for the list itself and each of its rows.
+    void OnListAndRows(UI::IGUIElement* list, UI::GUIEventKind kind, const Handler& handler) {
+        OnElement(list, kind, handler);
+        OnRows(list, kind, handler);
+    }
     // `handler` answers the events of `kind` from any element at all.
     void OnAny(UI::GUIEventKind kind, Handler handler);
     // `handler` answers every notification no binding made before it matched, whatever its kind.
@@ -146,7 +151,7 @@ private:
     }
 
     // Matches an event of `kind` (or of any kind, kEveryKind) from an element whose id lies in
-    // [firstId, lastId], from `element` itself, or from the list `element` or one of its rows.
+    // [firstId, lastId], from `element` itself, or from one of the rows of the list `element`.
     enum class Match : uint8_t { kIds, kElement, kRows };
     struct Binding {
         int32_t kind;
