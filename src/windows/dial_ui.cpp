@@ -63,6 +63,7 @@ bool CDialUI::Init() {
         // behind a window closed another way.
         if (frame->GetCloseButton()) Listen(frame->GetCloseButton());
     }
+    AnswerNotices();
     window->GetTopLevel()->UpdateRenderBuffer();
     return true;
 }
