@@ -116,9 +116,9 @@ protected:
     // `handler` answers the events of `kind` from any element whose id lies in [first,
     // first + count): elements the window listens to, and those whose events climb to it.
     void OnIds(int32_t first, int32_t count, UI::GUIEventKind kind, Handler handler);
-    // `handler` answers the events of `kind` from this very element (not from another of the
-    // same id), which the window does not listen to: its events climb to the window or are
-    // offered to it.
+    // `handler` answers the events of `kind` from this very element, not from another of the
+    // same id; the binding leaves the element's receiver as it is (the window may listen to it,
+    // or its events climb to the window or are offered to it).
     void OnElement(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);
     // `handler` answers the events of `kind` from each of the list's rows (a list tells of a
     // click on a row with the row as the caller).
