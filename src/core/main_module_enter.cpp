@@ -57,8 +57,8 @@ void CMainModule::Enter() {
 void CMainModule::SendEnterScene() {
     auto request = MakeRequest<MsgEnterScene>(MSG_ENTER_SCENE);
     request.playerId = static_cast<uint16_t>((MainPlayer ? MainPlayer->GetID() : g_nMainPlayerID) & 0xFFFF);
-    if (CLoginModuleManager::HasInstance())
-        std::memcpy(request.ticket, CLoginModuleManager::GetInstance()->loginTicket, sizeof request.ticket);
+    if (const CLoginModuleManager* login = CLoginModuleManager::Find())
+        std::memcpy(request.ticket, login->loginTicket, sizeof request.ticket);
     SendRequest(request);
     explicit_bzero(request.ticket, sizeof request.ticket);
     if (MainPlayer) MainPlayer->SetPosition(entryPosition.x, entryPosition.z);

@@ -38,6 +38,8 @@ CLoginModuleManager* CLoginModuleManager::GetInstance() {
 
 bool CLoginModuleManager::HasInstance() { return instance_ != nullptr; }
 
+CLoginModuleManager* CLoginModuleManager::Find() { return instance_; }
+
 bool CLoginModuleManager::Init() {
     CBillBoardPageUI::GetInstance()->Init();
     CWaitLoginPageUI::GetInstance()->Init();

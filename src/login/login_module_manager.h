@@ -29,6 +29,8 @@ public:
     // Made on first use.
     static CLoginModuleManager* GetInstance();
     static bool HasInstance();
+    // The manager, or null while the login stage never made it.
+    static CLoginModuleManager* Find();
     // Deletes the login stage's pages, the manager itself, the hot keys and the message box,
     // clearing each instance.
     static void DestroyAll();

@@ -27,8 +27,8 @@ void OnGoldBoxReturn(const NetPacket& packet) {
     MessageReader m(packet);
     const uint8_t info = m.U8(4);
     LogPrint("MSG_GOLD_BOX_RETURN ucInfo=%d", info);
-    if (!CDialUI::HasInstance()) return;
-    CDialUI* dial = CDialUI::GetInstance();
+    CDialUI* dial = CDialUI::Find();
+    if (!dial) return;
     switch (info) {
         case GOLD_BOX_SPUN:
             dial->PutItem(m.I32(8), m.U8(12));
@@ -56,14 +56,14 @@ void OnGoldBoxInDial(const NetPacket& packet) {
                       CDialUI::kPrizes);
         return;
     }
-    if (CDialUI::HasInstance()) CDialUI::GetInstance()->Start(m.I32(8), prizes, m.U8(4));
+    if (CDialUI* dial = CDialUI::Find()) dial->Start(m.I32(8), prizes, m.U8(4));
 }
 
 void OnDelItemDelItem(const NetPacket& packet) {
     MessageReader m(packet);
     LogPrint("_MSG_DEL_ITEM_DELITEM");
-    if (g_nCurModuleID != MODULE_MAIN || !CDialUI::HasInstance()) return;
-    if (CDialUI::GetInstance()->ConsumeBagItem(m.I32(4), m.I32(8), m.I8(kDialTakenCount)) &&
-        ItemBagsUI::HasInstance())
-        ItemBagsUI::GetInstance()->Refresh();
+    CDialUI* dial = CDialUI::Find();
+    if (g_nCurModuleID != MODULE_MAIN || !dial) return;
+    if (!dial->ConsumeBagItem(m.I32(4), m.I32(8), m.I8(kDialTakenCount))) return;
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
 }

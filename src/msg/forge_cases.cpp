@@ -28,7 +28,7 @@ constexpr const char* kForgeErrorTexts[] = {
 constexpr int32_t kForgeErrorCodes = static_cast<int32_t>(std::size(kForgeErrorTexts));
 
 void ResetForgeWindow() {
-    if (EquipForgeUI::HasInstance()) EquipForgeUI::GetInstance()->Reset();
+    if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->Reset();
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ void OnEquipForge(const NetPacket& packet) {
         }
     }
     MainPlayer->equipForge.ApplyResult(kind, success, appendIds, m.I32(12), m.I32(16));
-    if (CSpecialMsgUI::HasInstance())
-        CSpecialMsgUI::GetInstance()->AddMessage(
-            PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(success ? "ForgeSuccess" : "ForgeFailed"));
+    if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
+        feed->AddMessage(PERSONAL_MSG_OTHER,
+                         TextTable::Instance()->GetMessage(success ? "ForgeSuccess" : "ForgeFailed"));
     ResetForgeWindow();
-    if (EquipForgeUI::HasInstance()) EquipForgeUI::GetInstance()->SetWaiting(false);
+    if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->SetWaiting(false);
     WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
 }
 

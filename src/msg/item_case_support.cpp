@@ -36,22 +36,22 @@ CPlayer* FindItemCasePlayer(int32_t id) {
 }
 
 void HideItemTooltip() {
-    if (ItemViewUI::HasInstance()) ItemViewUI::GetInstance()->Show(false);
+    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
 }
 
 void ClearHand() {
-    if (HandUI::HasInstance()) HandUI::GetInstance()->Clear();
+    if (HandUI* hand = HandUI::Find()) hand->Clear();
 }
 
 void RefreshAfterItemChange() {
-    if (ItemBagsUI::HasInstance()) {
-        ItemBagsUI::GetInstance()->Refresh();
-        ItemBagsUI::GetInstance()->SendAppearanceFlag();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) {
+        bags->Refresh();
+        bags->SendAppearanceFlag();
     }
     HideItemTooltip();
     ClearHand();
-    if (NewSkillUI::HasInstance()) NewSkillUI::GetInstance()->UpdateItemCounts();
-    if (NewGodSkillUI::HasInstance()) NewGodSkillUI::GetInstance()->UpdateItemCount();
+    if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
+    if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->UpdateItemCount();
 }
 
 void CopyTimeBlock(const MessageReader& m, size_t offset, ItemRecord& item) {
@@ -80,8 +80,9 @@ ItemData WornItemData(const MessageReader& m) {
 }
 
 void PostItemNotice(const char* key, const ItemRecord& item, int32_t count) {
-    if (!CSpecialMsgUI::HasInstance() || item.base == nullptr) return;
+    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
+    if (!feed || item.base == nullptr) return;
     const std::wstring text =
         std::wstring(TextTable::Instance()->GetMessage(key)) + ItemLinkText(item, count);
-    CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
+    feed->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
 }

@@ -54,9 +54,9 @@ void OnDeleteItem(const NetPacket& packet) {
     if (player == nullptr) return;
     if (m.I32(4) == kStorageContainer)
         if (ItemRecord* stored = player->storage.GetSlot(m.I32(12))) stored->Clear();
-    if (ItemBagsUI::HasInstance()) {
-        ItemBagsUI::GetInstance()->Refresh();
-        ItemBagsUI::GetInstance()->TakeSnapshot();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) {
+        bags->Refresh();
+        bags->TakeSnapshot();
     }
     WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::StorageChanged});
 }

@@ -19,16 +19,17 @@
 namespace {
 
 void RefillLootWindow(CMonster* monster) {
-    if (PickupDropsUI::HasInstance()) PickupDropsUI::GetInstance()->Fill(monster);
+    if (PickupDropsUI* loot = PickupDropsUI::Find()) loot->Fill(monster);
 }
 
 // The team hears who took what: the picker's name, "ObtainItem" and the drop's link.
 void TellTeamOfPickup(const CPlayer& picker, const ItemRecord& drop) {
-    if (!CSpecialMsgUI::HasInstance() || drop.base == nullptr) return;
+    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
+    if (!feed || drop.base == nullptr) return;
     std::wstring text = NoticePlayerName(picker.name, sizeof picker.name);
     text += TextTable::Instance()->GetMessage("ObtainItem");
     text += ItemLinkText(drop, drop.count);
-    CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_TEAM, text.c_str());
+    feed->AddMessage(PERSONAL_MSG_TEAM, text.c_str());
 }
 
 }  // namespace

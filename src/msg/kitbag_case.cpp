@@ -52,12 +52,12 @@ void FillBagPage(const MessageReader& m, CPlayer& player) {
 }
 
 void RefreshItemWindows() {
-    if (ItemBagsUI::HasInstance()) {
-        ItemBagsUI::GetInstance()->Refresh();
-        ItemBagsUI::GetInstance()->TakeSnapshot();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) {
+        bags->Refresh();
+        bags->TakeSnapshot();
     }
-    if (NewSkillUI::HasInstance()) NewSkillUI::GetInstance()->UpdateItemCounts();
-    if (NewGodSkillUI::HasInstance()) NewGodSkillUI::GetInstance()->UpdateItemCount();
+    if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
+    if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->UpdateItemCount();
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ void OnKitbag(const NetPacket& packet) {
     player->SetBagCount(static_cast<int32_t>(count));
     if (m.U32(kNewBagField) == 0) {
         FillBagPage(m, *player);
-    } else if (ItemBagsUI::HasInstance()) {
-        ItemBagsUI::GetInstance()->EnableBags();
+    } else if (ItemBagsUI* bags = ItemBagsUI::Find()) {
+        bags->EnableBags();
     }
     RefreshItemWindows();
 }

@@ -44,8 +44,7 @@ void OnStorage(const NetPacket& packet) {
     page.entries = packet.GetData() + kStorageEntries;
     page.entryBytes = named * StoragePage::kEntrySize;
     if (!ApplyStoragePage(*MainPlayer, page)) return;
-    if (StorageUI::HasInstance()) {
-        StorageUI* window = StorageUI::GetInstance();
+    if (StorageUI* window = StorageUI::Find()) {
         if (page.second) {
             window->SetBag2Size(MainPlayer->secondStorage.slotCount);
         } else {

@@ -58,6 +58,7 @@ bool AutoFightUI::Init() {
     Require(mpEdit_, "editmp");
     if (IsInert()) return false;
     for (int32_t slot = 0; slot < static_cast<int32_t>(kSlotCount); ++slot) ShowSlotIcon(slot);
+    AnswerSlots();
     return true;
 }
 
@@ -66,34 +67,27 @@ UI::GUIButton* AutoFightUI::SlotButton(int32_t slot) const {
                                                                 : nullptr;
 }
 
-bool AutoFightUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
-        return false;
-    const int32_t slot = event->caller->GetID() - kFirstSlotId;
-    if (SlotButton(slot) != event->caller) return false;
-    return OnSlotEvent(slot, event->guiKind);
-}
-
-bool AutoFightUI::OnSlotEvent(int32_t slot, int32_t kind) {
-    const auto index = static_cast<size_t>(slot);
-    switch (kind) {
-        case UI::Hovered:
-            ShowSlotTooltip(slot);
+void AutoFightUI::AnswerSlots() {
+    // A slot answers by its id and only as the window's own button.
+    const auto answer = [this](UI::GUIEventKind kind, auto action) {
+        OnIds(kFirstSlotId, static_cast<int32_t>(kSlotCount), kind, [this, action](UI::GUIEvent& event) {
+            const int32_t slot = event.caller->GetID() - kFirstSlotId;
+            if (SlotButton(slot) != event.caller) return false;
+            action(slot);
             return true;
-        case UI::Clicked:
-        case UI::Dropped:
-            DropOnSlot(slot);
-            return true;
-        case UI::DragBegin:
-            if (slotSkills[index] == -1 && slotItems[index] == -1) return true;
-            if (HandUI* hand = HandUI::Find()) {
-                hand->PickAutoFightSlot(slotItems[index], slot, slotSkills[index]);
-                shortcut::PlaceCursorOver(*hand, SlotButton(slot));
-            }
-            return true;
-        default:
-            return false;
-    }
+        });
+    };
+    answer(UI::Hovered, [this](int32_t slot) { ShowSlotTooltip(slot); });
+    for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped})
+        answer(kind, [this](int32_t slot) { DropOnSlot(slot); });
+    answer(UI::DragBegin, [this](int32_t slot) {
+        const auto index = static_cast<size_t>(slot);
+        if (slotSkills[index] == -1 && slotItems[index] == -1) return;
+        if (HandUI* hand = HandUI::Find()) {
+            hand->PickAutoFightSlot(slotItems[index], slot, slotSkills[index]);
+            shortcut::PlaceCursorOver(*hand, SlotButton(slot));
+        }
+    });
 }
 
 void AutoFightUI::ShowSlotTooltip(int32_t slot) {

@@ -33,7 +33,6 @@ public:
     // Builds the window from its layout and reads the skill file's sets; false when an element it
     // needs is missing.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     void LoadSettings() override { LoadConfig(); }
     void SaveSettings() override { SaveConfig(); }
     // The character's slots, boxes and thresholds from the file.
@@ -107,7 +106,8 @@ private:
     }
     AutoFightUI();
 
-    bool OnSlotEvent(int32_t slot, int32_t kind);
+    // The slots' tooltips, drops and drags.
+    void AnswerSlots();
     void ShowSlotIcon(int32_t slot);
     void ShowSlotTooltip(int32_t slot);
     // Swaps the pair of slot `from` into slot `to`, when the skill on the move is accepted there.

@@ -67,6 +67,18 @@ bool CAutoSeekWayUI::Init() {
     if (IsInert()) return false;
     UI::GUIListBox* list = list_.Get();
     Listen(list);
+    // Every event climbs on, so that the GUI goes on passing it.
+    OnElement(openButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        if (UI::IGUIElement* window = listWindow_.Get()) {
+            window->SetVisible(!window->visible);
+            if (window->visible && g_pGUIManager) g_pGUIManager->BringToTop(window);
+        }
+        return false;
+    });
+    OnListAndRows(list, UI::ItemClicked, [this](UI::GUIEvent&) {
+        ChooseActiveRow();
+        return false;
+    });
 
     frame->SetVisible(false);
     frame->SetEnable(false);
@@ -177,21 +189,6 @@ void CAutoSeekWayUI::AddRow(const Destination& destination) {
     if (name.size() > kSeekWayNameUnits) name.resize(kSeekWayNameUnits);
     AddAutowayRow(list, name);
     if (UI::IGUIElement* window = listWindow_.Get()) window->UpdateRenderBuffer();
-}
-
-bool CAutoSeekWayUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    if (event->guiKind == UI::Clicked && caller == openButton_.Get()) {
-        if (UI::IGUIElement* window = listWindow_.Get()) {
-            window->SetVisible(!window->visible);
-            if (window->visible && g_pGUIManager) g_pGUIManager->BringToTop(window);
-        }
-    } else if (event->guiKind == UI::ItemClicked && list_ &&
-               (caller == list_.Get() || caller->parent == list_.Get())) {
-        ChooseActiveRow();
-    }
-    return false;
 }
 
 void CAutoSeekWayUI::ChooseActiveRow() {

@@ -34,8 +34,6 @@ public:
     // Rebuilds the destinations and the list for the main player's current map and faction.
     // Every problem is logged; the list stays empty or keeps what was read before it.
     void LoadAddressConfig();
-    // Always false, so that the GUI goes on passing the event on.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Keyed by the row that shows the destination.
     const std::map<int32_t, Destination>& GetDestinations() const { return destinations_; }

@@ -127,6 +127,7 @@ bool CConsortiaUI::Init() {
     FindElements();
     if (IsInert()) return false;
     ListenToElements();
+    AnswerNotices();
     showOfflineBox_.Get()->SetChecked(true);
     memberScroll_.Get()->OnScale(1.0f, 300.0f);
     buildingScroll_.Get()->OnScale(1.0f, 300.0f);

@@ -32,7 +32,6 @@ public:
     static constexpr int32_t kOffline = -1;
 
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // Shown, the member list is rebuilt and the window comes to the front.
     void Show(bool show) override;
 
@@ -134,7 +133,9 @@ private:
     std::string SelectedMember() const;
     int32_t OwnDuty() const;
     bool IsOnline(const std::string& name) const;
-    bool OnClick(int32_t id);
+    // The tooltips, sorting, the lists, the boxes kept on the screen and the buttons.
+    void AnswerNotices();
+    void AnswerClicks();
     void OnMemberRowClicked();
     void OpenBox(UI::IGUIElement* box);
     void CloseBox(UI::IGUIElement* box, UI::ElementRef<UI::GUIEdit>& edit);

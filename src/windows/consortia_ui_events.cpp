@@ -64,45 +64,99 @@ constexpr int32_t kSortButtonColumns[6] = {0, 1, 2, 3, 5, 4};
 
 }  // namespace
 
-bool CConsortiaUI::OnEvent(UI::GUIEvent* event) {
-    if (event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr || IsInert() ||
-        !Owns(event->caller))
+CConsortiaUI::CConsortiaUI() {
+    // Only the window's own elements and its boxes' are answered; every other notice climbs on.
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (IsInert() || event.type != UI::GUIEventGUI || !event.caller || Owns(event.caller))
+            return std::nullopt;
         return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (caller->GetID() == kGuildBtnLevelText) {
-                const UI::GUIRect rect = caller->GetAbsoluteRect();
-                ShowLevelTip(rect.left + 10.0f, rect.top);
-            }
+    });
+}
+
+void CConsortiaUI::AnswerNotices() {
+    OnIds(kGuildBtnLevelText, 1, UI::Hovered, [this](UI::GUIEvent& event) {
+        const UI::GUIRect rect = event.caller->GetAbsoluteRect();
+        ShowLevelTip(rect.left + 10.0f, rect.top);
+        return true;
+    });
+    OnAny(UI::Hovered, [](UI::GUIEvent&) { return true; });
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tip = CSuspendWin::Find()) tip->Clear();
+        return true;
+    });
+    OnAny(UI::CheckChanged, [this](UI::GUIEvent&) {
+        SortMembers(IsShowOfflineChecked());
+        return true;
+    });
+    // A list tells of a click with the clicked row as the caller.
+    OnListAndRows(memberList_.Get(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        OnMemberRowClicked();
+        return true;
+    });
+    OnListAndRows(buildingList_.Get(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        ShowBuildingInfo();
+        return true;
+    });
+    OnAny(UI::ItemClicked, [](UI::GUIEvent&) { return true; });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return true;
+    });
+    // The boxes stand alone on the screen: their rectangle is their place.
+    for (UI::IGUIElement* box : {nameBox_.Get(), proclaimBox_.Get(), inviteBox_.Get()})
+        OnElement(box, UI::WindowMoved, [](UI::GUIEvent& event) {
+            if (g_pGUIManager == nullptr) return true;
+            const UI::GUIRect inside =
+                ClampToScreen(event.caller->GetAbsoluteRect(), g_pGUIManager->GetRect());
+            event.caller->SetPosition(inside.left, inside.top);
             return true;
-        case UI::Left:
-            if (CSuspendWin* tip = CSuspendWin::Find()) tip->Clear();
+        });
+    OnAny(UI::WindowMoved, [](UI::GUIEvent&) { return true; });
+    AnswerClicks();
+}
+
+void CConsortiaUI::AnswerClicks() {
+    OnIds(kGuildBtnSortFirst, kGuildBtnSortLast - kGuildBtnSortFirst + 1, UI::Clicked,
+          [this](UI::GUIEvent& event) {
+              ClickSortColumn(kSortButtonColumns[event.caller->GetID() - kGuildBtnSortFirst]);
+              return true;
+          });
+    const auto click = [this](int32_t id, auto action) {
+        OnIds(id, 1, UI::Clicked, [action](UI::GUIEvent&) {
+            action();
             return true;
-        case UI::CheckChanged:
-            SortMembers(IsShowOfflineChecked());
-            return true;
-        case UI::ItemClicked:
-            // A list tells of a click with the clicked row as the caller.
-            if (caller == memberList_.Get() || caller->parent == memberList_.Get()) OnMemberRowClicked();
-            if (caller == buildingList_.Get() || caller->parent == buildingList_.Get()) ShowBuildingInfo();
-            return true;
-        case UI::WindowMoved:
-            if (caller == GetFrame()) {
-                MoveBackOnScreen();
-            } else if (g_pGUIManager != nullptr &&
-                       (caller == nameBox_.Get() || caller == proclaimBox_.Get() ||
-                        caller == inviteBox_.Get())) {
-                // The boxes stand alone on the screen: their rectangle is their place.
-                const UI::GUIRect inside = ClampToScreen(caller->GetAbsoluteRect(), g_pGUIManager->GetRect());
-                caller->SetPosition(inside.left, inside.top);
-            }
-            return true;
-        case UI::Clicked:
-            return OnClick(caller->GetID());
-        default:
-            return false;
-    }
+        });
+    };
+    click(kGuildBtnNameOk, [this] { ConfirmGuildName(); });
+    click(kGuildBtnNameCancel, [this] { CloseBox(nameBox_.Get(), nameEdit_); });
+    click(kGuildBtnChangeProclaim, [this] { OpenBox(proclaimBox_.Get()); });
+    click(kGuildBtnProclaimOk, [this] { ConfirmProclamation(); });
+    click(kGuildBtnProclaimCancel, [this] { CloseBox(proclaimBox_.Get(), proclaimEdit_); });
+    click(kGuildBtnInvite, [this] { OpenBox(inviteBox_.Get()); });
+    click(kGuildBtnInviteOk, [this] { ConfirmInvitation(); });
+    click(kGuildBtnInviteCancel, [this] { CloseBox(inviteBox_.Get(), inviteEdit_); });
+    // Whispering and inviting to the team need another member who is online.
+    const auto otherOnline = [this](auto action) {
+        return [this, action] {
+            const std::string selected = SelectedMember();
+            if (!selected.empty() && MainPlayer != nullptr && selected != MainPlayer->GetName() &&
+                IsOnline(selected))
+                action(selected);
+        };
+    };
+    click(kGuildBtnWhisper, otherOnline([](const std::string& selected) {
+              if (CChatUI* chat = CChatUI::Find()) chat->BeginWhisper(platform::AnsiToWideText(selected));
+          }));
+    click(kGuildBtnTeamInvite,
+          otherOnline([](const std::string& selected) { SendTeamRequest(selected.c_str()); }));
+    click(kGuildBtnChangeChairman, [this] { AskChairman(); });
+    click(kGuildBtnExitGuild, [this] { AskLeave(); });
+    click(kGuildBtnRemove, [this] {
+        if (const std::string selected = SelectedMember(); !selected.empty())
+            SendConsortiaMemberDel(selected);
+    });
+    click(kGuildBtnPromote, [this] { SendDutyChange(1); });
+    click(kGuildBtnDemote, [this] { SendDutyChange(-1); });
 }
 
 bool CConsortiaUI::Owns(const UI::IGUIElement* element) const {
@@ -119,67 +173,6 @@ void CConsortiaUI::OnMemberRowClicked() {
     const std::string name = SelectedMember();
     if (!name.empty() && MainPlayer != nullptr && name != MainPlayer->GetName())
         SendTeamInfoQuery(name, kGuildWindowQuery);
-}
-
-bool CConsortiaUI::OnClick(int32_t id) {
-    if (id >= kGuildBtnSortFirst && id <= kGuildBtnSortLast) {
-        ClickSortColumn(kSortButtonColumns[id - kGuildBtnSortFirst]);
-        return true;
-    }
-    const std::string selected = SelectedMember();
-    const bool other = !selected.empty() && MainPlayer != nullptr && selected != MainPlayer->GetName();
-    switch (id) {
-        case kGuildBtnNameOk:
-            ConfirmGuildName();
-            break;
-        case kGuildBtnNameCancel:
-            CloseBox(nameBox_.Get(), nameEdit_);
-            break;
-        case kGuildBtnChangeProclaim:
-            OpenBox(proclaimBox_.Get());
-            break;
-        case kGuildBtnProclaimOk:
-            ConfirmProclamation();
-            break;
-        case kGuildBtnProclaimCancel:
-            CloseBox(proclaimBox_.Get(), proclaimEdit_);
-            break;
-        case kGuildBtnInvite:
-            OpenBox(inviteBox_.Get());
-            break;
-        case kGuildBtnInviteOk:
-            ConfirmInvitation();
-            break;
-        case kGuildBtnInviteCancel:
-            CloseBox(inviteBox_.Get(), inviteEdit_);
-            break;
-        case kGuildBtnWhisper:
-            if (other && IsOnline(selected)) {
-                if (CChatUI* chat = CChatUI::Find()) chat->BeginWhisper(platform::AnsiToWideText(selected));
-            }
-            break;
-        case kGuildBtnTeamInvite:
-            if (other && IsOnline(selected)) SendTeamRequest(selected.c_str());
-            break;
-        case kGuildBtnChangeChairman:
-            AskChairman();
-            break;
-        case kGuildBtnExitGuild:
-            AskLeave();
-            break;
-        case kGuildBtnRemove:
-            if (!selected.empty()) SendConsortiaMemberDel(selected);
-            break;
-        case kGuildBtnPromote:
-            SendDutyChange(1);
-            break;
-        case kGuildBtnDemote:
-            SendDutyChange(-1);
-            break;
-        default:
-            return false;
-    }
-    return true;
 }
 
 void CConsortiaUI::SendDutyChange(int32_t step) {

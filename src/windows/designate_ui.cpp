@@ -86,6 +86,7 @@ void DesignateUI::Init(CPlayer* player) {
     scrollMid_.Get()->OnScale(1.0f, 168.0f);
     window->UpdateRenderBuffer();
     window->SetVisible(false);
+    AnswerNotices();
 }
 
 void DesignateUI::SetText(UI::ElementRef<UI::IGUIElement>& text, const std::wstring& value) {
@@ -176,51 +177,46 @@ bool DesignateUI::IsOwnElement(const UI::IGUIElement* element) const {
     return false;
 }
 
-bool DesignateUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (caller == hideButton_.Get() && player_ != nullptr && player_->consortia != nullptr)
-                if (CSuspendWin* tooltip = CSuspendWin::Find()) {
-                    tooltip->Clear();
-                    tooltip->AddText(kHideTitleHint);
-                    UI::GUIRect at = caller->GetAbsoluteRect();
-                    at.left += 10.0f;
-                    tooltip->ShowAt(false, at);
-                }
-            return false;
-        case UI::Clicked:
-            // The window's own clicks end here; others offered to it pass on.
-            if (!IsOwnElement(caller)) return false;
-            if (caller->GetID() == kChangeButton) {
-                ChangeTitle();
-            } else if (caller->GetID() == kHideButton && player_ != nullptr &&
-                       player_->titleList.currentId != 0) {
-                player_->titleList.currentId = 0;
-                player_->titleList.shown = 0;
-                SendChangeDesig(0);
-            }
-            return true;
-        case UI::ItemClicked: {
-            UI::GUIListBox* types = typeListElement_.Get();
-            UI::GUIListBox* titles = titleListElement_.Get();
-            if (caller == types || caller->parent == types) {
-                selectedType_ = types->GetActive();
-                BuildTitleList(selectedType_);
-                return true;
-            }
-            if (caller == titles || caller->parent == titles) {
-                selectedTitle_ = titles->GetActive();
-                ShowTitleInfo(selectedTitle_);
-                return true;
-            }
-            return false;
+void DesignateUI::AnswerNotices() {
+    OnElement(hideButton_.Get(), UI::Hovered, [this](UI::GUIEvent& event) {
+        if (player_ == nullptr || player_->consortia == nullptr) return false;
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) {
+            tooltip->Clear();
+            tooltip->AddText(kHideTitleHint);
+            UI::GUIRect at = event.caller->GetAbsoluteRect();
+            at.left += 10.0f;
+            tooltip->ShowAt(false, at);
         }
-        case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
-            return false;
-        default:
-            return false;
-    }
+        return false;
+    });
+    // The window's own clicks end here; others offered to it pass on.
+    OnIds(kChangeButton, 1, UI::Clicked, [this](UI::GUIEvent& event) {
+        if (!IsOwnElement(event.caller)) return false;
+        ChangeTitle();
+        return true;
+    });
+    OnIds(kHideButton, 1, UI::Clicked, [this](UI::GUIEvent& event) {
+        if (!IsOwnElement(event.caller)) return false;
+        if (player_ != nullptr && player_->titleList.currentId != 0) {
+            player_->titleList.currentId = 0;
+            player_->titleList.shown = 0;
+            SendChangeDesig(0);
+        }
+        return true;
+    });
+    OnAny(UI::Clicked, [this](UI::GUIEvent& event) { return IsOwnElement(event.caller); });
+    OnListAndRows(typeListElement_.Get(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        selectedType_ = typeListElement_.Get()->GetActive();
+        BuildTitleList(selectedType_);
+        return true;
+    });
+    OnListAndRows(titleListElement_.Get(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        selectedTitle_ = titleListElement_.Get()->GetActive();
+        ShowTitleInfo(selectedTitle_);
+        return true;
+    });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
 }

@@ -27,7 +27,6 @@ public:
     // "/UI/XML/DesignateUI.xml" for the player's titles, the window hidden.
     void Init(CPlayer* player);
     CPlayer* GetPlayer() const { return player_; }
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Both selections none, both lists and the texts emptied.
     void Clear();
@@ -54,6 +53,8 @@ public:
 private:
     friend class GameWindowOf<DesignateUI>;
     DesignateUI() = default;
+    // The hide button's hint, the buttons, the two lists and the window kept on the screen.
+    void AnswerNotices();
 
     // The entries of the selected type, or null when no type 0 to 4 is selected.
     const std::vector<TitleEntry>* SelectedEntries() const;

@@ -24,7 +24,7 @@ void SystemLine(const char* key) {
 }
 
 void RefreshBags() {
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
 }
 
 }  // namespace
@@ -63,6 +63,7 @@ bool CDialUI::Init() {
         // behind a window closed another way.
         if (frame->GetCloseButton()) Listen(frame->GetCloseButton());
     }
+    AnswerNotices();
     window->GetTopLevel()->UpdateRenderBuffer();
     return true;
 }

@@ -40,9 +40,6 @@ public:
     // Reads the static prize list, which the dial keeps by ItemID, and builds the window from its
     // layout. True either way: the prize list stands without the window.
     bool Init() override;
-    // Notifications only: prize tooltips, the buttons and the window's moves. Always false, so
-    // that the windows after it hear the same notice.
-    bool OnEvent(UI::GUIEvent* event) override;
     const std::map<int32_t, DialPrize>& GetPrizeList() const { return prizeList_; }
 
     // How the highlight runs: idle, speeding up, at full speed, slowing down.
@@ -126,10 +123,10 @@ private:
         UI::ElementRef<UI::IGUIElement> lit;
     };
 
-    // Ring slot (or the return slot) whose element sent a notice; -1 for any other element.
-    int32_t SlotOf(const UI::IGUIElement* caller) const;
+    // Notifications only: prize tooltips, the buttons and the window's moves. Never handled, so
+    // that the windows after it hear the same notice.
+    void AnswerNotices();
     void ShowPrizeTooltip(int32_t slot, const UI::IGUIElement* at) const;
-    void OnClicked(const UI::IGUIElement* caller);
     // The prizes' icons and counts on the slots.
     void ShowPrizes();
     void SetLit(int32_t slot, bool lit);

@@ -4,37 +4,41 @@
 #include "windows/dial_ui.h"
 #include "windows/item_view_ui.h"
 
-bool CDialUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !GetFrame() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (const int32_t slot = SlotOf(caller); slot >= 0) ShowPrizeTooltip(slot, caller);
-            break;
-        case UI::Left:
-            if (ItemViewUI* tooltip = ItemViewUI::Find(); tooltip && SlotOf(caller) >= 0)
-                tooltip->Show(false);
-            break;
-        case UI::Clicked:
-            OnClicked(caller);
-            break;
-        case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
-            break;
-        default:
-            break;
+void CDialUI::AnswerNotices() {
+    // Every notice climbs on, so that the windows after this one hear it too.
+    for (int32_t k = 0; k < kPrizes; ++k) {
+        const SlotElements& slot = slots_[static_cast<size_t>(k)];
+        for (UI::IGUIElement* element : {slot.cell.Get(), slot.icon.Get(), slot.lit.Get()}) {
+            OnElement(element, UI::Hovered, [this, k](UI::GUIEvent& event) {
+                ShowPrizeTooltip(k, event.caller);
+                return false;
+            });
+            OnElement(element, UI::Left, [](UI::GUIEvent&) {
+                if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+                return false;
+            });
+        }
     }
-    return false;
-}
-
-int32_t CDialUI::SlotOf(const UI::IGUIElement* caller) const {
-    const int32_t offset = caller->id - kFirstSlot;
-    if (offset < 0 || offset >= 3 * kPrizes) return -1;
-    const int32_t slot = offset / 3;
-    const SlotElements& elements = slots_[static_cast<size_t>(slot)];
-    const bool own =
-        caller == elements.cell.Get() || caller == elements.icon.Get() || caller == elements.lit.Get();
-    return own ? slot : -1;
+    const auto click = [this](UI::IGUIElement* button, auto action) {
+        OnElement(button, UI::Clicked, [action](UI::GUIEvent&) {
+            action();
+            return false;
+        });
+    };
+    click(spinButton_.Get(), [this] {
+        SetUsable(spinButton_, false);
+        Spin();
+    });
+    click(closeButton_.Get(), [this] { Close(); });
+    if (auto* window = dynamic_cast<UI::IGUIWindow*>(GetFrame()))
+        click(window->GetCloseButton(), [this] { Close(); });
+    click(addButton_.Get(), [this] { SendAddItem(); });
+    click(stopButton_.Get(), [this] { Stop(); });
+    click(againButton_.Get(), [this] { SendRun(); });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
 }
 
 void CDialUI::ShowPrizeTooltip(int32_t slot, const UI::IGUIElement* at) const {
@@ -42,20 +46,4 @@ void CDialUI::ShowPrizeTooltip(int32_t slot, const UI::IGUIElement* at) const {
     ItemViewUI* tooltip = ItemViewUI::Find();
     if (tooltip == nullptr || prize.base == nullptr) return;
     tooltip->ShowBeside(&prize, true, 0, *at);
-}
-
-void CDialUI::OnClicked(const UI::IGUIElement* caller) {
-    auto* window = dynamic_cast<UI::IGUIWindow*>(GetFrame());
-    if (caller == spinButton_.Get()) {
-        SetUsable(spinButton_, false);
-        Spin();
-    } else if (caller == closeButton_.Get() || (window != nullptr && caller == window->GetCloseButton())) {
-        Close();
-    } else if (caller == addButton_.Get()) {
-        SendAddItem();
-    } else if (caller == stopButton_.Get()) {
-        Stop();
-    } else if (caller == againButton_.Get()) {
-        SendRun();
-    }
 }

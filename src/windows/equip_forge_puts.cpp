@@ -48,12 +48,13 @@ constexpr int32_t kForgeMaxAppendLevel = 9;
 
 template <class Window>
 bool ForgePutSeesOpen() {
-    return Window::HasInstance() && Window::GetInstance()->IsShown();
+    const Window* window = Window::Find();
+    return window && window->IsShown();
 }
 
 void ForgeNotice(const char* key) {
-    if (CSpecialMsgUI::HasInstance())
-        CSpecialMsgUI::GetInstance()->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(key));
+    if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
+        feed->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(key));
 }
 
 const ForgeRecord* ForgeRecordOf(const ItemRecord* item) {
@@ -122,8 +123,8 @@ bool EquipForgeUI::Place(ItemRecord* item, int32_t forgeSlot, int32_t element) {
 
 void EquipForgeUI::AfterPut() {
     RefreshSlots();
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
-    if (HandUI::HasInstance()) HandUI::GetInstance()->Clear();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    if (HandUI* hand = HandUI::Find()) hand->Clear();
 }
 
 void EquipForgeUI::PutFromCursor(int32_t element) {
@@ -261,7 +262,7 @@ void EquipForgeUI::Fill() {
             if (!Place(stack, forgeSlot, kItemsPerPage + forgeSlot)) continue;
             SendPut(*stack, fillBag_, fillSlot_, forgeSlot);
             RefreshSlots();
-            if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+            if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
         }
     }
     fillBag_ = fillSlot_ = -1;
@@ -288,8 +289,8 @@ void EquipForgeUI::SendForge() {
     materialId_ = 0;
     busy_ = true;
     RefreshSlots();
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
-    if (HandUI::HasInstance()) HandUI::GetInstance()->Clear();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    if (HandUI* hand = HandUI::Find()) hand->Clear();
     ClearFigures();
 }
 

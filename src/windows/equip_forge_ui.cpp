@@ -29,7 +29,8 @@ namespace {
 
 template <class Window>
 bool ForgeSeesOpen() {
-    return Window::HasInstance() && Window::GetInstance()->IsShown();
+    const Window* window = Window::Find();
+    return window && window->IsShown();
 }
 
 // The hint "Rt%d" over an empty slot element, by page and item.
@@ -115,6 +116,7 @@ bool EquipForgeUI::Init() {
         if (UI::GUIButton* close = frame->GetCloseButton()) Listen(close);
 
     KeepOnScreen();
+    AnswerNotices();
     window->SetEnable(true);
     forgeButton2_.Get()->SetVisible(false);
     fillButton_.Get()->SetVisible(false);
@@ -147,7 +149,7 @@ void EquipForgeUI::Reset() {
     SendHeaderOnly(MSG_EQUPFORGE_CANCEL);
     materialId_ = 0;
     RefreshSlots();
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     ClearFigures();
 }
 
@@ -164,31 +166,48 @@ int32_t EquipForgeUI::SlotIndexOf(const UI::IGUIElement* element) const {
     return -1;
 }
 
-bool EquipForgeUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            return OnHovered(caller);
-        case UI::Left:
-            if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
-            if (ItemViewUI* itemTooltip = ItemViewUI::Find()) itemTooltip->Show(false);
-            return false;
-        case UI::Clicked:
-        case UI::DragBegin:
-        case UI::Dropped:
-            return OnPressed(caller);
-        case UI::RClicked:
+void EquipForgeUI::AnswerNotices() {
+    OnAny(UI::Hovered, [this](UI::GUIEvent& event) { return OnHovered(event.caller); });
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        if (ItemViewUI* itemTooltip = ItemViewUI::Find()) itemTooltip->Show(false);
+        return false;
+    });
+    auto* window = dynamic_cast<UI::GUIWindow*>(GetFrame());
+    UI::IGUIElement* frameClose = window ? window->GetCloseButton() : nullptr;
+    // A press anywhere first takes the kind of forging from the tabs.
+    const auto press = [this](UI::IGUIElement* element, auto action) {
+        for (UI::GUIEventKind kind : {UI::Clicked, UI::DragBegin, UI::Dropped})
+            OnElement(element, kind, [this, action](UI::GUIEvent&) {
+                NoteKind();
+                action();
+                return true;
+            });
+    };
+    press(resetButton_.Get(), [this] { ResetFromButton(); });
+    press(frameClose, [this] {
+        ResetFromButton();
+        // The click stops here, so the frame never hears it: the close button closes the window
+        // itself, as every window's close button does.
+        GameWindowBase::Show(false);
+    });
+    press(closeButton_.Get(), [] {});
+    press(forgeButton_.Get(), [this] { SendForge(); });
+    press(forgeButton2_.Get(), [this] { SendForge(); });
+    press(fillButton_.Get(), [this] { Fill(); });
+    for (UI::GUIEventKind kind : {UI::Clicked, UI::DragBegin, UI::Dropped})
+        OnAny(kind, [this](UI::GUIEvent& event) {
+            NoteKind();
+            const int32_t index = SlotIndexOf(event.caller);
+            if (index < 0) return false;
+            PutFromCursor(index);
             return true;
-        case UI::TabChanged:
-            if (caller != kindTabs_.Get()) return false;
-            OnPageChanged(kindTabs_.Get()->GetActiveTab());
-            return true;
-        case UI::WindowMoved:
-            return GameWindowBase::OnEvent(event);
-        default:
-            return false;
-    }
+        });
+    OnAny(UI::RClicked, [](UI::GUIEvent&) { return true; });
+    OnElement(kindTabs_.Get(), UI::TabChanged, [this](UI::GUIEvent&) {
+        OnPageChanged(kindTabs_.Get()->GetActiveTab());
+        return true;
+    });
 }
 
 bool EquipForgeUI::CloseForOtherWindows() {
@@ -210,8 +229,8 @@ bool EquipForgeUI::OnHovered(UI::IGUIElement* element) {
     const ItemRecord* shown = result       ? forge.result
                               : index >= 0 ? forge.slots[index % kItemsPerPage]
                                            : nullptr;
-    if (ForgeShowsLevel(shown) && ItemViewUI::HasInstance()) {
-        ItemViewUI* tooltip = ItemViewUI::GetInstance();
+    ItemViewUI* tooltip = ItemViewUI::Find();
+    if (ForgeShowsLevel(shown) && tooltip) {
         tooltip->ShowBeside(shown, true, ItemViewUI::BasePrices, *element);
         return true;
     }
@@ -225,32 +244,14 @@ bool EquipForgeUI::OnHovered(UI::IGUIElement* element) {
     return true;
 }
 
-bool EquipForgeUI::OnPressed(UI::IGUIElement* element) {
+void EquipForgeUI::NoteKind() {
     if (UI::GUITabBar* tabs = kindTabs_.Get()) kind_ = tabs->GetActiveTab();
-    auto* window = dynamic_cast<UI::GUIWindow*>(GetFrame());
-    UI::IGUIElement* frameClose = window ? window->GetCloseButton() : nullptr;
-    if (element == resetButton_.Get() || (frameClose && element == frameClose)) {
-        if (MainPlayer) MainPlayer->equipForge.result = nullptr;
-        Reset();
-        busy_ = false;
-        // The click stops here, so the frame never hears it: the close button closes the window
-        // itself, as every window's close button does.
-        if (frameClose && element == frameClose) GameWindowBase::Show(false);
-        return true;
-    }
-    if (element == closeButton_.Get()) return true;
-    if (element == forgeButton_.Get() || element == forgeButton2_.Get()) {
-        SendForge();
-        return true;
-    }
-    if (element == fillButton_.Get()) {
-        Fill();
-        return true;
-    }
-    const int32_t index = SlotIndexOf(element);
-    if (index < 0) return false;
-    PutFromCursor(index);
-    return true;
+}
+
+void EquipForgeUI::ResetFromButton() {
+    if (MainPlayer) MainPlayer->equipForge.result = nullptr;
+    Reset();
+    busy_ = false;
 }
 
 void EquipForgeUI::OnPageChanged(int32_t page) {
@@ -263,7 +264,7 @@ void EquipForgeUI::OnPageChanged(int32_t page) {
     SendHeaderOnly(MSG_EQUPFORGE_CANCEL);
     materialId_ = 0;
     RefreshSlots();
-    if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->Refresh();
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
     ShowPageParts(page);
 }
 

@@ -35,9 +35,6 @@ public:
     static constexpr int32_t kFillLeastCount = 5;
 
     bool Init() override;
-    // Only notifications: hovers, clicks, drags and drops on the slots, the tab bar's page
-    // changes and the window's moves.
-    bool OnEvent(UI::GUIEvent* event) override;
     // Nothing while the forge request waits; else the result is forgotten, the work area emptied
     // (Reset) and the window shown or hidden.
     void Show(bool show) override;
@@ -74,7 +71,13 @@ private:
     // The slot element's index (page × 7 + item), or -1 for another element.
     int32_t SlotIndexOf(const UI::IGUIElement* element) const;
     bool OnHovered(UI::IGUIElement* element);
-    bool OnPressed(UI::IGUIElement* element);
+    // Only notifications: hovers, clicks, drags and drops on the slots and buttons, the tab
+    // bar's page changes (the window's moves keep it on the screen).
+    void AnswerNotices();
+    // The kind of forging the tabs show, taken at every press.
+    void NoteKind();
+    // The reset button and the frame's close button forget the result and start over.
+    void ResetFromButton();
     void OnPageChanged(int32_t page);
     // Shows the buttons and texts of the page and hides the others'.
     void ShowPageParts(int32_t page);

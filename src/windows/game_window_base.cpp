@@ -11,10 +11,29 @@
 #include "windows/suspend_win.h"
 
 bool GameWindowBase::OnEvent(UI::GUIEvent* event) {
+    if (gate_ && event)
+        if (const std::optional<bool> answer = gate_(*event)) return *answer;
     if (inert_ || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    const int32_t id = event->caller->GetID();
     for (const Binding& binding : bindings_)
-        if (binding.kind == event->guiKind && binding.id == id) return binding.handler(*event);
+        if (binding.Matches(event->guiKind, *event->caller)) return binding.handler(*event);
+    return false;
+}
+
+bool GameWindowBase::Binding::Matches(int32_t eventKind, UI::IGUIElement& caller) const {
+    if (kind != eventKind && kind != kEveryKind) return false;
+    switch (match) {
+        case Match::kIds: {
+            const int32_t id = caller.GetID();
+            return id >= firstId && id <= lastId;
+        }
+        case Match::kElement:
+            return &caller == element.Get();
+        case Match::kRows: {
+            // A list that went matches nothing; its rows went with it.
+            const UI::IGUIElement* list = element.Get();
+            return list && caller.parent == list;
+        }
+    }
     return false;
 }
 
@@ -107,7 +126,33 @@ void GameWindowBase::On(UI::IGUIElement* element, UI::GUIEventKind kind, Handler
 }
 
 void GameWindowBase::Bind(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler) {
-    bindings_.push_back(Binding{kind, element->GetID(), std::move(handler)});
+    const int32_t id = element->GetID();
+    bindings_.push_back(Binding{kind, Match::kIds, id, id, {}, std::move(handler)});
+}
+
+void GameWindowBase::OnIds(int32_t first, int32_t count, UI::GUIEventKind kind, Handler handler) {
+    if (count <= 0) return;
+    bindings_.push_back(Binding{kind, Match::kIds, first, first + (count - 1), {}, std::move(handler)});
+}
+
+void GameWindowBase::OnElement(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler) {
+    if (!element) return;
+    bindings_.push_back(
+        Binding{kind, Match::kElement, 0, 0, UI::ElementRef<UI::IGUIElement>(element), std::move(handler)});
+}
+
+void GameWindowBase::OnRows(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler) {
+    if (!list) return;
+    bindings_.push_back(
+        Binding{kind, Match::kRows, 0, 0, UI::ElementRef<UI::IGUIElement>(list), std::move(handler)});
+}
+
+void GameWindowBase::OnAny(UI::GUIEventKind kind, Handler handler) {
+    bindings_.push_back(Binding{kind, Match::kIds, INT32_MIN, INT32_MAX, {}, std::move(handler)});
+}
+
+void GameWindowBase::OnRest(Handler handler) {
+    bindings_.push_back(Binding{kEveryKind, Match::kIds, INT32_MIN, INT32_MAX, {}, std::move(handler)});
 }
 
 void GameWindowBase::KeepOnScreen() {

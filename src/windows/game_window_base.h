@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ public:
     // goes on either way). A window without a layout of its own has nothing to build.
     virtual bool Init() { return true; }
 
-    // Only notifications (type 0) from an element reach the event table; the handler bound to
-    // the event's kind and the element's id answers. Unbound events are not handled and climb on.
+    // The window's gate sees every event first and may answer it. Then only notifications
+    // (type 0) from an element reach the event table: the first binding, in the order they were
+    // made, that matches the event's kind and its element answers. Unbound events are not handled
+    // and climb on.
     bool OnEvent(UI::GUIEvent* event) override;
 
     // Shows or hides the window and brings a shown one to the front; plays no sound. A window
@@ -110,7 +113,31 @@ protected:
     // The window receives the element's events, and `handler` answers those of `kind`.
     using Handler = std::function<bool(UI::GUIEvent&)>;
     void On(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);
-    // The window receives the element's events (a window that answers them in its own OnEvent).
+    // `handler` answers the events of `kind` from any element whose id lies in [first,
+    // first + count): elements the window listens to, and those whose events climb to it.
+    void OnIds(int32_t first, int32_t count, UI::GUIEventKind kind, Handler handler);
+    // `handler` answers the events of `kind` from this very element, not from another of the
+    // same id; the binding leaves the element's receiver as it is (the window may listen to it,
+    // or its events climb to the window or are offered to it).
+    void OnElement(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);
+    // `handler` answers the events of `kind` from each of the list's rows (a list tells of a
+    // click on a row with the row as the caller).
+    void OnRows(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler);
+    // The same for the list itself and each of its rows.
+    void OnListAndRows(UI::IGUIElement* list, UI::GUIEventKind kind, const Handler& handler) {
+        OnElement(list, kind, handler);
+        OnRows(list, kind, handler);
+    }
+    // `handler` answers the events of `kind` from any element at all.
+    void OnAny(UI::GUIEventKind kind, Handler handler);
+    // `handler` answers every notification no binding made before it matched, whatever its kind.
+    void OnRest(Handler handler);
+    // What answers an event before the table, or nothing to go on: a window whose answer hangs on
+    // its own state rather than on the element (one that closes when what it shows went, one
+    // that swallows everything until it is built). It sees every event offered to the window.
+    using Gate = std::function<std::optional<bool>(UI::GUIEvent&)>;
+    void Before(Gate gate) { gate_ = std::move(gate); }
+    // The window receives the element's events, which its bindings answer by the element's id.
     void Listen(UI::IGUIElement* element);
 
 private:
@@ -123,11 +150,19 @@ private:
         return ref.Get();
     }
 
+    // Matches an event of `kind` (or of any kind, kEveryKind) from an element whose id lies in
+    // [firstId, lastId], from `element` itself, or from one of the rows of the list `element`.
+    enum class Match : uint8_t { kIds, kElement, kRows };
     struct Binding {
         int32_t kind;
-        int32_t id;
+        Match match;
+        int32_t firstId;
+        int32_t lastId;
+        UI::ElementRef<UI::IGUIElement> element;
         Handler handler;
+        bool Matches(int32_t eventKind, UI::IGUIElement& caller) const;
     };
+    static constexpr int32_t kEveryKind = -1;
 
     // Loads the layout at `path` under the data root; false (the window inert) when it fails.
     bool LoadFile(const std::string& path);
@@ -140,6 +175,7 @@ private:
 
     void Bind(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler);
 
+    Gate gate_;
     std::vector<Binding> bindings_;
     std::vector<UI::ElementRef<UI::IGUIElement>> heard_;
     UI::ElementRef<UI::IGUIElement> frame_;

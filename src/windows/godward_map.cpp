@@ -341,27 +341,34 @@ void CGodwardMap::HideHoverLabel() {
     if (UI::GUIText* label = hoverLabel_.Get()) label->SetVisible(false);
 }
 
+CGodwardMap::CGodwardMap() {
+    OnAny(UI::Left, [this](UI::GUIEvent&) {
+        HideHoverLabel();
+        return false;
+    });
+    OnIds(kOverviewButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        ShowWorld();
+        if (UI::GUIText* label = hoverLabel_.Get()) label->SetText(L"");
+        return false;
+    });
+    OnIds(kCloseButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        Show(false);
+        return false;
+    });
+    OnIds(kViewSetButton, 1, UI::Clicked, [](UI::GUIEvent&) {
+        if (CWorldMapSetUI* settings = CWorldMapSetUI::Find()) settings->ToggleSettingsPanel();
+        return false;
+    });
+    OnIds(kFirstRegionButton, kRegionButtons, UI::Clicked, [this](UI::GUIEvent& event) {
+        OnRegionButton(event.caller->GetID() - kFirstRegionButton);
+        return false;
+    });
+}
+
 bool CGodwardMap::OnEvent(UI::GUIEvent* event) {
     if (!ready_ || !event) return false;
     if (event->type == UI::GUIEventMouse) return OnMouse(*event);
-    if (event->type != UI::GUIEventGUI || !event->caller) return false;
-    if (event->guiKind == UI::Left) {
-        HideHoverLabel();
-        return false;
-    }
-    if (event->guiKind != UI::Clicked) return false;
-    const int32_t id = event->caller->GetID();
-    if (id == kOverviewButton) {
-        ShowWorld();
-        if (UI::GUIText* label = hoverLabel_.Get()) label->SetText(L"");
-    } else if (id == kCloseButton) {
-        Show(false);
-    } else if (id == kViewSetButton) {
-        if (CWorldMapSetUI* settings = CWorldMapSetUI::Find()) settings->ToggleSettingsPanel();
-    } else if (id >= kFirstRegionButton && id < kFirstRegionButton + kRegionButtons) {
-        OnRegionButton(id - kFirstRegionButton);
-    }
-    return false;
+    return GameWindowBase::OnEvent(event);
 }
 
 void CGodwardMap::OnRegionButton(int32_t index) {

@@ -61,7 +61,8 @@ public:
 
 private:
     friend class GameWindowOf<CGodwardMap>;
-    CGodwardMap() = default;
+    // The buttons: the overview, close, the view settings and the regions.
+    CGodwardMap();
 
     void SetUpFrames();
     void MakeHoverLabel();

@@ -70,10 +70,11 @@ void StartBagsBarCoolDowns(int32_t skillId) {
 class BagsScriptPieceImpl : public UI::IScriptBags {
 public:
     int32_t FindItemByType(int32_t lower, int32_t upper) override {
-        return ItemBagsUI::HasInstance() ? ItemBagsUI::GetInstance()->FindItemInIdRange(lower, upper) : -1;
+        ItemBagsUI* bags = ItemBagsUI::Find();
+        return bags ? bags->FindItemInIdRange(lower, upper) : -1;
     }
     void UseRemedy(int32_t slot) override {
-        if (ItemBagsUI::HasInstance()) ItemBagsUI::GetInstance()->UseRemedy(slot);
+        if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->UseRemedy(slot);
     }
 };
 

@@ -21,6 +21,14 @@ bool CLevelExp::Init() {
     window->SetVisible(true);
     window->SetEnable(false);
     Listen(window);
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        return false;
+    });
+    On(window, UI::Hovered, [this](UI::GUIEvent&) {
+        ShowTooltip();
+        return false;
+    });
     bar->SetVisible(true);
     bar->SetResponseMouse(false);
     barWidth_ = bar->GetRelativeRect().Width();
@@ -34,15 +42,9 @@ void CLevelExp::SetExp(uint32_t exp, uint32_t nextExp) {
     ShowGaugeFill(bar_.Get(), barWidth_, GaugeFill(exp, nextExp), false);
 }
 
-bool CLevelExp::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
+void CLevelExp::ShowTooltip() const {
     CSuspendWin* tooltip = CSuspendWin::Find();
-    if (!tooltip) return false;
-    if (event->guiKind == UI::Left) {
-        tooltip->Clear();
-        return false;
-    }
-    if (event->guiKind != UI::Hovered || event->caller->GetID() != kWindow) return false;
+    if (!tooltip) return;
     wchar_t text[256];
     std::swprintf(text, sizeof text / sizeof text[0], L"%ls%u/%u", TextTable::Instance()->GetMessage("Exp"),
                   exp_, nextExp_);
@@ -50,5 +52,4 @@ bool CLevelExp::OnEvent(UI::GUIEvent* event) {
     tooltip->AddText(text);
     const float x = static_cast<float>(UI::GetGUIEvent().mouseX) * g_fMouseScaleX;
     tooltip->ShowAt(true, UI::GUIRect{kTooltipY, kTooltipY, x, x});
-    return false;
 }

@@ -20,12 +20,14 @@ public:
     void SetExp(uint32_t exp, uint32_t nextExp);
     uint32_t GetExp() const { return exp_; }
     uint32_t GetNextExp() const { return nextExp_; }
-    // Hovering the window shows both values; leaving clears the tooltip.
-    bool OnEvent(UI::GUIEvent* event) override;
 
 private:
     friend class GameWindowOf<CLevelExp>;
     CLevelExp() = default;
+
+    // Hovering the window shows both values under the mouse; leaving any element clears the
+    // tooltip.
+    void ShowTooltip() const;
 
     uint32_t exp_ = 0;
     uint32_t nextExp_ = 0;

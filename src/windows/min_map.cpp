@@ -189,36 +189,33 @@ MapPoint CMinMap::PictureToWorld(int32_t dx, int32_t dy) const {
     return MapToWorldScale(MapPoint{static_cast<int32_t>(scaled.x), static_cast<int32_t>(scaled.y)});
 }
 
+CMinMap::CMinMap() : MapMarkers(View::kMiniMap) {
+    OnIds(kNetStatus, 1, UI::Hovered, [this](UI::GUIEvent& event) {
+        TextTable* texts = TextTable::Instance();
+        wchar_t line[256];
+        std::swprintf(line, 256, L"%ls:%lld %ls", texts->GetMessage("NetSpeed"),
+                      static_cast<long long>(pingTime_), texts->GetMessage("MSecond"));
+        ShowTooltip(event.caller, line, 0.0f, 0.0f);
+        return true;
+    });
+    OnIds(kMapButton, 1, UI::Hovered, [this](UI::GUIEvent& event) {
+        ShowTooltip(event.caller, TextTable::Instance()->GetMessage("OpenMap"), 50.0f, 25.0f);
+        return true;
+    });
+    OnAny(UI::Left, [this](UI::GUIEvent&) {
+        if (UI::GUIText* label = hoverLabel_.Get()) label->SetVisible(false);
+        return false;
+    });
+    OnIds(kMapButton, 1, UI::Clicked, [](UI::GUIEvent&) {
+        if (CGodwardMap* world = CGodwardMap::Find()) world->Show(!world->IsShown());
+        return false;
+    });
+}
+
 bool CMinMap::OnEvent(UI::GUIEvent* event) {
     if (IsInert() || !event) return false;
     if (event->type == UI::GUIEventMouse) return OnMouse(*event);
-    if (event->type != UI::GUIEventGUI || !event->caller) return false;
-    const int32_t id = event->caller->GetID();
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (id == kNetStatus) {
-                TextTable* texts = TextTable::Instance();
-                wchar_t line[256];
-                std::swprintf(line, 256, L"%ls:%lld %ls", texts->GetMessage("NetSpeed"),
-                              static_cast<long long>(pingTime_), texts->GetMessage("MSecond"));
-                ShowTooltip(event->caller, line, 0.0f, 0.0f);
-                return true;
-            }
-            if (id == kMapButton) {
-                ShowTooltip(event->caller, TextTable::Instance()->GetMessage("OpenMap"), 50.0f, 25.0f);
-                return true;
-            }
-            return false;
-        case UI::Left:
-            if (UI::GUIText* label = hoverLabel_.Get()) label->SetVisible(false);
-            return false;
-        case UI::Clicked:
-            if (id == kMapButton)
-                if (CGodwardMap* world = CGodwardMap::Find()) world->Show(!world->IsShown());
-            return false;
-        default:
-            return false;
-    }
+    return GameWindowBase::OnEvent(event);
 }
 
 void CMinMap::ShowTooltip(UI::IGUIElement* caller, const std::wstring& text, float up, float left) {

@@ -43,6 +43,7 @@ public:
     // each ping period while none is outstanding.
     void Update();
     void UpdatePerFrame() override { Update(); }
+    // The mouse over the markers; the notices go to the event table.
     bool OnEvent(UI::GUIEvent* event) override;
 
     // Shows the map's name and, when it changed, the picture of the map of that display name
@@ -68,7 +69,8 @@ public:
 
 private:
     friend class GameWindowOf<CMinMap>;
-    CMinMap() : MapMarkers(View::kMiniMap) {}
+    // The tooltips of the net status and the map button, and the button opening the world map.
+    CMinMap();
 
     void CreateHoverLabel();
     void UpdatePicture();

@@ -92,38 +92,36 @@ bool NewGodSkillUI::Init(uint16_t godIndex) {
         if (UI::IGUIElement* element = window->GetChildById(id, true)) element->SetTexture(nullptr);
     if (UI::IGUIElement* element = window->GetChildById(120059, true)) element->SetVisible(false);
     if (IsInert()) return false;
+    AnswerNotices();
     Show(true);
     UpdateItemCount();
     return true;
 }
 
-bool NewGodSkillUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
-        return false;
-    if (event->caller == gmButton_.Get()) {
-        if (event->guiKind == UI::Clicked || event->guiKind == UI::Dropped) OpenLiveSupportPage();
-        return false;
-    }
-    if (event->caller != slot_.Get()) return false;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            ShowTooltip();
-            return true;
-        case UI::Clicked:
-        case UI::Dropped:
-        case UI::RClicked:
+void NewGodSkillUI::AnswerNotices() {
+    for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped})
+        OnElement(gmButton_.Get(), kind, [](UI::GUIEvent&) {
+            OpenLiveSupportPage();
+            return false;
+        });
+    UI::GUIButton* slot = slot_.Get();
+    OnElement(slot, UI::Hovered, [this](UI::GUIEvent&) {
+        ShowTooltip();
+        return true;
+    });
+    for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped, UI::RClicked})
+        OnElement(slot, kind, [this](UI::GUIEvent&) {
             UseSlot();
             return true;
-        case UI::DragBegin:
-            if (slotItem == -1 && slotSkill == -1) return true;
-            if (HandUI* hand = HandUI::Find()) {
-                hand->PickGodSkill(slotItem, slotSkill);
-                shortcut::PlaceCursorOver(*hand, slot_.Get());
-            }
-            return true;
-        default:
-            return false;
-    }
+        });
+    OnElement(slot, UI::DragBegin, [this](UI::GUIEvent&) {
+        if (slotItem == -1 && slotSkill == -1) return true;
+        if (HandUI* hand = HandUI::Find()) {
+            hand->PickGodSkill(slotItem, slotSkill);
+            shortcut::PlaceCursorOver(*hand, slot_.Get());
+        }
+        return true;
+    });
 }
 
 void NewGodSkillUI::ShowTooltip() {

@@ -23,7 +23,6 @@ public:
     // it needs is missing.
     using GameWindowBase::Init;
     bool Init(uint16_t godIndex);
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Drops what the cursor holds on the slot, or uses the slot (the right button in the world):
     // nothing while automatic fighting runs.
@@ -54,6 +53,8 @@ private:
     friend class GameWindowOf<NewGodSkillUI>;
     NewGodSkillUI();
 
+    // The slot answers the mouse; the support button opens the live support page.
+    void AnswerNotices();
     void ShowTooltip();
     void UseHeldOrSlot();
     void UseOwnSlot();

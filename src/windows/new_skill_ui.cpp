@@ -89,6 +89,7 @@ bool NewSkillUI::Init() {
     secondRow_ = 0;
     if (IsInert()) return false;
     initialised_ = true;
+    AnswerNotices();
     UpdateItemCounts();
     for (size_t slot = 0; slot < kSlotCount; ++slot)
         if (slotSkills[slot] < 0) ClearSlot(slot);
@@ -99,30 +100,27 @@ UI::GUIButton* NewSkillUI::GetSlotButton(size_t slot) const {
     return slot < kSlotCount ? slots_[slot].Get() : nullptr;
 }
 
-bool NewSkillUI::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI || !event->caller || !initialised_) return false;
-    const int32_t id = event->caller->GetID();
-    const bool onSlot = id >= kFirstSlot && id < kFirstSlot + static_cast<int32_t>(kSlotCount);
-    if (UI::GUIButton* next = nextButton_.Get(); next && event->caller == next) {
-        if (event->guiKind == UI::Clicked || event->guiKind == UI::Dropped) ToggleSecondRow();
-        return false;
-    }
-    if (!onSlot || event->caller != slots_[static_cast<size_t>(id - kFirstSlot)].Get()) return false;
-    const auto slot = static_cast<size_t>(id - kFirstSlot);
-    switch (event->guiKind) {
-        case UI::Hovered:
+void NewSkillUI::AnswerNotices() {
+    for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped})
+        OnElement(nextButton_.Get(), kind, [this](UI::GUIEvent&) {
+            ToggleSecondRow();
+            return false;
+        });
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        UI::GUIButton* button = slots_[slot].Get();
+        OnElement(button, UI::Hovered, [this, slot](UI::GUIEvent&) {
             ShowSlotTooltip(slot);
             return true;
-        case UI::Clicked:
-        case UI::Dropped:
-        case UI::RClicked:
-            UseSlot(slot);
-            return true;
-        case UI::DragBegin:
+        });
+        for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped, UI::RClicked})
+            OnElement(button, kind, [this, slot](UI::GUIEvent&) {
+                UseSlot(slot);
+                return true;
+            });
+        OnElement(button, UI::DragBegin, [this, slot](UI::GUIEvent&) {
             PickSlot(slot);
             return true;
-        default:
-            return false;
+        });
     }
 }
 

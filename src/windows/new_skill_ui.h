@@ -44,8 +44,6 @@ public:
     // Loads "/UI/XML/NewSkillUI.xml": the bar shown without its close button, the first row's
     // slots and their cool-downs; the second row hidden.
     bool Init() override;
-    // Every GUI event is offered; the bar answers its slots' and its "NextSkill" button's.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Drops what the cursor holds onto the slot, or, holding nothing it takes, uses the slot.
     void UseSlot(size_t slot);
@@ -104,6 +102,8 @@ private:
     void ShowPairIcon(size_t slot);
     void SetSlotText(size_t slot, const std::wstring& text);
     void ShowSlotTooltip(size_t slot);
+    // Every GUI event is offered; the bar answers its slots' and its "NextSkill" button's.
+    void AnswerNotices();
     void PickSlot(size_t slot);
     // The drops of UseSlot; true when the cursor's thing was taken (or refused).
     bool DropOnSlot(size_t slot);

@@ -74,6 +74,7 @@ bool CNpcFun::Init() {
     for (auto& marker : markerBoxes_) marker.Get()->SetEnable(false);
     for (auto* edit : {bijouEdit_.Get(), moneyEdit_.Get(), numberEdit_.Get()}) edit->SetVisible(false);
     KeepOnScreen();
+    AnswerNotices();
     return true;
 }
 
@@ -258,81 +259,86 @@ int32_t CNpcFun::ItemSlotOf(const UI::IGUIElement* element) const {
     return -1;
 }
 
-bool CNpcFun::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            ShowPlacedTooltip(caller);
-            return true;
-        case UI::Left:
-            if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
-            return true;
-        case UI::Clicked:
-        case UI::Dropped:
-            return caller && OnPressed(caller);
-        case UI::DragBegin:
-            return caller && BeginDrag(caller);
-        case UI::CheckChanged:
-            if (caller) OnChecked(caller);
-            return true;
-        case UI::EditEnter:
-            if (caller) OnEdited(caller);
-            return true;
-        case UI::WindowMoved:
-            return GameWindowBase::OnEvent(event);
-        default:
-            return true;
-    }
+CNpcFun::CNpcFun() {
+    // A notice from no element (a released modal box, a drop on nothing) is answered as one from
+    // an element the window does not know.
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (IsInert() || event.type != UI::GUIEventGUI || event.caller) return std::nullopt;
+        switch (event.guiKind) {
+            case UI::Left:
+                if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+                return true;
+            case UI::Clicked:
+            case UI::Dropped:
+            case UI::DragBegin:
+            case UI::WindowMoved:
+                return false;
+            default:
+                return true;
+        }
+    });
 }
 
-bool CNpcFun::OnPressed(UI::IGUIElement* caller) {
-    if (const int32_t k = ItemSlotOf(caller); k >= 0) {
-        PutItem(k);
-        return true;
+void CNpcFun::AnswerNotices() {
+    // The dialog takes every notice offered to it, of its own elements or not; only a move of
+    // another window climbs on.
+    for (int32_t k = 0; k < kItemSlots; ++k) {
+        UI::IGUIElement* slot = itemSlots_[k].Get();
+        OnElement(slot, UI::Hovered, [this](UI::GUIEvent& event) {
+            ShowPlacedTooltip(event.caller);
+            return true;
+        });
+        for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped})
+            OnElement(slot, kind, [this, k](UI::GUIEvent&) {
+                PutItem(k);
+                return true;
+            });
+        OnElement(slot, UI::DragBegin, [this, k](UI::GUIEvent& event) {
+            ItemRecord* item = PlacedItem(k);
+            HandUI* hand = HandUI::Find();
+            if (!item || !hand) return true;
+            hand->PickItem(-1, HandUI::NpcFunctionItem, item, k);
+            shortcut::PlaceCursorOver(*hand, event.caller);
+            return true;
+        });
     }
-    switch (caller->id) {
-        case kCloseButton:
-            Close();
-            return true;
-        case kOkButton:
-            Confirm();
-            return true;
-        case kCancelButton:
-            Show(false);
-            return true;
-        default:
-            return true;
-    }
-}
-
-bool CNpcFun::BeginDrag(UI::IGUIElement* caller) {
-    const int32_t k = ItemSlotOf(caller);
-    ItemRecord* item = k >= 0 ? PlacedItem(k) : nullptr;
-    HandUI* hand = HandUI::Find();
-    if (!item || !hand) return true;
-    hand->PickItem(-1, HandUI::NpcFunctionItem, item, k);
-    shortcut::PlaceCursorOver(*hand, caller);
-    return true;
-}
-
-void CNpcFun::OnChecked(UI::IGUIElement* caller) {
+    const auto press = [this](int32_t id, auto action) {
+        for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped})
+            OnIds(id, 1, kind, [action](UI::GUIEvent&) {
+                action();
+                return true;
+            });
+    };
+    press(kCloseButton, [this] { Close(); });
+    press(kOkButton, [this] { Confirm(); });
+    press(kCancelButton, [this] { Show(false); });
     for (int32_t k = 0; k < kOptionBoxes; ++k)
-        if (optionBoxes_[k].Get() == caller) {
+        OnElement(optionBoxes_[k].Get(), UI::CheckChanged, [this, k](UI::GUIEvent&) {
             currentOption_ = k;
             TickOnly(optionBoxes_.data(), kOptionBoxes, k);
-            return;
-        }
-    if (const int32_t k = ItemSlotOf(caller); k >= 0) {
-        currentOption_ = k;
-        TickOnly(markerBoxes_.data(), kItemSlots, k);
-    }
-}
-
-void CNpcFun::OnEdited(UI::IGUIElement* caller) {
-    if (caller == bijouEdit_.Get()) bijouAmount_ = NpcFunAmount(caller->GetText());
-    if (caller == moneyEdit_.Get()) moneyAmount_ = NpcFunAmount(caller->GetText());
-    if (caller == numberEdit_.Get()) numberAmount_ = NpcFunAmount(caller->GetText());
+            return true;
+        });
+    for (int32_t k = 0; k < kItemSlots; ++k)
+        OnElement(itemSlots_[k].Get(), UI::CheckChanged, [this, k](UI::GUIEvent&) {
+            currentOption_ = k;
+            TickOnly(markerBoxes_.data(), kItemSlots, k);
+            return true;
+        });
+    const auto edit = [this](UI::IGUIElement* box, int32_t* amount) {
+        OnElement(box, UI::EditEnter, [amount](UI::GUIEvent& event) {
+            *amount = NpcFunAmount(event.caller->GetText());
+            return true;
+        });
+    };
+    edit(bijouEdit_.Get(), &bijouAmount_);
+    edit(moneyEdit_.Get(), &moneyAmount_);
+    edit(numberEdit_.Get(), &numberAmount_);
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+        return true;
+    });
+    OnAny(UI::WindowMoved, [](UI::GUIEvent&) { return false; });
+    OnRest([](UI::GUIEvent&) { return true; });
 }
 
 void CNpcFun::ShowPlacedTooltip(UI::IGUIElement* caller) const {

@@ -45,7 +45,6 @@ public:
     static constexpr size_t kSentValues = 8;
 
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // Hiding gives the placed items back, whoever hides the window (the player walking away
     // from the NPC included), so that no bag item stays locked by a dialog nobody sees.
     void Show(bool show) override;
@@ -97,10 +96,8 @@ private:
         int32_t slot = -1;
     };
 
-    bool OnPressed(UI::IGUIElement* caller);
-    void OnChecked(UI::IGUIElement* caller);
-    void OnEdited(UI::IGUIElement* caller);
-    bool BeginDrag(UI::IGUIElement* caller);
+    // The item slots, the buttons, the option boxes and the amounts typed in.
+    void AnswerNotices();
     void ShowPlacedTooltip(UI::IGUIElement* caller) const;
     // The bag item placed in the slot, when it is still there.
     ItemRecord* PlacedItem(int32_t index) const;

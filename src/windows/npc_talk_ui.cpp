@@ -86,6 +86,15 @@ bool NPCTalkUI::Init() {
     if (IsInert()) return false;
     Listen(window);
     Listen(list);
+    OnElement(window, UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
+    // The rows of the option list, the one past the last included.
+    OnIds(kFirstRow, kRows + 1, UI::ItemClicked, [this](UI::GUIEvent& event) {
+        if (event.caller->parent != optionList_.Get()) return false;
+        return RunOption(event.caller->GetID() - kFirstRow);
+    });
     if (auto* frame = dynamic_cast<UI::GUIWindow*>(window)) frame->SetUseEsc(true);
     if (auto* box = dynamic_cast<UI::GUIContainer*>(body))
         if (UI::GUIScrollBar* bar = box->GetScrollBar()) {
@@ -366,23 +375,5 @@ bool NPCTalkUI::RunOption(int32_t index) {
             return true;
         default:
             return true;
-    }
-}
-
-bool NPCTalkUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
-        return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
-            return false;
-        case UI::ItemClicked: {
-            const int32_t id = caller->GetID();
-            if (caller->parent != optionList_.Get() || id < kFirstRow || id > kFirstRow + kRows) return false;
-            return RunOption(id - kFirstRow);
-        }
-        default:
-            return false;
     }
 }

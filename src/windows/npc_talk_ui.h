@@ -56,7 +56,6 @@ public:
     // "/UI/XML/NpcTalk.xml": the window hidden and closed by Esc, the list's rows and lines
     // hidden, the stretched scroll strip.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // The window and its body together; the list's selection cleared.
     void Show(bool show) override;
 

@@ -118,6 +118,7 @@ bool NPCTradeUI::Init() {
         Listen(cell);
         cell->SetImageColor(kCellTint);
     }
+    AnswerNotices();
     Clear();
     window->SetVisible(false);
     return true;
@@ -283,26 +284,24 @@ bool NPCTradeUI::OnCellHovered(UI::IGUIElement* cell) {
     return true;
 }
 
-bool NPCTradeUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
+void NPCTradeUI::AnswerNotices() {
+    for (int32_t page = 0; page < kPages; ++page)
+        for (int32_t index = 0; index < kCells; ++index) {
+            UI::IGUIElement* cell = Cell(page, index);
+            OnElement(cell, UI::Hovered,
+                      [this](UI::GUIEvent& event) { return !npc_.Empty() && OnCellHovered(event.caller); });
+            OnElement(cell, UI::RClicked, [this, page, index](UI::GUIEvent&) {
+                if (npc_.Empty()) return false;
+                Buy(index, page);
+                return true;
+            });
+        }
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
         return false;
-    UI::IGUIElement* caller = event->caller;
-    const Purchase at = CellOf(caller->GetID());
-    const bool cell = at.page >= 0 && Cell(at.page, at.index) == caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            return cell && !npc_.Empty() && OnCellHovered(caller);
-        case UI::Left:
-            if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
-            return false;
-        case UI::RClicked:
-            if (!cell || npc_.Empty()) return false;
-            Buy(at.index, at.page);
-            return true;
-        case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
-            return false;
-        default:
-            return false;
-    }
+    });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
 }

@@ -41,7 +41,6 @@ public:
     // "/UI/XML/NpcTrade.xml": the window hidden and closed by Esc, every cell's picture a little
     // see-through.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // The window's top-left corner to (x, y), its size kept.
     void MoveTo(float x, float y);
     // Every tab's title and picture and every cell's icon and count emptied.
@@ -79,6 +78,8 @@ private:
     UI::IGUIElement* TabButton(int32_t page) const;
     void ShowGood(UI::IGUIElement* cell, const ItemRecord& good);
     bool OnCellHovered(UI::IGUIElement* cell);
+    // The cells' tooltips and right-click purchases; leaving any element hides the item tooltip.
+    void AnswerNotices();
 
     UI::ElementRef<UI::GUITabBar> tabBar_;
     std::array<UI::ElementRef<UI::IGUIElement>, kPages * kCells> cells_;

@@ -140,35 +140,33 @@ void CPersonalInfoUI::Refresh() {
         if (UI::IGUIElement* text = values_[v].Get()) text->SetText(texts[v].c_str());
 }
 
-bool CPersonalInfoUI::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI) return false;
-    UI::IGUIElement* window = GetFrame();
+CPersonalInfoUI::CPersonalInfoUI() {
     // Until the sheet is built, what is offered to it goes no further.
-    if (!window) return true;
-    if (IsInert() || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    const int32_t label = caller->GetID() - kFirstLabel;
-    const bool isLabel = label >= 0 && label < kLabels && caller == labels_[label].Get();
-    CSuspendWin* tooltip = CSuspendWin::Find();
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (isLabel && tooltip) {
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (event.type == UI::GUIEventGUI && !GetFrame()) return true;
+        return std::nullopt;
+    });
+    // A label answers by its id and only as the sheet's own element.
+    for (int32_t label = 0; label < kLabels; ++label)
+        OnIds(kFirstLabel + label, 1, UI::Hovered, [this, label](UI::GUIEvent& event) {
+            CSuspendWin* tooltip = CSuspendWin::Find();
+            if (event.caller == labels_[label].Get() && tooltip) {
                 tooltip->AddText(TextTable::Instance()->GetMessage(kSheetLabels[label].hoverKey));
-                tooltip->ShowAt(false, caller->GetAbsoluteRect());
+                tooltip->ShowAt(false, event.caller->GetAbsoluteRect());
             }
-            break;
-        case UI::Left:
-            if (tooltip) tooltip->Clear();
-            break;
-        case UI::Clicked:
-            if (isLabel && caller->GetID() == kTitleLabel)
-                if (DesignateUI* titles = DesignateUI::Find()) titles->Show(!titles->IsShown());
-            break;
-        case UI::WindowMoved:
-            if (caller == window) MoveBackOnScreen();
-            break;
-        default:
-            break;
-    }
-    return false;
+            return false;
+        });
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        return false;
+    });
+    OnIds(kTitleLabel, 1, UI::Clicked, [this](UI::GUIEvent& event) {
+        if (event.caller == labels_[kTitleLabel - kFirstLabel].Get())
+            if (DesignateUI* titles = DesignateUI::Find()) titles->Show(!titles->IsShown());
+        return false;
+    });
+    OnAny(UI::WindowMoved, [this](UI::GUIEvent& event) {
+        if (event.caller == GetFrame()) MoveBackOnScreen();
+        return false;
+    });
 }

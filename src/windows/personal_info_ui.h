@@ -18,13 +18,13 @@ public:
 
     // "/UI/XML/PersonalInfoUI.xml", hidden; Esc closes it.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // Every value text from the main player, shown or not.
     void Refresh();
     int32_t GetRefreshes() const { return refreshes_; }
 
 private:
     friend class GameWindowOf<CPersonalInfoUI>;
+    // The labels' tooltips, the title label opening the titles, the sheet kept on the screen.
     CPersonalInfoUI();
 
     UI::ElementRef<UI::IGUIElement> values_[kValues];

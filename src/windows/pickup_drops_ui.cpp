@@ -58,6 +58,7 @@ bool PickupDropsUI::Init() {
     closeButton_.Get()->SetTexture(nullptr);
     for (const auto& slot : slots_) slot.Get()->SetResponseMouse(true);
     KeepOnScreen();
+    AnswerNotices();
     window->GetTopLevel()->UpdateRenderBuffer();
     return true;
 }
@@ -105,47 +106,42 @@ void PickupDropsUI::OnObjectRemoved(const ObjectRef& removed) {
     HideItemTooltip();
 }
 
-bool PickupDropsUI::OnEvent(UI::GUIEvent* event) {
-    if (!GetFrame()) return true;
-    if (!event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    if (!GetMonster()) {
+PickupDropsUI::PickupDropsUI() {
+    // Until the window is built everything offered stops here; once the monster is gone the
+    // window closes and answers nothing.
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (!GetFrame()) return true;
+        if (event.type != UI::GUIEventGUI || !event.caller || GetMonster()) return std::nullopt;
         if (IsShown()) Show(false);
         return false;
-    }
-    UI::IGUIElement* caller = event->caller;
-    const int32_t index = caller->id - kFirstSlot;
-    const bool onSlot = index >= 0 && index < kSlots && caller == slots_[index].Get();
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (!onSlot) return false;
-            ShowTooltip(caller, index);
+    });
+}
+
+void PickupDropsUI::AnswerNotices() {
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        HideItemTooltip();
+        return true;
+    });
+    OnElement(pickAllButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        PickAll();
+        return true;
+    });
+    // The close button is the player's way out of a loot they leave.
+    OnElement(closeButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        Show(false);
+        return true;
+    });
+    for (int32_t k = 0; k < kSlots; ++k) {
+        UI::IGUIElement* slot = slots_[k].Get();
+        OnElement(slot, UI::Hovered, [this, k](UI::GUIEvent& event) {
+            ShowTooltip(event.caller, k);
             return true;
-        case UI::Left:
-            HideItemTooltip();
-            return true;
-        case UI::Clicked:
-            if (caller == pickAllButton_.Get()) {
-                PickAll();
+        });
+        for (UI::GUIEventKind kind : {UI::Clicked, UI::RClicked})
+            OnElement(slot, kind, [this, k](UI::GUIEvent&) {
+                PickOne(k);
                 return true;
-            }
-            // The close button is the player's way out of a loot they leave.
-            if (caller == closeButton_.Get()) {
-                Show(false);
-                return true;
-            }
-            if (!onSlot) return false;
-            PickOne(index);
-            return true;
-        case UI::RClicked:
-            if (!onSlot) return false;
-            PickOne(index);
-            return true;
-        case UI::WindowMoved:
-            if (caller != GetFrame()) return false;
-            GameWindowBase::OnEvent(event);
-            return true;
-        default:
-            return false;
+            });
     }
 }
 

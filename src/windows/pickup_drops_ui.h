@@ -24,8 +24,6 @@ public:
     static constexpr int32_t kSlots = 8;
 
     bool Init() override;
-    // Notifications only: hovers, picks, the buttons and the window's moves.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Remembers the monster and shows its drops' icons; the window, and the monster's loot
     // marker, show exactly when the monster has drops left.
@@ -47,6 +45,8 @@ public:
 private:
     friend class GameWindowOf<PickupDropsUI>;
     PickupDropsUI();
+    // Notifications only: hovers, picks and the buttons.
+    void AnswerNotices();
     // The monster leaving the scene takes its drops and their tooltip with it.
     void OnObjectRemoved(const ObjectRef& removed);
     void ShowTooltip(UI::IGUIElement* slot, int32_t index);

@@ -238,27 +238,30 @@ bool CPlayerStates::FillTooltip(const IconSlot& slot, uint32_t now) {
     return true;
 }
 
-bool CPlayerStates::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    if (event->guiKind == UI::Left) {
+CPlayerStates::CPlayerStates() {
+    OnAny(UI::Left, [this](UI::GUIEvent&) {
         HideTooltip();
         return false;
+    });
+    for (int32_t row = 0; row < 2; ++row) {
+        const int32_t first = row == 0 ? kFirstRowIcons : kSecondRowIcons;
+        OnIds(first, kSlots, UI::Hovered, [this, row, first](UI::GUIEvent& event) {
+            ShowIconTooltip(rows_[row][event.caller->GetID() - first]);
+            return false;
+        });
     }
-    if (event->guiKind != UI::Hovered) return false;
-    const int32_t id = event->caller->GetID();
-    const IconSlot* hovered = nullptr;
-    if (id >= kFirstRowIcons && id < kFirstRowIcons + kSlots) hovered = &rows_[0][id - kFirstRowIcons];
-    if (id >= kSecondRowIcons && id < kSecondRowIcons + kSlots) hovered = &rows_[1][id - kSecondRowIcons];
-    if (!hovered) return false;
+}
+
+void CPlayerStates::ShowIconTooltip(const IconSlot& hovered) {
     UI::IGUIElement* note = noteWindow_.Get();
     UI::IGUIElement* window = statesWindow_.Get();
-    if (!FillTooltip(*hovered, platform::timeGetTime())) {
+    if (!FillTooltip(hovered, platform::timeGetTime())) {
         HideTooltip();
-        return false;
+        return;
     }
     if (note && window && !note->visible) {
         // Below the icon, its right edge one pixel left of the icon's left edge.
-        const UI::GUIRect icon = hovered->icon.Get()->GetRelativeRect();
+        const UI::GUIRect icon = hovered.icon.Get()->GetRelativeRect();
         const UI::GUIRect states = window->GetRelativeRect();
         const UI::GUIRect own = note->GetRelativeRect();
         const float right = icon.left + states.left - 1.0f;
@@ -267,7 +270,6 @@ bool CPlayerStates::OnEvent(UI::GUIEvent* event) {
         note->SetVisible(true);
         g_pGUIManager->BringToTop(note);
     }
-    return false;
 }
 
 std::vector<CPlayerStates::StateIcon> CPlayerStates::GetStates() const {

@@ -51,8 +51,6 @@ public:
     // tooltip's seconds.
     void Update();
     void UpdatePerFrame() override { Update(); }
-    // Resting on an icon shows its tooltip below it; leaving hides it.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // The shown states, the first row's before the second's.
     std::vector<StateIcon> GetStates() const;
@@ -68,7 +66,8 @@ public:
 
 private:
     friend class GameWindowOf<CPlayerStates>;
-    CPlayerStates() = default;
+    // Resting on an icon shows its tooltip below it; leaving hides it.
+    CPlayerStates();
 
     struct IconSlot {
         State state;
@@ -86,6 +85,7 @@ private:
     bool FillTooltip(const IconSlot& slot, uint32_t now);
     void ShowTimeLeft(int32_t seconds);
     void HideTooltip();
+    void ShowIconTooltip(const IconSlot& hovered);
     UI::GUIText* AddNoteText(UI::IGUIElement* window, float top, float bottom);
 
     State hovered_;

@@ -156,29 +156,26 @@ bool CPrentice::Init() {
     return true;
 }
 
-bool CPrentice::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked || !event->caller)
-        return false;
-    switch (event->caller->GetID()) {
-        case kInviteButton:
-            InviteTarget();
+CPrentice::CPrentice() {
+    // Answered by id, before the page is bound as well.
+    const auto click = [this](int32_t id, void (CPrentice::*action)()) {
+        OnIds(id, 1, UI::Clicked, [this, action](UI::GUIEvent&) {
+            (this->*action)();
             return true;
-        case kAbandonButton:
-            Abandon();
-            return true;
-        case kWhisperButton:
-            if (const std::string name = ActiveRowName(); !name.empty())
-                if (CChatUI* chat = CChatUI::Find()) chat->BeginWhisper(platform::AnsiToWideText(name));
-            return true;
-        case kTeamButton:
-            if (const std::string name = ActiveRowName(); !name.empty()) SendTeamRequest(name.c_str());
-            return true;
-        case kListRequestElement:
-            SendListRequest();
-            return true;
-        default:
-            return false;
-    }
+        });
+    };
+    click(kInviteButton, &CPrentice::InviteTarget);
+    click(kAbandonButton, &CPrentice::Abandon);
+    OnIds(kWhisperButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        if (const std::string name = ActiveRowName(); !name.empty())
+            if (CChatUI* chat = CChatUI::Find()) chat->BeginWhisper(platform::AnsiToWideText(name));
+        return true;
+    });
+    OnIds(kTeamButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        if (const std::string name = ActiveRowName(); !name.empty()) SendTeamRequest(name.c_str());
+        return true;
+    });
+    click(kListRequestElement, &CPrentice::SendListRequest);
 }
 
 void CPrentice::SendListRequest() { SendRequest(MakeRecord(kPrenticeListRequest)); }

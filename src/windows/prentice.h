@@ -49,7 +49,6 @@ public:
     // Binds the page's elements in the relation window's layout, which is loaded by then; false
     // when one is missing (the page then keeps its data without showing it).
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Set once the relation window has bound the page; before that every message is ignored.
     void SetReady(bool ready) { ready_ = ready; }
@@ -93,7 +92,8 @@ public:
 
 private:
     friend class GameWindowOf<CPrentice>;
-    CPrentice() = default;
+    // The page's clicks: the buttons and the element asking for the list.
+    CPrentice();
 
     // A row built like the relation window's friend rows: highlight, name, level and line texts.
     UI::GUIListItem* AddRow();

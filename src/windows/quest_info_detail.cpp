@@ -246,31 +246,24 @@ void QuestInfoUI::WalkTo(int32_t map, float x, float y) {
     DetailNotice("FindPathError02");
 }
 
-bool QuestInfoUI::WalkFromDetail(const UI::IGUIElement* caller, bool* handled) {
-    int shared = -1, monster = -1;
-    for (int k = 0; k < kSlots; ++k) {
-        if (caller == sharedLines_[static_cast<size_t>(k)].Get()) shared = k;
-        if (caller == monsterLines_[static_cast<size_t>(k)].Get()) monster = k;
-    }
-    if (caller != responderName_.Get() && shared < 0 && monster < 0) return false;
-    *handled = false;
+bool QuestInfoUI::WalkFromDetail(DetailPlace place, int k) {
     const QuestInfo* info = QuestManager::Instance()->GetQuestInfo(selectedQuest);
     const QuestRecord* record = QuestManager::Instance()->GetQuest(selectedQuest);
-    if (info == nullptr || record == nullptr) {
-        *handled = true;
-        return true;
+    if (info == nullptr || record == nullptr) return true;
+    switch (place) {
+        case DetailPlace::kResponder:
+            WalkTo(info->responderMap, info->responder.x, info->responder.y);
+            break;
+        case DetailPlace::kItem:
+            if (!record->explorerPoints.empty()) {
+                DetailNotice("FindPathError03");
+                return true;
+            }
+            WalkTo(info->itemMap, info->items[k].x, info->items[k].y);
+            break;
+        case DetailPlace::kCreature:
+            WalkTo(info->creatureMap, info->creatures[k].x, info->creatures[k].y);
+            break;
     }
-    if (caller == responderName_.Get()) {
-        WalkTo(info->responderMap, info->responder.x, info->responder.y);
-    } else if (shared >= 0) {
-        if (!record->explorerPoints.empty()) {
-            DetailNotice("FindPathError03");
-            *handled = true;
-            return true;
-        }
-        WalkTo(info->itemMap, info->items[shared].x, info->items[shared].y);
-    } else {
-        WalkTo(info->creatureMap, info->creatures[monster].x, info->creatures[monster].y);
-    }
-    return true;
+    return false;
 }

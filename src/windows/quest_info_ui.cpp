@@ -146,6 +146,7 @@ bool QuestInfoUI::Init() {
     Listen(tabs);
     Listen(refreshButton_.Get());
     Listen(cancelButton_.Get());
+    AnswerNotices();
     ClearDetail();
     tabs->SetActiveTab(0);
     return true;
@@ -326,65 +327,59 @@ void QuestInfoUI::SelectListRow(int category) {
         if (c != category) categoryLists_[static_cast<size_t>(c)].Get()->SetActive(-1);
 }
 
-bool QuestInfoUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
+void QuestInfoUI::AnswerNotices() {
+    for (int slot = 0; slot < kSlots; ++slot)
+        OnElement(rewardSlots_[static_cast<size_t>(slot)].Get(), UI::Hovered,
+                  [this, slot](UI::GUIEvent& event) {
+                      const QuestRecord* record = QuestManager::Instance()->GetQuest(selectedQuest);
+                      if (record == nullptr) return false;
+                      questui::ShowRewardTooltip(record->rewardItems[slot], event.caller);
+                      return true;
+                  });
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        questui::HideTooltip();
         return false;
-    UI::IGUIElement* caller = event->caller;
-    const int32_t id = caller->GetID();
-    switch (event->guiKind) {
-        case UI::Hovered: {
-            const int slot = id - kFirstRewardSlot;
-            if (slot < 0 || slot >= kSlots || caller != rewardSlots_[static_cast<size_t>(slot)].Get())
-                return false;
-            const QuestRecord* record = QuestManager::Instance()->GetQuest(selectedQuest);
-            if (record == nullptr) return false;
-            questui::ShowRewardTooltip(record->rewardItems[slot], caller);
+    });
+    OnElement(refreshButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        SendFindQuest();
+        return true;
+    });
+    OnElement(cancelButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        AskCancel();
+        return true;
+    });
+    OnElement(responderName_.Get(), UI::Clicked,
+              [this](UI::GUIEvent&) { return WalkFromDetail(DetailPlace::kResponder, 0); });
+    for (int k = 0; k < kSlots; ++k)
+        OnElement(sharedLines_[static_cast<size_t>(k)].Get(), UI::Clicked,
+                  [this, k](UI::GUIEvent&) { return WalkFromDetail(DetailPlace::kItem, k); });
+    for (int k = 0; k < kSlots; ++k)
+        OnElement(monsterLines_[static_cast<size_t>(k)].Get(), UI::Clicked,
+                  [this, k](UI::GUIEvent&) { return WalkFromDetail(DetailPlace::kCreature, k); });
+    for (int32_t line = 0; line < kMaxFound; ++line)
+        OnElement(findLines_[static_cast<size_t>(line)].Get(), UI::Clicked, [this, line](UI::GUIEvent&) {
+            WalkToFound(line);
+            return true;
+        });
+    for (int c = 0; c < kCategories; ++c)
+        OnListAndRows(categoryLists_[static_cast<size_t>(c)].Get(), UI::ItemClicked,
+                      [this, c](UI::GUIEvent&) {
+                          SelectListRow(c);
+                          return true;
+                      });
+    OnElement(tabBar_.Get(), UI::TabChanged, [this](UI::GUIEvent&) {
+        if (tabBar_.Get()->GetActiveTab() == 0) {
+            LayOutCategories();
+            return false;
+        }
+        if (tabBar_.Get()->GetActiveTab() == 1 && refreshButton_.Get()->visible) {
+            SendFindQuest();
             return true;
         }
-        case UI::Left:
-            questui::HideTooltip();
-            return false;
-        case UI::Clicked: {
-            if (caller == refreshButton_.Get()) {
-                SendFindQuest();
-                return true;
-            }
-            if (caller == cancelButton_.Get()) {
-                AskCancel();
-                return true;
-            }
-            bool handled = false;
-            if (WalkFromDetail(caller, &handled)) return handled;
-            const int32_t line = id - kFirstFindLine;
-            if (line >= 0 && line < kMaxFound && caller == findLines_[static_cast<size_t>(line)].Get()) {
-                WalkToFound(line);
-                return true;
-            }
-            return false;
-        }
-        case UI::ItemClicked:
-            for (int c = 0; c < kCategories; ++c) {
-                UI::GUIListBox* list = categoryLists_[static_cast<size_t>(c)].Get();
-                if (caller != list && caller->parent != list) continue;
-                SelectListRow(c);
-                return true;
-            }
-            return false;
-        case UI::TabChanged:
-            if (caller != tabBar_.Get()) return false;
-            if (tabBar_.Get()->GetActiveTab() == 0) {
-                LayOutCategories();
-                return false;
-            }
-            if (tabBar_.Get()->GetActiveTab() == 1 && refreshButton_.Get()->visible) {
-                SendFindQuest();
-                return true;
-            }
-            return false;
-        case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
-            return false;
-        default:
-            return false;
-    }
+        return false;
+    });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
 }

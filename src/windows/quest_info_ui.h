@@ -46,7 +46,6 @@ public:
     using WalkStarter = void (*)(float x, float z);
 
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // Shown, the log opens on its first tab with the details of the selected quest, or of the
     // first quest of the first category that has one.
     void Show(bool show) override;
@@ -96,8 +95,13 @@ private:
     void AskCancel();
     // Walks to (x, y) when the player is on `map`; otherwise tells the player it cannot.
     void WalkTo(int32_t map, float x, float y);
-    // A click on a line of the detail pane; false when the caller is none of them.
-    bool WalkFromDetail(const UI::IGUIElement* caller, bool* handled);
+    // A click on the responder's name or on the k-th item or creature line of the detail pane
+    // walks there; true (handled) when it cannot.
+    enum class DetailPlace : uint8_t { kResponder, kItem, kCreature };
+    bool WalkFromDetail(DetailPlace place, int k);
+    // The reward tooltips, the buttons, the detail and found lines, the lists, the tabs and the
+    // window kept on the screen.
+    void AnswerNotices();
     void WalkToFound(int32_t line);
     // The detail pane's lines and their statuses are filled from ShowDetail.
     void FillTargets(const QuestEntry& quest);

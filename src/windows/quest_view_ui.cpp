@@ -134,7 +134,44 @@ bool QuestViewUI::Init() {
     for (UI::IGUIElement* button :
          {acceptButton_.Get(), declineButton_.Get(), completeButton_.Get(), closeButton_.Get()})
         Listen(button);
+    AnswerNotices();
     return true;
+}
+
+void QuestViewUI::AnswerNotices() {
+    for (int32_t slot = 0; slot < kSlots; ++slot) {
+        OnElement(RewardSlot(slot), UI::Hovered, [this, slot](UI::GUIEvent& event) {
+            if (quest_ != nullptr) questui::ShowRewardTooltip(quest_->rewardItems[slot], event.caller);
+            return true;
+        });
+        OnElement(RewardSlot(slot), UI::CheckChanged, [this, slot](UI::GUIEvent&) {
+            Tick(slot);
+            return false;
+        });
+    }
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        questui::HideTooltip();
+        return false;
+    });
+    OnElement(completeButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        HandIn();
+        return true;
+    });
+    OnElement(acceptButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        SendAccept();
+        Show(false);
+        if (QuestInfoUI* log = QuestInfoUI::Find()) log->SendFindQuest();
+        return true;
+    });
+    for (UI::IGUIElement* button : {declineButton_.Get(), closeButton_.Get()})
+        OnElement(button, UI::Clicked, [this](UI::GUIEvent&) {
+            GameWindowBase::Show(false);
+            return true;
+        });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
 }
 
 void QuestViewUI::Show(bool show) {
@@ -313,42 +350,4 @@ void QuestViewUI::Tick(int slot) {
     for (int k = 0; k < kSlots; ++k)
         if (k != slot) rewardSlots_[static_cast<size_t>(k)].Get()->SetChecked(false);
     chosenReward_ = slot;
-}
-
-bool QuestViewUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event == nullptr || event->type != UI::GUIEventGUI || event->caller == nullptr)
-        return false;
-    UI::IGUIElement* caller = event->caller;
-    const int32_t slot = caller->GetID() - kFirstReward;
-    const bool isSlot = slot >= 0 && slot < kSlots && caller == RewardSlot(slot);
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (!isSlot) return false;
-            if (quest_ != nullptr) questui::ShowRewardTooltip(quest_->rewardItems[slot], caller);
-            return true;
-        case UI::Left:
-            questui::HideTooltip();
-            return false;
-        case UI::CheckChanged:
-            if (isSlot) Tick(slot);
-            return false;
-        case UI::Clicked:
-            if (caller == completeButton_.Get()) {
-                HandIn();
-            } else if (caller == acceptButton_.Get()) {
-                SendAccept();
-                Show(false);
-                if (QuestInfoUI* log = QuestInfoUI::Find()) log->SendFindQuest();
-            } else if (caller == declineButton_.Get() || caller == closeButton_.Get()) {
-                GameWindowBase::Show(false);
-            } else {
-                return false;
-            }
-            return true;
-        case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
-            return false;
-        default:
-            return false;
-    }
 }

@@ -28,7 +28,6 @@ public:
     static constexpr size_t kMaxHeldQuests = 20;
 
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // The window and its body together; shown, it comes to the front.
     void Show(bool show) override;
 
@@ -62,6 +61,8 @@ private:
     void Stack(const QuestRecord& quest, int itemTargets, int monsterTargets, bool gaps);
     void Tick(int slot);
     void ShowButtons(bool accepting);
+    // The reward slots' tooltips and ticks, the buttons and the window kept on the screen.
+    void AnswerNotices();
     UI::IGUIElement* RewardSlot(int k) const { return rewardSlots_[static_cast<size_t>(k)].Get(); }
 
     QuestRecord* quest_ = nullptr;

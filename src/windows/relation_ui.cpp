@@ -90,6 +90,7 @@ bool CRelationUI::Init() {
     // Their rows' clicks come here.
     for (UI::IGUIElement* list : {friendList.Get(), enemyList.Get(), repList.Get(), guildList_.Get()})
         Listen(list);
+    BindRows();
     SetEnabled({kDeleteFriend, kWhisperFriend, kTeamFriend, kDeleteEnemy}, false);
     SetEnabled(kRepRemove, true);
     if (auto* menu = dynamic_cast<UI::IGUIWindow*>(dutyMenu_.Get()))

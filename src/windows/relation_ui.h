@@ -64,8 +64,6 @@ public:
     bool Init() override;
     // Showing rebuilds the lists in their order and asks for the master and apprentice list.
     void Show(bool show) override;
-    // Row clicks choose which buttons act; every other event goes to the element's handler.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     void SetPlayer(CPlayer* player) { player_ = player; }
     CPlayer* GetPlayer() const { return player_; }
@@ -168,6 +166,8 @@ private:
     bool RequireNameBox(NameBox& box, const char* boxName, const char* labelName, int32_t editId);
     void SetUpBox(UI::IGUIElement* box);
     void BindClicks();
+    // Row clicks choose which buttons act.
+    void BindRows();
     // A new row for the name while the window shows and the name has none; false for a name
     // with a row.
     template <class Build>

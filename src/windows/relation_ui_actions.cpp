@@ -114,30 +114,23 @@ void CRelationUI::BindClicks() {
         });
 }
 
-bool CRelationUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    if (event->guiKind == UI::ItemClicked) {
-        const UI::IGUIElement* list = event->caller->parent;
-        if (list == nullptr) return false;
-        if (list == friendRows_.Box()) {
-            OnFriendRowClicked();
-            return true;
-        }
-        if (list == enemyRows_.Box()) {
-            SetEnabled(kDeleteEnemy, true);
-            return true;
-        }
-        if (list == repRows_.Box()) {
-            OnRepRowClicked();
-            return true;
-        }
-        if (list == guildRows_.Box()) {
-            OnGuildRowClicked();
-            return true;
-        }
-        return false;
-    }
-    return GameWindowBase::OnEvent(event);
+void CRelationUI::BindRows() {
+    OnRows(friendRows_.Box(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        OnFriendRowClicked();
+        return true;
+    });
+    OnRows(enemyRows_.Box(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        SetEnabled(kDeleteEnemy, true);
+        return true;
+    });
+    OnRows(repRows_.Box(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        OnRepRowClicked();
+        return true;
+    });
+    OnRows(guildRows_.Box(), UI::ItemClicked, [this](UI::GUIEvent&) {
+        OnGuildRowClicked();
+        return true;
+    });
 }
 
 void CRelationUI::OnFriendRowClicked() {

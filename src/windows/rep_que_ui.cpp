@@ -76,6 +76,7 @@ bool CRepQueUI::Init() {
     }
     for (Part button : {kLeaveQueue, kEnterButton, kEnterRefuse, kInviteEnter, kInviteRefuse, kResetButton})
         Listen(parts_[button].Get());
+    AnswerClicks();
     icons->UpdateRenderBuffer();
     return true;
 }
@@ -237,48 +238,38 @@ void CRepQueUI::Update() {
     TickSeconds(queueState == kEntryOffered ? kEnterSeconds : kInviteSeconds);
 }
 
-bool CRepQueUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked ||
-        !event->caller)
+void CRepQueUI::AnswerClicks() {
+    // Every click climbs on. The icons expand a collapsed state; a button acts in its own state.
+    for (Part icon : {kWaitIcon, kEnterIcon})
+        OnElement(parts_[icon].Get(), UI::Clicked, [this](UI::GUIEvent&) {
+            if (collapsed_) Expand();
+            return false;
+        });
+    const auto button = [this](Part part, int32_t state, void (CRepQueUI::*then)(),
+                               void (CPlayer::*tell)(int32_t), int32_t answer) {
+        OnElement(parts_[part].Get(), UI::Clicked, [=, this](UI::GUIEvent&) {
+            if (collapsed_ || queueState != state) return false;
+            (this->*then)();
+            if (CPlayer* player = MainPlayer) (player->*tell)(answer);
+            return false;
+        });
+    };
+    OnElement(parts_[kLeaveQueue].Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        if (collapsed_ || queueState != kWaiting) return false;
+        Leave();
+        if (CPlayer* player = MainPlayer) player->SendRepetitionQuit();
         return false;
-    OnClicked(event->caller);
-    return false;
-}
-
-void CRepQueUI::OnClicked(UI::IGUIElement* caller) {
-    if (collapsed_) {
-        if (caller == parts_[kWaitIcon].Get() || caller == parts_[kEnterIcon].Get()) Expand();
-        return;
-    }
-    CPlayer* player = MainPlayer;
-    switch (queueState) {
-        case kWaiting:
-            if (caller == parts_[kLeaveQueue].Get()) {
-                Leave();
-                if (player) player->SendRepetitionQuit();
-            }
-            return;
-        case kEntryOffered:
-        case kInvited: {
-            const bool offer = queueState == kEntryOffered;
-            if (caller == parts_[offer ? kEnterButton : kInviteEnter].Get()) {
-                ShowIcon();
-                if (player) player->SendRepetitionApply(1);
-            } else if (caller == parts_[offer ? kEnterRefuse : kInviteRefuse].Get()) {
-                Leave();
-                if (player) player->SendRepetitionApply(0);
-            }
-            return;
-        }
-        case kReset:
-            if (caller == parts_[kResetButton].Get()) {
-                Leave();
-                if (player) player->SendRepetitionConfirm();
-            }
-            return;
-        default:
-            return;
-    }
+    });
+    button(kEnterButton, kEntryOffered, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
+    button(kEnterRefuse, kEntryOffered, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
+    button(kInviteEnter, kInvited, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
+    button(kInviteRefuse, kInvited, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
+    OnElement(parts_[kResetButton].Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        if (collapsed_ || queueState != kReset) return false;
+        Leave();
+        if (CPlayer* player = MainPlayer) player->SendRepetitionConfirm();
+        return false;
+    });
 }
 
 UI::IScriptQueue* QueueScriptPiece() {

@@ -31,8 +31,6 @@ public:
     void UpdatePerStep() override { Update(); }
     // The countdowns of the entry offer, the invitation and the reset.
     void Update();
-    // Clicks on the icons and the windows' buttons; every event climbs on.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // The handlers store the new state first, then SetState shows it: state 0 hides everything and
     // forgets the collapse; a collapsed window shows the wait icon (state 1) or the enter icon;
@@ -124,7 +122,8 @@ private:
     void SetIconWindowVisible(bool show);
     // A collapsed window opened again from its icon.
     void Expand();
-    void OnClicked(UI::IGUIElement* caller);
+    // Clicks on the icons and the windows' buttons; every event climbs on.
+    void AnswerClicks();
     void SetPartText(Part part, const std::wstring& text);
     // Once a second, the seconds left in the countdown's text.
     void TickSeconds(Part part);

@@ -185,36 +185,34 @@ bool CSpecialMsgUI::IsWorldLine(UI::IGUIElement* line) const {
     return list && NoticeGrandparent(line) == list;
 }
 
-bool CSpecialMsgUI::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI || !event->caller || IsInert()) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            if (IsWorldLine(caller)) OnWorldLine(caller, true);
-            break;
-        case UI::Left:
-            if (IsWorldLine(caller)) {
-                OnWorldLine(caller, false);
-            } else if (IsPersonalLine(caller)) {
-                if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+CSpecialMsgUI::CSpecialMsgUI() {
+    // Never handled: events climb on.
+    OnAny(UI::Hovered, [this](UI::GUIEvent& event) {
+        if (IsWorldLine(event.caller)) OnWorldLine(event.caller, true);
+        return false;
+    });
+    OnAny(UI::Left, [this](UI::GUIEvent& event) {
+        if (IsWorldLine(event.caller)) {
+            OnWorldLine(event.caller, false);
+        } else if (IsPersonalLine(event.caller)) {
+            if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+        }
+        return false;
+    });
+    OnAny(UI::TextClicked, [this](UI::GUIEvent& event) {
+        // A click on a writer's name opens the chat's menu on it; beside the names it closes
+        // the chat's menus.
+        UI::IGUIElement* caller = event.caller;
+        if (CChatUI* chat = CChatUI::Find(); chat && IsWorldLine(caller)) {
+            if (caller->IsTextEmpty()) {
+                chat->HidePopupMenus();
+            } else {
+                const UI::GUIRect at = caller->GetAbsoluteRect();
+                chat->ShowPopMenu(caller->GetText(), at.right - 20.0f, at.top - 210.0f);
             }
-            break;
-        case UI::TextClicked:
-            // A click on a writer's name opens the chat's menu on it; beside the names it closes
-            // the chat's menus.
-            if (CChatUI* chat = CChatUI::Find(); chat && IsWorldLine(caller)) {
-                if (caller->IsTextEmpty()) {
-                    chat->HidePopupMenus();
-                } else {
-                    const UI::GUIRect at = caller->GetAbsoluteRect();
-                    chat->ShowPopMenu(caller->GetText(), at.right - 20.0f, at.top - 210.0f);
-                }
-            }
-            break;
-        default:
-            break;
-    }
-    return false;
+        }
+        return false;
+    });
 }
 
 void CSpecialMsgUI::OnWorldLine(UI::IGUIElement* line, bool hovered) {

@@ -34,11 +34,6 @@ public:
     // then applies the character's saved filter. False when the feed's or the world list's
     // window, list or text is missing.
     bool Init() override;
-    // Hovering a world line marks it and shows the hand; leaving it restores both; a click on a
-    // world line opens the chat's menu for its name, or on an empty one closes the chat's menus.
-    // Leaving a notice line hides the item tooltip.
-    // Never handled: events climb on.
-    bool OnEvent(UI::GUIEvent* event) override;
     void SaveSettings() override { SaveConfig(); }
 
     // Posts a notice of a kind 1 to 6 that the filter shows; line feeds and carriage returns
@@ -69,6 +64,9 @@ public:
 
 private:
     friend class GameWindowOf<CSpecialMsgUI>;
+    // Hovering a world line marks it and shows the hand; leaving it restores both; a click on a
+    // world line opens the chat's menu for its name, or on an empty one closes the chat's menus.
+    // Leaving a notice line hides the item tooltip.
     CSpecialMsgUI();
     // The lines outlive the window in the GUI and stop naming it.
     ~CSpecialMsgUI() override;

@@ -79,7 +79,32 @@ bool CStatusUI::Init() {
     campZero_.Get()->SetVisible(false);
     campOne_.Get()->SetVisible(true);
     levelText_.Get()->SetTexture(nullptr);
+    AnswerNotices();
     return true;
+}
+
+void CStatusUI::AnswerNotices() {
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        return false;
+    });
+    const auto explain = [this](UI::IGUIElement* element, const char* key) {
+        On(element, UI::Hovered, [this, key](UI::GUIEvent& event) {
+            ShowTooltip(event.caller, TextTable::Instance()->GetMessage(key));
+            return true;
+        });
+    };
+    explain(hpBar_.Get(), "HpText");
+    explain(mpBar_.Get(), "MpText");
+    On(skillExpBar_.Get(), UI::Hovered, [this](UI::GUIEvent& event) {
+        wchar_t text[256];
+        std::swprintf(text, sizeof text / sizeof text[0], L"%ls%d/%d",
+                      TextTable::Instance()->GetMessage("SkillExp"), player_ ? player_->skillExperience : 0,
+                      kSkillExpMax);
+        ShowTooltip(event.caller, text);
+        return true;
+    });
+    explain(levelText_.Get(), "RankText");
 }
 
 void CStatusUI::Setup(CPlayer* player) {
@@ -155,40 +180,12 @@ void CStatusUI::ShowTooltip(UI::IGUIElement* anchor, const wchar_t* text) {
 
 bool CStatusUI::OnEvent(UI::GUIEvent* event) {
     if (IsInert() || !event) return false;
-    if (event->type == UI::GUIEventMouse) {
-        UI::IGUIElement* window = window_.Get();
-        if (event->mouseKind != UI::MouseLeftDown || !window || !window->visible ||
-            !window->GetAbsoluteRect().Contains(static_cast<float>(event->mouseX),
-                                                static_cast<float>(event->mouseY)))
-            return false;
-        if (MainPlayer) MainPlayer->SetTarget(MainPlayer);
-        return true;
-    }
-    if (event->type != UI::GUIEventGUI || !event->caller) return false;
-    if (event->guiKind == UI::Left) {
-        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+    if (event->type != UI::GUIEventMouse) return GameWindowBase::OnEvent(event);
+    UI::IGUIElement* window = window_.Get();
+    if (event->mouseKind != UI::MouseLeftDown || !window || !window->visible ||
+        !window->GetAbsoluteRect().Contains(static_cast<float>(event->mouseX),
+                                            static_cast<float>(event->mouseY)))
         return false;
-    }
-    if (event->guiKind != UI::Hovered) return false;
-    TextTable* texts = TextTable::Instance();
-    switch (event->caller->GetID()) {
-        case kHpBar:
-            ShowTooltip(event->caller, texts->GetMessage("HpText"));
-            return true;
-        case kMpBar:
-            ShowTooltip(event->caller, texts->GetMessage("MpText"));
-            return true;
-        case kSkillExpBar: {
-            wchar_t text[256];
-            std::swprintf(text, sizeof text / sizeof text[0], L"%ls%d/%d", texts->GetMessage("SkillExp"),
-                          player_ ? player_->skillExperience : 0, kSkillExpMax);
-            ShowTooltip(event->caller, text);
-            return true;
-        }
-        case kLevelText:
-            ShowTooltip(event->caller, texts->GetMessage("RankText"));
-            return true;
-        default:
-            return false;
-    }
+    if (MainPlayer) MainPlayer->SetTarget(MainPlayer);
+    return true;
 }

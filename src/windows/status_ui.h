@@ -39,7 +39,7 @@ public:
     // experience differ from what they show, or after Setup.
     void Update();
     void UpdatePerFrame() override { Update(); }
-    // Tooltips over the gauges and the level; a left press on the frame targets the main player.
+    // A left press on the frame targets the main player; the notices go to the event table.
     bool OnEvent(UI::GUIEvent* event) override;
     // The team leader's crown beside the emblem.
     void ShowLeaderMark(bool shown);
@@ -53,6 +53,8 @@ private:
     bool TakeValues();
     void ShowValueTexts();
     void ShowTooltip(UI::IGUIElement* anchor, const wchar_t* text);
+    // Tooltips over the gauges and the level, cleared when the mouse leaves any element.
+    void AnswerNotices();
 
     int32_t hp_ = 0;
     int32_t maxHp_ = 0;

@@ -71,6 +71,8 @@ bool StorageUI::Init() {
     }
     if (IsInert()) return false;
     KeepOnScreen();
+    AnswerSecondGrid();
+    AnswerNotices();
     editText.Get()->OnScale(114.0f, 1.0f);
     ShowGridSize(firstGrid_, 0);
     ShowGridSize(secondGrid_, 0);
@@ -93,80 +95,93 @@ const ItemRecord* StorageUI::StoredItem(Storage& storage, int32_t slot) {
     return item && item->base ? item : nullptr;
 }
 
-bool StorageUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    if (shownStorage_ != 0 && OnSecondGrid(*event)) return true;
-    UI::IGUIElement* caller = event->caller;
-    const int32_t slot = FirstGridSlot(caller);
-    switch (event->guiKind) {
-        case UI::Hovered:
-            // The own stall deals with the bags alone: the warehouse gives way.
-            if (StallSellUI* stall = StallSellUI::Find(); stall && stall->IsShown()) {
-                Show(false);
-                return false;
-            }
-            if (slot < 0 || !MainPlayer) return false;
-            ShowTooltip(caller, StoredItem(MainPlayer->storage, slot));
-            return true;
-        case UI::Left:
-            HideItemTooltip();
+void StorageUI::GiveWayToStall() {
+    // The own stall deals with the bags alone: the warehouse gives way.
+    if (StallSellUI* stall = StallSellUI::Find(); stall && stall->IsShown()) Show(false);
+}
+
+void StorageUI::AnswerNotices() {
+    OnIds(kFirstGrid, kGridSlots, UI::Hovered, [this](UI::GUIEvent& event) {
+        if (StallSellUI* stall = StallSellUI::Find(); stall && stall->IsShown()) {
+            Show(false);
             return false;
-        case UI::Clicked:
-        case UI::DragBegin:
-            if (caller->id == kSaveButton) {
-                OpenMoneyPad(kSaveMode, "StorageSave");
-                return true;
-            }
-            if (caller->id == kTakeButton) {
-                OpenMoneyPad(kTakeMode, "StorageLoad");
-                return true;
-            }
-            return slot >= 0 && OnPressedFirst(slot);
-        case UI::Dropped:
-            return slot >= 0 && OnDroppedFirst(slot);
-        case UI::RClicked:
-            if (slot < 0 || !MainPlayer || !StoredItem(MainPlayer->storage, slot)) return false;
-            SendStorageItem(slot, -1, -1, false, 0);
+        }
+        if (!MainPlayer) return false;
+        ShowTooltip(event.caller, StoredItem(MainPlayer->storage, FirstGridSlot(event.caller)));
+        return true;
+    });
+    OnAny(UI::Hovered, [this](UI::GUIEvent&) {
+        GiveWayToStall();
+        return false;
+    });
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        HideItemTooltip();
+        return false;
+    });
+    for (UI::GUIEventKind kind : {UI::Clicked, UI::DragBegin}) {
+        OnIds(kSaveButton, 1, kind, [this](UI::GUIEvent&) {
+            OpenMoneyPad(kSaveMode, "StorageSave");
             return true;
-        case UI::TabChanged:
-            if (caller != tabs_.Get()) return false;
-            shownStorage_ = tabs_.Get()->GetActiveTab() == 0 ? 0 : 1;
-            Refresh();
+        });
+        OnIds(kTakeButton, 1, kind, [this](UI::GUIEvent&) {
+            OpenMoneyPad(kTakeMode, "StorageLoad");
             return true;
-        case UI::WindowMoved:
-            return GameWindowBase::OnEvent(event);
-        default:
-            return false;
+        });
+        OnIds(kFirstGrid, kGridSlots, kind,
+              [this](UI::GUIEvent& event) { return OnPressedFirst(FirstGridSlot(event.caller)); });
     }
+    OnIds(kFirstGrid, kGridSlots, UI::Dropped,
+          [this](UI::GUIEvent& event) { return OnDroppedFirst(FirstGridSlot(event.caller)); });
+    OnIds(kFirstGrid, kGridSlots, UI::RClicked, [this](UI::GUIEvent& event) {
+        const int32_t slot = FirstGridSlot(event.caller);
+        if (!MainPlayer || !StoredItem(MainPlayer->storage, slot)) return false;
+        SendStorageItem(slot, -1, -1, false, 0);
+        return true;
+    });
+    OnElement(tabs_.Get(), UI::TabChanged, [this](UI::GUIEvent&) {
+        shownStorage_ = tabs_.Get()->GetActiveTab() == 0 ? 0 : 1;
+        Refresh();
+        return true;
+    });
 }
 
 // The second storage lends items to the bags only: nothing is put down on it, since a move
 // there would name a slot of the first storage as one of the second.
-bool StorageUI::OnSecondGrid(UI::GUIEvent& event) {
-    const int32_t slot = SecondGridSlot(event.caller);
-    if (slot < 0 || !MainPlayer) return false;
-    const ItemRecord* item = StoredItem(MainPlayer->secondStorage, slot);
-    switch (event.guiKind) {
-        case UI::Hovered:
-            ShowTooltip(event.caller, item);
-            return true;
-        case UI::Left:
-            HideItemTooltip();
+void StorageUI::AnswerSecondGrid() {
+    // While the second storage is hidden its slots answer as any other element.
+    const auto slot = [this](UI::GUIEventKind kind, auto answer, bool otherwise) {
+        OnIds(kSecondGrid, kGridSlots, kind, [this, answer, otherwise](UI::GUIEvent& event) {
+            if (shownStorage_ == 0 || !MainPlayer) return otherwise;
+            const int32_t k = SecondGridSlot(event.caller);
+            return answer(k, StoredItem(MainPlayer->secondStorage, k), event);
+        });
+    };
+    OnIds(kSecondGrid, kGridSlots, UI::Hovered, [this](UI::GUIEvent& event) {
+        if (shownStorage_ == 0 || !MainPlayer) {
+            GiveWayToStall();
             return false;
-        case UI::Clicked:
-        case UI::DragBegin: {
-            const HandUI* hand = HandUI::Find();
-            if (item && hand && !hand->IsHolding()) Pick(HandUI::SecondStorageItem, slot, event.caller);
-            return true;
         }
-        case UI::Dropped:
+        ShowTooltip(event.caller, StoredItem(MainPlayer->secondStorage, SecondGridSlot(event.caller)));
+        return true;
+    });
+    for (UI::GUIEventKind kind : {UI::Clicked, UI::DragBegin})
+        slot(
+            kind,
+            [this](int32_t k, const ItemRecord* item, UI::GUIEvent& event) {
+                const HandUI* hand = HandUI::Find();
+                if (item && hand && !hand->IsHolding()) Pick(HandUI::SecondStorageItem, k, event.caller);
+                return true;
+            },
+            false);
+    slot(
+        UI::Dropped, [](int32_t, const ItemRecord*, UI::GUIEvent&) { return true; }, false);
+    slot(
+        UI::RClicked,
+        [this](int32_t k, const ItemRecord* item, UI::GUIEvent&) {
+            if (item) SendStorageItem(k, -1, -1, false, 1);
             return true;
-        case UI::RClicked:
-            if (item) SendStorageItem(slot, -1, -1, false, 1);
-            return true;
-        default:
-            return false;
-    }
+        },
+        false);
 }
 
 bool StorageUI::OnPressedFirst(int32_t slot) {

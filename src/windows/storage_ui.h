@@ -27,9 +27,6 @@ public:
     static constexpr int32_t kGridSlots = 40;
 
     bool Init() override;
-    // Only notifications: hovers, clicks, drags, drops and right clicks on the slots, the money
-    // buttons, the tab bar and the window's moves.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Redraws the money and the shown storage from the main player's storages.
     void Refresh();
@@ -56,7 +53,11 @@ private:
     // The storage's item in a usable slot, or null.
     static const ItemRecord* StoredItem(Storage& storage, int32_t slot);
 
-    bool OnSecondGrid(UI::GUIEvent& event);
+    // Only notifications: hovers, clicks, drags, drops and right clicks on the slots, the money
+    // buttons and the tab bar (the window's moves keep it on the screen).
+    void AnswerNotices();
+    void AnswerSecondGrid();
+    void GiveWayToStall();
     bool OnPressedFirst(int32_t slot);
     bool OnDroppedFirst(int32_t slot);
     void ShowTooltip(const UI::IGUIElement* element, const ItemRecord* item) const;

@@ -144,7 +144,9 @@ void CSuspendWin::Clear() {
     if (UI::GUIWindow* window = window_.Get()) window->SetVisible(false);
 }
 
-bool CSuspendWin::OnEvent(UI::GUIEvent* event) {
-    if (event && event->type == UI::GUIEventGUI && event->guiKind == UI::Left) Clear();
-    return false;
+CSuspendWin::CSuspendWin() {
+    OnAny(UI::Left, [this](UI::GUIEvent&) {
+        Clear();
+        return false;
+    });
 }

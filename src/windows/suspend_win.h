@@ -43,8 +43,6 @@ public:
     void Resize(Side side, bool wrap, int32_t x, int32_t y);
     // Empties and hides the box.
     void Clear();
-    // A "left" notice from any element clears the box; no event is handled here.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     int32_t GetTextWidth() const { return textWidth_; }
     int32_t GetTextHeight() const { return textHeight_; }
@@ -53,7 +51,8 @@ public:
 
 private:
     friend class GameWindowOf<CSuspendWin>;
-    CSuspendWin() = default;
+    // A "left" notice from any element clears the box; no event is handled here.
+    CSuspendWin();
 
     void Measure(const wchar_t* text);
 

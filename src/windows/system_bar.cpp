@@ -59,6 +59,11 @@ GameWindowBase* ButtonWindow(int32_t id) {
     }
 }
 
+bool ToggleButtonWindow(int32_t id) {
+    if (GameWindowBase* window = ButtonWindow(id)) window->Toggle();
+    return true;
+}
+
 void ReadCamp(TiXmlElement* camp, std::map<int32_t, std::wstring>& table) {
     if (!camp) return;
     for (TiXmlElement* entry = camp->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
@@ -100,6 +105,7 @@ bool SystemBar::Load() {
     if (IsInert()) return false;
     bar->SetVisible(true);
     LoadLevelUpTexts();
+    AnswerNotices();
     return true;
 }
 
@@ -114,43 +120,38 @@ void SystemBar::LoadLevelUpTexts() {
     ReadCamp(root->FirstChildElement("Sparta"), sparta_);
 }
 
-bool SystemBar::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    const int32_t id = event->caller->GetID();
-    switch (event->guiKind) {
-        case UI::Clicked:
-            return OnClicked(id);
-        case UI::Hovered:
-            if (id >= kPersonalInfoButton && id < kPersonalInfoButton + kButtonCount)
-                ShowHotKey(event->caller, kHotKeyTexts[id - kPersonalInfoButton]);
-            return false;
-        case UI::Left:
-            if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
-            return false;
-        default:
-            return false;
-    }
-}
-
-bool SystemBar::OnClicked(int32_t id) {
-    if (id == kRequestButton) {
+void SystemBar::AnswerNotices() {
+    OnIds(kRequestButton, 1, UI::Clicked, [](UI::GUIEvent&) {
         ShowPendingRequest(*GetMainModule().pendingRequests);
         if (MessageBoxUI* box = MessageBoxUI::Find(); box && box->IsShown())
             PlaySoundByIndex(kWindowOpenSound);
         return true;
-    }
-    if (id == kMallButton) {
+    });
+    OnIds(kMallButton, 1, UI::Clicked, [](UI::GUIEvent&) {
         if (CMall* mall = CMall::Find()) mall->Toggle();
         return true;
-    }
-    if (id < kPersonalInfoButton || id >= kPersonalInfoButton + kButtonCount || id == kHelpButton)
-        return false;
-    if (id == kPersonalInfoButton)
+    });
+    // The sheet shows fresh values, and the guild window the association's items.
+    OnIds(kPersonalInfoButton, 1, UI::Clicked, [](UI::GUIEvent&) {
         if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
-    if (id == kConsortiaButton)
+        return ToggleButtonWindow(kPersonalInfoButton);
+    });
+    OnIds(kConsortiaButton, 1, UI::Clicked, [](UI::GUIEvent&) {
         if (CMall* mall = CMall::Find()) mall->RequestAssociationItems();
-    if (GameWindowBase* window = ButtonWindow(id)) window->Toggle();
-    return true;
+        return ToggleButtonWindow(kConsortiaButton);
+    });
+    // The help button opens nothing.
+    for (int32_t id :
+         {kItemBagsButton, kSkillButton, kQuestButton, kRelationButton, kSystemButton, kForgeButton})
+        OnIds(id, 1, UI::Clicked, [id](UI::GUIEvent&) { return ToggleButtonWindow(id); });
+    OnIds(kPersonalInfoButton, kButtonCount, UI::Hovered, [this](UI::GUIEvent& event) {
+        ShowHotKey(event.caller, kHotKeyTexts[event.caller->GetID() - kPersonalInfoButton]);
+        return false;
+    });
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        return false;
+    });
 }
 
 void SystemBar::ShowHotKey(UI::IGUIElement* button, const char* key) {

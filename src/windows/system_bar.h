@@ -39,9 +39,6 @@ public:
     // request and mall buttons, the hidden level-up window; then the camps' level-up texts.
     // False when the bar or the level-up window is missing.
     bool Load();
-    // Clicks open or close the buttons' windows with their sounds; the mouse over a button shows
-    // its hot key in the tooltip, to the button's upper left.
-    bool OnEvent(UI::GUIEvent* event) override;
     // Closes the windows opened from the bar's buttons, without a sound; the map loader calls it
     // on a map change.
     void HideWindows();
@@ -63,7 +60,9 @@ private:
     friend class GameWindowOf<SystemBar>;
     SystemBar() = default;
 
-    bool OnClicked(int32_t id);
+    // Clicks open or close the buttons' windows with their sounds; the mouse over a button shows
+    // its hot key in the tooltip, to the button's upper left.
+    void AnswerNotices();
     void ShowHotKey(UI::IGUIElement* button, const char* key);
 
     UI::ElementRef<UI::GUIButton> buttons_[kButtonCount];

@@ -309,49 +309,55 @@ bool TargetInfo::OnMenuClicked(int32_t id, CGameObject& target) {
     return true;
 }
 
-bool TargetInfo::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    CGameObject* target = MainPlayer ? MainPlayer->GetTarget() : nullptr;
-    if (!target) {
+namespace {
+
+CGameObject* MainPlayersTarget() { return MainPlayer ? MainPlayer->GetTarget() : nullptr; }
+
+}  // namespace
+
+TargetInfo::TargetInfo() {
+    // Without a target no element is answered, and the menu closes.
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (IsInert() || event.type != UI::GUIEventGUI || !event.caller || MainPlayersTarget())
+            return std::nullopt;
         HidePopupMenu();
         return false;
-    }
-    UI::IGUIElement* caller = event->caller;
-    const int32_t id = caller->GetID();
-    switch (event->guiKind) {
-        case UI::Clicked:
-            if (id == kPortrait) {
-                if (IsPopupMenuShown()) {
-                    HidePopupMenu();
-                } else if (UI::IGUIElement* menu = popMenu_.Get()) {
-                    PrepareMenu(*target);
-                    menu->SetVisible(true);
-                    if (g_pGUIManager) g_pGUIManager->BringToTop(menu);
-                }
-                return true;
-            }
-            if (GetMenuButton(id) == caller) return OnMenuClicked(id, *target);
-            return false;
-        case UI::Hovered:
-            if (id >= kFirstStateIcon && id < kFirstStateIcon + kStateSlots) {
-                const StateSlot& slot = slots_[static_cast<size_t>(id - kFirstStateIcon)];
-                if (slot.icon.Get() == caller) ShowStateTooltip(slot, caller->GetAbsoluteRect());
-            } else if (id == kLevelText) {
-                if (CSuspendWin* tooltip = CSuspendWin::Find()) {
-                    tooltip->AddText(TargetText("RankText"));
-                    tooltip->ShowAt(false, caller->GetAbsoluteRect());
-                }
-            } else if (id >= kFirstEquipSlot && id < kFirstEquipSlot + kEquipSlots + 2) {
-                ShowEquipTooltip(id - kFirstEquipSlot, caller->GetAbsoluteRect());
-            }
-            return false;
-        case UI::Left:
-            if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
-            if (ItemViewUI* items = ItemViewUI::Find()) items->Show(false);
-            return false;
-        default:
-            return false;
-    }
+    });
+    OnIds(kPortrait, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        if (IsPopupMenuShown()) {
+            HidePopupMenu();
+        } else if (UI::IGUIElement* menu = popMenu_.Get()) {
+            PrepareMenu(*MainPlayersTarget());
+            menu->SetVisible(true);
+            if (g_pGUIManager) g_pGUIManager->BringToTop(menu);
+        }
+        return true;
+    });
+    OnIds(kMenuDetails, kMenuButtons, UI::Clicked, [this](UI::GUIEvent& event) {
+        const int32_t id = event.caller->GetID();
+        return GetMenuButton(id) == event.caller && OnMenuClicked(id, *MainPlayersTarget());
+    });
+    OnIds(kFirstStateIcon, kStateSlots, UI::Hovered, [this](UI::GUIEvent& event) {
+        const StateSlot& slot = slots_[static_cast<size_t>(event.caller->GetID() - kFirstStateIcon)];
+        if (slot.icon.Get() == event.caller) ShowStateTooltip(slot, event.caller->GetAbsoluteRect());
+        return false;
+    });
+    OnIds(kLevelText, 1, UI::Hovered, [](UI::GUIEvent& event) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) {
+            tooltip->AddText(TargetText("RankText"));
+            tooltip->ShowAt(false, event.caller->GetAbsoluteRect());
+        }
+        return false;
+    });
+    OnIds(kFirstEquipSlot, kEquipSlots + 2, UI::Hovered, [this](UI::GUIEvent& event) {
+        ShowEquipTooltip(event.caller->GetID() - kFirstEquipSlot, event.caller->GetAbsoluteRect());
+        return false;
+    });
+    OnAny(UI::Left, [](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        if (ItemViewUI* items = ItemViewUI::Find()) items->Show(false);
+        return false;
+    });
 }
 
 void TargetInfo::SetFollowing(bool following) {

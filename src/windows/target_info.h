@@ -79,7 +79,6 @@ public:
     void UpdateStateIcons();
     // While the details window is shown: the target player's values and equipment.
     void RefreshDetails();
-    bool OnEvent(UI::GUIEvent* event) override;
     // Closes the pop-up menu while it is shown.
     void HidePopupMenu();
     bool IsPopupMenuShown() const;
@@ -118,7 +117,9 @@ public:
 
 private:
     friend class GameWindowOf<TargetInfo>;
-    TargetInfo() = default;
+    // The portrait opens the menu, whose buttons act on the target; the icons, the level and
+    // the equipment explain themselves.
+    TargetInfo();
     // The shown object leaving the scene empties the window.
     void OnObjectRemoved(const ObjectRef& removed);
 

@@ -64,7 +64,14 @@ bool CTeamUI::Init() {
     for (int frame = 0; frame < kTeamSlots; ++frame)
         if (!BindFrame(frame)) return false;
     if (UI::IGUIElement* bar = elements_[0].bar.Get()) fullBar_ = bar->textureRect;
-    return BindMenu();
+    if (!BindMenu()) return false;
+    for (int frame = 0; frame < kTeamSlots; ++frame)
+        OnElement(elements_[frame].frame.Get(), UI::WindowClicked,
+                  [this, frame](UI::GUIEvent& event) { return OpenMenu(frame, event); });
+    for (int i = 0; i < kMenuButtons; ++i)
+        OnElement(menuButtons_[i].Get(), UI::Clicked,
+                  [this, i](UI::GUIEvent&) { return OnMenuClicked(kAppointButton + i); });
+    return true;
 }
 
 bool CTeamUI::BindFrame(int frame) {
@@ -231,29 +238,17 @@ int CTeamUI::FrameOf(const UI::IGUIElement* element, bool nameOnly) const {
     return -1;
 }
 
-bool CTeamUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::WindowClicked: {
-            const int frame = FrameOf(caller, false);
-            return frame >= 0 && caller == elements_[frame].frame.Get() && OpenMenu(frame, *event);
-        }
-        case UI::Clicked:
-            for (int i = 0; i < kMenuButtons; ++i)
-                if (caller == menuButtons_[i].Get()) return OnMenuClicked(kAppointButton + i);
-            return false;
-        case UI::TextClicked: {
-            HideMemberMenu();
-            const int frame = FrameOf(caller, true);
-            if (frame >= 0 && GetMember(frame)) return TargetMember(frame);
-            if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
-                feed->AddMessage(PERSONAL_MSG_TEAM, TextTable::Instance()->GetMessage("TeamateOutside"));
-            return false;
-        }
-        default:
-            return false;
-    }
+CTeamUI::CTeamUI() {
+    // A click on any text closes the member menu; on a member's name it targets the member, on
+    // any other the feed says the teammate is out of reach.
+    OnAny(UI::TextClicked, [this](UI::GUIEvent& event) {
+        HideMemberMenu();
+        const int frame = FrameOf(event.caller, true);
+        if (frame >= 0 && GetMember(frame)) return TargetMember(frame);
+        if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
+            feed->AddMessage(PERSONAL_MSG_TEAM, TextTable::Instance()->GetMessage("TeamateOutside"));
+        return false;
+    });
 }
 
 bool CTeamUI::OpenMenu(int frame, const UI::GUIEvent& event) {

@@ -39,7 +39,6 @@ public:
     // "/UI/XML/TeamUI.xml": the window, the four member frames with their elements, then the
     // menu; false (the window inert) when one is missing.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     void UpdatePerStep() override { UpdateMembers(); }
 
     // Frame `frame` (0 to kTeamSlots - 1) shows the member, `tableIndex` being the member's place

@@ -48,6 +48,13 @@ std::string ViewSetElementName() { return "player" + std::to_string(MainPlayer->
 CWorldMapSetUI::CWorldMapSetUI() : MapMarkers(View::kWorldMap) {
     for (int32_t i = 0; i < kOptions; ++i)
         viewOptions_[static_cast<size_t>(i)] = kViewOptionRows[i].initially;
+    OnIds(kFirstCheck, kOptions, UI::CheckChanged, [this](UI::GUIEvent& event) {
+        const int32_t option = event.caller->GetID() - kFirstCheck;
+        // The next marker step shows the change; nothing is redrawn now.
+        if (UI::GUICheckBox* box = OptionBox(option); box && box == event.caller)
+            SetViewOption(option, box->IsChecked());
+        return false;
+    });
 }
 
 MapMarkers::Kind CWorldMapSetUI::OptionKind(int32_t option) { return kViewOptionRows[option].kind; }
@@ -127,13 +134,7 @@ void CWorldMapSetUI::ToggleSettingsPanel() {
 bool CWorldMapSetUI::OnEvent(UI::GUIEvent* event) {
     if (IsInert() || !event) return false;
     if (event->type == UI::GUIEventMouse) return event->mouseKind == UI::MouseMove && OnHover(*event);
-    if (event->type != UI::GUIEventGUI || event->guiKind != UI::CheckChanged || !event->caller) return false;
-    const int32_t option = event->caller->GetID() - kFirstCheck;
-    if (UI::GUICheckBox* box = OptionBox(option); box && box == event->caller) {
-        // The next marker step shows the change; nothing is redrawn now.
-        SetViewOption(option, box->IsChecked());
-    }
-    return false;
+    return GameWindowBase::OnEvent(event);
 }
 
 bool CWorldMapSetUI::OnHover(const UI::GUIEvent& event) {

@@ -36,6 +36,7 @@ public:
     // Turns an option on or off on its map and checks its box to match.
     void SetViewOption(int32_t option, bool on);
     bool ViewOption(int32_t option) const;
+    // The mouse moving over the markers; the boxes' notices go to the event table.
     bool OnEvent(UI::GUIEvent* event) override;
 
     UI::IGUIElement* MarkerFrame() const { return markerFrame_.Get(); }

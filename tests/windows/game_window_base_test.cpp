@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/application.h"
@@ -85,6 +87,42 @@ private:
     DraggedUI() = default;
 };
 
+// A window binding its elements every way the table offers, each answer written down.
+class RoutedUI : public GameWindowOf<RoutedUI> {
+public:
+    static constexpr int32_t kFirstButton = 902001;
+    static constexpr int32_t kBox = 902010;
+
+    bool Init() override {
+        if (!LoadLayout("Panel.xml", "PanelWin")) return false;
+        UI::IGUIElement* frame = GetFrame();
+        Before([this](UI::GUIEvent&) -> std::optional<bool> {
+            if (!closed) return std::nullopt;
+            heard.push_back("gate");
+            return true;
+        });
+        OnElement(frame->GetChildById(kCaption, true), UI::Clicked, Answer("caption", true));
+        OnIds(kFirstButton, 2, UI::Clicked, Answer("range", false));
+        OnRows(frame->GetChildById(kBox, true), UI::Clicked, Answer("row", true));
+        OnAny(UI::Hovered, Answer("any hover", false));
+        OnRest(Answer("rest", true));
+        return true;
+    }
+    std::vector<std::string> heard;
+    bool closed = false;
+
+private:
+    friend class GameWindowOf<RoutedUI>;
+    RoutedUI() = default;
+
+    Handler Answer(const char* name, bool answer) {
+        return [this, name, answer](UI::GUIEvent&) {
+            heard.emplace_back(name);
+            return answer;
+        };
+    }
+};
+
 class GameWindowBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,6 +134,7 @@ protected:
         TwoWindowPageUI::DestroyInstance();
         BareUI::DestroyInstance();
         DraggedUI::DestroyInstance();
+        RoutedUI::DestroyInstance();
         InterfaceMgr::Release();
         g_pGUIManager = nullptr;
     }
@@ -147,6 +186,53 @@ TEST_F(GameWindowBaseTest, TheEventTableAnswersOnlyNoticesOfItsKindsAndElements)
     PanelUI::DestroyInstance();
     EXPECT_EQ(close->eventReceiver, nullptr);
     EXPECT_FALSE(close->OnEvent(&click));
+}
+
+// The first binding, in the order they were made, that matches the kind and the element answers:
+// one element itself, a range of ids, a list's rows, any element, then whatever is left.
+TEST_F(GameWindowBaseTest, TheFirstMatchingBindingAnswers) {
+    WriteLayout(std::string(kWholeLayout) +
+                "<Btn1 Type='Button' ID='902001' Rectangle='10,40,50,60'/>"
+                "<Btn2 Type='Button' ID='902002' Rectangle='60,40,100,60'/>"
+                "<Btn3 Type='Button' ID='902003' Rectangle='110,40,150,60'/>"
+                "<Box Type='Window' ID='902010' Rectangle='10,70,190,100'>"
+                "<Row Type='Text' ID='902011' Rectangle='0,0,100,20'/></Box>");
+    RoutedUI* window = RoutedUI::GetInstance();
+    ASSERT_TRUE(window->Init());
+    const auto element = [](int32_t id) { return g_pGUIManager->GetElementById(id, true); };
+    ASSERT_NE(element(902011), nullptr);
+    // Another element of the caption's id is not the caption.
+    UI::IGUIElement* twin = g_pGUIManager->AddText(UI::GUIRect{0.0f, 10.0f, 0.0f, 10.0f}, nullptr, kCaption);
+    const struct {
+        UI::IGUIElement* caller;
+        int32_t kind;
+        const char* heard;
+        bool answer;
+    } cases[] = {
+        {element(kCaption), UI::Clicked, "caption", true},
+        {twin, UI::Clicked, "rest", true},
+        {element(902001), UI::Clicked, "range", false},
+        {element(902002), UI::Clicked, "range", false},
+        {element(902003), UI::Clicked, "rest", true},
+        {element(902011), UI::Clicked, "row", true},
+        {element(902010), UI::Clicked, "rest", true},
+        {element(kCaption), UI::Hovered, "any hover", false},
+        {element(902003), UI::RClicked, "rest", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heard);
+        window->heard.clear();
+        UI::GUIEvent event = Notice(c.caller, c.kind);
+        EXPECT_EQ(window->OnEvent(&event), c.answer);
+        EXPECT_EQ(window->heard, std::vector<std::string>{c.heard});
+    }
+
+    // The gate answers before the table, every event it takes.
+    window->closed = true;
+    window->heard.clear();
+    UI::GUIEvent click = Notice(element(902001), UI::Clicked);
+    EXPECT_TRUE(window->OnEvent(&click));
+    EXPECT_EQ(window->heard, std::vector<std::string>{"gate"});
 }
 
 TEST_F(GameWindowBaseTest, AMissingElementLeavesTheWindowInert) {

@@ -28,6 +28,11 @@ void OctreeSceneNode::raise_moved() {
     moved_ = 1;
 }
 
+void OctreeSceneNode::invalidate_world() {
+    dirty_ = 1;
+    for (const auto& [name, child] : children_) child->invalidate_world();
+}
+
 void OctreeSceneNode::take_moved_children(std::vector<OctreeSceneNode*>& buffer) {
     buffer.clear();
     buffer.swap(moved_children_);
@@ -61,7 +66,7 @@ bool OctreeSceneNode::fill_render_parameters(RenderParaQueue& queue) {
 
 bool OctreeSceneNode::set_pre_matrix(const Matrix4* matrix) {
     pre_matrix_ = matrix != nullptr ? std::make_unique<Matrix4>(*matrix) : nullptr;
-    dirty_ = 1;
+    invalidate_world();
     return true;
 }
 
@@ -73,7 +78,7 @@ bool OctreeSceneNode::get_pre_matrix(Matrix4& out) const {
 
 bool OctreeSceneNode::set_post_matrix(const Matrix4* matrix) {
     post_matrix_ = matrix != nullptr ? std::make_unique<Matrix4>(*matrix) : nullptr;
-    dirty_ = 1;
+    invalidate_world();
     return true;
 }
 
@@ -97,8 +102,6 @@ bool OctreeSceneNode::get_local_transform(Matrix4& out) {
     result.m[3][1] = position_.y;
     result.m[3][2] = position_.z;
     if (post_matrix_) Matrix4::multiply(result, result, *post_matrix_);
-    local_matrix_ = result;
-    dirty_ = 0;
     out = result;
     return true;
 }
@@ -108,12 +111,16 @@ bool OctreeSceneNode::get_world_transform(Matrix4& out) {
         out = Matrix4::identity();
         return true;
     }
-    get_local_transform(out);
-    if (parent_ != nullptr) {
-        Matrix4 parent_world;
-        parent_->get_world_transform(parent_world);
-        Matrix4::multiply(out, out, parent_world);
+    if (dirty_) {
+        get_local_transform(world_matrix_);
+        if (parent_ != nullptr) {
+            Matrix4 parent_world;
+            parent_->get_world_transform(parent_world);
+            Matrix4::multiply(world_matrix_, world_matrix_, parent_world);
+        }
+        dirty_ = 0;
     }
+    out = world_matrix_;
     return true;
 }
 
@@ -169,6 +176,7 @@ void OctreeSceneNode::destroy_all() {
     attached_.clear();
     attached_count_ = 0;
     first_entity_ = nullptr;
+    dirty_ = 1;
     // The map is emptied before the children go, so that nothing on this live node still
     // names a deleted child.
     std::map<std::string, OctreeSceneNode*> children;
@@ -205,6 +213,8 @@ int32_t OctreeSceneNode::attach_object(Entity* entity) {
     if (entity == nullptr) return -1;
     attached_[entity->get_name()] = entity;
     first_entity_ = attached_.begin()->second;
+    // A node with nothing attached stands for no transform, to itself and to its children.
+    invalidate_world();
     // The grid places a node by its first entity's box: a node that gained or lost one is
     // placed again, or a node attached after its first update would never be drawn.
     raise_moved();
@@ -215,6 +225,7 @@ bool OctreeSceneNode::detach_object(const std::string& name) {
     if (attached_.erase(name) == 0) return false;
     first_entity_ = attached_.empty() ? nullptr : attached_.begin()->second;
     --attached_count_;
+    invalidate_world();
     raise_moved();
     return true;
 }

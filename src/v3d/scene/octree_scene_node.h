@@ -32,7 +32,8 @@ public:
     // Pre-matrix, scale, rotation, the position as translation, post-matrix; the identity
     // while nothing is attached.
     bool get_local_transform(Matrix4& out) override;
-    // The local transform times the parent's world transform.
+    // The local transform times the parent's world transform, kept until the node or one above
+    // it changes.
     bool get_world_transform(Matrix4& out) override;
     bool get_own_position(Vector3& out) const override;
     // The sum of the positions up the tree; the parents' rotations and scales do not enter.
@@ -86,7 +87,7 @@ public:
     // Has the scene manager place the node again at its next update.
     void mark_moved() {
         raise_moved();
-        dirty_ = 1;
+        invalidate_world();
     }
     // The children marked moved since the last call, handed over in the buffer (emptied first).
     void take_moved_children(std::vector<OctreeSceneNode*>& buffer);
@@ -97,6 +98,8 @@ public:
 private:
     bool is_root_child() const { return parent_ != nullptr && parent_->parent_ == nullptr; }
     void raise_moved();
+    // The kept world transforms of the node and of everything below it are out of date.
+    void invalidate_world();
 
     std::vector<std::pair<uint32_t, OctreeSpacePartition*>> memberships_;
     uint32_t membership_count_ = 0;
@@ -110,8 +113,10 @@ private:
     // Kept with the map: culling asks for it for every node in a visible cell.
     Entity* first_entity_ = nullptr;
     int32_t attached_count_ = 0;
+    // Set while world_matrix_ is out of date: drawing asks for every node's world transform each
+    // frame, and a deep node would otherwise multiply its way up the whole chain every time.
     uint8_t dirty_ = 1;
-    Matrix4 local_matrix_ = Matrix4::identity();
+    Matrix4 world_matrix_ = Matrix4::identity();
     std::unique_ptr<Matrix4> pre_matrix_;
     std::unique_ptr<Matrix4> post_matrix_;
     std::vector<OctreeSceneNode*> moved_children_;

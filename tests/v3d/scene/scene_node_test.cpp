@@ -112,6 +112,64 @@ TEST_F(NodeFixture, WorldPositionSumsPositionsWhateverTheParentsRotation) {
     ExpectMatrixNear(child_world, expected);
 }
 
+// The world transform is kept between reads: every change above a node still reaches it.
+TEST_F(NodeFixture, AKeptWorldTransformFollowsEveryChangeAbove) {
+    OctreeSceneNode* top = root->create_child("top");
+    OctreeSceneNode* middle = top->create_child("middle");
+    OctreeSceneNode* leaf = middle->create_child("leaf");
+    Entity top_entity("top", nullptr, &scene);
+    Entity middle_entity("middle", nullptr, &scene);
+    top->attach_object(&top_entity);
+    middle->attach_object(&middle_entity);
+    leaf->attach_object(&entity);
+    leaf->set_position(Vector3(1, 0, 0));
+    middle->set_position(Vector3(0, 10, 0));
+    const auto expect_leaf_world = [&](const char* after) {
+        Matrix4 leaf_local;
+        Matrix4 middle_world;
+        Matrix4 expected;
+        leaf->get_local_transform(leaf_local);
+        middle->get_world_transform(middle_world);
+        Matrix4::multiply(expected, leaf_local, middle_world);
+        Matrix4 out;
+        leaf->get_world_transform(out);
+        SCOPED_TRACE(after);
+        ExpectMatrixNear(out, expected);
+        leaf->get_world_transform(out);
+        ExpectMatrixNear(out, expected);
+    };
+    expect_leaf_world("first read");
+
+    top->set_position(Vector3(100, 0, 0));
+    Matrix4 out;
+    leaf->get_world_transform(out);
+    EXPECT_FLOAT_EQ(out.m[3][0], 101) << "a moved grandparent moves the leaf";
+    EXPECT_FLOAT_EQ(out.m[3][1], 10);
+    expect_leaf_world("grandparent moved");
+    top->set_orientation(Quaternion(v3d::HALF_PI, Vector3::UNIT_Y));
+    expect_leaf_world("grandparent turned");
+    top->set_scale(Vector3(2, 2, 2));
+    expect_leaf_world("grandparent scaled");
+    Matrix4 pre = Matrix4::make_rotation_x(0.5f);
+    middle->set_pre_matrix(&pre);
+    expect_leaf_world("parent's pre-matrix");
+    Matrix4 post = Matrix4::identity();
+    post.m[3][2] = 7;
+    top->set_post_matrix(&post);
+    expect_leaf_world("grandparent's post-matrix");
+
+    // A parent that loses its entity passes nothing on; it passes its transform again with one.
+    middle->detach_object("middle");
+    Matrix4 leaf_local;
+    leaf->get_local_transform(leaf_local);
+    leaf->get_world_transform(out);
+    EXPECT_EQ(out, leaf_local);
+    middle->attach_object(&middle_entity);
+    expect_leaf_world("parent given an entity again");
+    leaf->set_position(Vector3(0, 0, 3));
+    expect_leaf_world("leaf moved");
+}
+
 TEST_F(NodeFixture, ChildrenByNameAndTheirDestruction) {
     OctreeSceneNode* a = root->create_child("a");
     ASSERT_NE(a, nullptr);
