@@ -87,40 +87,39 @@ std::wstring LastLoginText(uint32_t minutes) {
     return label + L"<1" + GuildMsg("Hour");
 }
 
-CConsortiaUI::CConsortiaUI()
-    : guildTold_(WorldEvents().Subscribe<GuildChanged>([this](const GuildChanged& change) {
-          switch (change.what) {
-              case GuildChanged::What::MemberAdded:
-                  AddMemberRow(*change.member);
-                  UpdateMemberButtons(*change.guild);
-                  break;
-              case GuildChanged::What::MembersAdded:
-                  AddMemberRows(*change.members);
-                  UpdateMemberButtons(*change.guild);
-                  break;
-              case GuildChanged::What::MemberRemoved:
-                  RemoveMemberRow(change.memberName);
-                  UpdateMemberButtons(*change.guild);
-                  break;
-              case GuildChanged::What::MembersCleared:
-                  ClearMemberList();
-                  UpdateMemberButtons(*change.guild);
-                  break;
-              case GuildChanged::What::Left:
-                  ClearGuild();
-                  break;
-              case GuildChanged::What::DutyChanged:
-                  ShowMemberTip();
-                  break;
-              case GuildChanged::What::Replaced:
-                  ClearMemberList();
-                  ShowGuild(*change.guild);
-                  break;
-              case GuildChanged::What::InfoRead:
-                  ShowGuild(*change.guild);
-                  break;
-          }
-      })) {}
+void CConsortiaUI::OnGuildChanged(const GuildChanged& change) {
+    switch (change.what) {
+        case GuildChanged::What::MemberAdded:
+            AddMemberRow(*change.member);
+            UpdateMemberButtons(*change.guild);
+            break;
+        case GuildChanged::What::MembersAdded:
+            AddMemberRows(*change.members);
+            UpdateMemberButtons(*change.guild);
+            break;
+        case GuildChanged::What::MemberRemoved:
+            RemoveMemberRow(change.memberName);
+            UpdateMemberButtons(*change.guild);
+            break;
+        case GuildChanged::What::MembersCleared:
+            ClearMemberList();
+            UpdateMemberButtons(*change.guild);
+            break;
+        case GuildChanged::What::Left:
+            ClearGuild();
+            break;
+        case GuildChanged::What::DutyChanged:
+            ShowMemberTip();
+            break;
+        case GuildChanged::What::Replaced:
+            ClearMemberList();
+            ShowGuild(*change.guild);
+            break;
+        case GuildChanged::What::InfoRead:
+            ShowGuild(*change.guild);
+            break;
+    }
+}
 
 bool CConsortiaUI::Init() {
     if (!LoadLayout("Consortia.xml", "ConsortiaWin")) return false;

@@ -114,6 +114,8 @@ private:
     bool Owns(const UI::IGUIElement* element) const;
     friend class GameWindowOf<CConsortiaUI>;
     CConsortiaUI();
+    // The main player's guild as the model tells it.
+    void OnGuildChanged(const GuildChanged& change);
 
     // The six column texts of a member row.
     using RowTexts = std::array<UI::ElementRef<UI::GUIText>, 6>;

@@ -64,7 +64,9 @@ constexpr int32_t kSortButtonColumns[6] = {0, 1, 2, 3, 5, 4};
 
 }  // namespace
 
-CConsortiaUI::CConsortiaUI() {
+CConsortiaUI::CConsortiaUI()
+    : guildTold_(WorldEvents().Subscribe<GuildChanged>(
+          [this](const GuildChanged& change) { OnGuildChanged(change); })) {
     // Only the window's own elements and its boxes' are answered; every other notice climbs on.
     Before([this](UI::GUIEvent& event) -> std::optional<bool> {
         if (IsInert() || event.type != UI::GUIEventGUI || !event.caller || Owns(event.caller))

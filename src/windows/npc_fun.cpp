@@ -54,11 +54,6 @@ int32_t NpcFunAmount(const std::wstring& text) {
     return value <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(value) : -1;
 }
 
-CNpcFun::CNpcFun()
-    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
-          if (walk.LeftNpc()) Show(false);
-      })) {}
-
 bool CNpcFun::Init() {
     if (!LoadLayout("NpcFun.xml", "FirstWin")) return false;
     for (int32_t k = 0; k < kOptionBoxes; ++k) Require(optionBoxes_[k], kFirstOptionBox + k);
@@ -259,7 +254,10 @@ int32_t CNpcFun::ItemSlotOf(const UI::IGUIElement* element) const {
     return -1;
 }
 
-CNpcFun::CNpcFun() {
+CNpcFun::CNpcFun()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          if (walk.LeftNpc()) Show(false);
+      })) {
     // A notice from no element (a released modal box, a drop on nothing) is answered as one from
     // an element the window does not know.
     Before([this](UI::GUIEvent& event) -> std::optional<bool> {

@@ -82,9 +82,6 @@ std::wstring SheetReal(float value) {
 
 }  // namespace
 
-CPersonalInfoUI::CPersonalInfoUI()
-    : valuesTold_(WorldEvents().Subscribe<ValuesChanged>([this](const ValuesChanged&) { Refresh(); })) {}
-
 bool CPersonalInfoUI::Init() {
     if (!LoadLayout("PersonalInfoUI.xml", kWindowId)) return false;
     UI::IGUIElement* window = GetFrame();
@@ -140,7 +137,8 @@ void CPersonalInfoUI::Refresh() {
         if (UI::IGUIElement* text = values_[v].Get()) text->SetText(texts[v].c_str());
 }
 
-CPersonalInfoUI::CPersonalInfoUI() {
+CPersonalInfoUI::CPersonalInfoUI()
+    : valuesTold_(WorldEvents().Subscribe<ValuesChanged>([this](const ValuesChanged&) { Refresh(); })) {
     // Until the sheet is built, what is offered to it goes no further.
     Before([this](UI::GUIEvent& event) -> std::optional<bool> {
         if (event.type == UI::GUIEventGUI && !GetFrame()) return true;

@@ -41,12 +41,6 @@ bool BagsHaveRoomFor(const ItemRecord& item) {
     return room >= item.count;
 }
 
-PickupDropsUI::PickupDropsUI()
-    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
-          // The loot stays open while it shows the target's drops within reach.
-          if (!walk.targetNear || !ShowsDropsOf(walk.target)) Show(false);
-      })) {}
-
 bool PickupDropsUI::Init() {
     if (!LoadLayout("PickupDropsUI.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();
@@ -106,7 +100,11 @@ void PickupDropsUI::OnObjectRemoved(const ObjectRef& removed) {
     HideItemTooltip();
 }
 
-PickupDropsUI::PickupDropsUI() {
+PickupDropsUI::PickupDropsUI()
+    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
+          // The loot stays open while it shows the target's drops within reach.
+          if (!walk.targetNear || !ShowsDropsOf(walk.target)) Show(false);
+      })) {
     // Until the window is built everything offered stops here; once the monster is gone the
     // window closes and answers nothing.
     Before([this](UI::GUIEvent& event) -> std::optional<bool> {

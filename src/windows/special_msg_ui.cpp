@@ -46,11 +46,6 @@ std::string NoticeSettingsElement() {
 
 }  // namespace
 
-CSpecialMsgUI::CSpecialMsgUI()
-    : notices_(WorldEvents().Subscribe<PlayerNotice>([this](const PlayerNotice& notice) {
-          if (notice.board == PlayerNotice::Board::Personal) AddMessage(notice.channel, notice.Text());
-      })) {}
-
 CSpecialMsgUI::~CSpecialMsgUI() {
     if (UI::GUIListBox* list = personalList_.Get())
         for (int32_t i = 0; i < list->GetItemCount(); ++i)
@@ -185,7 +180,10 @@ bool CSpecialMsgUI::IsWorldLine(UI::IGUIElement* line) const {
     return list && NoticeGrandparent(line) == list;
 }
 
-CSpecialMsgUI::CSpecialMsgUI() {
+CSpecialMsgUI::CSpecialMsgUI()
+    : notices_(WorldEvents().Subscribe<PlayerNotice>([this](const PlayerNotice& notice) {
+          if (notice.board == PlayerNotice::Board::Personal) AddMessage(notice.channel, notice.Text());
+      })) {
     // Never handled: events climb on.
     OnAny(UI::Hovered, [this](UI::GUIEvent& event) {
         if (IsWorldLine(event.caller)) OnWorldLine(event.caller, true);

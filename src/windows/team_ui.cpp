@@ -47,14 +47,6 @@ bool IsLeader(const CPlayer& player) { return player.GetID() == player.teamLeade
 
 }  // namespace
 
-CTeamUI::CTeamUI()
-    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
-          if (change.what == TeamChanged::What::Cleared)
-              for (int frame = 0; frame < kTeamSlots; ++frame) SetMember(frame, nullptr, -1);
-          else if (change.what == TeamChanged::What::MemberShown)
-              SetMember(change.frame, change.member, change.index);
-      })) {}
-
 bool CTeamUI::Init() {
     if (!LoadLayout("TeamUI.xml", kWindowId)) return false;
     UI::IGUIElement* window = GetFrame();
@@ -238,7 +230,13 @@ int CTeamUI::FrameOf(const UI::IGUIElement* element, bool nameOnly) const {
     return -1;
 }
 
-CTeamUI::CTeamUI() {
+CTeamUI::CTeamUI()
+    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
+          if (change.what == TeamChanged::What::Cleared)
+              for (int frame = 0; frame < kTeamSlots; ++frame) SetMember(frame, nullptr, -1);
+          else if (change.what == TeamChanged::What::MemberShown)
+              SetMember(change.frame, change.member, change.index);
+      })) {
     // A click on any text closes the member menu; on a member's name it targets the member, on
     // any other the feed says the teammate is out of reach.
     OnAny(UI::TextClicked, [this](UI::GUIEvent& event) {
