@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "core/main_module.h"
 #include "core/map_names.h"
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/required_effect_files.h"
 #include "core/scene_registry.h"
 #include "core/window_table.h"

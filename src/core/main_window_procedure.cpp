@@ -2,8 +2,8 @@
 
 #include <SDL_timer.h>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/frame_tick.h"
 #include "core/module_switch.h"
 #include "platform/win/cursor.h"

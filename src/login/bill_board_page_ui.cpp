@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_sequence.h"

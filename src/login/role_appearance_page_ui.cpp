@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/login_module_manager.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
-#include "core/module_switch.h"
+#include "core/engine_handles.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/login_module_manager.h"

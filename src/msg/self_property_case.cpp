@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

@@ -1,8 +1,8 @@
 // The guild window's answers to the player: sorting, the member menu, the boxes.
 #include <cstring>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/target_requests.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_window_procedure.h"
 #include "core/scene_registry.h"
 #include "platform/win/cursor.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
 #include "msg/target_requests.h"
@@ -111,7 +111,7 @@ UI::IGUIElement* TargetInfo::GetMenuButton(int32_t id) const {
     return index >= 0 && index < kMenuButtons ? menuButtons_[index].Get() : nullptr;
 }
 
-CGameObject* TargetInfo::GetTarget() const { return GetMainModule().registry.Resolve(target_); }
+CGameObject* TargetInfo::GetTarget() const { return GetMainModuleState().registry.Resolve(target_); }
 
 void TargetInfo::OnObjectRemoved(const ObjectRef& removed) {
     if (removed == target_) target_ = {};
@@ -368,7 +368,7 @@ void TargetInfo::StartFollowing(int32_t serverId, int32_t roleId) {
 }
 
 void TargetInfo::FollowStep() {
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     // A followed player out of sight is looked for again at the next step.
     const CPlayer* followed = module.registry.FindPlayerById(followedServerId_);
     if (!followed) return;

@@ -1,6 +1,6 @@
 #include "world/monster_markers.h"
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "windows/map_markers.h"
 #include "windows/marker_maps.h"
 #include "world/game_object.h"
@@ -23,7 +23,7 @@ void MoveOn(MapMarkers& markers, const CGameObject& monster) {
 }  // namespace
 
 void MoveMonsterMapMarkers(int32_t id) {
-    const CGameObject* monster = GetMainModule().registry.FindMonsterById(id);
+    const CGameObject* monster = GetMainModuleState().registry.FindMonsterById(id);
     if (monster == nullptr) return;
     // The maps exist while the game screen runs; before it, there is no marker to move.
     for (MapMarkers* map : MarkerMaps()) MoveOn(*map, *monster);

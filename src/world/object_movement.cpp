@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "effects/effect_pair.h"
 #include "msg/walk_step_request.h"
@@ -160,7 +160,7 @@ void CGameObject::DropPendingStep() {
 
 void CGameObject::SendPositionSync() {
     if (!IsMainPlayer(this)) return;
-    GetMainModule().autoSeekActive = false;
+    GetMainModuleState().autoSeekActive = false;
     SendWalkStep(*this, state);
 }
 
