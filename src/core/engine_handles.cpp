@@ -16,6 +16,9 @@ platform::HCURSOR g_hCursorNormal = nullptr;
 platform::HCURSOR g_hCursorAttack = nullptr;
 platform::HCURSOR g_hCursorHand = nullptr;
 platform::HCURSOR g_hCursorUndo = nullptr;
+bool g_bShiftDown = false;
+bool g_bCtrlDown = false;
+int32_t g_nCursorKind = 0;
 
 TemplateFontText::TemplateFontText(const char* name, UI::GUIText* madeText, UI::GUIFont* madeFont)
     : templateName(name), text(madeText), font(madeFont) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 #include "platform/win/cursor.h"
 #include "platform/win/window_message.h"
@@ -45,6 +46,11 @@ extern platform::HCURSOR g_hCursorNormal;
 extern platform::HCURSOR g_hCursorAttack;
 extern platform::HCURSOR g_hCursorHand;
 extern platform::HCURSOR g_hCursorUndo;
+// Copies of the Shift and Control flags of the last key message.
+extern bool g_bShiftDown;
+extern bool g_bCtrlDown;
+// Which cursor the pointer shows over the window: 0 normal, 1 attack, 2 undo, 3 hand.
+extern int32_t g_nCursorKind;
 
 // A font template the world's labels and numbers draw with: the text element made on the
 // template's font at start-up, and the font; both null when template.xml lacks the template.

@@ -1,7 +1,7 @@
 #include "core/game_script_pieces.h"
 
 #include "core/main_module_state.h"
-#include "msg/self_info_case.h"
+#include "core/role_entry.h"
 #include "ui/script_game.h"
 #include "windows/auto_fight_ui.h"
 #include "world/player.h"

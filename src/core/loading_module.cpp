@@ -25,10 +25,6 @@
 #include "windows/system_bar.h"
 #include "world/player.h"
 
-int32_t g_nMapIndex = 1000;
-int32_t g_nLoadedMapIndex = -1;
-std::wstring g_strRegionName;
-
 std::string RegionMusicPath(const std::string& mapName) {
     const std::string fallback = "./BGM/Athens.ogg";
     if (mapName.empty()) return fallback;

@@ -20,10 +20,6 @@
 
 using namespace platform;
 
-bool g_bShiftDown = false;
-bool g_bCtrlDown = false;
-int32_t g_nCursorKind = 0;
-
 namespace {
 
 // The GUI's one input record, which script event handles read too.

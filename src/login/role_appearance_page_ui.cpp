@@ -27,8 +27,6 @@
 #include "windows/suspend_win.h"
 #include "world/avatar_parts.h"
 
-int32_t NewRoleFlag = 0;
-
 namespace {
 
 constexpr uint8_t kMaxHairStyle = 70;

@@ -1,7 +1,7 @@
 #include "msg/scene_change_case.h"
 
-#include "core/loading_module.h"
 #include "core/main_module_state.h"
+#include "core/map_names.h"
 #include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

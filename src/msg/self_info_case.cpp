@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/engine_handles.h"
-#include "core/loading_module.h"
 #include "core/main_module_state.h"
+#include "core/map_names.h"
 #include "data/item_data.h"
 #include "login/login_module_manager.h"
 #include "login/role_appearance_page_ui.h"
@@ -15,8 +15,6 @@
 #include "windows/message_box_ui.h"
 #include "windows/new_skill_ui.h"
 #include "world/player.h"
-
-bool g_bMainPlayerFirstEntry = false;
 
 namespace {
 

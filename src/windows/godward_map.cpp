@@ -3,7 +3,6 @@
 #include <cwchar>
 
 #include "core/engine_handles.h"
-#include "core/loading_module.h"
 #include "core/main_module_state.h"
 #include "core/map_names.h"
 #include "core/scene_registry.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/engine_handles.h"
-#include "core/loading_module.h"
 #include "core/main_module_state.h"
 #include "core/map_names.h"
 #include "data/text_convert.h"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/engine_handles.h"
-#include "core/main_window_procedure.h"
 #include "core/scene_registry.h"
 #include "platform/win/cursor.h"
 #include "ui/gui_check_box.h"

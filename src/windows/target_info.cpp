@@ -8,7 +8,6 @@
 #include "core/main_module_state.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
-#include "msg/target_requests.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_button.h"
 #include "ui/gui_element.h"
@@ -22,6 +21,7 @@
 #include "world/consortia_requests.h"
 #include "world/player.h"
 #include "world/relation_requests.h"
+#include "world/target_request_senders.h"
 #include "world/team_requests.h"
 
 namespace {

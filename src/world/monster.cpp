@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/main_module_state.h"
-#include "core/main_window_procedure.h"
 #include "core/monster_configs.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"

@@ -23,6 +23,12 @@ uint8_t g_bDebugWalk = 0;
 
 namespace {
 
+// The object's next step point (its position plus its step), its heading and `state`.
+void SendStep(const CGameObject& object, int32_t state) {
+    SendWalkStep(object.GetID(), object.mapId, object.position.x + object.stepX,
+                 object.position.z + object.stepZ, object.heading, state);
+}
+
 // Nearer than this a point has no direction to face.
 constexpr float kFaceMinimum = 0.1f;
 // How long the first half of a smoothed step shows, in ms.
@@ -161,7 +167,7 @@ void CGameObject::DropPendingStep() {
 void CGameObject::SendPositionSync() {
     if (!IsMainPlayer(this)) return;
     GetMainModuleState().autoSeekActive = false;
-    SendWalkStep(*this, state);
+    SendStep(*this, state);
 }
 
 void CGameObject::QueueMoveStep(float x, float z, float stepHeading, int32_t stepState) {
@@ -201,7 +207,7 @@ void CGameObject::UpdateMainPlayerMove() {
     CloseDistantDialogues(*this);
 
     if (remainingDistance > 0.0f) {
-        SendWalkStep(*this, STATE_MOVE);
+        SendStep(*this, STATE_MOVE);
         return;
     }
     SetPosition(destination.x, destination.z);
