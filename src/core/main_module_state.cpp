@@ -23,6 +23,16 @@ namespace {
 // Named by the application before the client starts.
 MainModuleState* g_mainModuleState = nullptr;
 
+// The state where no main module is linked in; it frees its waiting requests as the module does.
+class LoneState final : public MainModuleState {
+public:
+    ~LoneState() {
+        if (!pendingRequests) return;
+        ClearPendingRequests(*pendingRequests);
+        delete pendingRequests;
+    }
+};
+
 // A ground move is not renewed toward a point this near the player (once one was issued) or
 // this near the destination of the move under way.
 constexpr float kMoveRenewDistance = 0.3f;
@@ -40,7 +50,11 @@ v3d::Vector3 PathNodePoint(int32_t index) {
 
 }  // namespace
 
-MainModuleState& GetMainModuleState() { return *g_mainModuleState; }
+MainModuleState& GetMainModuleState() {
+    if (g_mainModuleState) return *g_mainModuleState;
+    static LoneState lone;
+    return lone;
+}
 
 void SetMainModuleState(MainModuleState* state) { g_mainModuleState = state; }
 

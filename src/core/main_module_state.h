@@ -39,8 +39,9 @@ public:
     // The registry's ClearScene, then the per-scene state: nothing hovered, automatic fighting
     // and the combat mode off, the main player standing.
     virtual void ClearScene();
-    // Both target rings wait under the ground (the main player's death hides them).
-    virtual void ParkTargetRings() = 0;
+    // Both target rings wait under the ground (the main player's death hides them); the state
+    // alone has no rings.
+    virtual void ParkTargetRings() {}
 
     // A change of the combat mode; switching it on makes the hostile ring pulse from twice its
     // size.
@@ -102,7 +103,8 @@ protected:
     ~MainModuleState() = default;
 };
 
-// The state of the one main module; the application names it before the client starts.
+// The state of the one main module; the application names it before the client starts. A
+// program without the main module (a benchmark of the world alone) gets a state of its own.
 MainModuleState& GetMainModuleState();
 void SetMainModuleState(MainModuleState* state);
 
