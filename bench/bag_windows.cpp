@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "gui_figures.h"

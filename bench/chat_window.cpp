@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "gui_screen.h"
 #include "ui/gui_list_box.h"
 #include "windows/chat_bubble_ui.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/item_append.h"
 #include "data/item_base.h"
 #include "data/item_record.h"

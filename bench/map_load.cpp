@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "gui_screen.h"
 #include "platform/d3d9/device/device_control.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/map_names.h"
 #include "core/scene_registry.h"
 #include "data/constant_tables.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "gui_figures.h"
 #include "platform/win/clock.h"

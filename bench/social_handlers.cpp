@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/window_table.h"
 #include "data/item_base.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"
 #include "e2e/client_fixture.h"

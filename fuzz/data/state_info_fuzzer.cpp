@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "sbase/ini.h"
 #include "support/scratch_data_root.h"
 #include "windows/player_states.h"

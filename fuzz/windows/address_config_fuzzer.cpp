@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "support/null_device.h"
 #include "support/scratch_data_root.h"

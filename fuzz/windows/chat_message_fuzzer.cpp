@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "support/null_device.h"
 #include "support/scratch_data_root.h"
 #include "ui/gui_manager.h"

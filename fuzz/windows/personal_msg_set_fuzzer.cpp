@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "support/null_device.h"
 #include "support/scratch_data_root.h"

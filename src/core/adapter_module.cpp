@@ -1,6 +1,6 @@
 #include "core/adapter_module.h"
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "login/bill_board_page_ui.h"
 #include "login/login_module_manager.h"
 #include "login/select_role_page_ui.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_font.h"
 #include "ui/gui_rect.h"

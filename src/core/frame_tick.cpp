@@ -2,7 +2,7 @@
 
 #include <SDL_timer.h>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/module_switch.h"
 #include "login/login_sequence.h"
 #include "msg/log_print.h"

@@ -1,7 +1,7 @@
 #include "core/game_script_pieces.h"
 
-#include "core/main_module.h"
-#include "msg/self_info_case.h"
+#include "core/main_module_state.h"
+#include "core/role_entry.h"
 #include "ui/script_game.h"
 #include "windows/auto_fight_ui.h"
 #include "world/player.h"
@@ -30,9 +30,9 @@ public:
 
 class MainModulePiece : public UI::IScriptMainModule {
 public:
-    bool IsAutoFight() override { return GetMainModule().m_bIsRobot; }
-    void SetAutoFight(bool on) override { GetMainModule().m_bIsRobot = on; }
-    void ToggleAutoFight() override { GetMainModule().ToggleAutoFight(); }
+    bool IsAutoFight() override { return GetMainModuleState().m_bIsRobot; }
+    void SetAutoFight(bool on) override { GetMainModuleState().m_bIsRobot = on; }
+    void ToggleAutoFight() override { GetMainModuleState().ToggleAutoFight(); }
 };
 
 class AutoFightWindowPiece : public UI::IScriptAutoFightWindow {

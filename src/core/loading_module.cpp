@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "core/main_module.h"
 #include "core/map_names.h"
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/required_effect_files.h"
 #include "core/scene_registry.h"
 #include "core/window_table.h"
@@ -24,10 +24,6 @@
 #include "windows/godward_map.h"
 #include "windows/system_bar.h"
 #include "world/player.h"
-
-int32_t g_nMapIndex = 1000;
-int32_t g_nLoadedMapIndex = -1;
-std::wstring g_strRegionName;
 
 std::string RegionMusicPath(const std::string& mapName) {
     const std::string fallback = "./BGM/Athens.ogg";

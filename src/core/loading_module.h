@@ -2,13 +2,7 @@
 #include <string>
 
 #include "core/manage_base.h"
-
-// The map the server wants the player on, an index into the map names; 1000 until it says.
-extern int32_t g_nMapIndex;
-// The map loaded last; -1 before the first.
-extern int32_t g_nLoadedMapIndex;
-// The player-facing name of the current map, for the map windows.
-extern std::wstring g_strRegionName;
+#include "core/map_names.h"
 
 // The loading screen: entered when a role enters the game and whenever the server moves the
 // player to another map.

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/application.h"
 #include "core/client_version.h"
 #include "core/debug_text.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"

@@ -1,6 +1,6 @@
 #include "core/main_module.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/map_names.h"
 #include "core/window_table.h"
 #include "data/state_effect_manager.h"
@@ -9,46 +9,12 @@
 #include "world/animation_state.h"
 #include "world/player.h"
 
-float g_fCameraDistance = 15.0f;
-float g_fCameraYaw = 0.0f;
-bool g_bFreeCamera = false;
 float g_fBlinkAlpha = 0.95f;
 bool g_bBlinkFalling = true;
-bool g_bClickMove = false;
-std::wstring g_strMapNameText;
 
 void CMainModule::ClearScene() {
-    registry.ClearScene();
-    m_bIsRobot = false;
-    m_bAutoAttack = false;
-    if (MainPlayer) SetState(MainPlayer, STATE_STAND);
+    MainModuleState::ClearScene();
     ready = false;
-}
-
-void CMainModule::SetCombatMode(bool on) {
-    if (on == m_bAutoAttack) return;
-    m_bAutoAttack = on;
-    if (on) ringPulse = 2.0f;
-}
-
-void CMainModule::ToggleAutoFight() {
-    autoSeekActive = false;
-    buttonHeld = false;
-    if (MainPlayer) {
-        anchor.x = MainPlayer->position.x;
-        anchor.z = MainPlayer->position.z;
-    }
-    m_bIsRobot = !m_bIsRobot;
-    autoFightCounter = 0;
-    if (MainPlayer) MainPlayer->ClearTarget();
-}
-
-const wchar_t* GetMapNameText(int32_t mapIndex) {
-    TextTable* texts = TextTable::Instance();
-    bool listed = mapIndex >= 0 && static_cast<size_t>(mapIndex) < g_vecMapNames.size();
-    g_strMapNameText = listed ? texts->GetMessage(g_vecMapNames[static_cast<size_t>(mapIndex)].c_str())
-                              : texts->GetMessage("Offline");
-    return g_strMapNameText.c_str();
 }
 
 CMainModule::~CMainModule() { FreePendingRequests(); }

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/window_table.h"
 #include "data/state_effect_manager.h"

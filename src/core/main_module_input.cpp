@@ -2,19 +2,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"
 #include "core/window_table.h"
 #include "data/text_table.h"
-#include "msg/log_print.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
 #include "msg/stall_item_request.h"
 #include "msg/talk_npc_request.h"
-#include "scene/path_finder.h"
-#include "scene/path_grid.h"
 #include "scene/terrain.h"
 #include "ui/gui_event.h"
 #include "v3d/core/axis_box.h"
@@ -70,14 +67,6 @@ constexpr float kTabRange = 12.0f;
 constexpr float kApproachShort = 1.8f;
 constexpr float kApproachSlack = 0.2f;
 constexpr uint8_t kNeutralFaction = 2;
-// A ground move is not renewed toward a point this near the player (once one was issued) or
-// this near the destination of the move under way.
-constexpr float kMoveRenewDistance = 0.3f;
-constexpr float kSameDestination = 0.2f;
-// The automatic path's node a player stands on: nearer than this, it goes on to the next.
-constexpr float kNodeReached = 0.4f;
-// The skills' second casting state, held while a ground skill is aimed.
-constexpr int32_t kStateCastAiming = 11;
 
 // The virtual keys the world answers.
 constexpr int32_t kKeyTab = 9;
@@ -88,11 +77,6 @@ constexpr int32_t kKeyRight = 39;
 bool CursorHoldsSomething() {
     const HandUI* hand = HandUI::Find();
     return hand && hand->IsHolding();
-}
-
-float GroundDistance(const v3d::Vector3& a, const v3d::Vector3& b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
 }
 
 void SendTalkNpc(int32_t npcId) {
@@ -108,14 +92,6 @@ void SendStallItem(const CGameObject& owner) {
     std::memcpy(request.ownerName, owner.name,
                 std::min(strnlen(owner.name, sizeof owner.name), sizeof request.ownerName - 1));
     SendRequest(request);
-}
-
-// The world point of the automatic path's node `index`: the middle of its cell, counted from
-// the map's north-west corner.
-v3d::Vector3 PathNodePoint(int32_t index) {
-    const MapHeader& header = g_pTerrain->GetHeader();
-    return v3d::Vector3(static_cast<float>(PathCols[index]) * header.cellSizeX - 256.0f + 2.0f, 0.0f,
-                        256.0f - static_cast<float>(PathRows[index]) * header.cellSizeZ - 2.0f);
 }
 
 // A left press on an object. True when the press ends here; otherwise `attack` tells whether
@@ -372,87 +348,4 @@ void CMainModule::OnKeyDown(int32_t virtualKey) {
         default:
             break;
     }
-}
-
-void MoveMainPlayerToGroundPoint(CMainModule* module) {
-    CPlayer* player = MainPlayer;
-    if (player == nullptr) return;
-    const int32_t state = player->state;
-    if (state == STATE_ATTACK || state == STATE_PERFORM || state == STATE_HIT || state == STATE_DEAD ||
-        player->stall.open != 0 || player->movementLockTime > 0.0f)
-        return;
-    const v3d::Vector3& ground = module->groundPoint;
-    if (module->moveIssued && player->GroundDistanceTo(ground) < kMoveRenewDistance) return;
-    module->moveIssued = true;
-    const bool running = state == STATE_MOVE;
-    if (running && GroundDistance(ground, player->destination) < kSameDestination) return;
-    const bool stepPending = player->stepPending != 0;
-    const int result = player->MoveTo(ground.x, ground.z, module->buttonHeld);
-    if (result == CGameObject::kMoveBlocked) return;
-    // A cast in progress is broken off by the move order instead: the server is asked to end it.
-    if (player->state == STATE_CAST || player->state == kStateCastAiming) {
-        player->InterruptCast(false);
-        return;
-    }
-    if (!running) SetState(player, STATE_MOVE);
-    if (!(running && !stepPending) && result == CGameObject::kMoveStarted) {
-        g_bClickMove = true;
-        player->DropPendingStep();
-    }
-}
-
-void StartAutoSeekWay(float goalX, float goalZ) {
-    CMainModule& module = GetMainModule();
-    module.m_bIsRobot = false;
-    module.talkOnArrival = 0;
-    module.buttonHeld = false;
-    module.m_bAutoAttack = false;
-    CPlayer* player = MainPlayer;
-    if (player == nullptr || g_pTerrain == nullptr) return;
-
-    int32_t startCol = 0, startRow = 0, goalCol = 0, goalRow = 0;
-    g_pTerrain->WorldToCell(goalX, goalZ, goalCol, goalRow);
-    g_pTerrain->WorldToCell(player->GetPosition().x, player->GetPosition().z, startCol, startRow);
-    std::memset(PathCols, 0, sizeof PathCols);
-    std::memset(PathRows, 0, sizeof PathRows);
-    const int count = FindPath(startCol, startRow, goalCol, goalRow);
-    module.autoSeekActive = true;
-    module.autoSeekIndex = 0;
-    module.autoSeekCount = count;
-    LogPrint("start ASart: %d, %d - %d, %d", startCol, startRow, goalCol, goalRow);
-
-    if (count > 0) {
-        module.autoSeekIndex = 1;
-        if (module.autoSeekIndex < count) {
-            module.groundPoint = PathNodePoint(module.autoSeekIndex);
-            if (player->GroundDistanceTo(module.groundPoint) >= kNodeReached) {
-                MoveMainPlayerToGroundPoint(&module);
-                return;
-            }
-            // Standing on the node already: on to the next one, when the path has one.
-            ++module.autoSeekIndex;
-            if (module.autoSeekIndex < count) {
-                module.groundPoint = PathNodePoint(module.autoSeekIndex);
-                MoveMainPlayerToGroundPoint(&module);
-                ++module.autoSeekIndex;
-                if (module.autoSeekIndex < count) return;
-            }
-        }
-    }
-    module.autoSeekActive = false;
-}
-
-bool ContinueAutoSeekWay() {
-    CMainModule& module = GetMainModule();
-    CPlayer* player = MainPlayer;
-    if (!module.autoSeekActive || player == nullptr || g_pTerrain == nullptr) return false;
-    while (module.autoSeekIndex < module.autoSeekCount) {
-        module.groundPoint = PathNodePoint(module.autoSeekIndex++);
-        if (player->GroundDistanceTo(module.groundPoint) >= kNodeReached) {
-            MoveMainPlayerToGroundPoint(&module);
-            return true;
-        }
-    }
-    module.autoSeekActive = false;
-    return false;
 }

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/application.h"
 #include "core/debug_text.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/window_table.h"
 #include "data/text_table.h"

@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/window_table.h"
 #include "msg/message_pump.h"
 #include "platform/win/clock.h"
@@ -14,6 +14,7 @@
 #include "windows/map_markers.h"
 #include "windows/marker_maps.h"
 #include "windows/min_map.h"
+#include "windows/pending_request.h"
 #include "world/player.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <SDL_timer.h>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/frame_tick.h"
 #include "core/module_switch.h"
 #include "platform/win/cursor.h"
@@ -19,10 +19,6 @@
 #include "windows/system_setup_ui.h"
 
 using namespace platform;
-
-bool g_bShiftDown = false;
-bool g_bCtrlDown = false;
-int32_t g_nCursorKind = 0;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine_handles.h"
 #include "platform/win/window_message.h"
 
 namespace UI {
@@ -9,12 +10,6 @@ struct GUIEvent;
 
 // Window message the engine posts when the graphics device is lost.
 constexpr UINT WM_DEVICE_LOST = 3030;
-
-// Copies of the Shift and Control flags of the last key message.
-extern bool g_bShiftDown;
-extern bool g_bCtrlDown;
-// Which cursor the pointer shows over the window: 0 normal, 1 attack, 2 undo, 3 hand.
-extern int32_t g_nCursorKind;
 
 // The main window's procedure: posts input to the GUI in one long-lived event record,
 // rescales the GUI when the client area changes size, answers device loss and closing.

@@ -7,6 +7,9 @@
 #include "sbase/log.h"
 
 std::vector<std::string> g_vecMapNames;
+int32_t g_nMapIndex = 1000;
+int32_t g_nLoadedMapIndex = -1;
+std::wstring g_strRegionName;
 
 void LoadMapNames() {
     g_vecMapNames.clear();

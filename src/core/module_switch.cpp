@@ -17,11 +17,7 @@
 #include "ui/igui_manager.h"
 #include "world/avatar_skin_rects.h"
 
-int32_t g_nNextModuleID = MODULE_NULL;
-bool g_bSwitchModule = false;
-int32_t g_nCurModuleID = MODULE_NULL;
 IManageBase* g_pCurModule = nullptr;
-bool g_bSkipModuleEnter = false;
 
 namespace {
 
@@ -34,6 +30,11 @@ CMainModule g_mainModule;
 CLoadingModule g_loadingModule;
 CWaittingModule g_waittingModule;
 CDisconnectModule g_disconnectModule;
+
+// The world, the windows and the handlers reach the main module's state without the module.
+struct MainModuleStateNaming {
+    MainModuleStateNaming() { SetMainModuleState(&g_mainModule); }
+} g_mainModuleStateNaming;
 
 IManageBase* const kOwnModules[] = {nullptr,           &g_logoModule, &g_loginModule,
                                     &g_adapterModule,  &g_mainModule, &g_loadingModule,
@@ -64,11 +65,6 @@ IManageBase* GetModule(int32_t id) {
 void SetModule(int32_t id, IManageBase* module) {
     if (id < 0 || id >= static_cast<int32_t>(g_replacements.size())) return;
     g_replacements[static_cast<size_t>(id)] = module;
-}
-
-void RequestModule(int32_t id) {
-    g_nNextModuleID = id;
-    g_bSwitchModule = true;
 }
 
 void SwitchModule() {

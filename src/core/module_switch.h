@@ -1,16 +1,9 @@
 #pragma once
 #include "core/manage_base.h"
+#include "core/module_request.h"
 
-// The switch state. A switch is asked for by setting the next id and then the pending flag
-// (RequestModule does both); the next frame tick carries it out instead of rendering.
-extern int32_t g_nNextModuleID;
-extern bool g_bSwitchModule;
-extern int32_t g_nCurModuleID;
+// The current module object (see core/module_request.h for the rest of the switch state).
 extern IManageBase* g_pCurModule;
-// Set once the player has changed maps in the game; from then on no switch calls Enter.
-extern bool g_bSkipModuleEnter;
-
-void RequestModule(int32_t id);
 
 // Carries out the pending switch: makes the module current, points the GUI at it and enters
 // it. Ids 7 and 8 shut the client down and do not return.

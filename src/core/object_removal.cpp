@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 
 ObjectRemovalSubscription::ObjectRemovalSubscription(Handler handler)
-    : ObjectRemovalSubscription(GetMainModule().registry, std::move(handler)) {}
+    : ObjectRemovalSubscription(GetMainModuleState().registry, std::move(handler)) {}
 
 ObjectRemovalSubscription::ObjectRemovalSubscription(SceneRegistry& registry, Handler handler)
     : registry_(registry), handler_(std::move(handler)) {

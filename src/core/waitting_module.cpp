@@ -1,7 +1,7 @@
 #include "core/waitting_module.h"
 
 #include "core/debug_text.h"
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "msg/message_pump.h"
 
 void CWaittingModule::Render() {

@@ -54,12 +54,18 @@
 #include "windows/team_ui.h"
 #include "windows/trade_ui.h"
 #include "windows/ui_helper.h"
+#include "windows/window_offer.h"
 #include "windows/world_map_set_ui.h"
 #include "world/player.h"
 
 namespace {
 
 using enum WindowPhase;
+
+// The windows offer events to each other (a bag item dropped elsewhere) through this.
+struct WindowOffererNaming {
+    WindowOffererNaming() { SetWindowOfferer(&OfferToWindows); }
+} g_windowOffererNaming;
 
 template <class Window>
 void MakeWindow() {

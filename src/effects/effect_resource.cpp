@@ -1,6 +1,6 @@
 #include "effects/effect_resource.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "effects/emssive_particle_system.h"
 #include "effects/particle_mesh.h"
 #include "platform/win/data_file.h"

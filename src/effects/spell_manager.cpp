@@ -1,6 +1,6 @@
 #include "effects/spell_manager.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "effects/effect.h"
 #include "effects/spell_controler.h"

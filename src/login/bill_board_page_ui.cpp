@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_sequence.h"
 #include "login/page_window.h"
+#include "login/select_server_page_ui.h"
 #include "login/wait_login_page_ui.h"
 #include "platform/win/code_page.h"
 #include "platform/win/message_loop.h"
@@ -31,6 +32,11 @@
 #include "windows/message_box_ui.h"
 
 namespace {
+
+// The game's pages that open web pages ask the login stage who logged in where through this.
+struct LoginIdentityNaming {
+    LoginIdentityNaming() { SetLoginIdentitySource(&KeptLoginIdentity); }
+} g_loginIdentityNaming;
 
 // The login stage's text buffers: the edit boxes' texts in the system code page.
 constexpr size_t kTextBuffer = 128;
@@ -159,6 +165,17 @@ const CBillBoardPageUI::Account& CBillBoardPageUI::KeptAccount() {
     static constexpr Account kNone = {};
     const CBillBoardPageUI* page = Find();
     return page ? page->account : kNone;
+}
+
+LoginIdentity KeptLoginIdentity() {
+    LoginIdentity identity;
+    const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
+    identity.account.assign(account, strnlen(account, sizeof account));
+    if (const CSelectServerPageUI* servers = CSelectServerPageUI::Find()) {
+        identity.serverKey = servers->GetChosenKey();
+        identity.serverId = servers->GetChosenServerId();
+    }
+    return identity;
 }
 
 bool CBillBoardPageUI::OnEvent(UI::GUIEvent* event) {

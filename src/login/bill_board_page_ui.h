@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/login_identity.h"
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
 #include "windows/game_window_base.h"
@@ -79,3 +80,7 @@ private:
     std::vector<std::string> interfacePaths_;
     bool shown_ = false;
 };
+
+// The account KeptAccount gives and the server the server page chose, for CurrentLoginIdentity
+// (core/login_identity.h); the two pages name it as its source when they are linked in.
+LoginIdentity KeptLoginIdentity();

@@ -1,6 +1,6 @@
 #include "login/login_camera_glide.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/vela3d_lib.h"

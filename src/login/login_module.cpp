@@ -1,6 +1,6 @@
 #include "login/login_module.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/window_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/global_data.h"
 #include "login/login_previews.h"
 #include "sbase/data_root.h"

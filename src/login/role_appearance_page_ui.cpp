@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/login_module_manager.h"
@@ -26,8 +26,6 @@
 #include "windows/message_box_ui.h"
 #include "windows/suspend_win.h"
 #include "world/avatar_parts.h"
-
-int32_t NewRoleFlag = 0;
 
 namespace {
 

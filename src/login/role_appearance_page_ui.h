@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/role_entry.h"
 #include "login/role_record.h"
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
@@ -13,10 +14,6 @@ class GUIEdit;
 class GUIScrollBar;
 class IGUIElement;
 }  // namespace UI
-
-// 1 once the server created a role this client asked for: the new role's first entry into the
-// game then writes its skill bar empty, over what an earlier role of the same id left.
-extern int32_t NewRoleFlag;
 
 // The text without its trailing spaces.
 std::string TrimTrailingSpaces(std::string text);

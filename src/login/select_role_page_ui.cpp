@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
@@ -271,7 +271,7 @@ void CSelectRolePageUI::EnterGame() {
 void CSelectRolePageUI::MakeMainPlayer(uint8_t sex) {
     // The server tells the id, name, place and appearance on entering; until then the player is
     // only the account's.
-    MainPlayer = GetMainModule().registry.AddPlayer(0, "", 0.0f, 0.0f, sex);
+    MainPlayer = GetMainModuleState().registry.AddPlayer(0, "", 0.0f, 0.0f, sex);
     const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
     std::memset(MainPlayer->accountName, 0, sizeof MainPlayer->accountName);
     std::memcpy(MainPlayer->accountName, account, strnlen(account, sizeof MainPlayer->accountName - 1));

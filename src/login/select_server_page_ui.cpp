@@ -4,9 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
-#include "core/module_switch.h"
+#include "core/engine_handles.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
+#include "login/bill_board_page_ui.h"
 #include "login/login_box.h"
 #include "login/login_module_manager.h"
 #include "login/page_window.h"
@@ -24,6 +25,11 @@
 #include "windows/message_box_ui.h"
 
 namespace {
+
+// The game's pages that open web pages ask the login stage who logged in where through this.
+struct LoginIdentityNaming {
+    LoginIdentityNaming() { SetLoginIdentitySource(&KeptLoginIdentity); }
+} g_loginIdentityNaming;
 
 // The state text's column, right of the server's name.
 constexpr float kStateColumn = 130.0f;

@@ -1,6 +1,6 @@
 #include "login/wait_login_page_ui.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/login_module_manager.h"

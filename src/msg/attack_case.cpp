@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "msg/message_reader.h"
 #include "world/combat.h"
 #include "world/player.h"
@@ -27,7 +27,7 @@ int32_t DamageStyle(int32_t damage, uint8_t hitKind) {
 void OnAttack(const NetPacket& packet) {
     if (g_nCurModuleID != MODULE_MAIN) return;
     MessageReader m(packet);
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     CGameObject* target = module.FindObjectByServerId(m.I32(20));
     CGameObject* attacker = module.FindObjectByServerId(m.I32(4));
     if (!target || !attacker || attacker->state == STATE_DEAD) return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "data/text_table_file.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

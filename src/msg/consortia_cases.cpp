@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
@@ -88,7 +88,7 @@ void OnConsortiaCreateResponse(const NetPacket& packet) {
     MessageReader m(packet);
     const uint8_t result = m.U8(464);
     if (result == 0) {
-        if (CPlayer* founder = GetMainModule().registry.FindPlayerById(m.I32(4)))
+        if (CPlayer* founder = GetMainModuleState().registry.FindPlayerById(m.I32(4)))
             founder->SetConsortia(packet.GetData(), packet.GetSize());
         PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("Createsucceed"));
         if (TargetInfo* target = TargetInfo::Find()) target->EnableGuildInviteButton();
@@ -144,7 +144,7 @@ void OnConsortiaInvite(const NetPacket& packet) {
     m.Text(40, sizeof guildName, guildName, sizeof guildName);
     const std::string question = inviter + CutText("InviteYouEnter", kInvitationTextBytes) + guildName +
                                  CutText("Consortia", kInvitationTextBytes);
-    PendingRequestStack* requests = GetMainModule().pendingRequests;
+    PendingRequestStack* requests = GetMainModuleState().pendingRequests;
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();
     text->Set(inviter.c_str(), MainPlayer != nullptr ? MainPlayer->name : "", question.c_str());

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "data/state_effect_manager.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
@@ -40,7 +40,7 @@ void ShowDeathWindow(bool show) {
     if (Window* window = Window::Find()) window->Show(show);
 }
 
-void OnMainPlayerDied(CMainModule& module) {
+void OnMainPlayerDied(MainModuleState& module) {
     ShowDeathWindow<ReviveUI>(true);
     if (MainPlayer->trade.state != 0)
         if (TradeUI* trade = TradeUI::Find()) trade->SendCancel();
@@ -61,7 +61,7 @@ void CreditKill(const CGameObject& dead, int32_t prestige) {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_PK, text.c_str());
 }
 
-void TakeShares(const MessageReader& m, CMainModule& module) {
+void TakeShares(const MessageReader& m, MainModuleState& module) {
     for (int i = 0; i < kShares; ++i) {
         const size_t at = 4 * static_cast<size_t>(i);
         const int32_t id = m.I32(kShareIds + at);
@@ -90,7 +90,7 @@ void OnDead(const NetPacket& packet) {
     const int32_t id = m.I32(4);
     LogPrint("MSG_DEAD ID=%d", id);
     if (g_nCurModuleID != MODULE_MAIN || !MainPlayer) return;
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     CGameObject* dead = module.FindObjectByServerId(id);
     if (!dead) return;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "data/item_data.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

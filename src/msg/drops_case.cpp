@@ -1,7 +1,7 @@
 #include "msg/drops_case.h"
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "data/item_data.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

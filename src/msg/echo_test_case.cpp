@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "msg/log_print.h"
 #include "msg/message_id.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "msg/self_property_case.h"
@@ -110,7 +110,7 @@ void OnSynGameData(const NetPacket& packet) {
         RefreshMainPlayerWindows(*mainPlayer);
         return;
     }
-    CGameObject* object = GetMainModule().FindObjectByServerId(id);
+    CGameObject* object = GetMainModuleState().FindObjectByServerId(id);
     if (object == nullptr) return;
     // A monster's name is the definition it was made from, never the server's text.
     if (object->kind != OBJECT_MONSTER) object->SetName(block.name);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/login_camera_glide.h"

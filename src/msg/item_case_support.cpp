@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/item_data.h"
 #include "data/item_record.h"
@@ -32,7 +32,7 @@ constexpr size_t kWornLevel = 41;
 
 CPlayer* FindItemCasePlayer(int32_t id) {
     if (MainPlayer != nullptr && MainPlayer->GetID() == id) return MainPlayer;
-    return GetMainModule().registry.FindPlayerById(id);
+    return GetMainModuleState().registry.FindPlayerById(id);
 }
 
 void HideItemTooltip() {

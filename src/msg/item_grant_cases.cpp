@@ -1,6 +1,6 @@
 #include "msg/item_grant_cases.h"
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"

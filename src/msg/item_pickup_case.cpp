@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/item_case_support.h"

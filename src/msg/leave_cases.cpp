@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "data/state_effect_manager.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
@@ -23,7 +23,7 @@ void OnLeave(const NetPacket& packet) {
     const int32_t id = m.I32(4);
     LogPrint("MSG_LEAVE  ID=%d", id);
     if (g_nCurModuleID != MODULE_MAIN) return;
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     if (module.FindObjectByServerId(id) == nullptr) return;
     HideAttackMark();
     if (CStateEffectManager* effects = CStateEffectManager::GetSingleton()) effects->StopStateEffect(id);
@@ -36,7 +36,7 @@ void OnColonyLeave(const NetPacket& packet) {
     const size_t count = m.BoundCount(m.U16(4), kColonyIds, kIdSize, SIZE_MAX);
     if (count < m.U16(4))
         LogPrint("MSG_COLONY_LEAVE: %u ids claimed, %zu in %zu bytes", m.U16(4), count, m.Size());
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     for (size_t i = 0; i < count; ++i) {
         const int32_t id = m.I32(kColonyIds + i * kIdSize);
         LogPrint("MSG_COLONY_LEAVE ID=%d", id);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "login/wait_login_page_ui.h"

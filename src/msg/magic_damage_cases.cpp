@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
@@ -44,8 +44,8 @@ void OnMagicDamage(const NetPacket& packet) {
     const MessageReader m(packet);
     LogPrint("MSG_MAGIC_DAMAGE %d", m.I32(4));
     if (g_nCurModuleID != MODULE_MAIN) return;
-    CGameObject* caster = GetMainModule().FindObjectByServerId(m.I32(4));
-    CGameObject* target = GetMainModule().FindObjectByServerId(m.I32(8));
+    CGameObject* caster = GetMainModuleState().FindObjectByServerId(m.I32(4));
+    CGameObject* target = GetMainModuleState().FindObjectByServerId(m.I32(8));
     if (caster == nullptr || target == nullptr) return;
     if (caster != MainPlayer && target != MainPlayer) return;
     const uint8_t hitKind = m.U8(12);
@@ -62,7 +62,7 @@ void OnMagicClusterDamage(const NetPacket& packet) {
     const MessageReader m(packet);
     const int32_t casterId = m.I32(4);
     LogPrint("MSG_MAGIC_CLUSTER_DAMAGE ID=%d", casterId);
-    CGameObject* caster = GetMainModule().FindObjectByServerId(casterId);
+    CGameObject* caster = GetMainModuleState().FindObjectByServerId(casterId);
     if (caster == nullptr || g_nCurModuleID != MODULE_MAIN) return;
     const uint32_t count = m.U32(8);
     const size_t carried = m.Size() > kClusterEntries ? (m.Size() - kClusterEntries) / kClusterEntrySize : 0;
@@ -73,7 +73,7 @@ void OnMagicClusterDamage(const NetPacket& packet) {
     }
     for (size_t i = count; i-- > 0;) {
         const size_t at = kClusterEntries + i * kClusterEntrySize;
-        CGameObject* target = GetMainModule().FindObjectByServerId(m.I32(at));
+        CGameObject* target = GetMainModuleState().FindObjectByServerId(m.I32(at));
         if (target == nullptr) return;
         const uint8_t hitKind = m.U8(at + 4);
         const uint8_t pool = m.U8(at + 5);

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "windows/mall.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

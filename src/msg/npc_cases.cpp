@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
@@ -53,7 +53,7 @@ void ShowTalk(CNPC& npc) {
 }  // namespace
 
 CNPC* FindSceneNPC(int id) {
-    CGameObject* object = GetMainModule().FindObjectByServerId(id);
+    CGameObject* object = GetMainModuleState().FindObjectByServerId(id);
     return object != nullptr && object->kind == OBJECT_NPC ? static_cast<CNPC*>(object) : nullptr;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "msg/log_print.h"
@@ -96,7 +96,8 @@ void ShowAspect(const MessageReader& m, CPlayer& player) {
     player.ApplyAspect(stylish->base->partIds, 1);
 }
 
-void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced& a, CMainModule& module) {
+void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced& a,
+                MainModuleState& module) {
     CPlayer* player = module.registry.AddPlayer(a.id, a.name, a.x, a.z, m.U8(248));
     player->hp = m.I32(244);
     player->maxHp = m.I32(240);
@@ -137,7 +138,7 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
     }
 }
 
-void ShowNpc(const Announced& a, const MessageReader& m, CMainModule& module) {
+void ShowNpc(const Announced& a, const MessageReader& m, MainModuleState& module) {
     CNPC* npc = CreateNPC(a.name, module, a.id, a.x, a.z);
     if (npc == nullptr) return;
     npc->faction = m.U8(249);
@@ -148,7 +149,7 @@ void ShowNpc(const Announced& a, const MessageReader& m, CMainModule& module) {
     for (MapMarkers* map : MarkerMaps()) map->AddNpcMarker(npc);
 }
 
-void ShowMonster(const Announced& a, const MessageReader& m, CMainModule& module) {
+void ShowMonster(const Announced& a, const MessageReader& m, MainModuleState& module) {
     CMonster* monster = CreateMonster(a.name, module, a.id, a.x, a.z);
     if (monster == nullptr) return;
     monster->hp = m.I32(244);
@@ -199,7 +200,7 @@ void OnObjectInfo(const NetPacket& packet) {
             a.id);
         return;
     }
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     RemoveListed(module.registry, a.id);
     switch (a.kind) {
         case kPlayerKind:

@@ -1,7 +1,7 @@
 #include "msg/player_value_cases.h"
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
@@ -17,7 +17,9 @@ constexpr size_t kGuildNameField = 64;
 
 bool InMainModule() { return g_nCurModuleID == MODULE_MAIN; }
 
-CPlayer* FindNamedPlayer(const MessageReader& m) { return GetMainModule().registry.FindPlayerById(m.I32(4)); }
+CPlayer* FindNamedPlayer(const MessageReader& m) {
+    return GetMainModuleState().registry.FindPlayerById(m.I32(4));
+}
 
 }  // namespace
 
@@ -40,7 +42,7 @@ void OnResune(const NetPacket& packet) {
     LogPrint("MSG_RESUNE");
     if (!InMainModule()) return;
     MessageReader m(packet);
-    CGameObject* object = GetMainModule().FindObjectByServerId(m.I32(4));
+    CGameObject* object = GetMainModuleState().FindObjectByServerId(m.I32(4));
     if (!object) return;
     object->hp = m.I32(8);
     object->mp = m.I32(12);

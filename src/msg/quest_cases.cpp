@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/global_sound.h"
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"

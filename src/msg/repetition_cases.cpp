@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"

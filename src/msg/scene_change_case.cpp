@@ -1,8 +1,8 @@
 #include "msg/scene_change_case.h"
 
-#include "core/loading_module.h"
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/map_names.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
@@ -26,7 +26,7 @@ void OnSceneChange(const NetPacket& packet) {
         return;
     }
 
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     g_nMapIndex = map;
     module.ClearScene();
     player->mapId = map;

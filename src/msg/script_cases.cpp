@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/win/data_file.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/application.h"
-#include "core/loading_module.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
+#include "core/map_names.h"
 #include "data/item_data.h"
 #include "login/login_module_manager.h"
 #include "login/role_appearance_page_ui.h"
@@ -15,8 +15,6 @@
 #include "windows/message_box_ui.h"
 #include "windows/new_skill_ui.h"
 #include "world/player.h"
-
-bool g_bMainPlayerFirstEntry = false;
 
 namespace {
 
@@ -59,8 +57,8 @@ void OnSelfInfo(const NetPacket& packet) {
     // data still lets it into the game.
     const bool placed = m.Placement(56, x) && m.Placement(60, y) && m.Placement(64, z);
     if (placed) {
-        GetMainModule().entryPosition = v3d::Vector3(x, y, z);
-        player->position = GetMainModule().entryPosition;
+        GetMainModuleState().entryPosition = v3d::Vector3(x, y, z);
+        player->position = GetMainModuleState().entryPosition;
     } else {
         LogPrint("MSG_SELFINFO with a position that is not a number or off the world; the player stays put");
     }

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
+#include "core/role_entry.h"
 #include "core/scene_registry.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
-#include "msg/self_info_case.h"
 #include "platform/net/net_packet.h"
 #include "ui/gui_event.h"
 #include "ui/igui_manager.h"

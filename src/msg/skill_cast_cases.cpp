@@ -1,7 +1,7 @@
 #include "msg/skill_cast_cases.h"
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
@@ -17,7 +17,7 @@ constexpr int32_t kPerformStage = 1;
 
 // The caster a cast message names, when it is found and alive.
 CGameObject* LivingCaster(int32_t id) {
-    CGameObject* caster = GetMainModule().FindObjectByServerId(id);
+    CGameObject* caster = GetMainModuleState().FindObjectByServerId(id);
     return caster != nullptr && caster->state != STATE_DEAD ? caster : nullptr;
 }
 
@@ -46,7 +46,7 @@ void OnSkill(const NetPacket& packet) {
     }
     CGameObject* caster = LivingCaster(casterId);
     if (caster == nullptr) return;
-    CGameObject* target = GetMainModule().FindObjectByServerId(targetId);
+    CGameObject* target = GetMainModuleState().FindObjectByServerId(targetId);
     caster->PerformSkill(target, ground, m.U8(12), m.I32(8));
 }
 
@@ -66,7 +66,7 @@ void OnMagicPerform(const NetPacket& packet) {
     CGameObject* caster = LivingCaster(casterId);
     if (caster == nullptr) return;
     const int32_t skillId = m.I32(12);
-    if (CGameObject* target = GetMainModule().FindObjectByServerId(targetId)) {
+    if (CGameObject* target = GetMainModuleState().FindObjectByServerId(targetId)) {
         caster->PerformSkill(target, target->GetPosition(), kPerformStage, skillId);
         if (skillId >= kFirstGodSkill && caster == MainPlayer)
             if (NewGodSkillUI* godSkills = NewGodSkillUI::Find()) godSkills->ResetTimer();
@@ -80,7 +80,8 @@ void OnSkillInterrupt(const NetPacket& packet) {
     const MessageReader m(packet);
     LogPrint("MSG_SKILL_INTERRUPT ID=%d", m.I32(4));
     if (g_nCurModuleID != MODULE_MAIN) return;
-    if (CGameObject* object = GetMainModule().FindObjectByServerId(m.I32(4))) object->InterruptCast(true);
+    if (CGameObject* object = GetMainModuleState().FindObjectByServerId(m.I32(4)))
+        object->InterruptCast(true);
 }
 
 void OnEffect(const NetPacket& packet) { LogPrint("MSG_EFFECT ID=%d", MessageReader(packet).I32(4)); }

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
@@ -19,7 +19,9 @@ constexpr size_t kLearnTextBytes = 32;
 
 bool InMainModule() { return g_nCurModuleID == MODULE_MAIN; }
 
-CPlayer* NamedPlayer(const MessageReader& m) { return GetMainModule().registry.FindPlayerById(m.I32(4)); }
+CPlayer* NamedPlayer(const MessageReader& m) {
+    return GetMainModuleState().registry.FindPlayerById(m.I32(4));
+}
 
 std::string KeyText(const char* key) { return TextTable::Instance()->GetMessageAnsi(key); }
 

@@ -1,6 +1,6 @@
 #include "msg/skill_view_cases.h"
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "windows/skill_view_window_ui.h"

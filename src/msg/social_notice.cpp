@@ -1,6 +1,6 @@
 #include "msg/social_notice.h"
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "msg/message_reader.h"
 #include "platform/win/code_page.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
@@ -25,7 +25,7 @@ void OnStatus(const NetPacket& packet) {
     const int32_t id = m.I32(4);
     LogPrint("MSG_STATUS ID=%d", id);
     if (g_nCurModuleID != MODULE_MAIN) return;
-    CGameObject* object = GetMainModule().FindObjectByServerId(id);
+    CGameObject* object = GetMainModuleState().FindObjectByServerId(id);
     if (object == nullptr) return;
     const int32_t count = m.I32(8);
     if (count < 0 || static_cast<size_t>(count) > ObjectStatus::kMaxStates) {

@@ -41,9 +41,9 @@ static_assert(sizeof(MsgTradeRequest) == 148 && offsetof(MsgTradeRequest, operat
               offsetof(MsgTradeRequest, ownName) == 20 && offsetof(MsgTradeRequest, targetName) == 84);
 static_assert(sizeof(MsgTargetInfoRequest) == 72 && offsetof(MsgTargetInfoRequest, name) == 8);
 
-// Each answers whether the request went out; none is sent without a main player.
-bool SendTeamInfoQuery(std::string_view name, uint8_t asker = 1);
-bool SendTradeAsk(uint32_t targetId, std::string_view targetName);
-// The trade window's lock (2) or cancel (4) of the trade with that partner.
-bool SendTradeOperation(uint32_t partnerId, std::string_view partnerName, uint32_t operation);
-bool SendTargetInfoRequest(std::string_view name);
+// The records as the main player sends them, given its own id and name (see
+// world/target_request_senders.h); each answers whether the request went out.
+bool SendTeamInfoQueryRecord(std::string_view name, uint8_t asker);
+bool SendTradeRecord(uint32_t ownId, std::string_view ownName, uint32_t partnerId,
+                     std::string_view partnerName, uint32_t operation, uint32_t partnerState);
+bool SendTargetInfoRecord(uint32_t ownId, std::string_view name);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
@@ -32,7 +32,7 @@ constexpr int32_t kOtherNotice = 6;
 // Queues the question of a party request: the other party's name, then the text of `key`.
 void QueueTeamRequest(const MessageReader& m, const char* key, int32_t code) {
     // The queue lives from the game screen's entry to its release.
-    PendingRequestStack* requests = GetMainModule().pendingRequests;
+    PendingRequestStack* requests = GetMainModuleState().pendingRequests;
     if (!requests) return;
     char name[kNameWidth];
     m.Text(kName, kNameWidth, name, sizeof name);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/module_switch.h"
+#include "core/module_request.h"
 #include "core/scene_registry.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"

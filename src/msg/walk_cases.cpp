@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "core/main_module_state.h"
+#include "core/module_request.h"
 #include "msg/log_print.h"
 #include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
@@ -19,7 +19,7 @@ CGameObject* MovingObject(const MessageReader& m) {
     if (g_nCurModuleID != MODULE_MAIN) return nullptr;
     const int32_t id = m.I32(4);
     if (MainPlayer != nullptr && id == MainPlayer->GetID()) return nullptr;
-    return GetMainModule().FindObjectByServerId(id);
+    return GetMainModuleState().FindObjectByServerId(id);
 }
 
 // A message with a position or heading the world cannot hold is dropped, with this line.

@@ -3,8 +3,6 @@
 
 #include "platform/net/message_header.h"
 
-class CGameObject;
-
 #pragma pack(push, 1)
 // MSG_WALK_STEP as the main player sends it: the next step point, the heading and the state.
 struct WalkStepRequest {
@@ -20,5 +18,5 @@ struct WalkStepRequest {
 #pragma pack(pop)
 static_assert(sizeof(WalkStepRequest) == 28);
 
-// Sends the object's next step point (position + step), its heading and `state`.
-bool SendWalkStep(const CGameObject& object, int32_t state);
+// Sends an object's next step point (its position plus its step), its heading and `state`.
+bool SendWalkStep(int32_t id, uint16_t mapId, float x, float z, float heading, int32_t state);

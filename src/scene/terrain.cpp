@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "platform/win/message_box.h"
 #include "sbase/log.h"
 #include "scene/scene_node_order.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <set>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/message_box.h"
 #include "sbase/ini.h"
 #include "sbase/log.h"

@@ -1,6 +1,6 @@
 #include "windows/auto_fight_ui.h"
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "data/item_base.h"
 #include "effects/skill_controler_info.h"
 #include "effects/skill_record.h"

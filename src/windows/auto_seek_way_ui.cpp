@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"

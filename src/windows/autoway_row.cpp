@@ -1,6 +1,6 @@
 #include "windows/autoway_row.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "sbase/data_root.h"
 #include "ui/color.h"
 #include "ui/gui_list_box.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"
@@ -167,7 +167,8 @@ void CChatBubbleUI::Update() {
         }
         UI::GUIWindow* frame = it->frame.Get();
         if (!frame) continue;
-        const CPlayer* speaker = GetMainModule().registry.FindPlayerById(static_cast<int32_t>(it->speakerId));
+        const CPlayer* speaker =
+            GetMainModuleState().registry.FindPlayerById(static_cast<int32_t>(it->speakerId));
         if (!speaker) {
             frame->SetVisible(false);
             continue;

@@ -1,7 +1,7 @@
 // The slash commands typed into the chat line.
 #include <string>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "windows/chat_ui.h"
 #include "world/game_object.h"
 

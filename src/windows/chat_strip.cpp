@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "sbase/log.h"
 #include "ui/gui_list_box.h"

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "core/application.h"
 #include "core/client_config.h"
-#include "core/main_window_procedure.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"

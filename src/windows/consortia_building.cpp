@@ -1,7 +1,7 @@
 // The guild window's building page and the guild level's tooltip.
 #include <climits>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"

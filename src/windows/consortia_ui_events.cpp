@@ -1,11 +1,10 @@
 // The guild window's answers to the player: sorting, the member menu, the boxes.
 #include <cstring>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
-#include "msg/target_requests.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
@@ -21,6 +20,7 @@
 #include "world/consortia.h"
 #include "world/consortia_requests.h"
 #include "world/player.h"
+#include "world/target_request_senders.h"
 #include "world/team_requests.h"
 
 namespace {

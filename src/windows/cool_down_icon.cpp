@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "ui/color.h"

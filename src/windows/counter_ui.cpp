@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "msg/storage_money_request.h"
 #include "ui/gui_check_box.h"

@@ -1,6 +1,6 @@
 #include "windows/design_scale.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "ui/igui_manager.h"
 
 UI::GUIScale EnterDesignScale() {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "msg/change_desig_request.h"
 #include "ui/gui_button.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_record.h"

@@ -1,6 +1,6 @@
 #include "windows/game_window_base.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"

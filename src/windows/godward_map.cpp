@@ -2,9 +2,8 @@
 
 #include <cwchar>
 
-#include "core/application.h"
-#include "core/loading_module.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/map_names.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"

@@ -1,4 +1,4 @@
-#include "core/loading_module.h"
+#include "core/map_names.h"
 #include "ui/script_game.h"
 #include "windows/godward_map.h"
 

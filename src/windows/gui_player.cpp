@@ -1,6 +1,6 @@
 #include "windows/gui_player.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "ui/color.h"

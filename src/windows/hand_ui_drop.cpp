@@ -3,7 +3,7 @@
 // button), and the box that asks before a bag item is destroyed.
 #include <cstddef>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_record.h"

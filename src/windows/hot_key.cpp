@@ -2,9 +2,8 @@
 
 #include <string_view>
 
-#include "core/application.h"
-#include "core/manage_base.h"
-#include "core/module_switch.h"
+#include "core/engine_handles.h"
+#include "core/module_request.h"
 #include "sbase/data_root.h"
 #include "ui/gui_event.h"
 #include "ui/igui_manager.h"

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
-#include "core/window_table.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "msg/appearance_show_request.h"
@@ -33,6 +32,7 @@
 #include "windows/storage_ui.h"
 #include "windows/suspend_win.h"
 #include "windows/trade_ui.h"
+#include "windows/window_offer.h"
 #include "world/player.h"
 
 namespace {
@@ -393,7 +393,7 @@ bool ItemBagsUI::OfferDropElsewhere(UI::GUIEvent* event) {
     const HandUI* hand = HandUI::Find();
     if (offeringDrop_ || !hand || hand->GetSourceKind() != HandUI::BagItem) return false;
     offeringDrop_ = true;
-    OfferToWindows(event);
+    OfferToGameWindows(event);
     offeringDrop_ = false;
     return true;
 }

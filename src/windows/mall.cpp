@@ -5,13 +5,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/login_identity.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
-#include "login/bill_board_page_ui.h"
-#include "login/select_server_page_ui.h"
 #include "msg/log_print.h"
 #include "msg/mall_requests.h"
 #include "platform/win/local_address.h"
@@ -286,11 +285,9 @@ bool CMall::OpenPaymentPage() {
         return false;
     }
     localAddress_ = platform::LocalAddress(localAddress_);
-    const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
-    const CSelectServerPageUI* servers = CSelectServerPageUI::Find();
+    const LoginIdentity identity = CurrentLoginIdentity();
     const std::optional<std::string> url = MakePaymentAddress(
-        host, TimeStamp(), std::string(account, strnlen(account, sizeof account)), localAddress_,
-        servers ? servers->GetChosenKey() : 0, servers ? servers->GetChosenServerId() : 0);
+        host, TimeStamp(), identity.account, localAddress_, identity.serverKey, identity.serverId);
     if (!url) {
         LogPrint("mall: the payment address is longer than %zu characters; not opened", kMaxPaymentAddress);
         return false;

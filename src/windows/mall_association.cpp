@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/text_table.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "ui/gui_button.h"

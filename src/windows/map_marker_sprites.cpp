@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "sbase/data_root.h"
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"

@@ -1,6 +1,6 @@
 #include "windows/message_box_ui.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"

@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/application.h"
-#include "core/loading_module.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/map_names.h"
 #include "data/text_convert.h"
 #include "data/text_table.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
@@ -44,7 +44,7 @@ float GodCoolingSeconds(int32_t skillId) {
     return record ? static_cast<float>(record->coolingTime) : 0.0f;
 }
 
-bool GodBarAutoFighting() { return GetMainModule().m_bIsRobot; }
+bool GodBarAutoFighting() { return GetMainModuleState().m_bIsRobot; }
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <limits>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "msg/npc_fun_request.h"

@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
@@ -187,7 +187,7 @@ void NPCTradeUI::Fill(const CNPC& npc) {
 
 const CNPC* NPCTradeUI::GetNpc() const {
     if (npc_.Empty()) return nullptr;
-    const CGameObject* object = GetMainModule().registry.Resolve(npc_);
+    const CGameObject* object = GetMainModuleState().registry.Resolve(npc_);
     return object != nullptr && object->kind == OBJECT_NPC ? static_cast<const CNPC*>(object) : nullptr;
 }
 

@@ -2,37 +2,12 @@
 
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
 #include "windows/message_box_ui.h"
 #include "windows/system_bar.h"
-
-namespace {
-
-template <size_t N>
-void CopyCut(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    if (!text) return;
-    const std::string_view whole(text);
-    const size_t length = platform::AnsiPrefixLength(whole, N - 1);
-    std::memcpy(field, whole.data(), length);
-}
-
-}  // namespace
-
-void PendingRequestText::Set(const char* otherName, const char* playerName, const char* text) {
-    CopyCut(name, otherName);
-    CopyCut(ownName, playerName);
-    CopyCut(question, text);
-}
-
-PendingRequest::PendingRequest(PendingRequestText* requestText, int32_t requestCode)
-    : time(platform::CalendarTime()), text(requestText), code(requestCode) {}
-
-PendingRequest::~PendingRequest() { delete text; }
 
 void UpdatePendingRequests(PendingRequestStack& requests) {
     const int64_t now = platform::CalendarTime();
@@ -63,11 +38,4 @@ void ShowPendingRequest(PendingRequestStack& requests) {
     std::memcpy(box->name, request->text->name, sizeof box->name);
     delete request;
     requests.pop();
-}
-
-void ClearPendingRequests(PendingRequestStack& requests) {
-    while (!requests.empty()) {
-        delete requests.top();
-        requests.pop();
-    }
 }

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
@@ -87,7 +87,7 @@ void PickupDropsUI::Fill(CMonster* monster) {
     if (UI::IGUIElement* frame = GetFrame()) frame->GetTopLevel()->UpdateRenderBuffer();
 }
 
-CMonster* PickupDropsUI::GetMonster() const { return GetMainModule().registry.ResolveMonster(monster_); }
+CMonster* PickupDropsUI::GetMonster() const { return GetMainModuleState().registry.ResolveMonster(monster_); }
 
 bool PickupDropsUI::ShowsDropsOf(const CGameObject* object) const {
     return object != nullptr && ObjectRef::Of(object) == monster_;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"
 #include "msg/message_reader.h"

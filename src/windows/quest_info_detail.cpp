@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/constant_tables.h"
 #include "data/quest_manager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/constant_tables.h"
 #include "data/quest_manager.h"

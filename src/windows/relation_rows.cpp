@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"

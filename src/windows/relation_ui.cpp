@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"

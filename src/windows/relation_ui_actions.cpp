@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_box.h"
 #include "platform/win/code_page.h"

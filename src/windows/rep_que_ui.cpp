@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "platform/win/clock.h"

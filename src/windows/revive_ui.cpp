@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "msg/revive_request.h"
 #include "platform/win/clock.h"

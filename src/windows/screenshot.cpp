@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/application.h"
-#include "core/module_switch.h"
+#include "core/engine_handles.h"
+#include "core/module_request.h"
 #include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "platform/win/data_file.h"

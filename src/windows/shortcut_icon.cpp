@@ -1,6 +1,6 @@
 #include "windows/shortcut_icon.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"

@@ -1,6 +1,6 @@
 #include "windows/skill_approach.h"
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "effects/skill_record.h"
 #include "windows/new_skill_ui.h"
 #include "world/player.h"
@@ -13,7 +13,7 @@ void ApproachForSkill(CPlayer& player, int32_t skillId, const SkillRecord* recor
         const float reach = static_cast<float>(record->distance);
         const float reachSquared = reach * reach;
         if (reachSquared < distanceSquared && distanceSquared - reachSquared < NewSkillUI::kApproachMargin) {
-            CMainModule& module = GetMainModule();
+            MainModuleState& module = GetMainModuleState();
             module.groundPoint = v3d::Vector3(at.x, 0.0f, at.z);
             MoveMainPlayerToGroundPoint(&module);
         }

@@ -2,8 +2,8 @@
 // slot beside them.
 #include <string>
 
+#include "core/role_entry.h"
 #include "core/scene_registry.h"
-#include "login/role_appearance_page_ui.h"
 #include "ui/user_settings_file.h"
 #include "windows/new_god_skill_ui.h"
 #include "windows/new_skill_ui.h"

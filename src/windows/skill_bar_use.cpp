@@ -1,6 +1,6 @@
 // What a click, a right click, a drop or a hot key does on a slot of the skill bar: the cursor's
 // thing is placed (or two slots swap), else the slot's skill or item is used.
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_record.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "effects/spell_manager.h"
 #include "sbase/ini.h"
 

@@ -2,7 +2,7 @@
 // buttons, the learning request and the node tooltip.
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
 #include "platform/win/code_page.h"

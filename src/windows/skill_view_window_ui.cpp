@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"

@@ -2,7 +2,7 @@
 // and the notice window's piece of the script tables.
 #include <cstring>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/code_page.h"
 #include "ui/igui_manager.h"
 #include "ui/script_game.h"

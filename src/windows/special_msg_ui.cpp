@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/application.h"
-#include "core/main_window_procedure.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "platform/win/cursor.h"
 #include "ui/gui_check_box.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "msg/message_id.h"
@@ -96,7 +96,7 @@ void StallBuyUI::Show(bool show) {
 
 void StallBuyUI::SetSeller(CPlayer* seller) { seller_ = ObjectRef::Of(seller); }
 
-CPlayer* StallBuyUI::GetSeller() const { return GetMainModule().registry.ResolvePlayer(seller_); }
+CPlayer* StallBuyUI::GetSeller() const { return GetMainModuleState().registry.ResolvePlayer(seller_); }
 
 bool StallBuyUI::IsSeller(const CPlayer* player) const {
     return player != nullptr && ObjectRef::Of(player) == seller_;

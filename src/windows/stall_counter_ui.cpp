@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_element.h"
 #include "ui/igui_manager.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "sbase/data_root.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"

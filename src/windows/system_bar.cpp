@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "data/text_convert.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"
@@ -122,7 +122,7 @@ void SystemBar::LoadLevelUpTexts() {
 
 void SystemBar::AnswerNotices() {
     OnIds(kRequestButton, 1, UI::Clicked, [](UI::GUIEvent&) {
-        ShowPendingRequest(*GetMainModule().pendingRequests);
+        ShowPendingRequest(*GetMainModuleState().pendingRequests);
         if (MessageBoxUI* box = MessageBoxUI::Find(); box && box->IsShown())
             PlaySoundByIndex(kWindowOpenSound);
         return true;

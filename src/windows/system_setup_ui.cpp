@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "data/text_table.h"
 #include "msg/exit_game_request.h"

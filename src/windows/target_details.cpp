@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "data/text_table.h"

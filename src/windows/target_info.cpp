@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "data/text_table.h"
 #include "msg/log_print.h"
-#include "msg/target_requests.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_button.h"
 #include "ui/gui_element.h"
@@ -22,6 +21,7 @@
 #include "world/consortia_requests.h"
 #include "world/player.h"
 #include "world/relation_requests.h"
+#include "world/target_request_senders.h"
 #include "world/team_requests.h"
 
 namespace {
@@ -111,7 +111,7 @@ UI::IGUIElement* TargetInfo::GetMenuButton(int32_t id) const {
     return index >= 0 && index < kMenuButtons ? menuButtons_[index].Get() : nullptr;
 }
 
-CGameObject* TargetInfo::GetTarget() const { return GetMainModule().registry.Resolve(target_); }
+CGameObject* TargetInfo::GetTarget() const { return GetMainModuleState().registry.Resolve(target_); }
 
 void TargetInfo::OnObjectRemoved(const ObjectRef& removed) {
     if (removed == target_) target_ = {};
@@ -374,7 +374,7 @@ void TargetInfo::StartFollowing(int32_t serverId, int32_t roleId) {
 }
 
 void TargetInfo::FollowStep() {
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     // A followed player out of sight is looked for again at the next step.
     const CPlayer* followed = module.registry.FindPlayerById(followedServerId_);
     if (!followed) return;

@@ -2,7 +2,7 @@
 // tooltip of one.
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
 #include "ui/color.h"

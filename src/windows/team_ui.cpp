@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/application.h"
-#include "core/main_module.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_button.h"
@@ -301,7 +301,7 @@ bool CTeamUI::OnMenuClicked(int32_t id) {
 }
 
 bool CTeamUI::TargetMember(int frame) {
-    CGameObject* member = GetMainModule().registry.FindObjectByServerId(GetMember(frame)->id);
+    CGameObject* member = GetMainModuleState().registry.FindObjectByServerId(GetMember(frame)->id);
     if (member && MainPlayer) return MainPlayer->SetTarget(member);
     if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
         feed->AddMessage(PERSONAL_MSG_TEAM, TextTable::Instance()->GetMessage("TeamateOutside"));

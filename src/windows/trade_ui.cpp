@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
@@ -15,7 +15,6 @@
 #include "msg/log_print.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
-#include "msg/target_requests.h"
 #include "msg/trade_add_item_request.h"
 #include "msg/trade_offer_requests.h"
 #include "platform/win/code_page.h"
@@ -31,6 +30,7 @@
 #include "windows/shortcut_icon.h"
 #include "windows/special_msg_ui.h"
 #include "world/player.h"
+#include "world/target_request_senders.h"
 #include "world/trade.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "windows/ui_helper.h"
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_text.h"
 #include "ui/script_game.h"

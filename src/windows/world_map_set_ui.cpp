@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_button.h"

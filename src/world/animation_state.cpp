@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "msg/log_print.h"
 #include "sbase/log.h"
 #include "v3d/d3d9/mesh.h"
@@ -141,7 +141,7 @@ void SetState(CGameObject* object, int32_t state) {
     if (object->hp < 0) {
         LogPrint("Warning: SetState(%d), Player is Dead!", state);
         shown = STATE_DEAD;
-    } else if (isMainPlayer && GetMainModule().m_bAutoAttack && state == STATE_STAND) {
+    } else if (isMainPlayer && GetMainModuleState().m_bAutoAttack && state == STATE_STAND) {
         // In combat mode the player waits in the fighting pose.
         shown = STATE_SETOUT;
     }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/client_config.h"
-#include "core/main_module.h"
-#include "core/main_window_procedure.h"
+#include "core/engine_handles.h"
+#include "core/main_module_state.h"
 #include "core/monster_configs.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
@@ -205,7 +205,7 @@ void CMonster::SetDrops(const ItemData* items, int32_t count) {
 void CMonster::ShowLootMarker(bool show) { ShowNode(corpseNode_, show); }
 
 CMonster* FindListedMonster(int32_t id) {
-    const SceneRegistry& registry = GetMainModule().registry;
+    const SceneRegistry& registry = GetMainModuleState().registry;
     CGameObject* object = registry.FindObjectByServerId(id);
     // The monster creator lists only monsters in the monster list.
     return object != nullptr && registry.FindMonsterById(id) == object ? static_cast<CMonster*>(object)
@@ -220,7 +220,7 @@ void CMonster::RemoveDrop(int32_t slot) {
     --dropCount;
 }
 
-CMonster* CreateMonster(const char* definitionName, CMainModule& module, int32_t id, float x, float z) {
+CMonster* CreateMonster(const char* definitionName, MainModuleState& module, int32_t id, float x, float z) {
     sbase::CIni* config = CurrentMonsterConfig();
     if (config == nullptr || definitionName == nullptr) return nullptr;
     if (!config->HasSection(definitionName)) {

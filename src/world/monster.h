@@ -6,7 +6,7 @@
 #include "data/item_record.h"
 #include "world/game_object.h"
 
-class CMainModule;
+class MainModuleState;
 struct ItemData;
 
 namespace v3d {
@@ -64,7 +64,7 @@ public:
     char attackMark[4] = {};
 
 private:
-    friend CMonster* CreateMonster(const char* definitionName, CMainModule& module, int32_t id, float x,
+    friend CMonster* CreateMonster(const char* definitionName, MainModuleState& module, int32_t id, float x,
                                    float z);
 
     // Draws the model with its own pass at colour and alpha `value`, blended by the pass colour.
@@ -80,7 +80,7 @@ private:
 // A monster of the kind `definitionName` of the main player's map, taken from the pool or made,
 // placed at (x, z) and listed in the module's registry. Null, with a log line, when the map has
 // no configuration or the configuration has no section of that name.
-CMonster* CreateMonster(const char* definitionName, CMainModule& module, int32_t id, float x, float z);
+CMonster* CreateMonster(const char* definitionName, MainModuleState& module, int32_t id, float x, float z);
 
 // The active monster of this server id in the module's monster list, or null (a player or NPC
 // of that id included).

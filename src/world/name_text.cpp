@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/code_page.h"
 #include "ui/gui_font.h"
 #include "ui/gui_rect.h"

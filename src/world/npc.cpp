@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "core/global_data.h"
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
@@ -306,7 +306,7 @@ bool CNPC::SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t 
     return true;
 }
 
-CNPC* CreateNPC(const char* definitionName, CMainModule& module, int32_t id, float x, float z) {
+CNPC* CreateNPC(const char* definitionName, MainModuleState& module, int32_t id, float x, float z) {
     if (g_pNpcIni == nullptr || definitionName == nullptr || !g_pNpcIni->HasSection(definitionName)) {
         sbase::LogMsg("CreateNPC: no NPC definition %s", definitionName != nullptr ? definitionName : "");
         return nullptr;

@@ -12,7 +12,7 @@ namespace sbase {
 class CIni;
 }
 
-class CMainModule;
+class MainModuleState;
 
 namespace v3d {
 class Entity;
@@ -92,4 +92,4 @@ extern sbase::CIni* g_pNpcIni;
 // An NPC of the kind `definitionName` of the NPC definitions (g_pNpcIni), taken from the pool of
 // its sex and kind or made, placed at (x, z) and listed in the module's registry. Null, with a
 // log line, when the definitions are not loaded or have no section of that name.
-CNPC* CreateNPC(const char* definitionName, CMainModule& module, int32_t id, float x, float z);
+CNPC* CreateNPC(const char* definitionName, MainModuleState& module, int32_t id, float x, float z);

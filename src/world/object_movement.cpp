@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "effects/effect_pair.h"
 #include "msg/walk_step_request.h"
@@ -17,6 +17,12 @@
 uint8_t g_bDebugWalk = 0;
 
 namespace {
+
+// The object's next step point (its position plus its step), its heading and `state`.
+void SendStep(const CGameObject& object, int32_t state) {
+    SendWalkStep(object.GetID(), object.mapId, object.position.x + object.stepX,
+                 object.position.z + object.stepZ, object.heading, state);
+}
 
 // Nearer than this a point has no direction to face.
 constexpr float kFaceMinimum = 0.1f;
@@ -139,8 +145,8 @@ void CGameObject::DropPendingStep() {
 
 void CGameObject::SendPositionSync() {
     if (!IsMainPlayer(this)) return;
-    GetMainModule().autoSeekActive = false;
-    SendWalkStep(*this, state);
+    GetMainModuleState().autoSeekActive = false;
+    SendStep(*this, state);
 }
 
 void CGameObject::QueueMoveStep(float x, float z, float stepHeading, int32_t stepState) {
@@ -180,7 +186,7 @@ void CGameObject::UpdateMainPlayerMove() {
     CloseDistantDialogues(*this);
 
     if (remainingDistance > 0.0f) {
-        SendWalkStep(*this, STATE_MOVE);
+        SendStep(*this, STATE_MOVE);
         return;
     }
     SetPosition(destination.x, destination.z);

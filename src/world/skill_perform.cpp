@@ -1,7 +1,7 @@
 // Playing a skill's stages on an object, and ending a cast.
 #include <algorithm>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "effects/spell_manager.h"
 #include "msg/message_id.h"
@@ -92,7 +92,7 @@ bool CGameObject::PerformSkill(CGameObject* skillTarget, const v3d::Vector3& aim
             if (startsCoolDown) spells->StartCoolDown(skillId, SpellManager::kWholeCoolingTime);
             CPlayer* player = MainPlayer;
             if (target != nullptr && !SelectedSkillContinues(*spells, player->selectedSkillId))
-                GetMainModule().SetCombatMode(true);
+                GetMainModuleState().SetCombatMode(true);
         }
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "msg/message_id.h"
 #include "msg/request.h"
 #include "platform/win/code_page.h"
@@ -13,8 +13,8 @@ namespace {
 // The main player, while the scene registry holds it.
 CPlayer* PlayerInScene() {
     if (!MainPlayer) return nullptr;
-    return GetMainModule().registry.FindObjectByServerId(MainPlayer->GetID()) == MainPlayer ? MainPlayer
-                                                                                            : nullptr;
+    return GetMainModuleState().registry.FindObjectByServerId(MainPlayer->GetID()) == MainPlayer ? MainPlayer
+                                                                                                 : nullptr;
 }
 
 void Send(uint16_t type, int32_t id, const std::string& first, const char* second) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
+#include "core/main_module_state.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
@@ -39,7 +39,7 @@ void PostTradeNotice(const std::wstring& text) {
 
 }  // namespace
 
-CPlayer* Trade::Partner() const { return GetMainModule().registry.ResolvePlayer(partner_); }
+CPlayer* Trade::Partner() const { return GetMainModuleState().registry.ResolvePlayer(partner_); }
 
 void Trade::SetPartner(const CPlayer* player) { partner_ = ObjectRef::Of(player); }
 

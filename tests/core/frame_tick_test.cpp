@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/module_switch.h"
 #include "platform/win/clock.h"
 #include "recording_module.h"

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/input_fixture.h"
 #include "core/main_module.h"
 #include "msg/message_pump.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/main_window_procedure.h"
 #include "platform/win/keyboard_state.h"
 #include "support/temp_dir.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/application.h"
 #include "core/client_version.h"
+#include "core/engine_handles.h"
 #include "core/module_switch.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/game_script_pieces.h"
 #include "core/input_fixture.h"
 #include "core/main_module.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/input_fixture.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"

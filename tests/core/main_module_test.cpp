@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/map_names.h"
 #include "core/module_switch.h"
 #include "data/state_effect_manager.h"

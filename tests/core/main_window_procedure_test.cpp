@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/module_switch.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/message_loop.h"

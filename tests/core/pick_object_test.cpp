@@ -4,8 +4,8 @@
 #include <cmath>
 #include <random>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/input_fixture.h"
 #include "core/main_module.h"
 #include "v3d/core/axis_box.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/object_removal.h"
 #include "sbase/data_root.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/module_switch.h"
 #include "core/scene_registry.h"

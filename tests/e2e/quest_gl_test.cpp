@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "data/quest_manager.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "effects/effect_fixture.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_manager.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "effects/effect.h"
 #include "effects/effect_resource.h"
 #include "effects/emssive_particle_system.h"

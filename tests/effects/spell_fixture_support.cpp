@@ -2,7 +2,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "effects/spell_manager.h"
 #include "sbase/data_root.h"

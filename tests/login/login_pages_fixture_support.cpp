@@ -1,5 +1,5 @@
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/logo_module.h"
 #include "core/main_window_procedure.h"
 #include "core/module_switch.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_stage_screen.h"

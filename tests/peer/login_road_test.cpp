@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/adapter_module.h"
-#include "core/application.h"
 #include "core/client_version.h"
+#include "core/engine_handles.h"
 #include "core/logo_module.h"
 #include "core/module_switch.h"
 #include "data/text_table.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
 #include "scene/water_mesh_manager.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "scene/terrain.h"
 #include "scene/water_fixture.h"

@@ -2,7 +2,7 @@
 // slot mid-sweep, the ticked options and the two thresholds.
 #include <memory>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/game_script_pieces.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/scene_registry.h"
 #include "login/login_stage_screen.h"

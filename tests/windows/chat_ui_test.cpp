@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/main_window_procedure.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"

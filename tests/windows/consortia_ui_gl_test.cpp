@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/game_script_pieces.h"
 #include "core/scene_registry.h"
 #include "ui/gui_element.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"

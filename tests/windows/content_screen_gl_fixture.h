@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "sbase/data_root.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "ui/color.h"
 #include "ui/gui_fake_engine.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"
 #include "ui/gui_button.h"

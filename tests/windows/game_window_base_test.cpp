@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "platform/audio/sound_object.h"
 #include "sbase/data_root.h"

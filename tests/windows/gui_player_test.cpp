@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "ui/gui_fake_engine.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/manage_base.h"
 #include "core/module_switch.h"
 #include "login/login_module.h"

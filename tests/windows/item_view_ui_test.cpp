@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_append.h"
 #include "data/item_base.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "ui/gui_check_box.h"

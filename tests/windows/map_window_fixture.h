@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/loading_module.h"
 #include "core/map_names.h"
 #include "core/scene_registry.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/loading_module.h"
 #include "core/map_names.h"
 #include "core/scene_registry.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"

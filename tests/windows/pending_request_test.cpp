@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "login/login_stage_screen.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/map_names.h"
 #include "core/scene_registry.h"
 #include "data/item_manager.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/map_names.h"
 #include "ui/gui_list_box.h"
 #include "windows/content_screen_gl_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "core/map_names.h"
 #include "core/scene_registry.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "core/main_module.h"
 #include "data/text_table.h"

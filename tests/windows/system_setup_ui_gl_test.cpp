@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "ui/gui_fake_engine.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/screenshot.h"

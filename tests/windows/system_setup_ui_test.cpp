@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_pump.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "sbase/ini.h"
 #include "ui/gui_element.h"

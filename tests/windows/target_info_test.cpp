@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "data/item_base.h"
 #include "data/item_record.h"

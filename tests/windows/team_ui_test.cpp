@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/main_module.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "msg/fake_net_client.h"
 #include "msg/message_id.h"
 #include "msg/message_pump.h"

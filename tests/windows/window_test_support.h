@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "sbase/data_root.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"

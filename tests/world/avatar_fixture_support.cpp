@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "platform/d3d9/d3d9.h"
 #include "v3d/d3d9/d3d9_sub_mesh.h"
 #include "v3d/d3d9/mesh.h"

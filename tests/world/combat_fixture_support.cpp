@@ -1,7 +1,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "sbase/data_root.h"

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/application.h"
 #include "core/client_config.h"
+#include "core/engine_handles.h"
 #include "core/global_data.h"
 #include "core/main_module.h"
 #include "core/main_window_procedure.h"

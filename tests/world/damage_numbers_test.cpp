@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/recording_font.h"
 #include "ui/gui_text.h"
 #include "world/combat_fixture.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"

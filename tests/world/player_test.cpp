@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "core/application.h"
+#include "core/engine_handles.h"
 #include "core/recording_font.h"
 #include "core/scene_registry.h"
 #include "data/item_base.h"
