@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/global_sound.h"
 #include "support/scratch_data_root.h"
 #include "windows/system_setup_ui.h"
 

@@ -11,7 +11,6 @@
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
 #include "platform/win/data_file.h"
-#include "windows/system_setup_ui.h"
 
 namespace {
 
@@ -33,6 +32,8 @@ std::set<std::string> SoundFolderNames() {
 }  // namespace
 
 bool g_bSoundEnabled = false;
+double g_dMusicVolume = 1.0;
+double g_dSoundVolume = 1.0;
 std::array<platform::SoundObject*, kSoundTableSize> g_pSoundTable{};
 platform::SoundStream* g_pMusicStream = nullptr;
 
@@ -71,12 +72,6 @@ void PlayMusic(const char* fileName, int loop) {
 void PlaySoundByIndex(int index) {
     if (!g_bSoundEnabled || index < 0 || index >= kSoundTableSize || !g_pSoundTable[index]) return;
     g_pSoundTable[index]->play();
-}
-
-void PlayTitleMusic() {
-    CSystemSetupUI::LoadConfig();
-    if (g_bSoundEnabled) CSystemSetupUI::ApplySoundVolume();
-    PlayMusic("./BGM/Nemea_2.ogg", 0);
 }
 
 void UninstallSound() {

@@ -15,6 +15,10 @@ constexpr int kSoundTableSize = 999;
 // True when the configuration asked for sound and the audio library was installed; every sound
 // and volume call tests it first.
 extern bool g_bSoundEnabled;
+// The client's two volumes, 0 to 1: the music's and every sound effect's. The system settings
+// set them; they are read from the user's file at the start of the client.
+extern double g_dMusicVolume;
+extern double g_dSoundVolume;
 // Entry i holds "./sound/%03d.wav" of i when that file loaded, else null.
 extern std::array<platform::SoundObject*, kSoundTableSize> g_pSoundTable;
 // The one music stream, or null.
@@ -30,9 +34,6 @@ void CreateSounds();
 void PlayMusic(const char* fileName, int loop);
 // Plays entry `index` once when sound is enabled, the index is 0 to 998 and the entry loaded.
 void PlaySoundByIndex(int index);
-// The title screen's music: the user's volumes read, the sound volume given to every loaded
-// effect, then "./BGM/Nemea_2.ogg" played once.
-void PlayTitleMusic();
 // With sound enabled: stops the music, hands the stream back, uninstalls the audio library and
 // forgets the table (the library freed its entries).
 void UninstallSound();

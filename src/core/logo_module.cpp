@@ -7,6 +7,7 @@
 #include "core/engine_handles.h"
 #include "core/global_sound.h"
 #include "core/module_request.h"
+#include "core/title_music.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"

@@ -24,9 +24,6 @@
 #include "windows/message_box_ui.h"
 #include "windows/special_msg_ui.h"
 
-double g_dMusicVolume = 1.0;
-double g_dSoundVolume = 1.0;
-
 namespace {
 
 // An attribute read into the volume; a present value outside 0 to 1, or not a number at all

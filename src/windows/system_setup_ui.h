@@ -10,11 +10,6 @@ class GUIScrollBar;
 class GUIText;
 }  // namespace UI
 
-// The client's two volumes, 0 to 1: the music's and every sound effect's. The system settings
-// own them; they are read from the user's file at the start of the client.
-extern double g_dMusicVolume;
-extern double g_dSoundVolume;
-
 // The system menu of the game screen: a main panel (audio settings, notice settings, leaving
 // the game, back to the game) and an audio panel with the music and the sound volume. The
 // volumes are kept in "SystemSetup.xml" under the data root's "/Settings/User/"; leaving the

@@ -12,6 +12,7 @@
 #include "core/map_names.h"
 #include "core/monster_configs.h"
 #include "core/shadow_quad.h"
+#include "core/title_music.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"

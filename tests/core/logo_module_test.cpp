@@ -7,6 +7,7 @@
 
 #include "core/client_version.h"
 #include "core/engine_handles.h"
+#include "core/global_sound.h"
 #include "core/module_switch.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"

@@ -14,6 +14,7 @@
 
 #include "core/client_config.h"
 #include "core/engine_handles.h"
+#include "core/global_sound.h"
 #include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine_handles.h"
+#include "core/global_sound.h"
 #include "ui/gui_fake_engine.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/screenshot.h"
