@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/scene/scene_manager.h"
 #include "world/avatar_model.h"

@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "gui_figures.h"
-#include "msg/message_pump.h"
 #include "platform/d3d9/d3d9.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "v3d/d3d9/overlay_entry.h"
-#include "windows/hand_ui.h"
-#include "windows/item_bags_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/services/hand_ui.h"
 #include "world/player.h"
 
 namespace {

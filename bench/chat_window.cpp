@@ -8,11 +8,11 @@
 #include <chrono>
 #include <string>
 
-#include "core/engine_handles.h"
 #include "gui_screen.h"
+#include "state/engine_handles.h"
 #include "ui/gui_list_box.h"
-#include "windows/chat_bubble_ui.h"
-#include "windows/chat_ui.h"
+#include "windows/social/chat_bubble_ui.h"
+#include "windows/social/chat_ui.h"
 
 namespace {
 

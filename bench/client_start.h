@@ -3,7 +3,7 @@
 // the content folder under SDL's offscreen driver (scripts/run-benchmarks).
 #include <cstdlib>
 
-#include "core/application.h"
+#include "app/application.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "ui/igui_manager.h"

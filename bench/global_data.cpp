@@ -1,15 +1,15 @@
-#include "core/global_data.h"
+#include "state/global_data.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
-#include "core/client_config.h"
-#include "core/global_sound.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
+#include "state/client_config.h"
+#include "state/global_sound.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/scene/octree_scene_manager.h"
 

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "ui/gui_element.h"
 #include "ui/gui_manager.h"
 #include "ui/interface_mgr.h"

@@ -10,19 +10,19 @@
 #include <fstream>
 #include <vector>
 
+#include "app/main_module.h"
+#include "app/module_switch.h"
 #include "bench_items.h"
-#include "core/main_module.h"
-#include "core/module_switch.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
-#include "msg/message_dispatcher.h"
-#include "msg/message_pump.h"
-#include "msg/pump_cases.h"
+#include "handlers/pump_cases.h"
 #include "peer/item_messages.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_dispatcher.h"
+#include "protocol/message_pump.h"
 #include "pump_baseline.h"
-#include "windows/item_bags_ui.h"
+#include "state/scene_registry.h"
+#include "windows/items/item_bags_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/engine_handles.h"
 #include "data/item_append.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "gui_screen.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
-#include "windows/item_view_ui.h"
+#include "windows/items/item_view_ui.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/application.h"
-#include "core/logo_module.h"
-#include "core/main_module.h"
-#include "core/main_window_procedure.h"
+#include "app/application.h"
+#include "app/logo_module.h"
+#include "app/main_module.h"
+#include "app/main_window_procedure.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"

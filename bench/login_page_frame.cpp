@@ -10,8 +10,8 @@
 
 #include <chrono>
 
+#include "app/frame_tick.h"
 #include "client_start.h"
-#include "core/frame_tick.h"
 #include "platform/win/clock.h"
 
 namespace {

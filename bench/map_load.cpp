@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "scene/map_file.h"
 #include "scene/scene_node_order.h"
 #include "scene/terrain.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/scene/scene_manager.h"
 

@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "gui_screen.h"
 #include "platform/d3d9/device/device_control.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/gui_window.h"
 #include "v3d/d3d9/overlay_entry.h"
-#include "windows/min_map.h"
-#include "windows/world_map_set_ui.h"
+#include "windows/status/min_map.h"
+#include "windows/status/world_map_set_ui.h"
 #include "world/game_object.h"
 #include "world/player.h"
 

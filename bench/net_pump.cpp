@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "msg/message_pump.h"
 #include "platform/net/net_client.h"
+#include "protocol/message_pump.h"
 #include "pump_baseline.h"
 
 // Messages per second through the message pump: first from memory, so only the pump and the

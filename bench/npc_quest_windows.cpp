@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/map_names.h"
-#include "core/scene_registry.h"
 #include "data/constant_tables.h"
 #include "data/item_base.h"
 #include "data/quest_manager.h"
 #include "gui_figures.h"
+#include "state/engine_handles.h"
+#include "state/map_names.h"
+#include "state/scene_registry.h"
 #include "ui/gui_manager.h"
-#include "windows/npc_talk_ui.h"
-#include "windows/npc_trade_ui.h"
-#include "windows/quest_info_ui.h"
+#include "windows/items/npc_trade_ui.h"
+#include "windows/npc_quest/npc_talk_ui.h"
+#include "windows/npc_quest/quest_info_ui.h"
 #include "world/npc.h"
 #include "world/player.h"
 #include "world/quest_entry.h"

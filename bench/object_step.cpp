@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene_registry.h"
-#include "core/shadow_quad.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
+#include "state/scene_registry.h"
+#include "state/shadow_quad.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/scene/octree_scene_manager.h"

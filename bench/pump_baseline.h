@@ -7,15 +7,15 @@
 #include <functional>
 #include <vector>
 
-#include "msg/login_handler.h"
-#include "msg/message_dispatcher.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
-#include "msg/move_handler.h"
-#include "msg/pump_cases.h"
-#include "msg/skill_handler.h"
+#include "handlers/move_handler.h"
+#include "handlers/pump_cases.h"
+#include "handlers/skill_handler.h"
+#include "login/login_handler.h"
 #include "platform/net/net_client.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_dispatcher.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
 
 // The pump's own cost: a dispatcher whose three stages decline every message and whose only case
 // counts the attack reports it is handed. Handler benchmarks are held against its rate.

@@ -8,13 +8,13 @@
 #include <array>
 #include <cstdint>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "gui_figures.h"
 #include "platform/win/clock.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/gui_button.h"
-#include "windows/cool_down_icon.h"
-#include "windows/new_skill_ui.h"
+#include "windows/services/cool_down_icon.h"
+#include "windows/skills/new_skill_ui.h"
 #include "world/player.h"
 
 namespace {

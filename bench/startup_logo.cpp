@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/application.h"
-#include "core/frame_tick.h"
-#include "core/module_switch.h"
+#include "app/application.h"
+#include "app/frame_tick.h"
+#include "app/module_switch.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 

@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "gui_screen.h"
 #include "sbase/ini.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/gui_text.h"
-#include "windows/level_exp.h"
-#include "windows/player_states.h"
-#include "windows/state_info.h"
-#include "windows/status_ui.h"
+#include "windows/status/level_exp.h"
+#include "windows/status/player_states.h"
+#include "windows/status/state_info.h"
+#include "windows/status/status_ui.h"
 #include "world/player.h"
 
 namespace {

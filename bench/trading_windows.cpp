@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "gui_figures.h"
-#include "msg/message_pump.h"
-#include "windows/consortia_ui.h"
-#include "windows/dial_ui.h"
-#include "windows/mall.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
+#include "windows/items/dial_ui.h"
+#include "windows/items/mall.h"
+#include "windows/social/consortia_ui.h"
 #include "world/consortia.h"
 #include "world/player.h"
 

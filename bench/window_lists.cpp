@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "gui_screen.h"
-#include "windows/consortia_ui.h"
-#include "windows/relation_ui.h"
+#include "state/scene_registry.h"
+#include "windows/social/consortia_ui.h"
+#include "windows/social/relation_ui.h"
 #include "world/consortia.h"
 #include "world/player.h"
 #include "world/relation_record.h"

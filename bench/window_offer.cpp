@@ -7,9 +7,9 @@
 #include <array>
 #include <utility>
 
-#include "core/window_table.h"
+#include "app/window_table.h"
 #include "ui/gui_event.h"
-#include "windows/game_window_base.h"
+#include "windows/services/game_window_base.h"
 
 namespace {
 

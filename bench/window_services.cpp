@@ -21,9 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/window_table.h"
+#include "app/main_module.h"
+#include "app/window_table.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
@@ -31,6 +30,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
@@ -46,8 +46,8 @@
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
-#include "windows/hand_ui.h"
-#include "windows/screenshot.h"
+#include "windows/services/hand_ui.h"
+#include "windows/status/screenshot.h"
 
 namespace {
 

@@ -19,18 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/main_window_procedure.h"
+#include "app/main_module.h"
+#include "app/main_window_procedure.h"
 #include "e2e/client_fixture.h"
 #include "peer/object_messages.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
+#include "state/engine_handles.h"
 #include "ui/color.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
-#include "windows/chat_ui.h"
-#include "windows/consortia_ui.h"
+#include "windows/social/chat_ui.h"
+#include "windows/social/consortia_ui.h"
 #include "world/consortia.h"
 #include "world/monster.h"
 #include "world/player.h"

@@ -1,3 +1,3 @@
-#include "core/application.h"
+#include "app/application.h"
 
 int main() { return wWinMain(); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/client_version.h"
+#include "state/client_version.h"
 #include "support/scratch_data_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/map_names.h"
-#include "core/monster_configs.h"
 #include "sbase/ini.h"
+#include "state/map_names.h"
+#include "state/monster_configs.h"
 #include "support/scratch_data_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

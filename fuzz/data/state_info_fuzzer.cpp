@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "sbase/ini.h"
+#include "state/engine_handles.h"
 #include "support/scratch_data_root.h"
-#include "windows/player_states.h"
-#include "windows/state_info.h"
+#include "windows/status/player_states.h"
+#include "windows/status/state_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = fuzzsupport::WriteScratchFile(

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "login/bill_board_page_ui.h"
+#include "login/game_server_info.h"
+#include "login/game_server_list.h"
+#include "login/game_server_ready.h"
+#include "login/login_handler.h"
+#include "login/login_queue.h"
+#include "login/login_return_info.h"
 #include "login/select_role_page_ui.h"
 #include "login/select_server_page_ui.h"
+#include "login/server_note.h"
 #include "login/wait_login_page_ui.h"
-#include "msg/game_server_info.h"
-#include "msg/game_server_list.h"
-#include "msg/game_server_ready.h"
-#include "msg/login_handler.h"
-#include "msg/login_queue.h"
-#include "msg/login_return_info.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
-#include "msg/server_note.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
 
 namespace {
 

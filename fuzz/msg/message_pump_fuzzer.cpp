@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "msg/message_pump.h"
 #include "platform/net/net_client.h"
+#include "protocol/message_pump.h"
 #include "support/loopback_peer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

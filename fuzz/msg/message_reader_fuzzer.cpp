@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "msg/message_reader.h"
 #include "platform/net/message_header.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_reader.h"
 #include "support/scratch_data_root.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "core/logo_module.h"
-#include "core/main_module.h"
-#include "core/module_switch.h"
-#include "core/monster_configs.h"
-#include "msg/login_handler.h"
-#include "msg/message_id.h"
+#include "app/logo_module.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
+#include "login/login_handler.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/message_box.h"
+#include "protocol/message_id.h"
 #include "sbase/ini.h"
+#include "state/monster_configs.h"
 #include "support/message_stream.h"
 #include "support/scratch_data_root.h"
 #include "world/npc.h"

@@ -16,14 +16,14 @@
 #include <iterator>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
-#include "msg/login_handler.h"
-#include "msg/message_id.h"
-#include "msg/self_property_case.h"
+#include "handlers/self_property_case.h"
+#include "login/login_handler.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_id.h"
 #include "support/scratch_data_root.h"
 #include "world/player.h"
 

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
-#include "msg/message_id.h"
-#include "msg/move_handler.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
+#include "handlers/move_handler.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_id.h"
 #include "world/game_object.h"
 #include "world/player.h"
 

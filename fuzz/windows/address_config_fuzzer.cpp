@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/null_device.h"
 #include "support/scratch_data_root.h"
 #include "ui/gui_list_box.h"
@@ -21,7 +21,7 @@
 #include "v3d/d3d9/d3d9_overlay_manager.h"
 #include "v3d/d3d9/d3d9_texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
-#include "windows/auto_seek_way_ui.h"
+#include "windows/status/auto_seek_way_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "sbase/ini.h"
+#include "state/scene_registry.h"
 #include "support/scratch_data_root.h"
-#include "windows/auto_fight_ui.h"
-#include "windows/skill_file.h"
+#include "windows/skills/auto_fight_ui.h"
+#include "windows/skills/skill_file.h"
 #include "world/player.h"
 
 namespace {

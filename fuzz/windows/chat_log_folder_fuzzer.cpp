@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "windows/chat_ui.h"
+#include "windows/social/chat_ui.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine_handles.h"
+#include "state/engine_handles.h"
 #include "support/null_device.h"
 #include "support/scratch_data_root.h"
 #include "ui/gui_manager.h"
@@ -15,9 +15,9 @@
 #include "v3d/d3d9/d3d9_overlay_manager.h"
 #include "v3d/d3d9/d3d9_texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
-#include "windows/chat_bubble_ui.h"
-#include "windows/chat_ui.h"
-#include "windows/text_wrap.h"
+#include "windows/services/text_wrap.h"
+#include "windows/social/chat_bubble_ui.h"
+#include "windows/social/chat_ui.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "support/scratch_data_root.h"
-#include "windows/consortia_tables.h"
+#include "windows/social/consortia_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzzsupport::WriteScratchFile(

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "support/scratch_data_root.h"
-#include "windows/dial_prizes.h"
+#include "windows/items/dial_prizes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzzsupport::WriteScratchFile(

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "support/scratch_data_root.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/special_msg_ui.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "support/scratch_data_root.h"
 #include "ui/gui_event.h"
-#include "windows/hot_key.h"
+#include "windows/status/hot_key.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::ScratchRoot();

@@ -6,7 +6,7 @@
 
 #include "support/scratch_data_root.h"
 #include "ui/lua_system.h"
-#include "windows/item_view_ui.h"
+#include "windows/items/item_view_ui.h"
 
 namespace {
 

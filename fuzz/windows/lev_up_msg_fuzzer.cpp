@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "support/scratch_data_root.h"
-#include "windows/system_bar.h"
+#include "windows/status/system_bar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::ScratchRoot();

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/module_switch.h"
-#include "core/scene_registry.h"
-#include "msg/mall_cases.h"
-#include "msg/message_id.h"
+#include "app/module_switch.h"
+#include "handlers/mall_cases.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_id.h"
+#include "state/scene_registry.h"
 #include "support/message_stream.h"
-#include "windows/mall.h"
+#include "windows/items/mall.h"
 #include "world/player.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/scene_registry.h"
+#include "state/scene_registry.h"
 #include "support/scratch_data_root.h"
-#include "windows/world_map_set_ui.h"
+#include "windows/status/world_map_set_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "windows/npc_fun.h"
+#include "windows/npc_quest/npc_fun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CNpcFun* dialog = CNpcFun::GetInstance();

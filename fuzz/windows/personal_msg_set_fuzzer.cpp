@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/null_device.h"
 #include "support/scratch_data_root.h"
 #include "ui/gui_manager.h"
@@ -14,7 +14,7 @@
 #include "v3d/d3d9/d3d9_overlay_manager.h"
 #include "v3d/d3d9/d3d9_texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "msg/message_id.h"
+#include "app/main_module.h"
 #include "platform/net/message_header.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_id.h"
+#include "state/engine_handles.h"
 #include "support/null_device.h"
 #include "support/scratch_data_root.h"
 #include "ui/gui_list_box.h"
@@ -23,7 +23,7 @@
 #include "v3d/d3d9/d3d9_overlay_manager.h"
 #include "v3d/d3d9/d3d9_texture_manager.h"
 #include "v3d/scene/octree_scene_manager.h"
-#include "windows/prentice.h"
+#include "windows/social/prentice.h"
 #include "world/player.h"
 
 namespace {

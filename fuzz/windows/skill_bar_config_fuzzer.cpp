@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/scene_registry.h"
+#include "state/scene_registry.h"
 #include "support/scratch_data_root.h"
-#include "windows/new_skill_ui.h"
+#include "windows/skills/new_skill_ui.h"
 #include "world/player.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 
 #include "sbase/ini.h"
 #include "support/scratch_data_root.h"
-#include "windows/skill_file.h"
+#include "windows/skills/skill_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path =

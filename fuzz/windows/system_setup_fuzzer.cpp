@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/global_sound.h"
+#include "state/global_sound.h"
 #include "support/scratch_data_root.h"
-#include "windows/system_setup_ui.h"
+#include "windows/status/system_setup_ui.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

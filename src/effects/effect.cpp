@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "core/global_sound.h"
 #include "effects/animation.h"
 #include "effects/effect_resource.h"
+#include "state/global_sound.h"
 
 namespace {
 

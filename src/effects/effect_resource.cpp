@@ -1,10 +1,10 @@
 #include "effects/effect_resource.h"
 
-#include "core/engine_handles.h"
 #include "effects/emssive_particle_system.h"
 #include "effects/particle_mesh.h"
 #include "platform/win/data_file.h"
 #include "sbase/log.h"
+#include "state/engine_handles.h"
 #include "v3d/core/color.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"

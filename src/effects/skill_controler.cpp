@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/global_sound.h"
 #include "effects/effect.h"
 #include "effects/skill_controler_info.h"
 #include "effects/spell_instance.h"
+#include "state/global_sound.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/skeleton.h"
 #include "v3d/scene/entity.h"

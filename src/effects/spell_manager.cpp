@@ -1,10 +1,10 @@
 #include "effects/spell_manager.h"
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "effects/effect.h"
 #include "effects/spell_controler.h"
 #include "platform/win/clock.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "v3d/scene/entity.h"
 #include "world/game_object.h"
 #include "world/player.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_sequence.h"
@@ -19,6 +18,7 @@
 #include "platform/win/window_message.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
+#include "state/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_container.h"
@@ -29,7 +29,7 @@
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/message_box_ui.h"
 
 namespace {
 

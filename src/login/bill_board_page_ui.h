@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/login_identity.h"
+#include "state/login_identity.h"
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
-#include "windows/game_window_base.h"
+#include "windows/services/game_window_base.h"
 
 namespace UI {
 class GUICheckBox;

@@ -1,7 +1,7 @@
 #include "login/login_camera_glide.h"
 
-#include "core/engine_handles.h"
 #include "platform/win/clock.h"
+#include "state/engine_handles.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/vela3d_lib.h"
 

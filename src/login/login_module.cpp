@@ -1,13 +1,13 @@
 #include "login/login_module.h"
 
-#include "core/engine_handles.h"
-#include "core/window_table.h"
+#include "app/window_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
 #include "login/wait_login_page_ui.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "v3d/d3d9/overlay.h"
-#include "windows/hot_key.h"
+#include "windows/status/hot_key.h"
 
 bool CLoginModule::OnEvent(UI::GUIEvent* event) {
     // The hot keys that work on the login pages too (the screenshot) see the keys first.

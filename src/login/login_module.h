@@ -1,5 +1,5 @@
 #pragma once
-#include "core/manage_base.h"
+#include "app/manage_base.h"
 
 // The server list's screen, behind the logo: from the accepted account to the game server's
 // hand-over (and back to the login page when the player returns).

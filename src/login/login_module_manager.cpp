@@ -1,6 +1,6 @@
 #include "login/login_module_manager.h"
 
-#include "core/window_table.h"
+#include "app/window_table.h"
 #include "login/bill_board_page_ui.h"
 #include "login/login_role_pages.h"
 #include "login/login_scene.h"
@@ -10,8 +10,8 @@
 #include "login/wait_login_page_ui.h"
 #include "platform/win/virtual_keys.h"
 #include "ui/gui_event.h"
-#include "windows/hot_key.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/status/hot_key.h"
 
 CLoginModuleManager* CLoginModuleManager::instance_ = nullptr;
 

@@ -4,7 +4,7 @@
 #include "login/role_appearance_page_ui.h"
 #include "login/role_record.h"
 #include "login/select_role_page_ui.h"
-#include "msg/log_print.h"
+#include "protocol/log_print.h"
 
 // The answers come while the login stage's pages exist; one that comes without them is dropped.
 

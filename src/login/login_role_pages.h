@@ -1,5 +1,5 @@
 #pragma once
-#include "msg/role_pages.h"
+#include "login/role_pages.h"
 
 // The role answers on the login stage's pages: the role page lists, selects and forgets roles,
 // the creation page takes a refused name back. The login stage installs it with its pages.

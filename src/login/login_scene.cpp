@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/engine_handles.h"
-#include "core/global_data.h"
 #include "login/login_previews.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/global_data.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/overlay_manager.h"
 #include "v3d/d3d9/texture_manager.h"

@@ -3,21 +3,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/client_version.h"
-#include "core/logo_module.h"
-#include "core/seconds_interval.h"
+#include "app/logo_module.h"
 #include "data/text_table.h"
-#include "login/login_box.h"
-#include "msg/log_print.h"
-#include "msg/login_request.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
-#include "msg/request.h"
 #include "platform/win/adapter_address.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "protocol/log_print.h"
+#include "protocol/login_request.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
+#include "protocol/request.h"
 #include "sbase/ini.h"
-#include "windows/message_box_ui.h"
+#include "state/client_version.h"
+#include "state/seconds_interval.h"
+#include "windows/services/login_box.h"
+#include "windows/services/message_box_ui.h"
 
 namespace {
 

@@ -5,17 +5,16 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
-#include "login/login_box.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
 #include "login/page_window.h"
 #include "login/select_role_page_ui.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
+#include "state/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_container.h"
@@ -23,8 +22,9 @@
 #include "ui/gui_manager.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_window.h"
-#include "windows/message_box_ui.h"
-#include "windows/suspend_win.h"
+#include "windows/services/login_box.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/services/suspend_win.h"
 #include "world/avatar_parts.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/role_entry.h"
 #include "login/role_record.h"
+#include "state/role_entry.h"
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
-#include "windows/game_window_base.h"
+#include "windows/services/game_window_base.h"
 
 namespace UI {
 class GUICheckBox;

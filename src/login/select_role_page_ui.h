@@ -2,11 +2,11 @@
 #include <array>
 #include <cstdint>
 
-#include "core/seconds_interval.h"
 #include "login/role_record.h"
+#include "state/seconds_interval.h"
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
-#include "windows/game_window_base.h"
+#include "windows/services/game_window_base.h"
 
 namespace UI {
 class GUIListBox;

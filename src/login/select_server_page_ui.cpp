@@ -4,25 +4,25 @@
 #include <cstring>
 #include <string>
 
-#include "core/engine_handles.h"
-#include "core/module_request.h"
 #include "data/text_table.h"
 #include "login/bill_board_page_ui.h"
-#include "login/login_box.h"
 #include "login/login_module_manager.h"
 #include "login/page_window.h"
 #include "login/select_role_page_ui.h"
-#include "msg/message_pump.h"
 #include "platform/win/code_page.h"
 #include "platform/win/virtual_keys.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/module_request.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/login_box.h"
+#include "windows/services/message_box_ui.h"
 
 namespace {
 

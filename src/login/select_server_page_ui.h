@@ -7,7 +7,7 @@
 #include "ui/color.h"
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
-#include "windows/game_window_base.h"
+#include "windows/services/game_window_base.h"
 
 namespace UI {
 class IGUIElement;

@@ -1,17 +1,17 @@
 #include "login/wait_login_page_ui.h"
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
-#include "login/login_box.h"
 #include "login/login_module_manager.h"
 #include "login/page_window.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
-#include "windows/message_box_actions.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/login_box.h"
+#include "windows/services/message_box_actions.h"
+#include "windows/services/message_box_ui.h"
 
 namespace {
 

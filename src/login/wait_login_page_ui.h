@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/seconds_interval.h"
-#include "windows/game_window_base.h"
+#include "state/seconds_interval.h"
+#include "windows/services/game_window_base.h"
 
 // The answers OnLoginResult turns into the page's boxes.
 enum LoginResult : int32_t {

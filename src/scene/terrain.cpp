@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
 #include "platform/win/message_box.h"
 #include "sbase/log.h"
 #include "scene/scene_node_order.h"
 #include "scene/water_mesh_manager.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/d3d9/mesh.h"

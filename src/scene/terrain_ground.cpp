@@ -3,11 +3,11 @@
 #include <cstring>
 #include <set>
 
-#include "core/engine_handles.h"
 #include "platform/win/message_box.h"
 #include "sbase/ini.h"
 #include "sbase/log.h"
 #include "scene/terrain.h"
+#include "state/engine_handles.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/color.h"
 #include "v3d/core/matrix4.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/main_module_state.h"
-#include "msg/log_print.h"
+#include "protocol/log_print.h"
 #include "sbase/log.h"
+#include "state/main_module_state.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/skeleton.h"
 #include "v3d/scene/entity.h"

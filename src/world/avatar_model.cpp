@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/engine_handles.h"
+#include "state/engine_handles.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"

@@ -1,6 +1,6 @@
 #include "world/avatar_skin_rects.h"
 
-#include "core/client_config.h"
+#include "state/client_config.h"
 
 AvatarSkinRects* g_pAvatarSkinRects = nullptr;
 

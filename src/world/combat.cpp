@@ -6,15 +6,15 @@
 #include <map>
 #include <string>
 
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "effects/spell_manager.h"
-#include "msg/log_print.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
 #include "platform/win/clock.h"
+#include "protocol/log_print.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
+#include "state/scene_registry.h"
 #include "world/animation_state.h"
 #include "world/combat_requests.h"
 #include "world/heading.h"

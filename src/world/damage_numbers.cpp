@@ -3,9 +3,9 @@
 #include <climits>
 #include <string>
 
-#include "core/scene_registry.h"
 #include "data/text_convert.h"
 #include "data/text_table.h"
+#include "state/scene_registry.h"
 #include "world/name_text.h"
 #include "world/player.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "msg/message_id.h"
-#include "msg/request.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
 #include "sbase/log.h"
 #include "world/player.h"
 #include "world/world_events.h"

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/global_data.h"
-#include "core/global_sound.h"
-#include "core/scene_registry.h"
 #include "data/state_effect_manager.h"
 #include "effects/effect_pair.h"
 #include "effects/spell_manager.h"
-#include "msg/log_print.h"
 #include "platform/win/clock.h"
+#include "protocol/log_print.h"
+#include "state/global_data.h"
+#include "state/global_sound.h"
+#include "state/scene_registry.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/core/vela3d_lib.h"

@@ -6,16 +6,16 @@
 #include <numbers>
 #include <string>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/main_module_state.h"
-#include "core/monster_configs.h"
-#include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "sbase/log.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/main_module_state.h"
+#include "state/monster_configs.h"
+#include "state/scene_registry.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/quaternion.h"
 #include "v3d/d3d9/mesh_manager.h"

@@ -1,6 +1,6 @@
 #include "world/monster_markers.h"
 
-#include "core/main_module_state.h"
+#include "state/main_module_state.h"
 #include "world/game_object.h"
 #include "world/world_events.h"
 

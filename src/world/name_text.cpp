@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine_handles.h"
 #include "platform/win/code_page.h"
+#include "state/engine_handles.h"
 #include "ui/gui_font.h"
 #include "ui/gui_rect.h"
 #include "ui/gui_text.h"

@@ -6,9 +6,6 @@
 #include <memory>
 #include <numbers>
 
-#include "core/global_data.h"
-#include "core/main_module_state.h"
-#include "core/scene_registry.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
@@ -16,6 +13,9 @@
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "sbase/log.h"
+#include "state/global_data.h"
+#include "state/main_module_state.h"
+#include "state/scene_registry.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/quaternion.h"
 #include "v3d/d3d9/mesh_manager.h"

@@ -1,6 +1,6 @@
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "sbase/log.h"
+#include "state/scene_registry.h"
 #include "world/npc.h"
 #include "world/player.h"
 #include "world/world_events.h"

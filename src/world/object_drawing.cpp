@@ -1,6 +1,6 @@
 #include "world/object_drawing.h"
 
-#include "core/engine_handles.h"
+#include "state/engine_handles.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/scene_manager.h"
 

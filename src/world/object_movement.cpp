@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "core/main_module_state.h"
-#include "core/scene_registry.h"
 #include "effects/effect_pair.h"
-#include "msg/walk_step_request.h"
 #include "platform/win/clock.h"
+#include "protocol/walk_step_request.h"
 #include "scene/terrain.h"
+#include "state/main_module_state.h"
+#include "state/scene_registry.h"
 #include "world/animation_state.h"
 #include "world/game_object.h"
 #include "world/heading.h"

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/global_data.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
@@ -21,6 +18,9 @@
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"
 #include "sbase/log.h"
+#include "state/engine_handles.h"
+#include "state/global_data.h"
+#include "state/scene_registry.h"
 #include "ui/gui_event.h"
 #include "ui/gui_font.h"
 #include "ui/igui_manager.h"

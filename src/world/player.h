@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/seconds_interval.h"
 #include "data/item_attribute_totals.h"
 #include "data/item_record.h"
+#include "state/seconds_interval.h"
 #include "world/bag.h"
 #include "world/consortia.h"
 #include "world/dungeon_team.h"

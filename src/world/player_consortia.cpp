@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/scene_registry.h"
 #include "platform/win/code_page.h"
 #include "sbase/log.h"
+#include "state/scene_registry.h"
 #include "world/consortia_base_info.h"
 #include "world/consortia_requests.h"
 #include "world/player.h"

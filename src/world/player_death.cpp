@@ -1,7 +1,7 @@
-#include "core/scene_registry.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
-#include "msg/stall_request.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
+#include "protocol/stall_request.h"
+#include "state/scene_registry.h"
 #include "world/player.h"
 #include "world/world_events.h"
 

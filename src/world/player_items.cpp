@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "sbase/log.h"
+#include "state/scene_registry.h"
 #include "world/item_notice_text.h"
 #include "world/monster.h"
 #include "world/player.h"

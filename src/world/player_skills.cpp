@@ -10,13 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
-#include "msg/log_print.h"
+#include "protocol/log_print.h"
 #include "sbase/byte_cursor.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
+#include "state/scene_registry.h"
 #include "world/combat.h"
 #include "world/player.h"
 #include "world/skill_entries.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/scene_registry.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
+#include "state/scene_registry.h"
 #include "world/player.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Playing a skill's stages on an object, and ending a cast.
 #include <algorithm>
 
-#include "core/main_module_state.h"
-#include "core/scene_registry.h"
 #include "effects/spell_manager.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
+#include "state/main_module_state.h"
+#include "state/scene_registry.h"
 #include "world/animation_state.h"
 #include "world/combat.h"
 #include "world/combat_requests.h"

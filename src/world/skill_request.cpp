@@ -1,10 +1,10 @@
 // The main player's skill request: the checks in their order, each refusal with its notice.
 #include <cstring>
 
-#include "core/scene_registry.h"
 #include "effects/spell_manager.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
+#include "state/scene_registry.h"
 #include "world/combat.h"
 #include "world/combat_requests.h"
 #include "world/player.h"

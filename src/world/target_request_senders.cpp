@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/scene_registry.h"
-#include "msg/target_requests.h"
+#include "protocol/target_requests.h"
+#include "state/scene_registry.h"
 #include "world/player.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "msg/message_reader.h"
 #include "platform/net/net_packet.h"
+#include "protocol/message_reader.h"
 #include "sbase/log.h"
 #include "world/player.h"
 #include "world/world_events.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/main_module_state.h"
-#include "msg/message_id.h"
-#include "msg/request.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "protocol/request.h"
+#include "state/main_module_state.h"
 #include "world/player.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module_state.h"
-#include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "sbase/log.h"
+#include "state/main_module_state.h"
+#include "state/scene_registry.h"
 #include "world/item_notice_text.h"
 #include "world/player.h"
 #include "world/purse.h"

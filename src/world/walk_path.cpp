@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "msg/log_print.h"
+#include "protocol/log_print.h"
 #include "world/animation_state.h"
 #include "world/game_object.h"
 

@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "core/application.h"
-#include "core/client_config.h"
-#include "core/client_version.h"
-#include "core/frame_tick.h"
-#include "core/module_switch.h"
+#include "app/application.h"
+#include "app/frame_tick.h"
+#include "app/module_switch.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "sbase/data_root.h"
 #include "scene/terrain.h"
+#include "state/client_config.h"
+#include "state/client_version.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"

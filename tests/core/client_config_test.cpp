@@ -1,4 +1,4 @@
-#include "core/client_config.h"
+#include "state/client_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/crash_report.h"
+#include "state/crash_report.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,11 +1,11 @@
-#include "core/frame_tick.h"
+#include "app/frame_tick.h"
 
 #include <gtest/gtest.h>
 
-#include "core/engine_handles.h"
-#include "core/module_switch.h"
+#include "app/module_switch.h"
 #include "platform/win/clock.h"
 #include "recording_module.h"
+#include "state/engine_handles.h"
 #include "ui/gui_manager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/global_data.h"
+#include "state/global_data.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "core/client_config.h"
-#include "core/global_sound.h"
-#include "core/map_names.h"
-#include "core/monster_configs.h"
-#include "core/shadow_quad.h"
-#include "core/title_music.h"
+#include "app/title_music.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
+#include "state/client_config.h"
+#include "state/global_sound.h"
+#include "state/map_names.h"
+#include "state/monster_configs.h"
+#include "state/shadow_quad.h"
 #include "support/wav_file.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/index_buffer.h"
@@ -32,7 +32,7 @@
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "v3d/scene/render_pass.h"
-#include "windows/system_setup_ui.h"
+#include "windows/status/system_setup_ui.h"
 
 extern v3d::SceneManager* g_pSceneManager;
 

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
+#include "app/main_module.h"
 #include "core/input_fixture.h"
-#include "core/main_module.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
 #include "scene/map_file.h"
 #include "scene/terrain.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/scene/entity.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/main_window_procedure.h"
+#include "app/main_window_procedure.h"
 #include "platform/win/keyboard_state.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"

@@ -1,6 +1,6 @@
 // The loading screen's map change on the started client (null device): the sample maps and
 // effect files, the map list, the region names and the music with its fallback.
-#include "core/loading_module.h"
+#include "app/loading_module.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
-#include "core/client_state.h"
-#include "core/global_sound.h"
-#include "core/main_module.h"
-#include "core/map_names.h"
-#include "core/module_switch.h"
-#include "core/required_effect_files.h"
-#include "core/scene_registry.h"
+#include "app/application.h"
+#include "app/client_state.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
@@ -26,12 +22,16 @@
 #include "platform/win/code_page.h"
 #include "platform/win/message_box.h"
 #include "scene/terrain.h"
+#include "state/global_sound.h"
+#include "state/map_names.h"
+#include "state/required_effect_files.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_manager.h"
 #include "ui/igui_manager.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_node.h"
-#include "windows/godward_map.h"
+#include "windows/status/godward_map.h"
 #include "world/player.h"
 
 namespace {

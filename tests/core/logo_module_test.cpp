@@ -1,22 +1,22 @@
-#include "core/logo_module.h"
+#include "app/logo_module.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "core/client_version.h"
-#include "core/engine_handles.h"
-#include "core/global_sound.h"
-#include "core/module_switch.h"
+#include "app/module_switch.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
 #include "platform/win/message_box.h"
 #include "recording_font.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
+#include "state/client_version.h"
+#include "state/engine_handles.h"
+#include "state/global_sound.h"
 #include "support/temp_dir.h"
-#include "windows/system_setup_ui.h"
+#include "windows/status/system_setup_ui.h"
 #include "world/npc.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
+#include "app/main_module.h"
+#include "app/main_window_procedure.h"
 #include "core/input_fixture.h"
-#include "core/main_module.h"
-#include "core/main_window_procedure.h"
 #include "core/recording_font.h"
 #include "data/item_base.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/d3d9/mesh.h"

@@ -1,21 +1,21 @@
-#include "core/main_window_procedure.h"
+#include "app/main_window_procedure.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/module_switch.h"
+#include "app/module_switch.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/virtual_keys.h"
 #include "recording_module.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_window.h"
-#include "windows/message_box_ui.h"
-#include "windows/system_setup_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/status/system_setup_ui.h"
 
 namespace {
 

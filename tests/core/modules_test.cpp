@@ -2,19 +2,19 @@
 
 #include <cstring>
 
-#include "core/adapter_module.h"
-#include "core/loading_module.h"
-#include "core/main_module.h"
-#include "core/module_switch.h"
-#include "core/waitting_module.h"
-#include "core/window_table.h"
+#include "app/adapter_module.h"
+#include "app/loading_module.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
+#include "app/waitting_module.h"
+#include "app/window_table.h"
 #include "login/bill_board_page_ui.h"
 #include "login/login_module.h"
 #include "login/login_module_manager.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
-#include "windows/quest_info_ui.h"
-#include "windows/quest_view_ui.h"
+#include "protocol/message_pump.h"
+#include "windows/npc_quest/quest_info_ui.h"
+#include "windows/npc_quest/quest_view_ui.h"
 
 namespace {
 

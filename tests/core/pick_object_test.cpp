@@ -4,10 +4,10 @@
 #include <cmath>
 #include <random>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
+#include "app/main_module.h"
 #include "core/input_fixture.h"
-#include "core/main_module.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/ray.h"

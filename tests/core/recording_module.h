@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "core/manage_base.h"
+#include "app/manage_base.h"
 
 // A module that counts what the frame tick and the switch call on it.
 class RecordingModule : public IManageBase {

@@ -1,4 +1,4 @@
-#include "core/scene_registry.h"
+#include "state/scene_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/object_removal.h"
+#include "app/main_module.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/object_removal.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/texture_manager.h"

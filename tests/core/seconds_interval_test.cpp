@@ -1,4 +1,4 @@
-#include "core/seconds_interval.h"
+#include "state/seconds_interval.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/self_update.h"
+#include "state/self_update.h"
 
 #include <gtest/gtest.h>
 

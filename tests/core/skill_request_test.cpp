@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/main_module.h"
 #include "core/input_fixture.h"
-#include "core/main_module.h"
-#include "core/scene_registry.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"
-#include "windows/special_msg_ui.h"
+#include "state/scene_registry.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/combat.h"
 #include "world/combat_fixture.h"
 #include "world/monster.h"

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "core/engine_handles.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 
 namespace {

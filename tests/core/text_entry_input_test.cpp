@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/main_window_procedure.h"
+#include "app/main_window_procedure.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/sdl_message_translator.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_manager.h"
 #include "ui/gui_window.h"

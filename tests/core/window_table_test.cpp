@@ -1,4 +1,4 @@
-#include "core/window_table.h"
+#include "app/window_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/gui_event.h"
-#include "windows/game_window_base.h"
+#include "windows/services/game_window_base.h"
 
 namespace {
 

@@ -16,10 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
@@ -29,6 +26,9 @@
 #include "peer/combat_messages.h"
 #include "peer/object_messages.h"
 #include "peer/request_recorder.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/golden_image.h"
 #include "ui/gui_button.h"
 #include "ui/gui_element.h"
@@ -39,11 +39,11 @@
 #include "ui/gui_text_entry.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
-#include "windows/chat_bubble_ui.h"
-#include "windows/chat_ui.h"
-#include "windows/message_box_ui.h"
-#include "windows/relation_ui.h"
-#include "windows/special_msg_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/social/chat_bubble_ui.h"
+#include "windows/social/chat_ui.h"
+#include "windows/social/relation_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "e2e/client_fixture.h"
 #include "peer/login_sequence.h"
 #include "peer/walk_sequence.h"
+#include "state/scene_registry.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "world/game_object.h"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "e2e/client_fixture.h"
+#include "state/scene_registry.h"
 #include "support/golden_image.h"
 #include "world/player.h"
 

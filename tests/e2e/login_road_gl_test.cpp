@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/module_switch.h"
+#include "app/module_switch.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "login/login_module_manager.h"

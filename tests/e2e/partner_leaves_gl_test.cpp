@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "e2e/screen_points.h"
@@ -16,14 +15,15 @@
 #include "peer/skill_messages.h"
 #include "peer/stall_trade_messages.h"
 #include "peer/trade_scenario.h"
+#include "state/scene_registry.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_message_box.h"
-#include "windows/item_bags_ui.h"
-#include "windows/message_box_ui.h"
-#include "windows/stall_buy_ui.h"
-#include "windows/target_info.h"
-#include "windows/trade_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/stall_buy_ui.h"
+#include "windows/items/trade_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/status/target_info.h"
 #include "world/bag.h"
 #include "world/game_object.h"
 #include "world/player.h"

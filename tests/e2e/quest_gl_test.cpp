@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
@@ -20,12 +18,14 @@
 #include "peer/npc_quest_messages.h"
 #include "peer/npc_quest_scenario.h"
 #include "peer/request_recorder.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/igui_manager.h"
-#include "windows/npc_talk_ui.h"
-#include "windows/quest_info_ui.h"
-#include "windows/quest_view_ui.h"
+#include "windows/npc_quest/npc_talk_ui.h"
+#include "windows/npc_quest/quest_info_ui.h"
+#include "windows/npc_quest/quest_view_ui.h"
 #include "world/game_object.h"
 #include "world/player.h"
 #include "world/quest_entry.h"

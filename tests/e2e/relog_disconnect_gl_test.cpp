@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
 #include "e2e/client_fixture.h"
 #include "e2e/screen_points.h"
 #include "login/login_module_manager.h"
@@ -23,15 +22,16 @@
 #include "peer/object_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/trade_scenario.h"
+#include "state/scene_registry.h"
 #include "support/golden_image.h"
 #include "ui/gui_button.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_text.h"
-#include "windows/item_bags_ui.h"
-#include "windows/message_box_ui.h"
-#include "windows/pickup_drops_ui.h"
-#include "windows/target_info.h"
-#include "windows/trade_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/pickup_drops_ui.h"
+#include "windows/items/trade_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/status/target_info.h"
 #include "world/game_object.h"
 #include "world/player.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
+#include "state/client_config.h"
 #include "support/golden_image.h"
 #include "ui/gui_element.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/special_msg_ui.h"
 
 namespace e2e {
 

@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "e2e/screen_points.h"
 #include "peer/request_recorder.h"
 #include "peer/storage_fun_scenario.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/igui_manager.h"
-#include "windows/counter_ui.h"
-#include "windows/item_bags_ui.h"
-#include "windows/npc_fun.h"
-#include "windows/npc_talk_ui.h"
-#include "windows/storage_ui.h"
+#include "windows/items/counter_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/storage_ui.h"
+#include "windows/npc_quest/npc_fun.h"
+#include "windows/npc_quest/npc_talk_ui.h"
 #include "world/player.h"
 
 namespace {

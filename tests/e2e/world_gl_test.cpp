@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/loading_module.h"
-#include "core/module_switch.h"
-#include "core/scene_registry.h"
+#include "app/loading_module.h"
+#include "app/module_switch.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "login/login_module_manager.h"
+#include "state/scene_registry.h"
 #include "ui/gui_element.h"
-#include "windows/level_exp.h"
+#include "windows/status/level_exp.h"
 #include "world/player.h"
 
 namespace {

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
@@ -23,10 +22,11 @@
 #include "peer/stall_trade_messages.h"
 #include "peer/walk_messages.h"
 #include "peer/walk_sequence.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
-#include "windows/pickup_drops_ui.h"
-#include "windows/special_msg_ui.h"
-#include "windows/stall_buy_ui.h"
+#include "windows/items/pickup_drops_ui.h"
+#include "windows/items/stall_buy_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/bag.h"
 #include "world/game_object.h"
 #include "world/monster.h"

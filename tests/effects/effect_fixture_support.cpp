@@ -2,8 +2,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/engine_handles.h"
 #include "effects/effect_fixture.h"
+#include "state/engine_handles.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/engine_handles.h"
 #include "effects/effect.h"
 #include "effects/effect_resource.h"
 #include "effects/emssive_particle_system.h"
@@ -13,6 +12,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
 #include "platform/win/message_box.h"
+#include "state/engine_handles.h"
 #include "support/effect_file_writer.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"

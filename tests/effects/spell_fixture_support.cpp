@@ -2,12 +2,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "effects/spell_manager.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "spell_fixture.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/effect_file_writer.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "world/game_object.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "effects/effect.h"
 #include "spell_fixture.h"
-#include "windows/auto_fight_ui.h"
-#include "windows/new_skill_ui.h"
+#include "state/scene_registry.h"
+#include "windows/skills/auto_fight_ui.h"
+#include "windows/skills/new_skill_ui.h"
 #include "world/game_object.h"
 #include "world/walk_path.h"
 

@@ -6,10 +6,10 @@
 
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window_message.h"
+#include "protocol/message_pump.h"
 #include "support/temp_dir.h"
 #include "ui/gui_manager.h"
 

@@ -1,18 +1,18 @@
 
-#include "core/engine_handles.h"
-#include "core/logo_module.h"
-#include "core/main_window_procedure.h"
-#include "core/module_switch.h"
+#include "app/logo_module.h"
+#include "app/main_window_procedure.h"
+#include "app/module_switch.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_sequence.h"
 #include "login_pages_fixture.h"
-#include "msg/message_pump.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/virtual_keys.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_text.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/message_box_ui.h"
 
 void LoginPagesTest::SetUp() {
     platform::SetMessageBoxService(&boxes);

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/module_switch.h"
+#include "app/module_switch.h"
 #include "login/bill_board_page_ui.h"
 #include "login/login_module_manager.h"
+#include "login/login_return_info.h"
 #include "login/login_sequence.h"
 #include "login/role_appearance_page_ui.h"
 #include "login/select_role_page_ui.h"
 #include "login/select_server_page_ui.h"
 #include "login/wait_login_page_ui.h"
 #include "login_pages_fixture.h"
-#include "msg/login_return_info.h"
 #include "peer/login_messages.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/virtual_keys.h"
@@ -24,7 +24,7 @@
 #include "ui/gui_message_box.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/message_box_ui.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_stage_screen.h"
 #include "platform/d3d9/d3d9.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/module_switch.h"
+#include "app/module_switch.h"
 #include "login/bill_board_page_ui.h"
 #include "login/login_module_manager.h"
 #include "login/select_role_page_ui.h"
@@ -19,7 +19,7 @@
 #include "ui/gui_message_box.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_text.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/message_box_ui.h"
 
 namespace {
 

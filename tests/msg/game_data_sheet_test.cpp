@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
-#include "msg/game_data_case.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
+#include "handlers/game_data_case.h"
 #include "peer/skill_messages.h"
 #include "platform/net/net_packet.h"
 #include "world/player.h"

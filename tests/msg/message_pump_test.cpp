@@ -1,4 +1,4 @@
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fake_net_client.h"
-#include "msg/message_dispatcher.h"
-#include "msg/message_id.h"
+#include "protocol/message_dispatcher.h"
+#include "protocol/message_id.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "msg/message_reader.h"
+#include "protocol/message_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "msg/message_table.h"
+#include "protocol/message_table.h"
 
 #include <gtest/gtest.h>
 

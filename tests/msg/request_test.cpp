@@ -1,9 +1,9 @@
-#include "msg/request.h"
+#include "protocol/request.h"
 
 #include <gtest/gtest.h>
 
 #include "fake_net_client.h"
-#include "msg/message_id.h"
+#include "protocol/message_id.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/module_switch.h"
-#include "msg/message_dispatcher.h"
-#include "msg/move_handler.h"
+#include "app/main_module.h"
+#include "app/module_switch.h"
+#include "handlers/move_handler.h"
 #include "peer/walk_messages.h"
 #include "platform/net/net_packet.h"
-#include "windows/min_map.h"
-#include "windows/world_map_set_ui.h"
+#include "protocol/message_dispatcher.h"
+#include "windows/status/min_map.h"
+#include "windows/status/world_map_set_ui.h"
 #include "world/game_object.h"
 #include "world/player.h"
 

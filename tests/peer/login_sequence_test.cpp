@@ -15,10 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include "msg/message_dispatcher.h"
-#include "msg/message_pump.h"
 #include "peer/peer_server.h"
 #include "platform/net/net_client.h"
+#include "protocol/message_dispatcher.h"
+#include "protocol/message_pump.h"
 
 // Plays the client's side of the login road against the peer, byte by byte: every request is
 // written here at the offsets of its layout, and every answer is read the same way, after the

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "core/module_switch.h"
+#include "app/module_switch.h"
+#include "handlers/mall_cases.h"
 #include "msg/fake_net_client.h"
-#include "msg/mall_cases.h"
-#include "msg/mall_requests.h"
-#include "msg/message_pump.h"
 #include "peer/byte_reader.h"
 #include "peer/byte_writer.h"
 #include "peer/message_ids.h"
 #include "platform/net/net_packet.h"
-#include "windows/mall.h"
+#include "protocol/mall_requests.h"
+#include "protocol/message_pump.h"
+#include "windows/items/mall.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "peer/byte_writer.h"
 #include "peer/walk_messages.h"
 #include "platform/win/clock.h"
+#include "protocol/message_pump.h"
 #include "scene/path_grid.h"
 #include "scene/terrain.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "world/player.h"
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
 #include "scene/water_mesh_manager.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/index_buffer.h"
 #include "v3d/d3d9/mesh_manager.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "scene/terrain.h"
 #include "scene/water_fixture.h"
 #include "scene/water_mesh_manager.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/index_buffer.h"
 #include "v3d/d3d9/mesh.h"

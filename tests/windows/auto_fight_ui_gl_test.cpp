@@ -2,18 +2,18 @@
 // slot mid-sweep, the ticked options and the two thresholds.
 #include <memory>
 
-#include "core/engine_handles.h"
-#include "core/game_script_pieces.h"
+#include "app/game_script_pieces.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"
+#include "state/engine_handles.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
 #include "ui/script_game.h"
-#include "windows/auto_fight_ui.h"
 #include "windows/content_screen_gl_fixture.h"
+#include "windows/skills/auto_fight_ui.h"
 
 namespace {
 

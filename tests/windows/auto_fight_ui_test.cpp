@@ -1,6 +1,6 @@
 // Automatic fighting's slots: what each takes from the cursor, moves between them, the leave
 // slot when the remedies run out, and the per-character file.
-#include "windows/auto_fight_ui.h"
+#include "windows/skills/auto_fight_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "msg/message_id.h"
+#include "protocol/message_id.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
 #include "ui/xml_base.h"

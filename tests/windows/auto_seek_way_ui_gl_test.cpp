@@ -2,9 +2,9 @@
 // OpenGL device.
 #include <memory>
 
-#include "core/scene_registry.h"
-#include "windows/auto_seek_way_ui.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
+#include "windows/status/auto_seek_way_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/auto_seek_way_ui.h"
+#include "windows/status/auto_seek_way_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "login/login_stage_screen.h"
 #include "sbase/data_root.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_list_box.h"

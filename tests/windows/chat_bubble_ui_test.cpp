@@ -1,6 +1,6 @@
 // Speech bubbles: the cut of long texts, the sizes, one bubble per speaker, one expiry a step,
 // speakers out of view and the two body styles.
-#include "windows/chat_bubble_ui.h"
+#include "windows/social/chat_bubble_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "login/login_stage_screen.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"

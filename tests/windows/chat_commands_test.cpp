@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/main_module.h"
-#include "msg/message_id.h"
+#include "app/main_module.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
 #include "ui/gui_edit.h"
 #include "windows/chat_input_fixture.h"
 #include "world/game_object.h"

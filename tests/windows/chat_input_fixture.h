@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_event.h"
 #include "ui/igui_manager.h"
-#include "windows/chat_ui.h"
+#include "windows/social/chat_ui.h"
 #include "world/player.h"
 
 // The chat window from the content's layout on the login stage's screen, with the main player

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/main_window_procedure.h"
-#include "core/module_switch.h"
-#include "msg/message_id.h"
+#include "app/main_module.h"
+#include "app/main_window_procedure.h"
+#include "app/module_switch.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/sdl_message_translator.h"
+#include "protocol/message_id.h"
+#include "state/engine_handles.h"
 #include "ui/gui_edit.h"
 #include "windows/chat_input_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "data/text_table.h"
-#include "msg/message_id.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "state/scene_registry.h"
 #include "ui/gui_edit.h"
 #include "windows/chat_input_fixture.h"
 #include "world/consortia.h"

@@ -1,14 +1,14 @@
 // The chat built from the content's layout, as the player reads it: lines of several channels
 // in their colours, a long one wrapped, a name lit under the mouse, and speech bubbles of both
 // styles over their speakers, drawn through the engine on the OpenGL device.
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
+#include "state/scene_registry.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
-#include "windows/chat_bubble_ui.h"
-#include "windows/chat_ui.h"
 #include "windows/content_screen_gl_fixture.h"
+#include "windows/social/chat_bubble_ui.h"
+#include "windows/social/chat_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The chat's output: lines by kind, the receive switches, enemies, wrapping, the recent list and
 // the paged history, names under the mouse, the system strip, monster notices and the log.
-#include "windows/chat_ui.h"
+#include "windows/social/chat_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/main_window_procedure.h"
-#include "core/scene_registry.h"
+#include "app/main_window_procedure.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
@@ -32,9 +32,9 @@
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
-#include "windows/chat_bubble_ui.h"
-#include "windows/relation_ui.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/chat_bubble_ui.h"
+#include "windows/social/relation_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/player.h"

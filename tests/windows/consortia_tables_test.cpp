@@ -1,4 +1,4 @@
-#include "windows/consortia_tables.h"
+#include "windows/social/consortia_tables.h"
 
 #include <gtest/gtest.h>
 

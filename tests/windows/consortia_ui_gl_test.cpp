@@ -4,16 +4,16 @@
 #include <cstring>
 #include <memory>
 
-#include "core/engine_handles.h"
-#include "core/game_script_pieces.h"
-#include "core/scene_registry.h"
+#include "app/game_script_pieces.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/script_game.h"
-#include "windows/consortia_ui.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
+#include "windows/social/consortia_ui.h"
 #include "world/consortia.h"
 #include "world/player.h"
 

@@ -1,4 +1,4 @@
-#include "windows/consortia_ui.h"
+#include "windows/social/consortia_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
-#include "windows/message_box_ui.h"
-#include "windows/special_msg_ui.h"
-#include "windows/suspend_win.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/services/suspend_win.h"
+#include "windows/social/special_msg_ui.h"
 #include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/player.h"

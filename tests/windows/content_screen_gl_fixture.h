@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "ui/gui_screen_gl_fixture.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"

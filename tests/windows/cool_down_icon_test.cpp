@@ -1,13 +1,13 @@
 // The cool-down sweep and flash stepped on a hand-set clock.
-#include "windows/cool_down_icon.h"
+#include "windows/services/cool_down_icon.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "platform/win/clock.h"
+#include "state/engine_handles.h"
 #include "ui/color.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_text.h"

@@ -1,4 +1,4 @@
-#include "windows/counter_ui.h"
+#include "windows/items/counter_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
-#include "windows/item_bags_ui.h"
-#include "windows/item_counter_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/item_counter_ui.h"
 #include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"

@@ -1,4 +1,4 @@
-#include "windows/designate_ui.h"
+#include "windows/status/designate_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "windows/personal_info_ui.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
+#include "windows/status/personal_info_ui.h"
 #include "windows/window_test_support.h"
 #include "world/player.h"
 

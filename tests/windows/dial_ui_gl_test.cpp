@@ -2,7 +2,7 @@
 // engine on the OpenGL device.
 #include "data/item_manager.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/dial_ui.h"
+#include "windows/items/dial_ui.h"
 #include "windows/window_test_support.h"
 
 namespace {

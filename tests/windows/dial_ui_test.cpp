@@ -1,16 +1,16 @@
 // The prize dial window on the content tree's layout and the sample item table, over the fake
 // engine: what the ring shows, the lit frames following the spin, the buttons through a spin and
 // its prize, the adds on the add button, closing, and opening another box from the window.
-#include "windows/dial_ui.h"
+#include "windows/items/dial_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_window.h"

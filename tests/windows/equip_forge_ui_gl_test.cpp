@@ -3,11 +3,11 @@
 // OpenGL device.
 #include <memory>
 
-#include "core/scene_registry.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/equip_forge_ui.h"
+#include "windows/items/equip_forge_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -1,28 +1,28 @@
 // The forge window on the content tree's layout and the sample item and forge tables, over the
 // fake engine: what goes where on each page, the requests that mirror it, the gem fill, the rate
 // and the cost, the forge request and the page switch.
-#include "windows/equip_forge_ui.h"
+#include "windows/items/equip_forge_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "data/item_base.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_tab.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
-#include "windows/hand_ui.h"
-#include "windows/hot_key.h"
-#include "windows/storage_ui.h"
-#include "windows/suspend_win.h"
+#include "windows/items/storage_ui.h"
+#include "windows/services/hand_ui.h"
+#include "windows/services/suspend_win.h"
+#include "windows/status/hot_key.h"
 #include "windows/window_test_support.h"
 #include "world/possessions_fixture.h"
 

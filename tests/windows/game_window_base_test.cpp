@@ -1,4 +1,4 @@
-#include "windows/game_window_base.h"
+#include "windows/services/game_window_base.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/global_sound.h"
 #include "platform/audio/sound_object.h"
 #include "sbase/data_root.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/global_sound.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/gui_button.h"

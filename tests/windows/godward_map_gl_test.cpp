@@ -3,13 +3,13 @@
 // the OpenGL device.
 #include <filesystem>
 
-#include "core/loading_module.h"
-#include "core/map_names.h"
-#include "core/scene_registry.h"
+#include "app/loading_module.h"
 #include "platform/win/clock.h"
+#include "state/map_names.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/godward_map.h"
-#include "windows/world_map_set_ui.h"
+#include "windows/status/godward_map.h"
+#include "windows/status/world_map_set_ui.h"
 #include "world/game_object.h"
 #include "world/player.h"
 

@@ -1,19 +1,19 @@
 // The world map on the content's layout: regions, overview, the player icon and the mouse.
-#include "windows/godward_map.h"
+#include "windows/status/godward_map.h"
 
 #include <gtest/gtest.h>
 
-#include "core/main_module.h"
-#include "core/manage_base.h"
-#include "core/module_switch.h"
+#include "app/main_module.h"
+#include "app/manage_base.h"
+#include "app/module_switch.h"
 #include "ui/gui_button.h"
 #include "ui/gui_text.h"
 #include "ui/gui_texture.h"
 #include "ui/gui_window.h"
 #include "ui/script_game.h"
-#include "windows/godward_points.h"
-#include "windows/hot_key.h"
 #include "windows/map_window_fixture.h"
+#include "windows/status/godward_points.h"
+#include "windows/status/hot_key.h"
 
 namespace {
 

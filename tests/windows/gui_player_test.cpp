@@ -1,11 +1,11 @@
 // The frame animation stepped on a hand-set clock.
-#include "windows/gui_player.h"
+#include "windows/services/gui_player.h"
 
 #include <gtest/gtest.h>
 
-#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"

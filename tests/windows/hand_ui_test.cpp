@@ -1,7 +1,7 @@
 // The cursor item on the content tree's "HandWin" and confirmation box, over the fake engine:
 // the picture following the mouse, what letting go means by the thing's source, and the box that
 // asks before a bag item let go on the ground is destroyed.
-#include "windows/hand_ui.h"
+#include "windows/services/hand_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
@@ -23,10 +23,10 @@
 #include "ui/gui_text.h"
 #include "ui/gui_texture.h"
 #include "ui/interface_mgr.h"
-#include "windows/auto_fight_ui.h"
-#include "windows/message_box_ui.h"
-#include "windows/new_god_skill_ui.h"
-#include "windows/new_skill_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/skills/auto_fight_ui.h"
+#include "windows/skills/new_god_skill_ui.h"
+#include "windows/skills/new_skill_ui.h"
 #include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"

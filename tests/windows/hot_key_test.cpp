@@ -1,24 +1,24 @@
-#include "windows/hot_key.h"
+#include "windows/status/hot_key.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/manage_base.h"
-#include "core/module_switch.h"
+#include "app/manage_base.h"
+#include "app/module_switch.h"
 #include "login/login_module.h"
 #include "login/login_module_manager.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
-#include "windows/mall.h"
-#include "windows/quest_info_ui.h"
-#include "windows/system_setup_ui.h"
+#include "windows/items/mall.h"
+#include "windows/npc_quest/quest_info_ui.h"
+#include "windows/status/system_setup_ui.h"
 
 namespace {
 

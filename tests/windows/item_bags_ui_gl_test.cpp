@@ -2,11 +2,11 @@
 // OpenGL device: stacks with their counts, two locked slots, a worn ring and the positions a
 // held one-handed sword fits marked.
 
-#include "core/scene_registry.h"
 #include "data/item_base.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/hand_ui.h"
-#include "windows/item_bags_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/services/hand_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "windows/item_bags_ui.h"
+#include "windows/items/item_bags_ui.h"
 
 #include <gtest/gtest.h>
 
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "effects/spell_manager.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
+#include "state/scene_registry.h"
 #include "ui/script_game.h"
 #include "world/player.h"
 

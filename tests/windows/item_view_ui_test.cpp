@@ -1,4 +1,4 @@
-#include "windows/item_view_ui.h"
+#include "windows/items/item_view_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,20 @@
 #include <ctime>
 #include <string>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_append.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
-#include "windows/skill_view_window_ui.h"
+#include "windows/skills/skill_view_window_ui.h"
 #include "world/player.h"
 
 namespace {

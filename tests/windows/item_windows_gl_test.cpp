@@ -3,16 +3,16 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/scene_registry.h"
 #include "data/item_append.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/counter_ui.h"
-#include "windows/item_counter_ui.h"
-#include "windows/item_view_ui.h"
+#include "windows/items/counter_ui.h"
+#include "windows/items/item_counter_ui.h"
+#include "windows/items/item_view_ui.h"
 #include "world/player.h"
 
 namespace {

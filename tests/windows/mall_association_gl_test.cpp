@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_manager.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_tab_bar.h"
-#include "windows/consortia_ui.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/mall.h"
+#include "windows/items/mall.h"
+#include "windows/social/consortia_ui.h"
 #include "world/mall_goods.h"
 #include "world/player.h"
 

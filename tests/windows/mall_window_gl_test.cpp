@@ -3,10 +3,10 @@
 // OpenGL device.
 #include <cstring>
 
-#include "core/scene_registry.h"
 #include "data/item_manager.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/mall.h"
+#include "windows/items/mall.h"
 #include "world/mall_goods.h"
 #include "world/player.h"
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/web_page.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "ui/gui_check_box.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
-#include "windows/item_view_ui.h"
-#include "windows/mall.h"
+#include "windows/items/item_view_ui.h"
+#include "windows/items/mall.h"
 #include "windows/window_test_support.h"
 #include "world/mall_goods.h"
 #include "world/possessions_fixture.h"

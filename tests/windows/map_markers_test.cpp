@@ -1,4 +1,4 @@
-#include "windows/map_markers.h"
+#include "windows/status/map_markers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <memory>
 #include <random>
 
-#include "core/scene_registry.h"
 #include "login/login_stage_screen.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "windows/map_projection.h"
-#include "windows/min_map.h"
-#include "windows/world_map_set_ui.h"
+#include "windows/status/map_projection.h"
+#include "windows/status/min_map.h"
+#include "windows/status/world_map_set_ui.h"
 #include "world/game_object.h"
 #include "world/player.h"
 

@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <string>
 
-#include "core/engine_handles.h"
-#include "core/loading_module.h"
-#include "core/map_names.h"
-#include "core/scene_registry.h"
+#include "app/loading_module.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/map_names.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
-#include "windows/godward_map.h"
+#include "windows/status/godward_map.h"
+#include "windows/status/world_map_set_ui.h"
 #include "windows/window_test_support.h"
-#include "windows/world_map_set_ui.h"
 #include "world/player.h"
 
 namespace windowstest {

@@ -2,7 +2,7 @@
 // its one button and a question with OK and Cancel, drawn through the engine on the OpenGL device.
 #include "ui/gui_window.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/message_box_ui.h"
+#include "windows/services/message_box_ui.h"
 
 namespace {
 

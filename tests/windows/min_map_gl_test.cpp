@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/loading_module.h"
-#include "core/map_names.h"
-#include "core/scene_registry.h"
+#include "app/loading_module.h"
 #include "platform/win/clock.h"
+#include "state/engine_handles.h"
+#include "state/map_names.h"
+#include "state/scene_registry.h"
 #include "ui/gui_text.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/min_map.h"
+#include "windows/status/min_map.h"
 #include "world/player.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/min_map.h"
+#include "windows/status/min_map.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/loading_module.h"
-#include "core/main_module.h"
-#include "core/map_names.h"
-#include "core/scene_registry.h"
+#include "app/loading_module.h"
+#include "app/main_module.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/map_names.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_text.h"
 #include "ui/gui_texture.h"
 #include "ui/gui_window.h"
-#include "windows/godward_map.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
+#include "windows/status/godward_map.h"
 #include "windows/window_test_support.h"
 #include "world/player.h"
 

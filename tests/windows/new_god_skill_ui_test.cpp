@@ -1,6 +1,6 @@
 // The god-skill bar: its one slot against automatic fighting, the skill bar's shortcuts and the
 // item counts, its timer, its hint and the live-support button.
-#include "windows/new_god_skill_ui.h"
+#include "windows/skills/new_god_skill_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
+#include "app/main_module.h"
 #include "login/bill_board_page_ui.h"
 #include "platform/win/web_page.h"
-#include "windows/new_skill_ui.h"
 #include "windows/shortcut_window_fixture.h"
+#include "windows/skills/new_skill_ui.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The NPC function dialog built from the content tree's layout over the fake engine, its script
 // calls run on a real Lua state in place of the layout's script by a recording script, and its
 // requests checked against bytes written from the offsets.
-#include "windows/npc_fun.h"
+#include "windows/npc_quest/npc_fun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
-#include "windows/hand_ui.h"
+#include "windows/services/hand_ui.h"
 #include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"

@@ -1,6 +1,6 @@
 // Invitations waiting for the confirmation box: their texts, their 60-second life and the
 // system bar's request button that shows while any wait.
-#include "windows/pending_request.h"
+#include "windows/services/pending_request.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
-#include "windows/message_box_ui.h"
-#include "windows/system_bar.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/status/system_bar.h"
 #include "windows/window_test_support.h"
 
 namespace {

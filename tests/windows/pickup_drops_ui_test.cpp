@@ -1,4 +1,4 @@
-#include "windows/pickup_drops_ui.h"
+#include "windows/items/pickup_drops_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
-#include "windows/item_view_ui.h"
+#include "windows/items/item_view_ui.h"
 #include "windows/window_test_support.h"
 #include "world/monster.h"
 #include "world/possessions_fixture.h"

@@ -1,4 +1,4 @@
-#include "windows/player_states.h"
+#include "windows/status/player_states.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "login/login_stage_screen.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_text.h"
-#include "windows/state_info.h"
+#include "windows/status/state_info.h"
 #include "windows/window_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/prentice.h"
+#include "windows/social/prentice.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/map_names.h"
+#include "app/main_module.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
 #include "peer/team_messages.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/map_names.h"
 #include "support/temp_dir.h"
 #include "ui/color.h"
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/interface_mgr.h"
-#include "windows/chat_ui.h"
-#include "windows/message_box_ui.h"
-#include "windows/special_msg_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/social/chat_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"
 

@@ -1,8 +1,8 @@
-#include "windows/quest_view_ui.h"
+#include "windows/npc_quest/quest_view_ui.h"
 
 #include <gtest/gtest.h>
 
-#include "msg/message_id.h"
+#include "protocol/message_id.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"

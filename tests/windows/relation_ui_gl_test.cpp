@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "core/engine_handles.h"
-#include "core/map_names.h"
+#include "state/engine_handles.h"
+#include "state/map_names.h"
 #include "ui/gui_list_box.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/relation_ui.h"
+#include "windows/social/relation_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The relation window from the content's layout over the fake engine: its lists, rows and order,
 // the selections, the buttons and boxes, the requests it sends and the guild page's duties.
-#include "windows/relation_ui.h"
+#include "windows/social/relation_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
-#include "core/map_names.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "data/text_table.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/map_names.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
@@ -29,11 +29,11 @@
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
-#include "windows/chat_ui.h"
-#include "windows/message_box_ui.h"
-#include "windows/prentice.h"
-#include "windows/relation_rows.h"
-#include "windows/special_msg_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/social/chat_ui.h"
+#include "windows/social/prentice.h"
+#include "windows/social/relation_rows.h"
+#include "windows/social/special_msg_ui.h"
 #include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/notice_feed_fixture.h"

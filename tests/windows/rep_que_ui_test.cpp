@@ -1,4 +1,4 @@
-#include "windows/rep_que_ui.h"
+#include "windows/status/rep_que_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
 #include "ui/script_game.h"
-#include "windows/revive_ui.h"
+#include "windows/status/revive_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/scene_registry.h"
 #include "platform/win/clock.h"
+#include "state/scene_registry.h"
 #include "ui/gui_list_box.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/designate_ui.h"
-#include "windows/personal_info_ui.h"
-#include "windows/rep_que_ui.h"
-#include "windows/revive_ui.h"
+#include "windows/status/designate_ui.h"
+#include "windows/status/personal_info_ui.h"
+#include "windows/status/rep_que_ui.h"
+#include "windows/status/revive_ui.h"
 #include "world/player.h"
 
 namespace {

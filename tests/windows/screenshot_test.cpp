@@ -1,6 +1,6 @@
 // The screenshot's bitmap file: its headers, its padded bottom-up rows, and the GUI screen's size
 // whatever the frame's.
-#include "windows/screenshot.h"
+#include "windows/status/screenshot.h"
 
 #include <gtest/gtest.h>
 

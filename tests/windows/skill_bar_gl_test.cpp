@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "core/scene_registry.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/new_skill_ui.h"
+#include "windows/skills/new_skill_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/skill_file.h"
+#include "windows/skills/skill_file.h"
 
 #include <gtest/gtest.h>
 

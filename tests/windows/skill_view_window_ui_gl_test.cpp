@@ -8,8 +8,8 @@
 #include "ui/gui_list_item.h"
 #include "ui/gui_tab_bar.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/skill_view_window_ui.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
+#include "windows/skills/skill_view_window_ui.h"
 
 namespace {
 

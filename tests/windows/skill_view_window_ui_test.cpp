@@ -1,7 +1,7 @@
 // The skill window on the content tree's layout over the fake engine: the active rows and their
 // tooltip with its description, dragging a skill out, the learned notice, and the passive tree's
 // buttons, learning request and node tooltip.
-#include "windows/skill_view_window_ui.h"
+#include "windows/skills/skill_view_window_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@
 
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
+#include "protocol/message_pump.h"
 #include "sbase/ini.h"
 #include "support/temp_dir.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "windows/hand_ui.h"
-#include "windows/skill_description.h"
-#include "windows/suspend_win.h"
+#include "windows/services/hand_ui.h"
+#include "windows/services/suspend_win.h"
+#include "windows/skills/skill_description.h"
 #include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 

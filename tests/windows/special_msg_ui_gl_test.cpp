@@ -3,7 +3,7 @@
 // the engine on the OpenGL device.
 #include "ui/gui_window.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/special_msg_ui.h"
 
 namespace {
 

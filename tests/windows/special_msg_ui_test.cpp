@@ -1,4 +1,4 @@
-#include "windows/special_msg_ui.h"
+#include "windows/social/special_msg_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/main_window_procedure.h"
-#include "core/scene_registry.h"
+#include "app/main_window_procedure.h"
 #include "login/login_stage_screen.h"
 #include "sbase/data_root.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_font.h"
@@ -24,7 +24,7 @@
 #include "ui/script_api.h"
 #include "ui/script_game.h"
 #include "ui/xml_base.h"
-#include "windows/chat_ui.h"
+#include "windows/social/chat_ui.h"
 #include "windows/window_test_support.h"
 #include "world/player.h"
 

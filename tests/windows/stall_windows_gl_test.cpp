@@ -4,13 +4,13 @@
 #include <memory>
 #include <tuple>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/stall_buy_ui.h"
-#include "windows/stall_sell_ui.h"
+#include "windows/items/stall_buy_ui.h"
+#include "windows/items/stall_sell_ui.h"
 #include "world/bag.h"
 #include "world/player.h"
 

@@ -1,4 +1,4 @@
-#include "windows/status_ui.h"
+#include "windows/status/status_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "core/scene_registry.h"
-#include "core/window_table.h"
+#include "app/window_table.h"
 #include "login/login_stage_screen.h"
 #include "platform/win/clock.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_text.h"
-#include "windows/intone_ui.h"
-#include "windows/level_exp.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
+#include "windows/status/intone_ui.h"
+#include "windows/status/level_exp.h"
 #include "world/player.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"
+#include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/intone_ui.h"
-#include "windows/level_exp.h"
-#include "windows/player_states.h"
-#include "windows/status_ui.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
+#include "windows/status/intone_ui.h"
+#include "windows/status/level_exp.h"
+#include "windows/status/player_states.h"
+#include "windows/status/status_ui.h"
 #include "world/player.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The warehouse built from the content tree's layout over the fake engine, with the main
 // player's two storages: what it shows, and what the cursor, the drops, the right button and the
 // money buttons ask of the server. Requests are checked against bytes written from the offsets.
-#include "windows/storage_ui.h"
+#include "windows/items/storage_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/interface_mgr.h"
-#include "windows/counter_ui.h"
-#include "windows/hand_ui.h"
-#include "windows/item_bags_ui.h"
-#include "windows/stall_sell_ui.h"
+#include "windows/items/counter_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/stall_sell_ui.h"
+#include "windows/services/hand_ui.h"
 #include "windows/window_test_support.h"
 #include "world/bag.h"
 #include "world/player.h"

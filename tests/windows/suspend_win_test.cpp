@@ -1,4 +1,4 @@
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "ui/gui_font.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "windows/ui_helper.h"
+#include "windows/services/ui_helper.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "ui/gui_window.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/suspend_win.h"
-#include "windows/system_bar.h"
+#include "windows/services/suspend_win.h"
+#include "windows/status/system_bar.h"
 
 namespace {
 

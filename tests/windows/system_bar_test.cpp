@@ -1,4 +1,4 @@
-#include "windows/system_bar.h"
+#include "windows/status/system_bar.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -6,33 +6,33 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/global_sound.h"
-#include "core/main_module.h"
+#include "app/main_module.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/audio/sound_object.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/global_sound.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/gui_button.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "windows/consortia_ui.h"
-#include "windows/equip_forge_ui.h"
-#include "windows/item_bags_ui.h"
-#include "windows/mall.h"
-#include "windows/message_box_ui.h"
-#include "windows/pending_request.h"
-#include "windows/personal_info_ui.h"
-#include "windows/quest_info_ui.h"
-#include "windows/relation_ui.h"
-#include "windows/skill_view_window_ui.h"
-#include "windows/suspend_win.h"
-#include "windows/system_setup_ui.h"
+#include "windows/items/equip_forge_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/mall.h"
+#include "windows/npc_quest/quest_info_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/services/pending_request.h"
+#include "windows/services/suspend_win.h"
+#include "windows/skills/skill_view_window_ui.h"
+#include "windows/social/consortia_ui.h"
+#include "windows/social/relation_ui.h"
+#include "windows/status/personal_info_ui.h"
+#include "windows/status/system_setup_ui.h"
 
 namespace {
 

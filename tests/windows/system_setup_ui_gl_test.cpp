@@ -6,12 +6,12 @@
 #include <iterator>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/global_sound.h"
+#include "state/engine_handles.h"
+#include "state/global_sound.h"
 #include "ui/gui_fake_engine.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/screenshot.h"
-#include "windows/system_setup_ui.h"
+#include "windows/status/screenshot.h"
+#include "windows/status/system_setup_ui.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/system_setup_ui.h"
+#include "windows/status/system_setup_ui.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/global_sound.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window_message.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/global_sound.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/gui_fake_engine.h"
@@ -27,8 +27,8 @@
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
 #include "ui/xml_base.h"
-#include "windows/message_box_ui.h"
-#include "windows/special_msg_ui.h"
+#include "windows/services/message_box_ui.h"
+#include "windows/social/special_msg_ui.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <memory>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
+#include "app/main_module.h"
 #include "sbase/ini.h"
+#include "state/engine_handles.h"
 #include "ui/gui_element.h"
 #include "ui/gui_window.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/suspend_win.h"
-#include "windows/target_info.h"
+#include "windows/services/suspend_win.h"
+#include "windows/status/target_info.h"
 #include "world/player.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/target_info.h"
+#include "windows/status/target_info.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
+#include "app/main_module.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "peer/byte_writer.h"
+#include "protocol/message_pump.h"
 #include "sbase/ini.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
-#include "windows/chat_ui.h"
-#include "windows/personal_info_ui.h"
-#include "windows/state_info.h"
-#include "windows/suspend_win.h"
+#include "windows/services/suspend_win.h"
+#include "windows/social/chat_ui.h"
+#include "windows/status/personal_info_ui.h"
+#include "windows/status/state_info.h"
 #include "windows/window_test_support.h"
 #include "world/monster.h"
 #include "world/player.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/map_names.h"
-#include "core/scene_registry.h"
 #include "platform/net/net_packet.h"
+#include "state/map_names.h"
+#include "state/scene_registry.h"
 #include "ui/gui_tab_bar.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/prentice.h"
-#include "windows/relation_ui.h"
-#include "windows/team_ui.h"
+#include "windows/social/prentice.h"
+#include "windows/social/relation_ui.h"
+#include "windows/social/team_ui.h"
 #include "world/player.h"
 
 namespace {

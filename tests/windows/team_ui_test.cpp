@@ -1,4 +1,4 @@
-#include "windows/team_ui.h"
+#include "windows/social/team_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
-#include "core/main_module.h"
+#include "app/main_module.h"
 #include "data/text_table.h"
 #include "login/login_stage_screen.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
 #include "peer/team_messages.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
-#include "windows/chat_ui.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/chat_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"

@@ -1,4 +1,4 @@
-#include "windows/text_wrap.h"
+#include "windows/services/text_wrap.h"
 
 #include <gtest/gtest.h>
 

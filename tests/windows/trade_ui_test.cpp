@@ -1,7 +1,7 @@
 // The player trade window on the content tree's layout and the sample item table, over the fake
 // engine: putting bag items in and taking them back, the typed amounts, the lock and cancel
 // requests, and what the window draws of both offers.
-#include "windows/trade_ui.h"
+#include "windows/items/trade_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_id.h"
-#include "msg/message_pump.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
-#include "windows/hand_ui.h"
+#include "windows/services/hand_ui.h"
 #include "windows/window_test_support.h"
 #include "world/possessions_fixture.h"
 

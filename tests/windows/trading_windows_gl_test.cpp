@@ -2,13 +2,13 @@
 // atlas, drawn through the engine on the OpenGL device.
 #include <cstring>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "data/item_base.h"
+#include "state/scene_registry.h"
 #include "ui/gui_edit.h"
 #include "windows/content_screen_gl_fixture.h"
-#include "windows/pickup_drops_ui.h"
-#include "windows/trade_ui.h"
+#include "windows/items/pickup_drops_ui.h"
+#include "windows/items/trade_ui.h"
 #include "world/monster.h"
 #include "world/player.h"
 #include "world/trade.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/engine_handles.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/gui_event.h"

@@ -1,5 +1,5 @@
 // The map view settings: boxes, the per-character file and the world map's markers.
-#include "windows/world_map_set_ui.h"
+#include "windows/status/world_map_set_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "ui/gui_text.h"
 #include "ui/xml_base.h"
 #include "windows/map_window_fixture.h"
-#include "windows/min_map.h"
+#include "windows/status/min_map.h"
 #include "world/game_object.h"
 
 namespace {

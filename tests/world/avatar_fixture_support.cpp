@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
 #include "platform/d3d9/d3d9.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "v3d/d3d9/d3d9_sub_mesh.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/texture.h"

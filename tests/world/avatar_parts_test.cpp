@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/client_config.h"
+#include "state/client_config.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/render_parameter.h"

@@ -1,11 +1,11 @@
 #include <fstream>
 #include <set>
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "world/combat.h"
 #include "world/combat_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/consortia_ui.h"
+#include "windows/social/consortia_ui.h"
 
 namespace {
 

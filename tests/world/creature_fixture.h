@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
+#include "app/main_module.h"
 #include "platform/win/message_box.h"
 #include "support/draw_recorder.h"
 #include "world/object_fixture.h"

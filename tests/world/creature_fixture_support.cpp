@@ -2,14 +2,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/client_config.h"
-#include "core/engine_handles.h"
-#include "core/global_data.h"
-#include "core/main_module.h"
-#include "core/main_window_procedure.h"
+#include "app/main_module.h"
+#include "app/main_window_procedure.h"
 #include "core/recording_font.h"
-#include "core/scene_registry.h"
 #include "sbase/ini.h"
+#include "state/client_config.h"
+#include "state/engine_handles.h"
+#include "state/global_data.h"
+#include "state/scene_registry.h"
 #include "ui/gui_text.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/camera.h"

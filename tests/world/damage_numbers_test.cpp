@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/engine_handles.h"
 #include "core/recording_font.h"
+#include "state/engine_handles.h"
 #include "ui/gui_text.h"
 #include "world/combat_fixture.h"
 #include "world/creature_fixture.h"

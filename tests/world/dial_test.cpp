@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
-#include "windows/dial_ui.h"
+#include "protocol/message_pump.h"
+#include "windows/items/dial_ui.h"
 #include "world/possessions_fixture.h"
 
 namespace {

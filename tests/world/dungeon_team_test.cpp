@@ -6,8 +6,8 @@
 
 #include "peer/byte_reader.h"
 #include "peer/title_queue_messages.h"
-#include "windows/chat_ui.h"
-#include "windows/relation_ui.h"
+#include "windows/social/chat_ui.h"
+#include "windows/social/relation_ui.h"
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"

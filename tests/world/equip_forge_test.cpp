@@ -7,7 +7,7 @@
 
 #include "data/item_base.h"
 #include "platform/win/message_box.h"
-#include "windows/equip_forge_ui.h"
+#include "windows/items/equip_forge_ui.h"
 #include "world/bag.h"
 #include "world/player.h"
 #include "world/possessions_fixture.h"

@@ -6,9 +6,9 @@
 #include <limits>
 #include <set>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "effects/spell_manager.h"
+#include "state/scene_registry.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/skeleton.h"
 #include "v3d/scene/entity.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/game_script_pieces.h"
-#include "core/scene_registry.h"
+#include "app/game_script_pieces.h"
+#include "state/scene_registry.h"
 #include "ui/script_game.h"
 #include "world/player.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "windows/mall.h"
+#include "windows/items/mall.h"
 
 namespace worldtest {
 

@@ -1,4 +1,4 @@
-#include "windows/mall.h"
+#include "windows/items/mall.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/web_page.h"
+#include "protocol/message_pump.h"
 #include "world/mall_goods.h"
 #include "world/possessions_fixture.h"
 

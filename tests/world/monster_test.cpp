@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/client_config.h"
-#include "core/main_module.h"
-#include "core/main_window_procedure.h"
-#include "core/monster_configs.h"
+#include "app/main_module.h"
+#include "app/main_window_procedure.h"
 #include "core/recording_font.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "sbase/ini.h"
+#include "state/client_config.h"
+#include "state/monster_configs.h"
+#include "state/scene_registry.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/quaternion.h"
 #include "v3d/d3d9/mesh.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/main_window_procedure.h"
+#include "app/main_window_procedure.h"
 #include "core/recording_font.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_manager.h"

@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "core/engine_handles.h"
 #include "data/text_table.h"
 #include "platform/win/message_box.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
-#include "windows/chat_ui.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/chat_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/notice_feed_fixture.h"
 
 namespace worldtest {

@@ -1,4 +1,4 @@
-#include "windows/npc_talk_ui.h"
+#include "windows/npc_quest/npc_talk_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
-#include "msg/message_id.h"
 #include "peer/npc_quest_messages.h"
+#include "protocol/message_id.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
-#include "windows/item_bags_ui.h"
-#include "windows/npc_fun.h"
-#include "windows/npc_trade_ui.h"
-#include "windows/quest_view_ui.h"
-#include "windows/storage_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/npc_trade_ui.h"
+#include "windows/items/storage_ui.h"
+#include "windows/npc_quest/npc_fun.h"
+#include "windows/npc_quest/quest_view_ui.h"
 #include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/notice_feed_fixture.h"

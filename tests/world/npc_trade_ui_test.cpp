@@ -1,4 +1,4 @@
-#include "windows/npc_trade_ui.h"
+#include "windows/items/npc_trade_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_handles.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
-#include "msg/message_id.h"
 #include "peer/npc_quest_messages.h"
+#include "protocol/message_id.h"
 #include "sbase/data_root.h"
+#include "state/engine_handles.h"
 #include "ui/gui_element.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
-#include "windows/item_bags_ui.h"
-#include "windows/item_view_ui.h"
+#include "windows/items/item_bags_ui.h"
+#include "windows/items/item_view_ui.h"
 #include "windows/window_test_support.h"
 #include "world/notice_feed_fixture.h"
 #include "world/npc.h"

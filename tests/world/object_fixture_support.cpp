@@ -2,13 +2,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
-#include "core/shadow_quad.h"
+#include "app/main_module.h"
 #include "effects/spell_manager.h"
 #include "platform/d3dx9/animation_controller.h"
 #include "platform/d3dx9/animation_set.h"
 #include "sbase/data_root.h"
+#include "state/scene_registry.h"
+#include "state/shadow_quad.h"
 #include "v3d/d3d9/d3d9_skeleton.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/scene/entity.h"

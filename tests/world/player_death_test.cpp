@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
-#include "windows/min_map.h"
-#include "windows/world_map_set_ui.h"
+#include "protocol/message_pump.h"
+#include "windows/status/min_map.h"
+#include "windows/status/world_map_set_ui.h"
 #include "world/player.h"
 #include "world/possessions_fixture.h"
 

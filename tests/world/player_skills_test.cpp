@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "effects/spell_manager.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
-#include "windows/auto_fight_ui.h"
-#include "windows/new_god_skill_ui.h"
-#include "windows/new_skill_ui.h"
-#include "windows/skill_view_window_ui.h"
+#include "protocol/message_pump.h"
+#include "state/scene_registry.h"
+#include "windows/skills/auto_fight_ui.h"
+#include "windows/skills/new_god_skill_ui.h"
+#include "windows/skills/new_skill_ui.h"
+#include "windows/skills/skill_view_window_ui.h"
 #include "world/combat_fixture.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <numbers>
 
-#include "core/engine_handles.h"
 #include "core/recording_font.h"
-#include "core/scene_registry.h"
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/gui_text.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"

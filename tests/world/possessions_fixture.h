@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/notice_feed_fixture.h"
 #include "world/player.h"
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "core/module_switch.h"
+#include "app/module_switch.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
+#include "handlers/pump_cases.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_dispatcher.h"
-#include "msg/message_pump.h"
-#include "msg/pump_cases.h"
 #include "platform/net/net_packet.h"
-#include "windows/special_msg_ui.h"
+#include "protocol/message_dispatcher.h"
+#include "protocol/message_pump.h"
+#include "windows/social/special_msg_ui.h"
 #include "world/creature_fixture.h"
 #include "world/notice_feed_fixture.h"
 

@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "core/main_module.h"
-#include "core/scene_registry.h"
+#include "app/main_module.h"
 #include "effects/spell_manager.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "platform/win/clock.h"
+#include "protocol/message_pump.h"
+#include "state/scene_registry.h"
 #include "support/effect_file_writer.h"
-#include "windows/intone_ui.h"
-#include "windows/special_msg_ui.h"
+#include "windows/social/special_msg_ui.h"
+#include "windows/status/intone_ui.h"
 #include "world/combat.h"
 #include "world/combat_fixture.h"
 #include "world/creature_fixture.h"

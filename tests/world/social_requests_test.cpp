@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_registry.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "peer/byte_reader.h"
 #include "peer/byte_writer.h"
 #include "peer/social_messages.h"
+#include "protocol/message_pump.h"
+#include "state/scene_registry.h"
 #include "world/consortia_requests.h"
 #include "world/player.h"
 #include "world/relation_requests.h"

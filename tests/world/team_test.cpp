@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "core/loading_module.h"
-#include "core/main_module.h"
+#include "app/loading_module.h"
+#include "app/main_module.h"
 #include "msg/fake_net_client.h"
-#include "msg/message_pump.h"
 #include "peer/byte_reader.h"
 #include "peer/object_messages.h"
 #include "peer/team_messages.h"
 #include "peer/team_requests.h"
 #include "platform/net/net_packet.h"
-#include "windows/min_map.h"
-#include "windows/status_ui.h"
-#include "windows/team_ui.h"
-#include "windows/world_map_set_ui.h"
+#include "protocol/message_pump.h"
+#include "windows/social/team_ui.h"
+#include "windows/status/min_map.h"
+#include "windows/status/status_ui.h"
+#include "windows/status/world_map_set_ui.h"
 #include "world/player.h"
 #include "world/team_requests.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/main_module.h"
+#include "app/main_module.h"
 #include "data/item_base.h"
 #include "world/bag.h"
 #include "world/player.h"

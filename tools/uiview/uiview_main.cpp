@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
-#include "core/main_window_procedure.h"
+#include "app/application.h"
+#include "app/main_window_procedure.h"
 #include "platform/d3d9/render_target_pixels.h"
 #include "platform/win/code_page.h"
 #include "platform/win/message_loop.h"

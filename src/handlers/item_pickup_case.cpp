@@ -1,0 +1,60 @@
+#include "handlers/item_pickup_case.h"
+
+#include <string>
+
+#include "data/text_table.h"
+#include "handlers/item_case_support.h"
+#include "protocol/log_print.h"
+#include "protocol/message_reader.h"
+#include "sbase/log.h"
+#include "state/module_request.h"
+#include "state/scene_registry.h"
+#include "windows/items/pickup_drops_ui.h"
+#include "windows/social/special_msg_ui.h"
+#include "world/item_notice_text.h"
+#include "world/monster.h"
+#include "world/player.h"
+#include "world/world_events.h"
+
+namespace {
+
+void RefillLootWindow(CMonster* monster) {
+    if (PickupDropsUI* loot = PickupDropsUI::Find()) loot->Fill(monster);
+}
+
+// The team hears who took what: the picker's name, "ObtainItem" and the drop's link.
+void TellTeamOfPickup(const CPlayer& picker, const ItemRecord& drop) {
+    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
+    if (!feed || drop.base == nullptr) return;
+    std::wstring text = NoticePlayerName(picker.name, sizeof picker.name);
+    text += TextTable::Instance()->GetMessage("ObtainItem");
+    text += ItemLinkText(drop, drop.count);
+    feed->AddMessage(PERSONAL_MSG_TEAM, text.c_str());
+}
+
+}  // namespace
+
+void OnPickupDrops(const NetPacket& packet) {
+    MessageReader m(packet);
+    const int32_t pickerId = m.I32(4);
+    const int32_t index = m.I32(12);
+    LogPrint("MSG_PICKUP_DROPS ID=%d INDEX=%d", pickerId, index);
+    if (g_nCurModuleID != MODULE_MAIN) return;
+    if (index < 0 || index >= CMonster::kDropSlots) {
+        sbase::LogMsg("MSG_PICKUP_DROPS names drop %d; a corpse holds 0 to %d; dropped", index,
+                      CMonster::kDropSlots - 1);
+        return;
+    }
+    CMonster* monster = FindListedMonster(m.I32(8));
+    if (monster == nullptr) return;
+    CPlayer* picker = FindItemCasePlayer(pickerId);
+    if (picker != nullptr && picker == MainPlayer) {
+        if (picker->PickUpItem(monster, index)) RefillLootWindow(monster);
+        WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+        return;
+    }
+    if (picker != nullptr) TellTeamOfPickup(*picker, monster->drops[index]);
+    monster->RemoveDrop(index);
+    // The window follows the corpse's drops and hides once the last is gone.
+    RefillLootWindow(monster);
+}

@@ -1,3 +1,0 @@
-#include "msg/request.h"
-
-bool SendHeaderOnly(uint16_t type) { return SendRequest(MakeRequest<MessageHeader>(type)); }

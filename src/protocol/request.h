@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "platform/net/message_header.h"
+#include "protocol/message_pump.h"
+
+// Requests are plain packed records that begin with a MessageHeader. Every one starts zero-filled
+// so that no stray memory reaches the server, and carries its own record size in the size
+// field, which is also the length handed to Send.
+template <class Record>
+Record MakeRequest(uint16_t type) {
+    static_assert(std::is_trivially_copyable_v<Record> && sizeof(Record) >= sizeof(MessageHeader));
+    static_assert(sizeof(Record) <= kMaxMessageSize);
+    Record record;
+    std::memset(&record, 0, sizeof record);
+    MessageHeader header{static_cast<uint16_t>(sizeof(Record)), type};
+    std::memcpy(&record, &header, sizeof header);
+    return record;
+}
+
+// Sends the whole record through g_pNetClient; false when there is none or it refused.
+template <class Record>
+bool SendRequest(const Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    return g_pNetClient && g_pNetClient->Send(&record, static_cast<int>(sizeof record));
+}
+
+// A request without payload (the ping): the four header bytes, with 4 as its size.
+bool SendHeaderOnly(uint16_t type);

@@ -1,0 +1,96 @@
+#include "state/client_config.h"
+
+#include <cstring>
+
+#include "protocol/log_print.h"
+#include "sbase/data_root.h"
+
+int32_t g_nScreenWidth = 0;
+int32_t g_nScreenHeight = 0;
+int32_t g_nIsWindows = 0;
+int32_t g_nFullWindows = 0;
+int32_t g_nSound = 0;
+int32_t g_nMapTerrain = 0;
+int32_t g_nMapWater = 0;
+int32_t g_nSkillDisplay = 0;
+int32_t g_nAvatar = 0;
+int32_t g_nRegion = 0;
+bool g_bLocaleZhCn = false;
+float g_fMouseScaleX = 1.0f;
+float g_fMouseScaleY = 1.0f;
+
+void ReadClientConfig(sbase::CIni& ini) {
+    g_nScreenWidth = ini.GetInt("SYSTEM", "SCREENWIDTH");
+    g_nScreenHeight = ini.GetInt("SYSTEM", "SCREENHEIGHT");
+    g_nIsWindows = ini.GetInt("SYSTEM", "ISWINDOWS");
+    g_nFullWindows = ini.GetInt("SYSTEM", "FULL_WINDOWS");
+    g_nSound = ini.GetInt("SYSTEM", "SOUND");
+    g_nMapTerrain = ini.GetInt("DEBUG", "MAP_TERRAIN");
+    g_nMapWater = ini.GetInt("DEBUG", "MAP_WATER");
+    g_nSkillDisplay = ini.GetInt("DEBUG", "SKILL_DISPLAY");
+    g_nAvatar = ini.GetInt("DEBUG", "AVATAR");
+    // A window needs an area: without one there is nothing to render into and the mouse scale
+    // divides by zero.
+    if (g_nScreenWidth <= 0 || g_nScreenHeight <= 0) {
+        LogPrint("SCREENWIDTH %d x SCREENHEIGHT %d has no area: 1024 x 768", g_nScreenWidth, g_nScreenHeight);
+        g_nScreenWidth = 1024;
+        g_nScreenHeight = 768;
+    }
+    g_nRegion = ini.GetInt("SYSTEM", "Region");
+    const char* locals = ini.GetString("SYSTEM", "Locals");
+    sbase::SetLocalizationRoot(std::string("./Localization/") + locals);
+    g_bLocaleZhCn = std::strcmp(locals, "zh_cn") == 0;
+}
+
+void ResetClientConfig() {
+    for (int32_t* value : {&g_nScreenWidth, &g_nScreenHeight, &g_nIsWindows, &g_nFullWindows, &g_nSound,
+                           &g_nMapTerrain, &g_nMapWater, &g_nSkillDisplay, &g_nAvatar, &g_nRegion})
+        *value = 0;
+    g_bLocaleZhCn = false;
+    g_fMouseScaleX = g_fMouseScaleY = 1.0f;
+}
+
+MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int32_t width, int32_t height,
+                                    const RECT& desktop) {
+    MainWindowPlacement placement;
+    // The halving is done on the unsigned difference, as the centring always was.
+    auto screenWidth = static_cast<uint32_t>(desktop.right - desktop.left);
+    auto screenHeight = static_cast<uint32_t>(desktop.bottom - desktop.top);
+    int centreX = screenWidth > 1024 ? static_cast<int>((screenWidth - 1024) / 2) : 0;
+    int centreY = screenHeight > 768 ? static_cast<int>((screenHeight - 768) / 2) - 10 : 0;
+
+    if (isWindows == 0 && fullWindows == 0) {
+        placement.mode = platform::WindowMode::Captioned;
+    } else if (isWindows == 0 && fullWindows == 1) {
+        placement.mode = platform::WindowMode::DesktopCovering;
+        placement.width = desktop.right;
+        placement.height = desktop.bottom;
+        placement.renderWidth = desktop.right;
+        placement.renderHeight = desktop.bottom;
+        if (desktop.right > 0 && desktop.bottom > 0) {
+            placement.mouseScaleX = 1024.0f / static_cast<float>(desktop.right);
+            placement.mouseScaleY = 768.0f / static_cast<float>(desktop.bottom);
+        }
+        return placement;
+    }
+    placement.x = centreX;
+    placement.y = centreY;
+    placement.width = width;
+    placement.height = height;
+    if (placement.mode == platform::WindowMode::Captioned && width > 0 && height > 0) {
+        placement.renderWidth = width;
+        placement.renderHeight = height;
+        placement.mouseScaleX = 1024.0f / static_cast<float>(width);
+        placement.mouseScaleY = 768.0f / static_cast<float>(height);
+    }
+    return placement;
+}
+
+std::wstring MainWindowTitle(const wchar_t* appTitle, bool localeZhCn, int32_t region) {
+    std::wstring title = appTitle ? appTitle : L"";
+    if (localeZhCn && region == 1) title += L" [\u4e00\u533a\u7535\u4fe1]";
+    if (localeZhCn && region == 2) title += L" [\u4e8c\u533a\u7f51\u901a]";
+    // The title buffer holds 256 units with its terminator.
+    if (title.size() > 255) title.resize(255);
+    return title;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+#include "state/stack.h"
+
+// The texts of a queued question: the other party's name, the main player's own name and the
+// question shown, each cut on a whole character to fit with its terminating zero.
+struct PendingRequestText {
+    char name[32] = {};
+    char ownName[32] = {};
+    char question[128] = {};
+
+    void Set(const char* otherName, const char* playerName, const char* text);
+};
+
+// An invitation that arrived while the player was busy, waiting for the confirmation box:
+// when it came (seconds of the calendar clock), its texts and the box's action code for it
+// (4 team invitation, 5 team request, 13 guild invitation). It owns its texts.
+struct PendingRequest {
+    PendingRequest(PendingRequestText* requestText, int32_t requestCode);
+    ~PendingRequest();
+    PendingRequest(const PendingRequest&) = delete;
+    PendingRequest& operator=(const PendingRequest&) = delete;
+
+    int64_t time = 0;
+    PendingRequestText* text = nullptr;
+    // OK and Cancel, for every request.
+    int32_t buttons = 3;
+    int32_t code = 0;
+};
+
+using PendingRequestStack = Stack<PendingRequest*>;
+
+// How long a request waits before it is dropped unseen, in seconds.
+constexpr int64_t kPendingRequestLifetime = 60;
+
+// Deletes every request of the stack.
+void ClearPendingRequests(PendingRequestStack& requests);

@@ -1,0 +1,385 @@
+#include "state/scene_registry.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "protocol/log_print.h"
+#include "state/object_removal.h"
+#include "v3d/d3d9/mesh_manager.h"
+#include "v3d/d3d9/texture_manager.h"
+#include "v3d/d3d9/texture_state.h"
+#include "v3d/scene/octree_scene_node.h"
+#include "v3d/scene/render_pass.h"
+#include "world/monster.h"
+#include "world/npc.h"
+#include "world/player.h"
+
+CPlayer* MainPlayer = nullptr;
+int32_t g_nMainPlayerID = 0;
+
+int32_t g_nPlayerCount = 0;
+int32_t g_nNpcCount = 0;
+int32_t g_nMonsterCount = 0;
+
+namespace {
+
+template <class List, class Object>
+void EraseEvery(List& list, Object* object) {
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+template <class List>
+typename List::value_type FindListedById(const List& list, int32_t id) {
+    for (auto* object : list) {
+        if (object->GetID() == id) return object;
+    }
+    return nullptr;
+}
+
+template <class List>
+typename List::value_type FindListedUse(const List& list, const ObjectRef& ref) {
+    if (ref.Empty()) return nullptr;
+    for (auto* object : list) {
+        if (object->active && ObjectRef::Of(object) == ref) return object;
+    }
+    return nullptr;
+}
+
+int32_t ListSize(size_t size) { return static_cast<int32_t>(size); }
+
+}  // namespace
+
+int32_t ObjectKindOfId(uint32_t id) {
+    if (id < 5000) return 1;
+    if (id < 10000) return 2;
+    if (id < 30000) return 3;
+    if (id < 31000) return 7;
+    return 4;
+}
+
+CGameObject* SceneRegistry::FindObjectByServerId(int32_t id) const {
+    // Every message about an object asks this; with a full scene a scan of the list costs more
+    // than the rest of most handlers, and messages about objects already gone are common. The
+    // index holds the first listed object of each id, in use or not: ids change only through
+    // the objects themselves, which count each change, so an id it lacks is nobody's. An entry
+    // no longer in use, or no longer bearing the id, leaves the answer to a scan.
+    const uint64_t stamp = listChanges_ + CGameObject::IdentityChanges();
+    if (stamp != indexStamp_) {
+        BuildIdIndex();
+        indexStamp_ = stamp;
+    }
+    CGameObject* indexed = FindIndexed(id);
+    if (indexed == nullptr) return nullptr;
+    if (indexed->active && indexed->GetID() == id) return indexed;
+    for (CGameObject* object : objects_) {
+        if (object->active && object->GetID() == id) return object;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The index's slot of an id: Fibonacci hashing into a table of 2^bits slots.
+size_t IdSlot(int32_t id, int bits) {
+    return static_cast<size_t>((static_cast<uint32_t>(id) * 0x9E3779B1u) >> (32 - bits));
+}
+
+}  // namespace
+
+void SceneRegistry::BuildIdIndex() const {
+    // At most half full, so that a probe ends soon.
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * objects_.size()) ++bits;
+    idIndexBits_ = bits;
+    idIndex_.assign(size_t{1} << bits, IndexedId{});
+    const size_t mask = idIndex_.size() - 1;
+    for (CGameObject* object : objects_) {
+        const int32_t id = object->GetID();
+        size_t slot = IdSlot(id, bits);
+        // The first listed object of an id keeps its slot.
+        while (idIndex_[slot].object && idIndex_[slot].id != id) slot = (slot + 1) & mask;
+        if (!idIndex_[slot].object) idIndex_[slot] = {id, object};
+    }
+}
+
+CGameObject* SceneRegistry::FindIndexed(int32_t id) const {
+    const size_t mask = idIndex_.size() - 1;
+    for (size_t slot = IdSlot(id, idIndexBits_);; slot = (slot + 1) & mask) {
+        const IndexedId& entry = idIndex_[slot];
+        if (!entry.object || entry.id == id) return entry.object;
+    }
+}
+
+CPlayer* SceneRegistry::FindPlayerById(int32_t id) const { return FindListedById(players_, id); }
+
+CGameObject* SceneRegistry::FindNPCById(int32_t id) const { return FindListedById(npcs_, id); }
+
+CGameObject* SceneRegistry::FindMonsterById(int32_t id) const { return FindListedById(monsters_, id); }
+
+CGameObject* SceneRegistry::Resolve(const ObjectRef& ref) const { return FindListedUse(objects_, ref); }
+
+CPlayer* SceneRegistry::ResolvePlayer(const ObjectRef& ref) const { return FindListedUse(players_, ref); }
+
+CMonster* SceneRegistry::ResolveMonster(const ObjectRef& ref) const {
+    // The monster creator lists only monsters here.
+    return static_cast<CMonster*>(FindListedUse(monsters_, ref));
+}
+
+void SceneRegistry::Subscribe(ObjectRemovalListener* listener) {
+    if (listener == nullptr || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+        return;
+    listeners_.push_back(listener);
+}
+
+void SceneRegistry::Unsubscribe(ObjectRemovalListener* listener) {
+    auto found = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (found == listeners_.end()) return;
+    if (notifying_ > 0)
+        *found = nullptr;
+    else
+        listeners_.erase(found);
+}
+
+void SceneRegistry::NotifyRemoved(const std::vector<ObjectRef>& removed) {
+    if (removed.empty()) return;
+    // A listener may unsubscribe, subscribe or remove further objects while it is told: slots
+    // are read by index afresh and emptied, not erased, until the outermost telling ends.
+    ++notifying_;
+    for (const ObjectRef& ref : removed) {
+        for (size_t i = 0; i < listeners_.size(); ++i) {
+            if (ObjectRemovalListener* listener = listeners_[i]) listener->OnObjectRemoved(ref);
+        }
+    }
+    if (--notifying_ == 0) EraseEvery(listeners_, static_cast<ObjectRemovalListener*>(nullptr));
+}
+
+CPlayer* SceneRegistry::FindPooledPlayer(uint8_t sex) {
+    for (CPlayer* player : playerPool_) {
+        if (player->sex != sex) continue;
+        EraseEvery(playerPool_, player);
+        return player;
+    }
+    return nullptr;
+}
+
+CPlayer* SceneRegistry::AddPlayer(int32_t id, const char* name, float x, float z, uint8_t sex) {
+    CPlayer* player = FindPooledPlayer(sex);
+    if (player) {
+        player->Reset();
+    } else {
+        player = new CPlayer();
+        player->Create();
+    }
+    player->SetID(id);
+    player->sex = sex;
+    player->fadeCompanion = 3.0f;
+    player->fade = 1.0f;
+    player->clickFlag = 1;
+    player->SetName(name);
+    player->SetPosition(x, z);
+    // The fade-in shows the shadow once the model is drawn solid.
+    if (v3d::OctreeSceneNode* shadow = player->GetShadowNode()) shadow->set_visible(0);
+    players_.push_back(player);
+    objects_.push_back(player);
+    ++listChanges_;
+    g_nPlayerCount = ListSize(players_.size());
+    player->deathSound = CPlayer::kDeathSound;
+    return player;
+}
+
+CNPC* SceneRegistry::FindPooledNPC(uint8_t sex, uint8_t avatar) {
+    for (CGameObject* object : npcPool_) {
+        auto* npc = static_cast<CNPC*>(object);
+        if (npc->sex != sex || npc->avatar != avatar) continue;
+        EraseEvery(npcPool_, object);
+        return npc;
+    }
+    return nullptr;
+}
+
+CGameObject* SceneRegistry::TakePooledMonster() {
+    if (monsterPool_.empty()) return nullptr;
+    CGameObject* monster = monsterPool_.front();
+    monsterPool_.erase(monsterPool_.begin());
+    return monster;
+}
+
+void SceneRegistry::AddNPC(CGameObject* npc) {
+    npcs_.push_back(npc);
+    objects_.push_back(npc);
+    ++listChanges_;
+    g_nNpcCount = ListSize(npcs_.size());
+}
+
+void SceneRegistry::AddMonster(CGameObject* monster) {
+    monsters_.push_back(monster);
+    objects_.push_back(monster);
+    ++listChanges_;
+    g_nMonsterCount = ListSize(monsters_.size());
+}
+
+int32_t SceneRegistry::RemoveObjectById(uint32_t id) {
+    if (id < 5000) return RemovePlayer(static_cast<int32_t>(id));
+    if (id < 10000) return RemoveNPC(static_cast<int32_t>(id));
+    if (ObjectKindOfId(id) == 3) return RemoveMonster(static_cast<int32_t>(id));
+    return 0;
+}
+
+void SceneRegistry::Forget(CGameObject* object) {
+    // Compared by use, before the release starts the object's next one.
+    const ObjectRef ended = ObjectRef::Of(object);
+    if (MainPlayer) {
+        if (ObjectRef::Of(MainPlayer->GetTarget()) == ended) MainPlayer->ClearTarget();
+        MainPlayer->trade.EndIfPartner(ended);
+    }
+    if (hovered == object) hovered = nullptr;
+}
+
+template <class Kind>
+void SceneRegistry::Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count) {
+    EraseEvery(kind, object);
+    EraseEvery(objects_, static_cast<CGameObject*>(object));
+    ++listChanges_;
+    count = ListSize(kind.size());
+    Forget(object);
+}
+
+int32_t SceneRegistry::RemovePlayer(int32_t id) {
+    CPlayer* player = FindPlayerById(id);
+    if (!player) {
+        LogPrint("ERROR: RemovePlayer ID=%d", id);
+        return 0;
+    }
+    if (player == MainPlayer) {
+        LogPrint("Warning: Remove Main Player?");
+        return 0;
+    }
+    const ObjectRef removed = ObjectRef::Of(player);
+    Unlist(player, players_, g_nPlayerCount);
+    player->Release();
+    playerPool_.push_back(player);
+    NotifyRemoved({removed});
+    return 1;
+}
+
+int32_t SceneRegistry::RemoveNPC(int32_t id) {
+    CGameObject* npc = FindNPCById(id);
+    if (!npc) return 0;
+    const ObjectRef removed = ObjectRef::Of(npc);
+    Unlist(npc, npcs_, g_nNpcCount);
+    npc->Release();
+    npcPool_.push_back(npc);
+    NotifyRemoved({removed});
+    return 1;
+}
+
+int32_t SceneRegistry::RemoveMonster(int32_t id) {
+    CGameObject* monster = FindMonsterById(id);
+    if (!monster) return 0;
+    const ObjectRef removed = ObjectRef::Of(monster);
+    Unlist(monster, monsters_, g_nMonsterCount);
+    if (v3d::OctreeSceneNode* node = monster->GetModel().node) node->set_visible(0);
+    monster->Release();
+    monsterPool_.push_back(monster);
+    NotifyRemoved({removed});
+    return 1;
+}
+
+void SceneRegistry::FreeSceneResources() {
+    if (!sceneMeshes.empty()) {
+        if (v3d::MeshManager* meshes = v3d::MeshManager::get_singleton()) {
+            for (const std::string& name : sceneMeshes) meshes->remove_mesh(name);
+        }
+        sceneMeshes.clear();
+    }
+    if (!monsterMaterials.empty()) {
+        v3d::TextureManager* textures = v3d::TextureManager::get_singleton();
+        for (MonsterMaterial* material : monsterMaterials) {
+            if (textures) textures->remove_2d_texture(material->name);
+            delete material->pass;
+            delete material->textureState;
+            delete material;
+        }
+        monsterMaterials.clear();
+    }
+}
+
+void SceneRegistry::ClearScene() {
+    std::vector<ObjectRef> removed;
+    auto release = [this, &removed](auto* object, auto& pool) {
+        removed.push_back(ObjectRef::Of(object));
+        Forget(object);
+        object->Release();
+        pool.push_back(object);
+    };
+    for (CPlayer* player : players_) {
+        if (player != MainPlayer) release(player, playerPool_);
+    }
+    players_.clear();
+    for (CGameObject* npc : npcs_) release(npc, npcPool_);
+    npcs_.clear();
+    for (CGameObject* monster : monsters_) release(monster, monsterPool_);
+    monsters_.clear();
+    objects_.clear();
+    ++listChanges_;
+    g_nPlayerCount = 0;
+    g_nNpcCount = 0;
+    g_nMonsterCount = 0;
+    FreeSceneResources();
+    if (MainPlayer) {
+        players_.push_back(MainPlayer);
+        objects_.push_back(MainPlayer);
+    }
+    hovered = nullptr;
+    NotifyRemoved(removed);
+}
+
+void SceneRegistry::EmptyPools() {
+    std::vector<CGameObject*> pooled(playerPool_.begin(), playerPool_.end());
+    pooled.insert(pooled.end(), npcPool_.begin(), npcPool_.end());
+    pooled.insert(pooled.end(), monsterPool_.begin(), monsterPool_.end());
+    playerPool_.clear();
+    npcPool_.clear();
+    monsterPool_.clear();
+    for (CGameObject* object : pooled) object->Destroy();
+}
+
+void SceneRegistry::ReleaseAll() {
+    // An object listed twice is still deleted once.
+    std::vector<CGameObject*> owned;
+    std::unordered_set<CGameObject*> seen;
+    auto own = [&](CGameObject* object) {
+        if (seen.insert(object).second) owned.push_back(object);
+    };
+    for (CPlayer* player : players_) own(player);
+    for (const auto* list : {&npcs_, &monsters_}) {
+        for (CGameObject* object : *list) own(object);
+    }
+    // The pooled objects' uses were told of when they were pooled.
+    std::vector<ObjectRef> removed;
+    for (CGameObject* object : owned) removed.push_back(ObjectRef::Of(object));
+    for (CPlayer* player : playerPool_) own(player);
+    for (const auto* list : {&npcPool_, &monsterPool_}) {
+        for (CGameObject* object : *list) own(object);
+    }
+    players_.clear();
+    npcs_.clear();
+    monsters_.clear();
+    objects_.clear();
+    ++listChanges_;
+    playerPool_.clear();
+    npcPool_.clear();
+    monsterPool_.clear();
+    if (seen.count(MainPlayer)) MainPlayer = nullptr;
+    hovered = nullptr;
+    for (CGameObject* object : owned) object->Destroy();
+    FreeSceneResources();
+    NotifyRemoved(removed);
+}
+
+v3d::RenderPass* SceneRegistry::FindMonsterMaterial(const std::string& name) const {
+    for (const MonsterMaterial* material : monsterMaterials) {
+        if (material->name == name) return material->pass;
+    }
+    return nullptr;
+}

@@ -1,0 +1,179 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "data/item_record.h"
+#include "ui/element_ref.h"
+#include "ui/gui_rect.h"
+#include "ui/script_game.h"
+#include "windows/services/cool_down_icon.h"
+#include "windows/services/game_window_base.h"
+#include "world/world_events.h"
+
+namespace UI {
+class GUIButton;
+class GUICheckBox;
+class GUITabBar;
+class GUIText;
+}  // namespace UI
+
+// The main player's bags window: four bags of 24 slots, the fifteen equipment positions and the
+// player's money. It shows the containers as they are and never changes them: every change the
+// player asks for locks the item concerned and goes to the server, whose answer changes the
+// containers and redraws the window. Dragging items starts here, drops on its slots are decided
+// here, and the equipment positions that fit the held item are marked.
+class ItemBagsUI : public GameWindowOf<ItemBagsUI> {
+public:
+    static constexpr int32_t kWindow = 110000;
+    static constexpr int32_t kFirstEquipSlot = 110001;
+    static constexpr int32_t kStallButton = 110032;
+    static constexpr int32_t kForgeButton = 110033;
+    static constexpr int32_t kBoundGoldText = 110034;
+    static constexpr int32_t kBagTabs = 110040;
+    static constexpr int32_t kUnusedCheck = 110081;
+    static constexpr int32_t kHideLookCheck = 110083;
+    static constexpr int32_t kFirstBagSlot = 110100;
+    static constexpr int32_t kMoneyText = 115030;
+    static constexpr int32_t kBijouText = 115031;
+    static constexpr int32_t kLastWindowId = 110196;
+    static constexpr int32_t kEquipSlots = 15;
+    static constexpr size_t kSlotCount = 96;
+    // Money texts stop growing here.
+    static constexpr int32_t kMoneyShownMax = 99999999;
+
+    // Loads "/UI/XML/ItemUI.xml": the window hidden and closed by Esc, bag tab 0 selected, a
+    // cool-down and a lock mark on every bag slot, both check boxes clear. False when already
+    // made, without a main player, or without the window element.
+    bool Init() override;
+    // Showing redraws the bags with every slot button back to normal; either way the item
+    // tooltip goes, the forge may be shown again and the window comes to the front. The
+    // window's first show enables the owned bags' tabs.
+    void Show(bool show) override;
+    // Rebuilds the view from the main player's containers.
+    void Refresh();
+    int32_t GetRefreshCount() const { return refreshes_; }
+    // Enables the tabs of the owned bags.
+    void EnableBags();
+    int32_t GetEnabledBags() const { return enabledBags_; }
+    // The window's rectangle on the screen (empty without the window).
+    UI::GUIRect GetRect() const;
+    // Marks the equipment positions where the bag item on the cursor could go.
+    void HighlightEquipSlot();
+
+    bool OnEvent(UI::GUIEvent* event) override;
+
+    // The state of the check box that hides the worn appearance item.
+    void SetAppearanceHidden(bool hidden);
+    bool IsAppearanceHidden() const { return appearanceHidden_; }
+    // Tells the server whether others see the main player's appearance item: shown (1) when
+    // no such item is worn or the check box is clear, hidden (0) otherwise.
+    void SendAppearanceFlag();
+
+    // ---- The player's requests about items (item_bags_use.cpp, item_bags_drop.cpp).
+    // Asks to use or wear a bag item: refused for an empty or locked record, while the player
+    // casts or another item window is open, or when the player's use check refuses; a skill
+    // item waits a second after the last one. Locks the item (state 1) and sends the request.
+    bool UseItem(ItemRecord* item, int32_t bag, int32_t slot);
+    // The shortcut bars' use: the first free stack of the item id; true when it was asked for.
+    bool UseItemById(int32_t itemId);
+    // Wears the bag item at an equipment position.
+    void MoveItem(ItemRecord* item, int32_t position, int32_t bag, int32_t slot);
+    // Sells the bag item to the open NPC shop.
+    void SellItem(ItemRecord* item, int32_t bag, int32_t slot);
+    // A click or drop of the cursor item on an equipment or bag slot element; false only for
+    // elements that are neither.
+    bool DropOnBag(int32_t elementId, bool shift);
+    bool OfferDropElsewhere(UI::GUIEvent* event);
+    // The right click on a bag slot (flat index): sale, forge, storage, trade or use, by the
+    // first of those windows found open. True for a slot of an owned bag.
+    bool RightClickSlot(int32_t index);
+    // The bag slots holding an item of the skill sweep for its cooling time; the others whose
+    // sweep has less than a second left take a one-second sweep.
+    void StartItemCooldown(int32_t skillId);
+    // The first item (bag * 24 + slot over the owned bags) whose base id lies in [lower, upper);
+    // -1 when none.
+    int32_t FindItemInIdRange(int32_t lower, int32_t upper) const;
+    // A script's potion: the item at a flat index of an owned bag, used when it names a skill
+    // whose cool-down is over; anything else does nothing.
+    void UseRemedy(int32_t index);
+
+    // ---- Keeping the server's picture of the bags (item_bags_sync.cpp).
+    // Copies the 96 bag slots (empty or not owned: empty records) into the snapshot and starts
+    // the comparison that every frame runs from then on.
+    void TakeSnapshot();
+    const ItemRecord& GetSnapshot(size_t slot) const { return snapshot_[slot]; }
+    bool IsSyncPending() const { return syncPending_; }
+    // One frame: each slot whose item differs from the snapshot in any field the server knows
+    // is reported once, and the snapshot takes the new contents.
+    void UpdatePerFrame() override;
+
+    // One cool-down per bag slot, stepped by the game screen every interface step.
+    std::array<CoolDownIcon, kSlotCount> coolDowns;
+    void UpdateCoolDowns() override {
+        for (CoolDownIcon& icon : coolDowns) icon.Update();
+    }
+
+    UI::GUIButton* GetEquipButton(int32_t position) const;
+    UI::GUIButton* GetSlotButton(int32_t index) const;
+    UI::GUIText* GetLockMark(int32_t index) const;
+
+private:
+    friend class GameWindowOf<ItemBagsUI>;
+    ItemBagsUI();
+
+    // The event handlers by kind.
+    bool OnHovered(UI::IGUIElement* element, int32_t id);
+    bool OnClicked(int32_t id);
+    bool BeginDrag(int32_t id);
+    void OnCheckChanged(int32_t id);
+    // Whether one of the windows that deal in items is open; the forge is not offered then.
+    static bool TradingWindowOpen();
+    void HideTooltip();
+    // The item tooltip of an equipment or bag slot's record, at the slot's top left corner.
+    void ShowSlotTooltip(UI::IGUIElement* element, int32_t id);
+    void ResetEquipButtons();
+    // The drop of each cursor source on a bag slot.
+    void DropOnEquipSlot(int32_t position);
+    void DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot, bool shift);
+    void DropEquippedOnSlot(ItemRecord* target, int32_t bag, int32_t slot);
+    void DropStoredOnSlot(ItemRecord* target, int32_t bag, int32_t slot, int32_t storage);
+    // Opens the one confirmation box for a bag item; false when it is busy with another question.
+    bool AskAbout(int32_t code, const wchar_t* text, ItemRecord* item, int32_t bag, int32_t slot,
+                  int32_t position);
+    void UseFromRightClick(ItemRecord* item, int32_t bag, int32_t slot);
+    // A prize box opens on the dial when its key is in the bags; a refusal posts its notice.
+    void OpenPrizeBox(int32_t kind, int32_t bag, int32_t slot);
+    // The forge goes back to empty and closes after a move.
+    static void CloseForge();
+
+    UI::ElementRef<UI::GUITabBar> bagTabs_;
+    UI::ElementRef<UI::GUITabBar> equipTabs_;
+    UI::ElementRef<UI::GUIText> moneyText_;
+    UI::ElementRef<UI::GUIText> bijouText_;
+    UI::ElementRef<UI::GUIText> boundGoldText_;
+    UI::ElementRef<UI::IGUIElement> forgeButton_;
+    UI::ElementRef<UI::GUICheckBox> unusedCheck_;
+    UI::ElementRef<UI::GUICheckBox> hideLookCheck_;
+    std::array<UI::ElementRef<UI::GUIButton>, kEquipSlots> equipSlots_;
+    std::array<UI::ElementRef<UI::GUIButton>, kSlotCount> bagSlots_;
+    std::array<UI::ElementRef<UI::GUIText>, kSlotCount> lockMarks_;
+
+    bool initialised_ = false;
+    bool appearanceHidden_ = false;
+    int32_t shiftDown_ = 0;
+    bool offeringDrop_ = false;
+    uint8_t ctrlDown_ = 0;
+    int32_t refreshes_ = 0;
+    int32_t enabledBags_ = 0;
+    bool bagsEnabled_ = false;
+    bool syncPending_ = false;
+    std::array<ItemRecord, kSlotCount> snapshot_{};
+    std::array<ItemRecord, kSlotCount> current_{};
+    // The bags' changes, as the handlers tell them.
+    Subscription items_;
+};
+
+// The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through
+// the bags window; nothing without a main player.
+UI::IScriptBags* BagsScriptPiece();

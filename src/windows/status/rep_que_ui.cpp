@@ -1,0 +1,278 @@
+#include "windows/status/rep_que_ui.h"
+
+#include <algorithm>
+
+#include "data/text_table.h"
+#include "platform/win/clock.h"
+#include "platform/win/code_page.h"
+#include "state/engine_handles.h"
+#include "state/scene_registry.h"
+#include "ui/gui_element.h"
+#include "ui/gui_event.h"
+#include "ui/igui_manager.h"
+#include "ui/script_game.h"
+#include "world/player.h"
+
+namespace {
+
+// The invitation's text keeps at most this many characters.
+constexpr size_t kWaitTextLimit = 1024;
+
+constexpr const char* kQueueWindowNames[] = {"BattleWaitWin",  "BattleEnterWin", "BattleScoreWinSig",
+                                             "BattleScoreWin", "BattleInvWin",   "BattleResetWin"};
+
+// Each part by the window it lies in (-1 the icon window) and its name there; the entry and the
+// invitation windows use the same names.
+struct QueuePartName {
+    int32_t window;
+    const char* name;
+};
+
+constexpr QueuePartName kQueuePartNames[] = {
+    {-1, "RepWaitIcon"},  {-1, "RepEnterIcon"}, {0, "WaitText2"},       {0, "LeaveBtn1"},
+    {1, "EnterText2"},    {1, "EnterText5"},    {1, "EnterBtn"},        {1, "LeaveBtn2"},
+    {2, "ScoreTextSig1"}, {2, "ScoreTextSig3"}, {2, "ScoreTextSig3_2"}, {2, "ScoreTextSig5"},
+    {2, "ScoreTextSig7"}, {3, "ScoreText1"},    {3, "ScoreText3"},      {3, "ScoreText3_2"},
+    {3, "ScoreText5"},    {3, "ScoreText7"},    {3, "ScoreText9"},      {3, "ScoreText11"},
+    {4, "EnterText1"},    {4, "EnterText3"},    {4, "EnterText5"},      {4, "EnterBtn"},
+    {4, "LeaveBtn2"},     {5, "ResetText4"},    {5, "ResetBtn1"},
+};
+
+std::wstring QueueNumber(int32_t value) { return std::to_wstring(value); }
+
+class QueuePiece : public UI::IScriptQueue {
+public:
+    void ShowIcon() override {
+        if (CRepQueUI* queue = CRepQueUI::Find()) queue->ShowIcon();
+    }
+};
+
+}  // namespace
+
+static_assert(std::size(kQueueWindowNames) == 6);
+
+CRepQueUI::CRepQueUI()
+    : iconTold_(WorldEvents().Subscribe<QueueIconChanged>([this](const QueueIconChanged& icon) {
+          if (icon.ended)
+              HideIcon();
+          else
+              Refresh();
+      })) {}
+
+bool CRepQueUI::Init() {
+    static_assert(std::size(kQueuePartNames) == kParts);
+    if (!LoadLayout("BattleUI.xml", "RepIconWnd")) return false;
+    UI::IGUIElement* icons = GetFrame();
+    for (int32_t w = 0; w < kWindows; ++w) RequireTop(windows_[w], kQueueWindowNames[w]);
+    for (int32_t p = 0; p < kParts; ++p) {
+        const QueuePartName& part = kQueuePartNames[p];
+        Require(parts_[p], part.window < 0 ? icons : windows_[part.window].Get(), part.name);
+    }
+    if (IsInert()) return false;
+    Listen(icons);
+    for (const auto& window : windows_) {
+        window.Get()->SetVisible(false);
+        Listen(window.Get());
+    }
+    for (Part button : {kLeaveQueue, kEnterButton, kEnterRefuse, kInviteEnter, kInviteRefuse, kResetButton})
+        Listen(parts_[button].Get());
+    AnswerClicks();
+    icons->UpdateRenderBuffer();
+    return true;
+}
+
+UI::IGUIElement* CRepQueUI::WindowOf(int32_t state) const {
+    switch (state) {
+        case kWaiting:
+            return windows_[kWaitWin].Get();
+        case kEntryOffered:
+            return windows_[kEnterWin].Get();
+        case kScores:
+            return windows_[scoreKind_ == 0 ? kScoreSigWin : kScoreWin].Get();
+        case kInvited:
+            return windows_[kInviteWin].Get();
+        case kReset:
+            return windows_[kResetWin].Get();
+        default:
+            return nullptr;
+    }
+}
+
+UI::IGUIElement* CRepQueUI::CurrentIcon() const { return WindowOf(queueState); }
+
+void CRepQueUI::SetWindowVisible(int32_t state, bool show) {
+    UI::IGUIElement* window = WindowOf(state);
+    if (!window) return;
+    window->SetVisible(show);
+    if (show && g_pGUIManager) g_pGUIManager->BringToTop(window);
+}
+
+void CRepQueUI::SetIconWindowVisible(bool show) {
+    iconWindow_ = show;
+    if (UI::IGUIElement* icons = GetFrame()) icons->SetVisible(show);
+}
+
+void CRepQueUI::SetState() {
+    if (queueState == kNone) {
+        for (const auto& window : windows_)
+            if (UI::IGUIElement* element = window.Get()) element->SetVisible(false);
+        shownWindow_ = kNone;
+        SetIconWindowVisible(false);
+        collapsed_ = false;
+        return;
+    }
+    if (collapsed_) {
+        icon_ = queueState == kWaiting ? Icon::kWait : Icon::kEnter;
+        if (UI::IGUIElement* wait = parts_[kWaitIcon].Get()) wait->SetVisible(icon_ == Icon::kWait);
+        if (UI::IGUIElement* enter = parts_[kEnterIcon].Get()) enter->SetVisible(icon_ == Icon::kEnter);
+        return;
+    }
+    shownWindow_ = queueState;
+    SetWindowVisible(queueState, true);
+}
+
+void CRepQueUI::ShowIcon() {
+    if (queueState == kNone) return;
+    SetWindowVisible(queueState, false);
+    shownWindow_ = kNone;
+    SetIconWindowVisible(true);
+    collapsed_ = true;
+}
+
+void CRepQueUI::HideIcon() {
+    if (queueState != kNone) {
+        SetWindowVisible(queueState, false);
+        shownWindow_ = kNone;
+        collapsed_ = true;
+    }
+    SetIconWindowVisible(false);
+}
+
+void CRepQueUI::Expand() {
+    shownWindow_ = queueState;
+    SetWindowVisible(queueState, true);
+    SetIconWindowVisible(false);
+    collapsed_ = false;
+}
+
+void CRepQueUI::StartTimer(int32_t seconds) {
+    const int64_t now = platform::CalendarTime();
+    timer_ = SecondsInterval{seconds, now};
+    secondTimer_ = SecondsInterval{1, now};
+}
+
+int32_t CRepQueUI::RemainingSeconds() const {
+    if (timer_.start == 0) return 0;
+    const int64_t left = timer_.start + timer_.seconds - platform::CalendarTime();
+    return static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::max(timer_.seconds, 0)));
+}
+
+void CRepQueUI::SetRegionName(int32_t regionId) {
+    regionId_ = regionId;
+    const wchar_t* name = TextTable::Instance()->GetQuestRegion(regionId);
+    regionName_ = name ? name : L"";
+    for (Part part : {kWaitRegion, kEnterRegion, kSigRegion, kRegion, kInviteRegion})
+        SetPartText(part, regionName_);
+}
+
+void CRepQueUI::SetInviteText(const char* text) {
+    waitText_ = platform::AnsiToWideText(text != nullptr ? text : "");
+    if (waitText_.size() > kWaitTextLimit) waitText_.resize(kWaitTextLimit);
+    SetPartText(kInviteText, waitText_);
+}
+
+void CRepQueUI::ShowScore(const QueueTime& time) {
+    queueTime_ = time;
+    const std::wstring minutes = QueueNumber(time.seconds / 60);
+    const std::wstring seconds = QueueNumber(time.seconds % 60);
+    if (time.kind == 1) {
+        SetPartText(kSigMinutes, minutes);
+        SetPartText(kSigSeconds, seconds);
+        SetPartText(kSigFirst, QueueNumber(time.first));
+        SetPartText(kSigSecond, QueueNumber(time.second));
+        scoreKind_ = 0;
+    } else if (time.kind == 2) {
+        SetPartText(kMinutes, minutes);
+        SetPartText(kSeconds, seconds);
+        SetPartText(kFirst, QueueNumber(time.first));
+        SetPartText(kFourth, QueueNumber(time.fourth));
+        SetPartText(kSecond, QueueNumber(time.second));
+        SetPartText(kThird, QueueNumber(time.third));
+        scoreKind_ = 1;
+    }
+}
+
+void CRepQueUI::SetPartText(Part part, const std::wstring& text) {
+    UI::IGUIElement* element = parts_[part].Get();
+    // The same text again would only be laid out again.
+    if (element && element->GetText() != text) element->SetText(text.c_str());
+}
+
+void CRepQueUI::TickSeconds(Part part) {
+    const int64_t now = platform::CalendarTime();
+    if (now < secondTimer_.start + secondTimer_.seconds) return;
+    secondTimer_.start = now;
+    SetPartText(part, QueueNumber(RemainingSeconds()));
+}
+
+void CRepQueUI::Leave() {
+    HideIcon();
+    queueState = kNone;
+}
+
+void CRepQueUI::Update() {
+    if (queueState != kEntryOffered && queueState != kInvited && queueState != kReset) return;
+    const bool passed = IsIntervalElapsed(timer_);
+    if (queueState == kReset) {
+        if (passed)
+            SetPartText(kResetSeconds, TextTable::Instance()->GetMessage("PleaseWait"));
+        else
+            TickSeconds(kResetSeconds);
+        return;
+    }
+    // An offer or invitation left alone lapses without an answer: the server times it out too.
+    if (passed) {
+        Leave();
+        return;
+    }
+    TickSeconds(queueState == kEntryOffered ? kEnterSeconds : kInviteSeconds);
+}
+
+void CRepQueUI::AnswerClicks() {
+    // Every click climbs on. The icons expand a collapsed state; a button acts in its own state.
+    for (Part icon : {kWaitIcon, kEnterIcon})
+        OnElement(parts_[icon].Get(), UI::Clicked, [this](UI::GUIEvent&) {
+            if (collapsed_) Expand();
+            return false;
+        });
+    const auto button = [this](Part part, int32_t state, void (CRepQueUI::*then)(),
+                               void (CPlayer::*tell)(int32_t), int32_t answer) {
+        OnElement(parts_[part].Get(), UI::Clicked, [=, this](UI::GUIEvent&) {
+            if (collapsed_ || queueState != state) return false;
+            (this->*then)();
+            if (CPlayer* player = MainPlayer) (player->*tell)(answer);
+            return false;
+        });
+    };
+    OnElement(parts_[kLeaveQueue].Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        if (collapsed_ || queueState != kWaiting) return false;
+        Leave();
+        if (CPlayer* player = MainPlayer) player->SendRepetitionQuit();
+        return false;
+    });
+    button(kEnterButton, kEntryOffered, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
+    button(kEnterRefuse, kEntryOffered, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
+    button(kInviteEnter, kInvited, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
+    button(kInviteRefuse, kInvited, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
+    OnElement(parts_[kResetButton].Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        if (collapsed_ || queueState != kReset) return false;
+        Leave();
+        if (CPlayer* player = MainPlayer) player->SendRepetitionConfirm();
+        return false;
+    });
+}
+
+UI::IScriptQueue* QueueScriptPiece() {
+    static QueuePiece piece;
+    return &piece;
+}
