@@ -225,3 +225,9 @@ const QuestText* TextTable::GetQuestText(int32_t questId) const {
     auto found = questTexts_.find(questId);
     return found != questTexts_.end() ? &found->second : nullptr;
 }
+
+std::wstring MessageText(const char* key) {
+    TextTable* table = TextTable::Instance();
+    const wchar_t* text = table ? table->GetMessage(key) : nullptr;
+    return text ? text : L"";
+}

@@ -94,3 +94,7 @@ private:
     std::string missingAnsi_;
     bool fallbackMissLogged_ = false;
 };
+
+// The message of `key` as a string of its own, for texts built from several pieces; empty when
+// there is no text table.
+std::wstring MessageText(const char* key);

@@ -35,10 +35,6 @@ CPlayer* FindItemCasePlayer(int32_t id) {
     return GetMainModuleState().registry.FindPlayerById(id);
 }
 
-void HideItemTooltip() {
-    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
-}
-
 void ClearHand() {
     if (HandUI* hand = HandUI::Find()) hand->Clear();
 }

@@ -2,6 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// HideItemTooltip comes with the tooltip window.
+#include "windows/items/item_view_ui.h"
+
 class CPlayer;
 class MessageReader;
 struct ItemData;
@@ -16,8 +19,7 @@ CPlayer* FindItemCasePlayer(int32_t id);
 // tooltip hidden, the cursor item let go and the shortcut bars' counts.
 void RefreshAfterItemChange();
 
-// The item tooltip hidden and the cursor item let go.
-void HideItemTooltip();
+// The cursor item let go.
 void ClearHand();
 
 // The 36-byte time block at `offset` into the item, when the item has a base and the block

@@ -19,7 +19,7 @@ constexpr size_t kStallTitleField = 10;
 // code page of at most two bytes a character, so the stall takes it as too long either way.
 constexpr size_t kStallTitleBytes = 4 * Stall::kTitleLimit;
 
-void RefreshBags() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
+void TellBagsChanged() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
 
 void RefreshStallSell() {
     if (StallSellUI* window = StallSellUI::Find()) window->Refresh();
@@ -55,7 +55,7 @@ void OnStall(const NetPacket& packet) {
     char title[kStallTitleBytes];
     m.Text(kStallTitleField, 0, title, sizeof title);
     AssignWideAndNarrow(platform::AnsiToWideText(title), player->stall);
-    RefreshBags();
+    TellBagsChanged();
     RefreshStallSell();
     if (open != 0) return;
     if (StallSellUI* window = StallSellUI::Find()) {
@@ -81,7 +81,7 @@ void OnStallDelItem(const NetPacket&) {
         window->Refresh();
         window->ClearSelection();
     }
-    RefreshBags();
+    TellBagsChanged();
 }
 
 void OnStallItem(const NetPacket& packet) {
@@ -118,5 +118,5 @@ void OnStallBuyItem(const NetPacket& packet) {
         seller->stall.OnSold(slot, buyer, page);
     RefreshStallSell();
     RefreshStallBuy();
-    RefreshBags();
+    TellBagsChanged();
 }

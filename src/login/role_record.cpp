@@ -4,21 +4,21 @@
 
 namespace {
 
-constexpr size_t kCountOffset = 4;
+constexpr size_t kRoleCountOffset = 4;
 constexpr size_t kFirstNameOffset = 5;
 constexpr size_t kFirstLooksOffset = 37;
 constexpr size_t kFirstEquipmentOffset = 44;
 constexpr size_t kRoleStride = 100;
 
 // The end of role k inside the message.
-size_t RoleEnd(int k) { return kCountOffset + kRoleStride * static_cast<size_t>(k + 1); }
+size_t RoleEnd(int k) { return kRoleCountOffset + kRoleStride * static_cast<size_t>(k + 1); }
 
 }  // namespace
 
 RoleList DecodeRoleList(const unsigned char* message, size_t size) {
     RoleList list;
-    if (!message || size <= kCountOffset) return list;
-    list.claimed = message[kCountOffset];
+    if (!message || size <= kRoleCountOffset) return list;
+    list.claimed = message[kRoleCountOffset];
     int wanted = list.claimed < kMaxRoles ? list.claimed : kMaxRoles;
     while (list.count < wanted && RoleEnd(list.count) <= size) ++list.count;
     if (list.count > 0) {
@@ -35,7 +35,7 @@ RoleList DecodeRoleList(const unsigned char* message, size_t size) {
     }
     for (int k = 1; k < list.count; ++k)
         std::memcpy(&list.roles[static_cast<size_t>(k)],
-                    message + kCountOffset + kRoleStride * static_cast<size_t>(k), sizeof(RoleRecord));
+                    message + kRoleCountOffset + kRoleStride * static_cast<size_t>(k), sizeof(RoleRecord));
     for (RoleRecord& role : list.roles) std::memset(role.unused, 0, sizeof role.unused);
     return list;
 }

@@ -23,10 +23,6 @@ void SystemLine(const char* key) {
     if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(TextTable::Instance()->GetMessage(key));
 }
 
-void RefreshBags() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
-}
-
 }  // namespace
 
 bool CDialUI::Init() {

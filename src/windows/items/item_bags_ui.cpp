@@ -546,3 +546,7 @@ void ItemBagsUI::OnCheckChanged(int32_t id) {
     const ItemRecord* stylish = MainPlayer ? MainPlayer->GetEquipment(EQUIP_STYLISH) : nullptr;
     if (stylish && stylish->base) SendAppearanceFlag();
 }
+
+void RefreshBags() {
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+}

@@ -177,3 +177,6 @@ private:
 // The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through
 // the bags window; nothing without a main player.
 UI::IScriptBags* BagsScriptPiece();
+
+// Redraws the bags window if it was made: what a window does after it changed the bags.
+void RefreshBags();

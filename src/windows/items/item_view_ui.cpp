@@ -416,3 +416,7 @@ void ItemViewUI::ShowAt(int32_t x, int32_t y) {
     window->SetBaseRect(rect);
     window->SetRect(rect);
 }
+
+void HideItemTooltip() {
+    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
+}

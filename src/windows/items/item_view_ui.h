@@ -76,3 +76,6 @@ private:
     UI::ElementRef<UI::GUIText> attrText_;
     uint8_t splitHint_ = 0;
 };
+
+// Hides the item tooltip if it was made: what every window does as the mouse leaves an item.
+void HideItemTooltip();

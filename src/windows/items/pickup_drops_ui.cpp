@@ -27,10 +27,6 @@ void TellBagsFull() {
         notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("ItemFull"));
 }
 
-void HideItemTooltip() {
-    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
-}
-
 }  // namespace
 
 bool BagsHaveRoomFor(const ItemRecord& item) {

@@ -28,10 +28,6 @@ bool StallOpen() {
     return stall && stall->open != 0;
 }
 
-void RefreshBags() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
-}
-
 void Enable(UI::ElementRef<UI::IGUIElement>& ref, bool enable) {
     if (UI::IGUIElement* element = ref.Get()) element->SetEnable(enable);
 }

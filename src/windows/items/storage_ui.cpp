@@ -40,10 +40,6 @@ void SendStorageItem(int32_t storageSlot, int32_t bag, int32_t bagSlot, bool int
     SendRequest(request);
 }
 
-void HideItemTooltip() {
-    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
-}
-
 }  // namespace
 
 StorageUI::StorageUI()

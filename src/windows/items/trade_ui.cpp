@@ -49,14 +49,6 @@ void AddTradeNotice(const char* key) {
         notices->AddMessage(PERSONAL_MSG_TRADE, TextTable::Instance()->GetMessage(key));
 }
 
-void HideItemTooltip() {
-    if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
-}
-
-void RefreshBags() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
-}
-
 void SetElementText(UI::IGUIElement* element, const std::wstring& text) {
     if (element) element->SetText(text.c_str());
 }

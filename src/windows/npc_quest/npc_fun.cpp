@@ -38,10 +38,6 @@ void RunNpcFunChunk(const char* chunk) {
     if (ILUASystem* scripts = gui ? gui->GetScriptSystem() : nullptr) scripts->DoString(chunk);
 }
 
-void RefreshBags() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
-}
-
 }  // namespace
 
 int32_t NpcFunAmount(const std::wstring& text) {

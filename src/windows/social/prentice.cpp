@@ -51,11 +51,11 @@ constexpr size_t kSentNameLimit = 30;
 constexpr int32_t kOtherNotice = 6;
 
 // A row's texts: where they lie (top, bottom, left, right) and their colours.
-constexpr UI::GUIRect kNameRect{8.0f, 27.0f, 60.0f, 220.0f};
-constexpr UI::GUIRect kLevelRect{31.0f, 50.0f, 200.0f, 300.0f};
-constexpr UI::GUIRect kLineRect{31.0f, 50.0f, 70.0f, 220.0f};
-const Color kOfflineColour(0.5f, 0.5f, 0.5f, 1.0f);
-const Color kOnlineColour(1.0f, 0.6f, 0.0f, 1.0f);
+constexpr UI::GUIRect kPartnerNameRect{8.0f, 27.0f, 60.0f, 220.0f};
+constexpr UI::GUIRect kPartnerLevelRect{31.0f, 50.0f, 200.0f, 300.0f};
+constexpr UI::GUIRect kPartnerLineRect{31.0f, 50.0f, 70.0f, 220.0f};
+const Color kPartnerOfflineColour(0.5f, 0.5f, 0.5f, 1.0f);
+const Color kPartnerOnlineColour(1.0f, 0.6f, 0.0f, 1.0f);
 constexpr int kRowTexts = 3;
 
 CPrentice::Partner ReadPartner(const MessageReader& m, size_t at) {
@@ -69,13 +69,8 @@ CPrentice::Partner ReadPartner(const MessageReader& m, size_t at) {
 
 std::string OwnName() { return MainPlayer ? MainPlayer->GetName() : std::string(); }
 
-std::wstring Text(const char* key) {
-    const wchar_t* text = TextTable::Instance()->GetMessage(key);
-    return text ? text : L"";
-}
-
 void StripLine(const char* key) {
-    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(Text(key));
+    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(MessageText(key));
 }
 
 void PostNotice(const std::wstring& text) {
@@ -182,12 +177,12 @@ void CPrentice::SendListRequest() { SendRequest(MakeRecord(kPrenticeListRequest)
 
 void CPrentice::SendInvitation(MsgPrentice& record, const std::string& name) {
     if (FindPartner(name.c_str())) {
-        PostNotice(Text("PrenticeExist"));
+        PostNotice(MessageText("PrenticeExist"));
         return;
     }
     platform::CopyAnsiField(record.second, sizeof record.second, name);
     SendRequest(record);
-    PostNotice(Text("PointTo") + platform::AnsiToWideText(name) + Text("Prentice_Invite"));
+    PostNotice(MessageText("PointTo") + platform::AnsiToWideText(name) + MessageText("Prentice_Invite"));
 }
 
 void CPrentice::InviteTarget() {
@@ -243,7 +238,7 @@ void CPrentice::Abandon() {
         record.operation = kPrenticeAbandonMaster;
     }
     std::memcpy(pendingRequest_, &record, sizeof record);
-    AskInBox(kAbandonBox, Text("PrenticeDel"));
+    AskInBox(kAbandonBox, MessageText("PrenticeDel"));
 }
 
 void CPrentice::AskInBox(int32_t code, const std::wstring& text) {
@@ -256,7 +251,7 @@ void CPrentice::OnInvite(const NetPacket& message) {
     m.Bytes(0, kRequestSize, pendingRequest_);
     char inviter[kNameSize];
     m.Text(kFirstName, kNameSize, inviter, sizeof inviter);
-    AskInBox(kInvitationBox, platform::AnsiToWideText(inviter) + Text("PrenticeInvt"));
+    AskInBox(kInvitationBox, platform::AnsiToWideText(inviter) + MessageText("PrenticeInvt"));
 }
 
 void CPrentice::Refresh(const NetPacket& message) {
@@ -324,9 +319,9 @@ UI::GUIListItem* CPrentice::AddRow() {
     row->SetHighlightPos(324.0f, 20.0f);
     row->SetTexturePos(0.0f, 0.0f);
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Friend");
-    for (const UI::GUIRect& rect : {kNameRect, kLevelRect, kLineRect}) {
+    for (const UI::GUIRect& rect : {kPartnerNameRect, kPartnerLevelRect, kPartnerLineRect}) {
         UI::GUIText* text = g_pGUIManager->AddText(rect, row, -1);
-        text->Create(atlas.c_str(), look ? look->GetFont() : nullptr, kOfflineColour);
+        text->Create(atlas.c_str(), look ? look->GetFont() : nullptr, kPartnerOfflineColour);
         text->SetTexture(nullptr);
         text->SetIgnoreMouse(true);
         text->SetVisible(true);
@@ -346,11 +341,12 @@ void CPrentice::FillRow(int row, const Partner& partner) {
     UI::IGUIElement* texts[kRowTexts] = {item->GetChild(first), item->GetChild(first + 1),
                                          item->GetChild(first + 2)};
     if (!texts[0] || !texts[1] || !texts[2]) return;
-    const std::wstring line = partner.online ? GetMapNameText(partner.line) : Text("Offline");
+    const std::wstring line = partner.online ? GetMapNameText(partner.line) : MessageText("Offline");
     texts[0]->SetText(platform::AnsiToWideText(partner.name).c_str());
     texts[1]->SetText((L"Lv. " + std::to_wstring(partner.level)).c_str());
     texts[2]->SetText(line.c_str());
-    for (UI::IGUIElement* text : texts) text->SetFontColor(partner.online ? kOnlineColour : kOfflineColour);
+    for (UI::IGUIElement* text : texts)
+        text->SetFontColor(partner.online ? kPartnerOnlineColour : kPartnerOfflineColour);
     list->SetActive(-1);
     list->ScrollTo(0);
     if (UI::IGUIElement* top = list->GetTopLevel()) top->UpdateRenderBuffer();
@@ -360,7 +356,7 @@ void CPrentice::ShowAbandonButton() {
     UI::IGUIElement* button = abandonButton_.Get();
     if (!button) return;
     const bool master = MainPlayer && MainPlayer->GetLevel() >= kMasterLevel;
-    button->SetText(Text(master ? "AbandonPrenticeBtn" : "AbandonMasterBtn").c_str());
+    button->SetText(MessageText(master ? "AbandonPrenticeBtn" : "AbandonMasterBtn").c_str());
     button->SetEnable(!rows_.empty());
 }
 
@@ -376,7 +372,7 @@ void CPrentice::OnNotice(const NetPacket& message) {
     std::wstring text;
     for (const NoticePiece& piece : layout->pieces) {
         if (piece.kind == NoticePiece::kKey && piece.key)
-            text += Text(piece.key);
+            text += MessageText(piece.key);
         else if (piece.kind == NoticePiece::kName)
             text += platform::AnsiToWideText(name);
         else if (piece.kind == NoticePiece::kNumber)

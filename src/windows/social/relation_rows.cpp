@@ -32,14 +32,9 @@ constexpr UI::GUIRect kEnemyNameRect{15.0f, 35.0f, 60.0f, 200.0f};
 
 std::string Atlas() { return sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo"; }
 
-std::wstring Message(const char* key) {
-    const wchar_t* text = TextTable::Instance()->GetMessage(key);
-    return text ? text : L"";
-}
+std::wstring ProfessionText(unsigned profession) { return MessageText(std::to_string(profession).c_str()); }
 
-std::wstring ProfessionText(unsigned profession) { return Message(std::to_string(profession).c_str()); }
-
-std::wstring LevelText(unsigned level) { return std::to_wstring(level) + L" " + Message("Level2"); }
+std::wstring LevelText(unsigned level) { return std::to_wstring(level) + L" " + MessageText("Level2"); }
 
 std::wstring LineText(int32_t line) {
     const wchar_t* text = GetMapNameText(line);
@@ -114,7 +109,7 @@ void AddFriendRow(UI::GUIListBox* list, const RelationRecord& record) {
     const uint16_t camp = record.shownValues[0];
     const uint16_t profession = record.shownValues[1];
     const uint16_t line = record.shownValues[2];
-    AddPersonTexts(row, RelationName(record), profession, online ? LineText(line) : Message("Offline"),
+    AddPersonTexts(row, RelationName(record), profession, online ? LineText(line) : MessageText("Offline"),
                    online);
     AddRelationRowText(row, "T_Friend", kLevelRect, LevelText(record.sortKey), online);
     AddPortrait(row, camp, online);
@@ -132,8 +127,8 @@ void AddRepRow(UI::GUIListBox* list, const MemberEntry& member) {
     const RepMemberInfo info = ReadRepMember(member);
     const bool present = info.state != RepMemberInfo::kOffline;
     const std::wstring state = info.state == RepMemberInfo::kOnline    ? LineText(info.line)
-                               : info.state == RepMemberInfo::kInvited ? Message("WaitSure")
-                                                                       : Message("Offline");
+                               : info.state == RepMemberInfo::kInvited ? MessageText("WaitSure")
+                                                                       : MessageText("Offline");
     AddPersonTexts(row, RepMemberName(member), info.profession, state, present);
     if (!present) return;
     AddRelationRowText(row, "T_Friend", kLevelRect, LevelText(info.level), true);

@@ -26,11 +26,6 @@ constexpr int32_t kDeputyDuty = 4;
 // The duty texts of the four duty buttons, in button order.
 constexpr const char* kDutyKeys[] = {"G6", "G4", "G3", "G2"};
 
-std::wstring Text(const char* key) {
-    const wchar_t* text = TextTable::Instance()->GetMessage(key);
-    return text ? text : L"";
-}
-
 void Notice(const std::wstring& text) {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
 }
@@ -94,12 +89,14 @@ void CRelationUI::BindClicks() {
     for (int32_t button = kFirstDutyButton; button <= kLastDutyButton; ++button)
         click(button, [this, button] { AskAppointment(button); });
     click(kGuildRemove, [this] {
-        OpenBox(MSGBOX_GUILD_MEMBER_REMOVE, MSGBOX_OK_CANCEL, Text("Sure") + Text("RemoveConsortia"));
+        OpenBox(MSGBOX_GUILD_MEMBER_REMOVE, MSGBOX_OK_CANCEL,
+                MessageText("Sure") + MessageText("RemoveConsortia"));
     });
     click(kGuildTeam, [this] { InviteGuildMember(); });
     click(kGuildDisband,
-          [this] { OpenBox(MSGBOX_GUILD_DISBAND, MSGBOX_OK_CANCEL, Text("DisbandConsortia")); });
-    click(kGuildLeave, [this] { OpenBox(MSGBOX_GUILD_LEAVE, MSGBOX_OK_CANCEL, Text("leaveConsortia")); });
+          [this] { OpenBox(MSGBOX_GUILD_DISBAND, MSGBOX_OK_CANCEL, MessageText("DisbandConsortia")); });
+    click(kGuildLeave,
+          [this] { OpenBox(MSGBOX_GUILD_LEAVE, MSGBOX_OK_CANCEL, MessageText("leaveConsortia")); });
     // A dragged window comes back inside the screen; the event climbs on.
     for (UI::IGUIElement* window : {GetFrame(), friendBox_.box.Get(), enemyBox_.box.Get(),
                                     repInviteBox_.box.Get(), repRemoveBox_.Get(), promptBox_.Get()})
@@ -169,7 +166,7 @@ std::string CRelationUI::EditName(const NameBox& box) {
 void CRelationUI::ConfirmFriendName() {
     const std::string name = EditName(friendBox_);
     if (friendRows_.Has(name)) {
-        Notice(platform::AnsiToWideText(name) + Text("IsYourFriend"));
+        Notice(platform::AnsiToWideText(name) + MessageText("IsYourFriend"));
         if (UI::GUIEdit* edit = friendBox_.edit.Get()) edit->SetText(L"");
         return;
     }
@@ -185,7 +182,7 @@ void CRelationUI::ConfirmEnemyName() {
 void CRelationUI::ConfirmRepInvite() {
     const std::string name = EditName(repInviteBox_);
     if (repRows_.Has(name)) {
-        Notice(platform::AnsiToWideText(name) + Text("IsInGroup"));
+        Notice(platform::AnsiToWideText(name) + MessageText("IsInGroup"));
         if (UI::GUIEdit* edit = repInviteBox_.edit.Get()) edit->SetText(L"");
         return;
     }
@@ -207,10 +204,10 @@ void CRelationUI::AskRepRemoval() {
     if (IsLoginBoxShown()) return;
     const std::string name = FieldName(GetSelectedRepMember());
     if (IsRemovalRefused(name)) {
-        OpenBox(kRemovalRefusedBox, MSGBOX_OK, Text("DelError"));
+        OpenBox(kRemovalRefusedBox, MSGBOX_OK, MessageText("DelError"));
         return;
     }
-    OpenBox(MSGBOX_REPETITION_REMOVE, MSGBOX_OK_CANCEL, Text("SureDelRepMem"));
+    OpenBox(MSGBOX_REPETITION_REMOVE, MSGBOX_OK_CANCEL, MessageText("SureDelRepMem"));
     if (MessageBoxUI* box = MessageBoxUI::Find()) platform::CopyAnsiField(box->name, sizeof box->name, name);
 }
 
@@ -233,8 +230,9 @@ void CRelationUI::ToggleDutyMenu() {
 
 void CRelationUI::AskAppointment(int32_t button) {
     Hide(dutyMenu_.Get());
-    const std::wstring duty = Text(kDutyKeys[button - kFirstDutyButton]);
-    OpenBox(MSGBOX_GUILD_APPOINT, MSGBOX_OK_CANCEL, Text("Appoint") + Text("To") + duty + Text("Question"));
+    const std::wstring duty = MessageText(kDutyKeys[button - kFirstDutyButton]);
+    OpenBox(MSGBOX_GUILD_APPOINT, MSGBOX_OK_CANCEL,
+            MessageText("Appoint") + MessageText("To") + duty + MessageText("Question"));
     lastDutyButtonId_ = button;
 }
 
@@ -243,7 +241,7 @@ void CRelationUI::InviteGuildMember() {
         SendTeamRequest(selectedMemberName_.c_str());
         return;
     }
-    OpenBox(kCloseOnlyBox, MSGBOX_OK_CANCEL, Text("NotOnline"));
+    OpenBox(kCloseOnlyBox, MSGBOX_OK_CANCEL, MessageText("NotOnline"));
 }
 
 void CRelationUI::OpenBox(int32_t action, int32_t buttons, const std::wstring& text) {
