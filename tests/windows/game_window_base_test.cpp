@@ -104,6 +104,7 @@ public:
         OnElement(frame->GetChildById(kCaption, true), UI::Clicked, Answer("caption", true));
         OnIds(kFirstButton, 2, UI::Clicked, Answer("range", false));
         OnRows(frame->GetChildById(kBox, true), UI::Clicked, Answer("row", true));
+        OnRowChildren(frame->GetChildById(kBox, true), UI::Clicked, Answer("inside a row", false));
         OnAny(UI::Hovered, Answer("any hover", false));
         OnRest(Answer("rest", true));
         return true;
@@ -189,18 +190,22 @@ TEST_F(GameWindowBaseTest, TheEventTableAnswersOnlyNoticesOfItsKindsAndElements)
 }
 
 // The first binding, in the order they were made, that matches the kind and the element answers:
-// one element itself, a range of ids, a list's rows, any element, then whatever is left.
+// one element itself, a range of ids, a list's rows, what lies inside them, any element, then
+// whatever is left.
 TEST_F(GameWindowBaseTest, TheFirstMatchingBindingAnswers) {
     WriteLayout(std::string(kWholeLayout) +
                 "<Btn1 Type='Button' ID='902001' Rectangle='10,40,50,60'/>"
                 "<Btn2 Type='Button' ID='902002' Rectangle='60,40,100,60'/>"
                 "<Btn3 Type='Button' ID='902003' Rectangle='110,40,150,60'/>"
                 "<Box Type='Window' ID='902010' Rectangle='10,70,190,100'>"
-                "<Row Type='Text' ID='902011' Rectangle='0,0,100,20'/></Box>");
+                "<Row Type='Text' ID='902011' Rectangle='0,0,100,20'/>"
+                "<Row2 Type='Window' ID='902012' Rectangle='0,20,100,40'>"
+                "<Name Type='Text' ID='902013' Rectangle='0,0,50,20'/></Row2></Box>");
     RoutedUI* window = RoutedUI::GetInstance();
     ASSERT_TRUE(window->Init());
     const auto element = [](int32_t id) { return g_pGUIManager->GetElementById(id, true); };
     ASSERT_NE(element(902011), nullptr);
+    ASSERT_NE(element(902013), nullptr);
     // Another element of the caption's id is not the caption.
     UI::IGUIElement* twin = g_pGUIManager->AddText(UI::GUIRect{0.0f, 10.0f, 0.0f, 10.0f}, nullptr, kCaption);
     const struct {
@@ -216,6 +221,8 @@ TEST_F(GameWindowBaseTest, TheFirstMatchingBindingAnswers) {
         {element(902003), UI::Clicked, "rest", true},
         {element(902011), UI::Clicked, "row", true},
         {element(902010), UI::Clicked, "rest", true},
+        {element(902012), UI::Clicked, "row", true},
+        {element(902013), UI::Clicked, "inside a row", false},
         {element(kCaption), UI::Hovered, "any hover", false},
         {element(902003), UI::RClicked, "rest", true},
     };

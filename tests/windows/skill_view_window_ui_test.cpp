@@ -238,6 +238,14 @@ TEST_F(SkillViewWindowTest, DraggingARowPutsItsSkillOnTheCursor) {
     EXPECT_FALSE(hand->IsHolding());
 }
 
+TEST_F(SkillViewWindowTest, AWindowDraggedOffTheScreenComesBack) {
+    UI::IGUIElement* frame = window->GetFrame();
+    const UI::GUIRect rect = frame->GetAbsoluteRect();
+    frame->SetPosition(-40.0f, -30.0f);
+    EXPECT_FALSE(Send(UI::WindowMoved, frame)) << "the move climbs on";
+    EXPECT_EQ(frame->GetAbsoluteRect(), (UI::GUIRect{0.0f, rect.Height(), 0.0f, rect.Width()}));
+}
+
 // The tree of the passive tests: node 0 stands alone, 1 needs 0 at level 2, 2 needs 1 at level 1
 // and 50 levels over the tree. Both effects add 0.05 a level: effect 3 as a percentage, effect 1
 // as a whole number.

@@ -176,6 +176,7 @@ bool ItemBagsUI::Init() {
     }
     appearanceHidden_ = false;
     if (IsInert()) return false;
+    AnswerNotices();
     const CPlayer* player = MainPlayer;
     SetBagsText(moneyText_.Get(), BagsMoneyText(player->money));
     SetBagsText(bijouText_.Get(), BagsMoneyText(player->bijou));
@@ -405,47 +406,62 @@ bool ItemBagsUI::OnEvent(UI::GUIEvent* event) {
         ctrlDown_ = event->keyDown && event->keyCode == kBagsControlKey ? 1 : 0;
         return false;
     }
-    if (event->type != UI::GUIEventGUI || !initialised_ || !event->caller) return false;
-    const int32_t id = event->caller->GetID();
-    switch (event->guiKind) {
-        case UI::Hovered:
-            return OnHovered(event->caller, id);
-        case UI::Left:
-            HideTooltip();
-            if (id >= kFirstEquipSlot && id < kFirstEquipSlot + kBagsFirstPageEnd) HighlightEquipSlot();
-            return false;
-        case UI::Clicked:
-            return OnClicked(id);
-        case UI::DragBegin:
-            return BeginDrag(id);
-        case UI::Dropped: {
-            const bool shift = shiftDown_ != 0;
-            shiftDown_ = 0;
-            if (DropOnBag(id, shift)) return true;
-            return OfferDropElsewhere(event);
+    return GameWindowBase::OnEvent(event);
+}
+
+void ItemBagsUI::AnswerNotices() {
+    // Every element's hover checks the appearance box and the forge button, whichever element.
+    OnAny(UI::Hovered,
+          [this](UI::GUIEvent& event) { return OnHovered(event.caller, event.caller->GetID()); });
+    OnAny(UI::Left, [this](UI::GUIEvent& event) {
+        HideTooltip();
+        const int32_t id = event.caller->GetID();
+        if (id >= kFirstEquipSlot && id < kFirstEquipSlot + kBagsFirstPageEnd) HighlightEquipSlot();
+        return false;
+    });
+    OnIds(kStallButton, 1, UI::Clicked, [](UI::GUIEvent&) {
+        // The button opens the own stall and closes it again.
+        if (StallSellUI* stall = StallSellUI::Find(); stall && !stall->IsShown()) {
+            stall->ClearSelection();
+            stall->Show(true);
+        } else if (stall) {
+            stall->Show(false);
         }
-        case UI::RClicked:
-            return RightClickSlot(id - kFirstBagSlot);
-        case UI::CheckChanged:
-            OnCheckChanged(id);
-            return false;
-        case UI::TabChanged:
-            Refresh();
-            return false;
-        case UI::WindowMoved:
-            if (id == kWindow && g_pGUIManager) {
-                UI::IGUIElement* window = GetFrame();
-                const UI::GUIRect now = window->GetAbsoluteRect();
-                const UI::GUIRect kept = ClampToScreen(now, g_pGUIManager->GetRect());
-                const UI::GUIRect relative = window->GetRelativeRect();
-                if (!(kept == now))
-                    window->SetPosition(relative.left + kept.left - now.left,
-                                        relative.top + kept.top - now.top);
-            }
-            return false;
-        default:
-            return false;
-    }
+        return true;
+    });
+    OnIds(kForgeButton, 1, UI::Clicked, [](UI::GUIEvent&) {
+        if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->Show(!forge->IsShown());
+        return true;
+    });
+    OnAny(UI::Clicked, [this](UI::GUIEvent& event) { return OnClicked(event.caller->GetID()); });
+    OnIds(kFirstEquipSlot, kEquipSlots, UI::DragBegin,
+          [this](UI::GUIEvent& event) { return BeginDrag(event.caller->GetID()); });
+    OnIds(kFirstBagSlot, static_cast<int32_t>(kSlotCount), UI::DragBegin,
+          [this](UI::GUIEvent& event) { return BeginDrag(event.caller->GetID()); });
+    OnAny(UI::Dropped, [this](UI::GUIEvent& event) {
+        const bool shift = shiftDown_ != 0;
+        shiftDown_ = 0;
+        if (DropOnBag(event.caller->GetID(), shift)) return true;
+        return OfferDropElsewhere(&event);
+    });
+    OnIds(kFirstBagSlot, static_cast<int32_t>(kSlotCount), UI::RClicked,
+          [this](UI::GUIEvent& event) { return RightClickSlot(event.caller->GetID() - kFirstBagSlot); });
+    OnIds(kUnusedCheck, 1, UI::CheckChanged, [this](UI::GUIEvent&) {
+        if (UI::GUICheckBox* box = unusedCheck_.Get()) box->SetChecked(false);
+        return false;
+    });
+    OnIds(kHideLookCheck, 1, UI::CheckChanged, [this](UI::GUIEvent&) {
+        OnHideLookChanged();
+        return false;
+    });
+    OnAny(UI::TabChanged, [this](UI::GUIEvent&) {
+        Refresh();
+        return false;
+    });
+    OnIds(kWindow, 1, UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
 }
 
 bool ItemBagsUI::OnHovered(UI::IGUIElement* element, int32_t id) {
@@ -484,20 +500,6 @@ void ItemBagsUI::ShowSlotTooltip(UI::IGUIElement* element, int32_t id) {
 }
 
 bool ItemBagsUI::OnClicked(int32_t id) {
-    if (id == kStallButton) {
-        // The button opens the own stall and closes it again.
-        if (StallSellUI* stall = StallSellUI::Find(); stall && !stall->IsShown()) {
-            stall->ClearSelection();
-            stall->Show(true);
-        } else if (stall) {
-            stall->Show(false);
-        }
-        return true;
-    }
-    if (id == kForgeButton) {
-        if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->Show(!forge->IsShown());
-        return true;
-    }
     if (ctrlDown_) {
         const int32_t index = id - kFirstBagSlot;
         if (index < 0 || index >= static_cast<int32_t>(kSlotCount) || !MainPlayer) return false;
@@ -513,8 +515,6 @@ bool ItemBagsUI::BeginDrag(int32_t id) {
     const int32_t position = id - kFirstEquipSlot;
     const int32_t index = id - kFirstBagSlot;
     const bool equipSlot = position >= 0 && position < kEquipSlots;
-    const bool bagSlot = index >= 0 && index < static_cast<int32_t>(kSlotCount);
-    if (!equipSlot && !bagSlot) return false;
     if (!player || !hand) return true;
     if (equipSlot) {
         ItemRecord* item = player->GetEquipment(position);
@@ -535,12 +535,7 @@ bool ItemBagsUI::BeginDrag(int32_t id) {
     return true;
 }
 
-void ItemBagsUI::OnCheckChanged(int32_t id) {
-    if (id == kUnusedCheck) {
-        if (UI::GUICheckBox* box = unusedCheck_.Get()) box->SetChecked(false);
-        return;
-    }
-    if (id != kHideLookCheck) return;
+void ItemBagsUI::OnHideLookChanged() {
     const UI::GUICheckBox* box = hideLookCheck_.Get();
     appearanceHidden_ = box && box->IsChecked();
     const ItemRecord* stylish = MainPlayer ? MainPlayer->GetEquipment(EQUIP_STYLISH) : nullptr;

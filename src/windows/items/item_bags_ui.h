@@ -61,6 +61,8 @@ public:
     // Marks the equipment positions where the bag item on the cursor could go.
     void HighlightEquipSlot();
 
+    // The Shift and Control keys the window takes itself; its elements' notices go to its
+    // event table.
     bool OnEvent(UI::GUIEvent* event) override;
 
     // The state of the check box that hides the worn appearance item.
@@ -122,11 +124,14 @@ private:
     friend class GameWindowOf<ItemBagsUI>;
     ItemBagsUI();
 
-    // The event handlers by kind.
+    // Binds the notifications of the window's elements and of those climbing to it.
+    void AnswerNotices();
     bool OnHovered(UI::IGUIElement* element, int32_t id);
+    // A click on an element other than the stall and forge buttons.
     bool OnClicked(int32_t id);
+    // The drag of an equipment or bag slot's item.
     bool BeginDrag(int32_t id);
-    void OnCheckChanged(int32_t id);
+    void OnHideLookChanged();
     // Whether one of the windows that deal in items is open; the forge is not offered then.
     static bool TradingWindowOpen();
     void HideTooltip();

@@ -68,7 +68,6 @@ public:
 
     // "/UI/XML/MallUIConfig.xml": the window hidden on its first page, every cell answering here.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
     // Every tab title and cell emptied and the choice forgotten.
     void ClearList();
     // The catalogue into the pages: titles, icons, counts, tags and price lines.
@@ -167,8 +166,8 @@ public:
     // no current good changes nothing.
     void OnAssociationBought(int32_t index);
     void SetAssociationDiscounts(const AssociationDiscount* records, int32_t count);
-    // The page's answers to the player: tooltips, ticks, the buy and pay buttons. False for
-    // anything else, which the item mall answers.
+    // The page's answers to the player: tooltips, ticks, the buy and pay buttons, given before
+    // the item mall's event table. False for anything else, which the item mall answers.
     bool OnAssociationEvent(UI::GUIEvent* event);
 
     const std::vector<Good>& GetAssociationGoods() const { return associationGoods_; }
@@ -179,7 +178,7 @@ public:
 
 private:
     friend class GameWindowOf<CMall>;
-    CMall() = default;
+    CMall();
 
     void Charge(int32_t page, int32_t index);
     // What both malls share of a purchase: the money test, the goods into the bags, the charge.
@@ -205,6 +204,8 @@ private:
     UI::IGUIElement* CellText(int32_t firstId, int32_t page, int32_t index) const;
     UI::IGUIElement* TabButton(int32_t page) const;
     void ShowGood(int32_t page, int32_t index, const Good& good);
+    // Binds the item mall's cells, its buttons and its frame's moves.
+    void AnswerNotices();
     bool OnCellHovered(UI::IGUIElement* cell, const CellPlace& at);
     bool OnCellChecked(UI::GUICheckBox* cell, const CellPlace& at);
 

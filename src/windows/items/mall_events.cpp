@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "ui/gui_check_box.h"
 #include "ui/gui_event.h"
 #include "windows/items/item_view_ui.h"
@@ -19,38 +21,39 @@ bool CMall::OnCellChecked(UI::GUICheckBox* cell, const CellPlace& at) {
     return true;
 }
 
-bool CMall::OnEvent(UI::GUIEvent* event) {
-    if (!event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    if (OnAssociationEvent(event)) return true;
-    if (IsInert()) return false;
-    UI::IGUIElement* caller = event->caller;
+CMall::CMall() {
+    // The guild window's mall page is answered before the table, which is deaf while the item
+    // mall lacks its layout: the page lives on in the guild window all the same.
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (OnAssociationEvent(&event)) return true;
+        return std::nullopt;
+    });
+}
+
+void CMall::AnswerNotices() {
     // Notices of other windows' elements reach here too: only the mall's own are answered.
-    const CellPlace at = CellOf(caller->GetID());
-    UI::GUICheckBox* cell =
-        at.page >= 0 && Cell(at.page, at.index) == caller ? Cell(at.page, at.index) : nullptr;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            return cell && OnCellHovered(cell, at);
-        case UI::Left:
-            if (cell)
+    for (int32_t page = 0; page < kCategories; ++page)
+        for (int32_t index = 0; index < kPageCells; ++index) {
+            UI::GUICheckBox* cell = Cell(page, index);
+            const CellPlace at{page, index};
+            OnElement(cell, UI::Hovered, [this, cell, at](UI::GUIEvent&) { return OnCellHovered(cell, at); });
+            OnElement(cell, UI::Left, [](UI::GUIEvent&) {
                 if (ItemViewUI* tooltip = ItemViewUI::Find()) tooltip->Show(false);
-            return false;
-        case UI::Clicked:
-            if (caller == buyButton_.Get()) {
-                Buy();
-                return true;
-            }
-            if (caller == payButton_.Get()) {
-                OpenPaymentPage();
-                return true;
-            }
-            return false;
-        case UI::CheckChanged:
-            return cell && OnCellChecked(cell, at);
-        case UI::WindowMoved:
-            if (caller == GetFrame()) MoveBackOnScreen();
-            return false;
-        default:
-            return false;
-    }
+                return false;
+            });
+            OnElement(cell, UI::CheckChanged,
+                      [this, cell, at](UI::GUIEvent&) { return OnCellChecked(cell, at); });
+        }
+    OnElement(buyButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        Buy();
+        return true;
+    });
+    OnElement(payButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        OpenPaymentPage();
+        return true;
+    });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
 }

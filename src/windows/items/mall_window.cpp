@@ -93,6 +93,7 @@ bool CMall::InitItemMall() {
     window->UpdateRenderBuffer();
     for (auto& ref : lists_) ref.Get()->ScrollTo(0);
     window->SetVisible(false);
+    AnswerNotices();
     return true;
 }
 

@@ -122,6 +122,7 @@ bool TradeUI::Init() {
         lock->SetVisible(false);
     }
     window->GetTopLevel()->UpdateRenderBuffer();
+    AnswerNotices();
     return true;
 }
 
@@ -133,46 +134,46 @@ UI::GUIButton* TradeUI::GetPartnerSlot(int32_t slot) const {
     return slot >= 0 && slot < kSlots ? partnerSlots_[slot].Get() : nullptr;
 }
 
-bool TradeUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    // The frame's own close button has no id of its own: it closes as the close button does.
-    const bool frameClose = caller == frameClose_.Get();
-    const int32_t id = caller->id;
-    if (!frameClose && (id < kWindow || id > kPartnerBijou) && caller != closeButton_.Get()) return false;
-    switch (event->guiKind) {
-        case UI::Hovered:
-            ShowTooltip(caller, id);
-            return (id >= kFirstOwnSlot && id < kFirstOwnSlot + kSlots) ||
-                   (id >= kFirstPartnerSlot && id < kFirstPartnerSlot + kSlots);
-        case UI::Left:
-            HideItemTooltip();
-            return false;
-        case UI::Clicked:
-        case UI::DragBegin:
-        case UI::Dropped:
-            if (frameClose) return SendOperation(kCancelOperation);
-            return OnPressed(caller, id);
-        case UI::RClicked:
-            if (id >= kFirstOwnSlot && id < kFirstOwnSlot + kSlots) TakeBack(id - kFirstOwnSlot);
-            return false;
-        case UI::EditEnter:
-            if (caller == moneyEntry_.Get()) EnterAmount(false);
-            if (caller == bijouEntry_.Get()) EnterAmount(true);
-            return false;
-        default:
-            return false;
+void TradeUI::AnswerNotices() {
+    for (const int32_t first : {kFirstOwnSlot, kFirstPartnerSlot})
+        OnIds(first, kSlots, UI::Hovered, [this](UI::GUIEvent& event) {
+            ShowTooltip(event.caller, event.caller->GetID());
+            return true;
+        });
+    // Leaving any of the window's elements, the frame's close button among them, ends the item's
+    // tooltip and climbs on.
+    const auto hideTooltip = [](UI::GUIEvent&) {
+        HideItemTooltip();
+        return false;
+    };
+    OnIds(kWindow, kPartnerBijou - kWindow + 1, UI::Left, hideTooltip);
+    OnElement(closeButton_.Get(), UI::Left, hideTooltip);
+    OnElement(frameClose_.Get(), UI::Left, hideTooltip);
+    // A press, a drag's start and a drop all act as a click. The frame's own close button has no
+    // id of its own: it closes as the close button does.
+    const auto cancel = [this](UI::GUIEvent&) { return SendOperation(kCancelOperation); };
+    for (const UI::GUIEventKind kind : {UI::Clicked, UI::DragBegin, UI::Dropped}) {
+        OnElement(frameClose_.Get(), kind, cancel);
+        OnElement(lockButton_.Get(), kind, [this](UI::GUIEvent&) { return SendOperation(kLockOperation); });
+        OnElement(cancelButton_.Get(), kind, cancel);
+        OnElement(closeButton_.Get(), kind, cancel);
+        OnIds(kFirstOwnSlot, kSlots, kind, [this](UI::GUIEvent& event) {
+            PutCursorItem(event.caller->GetID() - kFirstOwnSlot);
+            return true;
+        });
     }
-}
-
-bool TradeUI::OnPressed(UI::IGUIElement* caller, int32_t id) {
-    if (caller == lockButton_.Get()) return SendOperation(kLockOperation);
-    if (caller == cancelButton_.Get() || caller == closeButton_.Get()) return SendOperation(kCancelOperation);
-    if (id >= kFirstOwnSlot && id < kFirstOwnSlot + kSlots) {
-        PutCursorItem(id - kFirstOwnSlot);
-        return true;
-    }
-    return false;
+    OnIds(kFirstOwnSlot, kSlots, UI::RClicked, [this](UI::GUIEvent& event) {
+        TakeBack(event.caller->GetID() - kFirstOwnSlot);
+        return false;
+    });
+    OnElement(moneyEntry_.Get(), UI::EditEnter, [this](UI::GUIEvent&) {
+        EnterAmount(false);
+        return false;
+    });
+    OnElement(bijouEntry_.Get(), UI::EditEnter, [this](UI::GUIEvent&) {
+        EnterAmount(true);
+        return false;
+    });
 }
 
 void TradeUI::ShowTooltip(UI::IGUIElement* slot, int32_t id) {

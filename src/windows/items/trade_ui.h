@@ -34,9 +34,6 @@ public:
     static constexpr size_t kShownNameLength = 32;
 
     bool Init() override;
-    // Notifications of the window's elements: hovers, the slots' puts and take-backs, the
-    // buttons and Enter in the amount boxes.
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // Cancels the trade under way with its partner; nothing without one.
     void SendCancel();
@@ -67,7 +64,9 @@ private:
     friend class GameWindowOf<TradeUI>;
     TradeUI() = default;
 
-    bool OnPressed(UI::IGUIElement* caller, int32_t id);
+    // Binds the notifications of the window's elements: hovers, the slots' puts and take-backs,
+    // the buttons and Enter in the amount boxes.
+    void AnswerNotices();
     void ShowTooltip(UI::IGUIElement* slot, int32_t id);
     // Sends the lock (2) or cancel (4) with the current partner; false without one.
     bool SendOperation(uint32_t operation);

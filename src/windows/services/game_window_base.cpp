@@ -33,6 +33,10 @@ bool GameWindowBase::Binding::Matches(int32_t eventKind, UI::IGUIElement& caller
             const UI::IGUIElement* list = element.Get();
             return list && caller.parent == list;
         }
+        case Match::kRowChildren: {
+            const UI::IGUIElement* list = element.Get();
+            return list && caller.parent && caller.parent->parent == list;
+        }
     }
     return false;
 }
@@ -145,6 +149,12 @@ void GameWindowBase::OnRows(UI::IGUIElement* list, UI::GUIEventKind kind, Handle
     if (!list) return;
     bindings_.push_back(
         Binding{kind, Match::kRows, 0, 0, UI::ElementRef<UI::IGUIElement>(list), std::move(handler)});
+}
+
+void GameWindowBase::OnRowChildren(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler) {
+    if (!list) return;
+    bindings_.push_back(
+        Binding{kind, Match::kRowChildren, 0, 0, UI::ElementRef<UI::IGUIElement>(list), std::move(handler)});
 }
 
 void GameWindowBase::OnAny(UI::GUIEventKind kind, Handler handler) {

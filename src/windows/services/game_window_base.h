@@ -123,6 +123,9 @@ protected:
     // `handler` answers the events of `kind` from each of the list's rows (a list tells of a
     // click on a row with the row as the caller).
     void OnRows(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler);
+    // `handler` answers the events of `kind` from the elements inside each of the list's rows
+    // (a row's name or picture), which tell of the mouse with themselves as the caller.
+    void OnRowChildren(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler);
     // The same for the list itself and each of its rows.
     void OnListAndRows(UI::IGUIElement* list, UI::GUIEventKind kind, const Handler& handler) {
         OnElement(list, kind, handler);
@@ -151,8 +154,9 @@ private:
     }
 
     // Matches an event of `kind` (or of any kind, kEveryKind) from an element whose id lies in
-    // [firstId, lastId], from `element` itself, or from one of the rows of the list `element`.
-    enum class Match : uint8_t { kIds, kElement, kRows };
+    // [firstId, lastId], from `element` itself, from one of the rows of the list `element`, or
+    // from an element inside one of those rows.
+    enum class Match : uint8_t { kIds, kElement, kRows, kRowChildren };
     struct Binding {
         int32_t kind;
         Match match;

@@ -128,6 +128,7 @@ bool CSkillViewWindowUI::Init() {
     frame->GetTopLevel()->UpdateRenderBuffer();
     if (auto* window = dynamic_cast<UI::IGUIWindow*>(frame)) window->SetUseEsc(true);
     treeBackdrop->UpdateAbsoluteRect();
+    AnswerNotices();
     return true;
 }
 
@@ -296,67 +297,82 @@ void CSkillViewWindowUI::ScrollList(int32_t rows) {
     scroll->SetScrollPos(static_cast<float>(next) / static_cast<float>(range));
 }
 
-bool CSkillViewWindowUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered: {
-            const int32_t row = RowOf(caller);
-            if (row >= 0) {
-                auto found = active_.find(row);
-                if (found == active_.end()) return false;
-                tipNode_ = -1;
-                const UI::GUIRect at = list_.Get()->GetItem(row)->GetAbsoluteRect();
-                ShowSkillTip(found->second.skillId, static_cast<int32_t>(at.left) + 10,
-                             static_cast<int32_t>(at.top) + 9);
-                return false;
-            }
-            if (caller->id > kFrame && caller->id < kFrame + 10000) {
-                const int32_t node = NodeOf(caller, false);
-                if (node >= 0) ShowNodeTip(static_cast<size_t>(node));
-            }
-            return false;
-        }
-        case UI::Left:
-            tipNode_ = -1;
-            if (CSuspendWin* tip = CSuspendWin::Find()) tip->Clear();
-            return false;
-        case UI::Clicked: {
-            if (caller->id == kScrollUp) {
-                ScrollList(-1);
-            } else if (caller->id == kScrollDown) {
-                ScrollList(1);
-            } else {
-                const int32_t node = NodeOf(caller, true);
-                if (node >= 0) RequestUpgrade(static_cast<size_t>(node));
-            }
-            return false;
-        }
-        case UI::DragBegin: {
-            const int32_t row = caller->parent && caller->parent->parent == list_.Get() ? RowOf(caller) : -1;
-            auto found = active_.find(row);
-            if (found == active_.end()) return false;
-            list_.Get()->SetActive(row);
-            HandUI* hand = HandUI::Find();
-            if (!hand) return true;
-            hand->PickShortcut(-1, -1, found->second.skillId);
-            if (UI::GUIText* picture = hand->GetPicture()) {
-                const UI::GUIRect origin =
-                    picture->parent ? picture->parent->GetAbsoluteRect() : UI::GUIRect{};
-                UI::GUIRect rect = caller->GetAbsoluteRect();
-                rect.Offset(-origin.left, -origin.top);
-                picture->SetBaseRect(rect);
-                picture->SetRect(rect);
-            }
-            return true;
-        }
-        case UI::ItemClicked:
-            if (const UI::GUIListBox* list = list_.Get()) selectedRow_ = list->GetActive();
-            return false;
-        case UI::WindowMoved:
-            if (caller == GetFrame()) KeepOnScreen();
-            return false;
-        default:
-            return false;
+void CSkillViewWindowUI::AnswerNotices() {
+    UI::GUIListBox* list = list_.Get();
+    // A row tells of the mouse itself or through the texts and pictures inside it.
+    const Handler rowHovered = [this](UI::GUIEvent& event) {
+        const int32_t row = RowOf(event.caller);
+        if (row < 0)
+            HoverNode(event.caller);
+        else
+            ShowRowTip(row);
+        return false;
+    };
+    OnRows(list, UI::Hovered, rowHovered);
+    OnRowChildren(list, UI::Hovered, rowHovered);
+    OnIds(kFrame + 1, 9999, UI::Hovered, [this](UI::GUIEvent& event) {
+        HoverNode(event.caller);
+        return false;
+    });
+    OnAny(UI::Left, [this](UI::GUIEvent&) {
+        tipNode_ = -1;
+        if (CSuspendWin* tip = CSuspendWin::Find()) tip->Clear();
+        return false;
+    });
+    OnIds(kScrollUp, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        ScrollList(-1);
+        return false;
+    });
+    OnIds(kScrollDown, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        ScrollList(1);
+        return false;
+    });
+    // The tree's nodes are those of the page shown, which changes with the tab: the node is
+    // looked for at the click.
+    OnAny(UI::Clicked, [this](UI::GUIEvent& event) {
+        const int32_t node = NodeOf(event.caller, true);
+        if (node >= 0) RequestUpgrade(static_cast<size_t>(node));
+        return false;
+    });
+    OnRowChildren(list, UI::DragBegin, [this](UI::GUIEvent& event) { return DragRow(event.caller); });
+    OnAny(UI::ItemClicked, [this](UI::GUIEvent&) {
+        if (const UI::GUIListBox* shown = list_.Get()) selectedRow_ = shown->GetActive();
+        return false;
+    });
+    OnElement(GetFrame(), UI::WindowMoved, [this](UI::GUIEvent&) {
+        MoveBackOnScreen();
+        return false;
+    });
+}
+
+void CSkillViewWindowUI::ShowRowTip(int32_t row) {
+    auto found = active_.find(row);
+    if (found == active_.end()) return;
+    tipNode_ = -1;
+    const UI::GUIRect at = list_.Get()->GetItem(row)->GetAbsoluteRect();
+    ShowSkillTip(found->second.skillId, static_cast<int32_t>(at.left) + 10, static_cast<int32_t>(at.top) + 9);
+}
+
+void CSkillViewWindowUI::HoverNode(UI::IGUIElement* element) {
+    if (element->id <= kFrame || element->id >= kFrame + 10000) return;
+    const int32_t node = NodeOf(element, false);
+    if (node >= 0) ShowNodeTip(static_cast<size_t>(node));
+}
+
+bool CSkillViewWindowUI::DragRow(UI::IGUIElement* element) {
+    const int32_t row = RowOf(element);
+    auto found = active_.find(row);
+    if (found == active_.end()) return false;
+    list_.Get()->SetActive(row);
+    HandUI* hand = HandUI::Find();
+    if (!hand) return true;
+    hand->PickShortcut(-1, -1, found->second.skillId);
+    if (UI::GUIText* picture = hand->GetPicture()) {
+        const UI::GUIRect origin = picture->parent ? picture->parent->GetAbsoluteRect() : UI::GUIRect{};
+        UI::GUIRect rect = element->GetAbsoluteRect();
+        rect.Offset(-origin.left, -origin.top);
+        picture->SetBaseRect(rect);
+        picture->SetRect(rect);
     }
+    return true;
 }

@@ -73,7 +73,6 @@ public:
     // Reads the skill file's tree, builds the window from "SkillViewUI.xml" and the tree pages
     // from the same file read as XML; hidden.
     bool Init() override;
-    bool OnEvent(UI::GUIEvent* event) override;
 
     // The tree's static data, read from the skill file at Init.
     void SetTree(SkillTree tree) { tree_ = std::move(tree); }
@@ -124,6 +123,16 @@ private:
     friend class GameWindowOf<CSkillViewWindowUI>;
     CSkillViewWindowUI();
 
+    // Binds the notices: the rows' tooltips and drags, the nodes' tooltips and learning, the
+    // list's scrolling, and the window kept on the screen once moved.
+    void AnswerNotices();
+    // The active skill's tooltip of a row; nothing for a row of no entry.
+    void ShowRowTip(int32_t row);
+    // The tooltip of the shown page's node the element belongs to, if any.
+    void HoverNode(UI::IGUIElement* element);
+    // A row's skill onto the cursor, dragged from an element inside the row; false for a row of
+    // no entry.
+    bool DragRow(UI::IGUIElement* element);
     bool LoadTreePages();
     void HideTree();
     void Refresh();

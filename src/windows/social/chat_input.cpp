@@ -1,7 +1,6 @@
 // The chat's edit line: which channel it sends on, whisper mode with its name box, and the keys
 // and clicks that choose them.
 #include <array>
-#include <optional>
 
 #include "state/engine_handles.h"
 #include "ui/gui_button.h"
@@ -94,49 +93,45 @@ void CChatUI::ChooseChannel(size_t entry) {
     LeaveWhisperMode();
 }
 
-std::optional<bool> CChatUI::OnInputEvent(UI::GUIEvent* event) {
-    if (event->type == UI::GUIEventKey && !event->isChar) {
+bool CChatUI::OnInput(const UI::GUIEvent& event) {
+    if (event.type == UI::GUIEventKey && !event.isChar) {
         // Enter released reaches the window only from its focused edit line; after a send the
         // line has let the focus go, and the release must not take it back.
-        if (event->keyCode == kKeyEnter && !event->keyDown) {
+        if (event.keyCode == kKeyEnter && !event.keyDown) {
             UI::GUIEdit* edit = ActiveEdit();
-            if (!edit || !edit->IsFocused()) return std::nullopt;
+            if (!edit || !edit->IsFocused()) return false;
             SendChat();
             edit->SetFocus(true);
             return true;
         }
         // The slash opens whisper mode once it is let go: its character has gone by then and
         // does not land in the name box.
-        if (event->keyCode == kKeySlash && !event->keyDown) {
+        if (event.keyCode == kKeySlash && !event.keyDown) {
             EnterWhisperMode(nullptr);
             return false;
         }
-        if (event->keyDown && event->ctrl && event->keyCode >= '1' && event->keyCode <= '6') {
-            ChooseChannel(static_cast<size_t>(event->keyCode - '1'));
-            return false;
-        }
-        return std::nullopt;
-    }
-    if (event->type == UI::GUIEventMouse) {
-        if (event->mouseKind == UI::MouseLeftUp)
-            if (UI::IGUIElement* list = channelWindow_.Get()) list->SetVisible(false);
-        return std::nullopt;
-    }
-    if (event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked || !event->caller)
-        return std::nullopt;
-    const int32_t id = event->caller->GetID();
-    if (id == kChannelLabel) {
-        if (UI::IGUIElement* list = channelWindow_.Get()) list->SetVisible(!list->visible);
+        if (event.keyDown && event.ctrl && event.keyCode >= '1' && event.keyCode <= '6')
+            ChooseChannel(static_cast<size_t>(event.keyCode - '1'));
         return false;
     }
-    if (id == kSendButton) {
+    if (event.type == UI::GUIEventMouse && event.mouseKind == UI::MouseLeftUp)
+        if (UI::IGUIElement* list = channelWindow_.Get()) list->SetVisible(false);
+    return false;
+}
+
+void CChatUI::AnswerInputNotices() {
+    OnIds(kChannelLabel, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        if (UI::IGUIElement* list = channelWindow_.Get()) list->SetVisible(!list->visible);
+        return false;
+    });
+    OnIds(kSendButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
         SendChat();
         if (UI::GUIEdit* edit = ActiveEdit()) edit->SetFocus(true);
         return false;
-    }
-    if (id >= kFirstChannelEntry && id <= kWhisperEntry) {
-        ChooseChannel(static_cast<size_t>(id - kFirstChannelEntry));
-        return true;
-    }
-    return OnPopEntry(id);
+    });
+    OnIds(kFirstChannelEntry, kWhisperEntry - kFirstChannelEntry + 1, UI::Clicked,
+          [this](UI::GUIEvent& event) {
+              ChooseChannel(static_cast<size_t>(event.caller->GetID() - kFirstChannelEntry));
+              return true;
+          });
 }

@@ -1,5 +1,4 @@
 // The entries of the menu that opens on a player's name in the chat.
-#include <optional>
 #include <string>
 
 #include "platform/win/code_page.h"
@@ -24,8 +23,12 @@ bool IsOwnName(const std::string& name) { return MainPlayer && MainPlayer->GetNa
 
 }  // namespace
 
-std::optional<bool> CChatUI::OnPopEntry(int32_t id) {
-    if (id < kObjInfo || id > kCheckGuild) return std::nullopt;
+void CChatUI::AnswerMenuNotices() {
+    OnIds(kObjInfo, kCheckGuild - kObjInfo + 1, UI::Clicked,
+          [this](UI::GUIEvent& event) { return OnPopEntry(event.caller->GetID()); });
+}
+
+bool CChatUI::OnPopEntry(int32_t id) {
     if (popupName_.empty()) return true;
     const std::string name = platform::WideToAnsiText(popupName_);
     bool answer = true;

@@ -58,10 +58,6 @@ constexpr ReceiveSwitch kSwitches[5] = {
     {CHAT_WHISPER, "PrivateOn", "PrivateOff"},
 };
 
-UI::IGUIElement* Grandparent(UI::IGUIElement* element) {
-    return element && element->parent ? element->parent->parent : nullptr;
-}
-
 const wchar_t* WindowText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 }  // namespace
@@ -106,6 +102,7 @@ bool CChatUI::Init() {
     if (!BindStrip() || !BindEdit() || !BindHistory() || !BindChannelList() || !BindPopMenu() ||
         !BindRecent() || !BindButtons())
         return false;
+    AnswerNotices();
     if (CChatBubbleUI* bubbles = CChatBubbleUI::Find()) bubbles->ClearStaging();
     TakeColours();
     for (size_t i = 0; i < kRecentLines; ++i)
@@ -301,11 +298,6 @@ void CChatUI::ShowPopMenu(const std::wstring& name, float x, float y) {
     menu->UpdateRenderBuffer();
 }
 
-bool CChatUI::IsNameRegion(UI::IGUIElement* element) const {
-    UI::IGUIElement* list = Grandparent(element);
-    return list && (list == historyList_.Get() || list == recentList_.Get()) && element->responseMouse;
-}
-
 void CChatUI::OnNameHovered(UI::IGUIElement* name, bool hovered) {
     if (name->IsTextEmpty()) return;
     if (hovered) savedColour_ = name->fontColor;
@@ -390,38 +382,39 @@ void CChatUI::OnReceiveSwitch(UI::GUICheckBox* box) {
 
 bool CChatUI::OnEvent(UI::GUIEvent* event) {
     if (!event || IsInert()) return false;
-    if (const std::optional<bool> input = OnInputEvent(event)) return *input;
-    if (event->type != UI::GUIEventGUI || !event->caller) return false;
-    UI::IGUIElement* caller = event->caller;
-    switch (event->guiKind) {
-        case UI::Hovered:
-        case UI::Left:
-            if (IsNameRegion(caller)) OnNameHovered(caller, event->guiKind == UI::Hovered);
-            return false;
-        case UI::TextClicked:
-            return IsNameRegion(caller) && OnNameClicked(caller);
-        case UI::Clicked:
-            switch (caller->GetID()) {
-                case kPageUpId:
-                    PageUp();
-                    break;
-                case kPageDownId:
-                    PageDown();
-                    break;
-                case kJumpToNewestId:
-                    JumpToNewest();
-                    break;
-                default:
-                    break;
-            }
-            return false;
-        case UI::CheckChanged: {
-            const int32_t id = caller->GetID();
-            if (id >= kFirstSwitchId && id < kFirstSwitchId + 5)
-                if (auto* box = dynamic_cast<UI::GUICheckBox*>(caller)) OnReceiveSwitch(box);
-            return false;
-        }
-        default:
-            return false;
+    if (event->type != UI::GUIEventGUI) return OnInput(*event);
+    return GameWindowBase::OnEvent(event);
+}
+
+void CChatUI::AnswerNotices() {
+    AnswerInputNotices();
+    AnswerMenuNotices();
+    OnIds(kPageUpId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        PageUp();
+        return false;
+    });
+    OnIds(kPageDownId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        PageDown();
+        return false;
+    });
+    OnIds(kJumpToNewestId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        JumpToNewest();
+        return false;
+    });
+    // The names in the history's and the recent list's rows light up under the mouse and open
+    // the menu on a click; a row's other texts do not take the mouse.
+    for (UI::GUIListBox* list : {historyList_.Get(), recentList_.Get()}) {
+        for (const UI::GUIEventKind kind : {UI::Hovered, UI::Left})
+            OnRowChildren(list, kind, [this](UI::GUIEvent& event) {
+                if (event.caller->responseMouse) OnNameHovered(event.caller, event.guiKind == UI::Hovered);
+                return false;
+            });
+        OnRowChildren(list, UI::TextClicked, [this](UI::GUIEvent& event) {
+            return event.caller->responseMouse && OnNameClicked(event.caller);
+        });
     }
+    OnIds(kFirstSwitchId, 5, UI::CheckChanged, [this](UI::GUIEvent& event) {
+        if (auto* box = dynamic_cast<UI::GUICheckBox*>(event.caller)) OnReceiveSwitch(box);
+        return false;
+    });
 }

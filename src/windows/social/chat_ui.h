@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +83,7 @@ public:
     // colours, the empty recent rows and the welcome lines.
     bool Init() override;
     bool IsReady() const { return ready_; }
-    // Names under the mouse light up and open the menu on a click; the paging buttons and the
-    // receive switches act. Never handled but the switches' and paging's own.
+    // The keys and mouse the window takes itself; its elements' notices go to its event table.
     bool OnEvent(UI::GUIEvent* event) override;
     void UpdatePerStep() override { Update(); }
     // The strip's fading step.
@@ -187,10 +185,15 @@ private:
     void LeaveWhisperMode();
     // The channel list's entry from WorldBtn (0) to WhisperBtn (5).
     void ChooseChannel(size_t entry);
-    // The edit line's keys, clicks and the menu's entries; empty when the event is none of them,
-    // else the answer of OnEvent.
-    std::optional<bool> OnInputEvent(UI::GUIEvent* event);
-    std::optional<bool> OnPopEntry(int32_t id);
+    // The edit line's keys, and a left button let go anywhere closing the channel list.
+    bool OnInput(const UI::GUIEvent& event);
+    // Binds the notifications: the edit line's buttons and channel entries, the menu's entries,
+    // the paging buttons, the names in the rows and the receive switches.
+    void AnswerNotices();
+    void AnswerInputNotices();
+    void AnswerMenuNotices();
+    // The menu's entry acts on the menu's name and closes the menu.
+    bool OnPopEntry(int32_t id);
     void OpenChatLog();
     void CloseChatLog();
 
@@ -206,8 +209,6 @@ private:
     template <class Element>
     bool Child(UI::ElementRef<Element>& ref, UI::IGUIElement* parent, const char* name);
 
-    // The name region of a row under the mouse, or null.
-    bool IsNameRegion(UI::IGUIElement* element) const;
     void OnNameHovered(UI::IGUIElement* name, bool hovered);
     bool OnNameClicked(UI::IGUIElement* name);
     void PageUp();
