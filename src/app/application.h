@@ -4,11 +4,11 @@
 
 // The process frame: start-up, the message loop and shutdown.
 
-// Runs the client; answers the exit status when start-up failed (see core/startup.h),
+// Runs the client; answers the exit status when start-up failed (see app/startup.h),
 // otherwise ends the process at shutdown.
 int wWinMain();
 // Start-up as the process runs it after the crash filter, up to the message loop: the
-// application (see core/startup.h), the cursors, the logo module requested and the self-update
+// application (see app/startup.h), the cursors, the logo module requested and the self-update
 // hand-off. False with the exit status when start-up failed, everything then released.
 bool StartClient(int* failureStatus);
 // One turn of the message loop: the next waiting message is dispatched or, when none waits,

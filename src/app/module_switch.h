@@ -2,7 +2,7 @@
 #include "app/manage_base.h"
 #include "state/module_request.h"
 
-// The current module object (see core/module_request.h for the rest of the switch state).
+// The current module object (see state/module_request.h for the rest of the switch state).
 extern IManageBase* g_pCurModule;
 
 // Carries out the pending switch: makes the module current, points the GUI at it and enters

@@ -82,5 +82,5 @@ private:
 };
 
 // The account KeptAccount gives and the server the server page chose, for CurrentLoginIdentity
-// (core/login_identity.h); the two pages name it as its source when they are linked in.
+// (state/login_identity.h); the two pages name it as its source when they are linked in.
 LoginIdentity KeptLoginIdentity();

@@ -20,7 +20,7 @@ class SceneManager;
 }  // namespace v3d
 
 // The engine's handles every part of the game reads; the application sets them at start-up and
-// clears them at shutdown (see core/application.h).
+// clears them at shutdown (see state/engine_handles.h).
 
 // The main window, from start-up to shutdown.
 extern HWND g_hMainWnd;

@@ -27,7 +27,7 @@ constexpr int32_t kStateCastAiming = 11;
 // What the in-game screen keeps about the game it plays, which the world, the windows and the
 // message handlers read and change: the scene registry, the main player's walking, fighting and
 // automatic path, and the invitations waiting. The main module is this state and the screen
-// around it (core/main_module.h); what the state cannot do on its own, the module does.
+// around it (app/main_module.h); what the state cannot do on its own, the module does.
 class MainModuleState {
 public:
     MainModuleState() = default;

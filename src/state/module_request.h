@@ -17,7 +17,7 @@ enum ModuleId : int32_t {
 
 // The switch state. A switch is asked for by setting the next id and then the pending flag
 // (RequestModule does both); the next frame tick carries it out instead of rendering (see
-// core/module_switch.h).
+// app/module_switch.h).
 extern int32_t g_nNextModuleID;
 extern bool g_bSwitchModule;
 extern int32_t g_nCurModuleID;

@@ -8,8 +8,8 @@ class IGUIManager;
 // Start-up registrations, in the order the client core runs them after opening the state:
 // RegisterUIScriptAPI, RegisterThisScriptAPI (script_element_api.h), the NPC windows' tables
 // (the revive window's `Revive` among them), RegisterGameScriptAPI, RegisterSoundScriptAPI.
-// The NPC windows' tables are `NPCFUN` and `LivingSkill` (RegisterNpcFunLua, windows/npc_fun.h)
-// and `Revive` (RegisterReviveScriptAPI, windows/revive_ui.h).
+// The NPC windows' tables are `NPCFUN` and `LivingSkill` (RegisterNpcFunLua, windows/npc_quest/npc_fun.h)
+// and `Revive` (RegisterReviveScriptAPI, windows/status/revive_ui.h).
 
 // The metatables "SIGUIElement" and "SIGUIEvent", then the table "UIAPI".
 void RegisterUIScriptAPI(lua_State* L);

@@ -3,7 +3,7 @@
 #include <string_view>
 
 // What the target window's menu asks of the server about the player it shows, sent as the main
-// player (msg/target_requests.h holds the records). Each answers whether the request went out;
+// player (protocol/target_requests.h holds the records). Each answers whether the request went out;
 // none is sent without a main player.
 bool SendTeamInfoQuery(std::string_view name, uint8_t asker = 1);
 bool SendTradeAsk(uint32_t targetId, std::string_view targetName);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the effect files the spells play, one for every name the client checks for on every
-map change (src/core/required_effect_files.cpp):
+map change (src/state/required_effect_files.cpp):
 
   Effect/<name>.rvm    a variant (colour, size) of one of four designs:
                        glow        a sustained cast glow: a spinning column of light at the feet

@@ -14,9 +14,20 @@ bool GameWindowBase::OnEvent(UI::GUIEvent* event) {
     if (gate_ && event)
         if (const std::optional<bool> answer = gate_(*event)) return *answer;
     if (inert_ || !event || event->type != UI::GUIEventGUI || !event->caller) return false;
+    // Most windows bind none of an offered event's kind: the mask answers them without the scan.
+    if (!(kindsBound_ & KindBit(event->guiKind))) return false;
     for (const Binding& binding : bindings_)
         if (binding.Matches(event->guiKind, *event->caller)) return binding.handler(*event);
     return false;
+}
+
+uint64_t GameWindowBase::KindBit(int32_t kind) {
+    return kind >= 0 && kind < 64 ? uint64_t{1} << kind : ~uint64_t{0};
+}
+
+void GameWindowBase::AddBinding(Binding binding) {
+    kindsBound_ |= KindBit(binding.kind);
+    bindings_.push_back(std::move(binding));
 }
 
 bool GameWindowBase::Binding::Matches(int32_t eventKind, UI::IGUIElement& caller) const {
@@ -131,38 +142,37 @@ void GameWindowBase::On(UI::IGUIElement* element, UI::GUIEventKind kind, Handler
 
 void GameWindowBase::Bind(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler) {
     const int32_t id = element->GetID();
-    bindings_.push_back(Binding{kind, Match::kIds, id, id, {}, std::move(handler)});
+    AddBinding(Binding{kind, Match::kIds, id, id, {}, std::move(handler)});
 }
 
 void GameWindowBase::OnIds(int32_t first, int32_t count, UI::GUIEventKind kind, Handler handler) {
     if (count <= 0) return;
-    bindings_.push_back(Binding{kind, Match::kIds, first, first + (count - 1), {}, std::move(handler)});
+    AddBinding(Binding{kind, Match::kIds, first, first + (count - 1), {}, std::move(handler)});
 }
 
 void GameWindowBase::OnElement(UI::IGUIElement* element, UI::GUIEventKind kind, Handler handler) {
     if (!element) return;
-    bindings_.push_back(
+    AddBinding(
         Binding{kind, Match::kElement, 0, 0, UI::ElementRef<UI::IGUIElement>(element), std::move(handler)});
 }
 
 void GameWindowBase::OnRows(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler) {
     if (!list) return;
-    bindings_.push_back(
-        Binding{kind, Match::kRows, 0, 0, UI::ElementRef<UI::IGUIElement>(list), std::move(handler)});
+    AddBinding(Binding{kind, Match::kRows, 0, 0, UI::ElementRef<UI::IGUIElement>(list), std::move(handler)});
 }
 
 void GameWindowBase::OnRowChildren(UI::IGUIElement* list, UI::GUIEventKind kind, Handler handler) {
     if (!list) return;
-    bindings_.push_back(
+    AddBinding(
         Binding{kind, Match::kRowChildren, 0, 0, UI::ElementRef<UI::IGUIElement>(list), std::move(handler)});
 }
 
 void GameWindowBase::OnAny(UI::GUIEventKind kind, Handler handler) {
-    bindings_.push_back(Binding{kind, Match::kIds, INT32_MIN, INT32_MAX, {}, std::move(handler)});
+    AddBinding(Binding{kind, Match::kIds, INT32_MIN, INT32_MAX, {}, std::move(handler)});
 }
 
 void GameWindowBase::OnRest(Handler handler) {
-    bindings_.push_back(Binding{kEveryKind, Match::kIds, INT32_MIN, INT32_MAX, {}, std::move(handler)});
+    AddBinding(Binding{kEveryKind, Match::kIds, INT32_MIN, INT32_MAX, {}, std::move(handler)});
 }
 
 void GameWindowBase::KeepOnScreen() {

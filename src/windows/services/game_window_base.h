@@ -181,6 +181,11 @@ private:
 
     Gate gate_;
     std::vector<Binding> bindings_;
+    // One bit a kind some binding answers (every bit for one answering every kind, or a kind
+    // past 63), so that an event of a kind no binding takes costs no scan.
+    uint64_t kindsBound_ = 0;
+    static uint64_t KindBit(int32_t kind);
+    void AddBinding(Binding binding);
     std::vector<UI::ElementRef<UI::IGUIElement>> heard_;
     UI::ElementRef<UI::IGUIElement> frame_;
     std::string layout_;
