@@ -39,7 +39,7 @@ from avatars import tga
 from content_files import content_root, write_files
 from meshes import IDENTITY, Obj, animation, faces_members, frame, material, write_text
 
-CLIENT_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "core",
+CLIENT_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "state",
                            "required_effect_files.cpp")
 
 NAME_FIELD = 64
