@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "e2e/play_road.h"
+#include "platform/d3d9/gl/gl_context_keeper.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's own count of what the program holds (its runtime has no header here).
@@ -86,6 +87,10 @@ struct LapEnd {
 };
 
 TEST(Soak, TheRoadOverAndOver) {
+    // Every lap starts the client afresh, where a player's client makes one GL context in its
+    // life: the laps share one, so that what the driver keeps of each context made and deleted
+    // does not read as the client's growth.
+    platform::d3d9::KeepContextsBetweenDevices(true);
     const double minutes = Minutes();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
@@ -120,8 +125,14 @@ TEST(Soak, TheRoadOverAndOver) {
         });
         lap.End();
         ++laps;
+        // What the allocator keeps for reuse after a lap follows that lap's peak, a few percent
+        // either way: given back first, what is read is what the process holds.
+        malloc_trim(0);
         ends.push_back({elapsed(), ResidentKb()});
+        std::printf("soak: lap %d ended at minute %.1f, resident %ld kB\n", laps, ends.back().minute,
+                    ends.back().residentKb);
     }
+    platform::d3d9::KeepContextsBetweenDevices(false);
     ASSERT_FALSE(::testing::Test::HasFailure()) << "lap " << laps << " failed";
     std::printf("soak: %d laps; the slowest frames of the game screen:\n", laps);
     for (const SlowFrame& slow : slowest)

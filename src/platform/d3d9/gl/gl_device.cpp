@@ -10,6 +10,7 @@
 #include "platform/d3d9/device/vertex_shader_object.h"
 #include "platform/d3d9/format_info.h"
 #include "platform/d3d9/gl/gl_checks.h"
+#include "platform/d3d9/gl/gl_context_keeper.h"
 #include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/d3d9/gl/gl_driver.h"
 #include "platform/win/debug_output.h"
@@ -42,17 +43,20 @@ HRESULT GlDevice::Initialize() {
     window_ = PresentParameters().hDeviceWindow;
     if (!window_) return D3DERR_NOTAVAILABLE;
     windowId_ = SDL_GetWindowID(window_);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    context_ = SDL_GL_CreateContext(window_);
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     offscreenSurface_ = videoDriver != nullptr && std::strcmp(videoDriver, "offscreen") == 0;
+    context_ = TakeKeptContext(window_);
     if (!context_) {
-        platform::OutputDebugText((std::string("GL context: ") + SDL_GetError()).c_str());
-        return D3DERR_NOTAVAILABLE;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            platform::OutputDebugText((std::string("GL context: ") + SDL_GetError()).c_str());
+            return D3DERR_NOTAVAILABLE;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
     }
-    SDL_GL_MakeCurrent(window_, context_);
     SDL_AddEventWatch(&GlDevice::WatchWindowEvents, this);
     // SDL asks a new context for GL_MAJOR_VERSION, which a 2.1 context refuses: that error is
     // SDL's, not ours to report.
@@ -237,7 +241,7 @@ void GlDevice::Shutdown() {
     if (whiteTexture_) GL_CALL(glDeleteTextures(1, &whiteTexture_));
     gl::TakeErrors("device release");
     SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_DeleteContext(context_);
+    ReleaseContext(context_);
     context_ = nullptr;
 }
 
