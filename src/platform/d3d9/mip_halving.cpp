@@ -8,7 +8,7 @@ namespace {
 
 // `right` is the step to the second texel of a pair: 4, or 0 on a side of one texel.
 template <size_t right>
-void HalveRow(const uint8_t* top, const uint8_t* bottom, size_t texels, uint8_t* out) {
+void HalveTexelRow(const uint8_t* top, const uint8_t* bottom, size_t texels, uint8_t* out) {
     for (size_t x = 0; x < texels; ++x) {
         const size_t at = 8 * x;
         for (size_t c = 0; c < 4; ++c)
@@ -28,9 +28,9 @@ void HalveTexels32(const uint8_t* source, UINT width, UINT height, size_t source
         const uint8_t* top = source + 2 * static_cast<size_t>(y) * source_pitch;
         uint8_t* out = dest + static_cast<size_t>(y) * dest_pitch;
         if (width > 1)
-            HalveRow<4>(top, top + down, w, out);
+            HalveTexelRow<4>(top, top + down, w, out);
         else
-            HalveRow<0>(top, top + down, w, out);
+            HalveTexelRow<0>(top, top + down, w, out);
     }
 }
 

@@ -13,11 +13,11 @@ namespace {
 
 // Inflated rows are taken from a window this large (or three rows, when a row is longer), which
 // stays in the processor's cache however large the image is.
-constexpr size_t kWindowBytes = 128 * 1024;
+constexpr size_t kInflateWindowBytes = 128 * 1024;
 // Deflate's best case, a 258-byte match in two bits, makes at most this many bytes of a byte.
 constexpr uint64_t kMostInflatedPerByte = 1032;
 
-uint32_t BigEndian32(const uint8_t* bytes) {
+uint32_t PngWord(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
 }
 
@@ -27,7 +27,7 @@ struct PlainHeader {
     unsigned channels = 0;  // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
 };
 
-struct Span {
+struct DataChunk {
     const uint8_t* data;
     size_t size;
 };
@@ -36,19 +36,20 @@ struct Span {
 // every chunk whole inside the file, image data chunks, ancillary chunks stb skips, then IEND
 // with its check value. False for anything else.
 bool ReadPlainChunks(const uint8_t* bytes, size_t size, int max_side, PlainHeader* header,
-                     std::vector<Span>* data) {
+                     std::vector<DataChunk>* data) {
     for (size_t at = 8;;) {
         if (size < at || size - at < 12) return false;
-        const uint32_t length = BigEndian32(bytes + at);
+        const uint32_t length = PngWord(bytes + at);
         const uint8_t* type = bytes + at + 4;
         const uint8_t* body = bytes + at + 8;
         if (at == 8) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || size - at - 12 < 13) return false;
-            const uint32_t width = BigEndian32(body), height = BigEndian32(body + 4);
+            const uint32_t width = PngWord(body), height = PngWord(body + 4);
             const uint8_t depth = body[8], colour = body[9];
             if (width == 0 || height == 0 || width > static_cast<uint32_t>(max_side) ||
-                height > static_cast<uint32_t>(max_side) || depth != 8 || (colour != 0 && colour != 2 &&
-                colour != 4 && colour != 6) || body[10] != 0 || body[11] != 0 || body[12] != 0)
+                height > static_cast<uint32_t>(max_side) || depth != 8 ||
+                (colour != 0 && colour != 2 && colour != 4 && colour != 6) || body[10] != 0 ||
+                body[11] != 0 || body[12] != 0)
                 return false;
             *header = {width, height, (colour & 2 ? 3u : 1u) + (colour & 4 ? 1u : 0u)};
         } else if (std::memcmp(type, "IEND", 4) == 0) {
@@ -65,7 +66,7 @@ bool ReadPlainChunks(const uint8_t* bytes, size_t size, int max_side, PlainHeade
     }
 }
 
-uint8_t Paeth(int a, int b, int c) {
+uint8_t PaethPredictor(int a, int b, int c) {
     const int p = a + b - c;
     const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
@@ -73,7 +74,7 @@ uint8_t Paeth(int a, int b, int c) {
 
 // Undoes a row's filter in place; `prior` is the row above as reconstructed, zeros above the
 // first row, which makes the first row's filters the ones the format defines for it.
-void Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length, size_t pixel) {
+void UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length, size_t pixel) {
     switch (filter) {
         case 1:
             for (size_t i = pixel; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - pixel]);
@@ -89,7 +90,8 @@ void Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length,
         case 4:
             for (size_t i = 0; i < pixel; ++i) row[i] = static_cast<uint8_t>(row[i] + prior[i]);
             for (size_t i = pixel; i < length; ++i)
-                row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - pixel], prior[i], prior[i - pixel]));
+                row[i] =
+                    static_cast<uint8_t>(row[i] + PaethPredictor(row[i - pixel], prior[i], prior[i - pixel]));
             break;
         default:
             break;
@@ -97,7 +99,7 @@ void Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length,
 }
 
 // A row of the file's channels as the little-endian ARGB words of the level.
-void StoreRow(const uint8_t* row, uint32_t width, unsigned channels, uint8_t* out) {
+void StoreArgbRow(const uint8_t* row, uint32_t width, unsigned channels, uint8_t* out) {
     for (uint32_t x = 0; x < width; ++x, out += 4) {
         const uint8_t* p = row + static_cast<size_t>(x) * channels;
         const bool grey = channels < 3;
@@ -112,17 +114,17 @@ void StoreRow(const uint8_t* row, uint32_t width, unsigned channels, uint8_t* ou
 
 PngRead ReadPlainPng(const uint8_t* bytes, size_t size, int max_side, ImageLevels* image) {
     PlainHeader header;
-    std::vector<Span> data;
+    std::vector<DataChunk> data;
     if (!ReadPlainChunks(bytes, size, max_side, &header, &data)) return PngRead::Declined;
 
     const size_t row_bytes = static_cast<size_t>(header.width) * header.channels;
     const size_t stride = 1 + row_bytes;  // the filter byte, then the row
     const uint64_t expected = static_cast<uint64_t>(stride) * header.height;
     uint64_t stored = 0;
-    for (const Span& span : data) stored += span.size;
+    for (const DataChunk& chunk : data) stored += chunk.size;
     if (expected / kMostInflatedPerByte > stored) return PngRead::Damaged;
     // The window holds the row above (zeros above the first row) and then rows as inflated.
-    std::vector<uint8_t> window(std::max(kWindowBytes, 3 * stride));
+    std::vector<uint8_t> window(std::max(kInflateWindowBytes, 3 * stride));
     // The level grows row by row into memory set aside (but not touched) at once, so that data
     // found damaged half way has cost no more than the rows it made.
     ImageLevel level{header.width, header.height, {}};
@@ -131,18 +133,19 @@ PngRead ReadPlainPng(const uint8_t* bytes, size_t size, int max_side, ImageLevel
 
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return PngRead::Damaged;
-    size_t next_span = 0, filled = stride, start = stride;
+    size_t next_chunk = 0, filled = stride, start = stride;
     uint64_t total = 0;
     uint32_t rows = 0;
     bool damaged = false;
     for (bool ended = false; !ended && !damaged;) {
-        while (stream.avail_in == 0 && next_span < data.size()) {
-            stream.next_in = const_cast<Bytef*>(data[next_span].data);
-            stream.avail_in = static_cast<uInt>(data[next_span].size);
-            ++next_span;
+        while (stream.avail_in == 0 && next_chunk < data.size()) {
+            stream.next_in = const_cast<Bytef*>(data[next_chunk].data);
+            stream.avail_in = static_cast<uInt>(data[next_chunk].size);
+            ++next_chunk;
         }
         // One byte of room past what the image needs tells a stream that inflates to more.
-        const size_t room = static_cast<size_t>(std::min<uint64_t>(window.size() - filled, expected + 1 - total));
+        const size_t room =
+            static_cast<size_t>(std::min<uint64_t>(window.size() - filled, expected + 1 - total));
         stream.next_out = window.data() + filled;
         stream.avail_out = static_cast<uInt>(room);
         const int result = inflate(&stream, Z_NO_FLUSH);
@@ -158,9 +161,9 @@ PngRead ReadPlainPng(const uint8_t* bytes, size_t size, int max_side, ImageLevel
                 damaged = true;
                 break;
             }
-            Unfilter(row[0], row + 1, row + 1 - stride, row_bytes, header.channels);
+            UnfilterRow(row[0], row + 1, row + 1 - stride, row_bytes, header.channels);
             level.bits.resize(level.bits.size() + out_pitch);
-            StoreRow(row + 1, header.width, header.channels, level.bits.data() + rows * out_pitch);
+            StoreArgbRow(row + 1, header.width, header.channels, level.bits.data() + rows * out_pitch);
         }
         if (window.size() - filled < stride) {
             // The last row made stays as the row above the next; the rest of the window is free.

@@ -8,7 +8,7 @@ namespace platform::d3dx9 {
 
 enum class PngRead {
     Decoded,
-    Damaged,  // image data that inflates wrongly, to another size, or with an unknown row filter
+    Damaged,   // image data that inflates wrongly, to another size, or with an unknown row filter
     Declined,  // a PNG of another kind, or laid out in a way left to the general decoder
 };
 

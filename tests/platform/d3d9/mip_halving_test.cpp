@@ -1,9 +1,9 @@
+#include "platform/d3d9/mip_halving.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "platform/d3d9/mip_halving.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(MipHalving, EachByteIsTheRoundedMeanOfTheFourTexelsBelow) {
                         for (UINT dx = 0; dx < 2; ++dx)
                             sum += source[std::min(size.height - 1, 2 * y + dy) * pitch +
                                           std::min(size.width - 1, 2 * x + dx) * 4 + c];
-                    EXPECT_EQ(dest[y * dest_pitch + x * 4 + c], (sum + 2) / 4) << x << "," << y << " byte " << c;
+                    EXPECT_EQ(dest[y * dest_pitch + x * 4 + c], (sum + 2) / 4)
+                        << x << "," << y << " byte " << c;
                 }
             }
             for (size_t pad = w * 4; pad < dest_pitch; ++pad) EXPECT_EQ(dest[y * dest_pitch + pad], 0xAB);
