@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::d3dx9::ImageLevels image;
-    if (size > INT_MAX || platform::d3dx9::ReadPlainPng(data, size, 4096, &image) != platform::d3dx9::PngRead::Decoded)
+    if (size > INT_MAX ||
+        platform::d3dx9::ReadPlainPng(data, size, 4096, &image) != platform::d3dx9::PngRead::Decoded)
         return 0;
     int width = 0, height = 0, components = 0;
     stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &components, 4);

@@ -11,9 +11,10 @@ namespace platform::d3dx9 {
 
 namespace {
 
-// Inflated rows are taken from a window this large (or three rows, when a row is longer), which
-// stays in the processor's cache however large the image is.
-constexpr size_t kInflateWindowBytes = 128 * 1024;
+// Inflated rows are taken from a window this large (or three rows, when a row is longer): small
+// enough to stay in the processor's cache, and to come from memory the allocator already has
+// rather than fresh pages, whose first touch costs more than the rows.
+constexpr size_t kInflateWindowBytes = 64 * 1024;
 // Deflate's best case, a 258-byte match in two bits, makes at most this many bytes of a byte.
 constexpr uint64_t kMostInflatedPerByte = 1032;
 
@@ -32,11 +33,13 @@ struct DataChunk {
     size_t size;
 };
 
-// The header and image data of a file laid out as stb reads it without a doubt: IHDR first,
-// every chunk whole inside the file, image data chunks, ancillary chunks stb skips, then IEND
-// with its check value. False for anything else.
+// The header and image data of a file laid out as stb reads it without a doubt: the signature,
+// IHDR first, every chunk whole inside the file, image data chunks, ancillary chunks stb skips,
+// then IEND with its check value. False for anything else.
 bool ReadPlainChunks(const uint8_t* bytes, size_t size, int max_side, PlainHeader* header,
                      std::vector<DataChunk>* data) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) return false;
     for (size_t at = 8;;) {
         if (size < at || size - at < 12) return false;
         const uint32_t length = PngWord(bytes + at);
