@@ -23,8 +23,9 @@ public:
                                     int32_t reserved, int32_t extra_levels, int32_t pixel_format,
                                     int32_t usage) = 0;
     // A texture from an image file in memory / on disk; a taken name answers its texture and
-    // loads nothing; null when the load fails. A file already loaded the same way under another
-    // name is not loaded again: the new name shares its texture, which goes with its last name.
+    // loads nothing; null when the load fails. A file on disk already loaded the same way under
+    // another name is not loaded again: the new name shares its texture, which goes with its last
+    // name.
     virtual Texture* load_texture_from_memory(const std::string& name, const void* bytes, uint32_t size,
                                               int32_t usage, bool full_mip_chain) = 0;
     virtual Texture* load_texture(const std::string& name, const std::string& path, int32_t usage,
