@@ -9,6 +9,7 @@
 
 #include "platform/d3dx9/dds_reader.h"
 #include "platform/d3dx9/pixel_codec.h"
+#include "platform/d3dx9/png_reader.h"
 #include "platform/d3dx9/texture_errors.h"
 
 namespace platform::d3dx9 {
@@ -200,7 +201,13 @@ HRESULT DecodeImageFile(const uint8_t* bytes, size_t size, ImageLevels* image, D
     D3DXIMAGE_FILEFORMAT kind;
     if (!SniffImageFormat(bytes, size, &kind)) return D3DXERR_INVALIDDATA;
     if (format) *format = kind;
-    return kind == D3DXIFF_DDS ? ReadDds(bytes, size, image) : DecodeWithStb(bytes, size, kind, image);
+    if (kind == D3DXIFF_DDS) return ReadDds(bytes, size, image);
+    if (kind == D3DXIFF_PNG) {
+        // The kinds of PNG the game ships are read without stb, their data inflated only once.
+        const PngRead read = ReadPlainPng(bytes, size, kMaxImageSide, image);
+        if (read != PngRead::Declined) return read == PngRead::Decoded ? D3D_OK : D3DXERR_INVALIDDATA;
+    }
+    return DecodeWithStb(bytes, size, kind, image);
 }
 
 }  // namespace platform::d3dx9

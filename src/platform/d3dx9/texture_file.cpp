@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3d9/device/texture_object.h"
 #include "platform/d3d9/format_info.h"
+#include "platform/d3d9/mip_halving.h"
 #include "platform/d3dx9/pixel_codec.h"
 #include "platform/win/data_file.h"
 
@@ -20,28 +22,39 @@ UINT TargetSide(UINT wanted, UINT from_file) {
     return wanted;
 }
 
-// The levels the texture gets: the file's where they fit as they are, the rest converted,
-// resampled or made from the level above.
-std::vector<ImageLevel> BuildLevels(const ImageLevels& image, UINT width, UINT height, UINT count,
+// The levels the texture gets: the file's where they fit as they are (taken from `image`), the
+// rest converted, resampled or made from the level above.
+std::vector<ImageLevel> BuildLevels(ImageLevels& image, UINT width, UINT height, UINT count,
                                     D3DFORMAT format) {
     using namespace platform::d3dx9;
     const ImageLevel& top = image.levels.front();
     const bool resized = width != top.width || height != top.height;
+    // A level of ARGB words halves its own bytes: what the words of the level above would give.
+    const bool halves_bytes = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
     std::vector<ImageLevel> out;
-    std::vector<uint32_t> argb;  // the previous level as ARGB; empty when it was copied as it is
+    out.reserve(count);
+    std::vector<uint32_t> argb;  // the previous level as ARGB; empty when it was taken as it is
     UINT w = width, h = height, previous_w = width, previous_h = height;
     for (UINT level = 0; level < count; ++level) {
         const bool from_file = !resized && level < image.levels.size();
         if (from_file && format == image.format) {
-            out.push_back(image.levels[level]);
+            out.push_back(std::move(image.levels[level]));
             argb.clear();
+        } else if (!from_file && level > 0 && halves_bytes) {
+            ImageLevel next{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+            platform::d3d9::HalveTexels32(out.back().bits.data(), previous_w, previous_h,
+                                          static_cast<size_t>(previous_w) * 4, next.bits.data(),
+                                          static_cast<size_t>(w) * 4);
+            if (format == D3DFMT_X8R8G8B8)
+                for (size_t i = 3; i < next.bits.size(); i += 4) next.bits[i] = 0xFF;
+            out.push_back(std::move(next));
         } else {
             if (from_file) {
                 argb = DecodeToArgb(image.levels[level], image.format);
             } else if (level == 0) {
                 argb = ResizeArgb(DecodeToArgb(top, image.format), top.width, top.height, w, h);
             } else {
-                if (argb.empty()) argb = DecodeToArgb(image.levels[level - 1], image.format);
+                if (argb.empty()) argb = DecodeToArgb(out.back(), format);
                 argb = HalveArgb(argb, previous_w, previous_h);
             }
             if (argb.empty()) return {};
@@ -55,12 +68,14 @@ std::vector<ImageLevel> BuildLevels(const ImageLevels& image, UINT width, UINT h
     return out;
 }
 
-HRESULT FillTexture(IDirect3DTexture9* texture, const std::vector<ImageLevel>& levels, D3DFORMAT format) {
+// Each level's bytes become the texture's without a copy where the device allows it.
+HRESULT FillTexture(IDirect3DTexture9* texture, std::vector<ImageLevel>& levels, D3DFORMAT format) {
     for (UINT level = 0; level < levels.size(); ++level) {
+        ImageLevel& source = levels[level];
+        if (platform::d3d9::TakeLevelBits(texture, level, std::move(source.bits))) continue;
         D3DLOCKED_RECT locked{};
         const HRESULT hr = texture->LockRect(level, &locked, nullptr, 0);
         if (FAILED(hr)) return hr;
-        const ImageLevel& source = levels[level];
         const size_t row = platform::d3d9::FormatRowPitch(format, source.width);
         const UINT rows = platform::d3d9::FormatRowCount(format, source.height);
         for (UINT y = 0; y < rows; ++y)
@@ -97,7 +112,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         wanted == image.format && w == top.width && h == top.height && count <= image.levels.size();
     if (!as_stored && !platform::d3dx9::EncodesFromArgb(wanted)) wanted = D3DFMT_A8R8G8B8;
 
-    const std::vector<ImageLevel> built = BuildLevels(image, w, h, count, wanted);
+    std::vector<ImageLevel> built = BuildLevels(image, w, h, count, wanted);
     if (built.size() != count) return D3DXERR_INVALIDDATA;
     hr = device->CreateTexture(w, h, count, usage, wanted, pool, texture, nullptr);
     if (FAILED(hr)) return hr;

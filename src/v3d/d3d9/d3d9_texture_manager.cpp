@@ -1,6 +1,7 @@
 #include "v3d/d3d9/d3d9_texture_manager.h"
 
 #include "platform/d3dx9/texture_helpers.h"
+#include "platform/win/data_file.h"
 #include "v3d/core/exceptor.h"
 #include "v3d/d3d9/d3d9_texture.h"
 #include "v3d/d3d9/d3d9_tools.h"
@@ -53,12 +54,17 @@ Texture* D3D9TextureManager::load_texture(const std::string& name, const std::st
                                           bool full_mip_chain) {
     if (Texture* existing = get_texture(name)) return existing;
     if (device_ == nullptr) return nullptr;
+    // Names of one file differ in spelling, letter case and in who loads it (the GUI names
+    // textures by their use); the file found on disk tells that they are the same.
+    const std::string key = platform::ResolveDataPath(path) + '\n' + std::to_string(usage) +
+                            (full_mip_chain ? "\nfull chain" : "\nfile's levels");
+    if (Texture* shared = share_loaded(name, key)) return shared;
     auto* texture = new D3D9Texture(device_);
     if (texture->load(path, usage, full_mip_chain) != 0) {
         delete texture;
         return nullptr;
     }
-    textures_[name] = texture;
+    store_loaded(name, key, texture);
     return texture;
 }
 
@@ -145,15 +151,10 @@ D3D9Texture* D3D9TextureManager::_create_1d2d_texture(int32_t, uint32_t width, u
 }
 
 bool D3D9TextureManager::remove_2d_texture(const std::string& name) {
-    auto found = textures_.find(name);
-    if (found == textures_.end()) {
-        Exceptor(0, "Can not destroy the specify texture [" + name + "]",
-                 "D3D9TextureManager::remove_2d_texture", __FILE__, __LINE__, true);
-        return false;
-    }
-    delete found->second;
-    textures_.erase(found);
-    return true;
+    if (forget_name(name)) return true;
+    Exceptor(0, "Can not destroy the specify texture [" + name + "]", "D3D9TextureManager::remove_2d_texture",
+             __FILE__, __LINE__, true);
+    return false;
 }
 
 }  // namespace v3d

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "null_device_fixture.h"
+#include "platform/d3d9/device/texture_object.h"
 
 namespace {
 
@@ -489,6 +492,37 @@ TEST_F(NullDeviceTest, TexturesLockTheirLevelsAndBuildMips) {
     EXPECT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                      &target, nullptr),
               D3DERR_INVALIDCALL);
+}
+
+// A level takes its whole content without a copy: until then it reads as zeros, then the lock
+// finds the very bytes given. Bytes of another size, a locked level and a level out of range are
+// refused and stay with the caller.
+TEST_F(NullDeviceTest, LevelsTakeTheirWholeContentWithoutACopy) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 2, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto* level1 = static_cast<const uint8_t*>(locked.pBits);
+    EXPECT_EQ(std::count(level1, level1 + 8, 0), 8);
+    texture->UnlockRect(1);
+
+    std::vector<uint8_t> bits(32);
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i + 1);
+    const std::vector<uint8_t> given = bits;
+    const uint8_t* where = bits.data();
+    EXPECT_TRUE(platform::d3d9::TakeLevelBits(texture, 0, std::move(bits)));
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(locked.pBits, where);
+    EXPECT_TRUE(std::equal(given.begin(), given.end(), static_cast<const uint8_t*>(locked.pBits)));
+    EXPECT_FALSE(platform::d3d9::TakeLevelBits(texture, 0, std::vector<uint8_t>(32))) << "locked";
+    texture->UnlockRect(0);
+
+    std::vector<uint8_t> short_bits(7, 1);
+    EXPECT_FALSE(platform::d3d9::TakeLevelBits(texture, 1, std::move(short_bits)));
+    EXPECT_EQ(short_bits.size(), 7u);
+    EXPECT_FALSE(platform::d3d9::TakeLevelBits(texture, 2, std::vector<uint8_t>(2, 1)));
+    texture->Release();
 }
 
 }  // namespace

@@ -168,6 +168,43 @@ TEST_F(TextureFileTest, CompressedBlocksDecodeByTheirFormulas) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(pixels[i], alphas[i % 8] << 24 | 0xFFFFFF) << i;
 }
 
+// PNG rows come back as stb reads them whatever filter they carry: stb's writer is made to use
+// one filter for every row, for each kind of pixel (grey, grey and alpha, RGB, RGBA) and for
+// sizes where a filter's left and upper neighbours run out. Files with alpha keep it.
+TEST_F(TextureFileTest, PngFilesOfEveryFilterAndKindDecodeAsStbReadsThem) {
+    struct Size {
+        uint32_t width, height;
+    } const sizes[] = {{1, 1}, {7, 5}, {33, 17}};
+    uint32_t seed = 2463534242u;
+    for (int channels = 1; channels <= 4; ++channels) {
+        for (int filter = 0; filter <= 4; ++filter) {
+            for (const Size& size : sizes) {
+                SCOPED_TRACE(testing::Message() << channels << " channels, filter " << filter << ", "
+                                                << size.width << " x " << size.height);
+                // Noise in some samples and smooth ramps in the rest, so that every predictor wins
+                // somewhere and sums wrap past 255.
+                std::vector<uint8_t> samples(size_t{size.width} * size.height * channels);
+                for (size_t i = 0; i < samples.size(); ++i) {
+                    seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+                    samples[i] = static_cast<uint8_t>(i % 3 == 0 ? seed >> 24 : i * 37 / 5);
+                }
+                const std::string png =
+                    texturetest::FilteredPngFile(size.width, size.height, channels, samples, filter);
+                int width = 0, height = 0;
+                const std::vector<uint32_t> expected = texturetest::DecodeWithStb(png, &width, &height);
+                ASSERT_FALSE(expected.empty());
+                IDirect3DTexture9* texture = nullptr;
+                ASSERT_EQ(Load(png, &texture), D3D_OK);
+                D3DSURFACE_DESC desc{};
+                texture->GetLevelDesc(0, &desc);
+                EXPECT_EQ(desc.Format, channels % 2 == 0 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8);
+                EXPECT_EQ(Pixels(texture), expected);
+                texture->Release();
+            }
+        }
+    }
+}
+
 // Sizes: D3DX_DEFAULT rounds each side up to a power of two (resampling), the other two keep
 // the file's. Levels: D3DX_FROM_FILE keeps the file's, D3DX_DEFAULT makes a full chain, each
 // made level the mean of the four texels above it.
@@ -313,6 +350,73 @@ TEST_F(TextureFileTest, HeadersClaimingMoreThanTheFileCanHoldAreRefused) {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ(Load(bytes, &texture), D3DXERR_INVALIDDATA);
         EXPECT_EQ(texture, nullptr);
+    }
+}
+
+// The image data of a PNG must inflate, whole and with its check value right, to exactly what
+// the image needs, with a known filter on every row, in a file whose chunks are whole. A PNG of
+// a kind or layout the game's files do not use (16-bit samples, a palette, a transparent
+// colour, interlacing) is left to stb, which reads it.
+TEST_F(TextureFileTest, PngImageDataMustFitItsImage) {
+    using texturetest::PngChunk;
+    // 3 x 2 RGBA, rows filtered with Sub and then Up.
+    std::string raw = Bytes({1, 10, 20, 30, 40, 1, 2, 3, 4, 5, 6, 7, 8});
+    raw += Bytes({2, 1, 1, 1, 1, 2, 2, 2, 2, 250, 250, 250, 250});
+    const std::vector<uint32_t> pixels = {0x280A141E, 0x2C0B1621, 0x34101C28,
+                                          0x290B151F, 0x2E0D1823, 0x2E0A1622};
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(texturetest::RawPngFile(3, 2, 8, 6, 0, raw), &texture), D3D_OK);
+    EXPECT_EQ(Pixels(texture), pixels);
+    texture->Release();
+
+    const std::string whole = texturetest::RawPngFile(3, 2, 8, 6, 0, raw);
+    std::string chunk_first = whole;
+    chunk_first.insert(8, std::string("\0\0\0\0teXt\0\0\0\0", 12));
+    const std::string stream = texturetest::Deflated(raw);
+    std::string wrong_check = stream;
+    wrong_check.back() = static_cast<char>(wrong_check.back() ^ 1);
+    std::string unknown_filter = raw;
+    unknown_filter[13] = 5;
+    struct {
+        const char* what;
+        std::string bytes;
+    } const damaged[] = {
+        {"a byte more", texturetest::RawPngFile(3, 2, 8, 6, 0, raw + '\0')},
+        {"a byte less", texturetest::RawPngFile(3, 2, 8, 6, 0, raw.substr(0, raw.size() - 1))},
+        {"a row more than the data", texturetest::RawPngFile(3, 3, 8, 6, 0, raw)},
+        {"filter 5", texturetest::RawPngFile(3, 2, 8, 6, 0, unknown_filter)},
+        {"a stream cut short",
+         texturetest::PngFileOfStream(3, 2, 8, 6, 0, stream.substr(0, stream.size() - 5))},
+        {"a wrong check value", texturetest::PngFileOfStream(3, 2, 8, 6, 0, wrong_check)},
+        {"16384 x 16384 from a few bytes", texturetest::RawPngFile(16384, 16384, 8, 6, 0, raw)},
+        {"a file ending inside its end chunk", whole.substr(0, whole.size() - 2)},
+        {"a chunk before the header", chunk_first},
+    };
+    for (const auto& row : damaged) {
+        EXPECT_EQ(Load(row.bytes, &texture), D3DXERR_INVALIDDATA) << row.what;
+        EXPECT_EQ(texture, nullptr) << row.what;
+    }
+
+    // Grey 16-bit, 2 x 1; RGB with one colour transparent; two palette entries; RGB with a
+    // suggested palette; the RGBA image interlaced (its four passes' rows written by hand).
+    const std::string rgb = Bytes({0, 10, 20, 30, 11, 20, 30});
+    const std::string palette = Bytes({255, 0, 0, 0, 0, 255});
+    std::string interlaced = Bytes({0, 10, 20, 30, 40, 0, 1, 2, 3, 4, 0, 5, 6, 7, 8});
+    interlaced += Bytes({0, 1, 1, 1, 1, 2, 2, 2, 2, 250, 250, 250, 250});
+    const std::string others[] = {
+        texturetest::RawPngFile(2, 1, 16, 0, 0, Bytes({0, 0x12, 0x34, 0xAB, 0xCD})),
+        texturetest::RawPngFile(2, 1, 8, 2, 0, rgb, {{"tRNS", Bytes({0, 10, 0, 20, 0, 30})}}),
+        texturetest::RawPngFile(3, 1, 8, 3, 0, Bytes({0, 0, 1, 1}), {{"PLTE", palette}}),
+        texturetest::RawPngFile(2, 1, 8, 2, 0, rgb, {{"PLTE", palette}}),
+        texturetest::RawPngFile(3, 2, 8, 6, 1, interlaced),
+    };
+    for (const std::string& bytes : others) {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> expected = texturetest::DecodeWithStb(bytes, &width, &height);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(Load(bytes, &texture), D3D_OK);
+        EXPECT_EQ(Pixels(texture), expected);
+        texture->Release();
     }
 }
 

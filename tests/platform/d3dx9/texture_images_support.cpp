@@ -1,5 +1,6 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -26,7 +27,64 @@ std::string Header(uint32_t width, uint32_t height, uint32_t levels) {
     return out;
 }
 
+void PutBig32(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void AppendChunk(std::string& out, const std::string& type, const std::string& body) {
+    PutBig32(out, static_cast<uint32_t>(body.size()));
+    const std::string checked = type + body;
+    out += checked;
+    PutBig32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(checked.data()),
+                                              static_cast<uInt>(checked.size()))));
+}
+
 }  // namespace
+
+std::string FilteredPngFile(uint32_t width, uint32_t height, int channels,
+                            const std::vector<uint8_t>& samples, int filter) {
+    // The writer takes its filter from a global, which goes back to choosing per row.
+    stbi_write_force_png_filter = filter;
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<size_t>(size));
+        },
+        &out, static_cast<int>(width), static_cast<int>(height), channels, samples.data(),
+        static_cast<int>(width) * channels);
+    stbi_write_force_png_filter = -1;
+    return out;
+}
+
+std::string Deflated(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+             static_cast<uLong>(bytes.size()));
+    out.resize(size);
+    return out;
+}
+
+std::string PngFileOfStream(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, uint8_t interlace,
+                            const std::string& stream, const std::vector<PngChunk>& before) {
+    std::string out("\x89PNG\r\n\x1A\n", 8);
+    std::string header;
+    PutBig32(header, width);
+    PutBig32(header, height);
+    header +=
+        std::string{static_cast<char>(depth), static_cast<char>(colour), 0, 0, static_cast<char>(interlace)};
+    AppendChunk(out, "IHDR", header);
+    for (const PngChunk& chunk : before) AppendChunk(out, chunk.type, chunk.body);
+    AppendChunk(out, "IDAT", stream);
+    AppendChunk(out, "IEND", "");
+    return out;
+}
+
+std::string RawPngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, uint8_t interlace,
+                       const std::string& raw, const std::vector<PngChunk>& before) {
+    return PngFileOfStream(width, height, depth, colour, interlace, Deflated(raw), before);
+}
 
 std::string DdsFile(uint32_t width, uint32_t height, uint32_t levels, uint32_t four_cc,
                     const std::string& pixels) {

@@ -96,6 +96,35 @@ TEST_F(TextureManagerTest, NamesAndLoading) {
     EXPECT_EQ(manager.get_texture("red.tga"), nullptr);
 }
 
+// A file loaded again under another name (spelled with other slashes and letter case, as the
+// GUI names a texture by its use) shares the first texture, which lives until its last name goes;
+// then the file loads anew. The same file with another usage or level chain is a texture of its
+// own.
+TEST_F(TextureManagerTest, NamesOfOneFileShareItsTexture) {
+    Texture* green = manager.load_texture("green", "Textures/green.rvo", 0, false);
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(manager.load_texture("marks", "textures\\GREEN.RVO", 0, false), green);
+    EXPECT_EQ(manager.get_texture("marks"), green);
+    Texture* chained = manager.load_texture("chained", "Textures/green.rvo", 0, true);
+    Texture* dynamic = manager.load_texture("dynamic", "Textures/green.rvo", 1, false);
+    ASSERT_NE(chained, nullptr);
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_NE(chained, green);
+    EXPECT_NE(dynamic, green);
+
+    EXPECT_TRUE(manager.remove_2d_texture("green"));
+    EXPECT_EQ(manager.get_texture("marks"), green);
+    EXPECT_EQ(Level(green)[0], 0xFF00FF00u) << "still whole";
+    EXPECT_TRUE(manager.remove_2d_texture("marks"));
+    EXPECT_EQ(manager.get_texture("marks"), nullptr);
+    directory.Write("Textures/green.rvo", TargaFile(4, 4, std::vector<uint32_t>(16, 0xFF0000FF)));
+    Texture* blue = manager.load_texture("blue", "Textures/green.rvo", 0, false);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(Level(blue)[0], 0xFF0000FFu);
+    // Left shared for the manager to delete, once.
+    EXPECT_EQ(manager.load_texture("blue again", "textures/green.rvo", 0, false), blue);
+}
+
 TEST_F(TextureManagerTest, CreatedTextures) {
     EXPECT_EQ(manager.create_texture("empty", 1, 0, 16, 0, 0, 12, 0), nullptr);
     EXPECT_EQ(manager.create_texture("volume", 2, 16, 16, 0, 0, 12, 0), nullptr);

@@ -13,7 +13,7 @@ SurfaceObject::SurfaceObject(DeviceBase* device, const D3DSURFACE_DESC& desc, bo
       container_(container),
       level_(level) {
     pitch_ = FormatRowPitch(desc.Format, desc.Width);
-    if (withMemory) bits_.assign(static_cast<size_t>(pitch_) * FormatRowCount(desc.Format, desc.Height), 0);
+    if (withMemory) bytes_ = static_cast<size_t>(pitch_) * FormatRowCount(desc.Format, desc.Height);
 }
 
 SurfaceObject::~SurfaceObject() { LeaveOwner(); }
@@ -45,8 +45,22 @@ HRESULT SurfaceObject::GetDesc(D3DSURFACE_DESC* desc) {
     return D3D_OK;
 }
 
+std::vector<uint8_t>& SurfaceObject::Bits() {
+    if (bits_.size() != bytes_) bits_.assign(bytes_, 0);
+    return bits_;
+}
+
+bool SurfaceObject::TakeBits(std::vector<uint8_t>&& bits) {
+    if (bytes_ == 0 || locked_ || bits.size() != bytes_) return false;
+    DeviceChild& written = container_ ? static_cast<DeviceChild&>(*container_) : *this;
+    if (DeviceBase* device = written.Owner()) device->BeforeChildWrite(written);
+    bits_ = std::move(bits);
+    MarkChanged();
+    return true;
+}
+
 HRESULT SurfaceObject::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-    if (!locked || bits_.empty() || locked_) return D3DERR_INVALIDCALL;
+    if (!locked || !HasMemory() || locked_) return D3DERR_INVALIDCALL;
     RECT area{0, 0, static_cast<int32_t>(desc_.Width), static_cast<int32_t>(desc_.Height)};
     if (rect) {
         if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
@@ -62,7 +76,7 @@ HRESULT SurfaceObject::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD 
         if (DeviceBase* device = written.Owner()) device->BeforeChildWrite(written);
     }
     locked->Pitch = static_cast<INT>(pitch_);
-    locked->pBits = bits_.data() + row * pitch_ + column * FormatUnitBytes(desc_.Format);
+    locked->pBits = Bits().data() + row * pitch_ + column * FormatUnitBytes(desc_.Format);
     locked_ = true;
     lockedReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
     return D3D_OK;

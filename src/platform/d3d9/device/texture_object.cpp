@@ -4,6 +4,7 @@
 
 #include "platform/d3d9/device/device_base.h"
 #include "platform/d3d9/format_info.h"
+#include "platform/d3d9/mip_halving.h"
 
 namespace platform::d3d9 {
 
@@ -71,26 +72,17 @@ void FilterMipLevels(TextureObject& texture) {
         SurfaceObject& big = *texture.Level(level - 1);
         SurfaceObject& small = *texture.Level(level);
         if (!big.HasMemory() || !small.HasMemory()) return;
-        const UINT bw = big.Desc().Width, bh = big.Desc().Height;
-        for (UINT y = 0; y < small.Desc().Height; ++y) {
-            for (UINT x = 0; x < small.Desc().Width; ++x) {
-                // Box filter over the (up to) four texels below this one.
-                UINT sum[4] = {0, 0, 0, 0};
-                UINT taken = 0;
-                for (UINT dy = 0; dy < 2; ++dy) {
-                    for (UINT dx = 0; dx < 2; ++dx) {
-                        const UINT sx = std::min(bw - 1, x * 2 + dx), sy = std::min(bh - 1, y * 2 + dy);
-                        const uint8_t* texel = big.Bits().data() + size_t(sy) * big.Pitch() + sx * 4;
-                        for (int c = 0; c < 4; ++c) sum[c] += texel[c];
-                        ++taken;
-                    }
-                }
-                uint8_t* out = small.Bits().data() + size_t(y) * small.Pitch() + x * 4;
-                for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((sum[c] + taken / 2) / taken);
-            }
-        }
+        HalveTexels32(big.Bits().data(), big.Desc().Width, big.Desc().Height, big.Pitch(),
+                      small.Bits().data(), small.Pitch());
     }
     ++texture.contentVersion;
+}
+
+bool TakeLevelBits(IDirect3DTexture9* texture, UINT level, std::vector<uint8_t>&& bits) {
+    // Every texture the devices hand out is a TextureObject, as the devices themselves assume.
+    auto* object = static_cast<TextureObject*>(texture);
+    if (!object || level >= object->GetLevelCount()) return false;
+    return object->Level(level)->TakeBits(std::move(bits));
 }
 
 }  // namespace platform::d3d9

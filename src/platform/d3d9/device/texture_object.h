@@ -42,4 +42,8 @@ void FilterMipLevels(TextureObject& texture);
 // Number of levels of a full mip chain down to 1 x 1.
 UINT FullMipLevelCount(UINT width, UINT height);
 
+// Gives a level of a texture (one the devices here made) the bytes as its whole content without
+// a copy, as SurfaceObject::TakeBits does; false for a level out of range and where TakeBits is.
+bool TakeLevelBits(IDirect3DTexture9* texture, UINT level, std::vector<uint8_t>&& bits);
+
 }  // namespace platform::d3d9
