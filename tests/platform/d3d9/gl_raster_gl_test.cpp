@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "gl_device_fixture.h"
 #include "platform/d3d9/gl/gl_headers.h"
@@ -155,8 +156,10 @@ TEST_F(GlDeviceTest, TwoDevicesKeepTheirOwnContexts) {
     SDL_DestroyWindow(window);
 }
 
-// The state cache: a draw whose states did not change costs the draw call alone.
-TEST_F(GlDeviceTest, UnchangedDrawCostsOneGlCall) {
+// The state cache: draws whose states did not change cost no call of their own, and those in a
+// row are made together by one; a state set to the value it has changes nothing, and a changed
+// one costs its call and parts the draws on either side. The scene's end hands the draws over.
+TEST_F(GlDeviceTest, UnchangedDrawsCostOneGlCallTogether) {
     IDirect3DVertexBuffer9* vb = nullptr;
     ASSERT_EQ(device_->CreateVertexBuffer(sizeof(ColorVertex) * 6, 0, 0, D3DPOOL_MANAGED, &vb, nullptr),
               D3D_OK);
@@ -166,25 +169,51 @@ TEST_F(GlDeviceTest, UnchangedDrawCostsOneGlCall) {
     vb->Lock(0, 0, &data, 0);
     std::memcpy(data, quad, sizeof quad);
     vb->Unlock();
-    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    auto draw = [&] { ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK); };
+    auto callsOf = [&](const std::function<void()>& commands) {
+        const uint64_t before = platform::d3d9::GetDeviceStats(device_)->glCalls;
+        EXPECT_EQ(device_->BeginScene(), D3D_OK);
+        commands();
+        EXPECT_EQ(device_->EndScene(), D3D_OK);
+        return platform::d3d9::GetDeviceStats(device_)->glCalls - before;
+    };
     UseClipSpace();
     device_->SetStreamSource(0, vb, 0, sizeof(ColorVertex));
-    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
-    const uint64_t before = platform::d3d9::GetDeviceStats(device_)->glCalls;
-    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
-    EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - before, 1u);
-    // Setting a state to the value it has changes nothing either.
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    const uint64_t again = platform::d3d9::GetDeviceStats(device_)->glCalls;
-    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
-    EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - again, 1u);
-    // One changed state: its call and the draw.
-    device_->SetRenderState(D3DRS_ALPHAREF, 0x40);
-    const uint64_t changed = platform::d3d9::GetDeviceStats(device_)->glCalls;
-    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
-    EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - changed, 2u);
-    device_->EndScene();
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    callsOf(draw);
+    EXPECT_EQ(callsOf([&] {
+                  draw();
+                  draw();
+                  draw();
+              }),
+              1u);
+    EXPECT_EQ(callsOf([&] {
+                  draw();
+                  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+                  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+                  draw();
+              }),
+              1u);
+    EXPECT_EQ(callsOf([&] {
+                  draw();
+                  device_->SetRenderState(D3DRS_ALPHAREF, 0x40);
+                  draw();
+              }),
+              3u);
+    // With the alpha test off its reference is not handed over; back on, the one set meanwhile
+    // comes with it.
+    EXPECT_EQ(callsOf([&] {
+                  device_->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+                  draw();
+                  device_->SetRenderState(D3DRS_ALPHAREF, 0x80);
+                  draw();
+              }),
+              2u);
+    EXPECT_EQ(callsOf([&] {
+                  device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+                  draw();
+              }),
+              3u);
     device_->SetStreamSource(0, nullptr, 0, 0);
     vb->Release();
 }

@@ -494,6 +494,7 @@ HRESULT DeviceBase::BeginScene() {
 HRESULT DeviceBase::EndScene() {
     if (!inScene_) return D3DERR_INVALIDCALL;
     inScene_ = false;
+    SceneEnded();
     return D3D_OK;
 }
 

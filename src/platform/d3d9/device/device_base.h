@@ -180,6 +180,8 @@ protected:
     virtual HRESULT DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) = 0;
     // An object of this device is being destroyed.
     virtual void OnChildDestroyed(DeviceChild* child) = 0;
+    // The scene's commands are all given: a backend that gathers draws hands them over.
+    virtual void SceneEnded() {}
 
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return parameters_; }
     const D3DCAPS9& Caps() const { return caps_; }

@@ -49,18 +49,18 @@ void RangeAllocator::Free(size_t offset, size_t size) {
     free_.emplace(offset, size);
 }
 
-BufferPlace BufferArenas::Allocate(size_t size, size_t alignment) {
+BufferPlace BufferArenas::Allocate(size_t size, size_t alignment, BufferKind kind) {
     if (size == 0) size = 1;
     const bool own = size > kLargestShared;
     if (!own) {
         for (Arena& arena : arenas_) {
             size_t offset = 0;
-            if (!arena.own && arena.ranges.Allocate(size, alignment, &offset))
+            if (!arena.own && arena.kind == kind && arena.ranges.Allocate(size, alignment, &offset))
                 return {arena.buffer, offset, size};
         }
     }
     const size_t capacity = own ? size : kArenaBytes;
-    Arena arena{0, RangeAllocator(capacity), own};
+    Arena arena{0, RangeAllocator(capacity), own, kind};
     GL_CALL(glGenBuffers(1, &arena.buffer));
     cache_->BindArrayBuffer(arena.buffer);
     GL_CALL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW));

@@ -8,6 +8,7 @@
 
 namespace platform::d3d9::gl {
 
+class GlCalls;
 class StateCache;
 
 // The free ranges of a span of bytes, handed out first fit at the alignment asked for and
@@ -26,6 +27,10 @@ private:
     std::map<size_t, size_t> free_;  // offset -> size, never two touching
 };
 
+// What an arena holds: vertex and index data lie apart, so that the vertex buffers made one
+// after another lie one after another.
+enum class BufferKind { Vertices, Indices };
+
 // Where a device buffer's bytes live in OpenGL.
 struct BufferPlace {
     GLuint buffer = 0;
@@ -38,10 +43,10 @@ struct BufferPlace {
 // cut into ranges. A buffer larger than an arena's share gets an arena of its own.
 class BufferArenas {
 public:
-    BufferArenas(uint64_t* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
+    BufferArenas(GlCalls* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
 
     // Storage of `size` bytes at a multiple of `alignment`; its contents are undefined.
-    BufferPlace Allocate(size_t size, size_t alignment);
+    BufferPlace Allocate(size_t size, size_t alignment, BufferKind kind);
     // Gives the range back; an arena left empty is deleted (its memory goes back to the driver,
     // as a released buffer's does): returns the GL buffer deleted, or 0.
     GLuint Free(const BufferPlace& place);
@@ -53,8 +58,9 @@ private:
         GLuint buffer;
         RangeAllocator ranges;
         bool own;  // made for one device buffer alone
+        BufferKind kind;
     };
-    uint64_t* glCalls_;
+    GlCalls* glCalls_;
     StateCache* cache_;
     std::vector<Arena> arenas_;
 };
@@ -63,7 +69,7 @@ private:
 // the last; when full it gets new storage, the draws already made keeping the old.
 class StreamBuffer {
 public:
-    StreamBuffer(uint64_t* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
+    StreamBuffer(GlCalls* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
 
     // Copies the bytes in at a multiple of `alignment`; the offset they start at.
     size_t Write(const void* data, size_t bytes, size_t alignment);
@@ -72,7 +78,7 @@ public:
     void Clear();
 
 private:
-    uint64_t* glCalls_;
+    GlCalls* glCalls_;
     StateCache* cache_;
     GLuint buffer_ = 0;
     size_t capacity_ = 0;

@@ -32,12 +32,18 @@ D3DCAPS9 GlDevice::AdapterCaps() {
 GlDevice::GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_CREATION_PARAMETERS& creation,
                    const D3DPRESENT_PARAMETERS& parameters)
     : DeviceBase(direct3d, caps, creation, parameters),
-      glCalls_(&stats_.glCalls),
-      cache_(&stats_.glCalls),
-      programs_(&stats_.glCalls, &cache_),
-      arenas_(&stats_.glCalls, &cache_),
-      stream_(&stats_.glCalls, &cache_),
-      vertexArrays_(&stats_.glCalls, &cache_) {}
+      calls_(&stats_.glCalls),
+      cache_(&calls_),
+      programs_(&calls_, &cache_),
+      arenas_(&calls_, &cache_),
+      writes_(&calls_, &cache_),
+      stream_(&calls_, &cache_),
+      vertexArrays_(&calls_, &cache_) {
+    calls_.SetBeforeDraws([this] {
+        writes_.Make();
+        drawnBuffers_.clear();
+    });
+}
 
 HRESULT GlDevice::Initialize() {
     window_ = PresentParameters().hDeviceWindow;
@@ -291,6 +297,9 @@ void GlDevice::OnChildDestroyed(DeviceChild* child) {
             break;
         case ChildKind::VertexBuffer:
         case ChildKind::IndexBuffer:
+            // Gathered draws may read it, and a buffer made next may take its range and write
+            // there ahead of them.
+            calls_.MakeWaiting();
             // Its range goes back to the shared buffer; a GL buffer of its own goes, with the
             // vertex arrays that read it.
             if (const GLuint deleted = arenas_.Free(place)) vertexArrays_.ForgetBuffer(deleted);
@@ -560,7 +569,14 @@ HRESULT GlDevice::DoPresent() {
     return D3D_OK;
 }
 
+void GlDevice::SceneEnded() {
+    if (!calls_.Waiting()) return;
+    const ContextScope scope(*this, "EndScene");
+    if (scope) calls_.MakeWaiting();
+}
+
 void GlDevice::SwapAndFlush() {
+    calls_.MakeWaiting();
     SDL_GL_SwapWindow(window_);
     // A swap of an off-screen surface (a pbuffer, as SDL's offscreen driver makes) neither
     // submits nor waits: a software driver then gathers frame after frame of draws, gigabytes in

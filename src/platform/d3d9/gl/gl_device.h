@@ -8,6 +8,7 @@
 #include "platform/d3d9/device/device_base.h"
 #include "platform/d3d9/device/frame_hold.h"
 #include "platform/d3d9/gl/gl_buffer_arena.h"
+#include "platform/d3d9/gl/gl_buffer_writes.h"
 #include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/d3d9/gl/gl_program_cache.h"
 #include "platform/d3d9/gl/gl_state_cache.h"
@@ -22,7 +23,8 @@ class TextureObject;
 // The device on OpenGL 2.1 (compatibility profile) in the SDL window's context, which it creates
 // and owns. Every Direct3D state lives in DeviceBase's copy; at each draw the changed parts are
 // translated and handed to OpenGL through a cache of what OpenGL already has, so a draw whose
-// states did not change costs the draw call alone.
+// states did not change costs no call of its own: it joins the draws before it in one multi-draw
+// (see GlCalls).
 class GlDevice : public DeviceBase {
 public:
     GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_CREATION_PARAMETERS& creation,
@@ -49,6 +51,7 @@ protected:
                           const RECT& destRect, D3DTEXTUREFILTERTYPE filter) override;
     HRESULT DoReadRenderTarget(SurfaceObject& source, SurfaceObject& dest) override;
     void OnChildDestroyed(DeviceChild* child) override;
+    void SceneEnded() override;
 
 private:
     struct Framebuffer {
@@ -150,14 +153,22 @@ private:
     bool FlushVertexInput(const DrawRequest& draw, GLint* firstVertex, uintptr_t* indexOffset);
     // The layout of the arrays (rebuilt only when the vertex input changed) and firstVertex.
     bool BuildLayout(const DrawRequest& draw, GLint* firstVertex);
-    // Gives a buffer its place on its first use (aligned as asked) and uploads what changed.
-    const gl::BufferPlace& UploadBuffer(DeviceChild& buffer, BufferStorage& storage, size_t alignment);
+    // Gives a buffer its place on its first use, aligned as asked.
+    const gl::BufferPlace& PlaceBuffer(DeviceChild& buffer, size_t size, size_t alignment,
+                                       gl::BufferKind kind);
+    // Writes what changed of a placed buffer: ahead of the gathered draws, unless they read it.
+    void WriteBuffer(DeviceChild& buffer, BufferStorage& storage);
+    // The vertex and index buffers the draw reads: written before it is gathered, and noted once
+    // it is, for WriteBuffer.
+    void WriteDrawnBuffers(const DrawRequest& draw);
+    void NoteDrawnBuffers(const DrawRequest& draw);
 
     SDL_Window* window_ = nullptr;
     uint32_t windowId_ = 0;
     UINT units_ = kMaxTextureStages;  // texture stages the driver's fixed function has
     SDL_GLContext context_ = nullptr;
-    uint64_t* glCalls_;
+    gl::GlCalls calls_;
+    gl::GlCalls* glCalls_ = &calls_;  // for GL_CALL
     gl::StateCache cache_;
     gl::ProgramCache programs_;
     GLuint whiteTexture_ = 0;
@@ -178,6 +189,8 @@ private:
     float appliedClipFix_[16] = {};
     bool appliedPretransformed_ = false;
     gl::BufferArenas arenas_;
+    gl::BufferWrites writes_;
+    std::vector<const DeviceChild*> drawnBuffers_;  // read by the gathered draws
     gl::StreamBuffer stream_;
     gl::VertexArrays vertexArrays_;
     // The layout last drawn, valid while the vertex input, the base vertex and the buffers'

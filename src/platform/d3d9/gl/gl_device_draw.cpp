@@ -76,15 +76,20 @@ void GlDevice::FlushRenderStates() {
 
     // Without a depth surface nothing is depth tested, as with a framebuffer object that has no
     // depth attachment; the window's depth buffer is there all the same.
-    cache_.Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != D3DZB_FALSE && (!windowBound_ || windowDepthBound_));
-    cache_.DepthFunc(gl::CompareFunction(rs[D3DRS_ZFUNC]));
+    // A test's function is handed over only while the test is on, as the cull's front face and
+    // the blend's factors are: objects drawn without the test between two that use it cost no
+    // calls to set it back and forth.
+    const bool depthTest = rs[D3DRS_ZENABLE] != D3DZB_FALSE && (!windowBound_ || windowDepthBound_);
+    cache_.Enable(GL_DEPTH_TEST, depthTest);
+    if (depthTest) cache_.DepthFunc(gl::CompareFunction(rs[D3DRS_ZFUNC]));
     cache_.DepthMask(rs[D3DRS_ZWRITEENABLE] != FALSE);
     GLenum frontFace = GL_CCW;
     const bool cull = gl::CullFrontFace(rs[D3DRS_CULLMODE], &frontFace);
     cache_.Enable(GL_CULL_FACE, cull);
     if (cull) cache_.FrontFace(frontFace);
-    cache_.Enable(GL_ALPHA_TEST, rs[D3DRS_ALPHATESTENABLE] != FALSE);
-    cache_.AlphaFunc(gl::CompareFunction(rs[D3DRS_ALPHAFUNC]), rs[D3DRS_ALPHAREF]);
+    const bool alphaTest = rs[D3DRS_ALPHATESTENABLE] != FALSE;
+    cache_.Enable(GL_ALPHA_TEST, alphaTest);
+    if (alphaTest) cache_.AlphaFunc(gl::CompareFunction(rs[D3DRS_ALPHAFUNC]), rs[D3DRS_ALPHAREF]);
 
     const bool blend = rs[D3DRS_ALPHABLENDENABLE] != FALSE;
     cache_.Enable(GL_BLEND, blend);
@@ -323,26 +328,51 @@ void GlDevice::FlushConstants() {
     dirty_.constantsLow = dirty_.constantsHigh = 0;
 }
 
-const gl::BufferPlace& GlDevice::UploadBuffer(DeviceChild& buffer, BufferStorage& storage, size_t alignment) {
+const gl::BufferPlace& GlDevice::PlaceBuffer(DeviceChild& buffer, size_t size, size_t alignment,
+                                             gl::BufferKind kind) {
     Record& record = RecordOf(buffer);
-    const bool fresh = record.name == 0;
-    if (fresh) {
-        record.place = arenas_.Allocate(storage.Size(), alignment);
+    if (record.name == 0) {
+        record.place = arenas_.Allocate(size, alignment, kind);
         record.name = record.place.buffer;
         layoutValid_ = false;
     }
-    if (!fresh && record.uploadedVersion == buffer.contentVersion) return record.place;
-    // Index data goes in through the array binding too: the element binding belongs to the
-    // vertex array bound.
-    const UINT begin = fresh ? 0 : storage.dirtyBegin, end = fresh ? storage.Size() : storage.dirtyEnd;
+    return record.place;
+}
+
+void GlDevice::WriteBuffer(DeviceChild& buffer, BufferStorage& storage) {
+    Record& record = RecordOf(buffer);
+    if (record.uploadedVersion == buffer.contentVersion) return;
+    // OpenGL holds nothing of a buffer never written, whatever its changed range says.
+    const bool whole = record.uploadedVersion == 0;
+    const UINT begin = whole ? 0 : storage.dirtyBegin, end = whole ? storage.Size() : storage.dirtyEnd;
     if (begin < end) {
-        cache_.BindArrayBuffer(record.name);
-        GL_CALL(glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(record.place.offset + begin),
-                                end - begin, storage.Data() + begin));
+        const size_t at = record.place.offset + begin;
+        if (std::find(drawnBuffers_.begin(), drawnBuffers_.end(), &buffer) != drawnBuffers_.end()) {
+            // The gathered draws read what it holds now: they go first. Index data goes in
+            // through the array binding too: the element binding belongs to the vertex array bound.
+            cache_.BindArrayBuffer(record.name);
+            GL_CALL(glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), end - begin,
+                                    storage.Data() + begin));
+        } else {
+            writes_.Add(record.name, at, storage.Data() + begin, end - begin);
+            calls_.Wait();
+        }
     }
     storage.dirtyBegin = storage.dirtyEnd = 0;
     record.uploadedVersion = buffer.contentVersion;
-    return record.place;
+}
+
+void GlDevice::WriteDrawnBuffers(const DrawRequest& draw) {
+    if (draw.indexed) {
+        auto* indices = static_cast<IndexBufferObject*>(state_.indices);
+        WriteBuffer(*indices, indices->Storage());
+    }
+    if (draw.userData) return;
+    for (const D3DVERTEXELEMENT9& element :
+         static_cast<VertexDeclarationObject*>(state_.declaration)->Elements()) {
+        auto* buffer = static_cast<VertexBufferObject*>(state_.streams[element.Stream].buffer);
+        WriteBuffer(*buffer, buffer->Storage());
+    }
 }
 
 namespace {
@@ -379,8 +409,8 @@ bool GlDevice::BuildLayout(const DrawRequest& draw, GLint* firstVertex) {
             if (used[s]) continue;
             const StreamBinding& stream = state_.streams[s];
             auto* buffer = static_cast<VertexBufferObject*>(stream.buffer);
-            const gl::BufferPlace& place =
-                UploadBuffer(*buffer, buffer->Storage(), VertexAlignment(stream.stride));
+            const gl::BufferPlace& place = PlaceBuffer(
+                *buffer, buffer->Storage().Size(), VertexAlignment(stream.stride), gl::BufferKind::Vertices);
             streamStart[s] =
                 static_cast<int64_t>(place.offset + stream.offset) + int64_t(baseVertex) * stream.stride;
             streamBuffer[s] = place.buffer;
@@ -486,7 +516,8 @@ bool GlDevice::BuildLayout(const DrawRequest& draw, GLint* firstVertex) {
 bool GlDevice::FlushVertexInput(const DrawRequest& draw, GLint* firstVertex, uintptr_t* indexOffset) {
     if (draw.indexed) {
         auto* indices = static_cast<IndexBufferObject*>(state_.indices);
-        const gl::BufferPlace& place = UploadBuffer(*indices, indices->Storage(), 4);
+        const gl::BufferPlace& place =
+            PlaceBuffer(*indices, indices->Storage().Size(), 4, gl::BufferKind::Indices);
         *indexOffset = place.offset + uintptr_t(draw.start) * indices->IndexSize();
     }
     if (!BuildLayout(draw, firstVertex)) return false;
@@ -500,6 +531,18 @@ bool GlDevice::FlushVertexInput(const DrawRequest& draw, GLint* firstVertex, uin
     colorUndefined_ = colors;
     secondaryColorUndefined_ = secondaryColors;
     return true;
+}
+
+void GlDevice::NoteDrawnBuffers(const DrawRequest& draw) {
+    auto note = [this](const DeviceChild* buffer) {
+        if (buffer && std::find(drawnBuffers_.begin(), drawnBuffers_.end(), buffer) == drawnBuffers_.end())
+            drawnBuffers_.push_back(buffer);
+    };
+    if (draw.indexed) note(static_cast<IndexBufferObject*>(state_.indices));
+    if (draw.userData) return;
+    for (const D3DVERTEXELEMENT9& element :
+         static_cast<VertexDeclarationObject*>(state_.declaration)->Elements())
+        note(static_cast<VertexBufferObject*>(state_.streams[element.Stream].buffer));
 }
 
 bool GlDevice::Pretransformed() const {
@@ -523,16 +566,21 @@ HRESULT GlDevice::RunDraw(const DrawRequest& draw) {
     GLint firstVertex = 0;
     uintptr_t indexOffset = 0;
     if (!FlushVertexInput(draw, &firstVertex, &indexOffset)) return D3DERR_INVALIDCALL;
-    const GLenum mode = gl::PrimitiveMode(draw.type);
+    gl::DrawCall call;
+    call.mode = gl::PrimitiveMode(draw.type);
+    call.count = static_cast<GLsizei>(draw.vertexCount);
     if (draw.indexed) {
         const UINT size = static_cast<IndexBufferObject*>(state_.indices)->IndexSize();
-        GL_CALL(glDrawElementsBaseVertex(mode, static_cast<GLsizei>(draw.vertexCount),
-                                         size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                                         reinterpret_cast<const void*>(indexOffset), firstVertex));
+        call.indexType = size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        call.first = firstVertex;
+        call.indexOffset = indexOffset;
     } else {
-        GL_CALL(glDrawArrays(mode, (draw.userData ? 0 : static_cast<GLint>(draw.start)) + firstVertex,
-                             static_cast<GLsizei>(draw.vertexCount)));
+        call.first = (draw.userData ? 0 : static_cast<GLint>(draw.start)) + firstVertex;
     }
+    // Last before the draw is gathered, so that the writes of draws gathered together go in together.
+    WriteDrawnBuffers(draw);
+    calls_.Draw(call);
+    NoteDrawnBuffers(draw);
     // The tests' check: what the cache holds is what OpenGL has.
     if (GlChecksOn()) cache_.Validate(units_);
     return D3D_OK;

@@ -22,7 +22,7 @@ struct LinkedProgram {
 // so that the one conversion of gl_conventions applies to it as well.
 class ProgramCache {
 public:
-    ProgramCache(uint64_t* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
+    ProgramCache(GlCalls* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
     // Null when compiling or linking failed (the log goes to the debug output once).
     const LinkedProgram* Get(const VertexShaderObject* vertexShader, const std::string& fragmentText);
     // Deletes every program made with this vertex shader.
@@ -32,7 +32,7 @@ public:
 private:
     GLuint Compile(GLenum kind, const std::string& text);
 
-    uint64_t* glCalls_;
+    GlCalls* glCalls_;
     StateCache* cache_;
     std::map<std::pair<const VertexShaderObject*, std::string>, LinkedProgram> programs_;
 };

@@ -342,6 +342,9 @@ void StateCache::EnableArray(unsigned slot) {
 }
 
 void StateCache::BindArrayBuffer(GLuint buffer) {
+    // The writes made ahead of gathered draws bind buffers of their own: they go first, so that
+    // the binding found here is still there at the call that follows.
+    glCalls_->MakeWaiting();
     if (arrayBuffer_ == buffer) return;
     GL_CALL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
     arrayBuffer_ = buffer;

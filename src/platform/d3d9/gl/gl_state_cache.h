@@ -1,11 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/d3d9/gl/gl_calls.h"
 #include "platform/d3d9/gl/gl_headers.h"
 #include "platform/d3d9/gl/gl_texture_stages.h"
-
-// Counts a GL call and makes it: GL_CALL(glEnable(GL_BLEND)).
-#define GL_CALL(...) (++*glCalls_, __VA_ARGS__)
 
 namespace platform::d3d9::gl {
 
@@ -36,7 +34,7 @@ public:
     static constexpr unsigned kUnits = 8;
 
     // Every cached value starts as one OpenGL never has (some enums are 0, GL_ZERO).
-    explicit StateCache(uint64_t* glCalls) : glCalls_(glCalls) {}
+    explicit StateCache(GlCalls* glCalls) : glCalls_(glCalls) {}
 
     void Enable(GLenum capability, bool on);
     void BlendFunc(GLenum srcColor, GLenum dstColor, GLenum srcAlpha, GLenum dstAlpha);
@@ -77,6 +75,7 @@ public:
     GLuint BoundVertexArray() const { return vertexArray_; }
     // Enables an array of the bound vertex array object (a new one has none).
     void EnableArray(unsigned slot);
+    // Makes what waits first (see GlCalls): whatever follows the binding finds it in place.
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
 
@@ -104,7 +103,7 @@ private:
     int CapabilityIndex(GLenum capability) const;
     void MatrixMode(GLenum mode);
 
-    uint64_t* glCalls_;
+    GlCalls* glCalls_;
     int8_t enabled_[kCapabilities] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     GLenum blend_[4] = {~0u, ~0u, ~0u, ~0u};
     GLenum blendEquation_[2] = {~0u, ~0u};

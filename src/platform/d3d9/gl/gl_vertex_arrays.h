@@ -32,7 +32,7 @@ struct VertexLayout {
 // call, another one already seen a single bind.
 class VertexArrays {
 public:
-    VertexArrays(uint64_t* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
+    VertexArrays(GlCalls* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
 
     // Binds the layout's array, making it the first time.
     void Bind(const VertexLayout& layout);
@@ -48,7 +48,7 @@ private:
     GLuint Make(const VertexLayout& layout);
     void Delete(GLuint name);
 
-    uint64_t* glCalls_;
+    GlCalls* glCalls_;
     StateCache* cache_;
     std::unordered_map<VertexLayout, GLuint, LayoutHash> arrays_;
     const VertexLayout* bound_ = nullptr;  // the key of the array bound, null when unknown
