@@ -71,8 +71,8 @@ fuzz: fuzzers
 	@scripts/run-fuzzers $(FUZZ_DIR) fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The play-through's road in a loop against the peer's full world for SOAK_MINUTES, in the
-# optimised tree and then the sanitizer tree; not part of `make test` (CI runs a short one in the
-# optimised tree: soak-release). A failing tree does not keep the other from running.
+# optimised tree and then the sanitizer tree; not part of `make test` nor of CI. A failing tree
+# does not keep the other from running.
 soak:
 	@status=0; $(MAKE) --no-print-directory soak-release || status=1; \
 		$(MAKE) --no-print-directory soak-debug || status=1; exit $$status
