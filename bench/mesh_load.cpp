@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "null_bench_device.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx9/xfile/x_file_parser.h"
 #include "v3d/d3d9/d3d9_base_buffer_manager.h"
@@ -195,16 +196,8 @@ void Parse(benchmark::State& state, const std::string& file) {
 }
 
 void Import(benchmark::State& state, const std::string& file) {
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = parameters.BackBufferHeight = 64;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
-    IDirect3DDevice9* device = nullptr;
-    d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device);
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = MakeNullBenchDevice(&d3d);
     {
         v3d::D3D9BaseBufferManager buffers(device);
         v3d::DotXMeshSerializer serializer(device);

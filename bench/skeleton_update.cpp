@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "null_bench_device.h"
 #include "platform/d3d9/d3d9.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/d3d9/d3d9_base_buffer_manager.h"
@@ -50,16 +51,8 @@ std::string ChainFile() {
 }
 
 void BM_AnimationUpdateAndPalette(benchmark::State& state) {
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = parameters.BackBufferHeight = 64;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
-    IDirect3DDevice9* device = nullptr;
-    d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device);
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = MakeNullBenchDevice(&d3d);
     {
         v3d::D3D9BaseBufferManager buffers(device);
         v3d::DotXMeshSerializer serializer(device);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "null_bench_device.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx9/d3dx9.h"
 
@@ -26,16 +27,8 @@ void Load(benchmark::State& state, const char* file, UINT levels, bool kept) {
         state.SkipWithError("run from the content folder");
         return;
     }
-    platform::d3d9::SetGraphicsBackend(platform::d3d9::GraphicsBackend::Null);
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = parameters.BackBufferHeight = 64;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
-    IDirect3DDevice9* device = nullptr;
-    d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device);
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = MakeNullBenchDevice(&d3d);
     std::vector<IDirect3DTexture9*> loaded;
     for (auto _ : state) {
         IDirect3DTexture9* texture = nullptr;

@@ -28,7 +28,8 @@ protected:
         device_->Release();
         device_ = nullptr;
         SDL_DestroyWindow(window_);
-        window_ = SDL_CreateWindow("device test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window_ =
+            SDL_CreateWindow("device test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         ASSERT_EQ(MakeDevice(), D3D_OK);
         UseClipSpace();
