@@ -1,8 +1,8 @@
 #include "ui/gui_element.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
-#include <unordered_set>
 
 #include "ui/element_use.h"
 #include "ui/gui_font.h"
@@ -57,22 +57,27 @@ void ClearLists(IGUIElement::RenderLists& lists) {
     for (auto& list : lists) list.clear();
 }
 
-// The lists are made anew, so an element is in them only when this walk put it there: the set
-// answers that, where a search of the lists would grow with them (an element's count still
-// names the entries of the lists just emptied).
-void BuildRenderLists(IGUIElement* element, IGUIElement::RenderLists& target,
-                      std::unordered_set<const IGUIElement*>& placed) {
+// The lists are made anew, so an element is in them only when this walk put it there. The
+// element carries the number of the last walk that placed it: a search of the lists would grow
+// with them, and a set of the placed elements costs a node for every element of the tree (an
+// element's count still names the entries of the lists just emptied).
+void BuildRenderLists(IGUIElement* element, IGUIElement::RenderLists& target, uint64_t build) {
     ClearLists(element->renderLists);
     const auto place = [&](IGUIElement* e) {
-        if (placed.insert(e).second) PutIntoLists(target, e, false);
+        if (e->renderBuild == build) return;
+        e->renderBuild = build;
+        PutIntoLists(target, e, false);
     };
     if (element->texture && &target == &element->renderLists) place(element);
     for (size_t i = 0; i < element->children.size(); ++i) {
         IGUIElement* child = element->children[i];
         if (child->texture) place(child);
-        BuildRenderLists(child, target, placed);
+        BuildRenderLists(child, target, build);
     }
 }
+
+// The number of the next render-list walk; every walk has its own.
+uint64_t g_nextRenderBuild = 1;
 
 }  // namespace
 
@@ -487,8 +492,7 @@ void IGUIElement::UpdateRenderBuffer() {
 }
 
 void IGUIElement::BuildRenderBuffer(IGUIElement* element, RenderLists& target) {
-    std::unordered_set<const IGUIElement*> placed;
-    BuildRenderLists(element, target, placed);
+    BuildRenderLists(element, target, g_nextRenderBuild++);
 }
 
 void IGUIElement::AddToRenderBuffer(IGUIElement* owner, IGUIElement* element) {
@@ -519,19 +523,30 @@ void IGUIElement::RemoveManyFromRenderBuffer(const std::vector<IGUIElement*>& el
     IGUIElement* top = TopLevelOf(this);
     if (!top) return;
     // Each element leaves the first list that holds it, as RemoveFromRenderBuffer takes it out
-    // one by one, in one pass over the lists.
-    std::unordered_set<const IGUIElement*> leaving;
+    // one by one, in one pass over the lists. The leaving elements are looked up by address in a
+    // sorted array, never through the lists' entries: a list may still name an element already
+    // gone.
+    std::vector<IGUIElement*> leaving;
     std::vector<IGUIElement*> walk(elements.begin(), elements.end());
     while (!walk.empty()) {
         IGUIElement* e = walk.back();
         walk.pop_back();
-        if (e->renderListEntries > 0) leaving.insert(e);
+        if (e->renderListEntries > 0) leaving.push_back(e);
         walk.insert(walk.end(), e->children.begin(), e->children.end());
     }
+    std::sort(leaving.begin(), leaving.end(), std::less<>());
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+    std::vector<bool> left(leaving.size(), false);
+    size_t remaining = leaving.size();
     for (auto& list : top->renderLists) {
-        if (leaving.empty()) return;
+        if (remaining == 0) return;
         std::erase_if(list, [&](IGUIElement* e) {
-            if (leaving.erase(e) == 0) return false;
+            const auto at = std::lower_bound(leaving.begin(), leaving.end(), e, std::less<>());
+            if (at == leaving.end() || *at != e) return false;
+            const auto index = static_cast<size_t>(at - leaving.begin());
+            if (left[index]) return false;
+            left[index] = true;
+            --remaining;
             --e->renderListEntries;
             return true;
         });

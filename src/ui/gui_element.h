@@ -194,6 +194,8 @@ public:
     bool released = false;
     // How many render lists hold this element, at most: none spares a search.
     int32_t renderListEntries = 0;
+    // The last rebuild of render lists that placed this element.
+    uint64_t renderBuild = 0;
 };
 
 }  // namespace UI
