@@ -1,9 +1,10 @@
 // The window lists a long list arrives in, on the null device with the content tree's layouts
 // (run from the content folder), each filled with 100, 1,000 and 10,000 rows as the game fills it,
-// the old rows cleared first and timed with the fill: the guild window's members as a member
-// list hands them over; the relation window's friends as the friend list does, all its lists
-// rebuilt as it opens, and its guild page; the chat history taking lines (it keeps the last 61
-// rows, so this is the cost a line in a long game); the guild mall's goods, four to a row; the
+// the old rows cleared first and timed with the fill (the list is filled once before the clock
+// starts, so every timed fill clears as many rows as it makes): the guild window's members as a
+// member list hands them over; the relation window's friends as the friend list does, all its
+// lists rebuilt as it opens, and its guild page; the chat history taking lines (it keeps the last
+// 61 rows, so this is the cost a line in a long game); the guild mall's goods, four to a row; the
 // quest log rebuilt from the held quests. The cost a row is alike at every size when the fill is
 // linear (target: 1,000 rows at most 12 times 100); the summary at the end gives the ratios.
 //
@@ -94,6 +95,7 @@ void BM_GuildMembersFill(benchmark::State& state) {
     window->Show(true);
     window->SetShowOffline(true);
     const std::vector<ConsortiaMember> members = Members(rows);
+    player.consortia->SetMembers(members);
     for (auto _ : state) {
         player.consortia->ClearMembers();
         player.consortia->SetMembers(members);
@@ -141,6 +143,7 @@ void BM_FriendListFill(benchmark::State& state) {
     }
     screen.window->Show(true);
     const std::vector<RelationRecord> friends = Friends(rows);
+    screen.window->RefreshFriends(friends);
     for (auto _ : state) {
         screen.window->ClearFriends();
         screen.window->RefreshFriends(friends);
@@ -158,6 +161,7 @@ void BM_RelationWindowOpen(benchmark::State& state) {
         return;
     }
     screen.window->RefreshFriends(Friends(rows));
+    screen.window->Show(true);
     for (auto _ : state) screen.window->Show(true);
     state.counters["rows_shown"] = static_cast<double>(screen.window->GetFriendRows().size());
     ReportPerRow(state, rows);
@@ -237,6 +241,7 @@ void BM_MallGoodsFill(benchmark::State& state) {
             good.isHot = static_cast<uint8_t>(i % 3 == 0);
             good.isNew = static_cast<uint8_t>(i % 4 == 0);
         }
+        mall->SetAssociationGoods(goods);
         for (auto _ : state) mall->SetAssociationGoods(goods);
         state.counters["cells"] = static_cast<double>(mall->GetMarketCells().size());
         ReportPerRow(state, rows);
