@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 
+#include "ui/element_memory.h"
 #include "ui/element_use.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
@@ -53,8 +54,9 @@ void MarkHiddenWithPage(IGUIElement* element, bool hidden) {
 // Emptied without reading the elements: a list may still hold an element already gone (a
 // window's children are released before its lists are emptied). Their counts stay high, which
 // only costs them the search.
-void ClearLists(IGUIElement::RenderLists& lists) {
-    for (auto& list : lists) list.clear();
+void ClearLists(const std::unique_ptr<IGUIElement::RenderLists>& lists) {
+    if (!lists) return;
+    for (auto& list : *lists) list.clear();
 }
 
 // The lists are made anew, so an element is in them only when this walk put it there. The
@@ -68,7 +70,7 @@ void BuildRenderLists(IGUIElement* element, IGUIElement::RenderLists& target, ui
         e->renderBuild = build;
         PutIntoLists(target, e, false);
     };
-    if (element->texture && &target == &element->renderLists) place(element);
+    if (element->texture && &target == element->renderLists.get()) place(element);
     for (size_t i = 0; i < element->children.size(); ++i) {
         IGUIElement* child = element->children[i];
         if (child->texture) place(child);
@@ -83,12 +85,12 @@ uint64_t g_nextRenderBuild = 1;
 
 IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* parentElement,
                          const GUIRect& rect)
-    : relativeRect(rect),
+    : type(elementType),
+      relativeRect(rect),
       absoluteRect(rect),
       clipRect(rect),
       baseRect(rect),
-      id(elementId),
-      type(elementType) {
+      id(elementId) {
     if (parentElement) parentElement->AddChild(this);
     if (parent) {
         absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
@@ -97,6 +99,10 @@ IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* pa
 }
 
 IGUIElement::~IGUIElement() { EndElementUse(this); }
+
+void* IGUIElement::operator new(std::size_t size) { return TakeElementMemory(size); }
+
+void IGUIElement::operator delete(void* memory, std::size_t size) { GiveBackElementMemory(memory, size); }
 
 bool IGUIElement::OnEvent(GUIEvent* event) { return parent ? parent->OnEvent(event) : true; }
 
@@ -488,7 +494,7 @@ void IGUIElement::ApplyScale(float x, float y) {
 }
 
 void IGUIElement::UpdateRenderBuffer() {
-    if (IGUIElement* top = TopLevelOf(this)) top->BuildRenderBuffer(top, top->renderLists);
+    if (IGUIElement* top = TopLevelOf(this)) top->BuildRenderBuffer(top, top->GetRenderLists());
 }
 
 void IGUIElement::BuildRenderBuffer(IGUIElement* element, RenderLists& target) {
@@ -498,15 +504,15 @@ void IGUIElement::BuildRenderBuffer(IGUIElement* element, RenderLists& target) {
 void IGUIElement::AddToRenderBuffer(IGUIElement* owner, IGUIElement* element) {
     for (size_t i = 0; i < element->children.size(); ++i) AddToRenderBuffer(owner, element->children[i]);
     if (!element->texture) return;
-    if (IGUIElement* top = TopLevelOf(owner)) PutIntoLists(top->renderLists, element);
+    if (IGUIElement* top = TopLevelOf(owner)) PutIntoLists(top->GetRenderLists(), element);
 }
 
 void IGUIElement::RemoveFromRenderBuffer(IGUIElement* element) {
     for (size_t i = 0; i < element->children.size(); ++i) RemoveFromRenderBuffer(element->children[i]);
     if (element->renderListEntries == 0) return;
     IGUIElement* top = TopLevelOf(this);
-    if (!top) return;
-    for (auto& list : top->renderLists) {
+    if (!top || !top->renderLists) return;
+    for (auto& list : *top->renderLists) {
         // A list holds an element once at most, so it is searched from its end: an element put
         // in and taken out again while a window fills its rows (a text losing its picture) is
         // found at once in a list of a thousand rows.
@@ -521,7 +527,7 @@ void IGUIElement::RemoveFromRenderBuffer(IGUIElement* element) {
 
 void IGUIElement::RemoveManyFromRenderBuffer(const std::vector<IGUIElement*>& elements) {
     IGUIElement* top = TopLevelOf(this);
-    if (!top) return;
+    if (!top || !top->renderLists) return;
     // Each element leaves the first list that holds it, as RemoveFromRenderBuffer takes it out
     // one by one, in one pass over the lists. The leaving elements are looked up by address in a
     // sorted array, never through the lists' entries: a list may still name an element already
@@ -538,7 +544,7 @@ void IGUIElement::RemoveManyFromRenderBuffer(const std::vector<IGUIElement*>& el
     leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
     std::vector<bool> left(leaving.size(), false);
     size_t remaining = leaving.size();
-    for (auto& list : top->renderLists) {
+    for (auto& list : *top->renderLists) {
         if (remaining == 0) return;
         std::erase_if(list, [&](IGUIElement* e) {
             const auto at = std::lower_bound(leaving.begin(), leaving.end(), e, std::less<>());
@@ -553,8 +559,14 @@ void IGUIElement::RemoveManyFromRenderBuffer(const std::vector<IGUIElement*>& el
     }
 }
 
+IGUIElement::RenderLists& IGUIElement::GetRenderLists() {
+    if (!renderLists) renderLists = std::make_unique<RenderLists>();
+    return *renderLists;
+}
+
 void IGUIElement::RenderImages() {
-    for (auto& list : renderLists) {
+    if (!renderLists) return;
+    for (auto& list : *renderLists) {
         for (IGUIElement* element : list) {
             if (!element->visible || (element->parent && !element->parent->visible) ||
                 element->IsRenderSuppressed())

@@ -160,9 +160,9 @@ TEST_F(ListBoxTest, RemovingARowRenumbersTheRestAndClearsTheSelection) {
 }
 
 // How often the window's render lists name the element.
-size_t Listed(const UI::IGUIElement* window, const UI::IGUIElement* element) {
+size_t Listed(UI::IGUIElement* window, const UI::IGUIElement* element) {
     size_t count = 0;
-    for (const auto& list : window->renderLists)
+    for (const auto& list : window->GetRenderLists())
         count += static_cast<size_t>(std::count(list.begin(), list.end(), element));
     return count;
 }
