@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui_screen.h"
+#include "per_row_summary.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
@@ -100,11 +101,7 @@ private:
     benchsupport::GuiScreen screen_;
 };
 
-void ReportPerRow(benchmark::State& state, int rows) {
-    state.counters["ns_per_row"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * rows * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using benchsupport::ReportPerRow;
 
 // The fill alone, the old rows cleared with the clock stopped. The manager keeps up to 128
 // released elements of a kind for reuse, and they were reset when released: 100 rows come from
@@ -146,3 +143,5 @@ void BM_RefillListBox(benchmark::State& state) {
 BENCHMARK(BM_RefillListBox)->ArgName("rows")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return benchsupport::RunWithPerRowSummary(argc, argv); }

@@ -1,9 +1,10 @@
 #include "ui/gui_element.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
-#include <unordered_set>
 
+#include "ui/element_memory.h"
 #include "ui/element_use.h"
 #include "ui/gui_font.h"
 #include "ui/gui_manager.h"
@@ -53,37 +54,43 @@ void MarkHiddenWithPage(IGUIElement* element, bool hidden) {
 // Emptied without reading the elements: a list may still hold an element already gone (a
 // window's children are released before its lists are emptied). Their counts stay high, which
 // only costs them the search.
-void ClearLists(IGUIElement::RenderLists& lists) {
-    for (auto& list : lists) list.clear();
+void ClearLists(const std::unique_ptr<IGUIElement::RenderLists>& lists) {
+    if (!lists) return;
+    for (auto& list : *lists) list.clear();
 }
 
-// The lists are made anew, so an element is in them only when this walk put it there: the set
-// answers that, where a search of the lists would grow with them (an element's count still
-// names the entries of the lists just emptied).
-void BuildRenderLists(IGUIElement* element, IGUIElement::RenderLists& target,
-                      std::unordered_set<const IGUIElement*>& placed) {
+// The lists are made anew, so an element is in them only when this walk put it there. The
+// element carries the number of the last walk that placed it: a search of the lists would grow
+// with them, and a set of the placed elements costs a node for every element of the tree (an
+// element's count still names the entries of the lists just emptied).
+void BuildRenderLists(IGUIElement* element, IGUIElement::RenderLists& target, uint64_t build) {
     ClearLists(element->renderLists);
     const auto place = [&](IGUIElement* e) {
-        if (placed.insert(e).second) PutIntoLists(target, e, false);
+        if (e->renderBuild == build) return;
+        e->renderBuild = build;
+        PutIntoLists(target, e, false);
     };
-    if (element->texture && &target == &element->renderLists) place(element);
+    if (element->texture && &target == element->renderLists.get()) place(element);
     for (size_t i = 0; i < element->children.size(); ++i) {
         IGUIElement* child = element->children[i];
         if (child->texture) place(child);
-        BuildRenderLists(child, target, placed);
+        BuildRenderLists(child, target, build);
     }
 }
+
+// The number of the next render-list walk; every walk has its own.
+uint64_t g_nextRenderBuild = 1;
 
 }  // namespace
 
 IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* parentElement,
                          const GUIRect& rect)
-    : relativeRect(rect),
+    : type(elementType),
+      relativeRect(rect),
       absoluteRect(rect),
       clipRect(rect),
       baseRect(rect),
-      id(elementId),
-      type(elementType) {
+      id(elementId) {
     if (parentElement) parentElement->AddChild(this);
     if (parent) {
         absoluteRect.Offset(parent->absoluteRect.left, parent->absoluteRect.top);
@@ -92,6 +99,10 @@ IGUIElement::IGUIElement(int32_t elementType, int32_t elementId, IGUIElement* pa
 }
 
 IGUIElement::~IGUIElement() { EndElementUse(this); }
+
+void* IGUIElement::operator new(std::size_t size) { return TakeElementMemory(size); }
+
+void IGUIElement::operator delete(void* memory, std::size_t size) { GiveBackElementMemory(memory, size); }
 
 bool IGUIElement::OnEvent(GUIEvent* event) { return parent ? parent->OnEvent(event) : true; }
 
@@ -483,26 +494,25 @@ void IGUIElement::ApplyScale(float x, float y) {
 }
 
 void IGUIElement::UpdateRenderBuffer() {
-    if (IGUIElement* top = TopLevelOf(this)) top->BuildRenderBuffer(top, top->renderLists);
+    if (IGUIElement* top = TopLevelOf(this)) top->BuildRenderBuffer(top, top->GetRenderLists());
 }
 
 void IGUIElement::BuildRenderBuffer(IGUIElement* element, RenderLists& target) {
-    std::unordered_set<const IGUIElement*> placed;
-    BuildRenderLists(element, target, placed);
+    BuildRenderLists(element, target, g_nextRenderBuild++);
 }
 
 void IGUIElement::AddToRenderBuffer(IGUIElement* owner, IGUIElement* element) {
     for (size_t i = 0; i < element->children.size(); ++i) AddToRenderBuffer(owner, element->children[i]);
     if (!element->texture) return;
-    if (IGUIElement* top = TopLevelOf(owner)) PutIntoLists(top->renderLists, element);
+    if (IGUIElement* top = TopLevelOf(owner)) PutIntoLists(top->GetRenderLists(), element);
 }
 
 void IGUIElement::RemoveFromRenderBuffer(IGUIElement* element) {
     for (size_t i = 0; i < element->children.size(); ++i) RemoveFromRenderBuffer(element->children[i]);
     if (element->renderListEntries == 0) return;
     IGUIElement* top = TopLevelOf(this);
-    if (!top) return;
-    for (auto& list : top->renderLists) {
+    if (!top || !top->renderLists) return;
+    for (auto& list : *top->renderLists) {
         // A list holds an element once at most, so it is searched from its end: an element put
         // in and taken out again while a window fills its rows (a text losing its picture) is
         // found at once in a list of a thousand rows.
@@ -517,29 +527,46 @@ void IGUIElement::RemoveFromRenderBuffer(IGUIElement* element) {
 
 void IGUIElement::RemoveManyFromRenderBuffer(const std::vector<IGUIElement*>& elements) {
     IGUIElement* top = TopLevelOf(this);
-    if (!top) return;
+    if (!top || !top->renderLists) return;
     // Each element leaves the first list that holds it, as RemoveFromRenderBuffer takes it out
-    // one by one, in one pass over the lists.
-    std::unordered_set<const IGUIElement*> leaving;
+    // one by one, in one pass over the lists. The leaving elements are looked up by address in a
+    // sorted array, never through the lists' entries: a list may still name an element already
+    // gone.
+    std::vector<IGUIElement*> leaving;
     std::vector<IGUIElement*> walk(elements.begin(), elements.end());
     while (!walk.empty()) {
         IGUIElement* e = walk.back();
         walk.pop_back();
-        if (e->renderListEntries > 0) leaving.insert(e);
+        if (e->renderListEntries > 0) leaving.push_back(e);
         walk.insert(walk.end(), e->children.begin(), e->children.end());
     }
-    for (auto& list : top->renderLists) {
-        if (leaving.empty()) return;
+    std::sort(leaving.begin(), leaving.end(), std::less<>());
+    leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+    std::vector<bool> left(leaving.size(), false);
+    size_t remaining = leaving.size();
+    for (auto& list : *top->renderLists) {
+        if (remaining == 0) return;
         std::erase_if(list, [&](IGUIElement* e) {
-            if (leaving.erase(e) == 0) return false;
+            const auto at = std::lower_bound(leaving.begin(), leaving.end(), e, std::less<>());
+            if (at == leaving.end() || *at != e) return false;
+            const auto index = static_cast<size_t>(at - leaving.begin());
+            if (left[index]) return false;
+            left[index] = true;
+            --remaining;
             --e->renderListEntries;
             return true;
         });
     }
 }
 
+IGUIElement::RenderLists& IGUIElement::GetRenderLists() {
+    if (!renderLists) renderLists = std::make_unique<RenderLists>();
+    return *renderLists;
+}
+
 void IGUIElement::RenderImages() {
-    for (auto& list : renderLists) {
+    if (!renderLists) return;
+    for (auto& list : *renderLists) {
         for (IGUIElement* element : list) {
             if (!element->visible || (element->parent && !element->parent->visible) ||
                 element->IsRenderSuppressed())

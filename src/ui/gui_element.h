@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,9 @@ public:
     IGUIElement(int32_t type, int32_t id, IGUIElement* parent, const GUIRect& rect);
     IGUIElement(const IGUIElement&) = delete;
     IGUIElement& operator=(const IGUIElement&) = delete;
+    // Deleted elements leave their memory to the next element of their size (element_memory.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     bool OnEvent(GUIEvent* event) override;
     ~IGUIElement() override;
@@ -125,7 +130,10 @@ public:
     void UpdateRenderBuffer();
     void BuildRenderBuffer(IGUIElement* element, RenderLists& target);
     void AddToRenderBuffer(IGUIElement* owner, IGUIElement* element);
-    void SwapFirstRenderLists() { std::swap(renderLists[0], renderLists[1]); }
+    void SwapFirstRenderLists() { std::swap(GetRenderLists()[0], GetRenderLists()[1]); }
+    // The images of the element's subtree, texture group by texture group, which only a
+    // top-level element fills: they are made when first asked for.
+    RenderLists& GetRenderLists();
     // Draws the images of a top-level element's subtree, texture group by texture group.
     void RenderImages();
     void UpdateOffScreen();
@@ -142,15 +150,28 @@ public:
     // Sets the font's clip for this element's text: its container's clip, else none.
     void ApplyFontClip();
 
+    // What the walks over the tree read and write comes first, so that a walk touches little
+    // more than an element's first cache line: a list of a thousand rows outgrows the cache.
+    IGUIElement* parent = nullptr;
+    std::vector<IGUIElement*> children;
+    int32_t type = TypeElement;
+    bool visible = true;
+    bool tabHidden = false;
+    bool offScreen = false;
+    bool reserved = false;
+    GUITexture* texture = nullptr;
+    GUIOverlay* imageOverlay = nullptr;
+    // How many render lists hold this element, at most: none spares a search.
+    int32_t renderListEntries = 0;
+    // The last rebuild of render lists that placed this element.
+    uint64_t renderBuild = 0;
+    // Kept apart: most elements never list images, and a row of a long list is smaller without.
+    std::unique_ptr<RenderLists> renderLists;
     std::map<int32_t, std::string> scriptHandlers;
-    RenderLists renderLists;
+    IEventReceiver* eventReceiver = nullptr;
     int32_t hotKey = -1;
     std::string defaultHandler;
-    IEventReceiver* eventReceiver = nullptr;
-    GUIOverlay* imageOverlay = nullptr;
     GUIFont* font = nullptr;
-    GUITexture* texture = nullptr;
-    IGUIElement* parent = nullptr;
     std::wstring text;
     uint32_t textFormat = 0;
     int32_t textWeight = 0;
@@ -164,11 +185,7 @@ public:
     GUIRect textureRect;
     GUIRect moveRect;
     bool responseMouse = true;
-    bool reserved = false;
-    bool tabHidden = false;
     bool ignoreMouse = false;
-    bool offScreen = false;
-    bool visible = true;
     bool enabled = true;
     bool isAuto = false;
     // Set once a container gave this element a clip rectangle.
@@ -179,8 +196,6 @@ public:
     int32_t releaseKind = 0;
     std::string name;
     int32_t id = -1;
-    std::vector<IGUIElement*> children;
-    int32_t type = TypeElement;
     bool loadRelease = false;
     GUIScale scale;
     GUIScale onScale;
@@ -192,8 +207,6 @@ public:
     int32_t group = -1;
     bool inUse = false;
     bool released = false;
-    // How many render lists hold this element, at most: none spares a search.
-    int32_t renderListEntries = 0;
 };
 
 }  // namespace UI

@@ -1,7 +1,8 @@
 #include "ui/gui_list_box.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
+#include <vector>
 
 #include "sbase/log.h"
 #include "ui/gui_list_item.h"
@@ -86,12 +87,35 @@ void GUIListBox::Clear() {
     removed.swap(rows_);
     shownRows_.clear();
     RemoveManyFromRenderBuffer(std::vector<IGUIElement*>(removed.begin(), removed.end()));
-    const std::unordered_set<const IGUIElement*> leaving(removed.begin(), removed.end());
-    std::erase_if(children, [&](IGUIElement* child) { return leaving.count(child) > 0; });
+    RemoveRowChildren(removed);
     for (GUIListItem* row : removed) row->parent = nullptr;
     activeRow_ = -1;
     UpdateAbsoluteRect();
     for (GUIListItem* row : removed) row->Release();
+}
+
+void GUIListBox::RemoveRowChildren(const std::vector<GUIListItem*>& removed) {
+    // The rows stand among the children in row order, as AddItem put them there: one walk beside
+    // the rows finds them. Children put in another order are looked up by address instead.
+    size_t next = 0;
+    std::vector<IGUIElement*> kept;
+    kept.reserve(children.size() - std::min(children.size(), removed.size()));
+    for (IGUIElement* child : children) {
+        if (next < removed.size() && child == removed[next]) {
+            ++next;
+            continue;
+        }
+        kept.push_back(child);
+    }
+    if (next == removed.size()) {
+        children.swap(kept);
+        return;
+    }
+    std::vector<const IGUIElement*> leaving(removed.begin(), removed.end());
+    std::sort(leaving.begin(), leaving.end(), std::less<>());
+    std::erase_if(children, [&](IGUIElement* child) {
+        return std::binary_search(leaving.begin(), leaving.end(), child, std::less<>());
+    });
 }
 
 GUIListItem* GUIListBox::GetItem(int32_t index) const {

@@ -50,6 +50,8 @@ private:
     float ScrollBarWidth() const;
     // Places the box and its elements that are not rows.
     void UpdateOwnPlace();
+    // Takes the rows, all of them, out of the children, the others kept in their order.
+    void RemoveRowChildren(const std::vector<GUIListItem*>& removed);
 
     int32_t rowSpacing_ = 0;
     std::vector<GUIListItem*> rows_;

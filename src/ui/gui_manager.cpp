@@ -402,7 +402,7 @@ GUIMessageBox* GUIManager::AddMessageBox(const GUIRect& rect, bool modal, int32_
 
 void GUIManager::Rebuild() {
     for (size_t i = 0; i < children.size(); ++i)
-        children[i]->BuildRenderBuffer(children[i], children[i]->renderLists);
+        children[i]->BuildRenderBuffer(children[i], children[i]->GetRenderLists());
     rebuildFlag_ = 0;
     IGUIElement::FireOnLoad();
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "gui_fake_engine.h"
 #include "support/temp_dir.h"
@@ -154,6 +157,45 @@ TEST_F(ListBoxTest, RemovingARowRenumbersTheRestAndClearsTheSelection) {
     UI::GUIListItem* row = box->AddItem();
     EXPECT_EQ(row->GetIndex(), 0);
     EXPECT_EQ(row->GetHighlight(), nullptr);
+}
+
+// How often the window's render lists name the element.
+size_t Listed(UI::IGUIElement* window, const UI::IGUIElement* element) {
+    size_t count = 0;
+    for (const auto& list : window->GetRenderLists())
+        count += static_cast<size_t>(std::count(list.begin(), list.end(), element));
+    return count;
+}
+
+TEST_F(ListBoxTest, ClearingTakesTheRowsAndTheirImagesWhereverTheRowsStandAmongTheChildren) {
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled ? "rows out of row order" : "rows in row order");
+        UI::GUIListBox* box = MakeBox(20, 0, 2);
+        UI::GUIText* label = gui->AddText(GUIRect{0, 10, 0, 10}, box, 5);
+        label->Create("main.rvo", nullptr, Color(1.0f, 1.0f, 1.0f, 1.0f));
+        for (int32_t i = 0; i < 2; ++i) box->AddItem()->Create(nullptr, "main.rvo");
+        if (shuffled) std::swap(box->children[1], box->children[2]);
+        std::vector<UI::IGUIElement*> rows, highlights;
+        for (int32_t i = 0; i < box->GetItemCount(); ++i) {
+            rows.push_back(box->GetItem(i));
+            highlights.push_back(box->GetItem(i)->GetHighlight());
+        }
+        // Lists built anew name every image once, however often they are built.
+        window->UpdateRenderBuffer();
+        window->UpdateRenderBuffer();
+        for (const UI::IGUIElement* image : highlights) EXPECT_EQ(Listed(window, image), 1u);
+        EXPECT_EQ(Listed(window, label), 1u);
+
+        box->Clear();
+        EXPECT_EQ(box->children, (std::vector<UI::IGUIElement*>{box->GetScrollBar(), label}));
+        for (const UI::IGUIElement* image : highlights) EXPECT_EQ(Listed(window, image), 0u);
+        EXPECT_EQ(Listed(window, label), 1u);
+        // Released from the first row on.
+        const auto& pool = gui->GetPool(UI::TypeListItem);
+        EXPECT_EQ(std::vector<UI::IGUIElement*>(pool.end() - 4, pool.end()), rows);
+        box->Remove();
+        box->Release();
+    }
 }
 
 TEST_F(ListBoxTest, HidingTheBoxScrollsBackToTheTop) {

@@ -183,6 +183,22 @@ TEST_F(MallAssociationTest, PagesCountInOrderAndASecondListMakesNewCellsOnly) {
         << "one more row of the same elements, the old ones gone";
 }
 
+TEST_F(MallAssociationTest, AWholeListTakesAnyNumberOfGoodsAndAFirstPageStartsAnewAfterIt) {
+    const MallItemRecord sword = Good(kSword, 1, CMall::kBijou, 30);
+    Page(0, 1, {sword, sword});
+    Tick(1);
+    mall->SetAssociationGoods(std::vector<MallItemRecord>(130, sword));
+    EXPECT_EQ(list->GetItemCount(), 33);
+    ASSERT_EQ(mall->GetMarketCells().size(), 132u);
+    EXPECT_EQ(Cell(131)->GetID(), 300100 + 131);
+    EXPECT_EQ(mall->GetAssociationSelected(), -1);
+    EXPECT_TRUE(Cell(129)->GetChild(0)->visible);
+    EXPECT_FALSE(Cell(130)->GetChild(0)->visible);
+    Page(0, 1, {sword});
+    EXPECT_EQ(mall->GetAssociationGoods().size(), 1u);
+    EXPECT_EQ(list->GetItemCount(), 1);
+}
+
 TEST_F(MallAssociationTest, TheGoodsAreAskedForOnce) {
     mall->RequestAssociationItems();
     mall->RequestAssociationItems();

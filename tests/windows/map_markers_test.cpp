@@ -328,7 +328,7 @@ protected:
     }
     // Whether the frame draws the element.
     bool Drawn(const UI::IGUIElement* element) const {
-        for (const auto& list : frame->renderLists)
+        for (const auto& list : frame->GetRenderLists())
             if (std::find(list.begin(), list.end(), element) != list.end()) return true;
         return false;
     }

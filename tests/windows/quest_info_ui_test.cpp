@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "protocol/message_id.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
@@ -87,6 +89,35 @@ TEST_F(QuestInfoUITest, QuestsWithoutDataOrWithAForeignCategoryAreSkipped) {
     log->AddQuest(player.quests.back());
     ASSERT_EQ(List(0)->GetItemCount(), 1);
     EXPECT_NE(RowLine(0, 0).find(Msg("WStringNull")), std::wstring::npos);
+}
+
+TEST_F(QuestInfoUITest, OpeningListsEveryHeldQuestOnceInItsCategoryInTheHeldOrder) {
+    for (int k = 0; k < 6; ++k) Hold(Record(kFirstBounty + k));
+    Hold(Record(kErrand), 3);
+    Hold(*QuestManager::Instance()->GetQuest(kFirstBounty + 2));
+    log->Show(true);
+    std::vector<int32_t> listed;
+    for (const QuestInfoUI::Row& row : log->GetRows()) listed.push_back(row.questId);
+    EXPECT_EQ(listed, (std::vector<int32_t>{100, 101, 102, 103, 104, 105, kErrand}));
+    size_t rows = 0;
+    for (int c = 0; c < QuestInfoUI::kCategories; ++c) {
+        const std::vector<int32_t>& quests = log->GetCategory(c);
+        ASSERT_EQ(List(c)->GetItemCount(), static_cast<int32_t>(quests.size())) << c;
+        for (size_t i = 0; i < quests.size(); ++i)
+            EXPECT_NE(RowLine(c, static_cast<int>(i)).find(Title(quests[i])), std::wstring::npos) << c;
+        // Each list is as tall as its rows, and the next category's title stands under it.
+        EXPECT_EQ(Bottom(QuestInfoUI::kFirstCategoryList + c) - Top(QuestInfoUI::kFirstCategoryList + c),
+                  30.0f * static_cast<float>(quests.size()));
+        if (c + 1 < QuestInfoUI::kCategories)
+            EXPECT_EQ(Top(360211 + c), Bottom(QuestInfoUI::kFirstCategoryList + c)) << c;
+        rows += quests.size();
+    }
+    EXPECT_EQ(rows, 7u);
+    // A quest taken off the log can be listed again.
+    log->RemoveQuest(&player.quests[2]);
+    log->AddQuest(player.quests[2]);
+    EXPECT_EQ(log->GetRows().back().questId, kFirstBounty + 2);
+    EXPECT_EQ(log->GetRows().size(), 7u);
 }
 
 TEST_F(QuestInfoUITest, TwentyFiveFoundQuestsShowTwentyLinesUnderTheirMaps) {

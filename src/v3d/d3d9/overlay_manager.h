@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "v3d/d3d9/font_description.h"
 
@@ -35,7 +35,10 @@ public:
     static OverlayManager* get_singleton();
 
 protected:
-    std::map<std::string, Overlay*> overlays_;
+    // Looked up by name for every overlay made and deleted, a GUI element's image among them: a
+    // hashed map costs the same with ten thousand overlays as with a hundred. Nothing walks it in
+    // order.
+    std::unordered_map<std::string, Overlay*> overlays_;
 
 private:
     static OverlayManager* singleton_;

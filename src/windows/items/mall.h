@@ -152,6 +152,9 @@ public:
     // 0, which starts the list anew. The last page builds the cells.
     void OnAssociationPage(int32_t category, int32_t categoryCount, const MallItemRecord* goods,
                            int32_t count);
+    // The guild goods as one list, as if the pages had brought them all, and the market built for
+    // them; the choice goes. Unlike the pages it takes any number of goods.
+    void SetAssociationGoods(const std::vector<MallItemRecord>& records);
     // Makes the page's cells anew for the current goods, then fills them.
     void BuildMarket();
     // Shows each good in its cell: count, icon, tags and price line.

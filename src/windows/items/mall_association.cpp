@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/item_base.h"
 #include "data/text_table.h"
@@ -144,6 +145,15 @@ void CMall::OnAssociationPage(int32_t category, int32_t categoryCount, const Mal
     ++associationPages_;
     for (int32_t i = 0; i < count; ++i) associationGoods_.push_back(MakeGood(goods[i]));
     if (category + 1 == categoryCount) BuildMarket();
+}
+
+void CMall::SetAssociationGoods(const std::vector<MallItemRecord>& records) {
+    associationGoods_.clear();
+    associationGoods_.reserve(records.size());
+    for (const MallItemRecord& record : records) associationGoods_.push_back(MakeGood(record));
+    associationPages_ = 0;
+    associationSelected_ = -1;
+    BuildMarket();
 }
 
 void CMall::BuildMarket() {

@@ -1,7 +1,9 @@
 #include "windows/npc_quest/quest_info_ui.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "data/quest_manager.h"
 #include "data/text_table.h"
@@ -208,53 +210,75 @@ bool QuestInfoUI::FindListed(int32_t questId, int* category, int* row) const {
     return false;
 }
 
-void QuestInfoUI::AddQuest(const QuestEntry& quest) {
+void QuestInfoUI::AddQuest(const QuestEntry& quest) { ListQuests({&quest, 1}); }
+
+bool QuestInfoUI::TakeIntoList(const QuestEntry& quest, int* category) {
     const int32_t questId = QuestIdOf(quest);
     const QuestInfo* info = QuestManager::Instance()->GetQuestInfo(questId);
     if (info == nullptr) {
         sbase::LogMsg("quest log: quest %d has no quest data; not listed", questId);
-        return;
+        return false;
     }
     const int c = info->category;
     if (c < 0 || c >= kCategories) {
         sbase::LogMsg("quest log: quest %d names category %d; not listed", questId, c);
-        return;
+        return false;
     }
-    auto& ids = categoryQuests_[static_cast<size_t>(c)];
-    if (std::find(ids.begin(), ids.end(), questId) != ids.end()) {
+    if (!listed_.insert(questId).second) {
         sbase::LogMsg("quest error: questinfo error (quest %d listed twice)", questId);
-        return;
+        return false;
     }
     rows_.push_back(Row{questId, quest.state});
-    ids.push_back(questId);
-    ShowCount();
-    if (IsInert() || !tabBar_ || g_pGUIManager == nullptr) return;
+    categoryQuests_[static_cast<size_t>(c)].push_back(questId);
+    *category = c;
+    return true;
+}
 
-    UI::GUIListBox* list = categoryLists_[static_cast<size_t>(c)].Get();
-    list->SetBaseRect(kCategoryRect);
-    list->SetRect(kCategoryRect);
-    UI::IGUIElement* window = GetFrame();
-    const UI::GUIScale scale = window->GetScale();
+void QuestInfoUI::ListQuests(std::span<const QuestEntry> quests) {
+    const bool built = !IsInert() && tabBar_ && g_pGUIManager != nullptr;
+    UI::IGUIElement* window = built ? GetFrame() : nullptr;
+    const UI::GUIScale scale = window != nullptr ? window->GetScale() : UI::GUIScale{};
     const bool scaled = scale.x != 0.0f && scale.y != 0.0f && (scale.x != 1.0f || scale.y != 1.0f);
-    // The row is built at the design size, then takes the window's scale with it.
-    if (scaled) window->Scale(1.0f / scale.x, 1.0f / scale.y);
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
-    UI::GUIListItem* row = list->AddItem();
-    row->Create(nullptr, atlas.c_str());
-    row->SetHighlightPos(444.0f, 0.0f);
-    UI::GUIFont* font = categoryTitles_[static_cast<size_t>(c)].Get()->font;
-    const QuestText& text = questui::TextOf(questId);
-    AddRowText(row, kQuestLineRect, font)
-        ->SetText((questui::ColorEscape(*info) + text.title + L"|cffffffff").c_str());
-    AddRowText(row, kStatusRect, font)->SetText(questui::StatusText(quest.state).c_str());
-    list->SetActive(-1);
+    std::vector<const QuestEntry*> listed;
+    // A list gets its room for building rows once, before its first new row.
+    std::array<bool, kCategories> roomGiven{};
+    bool counted = false;
+    for (const QuestEntry& quest : quests) {
+        int c = 0;
+        if (!TakeIntoList(quest, &c)) continue;
+        counted = true;
+        if (!built) continue;
+        // The rows are built at the design size, then take the window's scale with them.
+        if (listed.empty() && scaled) window->Scale(1.0f / scale.x, 1.0f / scale.y);
+        listed.push_back(&quest);
+        UI::GUIListBox* list = categoryLists_[static_cast<size_t>(c)].Get();
+        if (!roomGiven[static_cast<size_t>(c)]) {
+            roomGiven[static_cast<size_t>(c)] = true;
+            list->SetBaseRect(kCategoryRect);
+            list->SetRect(kCategoryRect);
+        }
+        UI::GUIListItem* row = list->AddItem();
+        row->Create(nullptr, atlas.c_str());
+        row->SetHighlightPos(444.0f, 0.0f);
+        UI::GUIFont* font = categoryTitles_[static_cast<size_t>(c)].Get()->font;
+        const int32_t questId = QuestIdOf(quest);
+        const QuestInfo& info = *QuestManager::Instance()->GetQuestInfo(questId);
+        const QuestText& text = questui::TextOf(questId);
+        AddRowText(row, kQuestLineRect, font)
+            ->SetText((questui::ColorEscape(info) + text.title + L"|cffffffff").c_str());
+        AddRowText(row, kStatusRect, font)->SetText(questui::StatusText(quest.state).c_str());
+        list->SetActive(-1);
+    }
+    if (counted) ShowCount();
+    if (listed.empty()) return;
     if (scaled) window->Scale(scale.x, scale.y);
-
+    // The list is laid out, drawn and shown once for all the new rows.
     ScrollToTop(listPane_.Get());
     LayOutCategories();
     window->UpdateRenderBuffer();
     tabBar_.Get()->SetActiveTab(tabBar_.Get()->GetActiveTab());
-    ShowStatusChildren(quest);
+    for (const QuestEntry* quest : listed) ShowStatusChildren(*quest);
 }
 
 void QuestInfoUI::RemoveQuest(const QuestEntry* quest) {
@@ -265,6 +289,7 @@ void QuestInfoUI::RemoveQuest(const QuestEntry* quest) {
     if (questId == selectedQuest) ClearDetail();
     auto& ids = categoryQuests_[static_cast<size_t>(c)];
     ids.erase(ids.begin() + row);
+    listed_.erase(questId);
     std::erase_if(rows_, [&](const Row& r) { return r.questId == questId; });
     ShowCount();
     if (IsInert() || !tabBar_) return;
@@ -292,13 +317,13 @@ void QuestInfoUI::SetStatus(const QuestEntry& quest) {
 
 void QuestInfoUI::RefreshQuests() {
     rows_.clear();
+    listed_.clear();
     for (auto& ids : categoryQuests_) ids.clear();
     if (!IsInert() && tabBar_)
         for (auto& list : categoryLists_) list.Get()->Clear();
     ClearDetail();
     ShowCount();
-    if (MainPlayer != nullptr)
-        for (const QuestEntry& quest : MainPlayer->quests) AddQuest(quest);
+    if (MainPlayer != nullptr) ListQuests(MainPlayer->quests);
     if (!IsInert() && tabBar_) LayOutCategories();
 }
 

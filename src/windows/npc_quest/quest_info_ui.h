@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/element_ref.h"
@@ -84,6 +86,12 @@ private:
     QuestInfoUI();
 
     Row* FindRow(int32_t questId);
+    // The quests into their categories and rows, in order; the lists are laid out and drawn once
+    // at the end.
+    void ListQuests(std::span<const QuestEntry> quests);
+    // The quest's row and category entry, when it has quest data and a category and is not
+    // listed already (each refusal is logged).
+    bool TakeIntoList(const QuestEntry& quest, int* category);
     void ShowCount();
     void LayOutCategories();
     void LayOutFound();
@@ -113,6 +121,8 @@ private:
     std::vector<Row> rows_;
     std::vector<int32_t> found_;
     std::array<std::vector<int32_t>, kCategories> categoryQuests_;
+    // The quests listed in any category, so that a long log is not searched for each new one.
+    std::unordered_set<int32_t> listed_;
     std::vector<std::vector<int32_t>> foundByMap_;
     int32_t findCount_ = 0;
     WalkStarter startWalk_;

@@ -46,6 +46,12 @@ constexpr UI::GUIRect kMemberColumns[6] = {
 const Color kOnlineColour(1.0f, 1.0f, 0.0f, 1.0f);
 const Color kOfflineColour(0.5f, 0.5f, 0.5f, 1.0f);
 
+// A member row's column text: the row holds its highlight, then the six column texts.
+UI::GUIText* ColumnText(const UI::GUIListItem* row, size_t column) {
+    const size_t first = row->GetHighlight() != nullptr ? 1 : 0;
+    return dynamic_cast<UI::GUIText*>(row->GetChild(first + column));
+}
+
 std::array<std::wstring, 6> MemberColumnTexts(const ConsortiaMember& member) {
     char key[16];
     std::snprintf(key, sizeof key, "%d", member.profession);
@@ -231,29 +237,28 @@ bool CConsortiaUI::IsShowOfflineChecked() const {
 void CConsortiaUI::FillRow(size_t index, const ConsortiaMember& member) {
     UI::GUIListBox* list = memberList_.Get();
     if (list == nullptr || g_pGUIManager == nullptr) return;
-    if (index >= rowTexts_.size()) {
+    // The rows the list holds are written over; only a row it lacks is made.
+    UI::GUIListItem* row = list->GetItem(static_cast<int32_t>(index));
+    if (row == nullptr) {
         const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
-        UI::GUIListItem* row = list->AddItem();
+        row = list->AddItem();
         row->Create(nullptr, atlas.c_str());
         row->SetTexturePos(492.0f, 505.0f);
         // The selected row's highlight: the row's own cell in its highlighted state.
         row->SetHighlightPos(492.0f, 529.0f);
         const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Consortia");
-        RowTexts texts;
-        for (size_t column = 0; column < texts.size(); ++column) {
-            UI::GUIText* text = g_pGUIManager->AddText(kMemberColumns[column], row, -1);
+        for (const UI::GUIRect& rect : kMemberColumns) {
+            UI::GUIText* text = g_pGUIManager->AddText(rect, row, -1);
             text->Create(atlas.c_str(), look != nullptr ? look->GetFont() : nullptr, kOnlineColour);
             text->SetIgnoreMouse(true);
             text->textFormat = 5;
             text->SetTexture(nullptr);
-            texts[column] = UI::ElementRef<UI::GUIText>(text);
         }
-        rowTexts_.push_back(texts);
     }
     const std::array<std::wstring, 6> values = MemberColumnTexts(member);
     const Color& colour = member.online != kOffline ? kOnlineColour : kOfflineColour;
     for (size_t column = 0; column < values.size(); ++column) {
-        if (UI::GUIText* text = rowTexts_[index][column].Get()) {
+        if (UI::GUIText* text = ColumnText(row, column)) {
             text->SetText(values[column].c_str());
             text->SetFontColor(colour);
         }
@@ -295,17 +300,13 @@ void CConsortiaUI::RemoveMemberRow(const char* name) {
     for (size_t row = rows_.size(); row-- > 0;) {
         if (rows_[row] != name) continue;
         rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
-        if (row < rowTexts_.size()) {
-            rowTexts_.erase(rowTexts_.begin() + static_cast<std::ptrdiff_t>(row));
-            if (UI::GUIListBox* list = memberList_.Get()) list->RemoveItem(static_cast<int32_t>(row));
-        }
+        if (UI::GUIListBox* list = memberList_.Get()) list->RemoveItem(static_cast<int32_t>(row));
     }
     RefreshCountTexts();
 }
 
 void CConsortiaUI::ClearMemberList() {
     rows_.clear();
-    rowTexts_.clear();
     if (UI::GUIListBox* list = memberList_.Get()) list->Clear();
     HideMemberMenu();
     UpdateMemberButtons(ShownGuild());
@@ -332,10 +333,8 @@ void CConsortiaUI::SortMembers(bool showOffline) {
     }
     // Rows the list no longer needs go; the rest were written over in place.
     UI::GUIListBox* list = memberList_.Get();
-    while (rowTexts_.size() > rows_.size()) {
-        rowTexts_.pop_back();
-        if (list != nullptr) list->RemoveItem(list->GetItemCount() - 1);
-    }
+    while (list != nullptr && static_cast<size_t>(list->GetItemCount()) > rows_.size())
+        list->RemoveItem(list->GetItemCount() - 1);
     if (list != nullptr) {
         list->SetActive(-1);
         list->ScrollTo(0);
@@ -431,7 +430,6 @@ void CConsortiaUI::ClearGuild() {
     guildName_.clear();
     proclamation_.clear();
     rows_.clear();
-    rowTexts_.clear();
     shownMembers_ = 0;
     shownOnline_ = 0;
     if (UI::GUIListBox* list = memberList_.Get()) list->Clear();

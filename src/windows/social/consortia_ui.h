@@ -117,9 +117,6 @@ private:
     // The main player's guild as the model tells it.
     void OnGuildChanged(const GuildChanged& change);
 
-    // The six column texts of a member row.
-    using RowTexts = std::array<UI::ElementRef<UI::GUIText>, 6>;
-
     // The guild shown while it is still the main player's: a record replaced since is never read.
     const Consortia* ShownGuild() const;
     void FindElements();
@@ -153,7 +150,6 @@ private:
 
     const Consortia* guild_ = nullptr;
     std::vector<std::string> rows_;
-    std::vector<RowTexts> rowTexts_;
     int32_t sortColumn_ = -1;
     bool sortAscending_ = false;
     std::string guildName_;

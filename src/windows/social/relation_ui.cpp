@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "state/engine_handles.h"
 #include "ui/gui_button.h"
@@ -31,14 +35,18 @@ constexpr std::array kGuildTexts{120329, 120330, 120331, 120332, 120333, 120334}
 
 bool ByLevel(const RelationRecord& a, const RelationRecord& b) { return a.sortKey > b.sortKey; }
 
+std::string EntryName(const RelationRecord& record) { return RelationName(record); }
+std::string EntryName(const MemberEntry& member) { return RepMemberName(member); }
+
 }  // namespace
 
 CRelationUI::CRelationUI()
     : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
           if (change.what != TeamChanged::What::DungeonListed) return;
           ClearRepMembers();
-          for (const MemberEntry& member : change.dungeon->members) AddRepMember(member);
-          for (const auto& invitee : change.dungeon->invitees) AddRepMember(invitee.second);
+          std::vector<MemberEntry> listed = change.dungeon->members;
+          for (const auto& invitee : change.dungeon->invitees) listed.push_back(invitee.second);
+          AddRepMembers(listed);
       })) {}
 
 bool CRelationUI::Init() {
@@ -160,14 +168,14 @@ bool CRelationUI::ShowRow(RelationRowList& rows, const std::string& name, Build 
     return true;
 }
 
-template <class Add>
-void CRelationUI::ShowRows(std::vector<RelationRecord>& kept, RelationRowList& rows,
-                           const std::vector<RelationRecord>& records, Add add) {
-    kept.insert(kept.end(), records.begin(), records.end());
+template <class Entry, class Add>
+void CRelationUI::ShowRows(std::vector<Entry>& kept, RelationRowList& rows, const std::vector<Entry>& entries,
+                           Add add) {
+    kept.insert(kept.end(), entries.begin(), entries.end());
     if (!IsShown()) return;
     bool added = false;
-    for (const RelationRecord& record : records)
-        added |= AddRow(rows, RelationName(record), [&](UI::GUIListBox* box) { add(box, record); });
+    for (const Entry& entry : entries)
+        added |= AddRow(rows, EntryName(entry), [&](UI::GUIListBox* box) { add(box, entry); });
     if (added) RowsAdded(rows);
 }
 
@@ -195,6 +203,11 @@ bool CRelationUI::RefreshEnemies(const RelationRecord& record) {
 bool CRelationUI::AddRepMember(const MemberEntry& entry) {
     repMembers_.push_back(entry);
     return ShowRow(repRows_, RepMemberName(entry), [&](UI::GUIListBox* box) { AddRepRow(box, entry); });
+}
+
+void CRelationUI::AddRepMembers(const std::vector<MemberEntry>& entries) {
+    ShowRows(repMembers_, repRows_, entries,
+             [](UI::GUIListBox* box, const MemberEntry& member) { AddRepRow(box, member); });
 }
 
 void CRelationUI::ClearFriends() {
@@ -227,35 +240,37 @@ std::vector<std::string> CRelationUI::GetRepMembers() const {
 }
 
 void CRelationUI::Refresh() {
-    const auto refill = [this](std::vector<RelationRecord> records,
-                               bool (CRelationUI::*add)(const RelationRecord&)) {
+    // Each list is rebuilt whole, as it arrives from the server: laid out and drawn once.
+    const auto sorted = [](std::vector<RelationRecord> records) {
         const auto offline = std::stable_partition(records.begin(), records.end(),
                                                    [](const RelationRecord& r) { return r.online != 0; });
         std::stable_sort(records.begin(), offline, ByLevel);
         std::stable_sort(offline, records.end(), ByLevel);
-        for (const RelationRecord& record : records) (this->*add)(record);
+        return records;
     };
     std::vector<RelationRecord> friends = std::move(friends_);
     ClearFriends();
-    refill(std::move(friends), &CRelationUI::RefreshFriends);
+    RefreshFriends(sorted(std::move(friends)));
     DisableFriendSelectionButtons();
 
     std::vector<RelationRecord> enemies = std::move(enemies_);
     ClearEnemies();
-    refill(std::move(enemies), &CRelationUI::RefreshEnemies);
+    RefreshEnemies(sorted(std::move(enemies)));
     DisableEnemySelectionButtons();
 
     std::vector<MemberEntry> members = std::move(repMembers_);
     ClearRepMembers();
+    std::vector<MemberEntry> ordered;
     for (uint8_t state : {RepMemberInfo::kOnline, RepMemberInfo::kOffline, RepMemberInfo::kInvited}) {
-        std::vector<MemberEntry> group;
-        std::copy_if(members.begin(), members.end(), std::back_inserter(group),
+        const auto first = static_cast<std::ptrdiff_t>(ordered.size());
+        std::copy_if(members.begin(), members.end(), std::back_inserter(ordered),
                      [state](const MemberEntry& m) { return ReadRepMember(m).state == state; });
-        std::stable_sort(group.begin(), group.end(), [](const MemberEntry& a, const MemberEntry& b) {
-            return ReadRepMember(a).level > ReadRepMember(b).level;
-        });
-        for (const MemberEntry& member : group) AddRepMember(member);
+        std::stable_sort(ordered.begin() + first, ordered.end(),
+                         [](const MemberEntry& a, const MemberEntry& b) {
+                             return ReadRepMember(a).level > ReadRepMember(b).level;
+                         });
     }
+    AddRepMembers(ordered);
     UpdateRepLeaderButtons(IsRepLeader());
     FillGuildPage();
 }

@@ -141,6 +141,8 @@ public:
 
     // The dungeon-team list: one member per call, kept whatever happens, a row as for friends.
     bool AddRepMember(const MemberEntry& entry);
+    // Members in order, as the calls above one by one; the list is brought up to date once.
+    void AddRepMembers(const std::vector<MemberEntry>& entries);
     // Empties the list; the leader's buttons then follow the player's leader flag.
     void ClearRepMembers();
     void UpdateRepLeaderButtons(bool leader);
@@ -176,9 +178,9 @@ private:
     template <class Build>
     bool AddRow(RelationRowList& rows, const std::string& name, Build build);
     void RowsAdded(RelationRowList& rows);
-    template <class Add>
-    void ShowRows(std::vector<RelationRecord>& kept, RelationRowList& rows,
-                  const std::vector<RelationRecord>& records, Add add);
+    template <class Entry, class Add>
+    void ShowRows(std::vector<Entry>& kept, RelationRowList& rows, const std::vector<Entry>& entries,
+                  Add add);
     std::string TakeSelected(RelationRowList& rows);
     void SetEnabled(std::initializer_list<int32_t> ids, bool enable);
     void SetEnabled(int32_t id, bool enable) { SetEnabled({id}, enable); }

@@ -1,0 +1,66 @@
+#include "ui/element_memory.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace UI {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepMemory = false;
+#else
+constexpr bool kKeepMemory = true;
+#endif
+#else
+constexpr bool kKeepMemory = true;
+#endif
+
+// One list of free blocks a size; there are as many sizes as element classes, a dozen or so.
+using FreeBlocks = std::vector<std::pair<std::size_t, std::vector<void*>>>;
+
+// Never destroyed: elements are deleted until the very end of the program.
+FreeBlocks& Blocks() {
+    static auto* blocks = new FreeBlocks();
+    return *blocks;
+}
+
+std::vector<void*>& BlocksOfSize(std::size_t size) {
+    FreeBlocks& blocks = Blocks();
+    for (auto& [blockSize, free] : blocks)
+        if (blockSize == size) return free;
+    return blocks.emplace_back(size, std::vector<void*>()).second;
+}
+
+}  // namespace
+
+void* TakeElementMemory(std::size_t size) {
+    if constexpr (kKeepMemory) {
+        // The block freed last comes first: it is the likeliest still in the cache.
+        std::vector<void*>& free = BlocksOfSize(size);
+        if (!free.empty()) {
+            void* memory = free.back();
+            free.pop_back();
+            return memory;
+        }
+    }
+    return ::operator new(size);
+}
+
+void GiveBackElementMemory(void* memory, std::size_t size) {
+    if (memory == nullptr) return;
+    if constexpr (kKeepMemory) {
+        std::vector<void*>& free = BlocksOfSize(size);
+        if (free.size() < kKeptBlocks) {
+            free.push_back(memory);
+            return;
+        }
+    }
+    ::operator delete(memory, size);
+}
+
+}  // namespace UI
