@@ -179,6 +179,7 @@ CPlayer::CPlayer() {
     trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     // A new player owns its first bag; MSG_KITBAG tells the main player's others.
     bags[0].enabled = 1;
+    MarkBagsChanged();
 }
 
 CPlayer::~CPlayer() {
@@ -296,6 +297,7 @@ void CPlayer::Reset() {
     CGameObject::Reset();
     for (ItemRecord& record : equipment_) record.Clear();
     // A pooled player comes back with four empty bags.
+    MarkBagsChanged();
     for (Bag& bag : bags) {
         for (ItemRecord& record : bag.slots) record = ItemRecord{};
         bag.enabled = 1;
