@@ -43,14 +43,15 @@ private:
 
     void Grow() {
         const size_t blocks = chunks_.empty() ? kFirstBlocks : std::min(2 * chunkBlocks_, kMostBlocks);
-        chunks_.emplace_back(static_cast<std::byte*>(::operator new(blocks * kStride, std::align_val_t{kAlign})));
+        chunks_.emplace_back(
+            static_cast<std::byte*>(::operator new (blocks* kStride, std::align_val_t{kAlign})));
         chunkBlocks_ = blocks;
         next_ = chunks_.back().get();
         left_ = blocks;
     }
 
     struct ChunkDelete {
-        void operator()(std::byte* chunk) const { ::operator delete(chunk, std::align_val_t{kAlign}); }
+        void operator()(std::byte* chunk) const { ::operator delete (chunk, std::align_val_t{kAlign}); }
     };
     std::vector<std::unique_ptr<std::byte, ChunkDelete>> chunks_;
     size_t chunkBlocks_ = 0;
