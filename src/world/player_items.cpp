@@ -137,11 +137,17 @@ bool CPlayer::AddItemToBags(const ItemRecord& item) {
         *slot = item;
         return true;
     }
-    if (CountFreeBagSlots() == 0) {
-        int64_t room = 0;
-        for (const Bag& bag : bags) room += bag.GetStackRoom(item);
-        if (room < item.count) return false;
+    // Without an empty slot the stacks must take it all; one pass over each bag tells either.
+    int64_t room = 0;
+    for (const Bag& bag : bags) {
+        const int64_t bagRoom = bag.StackRoomUnlessEmptySlot(item);
+        if (bagRoom < 0) {
+            room = -1;
+            break;
+        }
+        room += bagRoom;
     }
+    if (room >= 0 && room < item.count) return false;
     ItemRecord rest = item;
     for (Bag& bag : bags)
         if (bag.AddItem(rest)) return true;
