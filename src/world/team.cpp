@@ -17,9 +17,8 @@ constexpr size_t kInviterId = 4;
 constexpr size_t kInviterName = 8;
 constexpr size_t kInviterNameWidth = 64;
 
-// The record at `at`; false when it would place its member off the map.
+// The record at `at` into an empty member; false when it would place its member off the map.
 bool ReadTeamRecord(const MessageReader& m, size_t at, TeamMember* member) {
-    *member = TeamMember{};
     member->id = m.I32(at);
     if (member->id == -1) return true;
     for (size_t v = 0; v < 3; ++v) member->values[v] = m.I32(at + 4 + 4 * v);
@@ -39,6 +38,7 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
         sbase::LogMsg("MSG_TEAM_REFLASH of %zu bytes holds no five records; dropped", m.Size());
         return;
     }
+    // Empty members, each read once: a record left empty stays as an empty member.
     TeamMember records[kTeamMembers];
     for (int i = 0; i < kTeamMembers; ++i) {
         if (!ReadTeamRecord(m, kFirstRecord + kRecordSize * i, &records[i])) {
