@@ -9,9 +9,10 @@
 namespace {
 
 TEST(NoticeTextTest, NumbersReadAsToWstringWritesThem) {
-    for (int64_t value : {int64_t{0}, int64_t{7}, int64_t{-7}, int64_t{10}, int64_t{-1000}, int64_t{123456789},
-                          int64_t{std::numeric_limits<int32_t>::min()}, int64_t{std::numeric_limits<int32_t>::max()},
-                          std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+    for (int64_t value :
+         {int64_t{0}, int64_t{7}, int64_t{-7}, int64_t{10}, int64_t{-1000}, int64_t{123456789},
+          int64_t{std::numeric_limits<int32_t>::min()}, int64_t{std::numeric_limits<int32_t>::max()},
+          std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
         const WideNumber number(value);
         EXPECT_EQ(std::wstring(static_cast<std::wstring_view>(number)), std::to_wstring(value)) << value;
     }
