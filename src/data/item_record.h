@@ -20,6 +20,8 @@ struct ItemExpiryTime {
     int32_t weekDay = 0;
     int32_t yearDay = 0;
     int32_t daylightSaving = 0;
+
+    friend bool operator==(const ItemExpiryTime&, const ItemExpiryTime&) = default;
 };
 
 // One item instance as every item slot holds it. It points at the read-only description and
@@ -47,6 +49,8 @@ struct ItemRecord {
     const ItemBase* base = nullptr;
 
     // Empties the slot; the shop fields and the expiry time stay.
+    friend bool operator==(const ItemRecord&, const ItemRecord&) = default;
+
     void Clear();
     ItemData ToItemData() const;
     // True when the item suits every class or lists this one. Needs a base.

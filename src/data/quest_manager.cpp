@@ -123,11 +123,3 @@ void QuestManager::ParseQuest(const TiXmlElement* element) {
         if (key != keys.end()) key->second(*info, attribute->Value());
     }
 }
-
-QuestRecord* QuestManager::GetQuest(int32_t questId) {
-    return questId >= 0 && questId < kMaxQuests ? &records_[questId] : nullptr;
-}
-
-QuestInfo* QuestManager::GetQuestInfo(int32_t questId) {
-    return questId >= 0 && questId < kMaxQuests ? &infos_[questId] : nullptr;
-}

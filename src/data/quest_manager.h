@@ -25,9 +25,10 @@ public:
     void Init();
     void Load();
 
-    // Null for an id outside 0 to 1999.
-    QuestRecord* GetQuest(int32_t questId);
-    QuestInfo* GetQuestInfo(int32_t questId);
+    // Null for an id outside 0 to 1999. Inline: a quest mark's refresh asks for every quest an
+    // NPC lists, unused places (-1) included.
+    QuestRecord* GetQuest(int32_t questId) { return IsQuestId(questId) ? &records_[questId] : nullptr; }
+    QuestInfo* GetQuestInfo(int32_t questId) { return IsQuestId(questId) ? &infos_[questId] : nullptr; }
 
 private:
     QuestManager();

@@ -3,17 +3,34 @@
 #include <algorithm>
 
 void CoolDowns::Add(int32_t skillId, int32_t duration) {
-    records_.push_back(std::make_unique<CoolDownRecord>(CoolDownRecord{skillId, duration, 0.0f}));
+    ++count_;
+    for (size_t i = fresh_; i < records_.size(); ++i) {
+        Held& held = records_[i];
+        if (held.record.skillId == skillId && held.record.duration == duration) {
+            ++held.copies;
+            return;
+        }
+    }
+    records_.push_back({{skillId, duration, 0.0f}});
 }
 
 void CoolDowns::Update(float dt) {
-    for (auto& record : records_) record->elapsed += dt;
-    std::erase_if(records_, [](const std::unique_ptr<CoolDownRecord>& record) {
-        return static_cast<float>(record->duration) <= record->elapsed;
+    for (Held& held : records_) held.record.elapsed += dt;
+    std::erase_if(records_, [this](const Held& held) {
+        if (static_cast<float>(held.record.duration) > held.record.elapsed) return false;
+        count_ -= held.copies;
+        return true;
     });
+    fresh_ = records_.size();
 }
 
 bool CoolDowns::IsOver(int32_t skillId) const {
     return std::none_of(records_.begin(), records_.end(),
-                        [skillId](const auto& record) { return record->skillId == skillId; });
+                        [skillId](const Held& held) { return held.record.skillId == skillId; });
+}
+
+void CoolDowns::Clear() {
+    records_.clear();
+    fresh_ = 0;
+    count_ = 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // One running cool-down of a skill.
@@ -18,9 +18,19 @@ public:
     void Update(float dt);
     // False while some record of the skill runs.
     bool IsOver(int32_t skillId) const;
-    size_t Count() const { return records_.size(); }
-    void Clear() { records_.clear(); }
+    size_t Count() const { return count_; }
+    void Clear();
 
 private:
-    std::vector<std::unique_ptr<CoolDownRecord>> records_;
+    // Records begun since the last update that agree in skill and duration run alike until they
+    // end together: they are held once, with their number. A skill list starts a cool-down for
+    // every skill it names, and a burst of lists would otherwise pile up identical records.
+    struct Held {
+        CoolDownRecord record;
+        size_t copies = 1;
+    };
+    std::vector<Held> records_;
+    // Where the records begun since the last update start.
+    size_t fresh_ = 0;
+    size_t count_ = 0;
 };

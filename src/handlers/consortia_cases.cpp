@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/text_table.h"
+#include "handlers/notice_text.h"
 #include "handlers/social_notice.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
@@ -90,12 +91,12 @@ void OnConsortiaCreateResponse(const NetPacket& packet) {
     if (result == 0) {
         if (CPlayer* founder = GetMainModuleState().registry.FindPlayerById(m.I32(4)))
             founder->SetConsortia(packet.GetData(), packet.GetSize());
-        PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("Createsucceed"));
+        PostSocialNotice(PERSONAL_MSG_CONSORTIA, [] { return SocialText("Createsucceed"); });
         if (TargetInfo* target = TargetInfo::Find()) target->EnableGuildInviteButton();
     } else {
         const CreateRefusal refusal = RefusalOf(result);
-        ReplaceLoginBox(MSGBOX_GUILD_NOTICE, MSGBOX_OK, SocialText(refusal.box).c_str());
-        PostSocialNotice(PERSONAL_MSG_OTHER, SocialText(refusal.notice));
+        ReplaceLoginBox(MSGBOX_GUILD_NOTICE, MSGBOX_OK, SocialText(refusal.box));
+        PostSocialNotice(PERSONAL_MSG_OTHER, [&] { return SocialText(refusal.notice); });
     }
     RefreshGuildPage();
 }
@@ -159,11 +160,15 @@ void OnConsortiaExit(const NetPacket& packet) {
     const std::string name = NameAt(MessageReader(packet), 4);
     if (IsMainPlayerName(name)) {
         MainPlayer->DeleteConsortia();
-        PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("System") + SocialText("ExitConsortia"));
+        PostSocialNotice(PERSONAL_MSG_CONSORTIA, [] {
+            return JoinText({SocialText("System"), SocialText("ExitConsortia")});
+        });
     } else {
         RemoveMainPlayerConsortiaMember(name);
-        PostSocialNotice(PERSONAL_MSG_CONSORTIA,
-                         SocialText("System") + platform::AnsiToWideText(name) + SocialText("ExitConsortia"));
+        PostSocialNotice(PERSONAL_MSG_CONSORTIA, [&] {
+            return JoinText(
+                {SocialText("System"), platform::AnsiToWideText(name), SocialText("ExitConsortia")});
+        });
     }
 }
 
@@ -173,11 +178,13 @@ void OnConsortiaMemberDel(const NetPacket& packet) {
     const std::string name = NameAt(MessageReader(packet), 8);
     if (IsMainPlayerName(name)) {
         MainPlayer->DeleteConsortia();
-        PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("DismissConsortia_3"));
+        PostSocialNotice(PERSONAL_MSG_CONSORTIA, [] { return SocialText("DismissConsortia_3"); });
     } else {
         RemoveMainPlayerConsortiaMember(name);
-        PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("System") + platform::AnsiToWideText(name) +
-                                                     SocialText("TransFormConsortia"));
+        PostSocialNotice(PERSONAL_MSG_CONSORTIA, [&] {
+            return JoinText(
+                {SocialText("System"), platform::AnsiToWideText(name), SocialText("TransFormConsortia")});
+        });
     }
 }
 
@@ -190,8 +197,10 @@ void OnConsortiaDismiss(const NetPacket& packet) {
         window->ClearGuildMembers();
         window->ClearGuildInfo();
     }
-    PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("System") + platform::AnsiToWideText(name) +
-                                                 SocialText("DismissConsortia_2"));
+    PostSocialNotice(PERSONAL_MSG_CONSORTIA, [&] {
+        return JoinText(
+            {SocialText("System"), platform::AnsiToWideText(name), SocialText("DismissConsortia_2")});
+    });
 }
 
 void OnConsortiaDuty(const NetPacket& packet) {
@@ -201,10 +210,12 @@ void OnConsortiaDuty(const NetPacket& packet) {
     const std::string name = NameAt(m, 37);
     const int8_t duty = m.I8(69);
     if (Consortia* guild = MainGuild()) guild->SetMemberDuty(name, duty);
-    char dutyKey[8];
-    std::snprintf(dutyKey, sizeof dutyKey, "G%d", duty);
-    PostSocialNotice(PERSONAL_MSG_CONSORTIA, SocialText("System") + platform::AnsiToWideText(name) +
-                                                 SocialText("AppointTo") + SocialText(dutyKey) + L"!");
+    PostSocialNotice(PERSONAL_MSG_CONSORTIA, [&] {
+        char dutyKey[8];
+        std::snprintf(dutyKey, sizeof dutyKey, "G%d", duty);
+        return JoinText({SocialText("System"), platform::AnsiToWideText(name), SocialText("AppointTo"),
+                         SocialText(dutyKey), L"!"});
+    });
 }
 
 void OnConsortiaText(const NetPacket& packet) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "data/item_data.h"
 #include "data/item_manager.h"
@@ -32,7 +33,7 @@ void FillBagPage(const MessageReader& m, CPlayer& player) {
     const int32_t bag = m.I8(kBagField);
     const int32_t first = m.I8(kFirstSlotField);
     const uint32_t mask = m.U32(kMaskField);
-    if (player.GetBag(bag) == nullptr || first < 0 || first >= Bag::kSlots) {
+    if (std::as_const(player).GetBag(bag) == nullptr || first < 0 || first >= Bag::kSlots) {
         LogPrint("MSG_KITBAG: bag %d from slot %d is no bag page; contents dropped", bag, first);
         return;
     }
@@ -46,8 +47,13 @@ void FillBagPage(const MessageReader& m, CPlayer& player) {
             return;
         }
         offset += kKitbagEntrySize;
-        ItemRecord* record = player.GetBagItem(bag, first + bit);
-        if (record != nullptr && items != nullptr) items->CreateItem(&data, record);
+        // A slot the entry leaves as it was is not written: the bags count as changed only
+        // where they did, and the bag window's copy of them is not taken again for nothing.
+        const ItemRecord* held = std::as_const(player).GetBagItem(bag, first + bit);
+        if (held == nullptr || items == nullptr) continue;
+        ItemRecord record = *held;
+        items->CreateItem(&data, &record);
+        if (!(record == *held)) *player.GetBagItem(bag, first + bit) = record;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/text_table.h"
+#include "handlers/notice_text.h"
 #include "platform/win/code_page.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
@@ -14,11 +15,13 @@ namespace {
 // A guild's or a member's name as the server sends it, up to its terminator or the message's end.
 constexpr size_t kGuildNameCapacity = 64;
 
-void AddOtherNotice(const std::wstring& text) {
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
+// The notice is built (`text`, a JoinText) only while the notice window exists to take it.
+template <class Text>
+void AddOtherNotice(const Text& text) {
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text());
 }
 
-std::wstring NoticeKeyText(const char* key) { return TextTable::Instance()->GetMessage(key); }
+const wchar_t* NoticeKeyText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 }  // namespace
 
@@ -26,22 +29,27 @@ void OnAddExp(const NetPacket& packet) {
     LogPrint("MSG_ADD_EXP");
     if (g_nCurModuleID != MODULE_MAIN) return;
     MessageReader m(packet);
-    AddOtherNotice(NoticeKeyText("GetEXP") + std::to_wstring(m.I32(4)));
+    AddOtherNotice([&] { return JoinText({NoticeKeyText("GetEXP"), WideNumber(m.I32(4))}); });
 }
 
 void OnConsortiaMemberAdd(const NetPacket& packet) {
     LogPrint("MSG_CONSORTIA_MEMBER_ADD_MSG");
     if (g_nCurModuleID != MODULE_MAIN) return;
     MessageReader m(packet);
-    char name[kGuildNameCapacity];
-    m.Text(5, 0, name, sizeof name);
-    const std::wstring wideName = platform::AnsiToWideText(name);
+    const auto wideName = [&m] {
+        char name[kGuildNameCapacity];
+        m.Text(5, 0, name, sizeof name);
+        return platform::AnsiToWideText(name);
+    };
     switch (m.U8(4)) {
         case 1:
-            AddOtherNotice(NoticeKeyText("CongratulateYouJoin") + wideName + NoticeKeyText("Consortia"));
+            AddOtherNotice([&] {
+                return JoinText(
+                    {NoticeKeyText("CongratulateYouJoin"), wideName(), NoticeKeyText("Consortia")});
+            });
             break;
         case 0:
-            AddOtherNotice(wideName + NoticeKeyText("MemberJoinConsortia"));
+            AddOtherNotice([&] { return JoinText({wideName(), NoticeKeyText("MemberJoinConsortia")}); });
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
+#include "handlers/notice_text.h"
 #include "handlers/npc_cases.h"
 #include "platform/net/net_packet.h"
 #include "protocol/log_print.h"
@@ -83,6 +84,13 @@ void RefreshMarks(int32_t npcId) {
     if (CNPC* npc = FindSceneNPC(npcId)) npc->RefreshQuestMarks();
 }
 
+// The marks of the NPC that gave a quest and of the one that takes it back: one refresh when
+// both are the same NPC, which a second would only repeat.
+void RefreshMarks(int32_t giverId, int32_t takerId) {
+    RefreshMarks(giverId);
+    if (takerId != giverId) RefreshMarks(takerId);
+}
+
 // One quest's data from the block at b, the reward items at 72.
 void WriteQuestBlock(QuestRecord& quest, const MessageReader& m, size_t b) {
     quest.details[0] = m.I32(b);
@@ -98,19 +106,22 @@ void WriteQuestBlock(QuestRecord& quest, const MessageReader& m, size_t b) {
     quest.known = 1;
 }
 
-std::wstring QuestName(int32_t questId) {
+std::wstring_view QuestName(int32_t questId) {
     const QuestText* text = TextTable::Instance()->GetQuestText(questId);
-    return text != nullptr ? text->title : std::wstring();
+    return text != nullptr ? std::wstring_view(text->title) : std::wstring_view();
 }
 
-std::wstring QuestMessageText(const char* key) { return TextTable::Instance()->GetMessage(key); }
+const wchar_t* QuestMessageText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
-void QuestNotice(const std::wstring& text) {
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_QUEST, text.c_str());
+// The notice and the chat line are built (`text`, a JoinText) only for a window that takes them.
+template <class Text>
+void QuestNotice(const Text& text) {
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_QUEST, text());
 }
 
-void SystemLine(const std::wstring& text) {
-    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(text);
+template <class Text>
+void SystemLine(const Text& text) {
+    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(text());
 }
 
 void ShowQuestDialogue(QuestRecord& quest) {
@@ -130,7 +141,9 @@ void OnAvailability(const NetPacket& packet, const char* message, uint8_t availa
     for (int32_t i = 0; i < count; ++i) {
         QuestManager::Instance()->GetQuest(m.I32(kPairQuests + 4 * static_cast<size_t>(i)))->offered =
             available;
-        RefreshMarks(m.I32(kPairNpcs + 4 * static_cast<size_t>(i)));
+        // An NPC named by the next pair as well is refreshed after that pair, which decides its marks.
+        const int32_t npcId = m.I32(kPairNpcs + 4 * static_cast<size_t>(i));
+        if (i + 1 == count || m.I32(kPairNpcs + 4 * static_cast<size_t>(i + 1)) != npcId) RefreshMarks(npcId);
     }
 }
 
@@ -232,10 +245,9 @@ void OnNpcAcceptQuest(const NetPacket& packet) {
         return;
     }
     WriteQuestBlock(*entry->record, m, 16);
-    RefreshMarks(m.I32(4));
-    RefreshMarks(m.I32(8));
+    RefreshMarks(m.I32(4), m.I32(8));
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->AddQuest(*entry);
-    QuestNotice(QuestMessageText("AcceptQuest") + QuestName(questId));
+    QuestNotice([&] { return JoinText({QuestMessageText("AcceptQuest"), QuestName(questId)}); });
 }
 
 void OnNpcCancelQuest(const NetPacket& packet) {
@@ -246,9 +258,8 @@ void OnNpcCancelQuest(const NetPacket& packet) {
     if (entry == nullptr) return;
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->RemoveQuest(entry);
     MainPlayer->CancelQuest(questId, m.U8(16));
-    RefreshMarks(m.I32(4));
-    RefreshMarks(m.I32(8));
-    QuestNotice(QuestMessageText("CancelQuest") + QuestName(questId));
+    RefreshMarks(m.I32(4), m.I32(8));
+    QuestNotice([&] { return JoinText({QuestMessageText("CancelQuest"), QuestName(questId)}); });
 }
 
 void OnNpcCompleteQuest(const NetPacket& packet) {
@@ -258,7 +269,7 @@ void OnNpcCompleteQuest(const NetPacket& packet) {
     if (HeldQuest("MSG_NPC_COMPLETEQUEST", questId) == nullptr) return;
     QuestEntry* entry = MainPlayer->CompleteQuest(questId);
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetStatus(*entry);
-    QuestNotice(QuestName(questId) + QuestMessageText("CompleteQuest"));
+    QuestNotice([&] { return JoinText({QuestName(questId), QuestMessageText("CompleteQuest")}); });
     RefreshMarks(m.I32(4));
     if (g_bSoundEnabled) PlaySoundByIndex(kCompletionSound);
 }
@@ -270,7 +281,7 @@ void OnNpcQuestFailed(const NetPacket& packet) {
     if (HeldQuest("MSG_NPC_QUESTFAILD", questId) == nullptr) return;
     QuestEntry* entry = MainPlayer->FailQuest(questId);
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->RemoveQuest(entry);
-    QuestNotice(QuestName(questId) + QuestMessageText("QuestFaild"));
+    QuestNotice([&] { return JoinText({QuestName(questId), QuestMessageText("QuestFaild")}); });
     RefreshMarks(m.I32(4));
 }
 
@@ -295,7 +306,6 @@ void OnNpcRewardQuest(const NetPacket& packet) {
                       questId);
     else if (QuestInfoUI* log = QuestInfoUI::Find())
         log->RemoveQuest(entry);
-    const std::wstring itemText = RewardItemText(*quest, reward);
     if (entry != nullptr) MainPlayer->RewardQuest(reward, questId);
     MainPlayer->experience = m.I32(28);
     MainPlayer->skillPoints = m.I32(32);
@@ -306,15 +316,18 @@ void OnNpcRewardQuest(const NetPacket& packet) {
         skills->SetSkillPoints(MainPlayer->skillPoints);
     WorldEvents().Raise(ValuesChanged{});
     WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
-    QuestNotice(QuestMessageText("RewardQuest") + QuestName(questId));
-    const QuestText* text = TextTable::Instance()->GetQuestText(questId);
-    QuestNotice(QuestMessageText("ObtainItem") + itemText +
-                (text != nullptr ? text->details : std::wstring()));
+    QuestNotice([&] { return JoinText({QuestMessageText("RewardQuest"), QuestName(questId)}); });
+    QuestNotice([&] {
+        const QuestText* text = TextTable::Instance()->GetQuestText(questId);
+        return JoinText({QuestMessageText("ObtainItem"), RewardItemText(*quest, reward),
+                         text != nullptr ? std::wstring_view(text->details) : std::wstring_view()});
+    });
     if (CNPC* giver = FindSceneNPC(m.I32(4))) {
         quest->offered = 0;
         giver->RefreshQuestMarks();
     }
-    RefreshMarks(m.I32(8));
+    // The giver's marks were just refreshed when it takes the quest back too.
+    if (m.I32(8) != m.I32(4)) RefreshMarks(m.I32(8));
 }
 
 void OnNpcQuestKillOrCast(const NetPacket& packet) {
@@ -331,9 +344,11 @@ void OnNpcQuestKillOrCast(const NetPacket& packet) {
     const QuestRecord::Objective& objective =
         use ? entry->record->itemObjectives[k] : entry->record->monsterObjectives[k];
     const uint16_t count = entry->counters[(use ? QuestEntry::kUseCounters : 0) + k];
-    TextTable* texts = TextTable::Instance();
-    SystemLine(std::wstring(use ? texts->GetQuestItem(target) : texts->GetQuestMonster(target)) + L" " +
-               std::to_wstring(count) + L"/" + std::to_wstring(objective.count));
+    SystemLine([&] {
+        TextTable* texts = TextTable::Instance();
+        return JoinText({use ? texts->GetQuestItem(target) : texts->GetQuestMonster(target), L" ",
+                         WideNumber(count), L"/", WideNumber(objective.count)});
+    });
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetStatus(*entry);
 }
 
@@ -378,8 +393,10 @@ void OnNpcQuestExplorerResult(const NetPacket& packet) {
     }
     entry->explorerPoints[static_cast<size_t>(place)]->explored = 1;
     if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetStatus(*entry);
-    const QuestText* text = TextTable::Instance()->GetQuestText(questId);
-    const std::wstring placeName =
-        text != nullptr && place < 4 ? text->explorerStatus[place] : std::wstring();
-    SystemLine(QuestMessageText("FindAPlace") + L" : " + placeName);
+    SystemLine([&] {
+        const QuestText* text = TextTable::Instance()->GetQuestText(questId);
+        return JoinText({QuestMessageText("FindAPlace"), L" : ",
+                         text != nullptr && place < 4 ? std::wstring_view(text->explorerStatus[place])
+                                                      : std::wstring_view()});
+    });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "handlers/notice_text.h"
 #include "handlers/social_notice.h"
 #include "platform/win/code_page.h"
 #include "protocol/log_print.h"
@@ -73,13 +74,17 @@ void OnRelationRequest(const NetPacket& packet) {
     const std::wstring name = SocialName(m, 36, kRelationNameWidth);
     switch (m.U8(69)) {
         case 255:
-            PostSocialNotice(PERSONAL_MSG_OTHER, name + SocialText("NotThePeople"));
+            PostSocialNotice(PERSONAL_MSG_OTHER, [&] {
+                return JoinText({name, SocialText("NotThePeople")});
+            });
             break;
         case 0:
-            PostSocialNotice(PERSONAL_MSG_OTHER, name + SocialText("IsYourFriend"));
+            PostSocialNotice(PERSONAL_MSG_OTHER, [&] {
+                return JoinText({name, SocialText("IsYourFriend")});
+            });
             break;
         case 2:
-            PostSocialNotice(PERSONAL_MSG_OTHER, SocialText("FriendItemFull"));
+            PostSocialNotice(PERSONAL_MSG_OTHER, [] { return SocialText("FriendItemFull"); });
             break;
         default:
             break;
@@ -94,7 +99,7 @@ void OnRelationResponse(const NetPacket& packet) {
     if (m.U8(36) != 0) {
         if (CRelationUI* window = CRelationUI::Find()) window->ShowPrompt(name);
     } else {
-        PostSocialNotice(PERSONAL_MSG_OTHER, name + SocialText("RefuseRequest"));
+        PostSocialNotice(PERSONAL_MSG_OTHER, [&] { return JoinText({name, SocialText("RefuseRequest")}); });
     }
 }
 
@@ -115,8 +120,9 @@ void OnRelation(const NetPacket& packet) {
     CRelationUI* window = CRelationUI::Find();
     if (list == kFriends) {
         if (window != nullptr) window->RefreshFriends(record);
-        PostSocialNotice(PERSONAL_MSG_OTHER,
-                         SocialText("Had") + platform::AnsiToWideText(name) + SocialText("YourFriend"));
+        PostSocialNotice(PERSONAL_MSG_OTHER, [&] {
+            return JoinText({SocialText("Had"), platform::AnsiToWideText(name), SocialText("YourFriend")});
+        });
     } else if (list == kEnemies && window != nullptr) {
         window->RefreshEnemies(record);
     }

@@ -6,7 +6,7 @@
 #include "state/module_request.h"
 #include "windows/social/special_msg_ui.h"
 
-std::wstring SocialText(const char* key) {
+const wchar_t* SocialText(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetMessage(key);
     return text != nullptr ? text : L"";
 }
@@ -17,8 +17,10 @@ std::wstring SocialName(const MessageReader& m, size_t offset, size_t width) {
     return platform::AnsiToWideText(name);
 }
 
-void PostSocialNotice(int32_t kind, const std::wstring& text) {
-    if (CSpecialMsgUI* window = CSpecialMsgUI::Find()) window->AddMessage(kind, text.c_str());
+CSpecialMsgUI* SocialNoticeWindow() { return CSpecialMsgUI::Find(); }
+
+void AddSocialNotice(CSpecialMsgUI& window, int32_t kind, const wchar_t* text) {
+    window.AddMessage(kind, text);
 }
 
 bool SocialInGame() { return g_nCurModuleID == MODULE_MAIN; }

@@ -5,8 +5,29 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "state/block_pool.h"
 
 namespace {
+
+// Never deleted: a request may outlive every static of the program.
+template <class T>
+BlockPool<sizeof(T), alignof(T)>& PoolOf() {
+    static auto* pool = new BlockPool<sizeof(T), alignof(T)>();
+    return *pool;
+}
+
+template <class T>
+void* TakeFromPool(size_t size) {
+    return size == sizeof(T) ? PoolOf<T>().Take() : ::operator new(size);
+}
+
+template <class T>
+void GiveToPool(void* block, size_t size) {
+    if (size == sizeof(T))
+        PoolOf<T>().Give(block);
+    else
+        ::operator delete(block);
+}
 
 template <size_t N>
 void CopyCut(char (&field)[N], const char* text) {
@@ -24,6 +45,16 @@ void PendingRequestText::Set(const char* otherName, const char* playerName, cons
     CopyCut(ownName, playerName);
     CopyCut(question, text);
 }
+
+void* PendingRequestText::operator new(size_t size) { return TakeFromPool<PendingRequestText>(size); }
+
+void PendingRequestText::operator delete(void* block, size_t size) {
+    GiveToPool<PendingRequestText>(block, size);
+}
+
+void* PendingRequest::operator new(size_t size) { return TakeFromPool<PendingRequest>(size); }
+
+void PendingRequest::operator delete(void* block, size_t size) { GiveToPool<PendingRequest>(block, size); }
 
 PendingRequest::PendingRequest(PendingRequestText* requestText, int32_t requestCode)
     : time(platform::CalendarTime()), text(requestText), code(requestCode) {}

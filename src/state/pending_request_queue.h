@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "state/stack.h"
@@ -11,6 +12,10 @@ struct PendingRequestText {
     char question[128] = {};
 
     void Set(const char* otherName, const char* playerName, const char* text);
+
+    // From a pool: requests pile up one per invitation while the player is busy.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 };
 
 // An invitation that arrived while the player was busy, waiting for the confirmation box:
@@ -27,6 +32,10 @@ struct PendingRequest {
     // OK and Cancel, for every request.
     int32_t buttons = 3;
     int32_t code = 0;
+
+    // From a pool, as its text is.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 };
 
 using PendingRequestStack = Stack<PendingRequest*>;

@@ -36,13 +36,46 @@ typename List::value_type FindListedById(const List& list, int32_t id) {
     return nullptr;
 }
 
+// The first listed object of the id, through the list's index when it still names a bearer of
+// the id (a test may write an id field behind the object's back).
 template <class List>
-typename List::value_type FindListedUse(const List& list, const ObjectRef& ref) {
+typename List::value_type FindIndexed(const List& list, const ObjectIdIndex& index, int32_t id) {
+    using Kind = typename List::value_type;
+    CGameObject* indexed = index.Find(id);
+    if (indexed == nullptr || indexed->GetID() == id) return static_cast<Kind>(indexed);
+    return FindListedById(list, id);
+}
+
+// The listed, active object of the reference's use. The index names the first listed bearer of
+// its id; only when that is another use does the list decide.
+template <class List>
+typename List::value_type FindListedUse(const List& list, const ObjectIdIndex& index, const ObjectRef& ref) {
+    using Kind = typename List::value_type;
     if (ref.Empty()) return nullptr;
+    CGameObject* first = index.Find(ref.id);
+    if (first == nullptr) return nullptr;
+    if (first->active && ObjectRef::Of(first) == ref) return static_cast<Kind>(first);
     for (auto* object : list) {
         if (object->active && ObjectRef::Of(object) == ref) return object;
     }
     return nullptr;
+}
+
+// The index's entry of the id made again from the list: its first listed bearer, or none.
+template <class List>
+void IndexFirst(ObjectIdIndex& index, const List& list, int32_t id) {
+    index.Set(id, FindListedById(list, id));
+}
+
+// Keeps the object for its id unless an earlier listed object bears the id.
+void IndexAppended(ObjectIdIndex& index, CGameObject* object) {
+    if (index.Find(object->GetID()) == nullptr) index.Set(object->GetID(), object);
+}
+
+template <class List>
+void IndexList(ObjectIdIndex& index, const List& list) {
+    index.Clear();
+    for (auto* object : list) IndexAppended(index, object);
 }
 
 int32_t ListSize(size_t size) { return static_cast<int32_t>(size); }
@@ -57,72 +90,58 @@ int32_t ObjectKindOfId(uint32_t id) {
     return 4;
 }
 
+void SceneRegistry::SyncIndexes() const {
+    if (indexedIdChanges_ != CGameObject::ListedIdChanges()) Reindex();
+}
+
+void SceneRegistry::Reindex() const {
+    IndexList(objectIndex_, objects_);
+    IndexList(playerIndex_, players_);
+    IndexList(npcIndex_, npcs_);
+    IndexList(monsterIndex_, monsters_);
+    indexedIdChanges_ = CGameObject::ListedIdChanges();
+}
+
 CGameObject* SceneRegistry::FindObjectByServerId(int32_t id) const {
-    // Every message about an object asks this; with a full scene a scan of the list costs more
-    // than the rest of most handlers, and messages about objects already gone are common. The
-    // index holds the first listed object of each id, in use or not: ids change only through
-    // the objects themselves, which count each change, so an id it lacks is nobody's. An entry
-    // no longer in use, or no longer bearing the id, leaves the answer to a scan.
-    const uint64_t stamp = listChanges_ + CGameObject::IdentityChanges();
-    if (stamp != indexStamp_) {
-        BuildIdIndex();
-        indexStamp_ = stamp;
-    }
-    CGameObject* indexed = FindIndexed(id);
-    if (indexed == nullptr) return nullptr;
-    if (indexed->active && indexed->GetID() == id) return indexed;
+    SyncIndexes();
+    CGameObject* first = FindIndexed(objects_, objectIndex_, id);
+    if (first == nullptr || first->active) return first;
+    // The first bearer of the id is out of use; a later one may not be.
     for (CGameObject* object : objects_) {
         if (object->active && object->GetID() == id) return object;
     }
     return nullptr;
 }
 
-namespace {
-
-// The index's slot of an id: Fibonacci hashing into a table of 2^bits slots.
-size_t IdSlot(int32_t id, int bits) {
-    return static_cast<size_t>((static_cast<uint32_t>(id) * 0x9E3779B1u) >> (32 - bits));
+CPlayer* SceneRegistry::FindPlayerById(int32_t id) const {
+    SyncIndexes();
+    return FindIndexed(players_, playerIndex_, id);
 }
 
-}  // namespace
-
-void SceneRegistry::BuildIdIndex() const {
-    // At most half full, so that a probe ends soon.
-    int bits = 4;
-    while ((size_t{1} << bits) < 2 * objects_.size()) ++bits;
-    idIndexBits_ = bits;
-    idIndex_.assign(size_t{1} << bits, IndexedId{});
-    const size_t mask = idIndex_.size() - 1;
-    for (CGameObject* object : objects_) {
-        const int32_t id = object->GetID();
-        size_t slot = IdSlot(id, bits);
-        // The first listed object of an id keeps its slot.
-        while (idIndex_[slot].object && idIndex_[slot].id != id) slot = (slot + 1) & mask;
-        if (!idIndex_[slot].object) idIndex_[slot] = {id, object};
-    }
+CGameObject* SceneRegistry::FindNPCById(int32_t id) const {
+    SyncIndexes();
+    return FindIndexed(npcs_, npcIndex_, id);
 }
 
-CGameObject* SceneRegistry::FindIndexed(int32_t id) const {
-    const size_t mask = idIndex_.size() - 1;
-    for (size_t slot = IdSlot(id, idIndexBits_);; slot = (slot + 1) & mask) {
-        const IndexedId& entry = idIndex_[slot];
-        if (!entry.object || entry.id == id) return entry.object;
-    }
+CGameObject* SceneRegistry::FindMonsterById(int32_t id) const {
+    SyncIndexes();
+    return FindIndexed(monsters_, monsterIndex_, id);
 }
 
-CPlayer* SceneRegistry::FindPlayerById(int32_t id) const { return FindListedById(players_, id); }
+CGameObject* SceneRegistry::Resolve(const ObjectRef& ref) const {
+    SyncIndexes();
+    return FindListedUse(objects_, objectIndex_, ref);
+}
 
-CGameObject* SceneRegistry::FindNPCById(int32_t id) const { return FindListedById(npcs_, id); }
-
-CGameObject* SceneRegistry::FindMonsterById(int32_t id) const { return FindListedById(monsters_, id); }
-
-CGameObject* SceneRegistry::Resolve(const ObjectRef& ref) const { return FindListedUse(objects_, ref); }
-
-CPlayer* SceneRegistry::ResolvePlayer(const ObjectRef& ref) const { return FindListedUse(players_, ref); }
+CPlayer* SceneRegistry::ResolvePlayer(const ObjectRef& ref) const {
+    SyncIndexes();
+    return FindListedUse(players_, playerIndex_, ref);
+}
 
 CMonster* SceneRegistry::ResolveMonster(const ObjectRef& ref) const {
+    SyncIndexes();
     // The monster creator lists only monsters here.
-    return static_cast<CMonster*>(FindListedUse(monsters_, ref));
+    return static_cast<CMonster*>(FindListedUse(monsters_, monsterIndex_, ref));
 }
 
 void SceneRegistry::Subscribe(ObjectRemovalListener* listener) {
@@ -179,9 +198,7 @@ CPlayer* SceneRegistry::AddPlayer(int32_t id, const char* name, float x, float z
     player->SetPosition(x, z);
     // The fade-in shows the shadow once the model is drawn solid.
     if (v3d::OctreeSceneNode* shadow = player->GetShadowNode()) shadow->set_visible(0);
-    players_.push_back(player);
-    objects_.push_back(player);
-    ++listChanges_;
+    List(player, players_, playerIndex_);
     g_nPlayerCount = ListSize(players_.size());
     player->deathSound = CPlayer::kDeathSound;
     return player;
@@ -205,16 +222,12 @@ CGameObject* SceneRegistry::TakePooledMonster() {
 }
 
 void SceneRegistry::AddNPC(CGameObject* npc) {
-    npcs_.push_back(npc);
-    objects_.push_back(npc);
-    ++listChanges_;
+    List(npc, npcs_, npcIndex_);
     g_nNpcCount = ListSize(npcs_.size());
 }
 
 void SceneRegistry::AddMonster(CGameObject* monster) {
-    monsters_.push_back(monster);
-    objects_.push_back(monster);
-    ++listChanges_;
+    List(monster, monsters_, monsterIndex_);
     g_nMonsterCount = ListSize(monsters_.size());
 }
 
@@ -236,12 +249,33 @@ void SceneRegistry::Forget(CGameObject* object) {
 }
 
 template <class Kind>
-void SceneRegistry::Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count) {
+void SceneRegistry::List(Kind* object, std::vector<Kind*>& kind, ObjectIdIndex& kindIndex) {
+    SyncIndexes();
+    kind.push_back(object);
+    objects_.push_back(object);
+    ++object->listings_;
+    IndexAppended(kindIndex, object);
+    IndexAppended(objectIndex_, object);
+}
+
+template <class Kind>
+void SceneRegistry::Unlist(Kind* object, std::vector<Kind*>& kind, ObjectIdIndex& kindIndex, int32_t& count) {
+    SyncIndexes();
     EraseEvery(kind, object);
+    const size_t listed = objects_.size();
     EraseEvery(objects_, static_cast<CGameObject*>(object));
-    ++listChanges_;
+    object->listings_ -= static_cast<int32_t>(listed - objects_.size());
+    // Another object of the id, listed later, becomes the first.
+    const int32_t id = object->GetID();
+    if (kindIndex.Find(id) == object) IndexFirst(kindIndex, kind, id);
+    if (objectIndex_.Find(id) == object) IndexFirst(objectIndex_, objects_, id);
     count = ListSize(kind.size());
     Forget(object);
+}
+
+void SceneRegistry::UnlistAll() {
+    for (CGameObject* object : objects_) --object->listings_;
+    objects_.clear();
 }
 
 int32_t SceneRegistry::RemovePlayer(int32_t id) {
@@ -255,7 +289,7 @@ int32_t SceneRegistry::RemovePlayer(int32_t id) {
         return 0;
     }
     const ObjectRef removed = ObjectRef::Of(player);
-    Unlist(player, players_, g_nPlayerCount);
+    Unlist(player, players_, playerIndex_, g_nPlayerCount);
     player->Release();
     playerPool_.push_back(player);
     NotifyRemoved({removed});
@@ -266,7 +300,7 @@ int32_t SceneRegistry::RemoveNPC(int32_t id) {
     CGameObject* npc = FindNPCById(id);
     if (!npc) return 0;
     const ObjectRef removed = ObjectRef::Of(npc);
-    Unlist(npc, npcs_, g_nNpcCount);
+    Unlist(npc, npcs_, npcIndex_, g_nNpcCount);
     npc->Release();
     npcPool_.push_back(npc);
     NotifyRemoved({removed});
@@ -277,7 +311,7 @@ int32_t SceneRegistry::RemoveMonster(int32_t id) {
     CGameObject* monster = FindMonsterById(id);
     if (!monster) return 0;
     const ObjectRef removed = ObjectRef::Of(monster);
-    Unlist(monster, monsters_, g_nMonsterCount);
+    Unlist(monster, monsters_, monsterIndex_, g_nMonsterCount);
     if (v3d::OctreeSceneNode* node = monster->GetModel().node) node->set_visible(0);
     monster->Release();
     monsterPool_.push_back(monster);
@@ -320,16 +354,13 @@ void SceneRegistry::ClearScene() {
     npcs_.clear();
     for (CGameObject* monster : monsters_) release(monster, monsterPool_);
     monsters_.clear();
-    objects_.clear();
-    ++listChanges_;
+    UnlistAll();
+    Reindex();
     g_nPlayerCount = 0;
     g_nNpcCount = 0;
     g_nMonsterCount = 0;
     FreeSceneResources();
-    if (MainPlayer) {
-        players_.push_back(MainPlayer);
-        objects_.push_back(MainPlayer);
-    }
+    if (MainPlayer) List(MainPlayer, players_, playerIndex_);
     hovered = nullptr;
     NotifyRemoved(removed);
 }
@@ -365,8 +396,8 @@ void SceneRegistry::ReleaseAll() {
     players_.clear();
     npcs_.clear();
     monsters_.clear();
-    objects_.clear();
-    ++listChanges_;
+    UnlistAll();
+    Reindex();
     playerPool_.clear();
     npcPool_.clear();
     monsterPool_.clear();

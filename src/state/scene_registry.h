@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "state/object_id_index.h"
 #include "world/object_ref.h"
 
 class CGameObject;
@@ -132,13 +133,19 @@ private:
     // What a removed object must no longer be: the main player's target or trade partner (the
     // trade ends as a cancelled one does), the hovered object.
     void Forget(CGameObject* object);
+    // Lists the object at the end of its kind's list and of the object list.
+    template <class Kind>
+    void List(Kind* object, std::vector<Kind*>& kind, ObjectIdIndex& kindIndex);
     // Takes the object off its kind's list and the object list, recounts its kind and forgets it.
     template <class Kind>
-    void Unlist(Kind* object, std::vector<Kind*>& kind, int32_t& count);
+    void Unlist(Kind* object, std::vector<Kind*>& kind, ObjectIdIndex& kindIndex, int32_t& count);
+    // Takes every object off the object list; the kind lists are the caller's to empty.
+    void UnlistAll();
     void FreeSceneResources();
-    void BuildIdIndex() const;
-    // The indexed object of an id, or null.
-    CGameObject* FindIndexed(int32_t id) const;
+    // The indexes made again from the lists when a listed object's id changed since they were
+    // last, here or in any registry: such changes are rare, removals and additions are not.
+    void SyncIndexes() const;
+    void Reindex() const;
     // Tells every subscribed listener that these uses ended.
     void NotifyRemoved(const std::vector<ObjectRef>& removed);
 
@@ -149,18 +156,15 @@ private:
     std::vector<CPlayer*> playerPool_;
     std::vector<CGameObject*> monsterPool_;
     std::vector<CGameObject*> npcPool_;
-    // The look-up by server id: the first listed object of each id, built again once
-    // the list or any object's id or use changed since (listChanges_ and the objects' own
-    // count of such changes).
-    uint64_t listChanges_ = 1;
-    mutable uint64_t indexStamp_ = 0;
-    struct IndexedId {
-        int32_t id = 0;
-        CGameObject* object = nullptr;  // null: a free slot
-    };
-    // An open-addressed table of 2^idIndexBits_ slots, never more than half full.
-    mutable std::vector<IndexedId> idIndex_;
-    mutable int idIndexBits_ = 0;
+    // The look-ups by server id: the first listed object of each id in each list, kept as the
+    // lists change and made again after a listed object's id changed. Every message about an
+    // object asks one; with a full scene a scan costs more than the rest of most handlers.
+    mutable ObjectIdIndex objectIndex_;
+    mutable ObjectIdIndex playerIndex_;
+    mutable ObjectIdIndex npcIndex_;
+    mutable ObjectIdIndex monsterIndex_;
+    // CGameObject::ListedIdChanges when the indexes were last made.
+    mutable uint64_t indexedIdChanges_ = 0;
     // Unsubscribing while listeners are told leaves a null slot, swept when the telling ends.
     std::vector<ObjectRemovalListener*> listeners_;
     int notifying_ = 0;

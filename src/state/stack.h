@@ -1,9 +1,10 @@
 #pragma once
 #include <cstddef>
-#include <deque>
 #include <stdexcept>
+#include <vector>
 
-// A last-in, first-out stack over a double-ended queue. Looking at or taking from an empty stack
+// A last-in, first-out stack over one growing array, which a burst of pushes leaves in a few
+// large blocks rather than many small ones. Looking at or taking from an empty stack
 // is a caller's fault and throws; callers test the size first.
 template <class T>
 class Stack {
@@ -21,5 +22,5 @@ public:
     bool empty() const { return items_.empty(); }
 
 private:
-    std::deque<T> items_;
+    std::vector<T> items_;
 };

@@ -100,6 +100,18 @@ int32_t Bag::GetStackRoom(const ItemRecord& item) const {
     return static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX));
 }
 
+int64_t Bag::StackRoomUnlessEmptySlot(const ItemRecord& item) const {
+    if (enabled == 0 || item.base == nullptr) return 0;
+    int64_t room = 0;
+    for (const ItemRecord& record : slots) {
+        if (record.base == nullptr) return -1;
+        if (!SameStack(record, item)) continue;
+        const int32_t limit = StackLimit(*record.base);
+        if (record.count < limit) room += static_cast<int64_t>(limit) - record.count;
+    }
+    return std::min<int64_t>(room, INT32_MAX);
+}
+
 bool Bag::MoveItem(int32_t slot, Bag* target, int32_t targetSlot) {
     ItemRecord* source = GetSlot(slot);
     ItemRecord* destination = target != nullptr ? target->GetSlot(targetSlot) : nullptr;

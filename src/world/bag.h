@@ -45,6 +45,8 @@ public:
     // Units the partial stacks of the same item and bind flag can still take, locked ones
     // included; empty slots do not count.
     int32_t GetStackRoom(const ItemRecord& item) const;
+    // The same, unless the bag (owned) has an empty slot: then -1, told without reading on.
+    int64_t StackRoomUnlessEmptySlot(const ItemRecord& item) const;
     // The answer to a move between bag slots: stacks of the same stacking item and bind flag
     // merge up to the limit, anything else is exchanged; the move's locks are released.
     bool MoveItem(int32_t slot, Bag* target, int32_t targetSlot);

@@ -34,8 +34,12 @@ void Consortia::SetMembers(const std::vector<ConsortiaMember>& members) {
 }
 
 void Consortia::RemoveMember(const std::string& memberName) {
-    members_.erase(memberName);
-    std::erase_if(list_, [&](const ConsortiaMember& member) { return member.Name() == memberName; });
+    // The list holds only names the map holds: a name the map lacks is in neither.
+    if (members_.erase(memberName) != 0)
+        std::erase_if(list_, [&](const ConsortiaMember& member) {
+            return std::string_view(member.name, strnlen(member.name, ConsortiaMember::kNameSize)) ==
+                   memberName;
+        });
     Announce(GuildChanged::What::MemberRemoved, nullptr, memberName.c_str());
 }
 

@@ -91,6 +91,7 @@ void EquipForge::UseUp(ItemRecord& item) {
 }
 
 void EquipForge::Reset() {
+    if (owner != nullptr) owner->MarkBagsChanged();
     for (int32_t index = 0; index < kSlots; ++index) {
         if (slots[index] != nullptr && slots[index]->state == ITEM_IN_FORGE) slots[index]->state = ITEM_FREE;
         slots[index] = nullptr;
@@ -111,6 +112,7 @@ bool EquipForge::PutItem(ItemRecord* item, int32_t index, int32_t value) {
         return false;
     }
     if (item->base->slotType == EquipSlotStylish || index < 0 || index >= kSlots) return false;
+    if (owner != nullptr) owner->MarkBagsChanged();
     if (slots[index] != nullptr && slots[index]->state == ITEM_IN_FORGE) slots[index]->state = ITEM_FREE;
     slots[index] = item;
     slotIds[index] = item->base->id;
@@ -248,6 +250,8 @@ void EquipForge::ApplyResult(int32_t kind, bool success, const int32_t appendIds
                              int32_t appendLevel) {
     // A box a server answer would raise stops the one thread; the line keeps its text.
     if (successRate >= 100 && !success) sbase::LogMsg("%s: 200", kCertainFailureCaption);
+    // The forge's slots hold bag items since they were put in.
+    if (owner != nullptr) owner->MarkBagsChanged();
     switch (kind) {
         case kResultEquipment: {
             ItemRecord* forged = slots[0];

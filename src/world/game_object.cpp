@@ -49,7 +49,7 @@ constexpr double kAnimationStep = 0.012;
 uint64_t g_lastGeneration = 0;
 uint64_t NextGeneration() { return ++g_lastGeneration; }
 
-uint64_t g_identityChanges = 0;
+uint64_t g_listedIdChanges = 0;
 
 void MoveObjectNode(v3d::OctreeSceneNode* node, float x, float z) {
     if (node != nullptr) node->set_position(v3d::Vector3(x, 0.0f, z));
@@ -228,16 +228,13 @@ void CGameObject::Release() {
         ShowNode(secondModel_.node, false);
     }
     active = 0;
-    idCopy = -1;
-    serverId = -1;
+    SetID(-1);
     generation_ = NextGeneration();
-    ++g_identityChanges;
 }
 
 void CGameObject::Reset() {
     active = 1;
     generation_ = NextGeneration();
-    ++g_identityChanges;
     idCopy = 0;
     state = STATE_STAND;
     target = nullptr;
@@ -298,11 +295,11 @@ int32_t CGameObject::GetWeaponStyle() { return 0; }
 
 void CGameObject::SetID(int32_t id) {
     idCopy = id;
+    if (listings_ > 0 && serverId != id) ++g_listedIdChanges;
     serverId = id;
-    ++g_identityChanges;
 }
 
-uint64_t CGameObject::IdentityChanges() { return g_identityChanges; }
+uint64_t CGameObject::ListedIdChanges() { return g_listedIdChanges; }
 
 std::string CGameObject::GetName() const { return std::string(name, strnlen(name, sizeof name)); }
 

@@ -103,9 +103,10 @@ public:
     uint64_t Generation() const { return generation_; }
     // Both id fields: the look-ups compare the server id.
     void SetID(int32_t id);
-    // How many times any object's id or use changed (SetID, Reset, Release): the registry's
-    // look-up index is built again whenever this moved on.
-    static uint64_t IdentityChanges();
+    // How many times the id of an object that a scene registry lists changed (SetID, Release):
+    // the registries make their look-ups by id again whenever this moved on. An object out of
+    // every list, pooled or being made, changes its id without counting.
+    static uint64_t ListedIdChanges();
     std::string GetName() const;
     // Copies at most 31 bytes of `name`, terminated.
     void SetName(const char* name);
@@ -313,6 +314,10 @@ protected:
     v3d::Entity* stallSignEntity_ = nullptr;
 
 private:
+    // The registries count the object's listings, so that its id changes are counted while any
+    // of them lists it.
+    friend class SceneRegistry;
+
     // The main player's part of the 40 ms step while it attacks: the hit moment, then set out.
     void UpdateMainPlayerAttack();
     void DestroyModels();
@@ -323,6 +328,7 @@ private:
     void ResetMovement();
 
     uint64_t generation_ = 0;
+    int32_t listings_ = 0;
     AvatarModel model_;
     AvatarModel secondModel_;
     std::string shadowName_;

@@ -1,11 +1,13 @@
 #include "world/player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/item_base.h"
@@ -179,6 +181,7 @@ CPlayer::CPlayer() {
     trade.owner = storage.owner = secondStorage.owner = equipForge.owner = this;
     // A new player owns its first bag; MSG_KITBAG tells the main player's others.
     bags[0].enabled = 1;
+    MarkBagsChanged();
 }
 
 CPlayer::~CPlayer() {
@@ -296,6 +299,7 @@ void CPlayer::Reset() {
     CGameObject::Reset();
     for (ItemRecord& record : equipment_) record.Clear();
     // A pooled player comes back with four empty bags.
+    MarkBagsChanged();
     for (Bag& bag : bags) {
         for (ItemRecord& record : bag.slots) record = ItemRecord{};
         bag.enabled = 1;
@@ -324,12 +328,26 @@ void CPlayer::SetConsortiaTitle(const char* guildName) {
         guildTitle[0] = '\0';
         return;
     }
-    char key[8];
-    std::snprintf(key, sizeof key, "G%d", duty);
-    const wchar_t* dutyText = TextTable::Instance()->GetMessage(key);
-    const std::wstring title = L"\u3010" + platform::AnsiToWideText(guildName) + L"-" +
-                               (dutyText != nullptr ? dutyText : L"") + L"\u3011";
-    platform::CopyAnsiField(guildTitle, kGuildTitleBytes, platform::WideToAnsiText(title));
+    char key[8] = {'G'};
+    *std::to_chars(key + 1, key + sizeof key - 1, static_cast<int>(duty)).ptr = '\0';
+    const wchar_t* found = TextTable::Instance()->GetMessage(key);
+    const std::wstring_view dutyText = found != nullptr ? found : L"";
+    // The title of the last guild name and duty text, kept: every member a message names asks
+    // for the same title again, and the two conversions between code pages cost more than the
+    // rest of the message.
+    static struct {
+        std::string guild;
+        std::wstring duty;
+        std::string title;
+    } last;
+    if (last.title.empty() || last.guild != guildName || last.duty != dutyText) {
+        const std::wstring title =
+            L"\u3010" + platform::AnsiToWideText(guildName) + L"-" + std::wstring(dutyText) + L"\u3011";
+        last.guild = guildName;
+        last.duty = dutyText;
+        last.title = platform::WideToAnsiText(title);
+    }
+    platform::CopyAnsiField(guildTitle, kGuildTitleBytes, last.title);
 }
 
 const char* CPlayer::GetTitleText() {

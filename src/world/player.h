@@ -128,9 +128,18 @@ public:
     Bag bags[kBagCount];
     int32_t bagCount = 1;  // owned bags, as MSG_KITBAG says
 
+    // A stamp of the bags' state, for copies of them that need taking again only after a change.
+    // It moves on at every call that may change a bag or a slot or hands one out to be changed
+    // (the mutable GetBag and GetBagItem too), and wherever a slot handed out earlier is changed
+    // later (MarkBagsChanged). Stamps are drawn from one count for all players, so a player's
+    // stamp names one state of that player's bags. Writing `bags` directly does not move it.
+    uint64_t GetBagsStamp() const { return bagsStamp_; }
+    void MarkBagsChanged();
+
     Bag* GetBag(int32_t bag);
     const Bag* GetBag(int32_t bag) const;
     ItemRecord* GetBagItem(int32_t bag, int32_t slot);
+    const ItemRecord* GetBagItem(int32_t bag, int32_t slot) const;
     void PutBagItem(int32_t bag, int32_t slot, const ItemRecord* item);
     // Owns bags 0 to count - 1 (count held to 1 to 4) and no others.
     void SetBagCount(int32_t count);
@@ -380,6 +389,7 @@ private:
     bool EquipIntoPlace(int32_t bag, int32_t slot, const Placement& placement);
 
     ItemRecord equipment_[kEquipPositions];
+    uint64_t bagsStamp_ = 0;
 };
 
 // A level-up from MSG_UPGRADE (the whole message, `size` bytes) for the player it names: level,

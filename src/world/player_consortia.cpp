@@ -13,8 +13,10 @@ namespace {
 // The creation record as far as the message holds it; the rest stays zero.
 MsgConsortiaCreate ReadCreationRecord(const uint8_t* message, size_t size) {
     MsgConsortiaCreate record;
-    std::memset(&record, 0, sizeof record);
-    if (message != nullptr) std::memcpy(&record, message, std::min(size, sizeof record));
+    const size_t copied = message != nullptr ? std::min(size, sizeof record) : 0;
+    if (copied > 0) std::memcpy(&record, message, copied);
+    // Only what the message did not carry is zeroed.
+    std::memset(reinterpret_cast<unsigned char*>(&record) + copied, 0, sizeof record - copied);
     return record;
 }
 

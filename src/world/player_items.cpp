@@ -17,6 +17,8 @@ namespace {
 
 bool IsBagIndex(int32_t bag) { return bag >= 0 && bag < CPlayer::kBagCount; }
 
+uint64_t g_lastBagsStamp = 0;
+
 // Adds to a money total without wrapping past what 32 bits hold.
 void Credit(int32_t& total, int64_t amount) {
     total = static_cast<int32_t>(std::clamp<int64_t>(total + amount, INT32_MIN, INT32_MAX));
@@ -24,6 +26,7 @@ void Credit(int32_t& total, int64_t amount) {
 
 // The first empty slot of the owned bags, bag then slot order.
 ItemRecord* FirstEmptySlot(CPlayer& player) {
+    player.MarkBagsChanged();
     for (Bag& bag : player.bags) {
         if (bag.enabled == 0) continue;
         for (ItemRecord& record : bag.slots)
@@ -39,21 +42,39 @@ std::wstring ObtainNotice(const ItemRecord& item, int32_t count) {
 
 }  // namespace
 
-Bag* CPlayer::GetBag(int32_t bag) { return IsBagIndex(bag) ? &bags[bag] : nullptr; }
+void CPlayer::MarkBagsChanged() { bagsStamp_ = ++g_lastBagsStamp; }
+
+Bag* CPlayer::GetBag(int32_t bag) {
+    MarkBagsChanged();
+    return IsBagIndex(bag) ? &bags[bag] : nullptr;
+}
 
 const Bag* CPlayer::GetBag(int32_t bag) const { return IsBagIndex(bag) ? &bags[bag] : nullptr; }
 
 ItemRecord* CPlayer::GetBagItem(int32_t bag, int32_t slot) {
+    MarkBagsChanged();
+    return IsBagIndex(bag) ? bags[bag].GetSlot(slot) : nullptr;
+}
+
+const ItemRecord* CPlayer::GetBagItem(int32_t bag, int32_t slot) const {
     return IsBagIndex(bag) ? bags[bag].GetSlot(slot) : nullptr;
 }
 
 void CPlayer::PutBagItem(int32_t bag, int32_t slot, const ItemRecord* item) {
+    MarkBagsChanged();
     if (IsBagIndex(bag)) bags[bag].PutItem(slot, item);
 }
 
 void CPlayer::SetBagCount(int32_t count) {
-    bagCount = std::clamp(count, 1, kBagCount);
-    for (int32_t bag = 0; bag < kBagCount; ++bag) bags[bag].enabled = bag < bagCount ? 1 : 0;
+    const int32_t owned = std::clamp(count, 1, kBagCount);
+    bool changed = owned != bagCount;
+    bagCount = owned;
+    for (int32_t bag = 0; bag < kBagCount; ++bag) {
+        const uint8_t enabled = bag < bagCount ? 1 : 0;
+        changed = changed || bags[bag].enabled != enabled;
+        bags[bag].enabled = enabled;
+    }
+    if (changed) MarkBagsChanged();
 }
 
 int32_t CPlayer::CountFreeBagSlots() const {
@@ -67,6 +88,7 @@ int32_t CPlayer::CountFreeBagSlots() const {
 }
 
 ItemRecord* CPlayer::FindItemById(int32_t itemId, int32_t* bag, int32_t* slot) {
+    MarkBagsChanged();
     for (int32_t b = 0; b < kBagCount; ++b) {
         if (bags[b].enabled == 0) continue;
         for (int32_t s = 0; s < Bag::kSlots; ++s) {
@@ -108,17 +130,24 @@ int32_t CPlayer::GetBagRoomForItem(const ItemRecord* item) const {
 
 bool CPlayer::AddItemToBags(const ItemRecord& item) {
     if (item.base == nullptr) return false;
+    MarkBagsChanged();
     if (item.base->slotType != EquipSlotConsumeItem) {
         ItemRecord* slot = FirstEmptySlot(*this);
         if (slot == nullptr) return false;
         *slot = item;
         return true;
     }
-    if (CountFreeBagSlots() == 0) {
-        int64_t room = 0;
-        for (const Bag& bag : bags) room += bag.GetStackRoom(item);
-        if (room < item.count) return false;
+    // Without an empty slot the stacks must take it all; one pass over each bag tells either.
+    int64_t room = 0;
+    for (const Bag& bag : bags) {
+        const int64_t bagRoom = bag.StackRoomUnlessEmptySlot(item);
+        if (bagRoom < 0) {
+            room = -1;
+            break;
+        }
+        room += bagRoom;
     }
+    if (room >= 0 && room < item.count) return false;
     ItemRecord rest = item;
     for (Bag& bag : bags)
         if (bag.AddItem(rest)) return true;
@@ -150,12 +179,14 @@ bool CPlayer::SellMarkedItem(int32_t bag, int32_t slot) {
 }
 
 bool CPlayer::MoveBagItem(int32_t bag, int32_t slot, int32_t targetBag, int32_t targetSlot) {
+    MarkBagsChanged();
     if (!IsBagIndex(bag) || targetBag >= kBagCount) return false;
     if (targetBag < 0 || targetSlot < 0) return bags[bag].ClearSlot(slot);
     return bags[bag].MoveItem(slot, &bags[targetBag], targetSlot);
 }
 
 bool CPlayer::SplitBagItem(int32_t bag, int32_t slot, int32_t targetBag, int32_t targetSlot, int32_t count) {
+    MarkBagsChanged();
     if (!IsBagIndex(bag) || targetBag >= kBagCount) return false;
     if (targetBag < 0 || targetSlot < 0) return bags[bag].ClearSlot(slot);
     return bags[bag].SplitItem(slot, &bags[targetBag], targetSlot, count);
@@ -167,6 +198,7 @@ bool CPlayer::PickUpItem(CMonster* monster, int32_t dropIndex) {
     if (drop.base == nullptr) return false;
     const int32_t count = drop.count;
     // The drop itself is offered, so that after a partial fit it holds only what is left.
+    MarkBagsChanged();
     bool taken = false;
     for (Bag& bag : bags)
         if ((taken = bag.AddItem(drop))) break;
@@ -198,6 +230,7 @@ bool CPlayer::ConsumeBagItem(int32_t bag, int32_t slot, int32_t count) {
 
 bool CPlayer::TakeItemFromBags(const ItemRecord& itemTemplate) {
     if (itemTemplate.base == nullptr || itemTemplate.count < 1) return false;
+    MarkBagsChanged();
     int32_t remaining = itemTemplate.count;
     bool matched = false;
     for (Bag& bag : bags) {

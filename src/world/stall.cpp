@@ -70,6 +70,7 @@ bool Stall::SetViewedItem(int32_t page, int32_t slot, int32_t itemId, const int3
 bool Stall::RemoveItem(int32_t page, int32_t slot) {
     StallSlot* offer = At(page, slot);
     if (offer == nullptr || offer->item == nullptr || offer->item->state != ITEM_ON_STALL) return false;
+    if (owner != nullptr) owner->MarkBagsChanged();
     offer->item->state = ITEM_FREE;
     *offer = StallSlot{};
     return true;
@@ -97,6 +98,7 @@ bool Stall::OnSold(int32_t slot, const CPlayer* buyer, int32_t page) {
     if (owner != nullptr) {
         owner->money = ChangedPurse(owner->money, offer->money);
         owner->bijou = ChangedPurse(owner->bijou, offer->bijou);
+        owner->MarkBagsChanged();
     }
     offer->item->Clear();
     *offer = StallSlot{};

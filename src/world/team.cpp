@@ -17,18 +17,26 @@ constexpr size_t kInviterId = 4;
 constexpr size_t kInviterName = 8;
 constexpr size_t kInviterNameWidth = 64;
 
-// The record at `at`; false when it would place its member off the map.
-bool ReadTeamRecord(const MessageReader& m, size_t at, TeamMember* member) {
-    *member = TeamMember{};
-    member->id = m.I32(at);
-    if (member->id == -1) return true;
-    for (size_t v = 0; v < 3; ++v) member->values[v] = m.I32(at + 4 + 4 * v);
-    member->profession = m.U8(at + 16);
+// Whether the record at `at` places its member on the map; an empty record places nobody.
+bool PlacesOnMap(const MessageReader& m, size_t at) {
+    float coordinate = 0.0f;
+    return m.I32(at) == -1 || (m.Placement(at + 88, coordinate) && m.Placement(at + 92, coordinate));
+}
+
+// The record at `at`, placed on the map (PlacesOnMap).
+TeamMember ReadTeamRecord(const MessageReader& m, size_t at) {
+    TeamMember member;
+    member.id = m.I32(at);
+    if (member.id == -1) return member;
+    for (size_t v = 0; v < 3; ++v) member.values[v] = m.I32(at + 4 + 4 * v);
+    member.profession = m.U8(at + 16);
     // The message's field is a byte wider than the record's: a name filling it is cut.
-    m.Text(at + 17, kRecordNameWidth, member->name, sizeof member->name);
-    member->mapId = m.I16(at + 82);
-    member->position[0] = m.F32(at + 84);
-    return m.Placement(at + 88, member->position[1]) && m.Placement(at + 92, member->position[2]);
+    m.Text(at + 17, kRecordNameWidth, member.name, sizeof member.name);
+    member.mapId = m.I16(at + 82);
+    member.position[0] = m.F32(at + 84);
+    m.Placement(at + 88, member.position[1]);
+    m.Placement(at + 92, member.position[2]);
+    return member;
 }
 
 }  // namespace
@@ -39,14 +47,15 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
         sbase::LogMsg("MSG_TEAM_REFLASH of %zu bytes holds no five records; dropped", m.Size());
         return;
     }
-    TeamMember records[kTeamMembers];
+    // Every record is checked before any is taken, so that a bad one leaves the party as it was.
     for (int i = 0; i < kTeamMembers; ++i) {
-        if (!ReadTeamRecord(m, kFirstRecord + kRecordSize * i, &records[i])) {
-            sbase::LogMsg("MSG_TEAM_REFLASH places member %d off the map; dropped", records[i].id);
+        if (!PlacesOnMap(m, kFirstRecord + kRecordSize * i)) {
+            sbase::LogMsg("MSG_TEAM_REFLASH places member %d off the map; dropped",
+                          m.I32(kFirstRecord + kRecordSize * i));
             return;
         }
     }
-    std::copy(std::begin(records), std::end(records), std::begin(team));
+    for (int i = 0; i < kTeamMembers; ++i) team[i] = ReadTeamRecord(m, kFirstRecord + kRecordSize * i);
     teamLeaderId = team[0].id;
     teamLeaderName = team[0].name;
     WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::Cleared, .leads = IsTeamLeader()});

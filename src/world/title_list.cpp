@@ -14,7 +14,16 @@ constexpr size_t kTitleNameBytes = 32;
 }  // namespace
 
 void TitleList::Load(int32_t newCurrentId, size_t count, const TitleEntry* entries) {
-    titles_.clear();
+    // The lists of the types are emptied where they are, so that each keeps its room from one
+    // load to the next; only a list of another type goes.
+    for (auto at = titles_.begin(); at != titles_.end();) {
+        if (at->first >= 0 && at->first < kTypes) {
+            at->second.clear();
+            ++at;
+        } else {
+            at = titles_.erase(at);
+        }
+    }
     currentId = newCurrentId;
     for (int32_t type = 0; type < kTypes; ++type) titles_[type];
     for (size_t i = 0; i < count && entries != nullptr; ++i)

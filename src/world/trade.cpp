@@ -72,6 +72,7 @@ bool Trade::PutItem(ItemRecord* item, int32_t index) {
     if (!IsTradeSlot(index) || item == nullptr || items[index] == item) return false;
     changed = 1;
     if (item->bind != 0 || item->state != 0) return false;
+    if (owner != nullptr) owner->MarkBagsChanged();
     if (items[index] != nullptr)
         items[index]->state = 0;
     else
@@ -106,6 +107,7 @@ void Trade::Clear() {
     itemCount = 0;
     for (ItemRecord*& item : items) {
         if (item == nullptr) continue;
+        if (owner != nullptr) owner->MarkBagsChanged();
         item->state = 0;
         sbase::LogMsg("%s", kTradeClearUnlockLog);
         item = nullptr;
@@ -124,6 +126,8 @@ void Trade::SetState(int32_t newState) {
 
 void Trade::Complete() {
     if (owner == nullptr) return;
+    // The offered items, held since they were offered, leave the bags.
+    owner->MarkBagsChanged();
     CPlayer* partner = Partner();
     Trade* other = partner != nullptr ? &partner->trade : nullptr;
 

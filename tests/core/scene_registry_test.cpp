@@ -17,6 +17,7 @@
 #include "v3d/d3d9/texture_state.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/render_pass.h"
+#include "world/monster.h"
 #include "world/object_ref.h"
 #include "world/player.h"
 
@@ -145,6 +146,70 @@ TEST_F(SceneRegistryTest, TheIdLookUpFollowsEveryChangeOfAFullScene) {
     EXPECT_EQ(find(20000), nullptr);
     EXPECT_EQ(find(8), nullptr);
     EXPECT_EQ(find(1), MainPlayer);
+}
+
+// The kind finders and the references follow a listed object's new id, a removal that leaves a
+// later bearer of the id first, and an object out of every list changing its id freely.
+TEST_F(SceneRegistryTest, KindLookUpsAndReferencesFollowIdChangesAndRemovals) {
+    std::vector<CPlayer*> players;
+    std::vector<CMonster*> monsters;
+    for (int32_t i = 0; i < 250; ++i) {
+        players.push_back(registry().AddPlayer(100 + i, "p", 0.0f, 0.0f, 1));
+        monsters.push_back(new CMonster());
+        monsters.back()->Create();
+        monsters.back()->SetID(20000 + i);
+        registry().AddMonster(monsters.back());
+    }
+    CGameObject* npc = AddNPC(5001);
+    const ObjectRef before = ObjectRef::Of(monsters[9]);
+    ASSERT_EQ(registry().ResolveMonster(before), monsters[9]);
+
+    monsters[9]->SetID(20500);
+    EXPECT_EQ(registry().FindMonsterById(20009), nullptr);
+    EXPECT_EQ(registry().FindMonsterById(20500), monsters[9]);
+    EXPECT_EQ(registry().ResolveMonster(before), nullptr) << "the use of the old id";
+    EXPECT_EQ(registry().ResolveMonster(ObjectRef::Of(monsters[9])), monsters[9]);
+    players[3]->SetID(4000);
+    EXPECT_EQ(registry().FindPlayerById(103), nullptr);
+    EXPECT_EQ(registry().FindPlayerById(4000), players[3]);
+    EXPECT_EQ(registry().ResolvePlayer(ObjectRef::Of(players[3])), players[3]);
+    npc->SetID(5002);
+    EXPECT_EQ(registry().FindNPCById(5001), nullptr);
+    EXPECT_EQ(registry().FindNPCById(5002), npc);
+
+    // Two bearers of an id: the first listed answers, whichever of them took the id last.
+    monsters[200]->SetID(20010);
+    EXPECT_EQ(registry().FindMonsterById(20010), monsters[10]);
+    monsters[10]->SetID(20600);
+    EXPECT_EQ(registry().FindMonsterById(20010), monsters[200]);
+    monsters[10]->SetID(20010);
+    EXPECT_EQ(registry().FindMonsterById(20010), monsters[10]);
+    EXPECT_EQ(registry().FindObjectByServerId(20010), monsters[10]);
+    const ObjectRef second = ObjectRef::Of(monsters[200]);
+    EXPECT_EQ(registry().ResolveMonster(second), monsters[200]) << "not the first bearer, still its use";
+    EXPECT_EQ(registry().RemoveMonster(20010), 1);
+    EXPECT_EQ(registry().FindMonsterById(20010), monsters[200]);
+    EXPECT_EQ(registry().FindObjectByServerId(20010), monsters[200]);
+    EXPECT_EQ(registry().ResolveMonster(second), monsters[200]);
+
+    // A pooled object is nobody's: its next id is answered only once it is listed again.
+    CGameObject* pooled = registry().MonsterPool().back();
+    pooled->SetID(20011);
+    EXPECT_EQ(registry().FindMonsterById(20011), monsters[11]);
+    EXPECT_EQ(registry().TakePooledMonster(), pooled);
+    pooled->active = 1;
+    registry().AddMonster(pooled);
+    EXPECT_EQ(registry().FindMonsterById(20011), monsters[11]);
+    EXPECT_EQ(registry().RemoveMonster(20011), 1);
+    EXPECT_EQ(registry().FindMonsterById(20011), pooled);
+    EXPECT_EQ(registry().FindObjectByServerId(20011), pooled);
+    EXPECT_EQ(registry().RemoveMonster(20011), 1);
+    EXPECT_EQ(registry().FindMonsterById(20011), nullptr);
+
+    for (int32_t i = 0; i < 250; i += 17) {
+        EXPECT_EQ(registry().FindPlayerById(100 + i), players[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(registry().FindPlayerById(20000 + i), nullptr) << "a monster's id names no player";
+    }
 }
 
 TEST_F(SceneRegistryTest, RemovalPoolsTheObjectAndForgetsTargetAndHover) {

@@ -436,4 +436,21 @@ TEST_F(PlayerMessagesTest, KitbagFillsABagPageAndTellsTheBagWindows) {
     NewGodSkillUI::DestroyInstance();
 }
 
+// A page sent again as it was leaves the bags' stamp, so the bag window keeps its copy; a changed
+// entry moves it and is copied.
+TEST_F(PlayerMessagesTest, AKitbagPageSentAgainUnchangedLeavesTheBagsStamp) {
+    ItemBagsUI* bags = ItemBagsUI::GetInstance();
+    peer::BagItem potions{.pageSlot = 0, .itemId = 4001, .count = 20};
+    ASSERT_EQ(Receive(peer::Kitbag(2, 1, 4, {potions})), 1);
+    const uint64_t stamp = MainPlayer->GetBagsStamp();
+    ASSERT_EQ(Receive(peer::Kitbag(2, 1, 4, {potions})), 1);
+    EXPECT_EQ(MainPlayer->GetBagsStamp(), stamp);
+    potions.count = 19;
+    ASSERT_EQ(Receive(peer::Kitbag(2, 1, 4, {potions})), 1);
+    EXPECT_NE(MainPlayer->GetBagsStamp(), stamp);
+    EXPECT_EQ(MainPlayer->GetBagItem(1, 4)->count, 19);
+    EXPECT_EQ(bags->GetSnapshot(24 + 4).count, 19);
+    ItemBagsUI::DestroyInstance();
+}
+
 }  // namespace

@@ -660,3 +660,34 @@ TEST_F(ItemBagsWindowTest, TheScriptsPotionIsFoundByIdRangeAndUsed) {
 }
 
 }  // namespace
+
+// The bags' copy is taken again after every change their stamp tells of: a slot handed out and
+// changed, the cursor's item changed, fewer bags owned, and another main player.
+TEST_F(ItemBagsWindowTest, TheSnapshotIsTakenAgainAfterEveryToldChange) {
+    Put(0, 0, potion, 3);
+    Put(1, 0, sword);
+    bags->TakeSnapshot();
+    EXPECT_EQ(bags->GetSnapshot(0).count, 3);
+    EXPECT_EQ(bags->GetSnapshot(24).base, &sword);
+
+    player.GetBagItem(0, 0)->count = 4;
+    bags->TakeSnapshot();
+    EXPECT_EQ(bags->GetSnapshot(0).count, 4);
+    Hold(0, 0);
+    bags->TakeSnapshot();
+    HandUI::Find()->GetItem()->count = 5;
+    bags->TakeSnapshot();
+    EXPECT_EQ(bags->GetSnapshot(0).count, 5);
+    player.SetBagCount(1);
+    bags->TakeSnapshot();
+    EXPECT_EQ(bags->GetSnapshot(24).base, nullptr) << "a bag no longer owned";
+
+    CPlayer other;
+    other.SetBagCount(2);
+    MainPlayer = &other;
+    bags->TakeSnapshot();
+    EXPECT_EQ(bags->GetSnapshot(0).base, nullptr) << "the other player's empty bags";
+    MainPlayer = &player;
+    bags->TakeSnapshot();
+    EXPECT_EQ(bags->GetSnapshot(0).count, 5);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -449,3 +450,39 @@ TEST_F(UseItemTest, AQuestItemAsksForAnUnknownQuestAndShowsAKnownOne) {
 }
 
 }  // namespace
+
+// The bags' stamp moves at every call that may change the bags or hands a slot out to change,
+// and at no look that cannot; a new player's stamp is one no player had.
+TEST_F(PlayerItemsTest, TheBagsStampMovesAtEveryChangeAndNoPlainLook) {
+    *player->GetBagItem(0, 0) = Make(kPotion, 10);
+    const CPlayer& viewed = *player;
+    const auto moves = [&](const std::function<void()>& step) {
+        const uint64_t before = player->GetBagsStamp();
+        step();
+        return player->GetBagsStamp() != before;
+    };
+    EXPECT_FALSE(moves([&] {
+        viewed.GetBag(0);
+        viewed.GetBagItem(0, 0);
+        viewed.CountItemById(kPotion);
+        viewed.CountFreeBagSlots();
+        player->SetBagCount(4);
+    })) << "looks and an unchanged count";
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } changes[] = {
+        {"GetBag", [&] { player->GetBag(1); }},
+        {"GetBagItem", [&] { player->GetBagItem(1, 2); }},
+        {"PutBagItem", [&] { player->PutBagItem(1, 3, nullptr); }},
+        {"SetBagCount", [&] { player->SetBagCount(3); }},
+        {"FindItemById", [&] { player->FindItemById(kPotion, nullptr, nullptr); }},
+        {"AddItemToBags", [&] { player->AddItemToBags(Make(kOre, 1)); }},
+        {"MoveBagItem", [&] { player->MoveBagItem(0, 0, 0, 1); }},
+        {"SplitBagItem", [&] { player->SplitBagItem(0, 1, 0, 2, 1); }},
+        {"TakeItemFromBags", [&] { player->TakeItemFromBags(Make(kPotion, 1)); }},
+        {"Reset", [&] { player->Reset(); }},
+    };
+    for (const auto& c : changes) EXPECT_TRUE(moves(c.run)) << c.step;
+    EXPECT_NE(NewPlayer(2)->GetBagsStamp(), player->GetBagsStamp());
+}

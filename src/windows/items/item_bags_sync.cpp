@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "data/item_base.h"
 #include "data/item_data.h"
@@ -24,7 +25,7 @@ void CopyBagsLiveSlots(std::array<ItemRecord, ItemBagsUI::kSlotCount>& into) {
     empty.Clear();
     for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
         auto first = into.begin() + static_cast<ptrdiff_t>(bag) * Bag::kSlots;
-        const Bag* live = MainPlayer ? MainPlayer->GetBag(bag) : nullptr;
+        const Bag* live = MainPlayer ? std::as_const(*MainPlayer).GetBag(bag) : nullptr;
         if (live == nullptr || live->enabled == 0) {
             std::fill(first, first + Bag::kSlots, empty);
             continue;
@@ -66,7 +67,15 @@ void SendBagsSlotSync(const ItemRecord& item, int32_t bag, int32_t slot) {
 }  // namespace
 
 void ItemBagsUI::TakeSnapshot() {
-    CopyBagsLiveSlots(snapshot_);
+    // The copy already held is the copy of bags unchanged since it was taken: a frame's
+    // comparison changes it only where the bags changed.
+    const uint64_t stamp = MainPlayer ? MainPlayer->GetBagsStamp() : 0;
+    if (!snapshotTaken_ || snapshotOf_ != MainPlayer || snapshotStamp_ != stamp) {
+        CopyBagsLiveSlots(snapshot_);
+        snapshotTaken_ = true;
+        snapshotOf_ = MainPlayer;
+        snapshotStamp_ = stamp;
+    }
     syncPending_ = true;
 }
 

@@ -11,6 +11,8 @@
 #include "windows/services/game_window_base.h"
 #include "world/world_events.h"
 
+class CPlayer;
+
 namespace UI {
 class GUIButton;
 class GUICheckBox;
@@ -173,6 +175,10 @@ private:
     int32_t enabledBags_ = 0;
     bool bagsEnabled_ = false;
     bool syncPending_ = false;
+    // Whose bags the snapshot copied, at which of their stamps (CPlayer::GetBagsStamp).
+    bool snapshotTaken_ = false;
+    const CPlayer* snapshotOf_ = nullptr;
+    uint64_t snapshotStamp_ = 0;
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};
     // The bags' changes, as the handlers tell them.

@@ -102,5 +102,6 @@ void ItemCounterUI::ShowValue() {
 ItemRecord* ItemCounterUI::BagSlot(int32_t bag, int32_t slot) {
     CPlayer* player = MainPlayer;
     if (!player || bag < 0 || bag >= CPlayer::kBagCount) return nullptr;
+    player->MarkBagsChanged();
     return player->bags[bag].GetSlot(slot);
 }

@@ -140,6 +140,7 @@ void StallSellUI::CancelPick() {
     if (picked_) {
         if (selectedSlot >= 0 && selectedSlot < kRows) HideStallRowIcon(rows_[selectedSlot]);
         if (picked_->state == ITEM_ON_STALL) {
+            if (MainPlayer != nullptr) MainPlayer->MarkBagsChanged();
             picked_->state = ITEM_FREE;
             if (StallCounterUI* pad = StallCounterUI::Find()) pad->Reset();
             HidePad();

@@ -108,3 +108,8 @@ void HandUI::Show(bool show) {
 bool HandUI::IsHolding() const {
     return item_ != nullptr || shortcutSlot_ != -1 || skillId_ != -1 || itemId_ != -1;
 }
+
+ItemRecord* HandUI::GetItem() const {
+    if (item_ != nullptr && MainPlayer != nullptr) MainPlayer->MarkBagsChanged();
+    return item_;
+}

@@ -62,7 +62,9 @@ public:
     int32_t GetSourceKind() const { return sourceKind_; }
     int32_t GetSourceIndex() const { return sourceIndex_; }
     int32_t GetSourceSlot() const { return sourceSlot_; }
-    ItemRecord* GetItem() const { return item_; }
+    // The item on the cursor, a record of the bags, the equipment or the storage: whoever takes
+    // it may change it, so the main player's bags count as changed.
+    ItemRecord* GetItem() const;
     int32_t GetShortcutSlot() const { return shortcutSlot_; }
     int32_t GetSkillId() const { return skillId_; }
     int32_t GetItemId() const { return itemId_; }
