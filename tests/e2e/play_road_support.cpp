@@ -29,6 +29,7 @@
 #include "windows/items/equip_forge_ui.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/item_view_ui.h"
+#include "windows/items/mall.h"
 #include "windows/items/npc_trade_ui.h"
 #include "windows/items/pickup_drops_ui.h"
 #include "windows/items/storage_ui.h"
@@ -269,8 +270,11 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              ASSERT_TRUE(WaitUntil("the empty role list", [&] {
                  return !CSelectRolePageUI::GetInstance()->IsRoleListTimerRunning();
              }));
+             Picture("role_list", {Element("SelectRoleWin")});
              Click(Element("createbutton"));
              ASSERT_TRUE(WaitUntil("the creation page", [&] { return Shown(Element("CompleteBtn")); }));
+             Picture("creation", {Element("RoleCreateWin")});
+             Picture("creation_intro", {Element("RoleCreateShowWin")});
              Click(Element("EditName"));
              Type(kRoleName);
              Click(Element("CompleteBtn"));
@@ -384,6 +388,7 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              RightClick(BagSlot(kSwordSlot));
              MessageBoxUI* box = MessageBoxUI::Find();
              ASSERT_TRUE(box->IsShown()) << "the sword binds when worn";
+             Picture("bind_question", {box->GetBox()});
              Click(box->GetBox()->GetOKButton());
              ASSERT_TRUE(WaitUntil("the sword worn", [] {
                  const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
@@ -510,6 +515,7 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              RightClick(BagSlot(slot));
              MessageBoxUI* box = MessageBoxUI::Find();
              ASSERT_TRUE(box->IsShown());
+             Picture("sell_question", {box->GetBox()});
              Click(box->GetBox()->GetOKButton());
              ASSERT_TRUE(WaitUntil("the sword sold", [&] { return IdAt(slot) == -1; }));
              Bytes purchase = Request(kNpcSell, 24);
@@ -560,6 +566,7 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              }));
              Click(ById(TargetInfo::kPortrait));
              ASSERT_TRUE(Shown(Element("PopMenu")));
+             Picture("target_menu", {ById(TargetInfo::kWindowId), Element("PopMenu")});
              Click(ById(TargetInfo::kMenuTrade));
              TradeUI* trade = TradeUI::Find();
              ASSERT_TRUE(
@@ -643,6 +650,17 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              OpenAndClose("bar_settings", CSystemSetupUI::Find(), button(SystemBar::kSystemButton), false);
              OpenAndClose("bar_forge", EquipForgeUI::Find(), button(SystemBar::kForgeButton), false);
          }},
+        {"the mall of the system bar",
+         [&] {
+             // The first click asks for the catalogue; the mall opens once its last page is in.
+             CMall* mall = CMall::Find();
+             ASSERT_NE(mall, nullptr);
+             Click(ById(SystemBar::kMallButton));
+             ASSERT_TRUE(WaitUntil("the mall open", [&] { return mall->IsShown(); }));
+             Picture("mall", {mall->GetFrame()});
+             Click(CloseButtonOf(mall));
+             EXPECT_FALSE(mall->IsShown());
+         }},
         {"no window left open", [&] { EXPECT_EQ(ShownWindows(), screenWindows_); }},
         {"quit by closing the window",
          [&] {
@@ -650,6 +668,7 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              MessageBoxUI* box = MessageBoxUI::Find();
              ASSERT_TRUE(box->IsShown());
              EXPECT_EQ(box->code, MSGBOX_EXIT_GAME);
+             Picture("exit_question", {box->GetBox()});
              AllowQuit();
              Click(box->GetBox()->GetOKButton());
              ASSERT_TRUE(WaitUntil("the client quit", [&] { return Quit(); }));

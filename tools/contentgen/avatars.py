@@ -62,24 +62,37 @@ def bone_positions():
 # to. A height hangs the box below the bone; a pair (from, to) places it from that far below the
 # bone to that far above: the chest reaches up to the shoulders and the neck, and the head
 # starts below its bone, inside the chest's top, so that the body closes without a gap.
+# Neighbouring pieces overlap where they meet, so no two of them share a width or a depth (see
+# DEPTHS): faces of two boxes in one plane would fight over the same pixels, a comb of both
+# colours along the chin, the wrists, the knees and the hips.
 PIECES = {
-    "lefthand": ("LHand", (0.06, 0.12), RECTS[3]),
+    "lefthand": ("LHand", (0.05, 0.12), RECTS[3]),
     "leftforearm": ("LForearm", (0.06, 0.35), (0, 0, 16, 32)),
     "leftupperarm": ("LUpperArm", (0.07, 0.35), (16, 0, 32, 32)),
-    "righthand": ("RHand", (0.06, 0.12), RECTS[3]),
+    "righthand": ("RHand", (0.05, 0.12), RECTS[3]),
     "rightforearm": ("RForearm", (0.06, 0.35), (32, 0, 48, 32)),
     "rightupperarm": ("RUpperArm", (0.07, 0.35), (48, 0, 64, 32)),
     "head": ("Head", (0.15, (0.08, 0.3)), RECTS[2]),
-    "leftfoot": ("LFoot", (0.07, 0.1), RECTS[4]),
+    "leftfoot": ("LFoot", (0.075, 0.1), RECTS[4]),
     "leftcalf": ("LCalf", (0.07, 0.45), (0, 32, 16, 64)),
     "leftthigh": ("LThigh", (0.08, 0.45), (16, 32, 32, 64)),
-    "rightfoot": ("RFoot", (0.07, 0.1), RECTS[4]),
+    "rightfoot": ("RFoot", (0.075, 0.1), RECTS[4]),
     "rightcalf": ("RCalf", (0.07, 0.45), (32, 32, 48, 64)),
     "rightthigh": ("RThigh", (0.08, 0.45), (48, 32, 64, 64)),
     "chest": ("Chest", (0.25, (0.5, 0.45)), (16, 16, 48, 48)),
-    "skirtfront": ("Pelvis", (0.25, 0.25), (0, 48, 32, 64)),
-    "skirtback": ("Pelvis", (0.25, 0.25), (32, 48, 64, 64)),
+    "skirtfront": ("Pelvis", (0.24, 0.25), (0, 48, 32, 64)),
+    "skirtback": ("Pelvis", (0.24, 0.25), (32, 48, 64, 64)),
     "coxa": ("Pelvis", (0.2, 0.15), (16, 32, 48, 48)),
+}
+
+# Each piece's half depth: the chest deepest, so the chin and the hips end inside it, and along a
+# limb each piece a little slimmer than the one it hangs from (the foot longer than the calf).
+DEPTHS = {
+    "head": 0.1, "chest": 0.12, "coxa": 0.11,
+    "leftupperarm": 0.08, "rightupperarm": 0.08, "leftforearm": 0.07, "rightforearm": 0.07,
+    "lefthand": 0.06, "righthand": 0.06,
+    "leftthigh": 0.09, "rightthigh": 0.09, "leftcalf": 0.08, "rightcalf": 0.08,
+    "leftfoot": 0.12, "rightfoot": 0.12,
 }
 
 MALE_ORDER = ["lefthand", "leftforearm", "leftupperarm", "righthand", "rightforearm", "rightupperarm", "head",
@@ -102,7 +115,7 @@ def piece_box(key, scale):
     bone, (hx, hy), _ = PIECES[key]
     bx, by, bz = bone_positions()[bone]
     hx *= scale
-    depth = 0.1 * scale
+    depth = DEPTHS.get(key, 0.1) * scale
     y0, y1 = (by - hy[0], by + hy[1]) if isinstance(hy, tuple) else (by - hy, by)
     if key == "skirtfront":
         return (bx - hx, y0, bz - 0.2, bx + hx, y1, bz - 0.1)
@@ -112,15 +125,19 @@ def piece_box(key, scale):
 
 
 def box_mesh(name, bounds, rect, children=()):
-    """A box whose corners map onto the skin rectangle: x across, y down."""
+    """A box whose corners map onto the skin rectangle: x across, y down. The corners sit on the
+    centres of the rectangle's outer texels, not on its edges: the faces across the box (its top,
+    foot and sides) read one row or column at the corners' coordinate, and on an edge they would
+    read the neighbouring rectangle's texels in some places and their own in others, a comb of
+    foreign colour along the chin, the cuffs and the hands."""
     x0, y0, z0, x1, y1, z1 = bounds
     corners = [(x, y, z) for y in (y0, y1) for z in (z0, z1) for x in (x0, x1)]
     quads = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
     left, top, right, bottom = rect
     uvs = []
     for x, y, _ in corners:
-        u = (left + (x - x0) / (x1 - x0) * (right - left)) / SKIN
-        v = (top + (y1 - y) / (y1 - y0) * (bottom - top)) / SKIN
+        u = (left + 0.5 + (x - x0) / (x1 - x0) * (right - left - 1)) / SKIN
+        v = (top + 0.5 + (y1 - y) / (y1 - y0) * (bottom - top - 1)) / SKIN
         uvs += [u, v]
     return Obj("Mesh", name, [("i", [len(corners)]), ("f", [c for p in corners for c in p]), faces_members(quads)], [
         Obj("MeshTextureCoords", None, [("i", [len(corners)]), ("f", uvs)]),
@@ -291,8 +308,9 @@ def sex_parts(sex, scale):
         texture(stem, head_texture(colours, 32, 64 if part_id == 1 else 32))
     hx, hy, hz = where["Head"]
     stem = "%s_hair_0000" % sex
-    mesh(stem + "_top", (hx - 0.17, hy + 0.2, hz - 0.17, hx + 0.17, hy + 0.36, hz + 0.17), RECTS[8])
-    mesh(stem + "_bottom", (hx - 0.17, hy, hz + 0.1, hx + 0.17, hy + 0.25, hz + 0.17), RECTS[9])
+    # Wider than the dressed head (0.17 to a side), so that the hair's sides are not the head's.
+    mesh(stem + "_top", (hx - 0.18, hy + 0.2, hz - 0.18, hx + 0.18, hy + 0.36, hz + 0.18), RECTS[8])
+    mesh(stem + "_bottom", (hx - 0.18, hy, hz + 0.1, hx + 0.18, hy + 0.25, hz + 0.18), RECTS[9])
     texture(stem, sized(10, colours["hair"], 32))
     for kind, left, right, rect, colour in (("gloves", "lefthand", "righthand", 3, colours["leather"]),
                                             ("boots", "leftfoot", "rightfoot", 4, colours["boots"])):

@@ -60,8 +60,8 @@ CELLS = {
     "tab": (160, 0, 64, 20, 4),
     # The same four states for tabs that are labelled only while their page holds something (the
     # shop's and the mall's goods pages): only the active tab has a face, the others are their
-    # label over a rule along their foot, so that side by side they draw one rule under the row
-    # and a page left empty shows no bare tab.
+    # bare label, so that a page left empty shows nothing at all; the window draws one rule under
+    # the whole row itself.
     "tab_label": (632, 86, 64, 20, 4),
     # A list box of 128-pixel rows beside a 16-pixel scroll bar, four 20-pixel rows high.
     "list": (256, 300, 144, 80, 1),
@@ -132,6 +132,9 @@ CELLS = {
     "bag_slot": (400, 560, 38, 38, 4),
     "bags_strip": (440, 560, 1, 2, 1),
     "bags_money": (444, 560, 4, 20, 1),
+    # The field behind the bound gold, which the window does not stretch: the money's field, at
+    # least as wide as the bound gold's element reads it.
+    "bags_bound_gold": (736, 44, 140, 20, 1),
     # The skill window's passive tree: a node's frame around its 36-pixel icon, the shade over a
     # node that cannot be learned, the learn button (four states) and the arrows between nodes;
     # the one-pixel slice of the list and tree panels' backdrop, which the window stretches 397 times
@@ -143,7 +146,8 @@ CELLS = {
     "skill_arrow_right": (756, 0, 28, 12, 1),
     "skill_panel": (640, 80, 240, 1, 1),
     # A rule across a window: a dim gold line over its shadow, as wide as the widest that reads
-    # it (the skill window's lines above and below its points, the NPC talk's under the words).
+    # it whole (the skill window's lines above and below its points, the NPC talk's under the
+    # words); the rules under the shop's and the mall's tab rows are longer and read it in pieces.
     "rule": (600, 70, 300, 2, 1),
     # The target window: its backdrop, the portrait button (four states) that opens the menu, the
     # HP bar's track and its fill (the window narrows the fill's cell), and the two camp marks.
@@ -389,17 +393,13 @@ def draw_tabs(image):
 
 
 def draw_label_tabs(image):
-    """The active state is the tab's own active face; the others only the rule at the foot."""
+    """The active state is the tab's own active face; the others stay clear."""
     active = states("tab")[2]
-    for k, (x, y, w, h) in enumerate(states("tab_label")):
-        if k == 2:
-            for row in range(h):
-                start = ((active[1] + row) * SIZE + active[0]) * 4
-                target = ((y + row) * SIZE + x) * 4
-                image.pixels[target:target + w * 4] = image.pixels[start:start + w * 4]
-        else:
-            image.fill(x, y + h - 2, w, 1, GOLD if k == 1 else (120, 100, 62))
-            image.fill(x, y + h - 1, w, 1, BORDER_DARK)
+    x, y, w, h = states("tab_label")[2]
+    for row in range(h):
+        start = ((active[1] + row) * SIZE + active[0]) * 4
+        target = ((y + row) * SIZE + x) * 4
+        image.pixels[target:target + w * 4] = image.pixels[start:start + w * 4]
 
 
 def draw_list_box(image):
@@ -696,9 +696,10 @@ def draw_bags(image):
         image.frame(sx + 1, sy + 1, sw - 2, sh - 2, (52, 56, 70), (34, 36, 48))
     x, y, w, h, _ = CELLS["bags_strip"]
     image.fill(x, y, w, h, GOLD)
-    x, y, w, h, _ = CELLS["bags_money"]
-    image.fill(x, y, w, h, (8, 10, 16, 220))
-    image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
+    for name in ("bags_money", "bags_bound_gold"):
+        x, y, w, h, _ = CELLS[name]
+        image.fill(x, y, w, h, (8, 10, 16, 220))
+        image.fill(x, y + h - 1, w, 1, (70, 60, 40, 255))
 
 
 # The highlight colour of list rows that ask for a cell of their own.
@@ -935,6 +936,10 @@ def draw_dial(image):
         image.frame(x + inset, y + inset, w - 2 * inset, h - 2 * inset, colour, colour)
 
 
+# How far the rule under a guild mall cell's tags runs along its 80-pixel strip.
+MARKET_TAG_RULE = 62
+
+
 def draw_market(image):
     for k, (x, y, w, h) in enumerate(states("market_cell")):
         image.fill(x, y, w, h, (16, 18, 26))
@@ -942,9 +947,12 @@ def draw_market(image):
         image.frame(x, y, w, h, edge, edge)
         if k == 1:
             image.frame(x + 1, y + 1, w - 2, h - 2, edge, edge)
+    # The rule under a cell's tags: the strip starts 55 pixels into a 127-pixel cell and runs 80
+    # pixels, past the cell's frame into the next one, so the rule stops short of its end, inside
+    # the frame of every cell.
     x, y, w, h = states("market_tag_strip")[0]
     image.fill(x, y, w, h, (0, 0, 0, 0))
-    image.fill(x, y + h - 2, w, 1, GOLD)
+    image.fill(x, y + h - 2, MARKET_TAG_RULE, 1, GOLD)
     x, y, w, h = states("market_price_strip")[0]
     image.fill(x, y, w, h, (12, 14, 20, 200))
     image.frame(x, y, w, h, BORDER_DARK, (70, 76, 92))
