@@ -18,6 +18,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/items/mall.h"
 #include "windows/npc_quest/quest_info_ui.h"
+#include "windows/status/personal_info_ui.h"
 #include "windows/status/system_setup_ui.h"
 
 namespace {
@@ -179,6 +180,17 @@ TEST_F(HotKeyDispatchTest, TheGuildKeyAsksForTheGuildGoodsOnce) {
     EXPECT_EQ(net.sent, (std::vector<std::vector<unsigned char>>{{8, 0, 0xA2, 0x27, 0, 0, 0, 0}}));
     CMall::DestroyInstance();
     g_pNetClient = nullptr;
+}
+
+TEST_F(HotKeyDispatchTest, TheSheetKeyRefreshesTheSheetAsItsButtonDoes) {
+    dir.Write("root/UI/XML/HotKey.xml", "<HotKey><PersonalInfo Key='67'/></HotKey>");
+    ASSERT_TRUE(keys->Init());
+    CPersonalInfoUI* sheet = CPersonalInfoUI::GetInstance();
+    g_nCurModuleID = MODULE_MAIN;
+    UI::GUIEvent c = Key(67);
+    keys->OnEvent(&c);
+    EXPECT_EQ(sheet->GetRefreshes(), 1);
+    CPersonalInfoUI::DestroyInstance();
 }
 
 }  // namespace

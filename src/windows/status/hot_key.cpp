@@ -72,7 +72,13 @@ constexpr NamedAction kRunnableActions[] = {
     {"Quest", &ToggleWindow<QuestInfoUI>},
     {"ItemBags", &ToggleWindow<ItemBagsUI>},
     {"SkillView", &ToggleWindow<CSkillViewWindowUI>},
-    {"PersonalInfo", &ToggleWindow<CPersonalInfoUI>},
+    // The sheet shows fresh values, as from its system bar button: the guild and duty it names
+    // may have come after its last refresh.
+    {"PersonalInfo",
+     [] {
+         if (CPersonalInfoUI* sheet = CPersonalInfoUI::Find()) sheet->Refresh();
+         ToggleWindow<CPersonalInfoUI>();
+     }},
     {"Relation", &ToggleWindow<CRelationUI>},
     // The guild window shows the guild mall as well, whose goods come on the first opening.
     {"Consortia",
