@@ -11,8 +11,11 @@ FUZZ_DIR := build/fuzz
 # Seconds of `make fuzz` per target; FUZZ_TARGETS picks some by name (default: all).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
-# Minutes of `make soak` in each tree.
+# Minutes of `make soak` in each tree, and the longest a frame of the game screen may take in it
+# (milliseconds of the frame's own time); 0 reports the slowest frames without failing on them, as
+# CI does, whose machines' speed is not ours.
 SOAK_MINUTES ?= 60
+SOAK_FRAME_LIMIT_MS ?= 100
 
 .PHONY: run test test-release test-debug test-shuffled test-fuzz bench valgrind deps release-config release \
 	debug fuzzers fuzz soak soak-release soak-debug check format format-check content-check clean
@@ -71,20 +74,20 @@ fuzz: fuzzers
 	@scripts/run-fuzzers $(FUZZ_DIR) fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The play-through's road in a loop against the peer's full world for SOAK_MINUTES, in the
-# optimised tree and then the sanitizer tree; not part of `make test` nor of CI. A failing tree
-# does not keep the other from running.
+# optimised tree and then the sanitizer tree; not part of `make test`. CI runs three minutes of
+# soak-release with SOAK_FRAME_LIMIT_MS=0. A failing tree does not keep the other from running.
 soak:
 	@status=0; $(MAKE) --no-print-directory soak-release || status=1; \
 		$(MAKE) --no-print-directory soak-debug || status=1; exit $$status
 
 soak-release: release-config
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target soak_play_gl
-	@scripts/run-soak $(RELEASE_DIR) $(SOAK_MINUTES)
+	@SOAK_FRAME_LIMIT_MS=$(SOAK_FRAME_LIMIT_MS) scripts/run-soak $(RELEASE_DIR) $(SOAK_MINUTES)
 
 soak-debug: deps
 	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS) --target soak_play_gl
-	@scripts/run-soak $(DEBUG_DIR) $(SOAK_MINUTES)
+	@SOAK_FRAME_LIMIT_MS=$(SOAK_FRAME_LIMIT_MS) scripts/run-soak $(DEBUG_DIR) $(SOAK_MINUTES)
 
 # The programs that open GL contexts under memcheck, without sanitizers (the two cannot share a
 # process). Any error fails; tests/support/valgrind.supp names the library internals it skips.

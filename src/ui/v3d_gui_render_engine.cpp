@@ -1,5 +1,6 @@
 #include "ui/v3d_gui_render_engine.h"
 
+#include "platform/d3d9/device/texture_object.h"
 #include "ui/v3d_gui_font.h"
 #include "ui/v3d_gui_overlay.h"
 #include "ui/v3d_gui_texture.h"
@@ -45,8 +46,12 @@ GUIOverlay* V3DGUIRenderEngine::NewOverlay() { return new V3DGUIOverlay(); }
 GUIFont* V3DGUIRenderEngine::NewFont(const std::string&, int32_t, uint32_t) { return new V3DGUIFont(); }
 
 void V3DGUIRenderEngine::LoadTexture(GUITexture* texture, const std::string& name, const std::string& file) {
-    static_cast<V3DGUITexture*>(texture)->SetEngineTexture(
-        textures_ ? textures_->load_texture(name, file, 0, false) : nullptr);
+    v3d::Texture* loaded = textures_ ? textures_->load_texture(name, file, 0, false) : nullptr;
+    // The interface loads its pictures with the windows, mostly while a loading screen shows:
+    // uploaded then, they do not weigh on the first frame that draws them (a sheet of 1024 x 1024
+    // is 4 MB of fresh driver memory written).
+    if (loaded) platform::d3d9::PreloadTexture(loaded->get_d3d_texture());
+    static_cast<V3DGUITexture*>(texture)->SetEngineTexture(loaded);
 }
 
 void V3DGUIRenderEngine::CreateOverlay(GUIOverlay* overlay, const std::string& name,

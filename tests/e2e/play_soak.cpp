@@ -6,8 +6,10 @@
 // time the game loop's thread waited for a processor: a busy machine's share, which the run
 // reports beside it), and on
 // resident memory grown by more than 2% between the lap that ends first after the 10th minute
-// (a third of the run when it is shorter) and the last lap. Not one of the tests: `make soak`
-// runs it, and a sanitizer report ends it as a failure.
+// (a third of the run when it is shorter) and the last lap. SOAK_FRAME_LIMIT_MS sets the frame
+// limit, 0 to report the slowest frames without failing on them: a machine whose speed is not
+// ours (CI's) still checks everything else. Not one of the tests: `make soak` runs it, and a
+// sanitizer report ends it as a failure.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -24,8 +26,13 @@
 #include "platform/d3d9/gl/gl_context_keeper.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's own count of what the program holds (its runtime has no header here).
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// The address sanitizer's runtime as g++ ships it, without its interface headers.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
+#endif
 #endif
 
 namespace {
@@ -67,6 +74,30 @@ size_t HeapBytes() {
 #endif
 }
 
+// The longest a frame of the game screen may take, in milliseconds; 0 when frames are only
+// reported. Fails the test for text that is not a number of milliseconds.
+double FrameLimitMs() {
+    const char* text = std::getenv("SOAK_FRAME_LIMIT_MS");
+    if (text == nullptr || *text == '\0') return kLongestFrameMs;
+    char* end = nullptr;
+    const double limit = std::strtod(text, &end);
+    if (*end != '\0' || !(limit >= 0)) {
+        ADD_FAILURE() << "SOAK_FRAME_LIMIT_MS=" << text << " is not a number of milliseconds";
+        return kLongestFrameMs;
+    }
+    return limit;
+}
+
+// What the allocator keeps for reuse after a lap follows that lap's peak, a few percent either
+// way: given back first, what is read is what the process holds. The address sanitizer keeps
+// freed blocks in its quarantine on top, which would read as growth.
+void GiveBackFreedMemory() {
+    malloc_trim(0);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
+}
+
 double Minutes() {
     const char* text = std::getenv("SOAK_MINUTES");
     const double minutes = text != nullptr ? std::atof(text) : 60.0;
@@ -92,6 +123,7 @@ TEST(Soak, TheRoadOverAndOver) {
     // does not read as the client's growth.
     platform::d3d9::KeepContextsBetweenDevices(true);
     const double minutes = Minutes();
+    const double frameLimitMs = FrameLimitMs();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
         return std::chrono::duration<double, std::ratio<60>>(std::chrono::steady_clock::now() - start)
@@ -101,7 +133,12 @@ TEST(Soak, TheRoadOverAndOver) {
     std::vector<SlowFrame> slowest;
     int laps = 0;
     int nextSample = 0;
-    std::printf("soak: %.1f minutes\nsoak: minute  laps  resident_kb  heap_bytes\n", minutes);
+    std::printf("soak: %.1f minutes\n", minutes);
+    if (frameLimitMs > 0)
+        std::printf("soak: a frame of the game screen may take %.0f ms\n", frameLimitMs);
+    else
+        std::printf("soak: the slowest frames are reported, not limited\n");
+    std::printf("soak: minute  laps  resident_kb  heap_bytes\n");
     const auto sample = [&] {
         if (elapsed() < nextSample) return;
         std::printf("soak: %6d  %4d  %11ld  %10zu\n", nextSample, laps, ResidentKb(), HeapBytes());
@@ -125,9 +162,7 @@ TEST(Soak, TheRoadOverAndOver) {
         });
         lap.End();
         ++laps;
-        // What the allocator keeps for reuse after a lap follows that lap's peak, a few percent
-        // either way: given back first, what is read is what the process holds.
-        malloc_trim(0);
+        GiveBackFreedMemory();
         ends.push_back({elapsed(), ResidentKb()});
         std::printf("soak: lap %d ended at minute %.1f, resident %ld kB\n", laps, ends.back().minute,
                     ends.back().residentKb);
@@ -142,7 +177,9 @@ TEST(Soak, TheRoadOverAndOver) {
             slow.frame.OwnMs(), slow.frame.ms, slow.frame.runQueueMs, slow.frame.cpuMs, slow.lap,
             slow.step.c_str(), slow.frame.frame);
     ASSERT_FALSE(slowest.empty());
-    EXPECT_LE(slowest.front().frame.OwnMs(), kLongestFrameMs) << "a frame of the game screen took too long";
+    if (frameLimitMs > 0) {
+        EXPECT_LE(slowest.front().frame.OwnMs(), frameLimitMs) << "a frame of the game screen took too long";
+    }
 
     const double settled = std::min(kSettledMinute, minutes / 3);
     const auto first =

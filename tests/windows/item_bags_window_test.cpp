@@ -3,6 +3,7 @@
 // bag synchronisation. Requests are checked against byte tables written from the offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -214,10 +215,39 @@ TEST_F(ItemBagsWindowTest, EverySessionsWindowEnablesTheOwnedBagsAtItsFirstShow)
     }
 }
 
+// A change while the window is hidden loads no item pictures; they are there once it shows,
+// also when a script shows its frame rather than the window.
+TEST_F(ItemBagsWindowTest, AHiddenWindowBuildsItsPicturesWhenItShows) {
+    const auto sheetLoads = [&] {
+        return std::count_if(
+            fixture.engine.loads.begin(), fixture.engine.loads.end(),
+            [](const std::string& load) { return load.find("weapon1") != std::string::npos; });
+    };
+    Put(0, 0, sword);
+    bags->Refresh();
+    EXPECT_EQ(sheetLoads(), 0);
+    EXPECT_FALSE(IconShown(bags->GetSlotButton(0)));
+
+    bags->Show(true);
+    EXPECT_EQ(sheetLoads(), 1);
+    EXPECT_TRUE(IconShown(bags->GetSlotButton(0)));
+
+    bags->Show(false);
+    Put(0, 1, potion, 3);
+    bags->Refresh();
+    bags->UpdatePerFrame();
+    EXPECT_EQ(SlotText(1), L"") << "hidden, the slot waits";
+    bags->GetFrame()->SetVisible(true);
+    bags->UpdatePerFrame();
+    EXPECT_EQ(SlotText(1), L"3");
+    EXPECT_TRUE(IconShown(bags->GetSlotButton(1)));
+}
+
 TEST_F(ItemBagsWindowTest, EachEquipmentPageShowsOnlyItsPositions) {
     player.GetEquipment(EQUIP_MAIN_HAND)->base = &sword;
     auto* pages = dynamic_cast<UI::GUITabBar*>(fixture.gui->GetElementByName("EquipBags", true));
     ASSERT_NE(pages, nullptr);
+    bags->Show(true);
     for (int32_t page : {0, 1}) {
         pages->SetActiveTab(page);
         bags->Refresh();

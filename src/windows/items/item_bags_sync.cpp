@@ -11,6 +11,7 @@
 #include "protocol/message_id.h"
 #include "protocol/request.h"
 #include "state/scene_registry.h"
+#include "ui/gui_element.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/storage_ui.h"
 #include "world/player.h"
@@ -81,6 +82,9 @@ void ItemBagsUI::TakeSnapshot() {
 
 void ItemBagsUI::UpdatePerFrame() {
     CPlayer* player = MainPlayer;
+    // Shown by another way than Show (a script), the window still shows the bags as they are.
+    if (UI::IGUIElement* window = GetFrame(); viewStale_ && window && window->visible && player)
+        RebuildView(*window, *player);
     if (!syncPending_ || player == nullptr) return;
     const ItemRecord* stylish = player->GetEquipment(EQUIP_STYLISH);
     if (stylish && stylish->base && appearanceHidden_ && player->armourGlow > 0)

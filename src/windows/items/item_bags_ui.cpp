@@ -204,12 +204,13 @@ void ItemBagsUI::Show(bool show) {
         bagsEnabled_ = true;
         EnableBags();
     }
+    // Shown first, so that the refresh rebuilds what a hidden window left.
+    GameWindowBase::Show(show);
     if (show) {
         Refresh();
         for (const auto& slot : bagSlots_)
             if (UI::GUIButton* button = slot.Get()) button->SetNormal();
     }
-    GameWindowBase::Show(show);
     HideTooltip();
     if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->SetWaiting(false);
 }
@@ -231,8 +232,21 @@ void ItemBagsUI::Refresh() {
     UI::IGUIElement* window = GetFrame();
     CPlayer* player = MainPlayer;
     if (!window || IsInert() || !player) return;
+    // A hidden window's pictures wait for its next show: they would load item icon sheets (a
+    // frame's worth of fresh memory in a new process) that the player may never open the bags
+    // to see. What the bars show of the bags stays current.
+    if (!window->visible) {
+        viewStale_ = true;
+        UpdateBarItemCounts();
+        return;
+    }
+    RebuildView(*window, *player);
+}
+
+void ItemBagsUI::RebuildView(UI::IGUIElement& window, CPlayer& player) {
+    viewStale_ = false;
     if (UI::GUITabBar* tabs = bagTabs_.Get())
-        for (int32_t tab = std::max(player->bagCount, 0); tab < CPlayer::kBagCount; ++tab)
+        for (int32_t tab = std::max(player.bagCount, 0); tab < CPlayer::kBagCount; ++tab)
             tabs->SetTabEnabled(tab, false);
 
     const int32_t page = equipTabs_.Get() ? equipTabs_.Get()->GetActiveTab() : 0;
@@ -245,7 +259,7 @@ void ItemBagsUI::Refresh() {
         if (!icon) continue;
         icon->SetVisible(false);
         if (e < first || e >= end) continue;
-        const ItemRecord* worn = player->GetEquipment(e);
+        const ItemRecord* worn = player.GetEquipment(e);
         if (worn && worn->base) {
             ShowBagsItemIcon(icon, *worn->base);
             continue;
@@ -258,7 +272,7 @@ void ItemBagsUI::Refresh() {
     // The marks lie over the window rather than a bag's page: only the shown bag's are shown.
     const int32_t shownBag = bagTabs_.Get() ? bagTabs_.Get()->GetActiveTab() : 0;
     for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag) {
-        const bool owned = player->bags[bag].enabled != 0;
+        const bool owned = player.bags[bag].enabled != 0;
         for (int32_t slot = 0; slot < Bag::kSlots; ++slot) {
             const int32_t index = bag * Bag::kSlots + slot;
             UI::GUIButton* button = bagSlots_[index].Get();
@@ -270,7 +284,7 @@ void ItemBagsUI::Refresh() {
             UI::IGUIElement* icon = button->GetChild(0);
             if (icon) icon->SetVisible(false);
             button->SetText(L"");
-            const ItemRecord& item = player->bags[bag].slots[slot];
+            const ItemRecord& item = player.bags[bag].slots[slot];
             if (!item.base) continue;
             if (item.count != 1) button->SetText(std::to_wstring(item.count).c_str());
             if (icon) ShowBagsItemIcon(icon, *item.base);
@@ -278,11 +292,15 @@ void ItemBagsUI::Refresh() {
         }
     }
 
-    SetBagsText(moneyText_.Get(), BagsMoneyText(player->money));
-    SetBagsText(bijouText_.Get(), BagsMoneyText(player->bijou));
-    SetBagsText(boundGoldText_.Get(), BagsMoneyText(player->boundMoney));
+    SetBagsText(moneyText_.Get(), BagsMoneyText(player.money));
+    SetBagsText(bijouText_.Get(), BagsMoneyText(player.bijou));
+    SetBagsText(boundGoldText_.Get(), BagsMoneyText(player.boundMoney));
     ResetEquipButtons();
-    window->UpdateRenderBuffer();
+    window.UpdateRenderBuffer();
+    UpdateBarItemCounts();
+}
+
+void ItemBagsUI::UpdateBarItemCounts() {
     if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
     if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->UpdateItemCount();
 }

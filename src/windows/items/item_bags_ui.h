@@ -52,7 +52,8 @@ public:
     // tooltip goes, the forge may be shown again and the window comes to the front. The
     // window's first show enables the owned bags' tabs.
     void Show(bool show) override;
-    // Rebuilds the view from the main player's containers.
+    // Rebuilds the view from the main player's containers; while the window is hidden only the
+    // bars' item counts follow, and the view is rebuilt when it shows.
     void Refresh();
     int32_t GetRefreshCount() const { return refreshes_; }
     // Enables the tabs of the owned bags.
@@ -140,6 +141,9 @@ private:
     // The item tooltip of an equipment or bag slot's record, at the slot's top left corner.
     void ShowSlotTooltip(UI::IGUIElement* element, int32_t id);
     void ResetEquipButtons();
+    void RebuildView(UI::IGUIElement& window, CPlayer& player);
+    // The skill bars' counts of the items they hold.
+    static void UpdateBarItemCounts();
     // The drop of each cursor source on a bag slot.
     void DropOnEquipSlot(int32_t position);
     void DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot, bool shift);
@@ -179,6 +183,8 @@ private:
     bool snapshotTaken_ = false;
     const CPlayer* snapshotOf_ = nullptr;
     uint64_t snapshotStamp_ = 0;
+    // The containers changed while the window was hidden.
+    bool viewStale_ = false;
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};
     // The bags' changes, as the handlers tell them.

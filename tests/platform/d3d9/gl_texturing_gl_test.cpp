@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "gl_device_fixture.h"
+#include "platform/d3d9/device/device_control.h"
+#include "platform/d3d9/device/texture_object.h"
 #include "platform/d3dx9/d3dx9.h"
 
 namespace {
@@ -32,6 +34,51 @@ TEST_F(GlDeviceTest, TexturedQuadModulatedByVertexColour) {
     EXPECT_TRUE(MatchesGolden("platform/d3d9/golden/textured_modulate.png", frame));
     device_->SetTexture(0, nullptr);
     texture->Release();
+}
+
+// A texture handed to GL ahead of its first draw: the upload happens once, the texture bound for
+// the draws in progress stays theirs, and content written after the preload still reaches the
+// draw.
+TEST_F(GlDeviceTest, APreloadedTextureUploadsOnceAndLeavesTheBoundOneDrawn) {
+    const uint32_t green[16] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00,
+                                0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00,
+                                0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+    IDirect3DTexture9* drawn = MakeTexture(4, 4, green);
+    IDirect3DTexture9* preloaded = MakeTexture(4, 4, kChecker);
+    ASSERT_TRUE(drawn != nullptr && preloaded != nullptr);
+    const auto glCalls = [&] { return platform::d3d9::GetDeviceStats(device_)->glCalls; };
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF202020, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    UseClipSpace();
+    device_->SetTexture(0, drawn);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    DrawQuad(device_, 4, 8, 28, 56, 0xFFFFFFFF);
+
+    uint64_t before = glCalls();
+    platform::d3d9::PreloadTexture(preloaded);
+    EXPECT_GT(glCalls(), before) << "the upload happens now";
+    before = glCalls();
+    platform::d3d9::PreloadTexture(preloaded);
+    EXPECT_EQ(glCalls(), before) << "unchanged content goes up once";
+    platform::d3d9::PreloadTexture(nullptr);
+
+    DrawQuad(device_, 36, 8, 60, 56, 0xFFFFFFFF);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(preloaded->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[0] = 0xFFFFFF00;
+    preloaded->UnlockRect(0);
+    device_->SetTexture(0, preloaded);
+    DrawQuad(device_, 68, 8, 92, 56, 0xFFFFFFFF);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    EXPECT_EQ(frame.At(8, 12) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(frame.At(40, 12) & 0xFFFFFF, 0x00FF00u) << "the draw after the preload kept its texture";
+    EXPECT_EQ(frame.At(70, 10) & 0xFFFFFF, 0xFFFF00u) << "the texel written after the preload";
+    EXPECT_EQ(frame.At(90, 10) & 0xFFFFFF, 0x0000FFu);
+    device_->SetTexture(0, nullptr);
+    drawn->Release();
+    preloaded->Release();
 }
 
 // Three quads, each texture A at stage 0 and a flat grey texture B at stage 1: ADD through a

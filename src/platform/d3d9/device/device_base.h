@@ -158,6 +158,9 @@ public:
     // Called before an object's content is written (a lock for writing), while it still holds
     // what earlier commands read.
     virtual void BeforeChildWrite(const DeviceChild& child) = 0;
+    // The texture's content goes to the backend's own copy now (PreloadTexture); by default
+    // there is none.
+    virtual void Preload(TextureObject&) {}
     static DeviceBase* FromInterface(IDirect3DDevice9* device);
 
 protected:

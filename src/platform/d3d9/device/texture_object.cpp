@@ -78,6 +78,11 @@ void FilterMipLevels(TextureObject& texture) {
     ++texture.contentVersion;
 }
 
+void PreloadTexture(IDirect3DTexture9* texture) {
+    auto* object = static_cast<TextureObject*>(texture);
+    if (object && object->Owner()) object->Owner()->Preload(*object);
+}
+
 bool TakeLevelBits(IDirect3DTexture9* texture, UINT level, std::vector<uint8_t>&& bits) {
     // Every texture the devices hand out is a TextureObject, as the devices themselves assume.
     auto* object = static_cast<TextureObject*>(texture);

@@ -46,4 +46,10 @@ UINT FullMipLevelCount(UINT width, UINT height);
 // a copy, as SurfaceObject::TakeBits does; false for a level out of range and where TakeBits is.
 bool TakeLevelBits(IDirect3DTexture9* texture, UINT level, std::vector<uint8_t>&& bits);
 
+// Hands a texture's content to the backend now rather than at its first draw (Direct3D's
+// PreLoad): a load that happens while the screen waits anyway keeps the upload, fresh driver
+// memory written, out of the first frame that draws it. Nothing for a null texture or where the
+// backend keeps no copy of its own.
+void PreloadTexture(IDirect3DTexture9* texture);
+
 }  // namespace platform::d3d9

@@ -345,6 +345,16 @@ void GlDevice::EnsureTexture(TextureObject& texture, unsigned unit) {
     record.uploadedVersion = texture.contentVersion;
 }
 
+void GlDevice::Preload(TextureObject& texture) {
+    // A render target's content is drawn into it on the GL side, never uploaded.
+    if (texture.IsRenderTarget() || !context_) return;
+    const ContextScope scope(*this, "PreLoad");
+    if (!scope) return;
+    // Held commands read the GL texture as it is; the upload must come after them.
+    if (hold_.Reads(texture)) RunHeld();
+    EnsureTexture(texture, 0);
+}
+
 void GlDevice::GenerateMips(TextureObject& texture) {
     if (hold_.Reads(texture)) RunHeld();
     if (texture.IsRenderTarget() && NameOf(texture) && context_) {

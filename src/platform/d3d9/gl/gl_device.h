@@ -36,6 +36,7 @@ public:
     bool SamplesFormat(D3DFORMAT format) const override;
     void GenerateMips(TextureObject& texture) override;
     void BeforeChildWrite(const DeviceChild& child) override;
+    void Preload(TextureObject& texture) override;
 
     // What the gl backend offers, before a context exists.
     static D3DCAPS9 AdapterCaps();
