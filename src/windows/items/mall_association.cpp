@@ -77,11 +77,10 @@ UI::GUIText* AddMarketPicture(UI::IGUIElement* row, const UI::GUIRect& rect, con
     return picture;
 }
 
-UI::GUIText* AddMarketLabel(UI::IGUIElement* row, const UI::GUIRect& rect, const std::string& atlas,
-                            UI::GUIFont* font) {
+UI::GUIText* AddMarketLabel(UI::IGUIElement* row, const UI::GUIRect& rect, UI::GUIFont* font) {
     UI::GUIText* label = g_pGUIManager->AddText(rect, row, -1);
-    label->Create(atlas.c_str(), font, kMarketWhite);
-    label->SetTexture(nullptr);
+    // Text only: an image made for it would be dropped at once.
+    label->Create(nullptr, font, kMarketWhite);
     label->SetIgnoreMouse(true);
     return label;
 }
@@ -207,7 +206,7 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
         cells[column].box = UI::ElementRef<UI::GUICheckBox>(box);
     }
     for (size_t column = 0; column < cells.size(); ++column) {
-        UI::GUIText* tags = AddMarketLabel(row, MarketPieceRect(kMarketTags, column), atlas, font);
+        UI::GUIText* tags = AddMarketLabel(row, MarketPieceRect(kMarketTags, column), font);
         tags->textFormat = UI::TextVCentre;
         cells[column].tags = UI::ElementRef<UI::GUIText>(tags);
     }
@@ -215,8 +214,8 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
         cells[column].tagPicture = UI::ElementRef<UI::GUIText>(
             AddMarketPicture(row, MarketPieceRect(kMarketTagPictures, column), atlas, font, kMarketTagImage));
     for (size_t column = 0; column < cells.size(); ++column)
-        cells[column].price = UI::ElementRef<UI::GUIText>(
-            AddMarketLabel(row, MarketPieceRect(kMarketPrices, column), atlas, font));
+        cells[column].price =
+            UI::ElementRef<UI::GUIText>(AddMarketLabel(row, MarketPieceRect(kMarketPrices, column), font));
     for (size_t column = 0; column < cells.size(); ++column)
         cells[column].pricePicture = UI::ElementRef<UI::GUIText>(AddMarketPicture(
             row, MarketPieceRect(kMarketPricePictures, column), atlas, font, kMarketPriceImage));
