@@ -32,11 +32,11 @@ IGUIElement* TopLevelOf(IGUIElement* e) {
 void PutIntoLists(IGUIElement::RenderLists& lists, IGUIElement* element, bool search = true) {
     for (auto& list : lists) {
         if (list.empty() || list.front()->texture == element->texture) {
-            // A list of a thousand rows is not searched for an element that is in no list, nor
-            // for the one just put at its end.
-            bool listed =
-                search && element->renderListEntries > 0 && !list.empty() &&
-                (list.back() == element || std::find(list.begin(), list.end(), element) != list.end());
+            // A list of a thousand rows is not searched for an element that is in no list, and
+            // it is searched from its end: an element listed again is most often one of the last
+            // put there (a row listed again with its children as its making ends).
+            bool listed = search && element->renderListEntries > 0 && !list.empty() &&
+                          std::find(list.rbegin(), list.rend(), element) != list.rend();
             if (!listed) {
                 list.push_back(element);
                 if (element->renderListEntries < INT32_MAX) ++element->renderListEntries;

@@ -65,6 +65,18 @@ void GUIText::SetText(const wchar_t* value) {
     Auto();
 }
 
+void GUIText::SetTextLike(const GUIText& laidOut) {
+    if (!font || font != laidOut.font || lineHeight_ != laidOut.lineHeight_ ||
+        textRect.Width() != laidOut.textRect.Width()) {
+        SetText(laidOut.text.c_str());
+        return;
+    }
+    text = laidOut.text;
+    lines_ = laidOut.lines_;
+    rowCount_ = laidOut.rowCount_;
+    Auto();
+}
+
 void GUIText::ReplaceText(const wchar_t* value) {
     if (!value) return;
     text = value;

@@ -33,6 +33,10 @@ public:
     std::wstring GetTextSelect() const { return selectText_; }
     GUIRect GetSelectRect() const { return selectRect_; }
     void Clear();
+    // The text another text shows, as SetText gave it: its lines are taken as they are where the
+    // two share font, line height and width (SetText would lay them out alike), and laid out
+    // again otherwise.
+    void SetTextLike(const GUIText& laidOut);
     // Stores the text as it is, without wrapping.
     void ReplaceText(const wchar_t* value);
     // Appends the text as a new line.

@@ -91,6 +91,28 @@ TEST_F(TextTest, AddTextAppendsLinesAndWrapsAtWords) {
     EXPECT_EQ(text->GetLineCount(), 2);
 }
 
+TEST_F(TextTest, ATextLikeAnotherShowsWhatSetTextWouldGiveIt) {
+    text->SetText(L"abcd efgh ijk\nlmnopqrstuvwxyz");
+    const auto laidOutAlike = [&](UI::GUIText* copy, UI::GUIText* fresh) {
+        copy->SetTextLike(*text);
+        fresh->SetText(L"abcd efgh ijk\nlmnopqrstuvwxyz");
+        EXPECT_EQ(copy->text, fresh->text);
+        EXPECT_EQ(copy->GetLines(), fresh->GetLines());
+        EXPECT_EQ(copy->GetLineCount(), fresh->GetLineCount());
+    };
+    const auto make = [&](const GUIRect& rect) {
+        UI::GUIText* made = gui->AddText(rect, nullptr, -1);
+        made->Create(nullptr, &font, Color(1, 1, 1, 1));
+        return made;
+    };
+    // Elsewhere at the same width: the lines are the same.
+    laidOutAlike(make(GUIRect{101, 201, 102, 202}), make(GUIRect{0, 100, 0, 100}));
+    // Narrower: the copy is laid out for its own width, as SetText lays out the fresh one.
+    UI::GUIText* narrow = make(GUIRect{0, 100, 0, 60});
+    laidOutAlike(narrow, make(GUIRect{0, 100, 0, 60}));
+    EXPECT_NE(narrow->GetLines(), text->GetLines());
+}
+
 TEST_F(TextTest, ATextWithoutBlanksIsNotWrappedButSplitIntoLines) {
     std::wstring long_word(25, L'x');
     text->SetText(long_word.c_str());

@@ -1,5 +1,6 @@
 // The guild window's mall page: the guild goods in one list, four cells to a row made when the
 // goods arrive, bought like the item mall's goods.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
+#include "ui/gui_texture.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
@@ -77,11 +79,10 @@ UI::GUIText* AddMarketPicture(UI::IGUIElement* row, const UI::GUIRect& rect, con
     return picture;
 }
 
-UI::GUIText* AddMarketLabel(UI::IGUIElement* row, const UI::GUIRect& rect, const std::string& atlas,
-                            UI::GUIFont* font) {
+UI::GUIText* AddMarketLabel(UI::IGUIElement* row, const UI::GUIRect& rect, UI::GUIFont* font) {
     UI::GUIText* label = g_pGUIManager->AddText(rect, row, -1);
-    label->Create(atlas.c_str(), font, kMarketWhite);
-    label->SetTexture(nullptr);
+    // Text only: an image made for it would be dropped at once.
+    label->Create(nullptr, font, kMarketWhite);
     label->SetIgnoreMouse(true);
     return label;
 }
@@ -159,6 +160,17 @@ void CMall::SetAssociationGoods(const std::vector<MallItemRecord>& records) {
 void CMall::BuildMarket() {
     UI::GUIListBox* list = associationList_.Get();
     if (!list || associationGoods_.empty() || !g_pGUIManager) return;
+    // The goods' icon sheets stay loaded while the cells are made again: the old cells were
+    // their only users, and a sheet let go would be read from its file again for the new ones.
+    std::vector<UI::GUITexture*> sheets;
+    for (const MarketCell& cell : marketCells_) {
+        const UI::GUICheckBox* box = cell.box.Get();
+        const UI::IGUIElement* icon = box ? box->GetChild(0) : nullptr;
+        if (icon && icon->texture && std::find(sheets.begin(), sheets.end(), icon->texture) == sheets.end()) {
+            ++icon->texture->refCount;
+            sheets.push_back(icon->texture);
+        }
+    }
     // The list's rows own the cells: emptying it ends them, and the vectors follow.
     list->Clear();
     marketCells_.clear();
@@ -171,11 +183,11 @@ void CMall::BuildMarket() {
     }
     if (UI::GUITabBar* tabs = guildTabs_.Get()) tabs->SetActiveTab(0);
     FillAssociationList();
+    for (UI::GUITexture* sheet : sheets) sheet->Release();
 }
 
 void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
     const std::string atlas = sbase::GetLocalizationRoot() + "/UI/Texture/main.rvo";
-    const std::string icons = shortcut::IconSheet();
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Market");
     UI::GUIFont* font = look ? look->GetFont() : nullptr;
     std::array<MarketCell, kMarketColumns> cells;
@@ -201,13 +213,15 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
         box->SetResponseMouse(true);
         box->SetEventReceiver(this);
         UI::GUIText* icon = g_pGUIManager->AddText(kMarketIcon, box, -1);
-        icon->Create(icons.c_str(), font, kMarketWhite);
+        // No image until a good is shown in it: the good's sheet would take the icon out of the
+        // icon sheet's render list again, a search through every cell made before it.
+        icon->Create(nullptr, font, kMarketWhite);
         icon->SetIgnoreMouse(true);
         icon->SetVisible(false);
         cells[column].box = UI::ElementRef<UI::GUICheckBox>(box);
     }
     for (size_t column = 0; column < cells.size(); ++column) {
-        UI::GUIText* tags = AddMarketLabel(row, MarketPieceRect(kMarketTags, column), atlas, font);
+        UI::GUIText* tags = AddMarketLabel(row, MarketPieceRect(kMarketTags, column), font);
         tags->textFormat = UI::TextVCentre;
         cells[column].tags = UI::ElementRef<UI::GUIText>(tags);
     }
@@ -215,8 +229,8 @@ void CMall::AddMarketRow(UI::GUIListItem* row, int32_t firstId) {
         cells[column].tagPicture = UI::ElementRef<UI::GUIText>(
             AddMarketPicture(row, MarketPieceRect(kMarketTagPictures, column), atlas, font, kMarketTagImage));
     for (size_t column = 0; column < cells.size(); ++column)
-        cells[column].price = UI::ElementRef<UI::GUIText>(
-            AddMarketLabel(row, MarketPieceRect(kMarketPrices, column), atlas, font));
+        cells[column].price =
+            UI::ElementRef<UI::GUIText>(AddMarketLabel(row, MarketPieceRect(kMarketPrices, column), font));
     for (size_t column = 0; column < cells.size(); ++column)
         cells[column].pricePicture = UI::ElementRef<UI::GUIText>(AddMarketPicture(
             row, MarketPieceRect(kMarketPricePictures, column), atlas, font, kMarketPriceImage));

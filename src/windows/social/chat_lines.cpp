@@ -1,6 +1,7 @@
 // How a chat message becomes coloured lines with a clickable name, and how the lines move from
 // the recent list into the history.
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <string>
 
@@ -198,19 +199,26 @@ UI::GUIListItem* CChatUI::AddRow(UI::GUIListBox* list, const char* lookName, con
     row->userValue = kind;
     const float width = list->relativeRect.Width();
     const auto height = static_cast<float>(kLineHeight);
-    auto addText = [&](float x, float y, float right, const Color& textColour, const std::wstring& value) {
+    auto addText = [&](float x, float y, float right, const Color& textColour, const std::wstring* value) {
         UI::GUIText* text = g_pGUIManager->AddText(UI::GUIRect{y, y + height, x, right}, row, -1);
         text->Create(nullptr, font, textColour);
         text->textFormat = 0;
-        text->SetText(value.c_str());
+        if (value) text->SetText(value->c_str());
         text->SetResponseMouse(false);
         return text;
     };
-    for (const auto& offset : kShadowOffsets) addText(offset[0], offset[1], width + offset[0], shadow, line);
-    addText(0.0f, 0.0f, width, colour, line);
+    std::array<UI::GUIText*, kShadowCopies> shadows{};
+    for (size_t i = 0; i < kShadowCopies; ++i) {
+        const auto& offset = kShadowOffsets[i];
+        shadows[i] = addText(offset[0], offset[1], width + offset[0], shadow, nullptr);
+    }
+    const UI::GUIText* shown = addText(0.0f, 0.0f, width, colour, &line);
+    // The shadows are the line's width in its font: they take its layout instead of making it
+    // four times again.
+    for (UI::GUIText* copy : shadows) copy->SetTextLike(*shown);
     const auto left = static_cast<float>(WidthOf(font, NamePlace(kind)));
     UI::GUIText* region =
-        addText(left, 0.0f, left + static_cast<float>(WidthOf(font, name) + 2), kClear, name);
+        addText(left, 0.0f, left + static_cast<float>(WidthOf(font, name) + 2), kClear, &name);
     region->SetResponseMouse(true);
     region->SetEventReceiver(this);
     g_pGUIManager->Scale(scale.x, scale.y);

@@ -249,10 +249,10 @@ void CConsortiaUI::FillRow(size_t index, const ConsortiaMember& member) {
         const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Consortia");
         for (const UI::GUIRect& rect : kMemberColumns) {
             UI::GUIText* text = g_pGUIManager->AddText(rect, row, -1);
-            text->Create(atlas.c_str(), look != nullptr ? look->GetFont() : nullptr, kOnlineColour);
+            // A column shows text only: made without an image rather than given one and robbed of it.
+            text->Create(nullptr, look != nullptr ? look->GetFont() : nullptr, kOnlineColour);
             text->SetIgnoreMouse(true);
             text->textFormat = 5;
-            text->SetTexture(nullptr);
         }
     }
     const std::array<std::wstring, 6> values = MemberColumnTexts(member);

@@ -35,6 +35,12 @@ constexpr std::array kGuildTexts{120329, 120330, 120331, 120332, 120333, 120334}
 
 bool ByLevel(const RelationRecord& a, const RelationRecord& b) { return a.sortKey > b.sortKey; }
 
+bool IsWithin(const UI::IGUIElement* element, const UI::IGUIElement* ancestor) {
+    for (const UI::IGUIElement* e = element->parent; e; e = e->parent)
+        if (e == ancestor) return true;
+    return false;
+}
+
 std::string EntryName(const RelationRecord& record) { return RelationName(record); }
 std::string EntryName(const MemberEntry& member) { return RepMemberName(member); }
 
@@ -365,7 +371,19 @@ bool CRelationUI::IsGuildMemberOnline(const std::string& name) const {
 
 UI::IGUIElement* CRelationUI::Element(int32_t id) const {
     UI::IGUIElement* window = GetFrame();
-    return window ? window->GetChildById(id, true) : nullptr;
+    if (!window) return nullptr;
+    // The window's buttons are asked for at every rebuild of its lists, and a search of the
+    // window walks every row: an element found once is kept while it stays in the window.
+    auto known = std::find_if(elementsById_.begin(), elementsById_.end(),
+                              [id](const auto& entry) { return entry.first == id; });
+    if (known != elementsById_.end()) {
+        UI::IGUIElement* element = known->second.Get();
+        if (element && element->id == id && IsWithin(element, window)) return element;
+        elementsById_.erase(known);
+    }
+    UI::IGUIElement* element = window->GetChildById(id, true);
+    if (element) elementsById_.emplace_back(id, UI::ElementRef<UI::IGUIElement>(element));
+    return element;
 }
 
 void CRelationUI::SetEnabled(std::initializer_list<int32_t> ids, bool enable) {

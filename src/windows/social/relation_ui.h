@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/element_ref.h"
@@ -235,6 +236,8 @@ private:
     UI::ElementRef<UI::IGUIElement> repRemoveBox_;
     UI::ElementRef<UI::IGUIElement> promptBox_;
     UI::ElementRef<UI::IGUIElement> promptName_;
+    // The elements Element found, by id.
+    mutable std::vector<std::pair<int32_t, UI::ElementRef<UI::IGUIElement>>> elementsById_;
     // The dungeon team's list, as the world tells it.
     Subscription team_;
 };
