@@ -75,10 +75,10 @@ bool IsMainPlayerName(const std::string& name) {
            name == std::string(MainPlayer->name, strnlen(MainPlayer->name, kNameWidth));
 }
 
-// A code-page text cut on a whole character to `bytes`.
-std::string CutText(const char* key, size_t bytes) {
+// Appends a code-page text cut on a whole character to `bytes`.
+void AppendCutText(std::string& to, const char* key, size_t bytes) {
     const std::string& narrow = TextTable::Instance()->GetMessageAnsi(key);
-    return narrow.substr(0, platform::AnsiPrefixLength(narrow, bytes));
+    to.append(narrow, 0, platform::AnsiPrefixLength(narrow, bytes));
 }
 
 }  // namespace
@@ -143,13 +143,15 @@ void OnConsortiaInvite(const NetPacket& packet) {
     const std::string inviter = NameAt(m, 8);
     char guildName[Consortia::kNameSize];
     m.Text(40, sizeof guildName, guildName, sizeof guildName);
-    const std::string question = inviter + CutText("InviteYouEnter", kInvitationTextBytes) + guildName +
-                                 CutText("Consortia", kInvitationTextBytes);
+    std::string question = inviter;
+    AppendCutText(question, "InviteYouEnter", kInvitationTextBytes);
+    question += guildName;
+    AppendCutText(question, "Consortia", kInvitationTextBytes);
     PendingRequestStack* requests = GetMainModuleState().pendingRequests;
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();
     text->Set(inviter.c_str(), MainPlayer != nullptr ? MainPlayer->name : "", question.c_str());
-    requests->push(new PendingRequest(text, MSGBOX_GUILD_INVITATION));
+    PushPendingRequest(*requests, new PendingRequest(text, MSGBOX_GUILD_INVITATION));
 }
 
 void OnConsortiaResponse(const NetPacket&) { LogPrint("MSG_CONSORTIA_RESPONSE"); }

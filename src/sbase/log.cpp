@@ -15,6 +15,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
+#include "sbase/log_format.h"
 
 namespace sbase {
 namespace {
@@ -169,7 +170,7 @@ void LogMsg(const char* format, ...) {
     if (!format) return;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(g_logBuffer, sizeof g_logBuffer, format, args);
+    FormatLogText(g_logBuffer, sizeof g_logBuffer, format, args);
     va_end(args);
     WriteLog("SYS", g_logBuffer);
 }

@@ -61,6 +61,11 @@ PendingRequest::PendingRequest(PendingRequestText* requestText, int32_t requestC
 
 PendingRequest::~PendingRequest() { delete text; }
 
+void PushPendingRequest(PendingRequestStack& requests, PendingRequest* request) {
+    if (requests.size() >= kMostPendingRequests) delete requests.takeBottom();
+    requests.push(request);
+}
+
 void ClearPendingRequests(PendingRequestStack& requests) {
     while (!requests.empty()) {
         delete requests.top();

@@ -43,5 +43,13 @@ using PendingRequestStack = Stack<PendingRequest*>;
 // How long a request waits before it is dropped unseen, in seconds.
 constexpr int64_t kPendingRequestLifetime = 60;
 
+// The most requests that wait at once. Each invitation from the server adds one, and the player
+// answers them one by one: a flood of them would otherwise hold memory for their whole
+// lifetime, though only the newest are ever seen.
+constexpr size_t kMostPendingRequests = 64;
+
+// Pushes `request` as the newest; a full stack first deletes its oldest.
+void PushPendingRequest(PendingRequestStack& requests, PendingRequest* request);
+
 // Deletes every request of the stack.
 void ClearPendingRequests(PendingRequestStack& requests);
