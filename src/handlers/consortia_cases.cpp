@@ -76,9 +76,9 @@ bool IsMainPlayerName(const std::string& name) {
 }
 
 // Appends a code-page text cut on a whole character to `bytes`.
-void AppendCutText(std::string& to, const char* key, size_t bytes) {
+void AppendCutText(PendingQuestion& to, const char* key, size_t bytes) {
     const std::string& narrow = TextTable::Instance()->GetMessageAnsi(key);
-    to.append(narrow, 0, platform::AnsiPrefixLength(narrow, bytes));
+    to.Append(std::string_view(narrow).substr(0, platform::AnsiPrefixLength(narrow, bytes)));
 }
 
 }  // namespace
@@ -140,17 +140,19 @@ void OnConsortiaInvite(const NetPacket& packet) {
     LogPrint("MSG_CONSORTIA_INVITE");
     if (!SocialInGame()) return;
     MessageReader m(packet);
-    const std::string inviter = NameAt(m, 8);
+    char inviter[kNameWidth];
+    m.Text(8, kNameWidth, inviter, sizeof inviter);
     char guildName[Consortia::kNameSize];
     m.Text(40, sizeof guildName, guildName, sizeof guildName);
-    std::string question = inviter;
+    PendingQuestion question;
+    question.Append(inviter);
     AppendCutText(question, "InviteYouEnter", kInvitationTextBytes);
-    question += guildName;
+    question.Append(guildName);
     AppendCutText(question, "Consortia", kInvitationTextBytes);
     PendingRequestStack* requests = GetMainModuleState().pendingRequests;
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();
-    text->Set(inviter.c_str(), MainPlayer != nullptr ? MainPlayer->name : "", question.c_str());
+    text->Set(inviter, MainPlayer != nullptr ? MainPlayer->name : "", question.c_str());
     PushPendingRequest(*requests, new PendingRequest(text, MSGBOX_GUILD_INVITATION));
 }
 

@@ -45,9 +45,12 @@ void QueueTeamRequest(const MessageReader& m, const char* key, int32_t code) {
     const std::string_view nameText(name);
     const bool ascii = std::all_of(nameText.begin(), nameText.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::string question =
-        ascii ? std::string(nameText) : platform::WideToAnsiText(platform::AnsiToWideText(nameText));
-    question += TextTable::Instance()->GetMessageAnsi(key);
+    PendingQuestion question;
+    if (ascii)
+        question.Append(nameText);
+    else
+        question.Append(platform::WideToAnsiText(platform::AnsiToWideText(nameText)));
+    question.Append(TextTable::Instance()->GetMessageAnsi(key));
     auto* requestText = new PendingRequestText();
     requestText->Set(name, MainPlayer->GetName().c_str(), question.c_str());
     PushPendingRequest(*requests, new PendingRequest(requestText, code));
@@ -103,10 +106,13 @@ void OnTeamDestroy(const NetPacket&) {
 
 void OnTeamTip(const NetPacket& packet) {
     LogPrint("MSG_TEAM_TIP");
+    // The tip is only read for a feed that shows it.
+    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
+    if (feed == nullptr) return;
     const MessageReader m(packet);
     const std::u16string first = m.Text16(kTipFirst, kTipSecond - kTipFirst);
     const std::u16string second = m.Text16(kTipSecond, 0);
     const std::wstring text = platform::Utf16LeToWide(first.data(), first.size()) +
                               platform::Utf16LeToWide(second.data(), second.size());
-    if (CSpecialMsgUI* feed = CSpecialMsgUI::Find()) feed->AddMessage(kOtherNotice, text.c_str());
+    feed->AddMessage(kOtherNotice, text.c_str());
 }

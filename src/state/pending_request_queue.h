@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "state/stack.h"
 
@@ -16,6 +17,20 @@ struct PendingRequestText {
     // From a pool: requests pile up one per invitation while the player is busy.
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
+};
+
+// A question put together piece by piece for PendingRequestText::Set without the heap. It keeps
+// one byte more than the question's field, which is as much as Set reads to cut the whole text on
+// a whole character.
+class PendingQuestion {
+public:
+    void Append(std::string_view text);
+    const char* c_str() const { return text_; }
+
+private:
+    static constexpr size_t kKept = sizeof(PendingRequestText::question);
+    char text_[kKept + 1] = {};
+    size_t used_ = 0;
 };
 
 // An invitation that arrived while the player was busy, waiting for the confirmation box:
