@@ -166,14 +166,14 @@ const wchar_t* TextTable::GetMessage(const char* key) {
 
 const std::string& TextTable::GetMessageAnsi(const char* key) {
     const std::string_view safeKey = key ? key : "";
+    // Only texts of the table are kept converted, so a kept one answers at once.
+    if (auto cached = messageAnsi_.find(safeKey); cached != messageAnsi_.end()) return cached->second;
     if (message_.find(safeKey) == message_.end()) {
         missingAnsi_ = platform::WideToAnsiText(GetMessage(key));
         return missingAnsi_;
     }
-    auto cached = messageAnsi_.find(safeKey);
-    if (cached == messageAnsi_.end())
-        cached = messageAnsi_.emplace(std::string(safeKey), platform::WideToAnsiText(GetMessage(key))).first;
-    return cached->second;
+    return messageAnsi_.emplace(std::string(safeKey), platform::WideToAnsiText(GetMessage(key)))
+        .first->second;
 }
 
 const wchar_t* TextTable::GetErrorMessage(const char* key) {

@@ -75,10 +75,10 @@ bool IsMainPlayerName(const std::string& name) {
            name == std::string(MainPlayer->name, strnlen(MainPlayer->name, kNameWidth));
 }
 
-// A code-page text cut on a whole character to `bytes`.
-std::string CutText(const char* key, size_t bytes) {
+// Appends a code-page text cut on a whole character to `bytes`.
+void AppendCutText(PendingQuestion& to, const char* key, size_t bytes) {
     const std::string& narrow = TextTable::Instance()->GetMessageAnsi(key);
-    return narrow.substr(0, platform::AnsiPrefixLength(narrow, bytes));
+    to.Append(std::string_view(narrow).substr(0, platform::AnsiPrefixLength(narrow, bytes)));
 }
 
 }  // namespace
@@ -140,16 +140,20 @@ void OnConsortiaInvite(const NetPacket& packet) {
     LogPrint("MSG_CONSORTIA_INVITE");
     if (!SocialInGame()) return;
     MessageReader m(packet);
-    const std::string inviter = NameAt(m, 8);
+    char inviter[kNameWidth];
+    m.Text(8, kNameWidth, inviter, sizeof inviter);
     char guildName[Consortia::kNameSize];
     m.Text(40, sizeof guildName, guildName, sizeof guildName);
-    const std::string question = inviter + CutText("InviteYouEnter", kInvitationTextBytes) + guildName +
-                                 CutText("Consortia", kInvitationTextBytes);
+    PendingQuestion question;
+    question.Append(inviter);
+    AppendCutText(question, "InviteYouEnter", kInvitationTextBytes);
+    question.Append(guildName);
+    AppendCutText(question, "Consortia", kInvitationTextBytes);
     PendingRequestStack* requests = GetMainModuleState().pendingRequests;
     if (requests == nullptr) return;
     auto* text = new PendingRequestText();
-    text->Set(inviter.c_str(), MainPlayer != nullptr ? MainPlayer->name : "", question.c_str());
-    requests->push(new PendingRequest(text, MSGBOX_GUILD_INVITATION));
+    text->Set(inviter, MainPlayer != nullptr ? MainPlayer->name : "", question.c_str());
+    PushPendingRequest(*requests, new PendingRequest(text, MSGBOX_GUILD_INVITATION));
 }
 
 void OnConsortiaResponse(const NetPacket&) { LogPrint("MSG_CONSORTIA_RESPONSE"); }

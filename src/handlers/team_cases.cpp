@@ -1,6 +1,8 @@
 #include "handlers/team_cases.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "data/text_table.h"
 #include "platform/net/net_packet.h"
@@ -29,18 +31,29 @@ constexpr size_t kTipFirst = 4;
 constexpr size_t kTipSecond = 132;
 constexpr int32_t kOtherNotice = 6;
 
-// Queues the question of a party request: the other party's name, then the text of `key`.
+// Queues the question of a party request: the other party's name, then the text of `key`. The
+// question is put together in the code page: the name comes from a field of 64 bytes, so it never
+// reaches the question's limit of 63 characters. A name beyond plain ASCII goes to the wide form
+// and back, so that bytes which do not decode read as they would in a wide question.
 void QueueTeamRequest(const MessageReader& m, const char* key, int32_t code) {
     // The queue lives from the game screen's entry to its release.
     PendingRequestStack* requests = GetMainModuleState().pendingRequests;
     if (!requests) return;
     char name[kNameWidth];
     m.Text(kName, kNameWidth, name, sizeof name);
-    std::wstring question = platform::AnsiToWideText(name).substr(0, kQuestionNameCharacters);
-    if (const wchar_t* text = TextTable::Instance()->GetMessage(key)) question += text;
+    static_assert(kNameWidth - 1 <= kQuestionNameCharacters);
+    const std::string_view nameText(name);
+    const bool ascii = std::all_of(nameText.begin(), nameText.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    PendingQuestion question;
+    if (ascii)
+        question.Append(nameText);
+    else
+        question.Append(platform::WideToAnsiText(platform::AnsiToWideText(nameText)));
+    question.Append(TextTable::Instance()->GetMessageAnsi(key));
     auto* requestText = new PendingRequestText();
-    requestText->Set(name, MainPlayer->GetName().c_str(), platform::WideToAnsiText(question).c_str());
-    requests->push(new PendingRequest(requestText, code));
+    requestText->Set(name, MainPlayer->GetName().c_str(), question.c_str());
+    PushPendingRequest(*requests, new PendingRequest(requestText, code));
 }
 
 }  // namespace
@@ -93,10 +106,13 @@ void OnTeamDestroy(const NetPacket&) {
 
 void OnTeamTip(const NetPacket& packet) {
     LogPrint("MSG_TEAM_TIP");
+    // The tip is only read for a feed that shows it.
+    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
+    if (feed == nullptr) return;
     const MessageReader m(packet);
     const std::u16string first = m.Text16(kTipFirst, kTipSecond - kTipFirst);
     const std::u16string second = m.Text16(kTipSecond, 0);
     const std::wstring text = platform::Utf16LeToWide(first.data(), first.size()) +
                               platform::Utf16LeToWide(second.data(), second.size());
-    if (CSpecialMsgUI* feed = CSpecialMsgUI::Find()) feed->AddMessage(kOtherNotice, text.c_str());
+    feed->AddMessage(kOtherNotice, text.c_str());
 }

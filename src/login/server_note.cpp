@@ -22,8 +22,11 @@ std::string DecodeServerNote(const NetPacket& packet) {
 
 void OnServerNote(const NetPacket& packet) {
     LogPrint("MSG_SERVER_NOTE");
+    // Without the box there is no one to read the note to.
+    MessageBoxUI* box = MessageBoxUI::Find();
+    if (box == nullptr) return;
     std::wstring note = platform::AnsiToWideText(DecodeServerNote(packet));
-    if (MessageBoxUI* box = MessageBoxUI::Find(); box && box->IsShown()) {
+    if (box->IsShown()) {
         box->SetText(note.c_str());
         box->SetButtons(MSGBOX_OK);
     } else {

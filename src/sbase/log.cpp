@@ -15,6 +15,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
+#include "sbase/log_format.h"
 
 namespace sbase {
 namespace {
@@ -71,10 +72,11 @@ void SetAside(const char* path, const char* name) {
 }
 
 // A log held open: its day's file and the lines not yet written to it. Fixed buffers, so that a
-// signal handler may write them out.
+// signal handler may write them out. A buffer holds a burst of a thousand long lines, so that a
+// frame's lines go out at its flush rather than in the middle of its messages.
 struct HeldLog {
     static constexpr size_t kNameMax = 31;
-    static constexpr size_t kBytes = 32 * 1024;
+    static constexpr size_t kBytes = 256 * 1024;
     char name[kNameMax + 1] = {};
     char path[256] = {};
     int fd = -1;
@@ -169,7 +171,7 @@ void LogMsg(const char* format, ...) {
     if (!format) return;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(g_logBuffer, sizeof g_logBuffer, format, args);
+    FormatLogText(g_logBuffer, sizeof g_logBuffer, format, args);
     va_end(args);
     WriteLog("SYS", g_logBuffer);
 }

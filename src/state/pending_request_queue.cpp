@@ -1,5 +1,6 @@
 #include "state/pending_request_queue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -31,11 +32,9 @@ void GiveToPool(void* block, size_t size) {
 
 template <size_t N>
 void CopyCut(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    if (!text) return;
-    const std::string_view whole(text);
-    const size_t length = platform::AnsiPrefixLength(whole, N - 1);
-    std::memcpy(field, whole.data(), length);
+    const size_t length = text != nullptr ? platform::AnsiPrefixLength(text, N - 1) : 0;
+    if (length > 0) std::memcpy(field, text, length);
+    std::memset(field + length, 0, N - length);
 }
 
 }  // namespace
@@ -44,6 +43,13 @@ void PendingRequestText::Set(const char* otherName, const char* playerName, cons
     CopyCut(name, otherName);
     CopyCut(ownName, playerName);
     CopyCut(question, text);
+}
+
+void PendingQuestion::Append(std::string_view text) {
+    const size_t taken = std::min(text.size(), kKept - used_);
+    std::memcpy(text_ + used_, text.data(), taken);
+    used_ += taken;
+    text_[used_] = '\0';
 }
 
 void* PendingRequestText::operator new(size_t size) { return TakeFromPool<PendingRequestText>(size); }
@@ -60,6 +66,11 @@ PendingRequest::PendingRequest(PendingRequestText* requestText, int32_t requestC
     : time(platform::CalendarTime()), text(requestText), code(requestCode) {}
 
 PendingRequest::~PendingRequest() { delete text; }
+
+void PushPendingRequest(PendingRequestStack& requests, PendingRequest* request) {
+    if (requests.size() >= kMostPendingRequests) delete requests.takeBottom();
+    requests.push(request);
+}
 
 void ClearPendingRequests(PendingRequestStack& requests) {
     while (!requests.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "state/stack.h"
 
@@ -16,6 +17,20 @@ struct PendingRequestText {
     // From a pool: requests pile up one per invitation while the player is busy.
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
+};
+
+// A question put together piece by piece for PendingRequestText::Set without the heap. It keeps
+// one byte more than the question's field, which is as much as Set reads to cut the whole text on
+// a whole character.
+class PendingQuestion {
+public:
+    void Append(std::string_view text);
+    const char* c_str() const { return text_; }
+
+private:
+    static constexpr size_t kKept = sizeof(PendingRequestText::question);
+    char text_[kKept + 1] = {};
+    size_t used_ = 0;
 };
 
 // An invitation that arrived while the player was busy, waiting for the confirmation box:
@@ -42,6 +57,14 @@ using PendingRequestStack = Stack<PendingRequest*>;
 
 // How long a request waits before it is dropped unseen, in seconds.
 constexpr int64_t kPendingRequestLifetime = 60;
+
+// The most requests that wait at once. Each invitation from the server adds one, and the player
+// answers them one by one: a flood of them would otherwise hold memory for their whole
+// lifetime, though only the newest are ever seen.
+constexpr size_t kMostPendingRequests = 64;
+
+// Pushes `request` as the newest; a full stack first deletes its oldest.
+void PushPendingRequest(PendingRequestStack& requests, PendingRequest* request);
 
 // Deletes every request of the stack.
 void ClearPendingRequests(PendingRequestStack& requests);

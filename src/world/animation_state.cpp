@@ -1,6 +1,9 @@
 #include "world/animation_state.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "protocol/log_print.h"
 #include "sbase/log.h"
@@ -92,29 +95,40 @@ void Play(CGameObject* object, const Animation& animation) {
     PlayStateAnimation(object, animation.name);
 }
 
+// The player's animation `prefix` and `suffix` in the one name buffer, cut to fit. Joined by hand:
+// a walk burst changes the states of many players at once.
+const char* AnimationName(const std::string& prefixText, std::string_view suffix) {
+    const std::string_view prefix(prefixText.c_str());
+    const size_t room = sizeof g_animationName - 1;
+    const size_t head = std::min(prefix.size(), room);
+    const size_t tail = std::min(suffix.size(), room - head);
+    std::memcpy(g_animationName, prefix.data(), head);
+    std::memcpy(g_animationName + head, suffix.data(), tail);
+    g_animationName[head + tail] = '\0';
+    return g_animationName;
+}
+
 // The player's animation of a state, formed with its weapon pose.
 Animation PlayerAnimation(CGameObject* object, int32_t state) {
-    const char* prefix = object->animationPrefix.c_str();
+    const std::string& prefix = object->animationPrefix;
     switch (state) {
         case STATE_STAND:
-            std::snprintf(g_animationName, sizeof g_animationName, "%s_stand_01", prefix);
-            return {g_animationName, Loop::On};
+            return {AnimationName(prefix, "_stand_01"), Loop::On};
         case STATE_RUN:
         case STATE_MOVE:
-            std::snprintf(g_animationName, sizeof g_animationName, "%s_run_00", prefix);
-            return {g_animationName, Loop::On};
+            return {AnimationName(prefix, "_run_00"), Loop::On};
         case STATE_SETOUT:
-            std::snprintf(g_animationName, sizeof g_animationName, "%s_setout_00", prefix);
-            return {g_animationName, Loop::On};
+            return {AnimationName(prefix, "_setout_00"), Loop::On};
         case STATE_DEAD:
             return {"die_00", Loop::Off};
-        case STATE_ATTACK:
+        case STATE_ATTACK: {
             g_nAttackVariant = sbase::RandGet(3);
             // The staff has one attack only.
-            if (object->animationPrefix == "staff") g_nAttackVariant = 1;
-            std::snprintf(g_animationName, sizeof g_animationName, "%s_attack_%02d", prefix,
-                          g_nAttackVariant + 1);
-            return {g_animationName, Loop::Off};
+            if (prefix == "staff") g_nAttackVariant = 1;
+            const char suffix[] = {'_', 'a', 't', 't', 'a',
+                                   'c', 'k', '_', '0', static_cast<char>('1' + g_nAttackVariant)};
+            return {AnimationName(prefix, std::string_view(suffix, sizeof suffix)), Loop::Off};
+        }
         case STATE_CAST:
             return {"cast_00", Loop::On};
         case STATE_PERFORM:

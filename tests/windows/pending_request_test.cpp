@@ -60,6 +60,19 @@ protected:
     PendingRequestStack requests;
 };
 
+// A flood keeps the newest requests: each one past the limit pushes out the oldest.
+TEST_F(PendingRequestTest, AFullStackDropsItsOldestForANewRequest) {
+    for (size_t i = 0; i < kMostPendingRequests + 2; ++i) {
+        auto* text = new PendingRequestText();
+        text->Set(std::to_string(i).c_str(), "me", "join?");
+        PushPendingRequest(requests, new PendingRequest(text, 4));
+    }
+    const std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), kMostPendingRequests);
+    EXPECT_EQ(names.front(), std::to_string(kMostPendingRequests + 1));
+    EXPECT_EQ(names.back(), "2");
+}
+
 TEST_F(PendingRequestTest, RequestsOlderThanSixtySecondsGoAndTheNewestStaysOnTop) {
     Queue("first", 4);
     Seconds(10);

@@ -160,6 +160,12 @@ std::u16string WideToUtf16(std::wstring_view text) {
 }
 
 size_t AnsiPrefixLength(std::string_view text, size_t maxBytes) {
+    // A text that fits whole up to its first zero is its own prefix: no step below can pass that
+    // zero. Most texts read from fields or copied into them are such, and are not walked.
+    const void* zero = std::memchr(text.data(), '\0', text.size());
+    const size_t whole =
+        zero ? static_cast<size_t>(static_cast<const char*>(zero) - text.data()) : text.size();
+    if (whole <= maxBytes) return whole;
     size_t at = 0;
     while (at < text.size() && text[at] != '\0') {
         auto lead = static_cast<unsigned char>(text[at]);

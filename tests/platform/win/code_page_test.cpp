@@ -49,6 +49,21 @@ TEST(CodePage, ByteLimitsNeverSplitADoubleByteCharacter) {
     } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {6, 6}, {100, 6}};
     for (const auto& c : cases) EXPECT_EQ(platform::AnsiPrefixLength(text, c.limit), c.expected) << c.limit;
 
+    // A text ends at its first zero, whatever follows it, and a lead byte with no byte of its
+    // own after it is one character.
+    const std::string zeroed = "a" + kGbk + std::string(1, '\0') + "bc";
+    const std::string leadLast = "ab\x81";
+    const std::string leadBeforeZero("a\x81\0b", 4);
+    struct TextCase {
+        const std::string* text;
+        size_t limit;
+        size_t expected;
+    } ends[] = {{&zeroed, 4, 3},   {&zeroed, 5, 5},     {&zeroed, 100, 5},        {&leadLast, 2, 2},
+                {&leadLast, 3, 3}, {&leadLast, 100, 3}, {&leadBeforeZero, 100, 2}};
+    for (const auto& c : ends)
+        EXPECT_EQ(platform::AnsiPrefixLength(*c.text, c.limit), c.expected)
+            << c.text->size() << " " << c.limit;
+
     char field[5];
     std::memset(field, '#', sizeof field);
     platform::CopyAnsiField(field, sizeof field, text);
