@@ -60,7 +60,7 @@ void GiveBackElementMemory(void* memory, std::size_t size) {
             return;
         }
     }
-    ::operator delete(memory, size);
+    ::operator delete(memory);
 }
 
 }  // namespace UI
