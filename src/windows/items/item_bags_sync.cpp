@@ -69,12 +69,12 @@ void SendBagsSlotSync(const ItemRecord& item, int32_t bag, int32_t slot) {
 
 void ItemBagsUI::TakeSnapshot() {
     // The copy already held is the copy of bags unchanged since it was taken: a frame's
-    // comparison changes it only where the bags changed.
+    // comparison changes it only where the bags changed. Stamps are unique across players (a
+    // pooled player given again takes a new one), so an equal stamp names the same bags.
     const uint64_t stamp = MainPlayer ? MainPlayer->GetBagsStamp() : 0;
-    if (!snapshotTaken_ || snapshotOf_ != MainPlayer || snapshotStamp_ != stamp) {
+    if (!snapshotTaken_ || snapshotStamp_ != stamp) {
         CopyBagsLiveSlots(snapshot_);
         snapshotTaken_ = true;
-        snapshotOf_ = MainPlayer;
         snapshotStamp_ = stamp;
     }
     syncPending_ = true;

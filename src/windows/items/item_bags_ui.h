@@ -179,9 +179,8 @@ private:
     int32_t enabledBags_ = 0;
     bool bagsEnabled_ = false;
     bool syncPending_ = false;
-    // Whose bags the snapshot copied, at which of their stamps (CPlayer::GetBagsStamp).
+    // The stamp of the bags the snapshot copied (CPlayer::GetBagsStamp).
     bool snapshotTaken_ = false;
-    const CPlayer* snapshotOf_ = nullptr;
     uint64_t snapshotStamp_ = 0;
     // The containers changed while the window was hidden.
     bool viewStale_ = false;
