@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_mall_goods.h"
 #include "data/item_manager.h"
 #include "gui_figures.h"
 #include "protocol/message_pump.h"
@@ -160,19 +161,10 @@ public:
             std::vector<MallItemRecord> goods(CMall::kPageGoods);
             for (size_t i = 0; i < goods.size(); ++i) {
                 MallItemRecord& good = goods[i];
-                std::memset(&good, 0, sizeof good);
-                good.itemId = i % 2 == 0 ? 1001 : 4004;
-                for (int32_t& append : good.appendIds) append = -1;
-                good.level = 1;
-                good.appendLevel = 1;
-                good.count = static_cast<uint8_t>(1 + i % 5);
+                good = BenchMallGood(i);
                 good.label = static_cast<uint8_t>(page);
-                good.priceKinds[0] = CMall::kBijou;
                 good.prices[0] = 10 + static_cast<int32_t>(i);
-                good.priceCount = 1;
                 good.discount = 75 + static_cast<int32_t>(i % 4) * 10;
-                good.isHot = static_cast<uint8_t>(i % 3 == 0);
-                good.isNew = static_cast<uint8_t>(i % 4 == 0);
             }
             window->OnItemPage(page, CMall::kCategories, goods.data(), static_cast<int32_t>(goods.size()));
         }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/main_module.h"
+#include "bench_mall_goods.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "gui_screen.h"
@@ -228,18 +229,9 @@ void BM_MallGoodsFill(benchmark::State& state) {
         std::vector<MallItemRecord> goods(static_cast<size_t>(rows) * CMall::kMarketColumns);
         for (size_t i = 0; i < goods.size(); ++i) {
             MallItemRecord& good = goods[i];
-            std::memset(&good, 0, sizeof good);
-            good.itemId = i % 2 == 0 ? 1001 : 4004;
-            for (int32_t& append : good.appendIds) append = -1;
-            good.level = 1;
-            good.appendLevel = 1;
-            good.count = static_cast<uint8_t>(1 + i % 5);
-            good.priceKinds[0] = CMall::kBijou;
+            good = BenchMallGood(i);
             good.prices[0] = 10 + static_cast<int32_t>(i % 50);
-            good.priceCount = 1;
             good.discount = CMall::kNoDiscount;
-            good.isHot = static_cast<uint8_t>(i % 3 == 0);
-            good.isNew = static_cast<uint8_t>(i % 4 == 0);
         }
         mall->SetAssociationGoods(goods);
         for (auto _ : state) mall->SetAssociationGoods(goods);
