@@ -5,15 +5,19 @@
 #include <new>
 #include <vector>
 
+#include "sbase/address_sanitizer.h"
+
 // Memory for objects of one size that come in bursts and live on: blocks carved from chunks that
 // double in size, and handed out again once given back; chunks are kept for the pool's life.
 // Made one by one on the heap, such objects would be as many small blocks, each left in whatever
 // hole the heap had, among the freed blocks of the messages that brought them, where no later
-// message of that size fits any more.
+// message of that size fits any more. Under the address sanitizer every block is a heap block of
+// its own, so a use after release is still caught.
 template <size_t Size, size_t Align>
 class BlockPool {
 public:
     void* Take() {
+        if constexpr (sbase::kAddressSanitizer) return ::operator new (kStride, std::align_val_t{kAlign});
         if (free_ != nullptr) {
             Free* block = free_;
             free_ = block->next;
@@ -27,6 +31,10 @@ public:
     }
     void Give(void* block) {
         if (block == nullptr) return;
+        if constexpr (sbase::kAddressSanitizer) {
+            ::operator delete (block, std::align_val_t{kAlign});
+            return;
+        }
         auto* freed = static_cast<Free*>(block);
         freed->next = free_;
         free_ = freed;

@@ -4,21 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "sbase/address_sanitizer.h"
+
 namespace UI {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepMemory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepMemory = false;
-#else
-constexpr bool kKeepMemory = true;
-#endif
-#else
-constexpr bool kKeepMemory = true;
-#endif
+constexpr bool kKeepMemory = !sbase::kAddressSanitizer;
 
 // One list of free blocks a size; there are as many sizes as element classes, a dozen or so.
 using FreeBlocks = std::vector<std::pair<std::size_t, std::vector<void*>>>;
@@ -29,7 +21,7 @@ FreeBlocks& Blocks() {
     return *blocks;
 }
 
-std::vector<void*>& BlocksOfSize(std::size_t size) {
+[[maybe_unused]] std::vector<void*>& BlocksOfSize(std::size_t size) {
     FreeBlocks& blocks = Blocks();
     for (auto& [blockSize, free] : blocks)
         if (blockSize == size) return free;

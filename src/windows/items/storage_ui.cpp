@@ -128,7 +128,7 @@ void StorageUI::AnswerNotices() {
     }
     OnIds(kFirstGrid, kGridSlots, UI::Dropped,
           [this](UI::GUIEvent& event) { return OnDroppedFirst(FirstGridSlot(event.caller)); });
-    OnIds(kFirstGrid, kGridSlots, UI::RClicked, [this](UI::GUIEvent& event) {
+    OnIds(kFirstGrid, kGridSlots, UI::RClicked, [](UI::GUIEvent& event) {
         const int32_t slot = FirstGridSlot(event.caller);
         if (!MainPlayer || !StoredItem(MainPlayer->storage, slot)) return false;
         SendStorageItem(slot, -1, -1, false, 0);
@@ -173,7 +173,7 @@ void StorageUI::AnswerSecondGrid() {
         UI::Dropped, [](int32_t, const ItemRecord*, UI::GUIEvent&) { return true; }, false);
     slot(
         UI::RClicked,
-        [this](int32_t k, const ItemRecord* item, UI::GUIEvent&) {
+        [](int32_t k, const ItemRecord* item, UI::GUIEvent&) {
             if (item) SendStorageItem(k, -1, -1, false, 1);
             return true;
         },
