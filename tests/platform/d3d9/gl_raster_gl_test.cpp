@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "gl_device_fixture.h"
 #include "platform/d3d9/gl/gl_headers.h"
@@ -216,6 +217,41 @@ TEST_F(GlDeviceTest, UnchangedDrawsCostOneGlCallTogether) {
               3u);
     device_->SetStreamSource(0, nullptr, 0, 0);
     vb->Release();
+}
+
+// Draws from the application's memory: where the driver keeps the stream buffer mapped, those in
+// a row cost one call together, as draws from buffers do. A draw larger than what is left of the
+// stream buffer gives it new storage while the draws before it still wait to be made: each still
+// reads its own vertices.
+TEST_F(GlDeviceTest, DrawsFromMemoryReadTheirOwnVerticesAcrossNewStreamStorage) {
+    UseClipSpace();
+    DiffuseOnly(device_);
+    ColorVertex left[6], right[6];
+    QuadVertices(-1.0f, 1.0f, 0.0f, -1.0f, 0xFFFF0000, left);
+    QuadVertices(0.0f, 1.0f, 1.0f, -1.0f, 0xFF00FF00, right);
+    // Zero-area triangles, more bytes than one stream buffer holds.
+    std::vector<ColorVertex> filler(3 * 20000, ColorVertex{0.0f, 0.0f, 0.0f, 0xFF0000FF, 0.0f, 0.0f});
+    auto fromMemory = [&](const ColorVertex* vertices, UINT triangles) {
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, vertices, sizeof(ColorVertex)),
+                  D3D_OK);
+    };
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    fromMemory(left, 2);
+    fromMemory(filler.data(), static_cast<UINT>(filler.size() / 3));
+    fromMemory(right, 2);
+    device_->EndScene();
+    const testsupport::Image frame = Frame();
+    EXPECT_EQ(frame.At(8, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(frame.At(56, 20) & 0xFFFFFF, 0x00FF00u);
+
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || !std::strstr(extensions, "GL_ARB_buffer_storage")) return;
+    const uint64_t before = platform::d3d9::GetDeviceStats(device_)->glCalls;
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    for (int i = 0; i < 3; ++i) fromMemory(i % 2 ? right : left, 2);
+    device_->EndScene();
+    EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - before, 1u);
 }
 
 // What is written through a lock reaches the next draw, also through a lock of the rest of the

@@ -11,7 +11,6 @@ namespace {
 // An arena's size and the largest buffer it takes; larger ones get their own.
 constexpr size_t kArenaBytes = size_t(4) << 20;
 constexpr size_t kLargestShared = size_t(1) << 20;
-constexpr size_t kStreamBytes = size_t(1) << 20;
 
 }  // namespace
 
@@ -90,30 +89,6 @@ void BufferArenas::Clear() {
         GL_CALL(glDeleteBuffers(1, &arena.buffer));
     }
     arenas_.clear();
-}
-
-size_t StreamBuffer::Write(const void* data, size_t bytes, size_t alignment) {
-    size_t start = (top_ + alignment - 1) / alignment * alignment;
-    if (buffer_ == 0 || start + bytes > capacity_) {
-        if (buffer_ == 0) GL_CALL(glGenBuffers(1, &buffer_));
-        capacity_ = std::max({capacity_, kStreamBytes, bytes});
-        cache_->BindArrayBuffer(buffer_);
-        GL_CALL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW));
-        start = 0;
-    }
-    cache_->BindArrayBuffer(buffer_);
-    GL_CALL(
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes), data));
-    top_ = start + bytes;
-    return start;
-}
-
-void StreamBuffer::Clear() {
-    if (buffer_ == 0) return;
-    cache_->ForgetBuffer(buffer_);
-    GL_CALL(glDeleteBuffers(1, &buffer_));
-    buffer_ = 0;
-    capacity_ = top_ = 0;
 }
 
 }  // namespace platform::d3d9::gl

@@ -65,24 +65,4 @@ private:
     std::vector<Arena> arenas_;
 };
 
-// The GL buffer that draws from the application's memory copy their vertices into, each after
-// the last; when full it gets new storage, the draws already made keeping the old.
-class StreamBuffer {
-public:
-    StreamBuffer(GlCalls* glCalls, StateCache* cache) : glCalls_(glCalls), cache_(cache) {}
-
-    // Copies the bytes in at a multiple of `alignment`; the offset they start at.
-    size_t Write(const void* data, size_t bytes, size_t alignment);
-    GLuint Name() const { return buffer_; }
-    // Deletes the GL buffer (the context current).
-    void Clear();
-
-private:
-    GlCalls* glCalls_;
-    StateCache* cache_;
-    GLuint buffer_ = 0;
-    size_t capacity_ = 0;
-    size_t top_ = 0;
-};
-
 }  // namespace platform::d3d9::gl

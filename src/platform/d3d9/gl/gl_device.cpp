@@ -37,8 +37,8 @@ GlDevice::GlDevice(IDirect3D9* direct3d, const D3DCAPS9& caps, const D3DDEVICE_C
       programs_(&calls_, &cache_),
       arenas_(&calls_, &cache_),
       writes_(&calls_, &cache_),
-      stream_(&calls_, &cache_),
-      vertexArrays_(&calls_, &cache_) {
+      vertexArrays_(&calls_, &cache_),
+      stream_(&calls_, &cache_, &vertexArrays_) {
     calls_.SetBeforeDraws([this] {
         writes_.Make();
         drawnBuffers_.clear();
@@ -95,6 +95,7 @@ HRESULT GlDevice::Initialize() {
     ReadDriverLimits();
     anisotropy_ = std::strstr(extensions, "_texture_filter_anisotropic") != nullptr;
     compressedTextures_ = std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
+    stream_.KeepMapped(std::strstr(extensions, "GL_ARB_buffer_storage") != nullptr);
     cache_.PixelStore(GL_UNPACK_ALIGNMENT, 1);
     cache_.PixelStore(GL_PACK_ALIGNMENT, 1);
     cache_.FogHint(GL_NICEST);

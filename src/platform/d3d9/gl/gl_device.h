@@ -12,6 +12,7 @@
 #include "platform/d3d9/gl/gl_conventions.h"
 #include "platform/d3d9/gl/gl_program_cache.h"
 #include "platform/d3d9/gl/gl_state_cache.h"
+#include "platform/d3d9/gl/gl_stream_buffer.h"
 #include "platform/d3d9/gl/gl_texture_stages.h"
 #include "platform/d3d9/gl/gl_vertex_arrays.h"
 
@@ -192,8 +193,8 @@ private:
     gl::BufferArenas arenas_;
     gl::BufferWrites writes_;
     std::vector<const DeviceChild*> drawnBuffers_;  // read by the gathered draws
-    gl::StreamBuffer stream_;
     gl::VertexArrays vertexArrays_;
+    gl::StreamBuffer stream_;
     // The layout last drawn, valid while the vertex input, the base vertex and the buffers'
     // places stay, and the first vertex it was drawn with.
     gl::VertexLayout layout_;
