@@ -27,6 +27,7 @@
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
 #include "platform/win/debug_output.h"
+#include "platform/win/heap_headroom.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/text_input.h"
@@ -390,6 +391,7 @@ LoopTurn RunMessageLoopTurn() {
 }
 
 int wWinMain() {
+    platform::KeepHeapHeadroom();
     // The trace waits in a buffer the frame flushes, on a terminal too, where standard output
     // would otherwise write every line at once.
     std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "sbase/address_sanitizer.h"
+#include "platform/win/address_sanitizer.h"
 
 // Memory for objects of one size that come in bursts and live on: blocks carved from chunks that
 // double in size, and handed out again once given back; chunks are kept for the pool's life.
@@ -17,7 +17,7 @@ template <size_t Size, size_t Align>
 class BlockPool {
 public:
     void* Take() {
-        if constexpr (sbase::kAddressSanitizer) return ::operator new (kStride, std::align_val_t{kAlign});
+        if constexpr (platform::kAddressSanitizer) return ::operator new (kStride, std::align_val_t{kAlign});
         if (free_ != nullptr) {
             Free* block = free_;
             free_ = block->next;
@@ -31,7 +31,7 @@ public:
     }
     void Give(void* block) {
         if (block == nullptr) return;
-        if constexpr (sbase::kAddressSanitizer) {
+        if constexpr (platform::kAddressSanitizer) {
             ::operator delete (block, std::align_val_t{kAlign});
             return;
         }

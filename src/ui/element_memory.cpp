@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "sbase/address_sanitizer.h"
+#include "platform/win/address_sanitizer.h"
 
 namespace UI {
 
 namespace {
 
-constexpr bool kKeepMemory = !sbase::kAddressSanitizer;
+constexpr bool kKeepMemory = !platform::kAddressSanitizer;
 
 // One list of free blocks a size; there are as many sizes as element classes, a dozen or so.
 using FreeBlocks = std::vector<std::pair<std::size_t, std::vector<void*>>>;

@@ -32,7 +32,7 @@ TEST(BlockPoolTest, BlocksAreDistinctAlignedAndReusedOnceGivenBack) {
         EXPECT_EQ(bytes[0], i % 251) << i;
         EXPECT_EQ(bytes[sizeof(Wide) - 1], i % 251) << i;
     }
-    if constexpr (sbase::kAddressSanitizer) {
+    if constexpr (platform::kAddressSanitizer) {
         // Every block is its own heap block there, so the sanitizer sees a use after release.
         for (void* block : taken) pool.Give(block);
         return;

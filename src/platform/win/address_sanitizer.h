@@ -1,6 +1,6 @@
 #pragma once
 
-namespace sbase {
+namespace platform {
 
 // Whether the address sanitizer watches this build. Memory the program keeps for reuse must go
 // back to the heap under it, or a use after release reads a kept block and goes unreported.
@@ -16,4 +16,4 @@ inline constexpr bool kAddressSanitizer = false;
 inline constexpr bool kAddressSanitizer = false;
 #endif
 
-}  // namespace sbase
+}  // namespace platform

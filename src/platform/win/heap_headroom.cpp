@@ -1,0 +1,9 @@
+#include "platform/win/heap_headroom.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+void KeepHeapHeadroom() { mallopt(M_TOP_PAD, static_cast<int>(kHeapHeadroomBytes)); }
+
+}  // namespace platform
