@@ -1,6 +1,7 @@
 #include "protocol/npc_fun_request.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "protocol/message_id.h"
 #include "protocol/request.h"

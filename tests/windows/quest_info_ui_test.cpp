@@ -108,8 +108,9 @@ TEST_F(QuestInfoUITest, OpeningListsEveryHeldQuestOnceInItsCategoryInTheHeldOrde
         // Each list is as tall as its rows, and the next category's title stands under it.
         EXPECT_EQ(Bottom(QuestInfoUI::kFirstCategoryList + c) - Top(QuestInfoUI::kFirstCategoryList + c),
                   30.0f * static_cast<float>(quests.size()));
-        if (c + 1 < QuestInfoUI::kCategories)
+        if (c + 1 < QuestInfoUI::kCategories) {
             EXPECT_EQ(Top(360211 + c), Bottom(QuestInfoUI::kFirstCategoryList + c)) << c;
+        }
         rows += quests.size();
     }
     EXPECT_EQ(rows, 7u);

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "platform/net/message_header.h"
 
@@ -20,18 +19,18 @@ public:
     NetPacket(const NetPacket&) = delete;
     NetPacket& operator=(const NetPacket&) = delete;
 
-    const MessageHeader* GetHeader() const { return reinterpret_cast<const MessageHeader*>(data_.get()); }
+    const MessageHeader* GetHeader() const { return reinterpret_cast<const MessageHeader*>(data_); }
     uint16_t GetType() const { return GetHeader()->usType; }
     // The bytes received, header included.
     uint16_t GetSize() const { return size_; }
-    const unsigned char* GetData() const { return data_.get(); }
+    const unsigned char* GetData() const { return data_; }
     // Some answers echo the received record back after changing it in place.
-    unsigned char* GetData() { return data_.get(); }
+    unsigned char* GetData() { return data_; }
     // Readable bytes: the message and its zero tail.
     size_t GetCapacity() const { return capacity_; }
 
 private:
-    std::unique_ptr<unsigned char[]> data_;
+    unsigned char* data_;
     size_t capacity_;
     uint16_t size_;
 };
