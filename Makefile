@@ -16,6 +16,8 @@ FUZZ_TARGETS ?=
 # CI does, whose machines' speed is not ours.
 SOAK_MINUTES ?= 60
 SOAK_FRAME_LIMIT_MS ?= 100
+# The sanitizer tree is unoptimised and checks every access: its frames only list.
+SOAK_DEBUG_FRAME_LIMIT_MS ?= 0
 
 .PHONY: run test test-release test-debug test-shuffled test-fuzz bench valgrind deps release-config release \
 	debug fuzzers fuzz soak soak-release soak-debug check format format-check content-check clean
@@ -87,7 +89,7 @@ soak-release: release-config
 soak-debug: deps
 	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS) --target soak_play_gl
-	@SOAK_FRAME_LIMIT_MS=$(SOAK_FRAME_LIMIT_MS) scripts/run-soak $(DEBUG_DIR) $(SOAK_MINUTES)
+	@SOAK_FRAME_LIMIT_MS=$(SOAK_DEBUG_FRAME_LIMIT_MS) scripts/run-soak $(DEBUG_DIR) $(SOAK_MINUTES)
 
 # The programs that open GL contexts under memcheck, without sanitizers (the two cannot share a
 # process). Any error fails; tests/support/valgrind.supp names the library internals it skips.
