@@ -40,7 +40,6 @@
 #include "peer/walk_messages.h"
 #include "platform/net/net_client.h"
 #include "platform/win/debug_output.h"
-#include "platform/win/heap_headroom.h"
 #include "protocol/log_print.h"
 #include "protocol/message_table.h"
 #include "pump_baseline.h"
@@ -574,8 +573,6 @@ void PrintTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the client starts: what a message costs late in a burst depends on it.
-    platform::KeepHeapHeadroom();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("NoOpPump", NoOp);
     const auto built = BuiltForms();
