@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3dx9/dds_reader.h"
+#include "platform/d3dx9/jpeg_tables.h"
 #include "platform/d3dx9/pixel_codec.h"
 #include "platform/d3dx9/png_reader.h"
 #include "platform/d3dx9/texture_errors.h"
@@ -157,6 +158,7 @@ HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT ki
         return D3DXERR_INVALIDDATA;
     if (size < LeastFileSize(bytes, size, kind, width, height)) return D3DXERR_INVALIDDATA;
     if (kind == D3DXIFF_PNG && !PngDataFits(bytes, size)) return D3DXERR_INVALIDDATA;
+    if (kind == D3DXIFF_JPG && !JpegScansHaveTheirTables(bytes, size)) return D3DXERR_INVALIDDATA;
     BoundedReader reader{bytes, size};
     const stbi_io_callbacks callbacks{&BoundedReader::Read, &BoundedReader::Skip, &BoundedReader::Eof};
     int components = 0;
