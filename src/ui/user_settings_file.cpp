@@ -5,6 +5,7 @@
 
 #include "platform/win/data_file.h"
 #include "sbase/data_root.h"
+#include "sbase/log.h"
 
 UserSettingsFile::UserSettingsFile(const char* fileName, const char* rootName, int edition)
     : path_(PathOf(fileName)), rootName_(rootName ? rootName : ""), edition_(edition) {}
@@ -27,6 +28,13 @@ TiXmlElement* UserSettingsFile::OpenForReading(const char* elementName) {
     return nullptr;
 }
 
+bool UserSettingsFile::LoadForWriting() {
+    if (!Load(path_.c_str())) return false;
+    if (ReadsBackAsSaved()) return true;
+    sbase::LogMsg("%s would not read back as saved and is started anew", path_.c_str());
+    return false;
+}
+
 void UserSettingsFile::MakeFolder() {
     std::string settingsFolder = sbase::GetLocalizationRoot() + "/Settings";
     platform::CreateDirectoryPath(platform::ResolveDataPath(settingsFolder));
@@ -42,7 +50,7 @@ TiXmlElement* UserSettingsFile::StartDocument() {
 
 TiXmlElement* UserSettingsFile::OpenForWriting(const char* elementName) {
     MakeFolder();
-    TiXmlElement* root = Load(path_.c_str()) ? RootElement() : nullptr;
+    TiXmlElement* root = LoadForWriting() ? RootElement() : nullptr;
     if (!root) root = StartDocument();
     if (!elementName) return nullptr;
     TiXmlElement* settings = root->FirstChildElement(elementName);
@@ -58,6 +66,6 @@ TiXmlElement* UserSettingsFile::OpenRootForReading() {
 
 TiXmlElement* UserSettingsFile::OpenRootForWriting() {
     MakeFolder();
-    TiXmlElement* root = OpenRootForReading();
-    return root ? root : StartDocument();
+    TiXmlElement* root = LoadForWriting() ? RootElement() : nullptr;
+    return root && root->ValueStr() == rootName_ ? root : StartDocument();
 }

@@ -22,17 +22,23 @@ public:
 
     // Makes sure the folder exists, loads the file or builds a new document (declaration,
     // "this is <root>" comment, root element), finds or creates the settings element and
-    // stamps the edition. The caller sets the options on the answer and then calls Save.
+    // stamps the edition. The caller sets the options on the answer and then calls Save. A
+    // damaged file that would not read back as saved is built anew too.
     TiXmlElement* OpenForWriting(const char* elementName);
 
     // For a file of elements in a list rather than one per character: the root element, when
     // the file loads and its root carries the root's name; null otherwise.
     TiXmlElement* OpenRootForReading();
-    // The same for writing: makes sure the folder exists, and a file that does not load or whose
-    // root is another is started anew (declaration, comment, root element).
+    // The same for writing: makes sure the folder exists, and a file that does not load, would
+    // not read back as saved or whose root is another is started anew (declaration, comment,
+    // root element).
     TiXmlElement* OpenRootForWriting();
 
 private:
+    // Loads the file to be written back: a file whose damage TinyXML would not read back as it
+    // writes it is logged and answered as not loaded, so that the caller starts it anew rather
+    // than lose what it adds behind the damage.
+    bool LoadForWriting();
     void MakeFolder();
     TiXmlElement* StartDocument();
 

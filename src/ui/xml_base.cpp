@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/win/data_file.h"
@@ -59,15 +60,11 @@ FILE* OpenTemporary(const std::string& temporary, const struct stat* old) {
     return file;
 }
 
-// The file as TinyXML's own file loading prepares it: up to its first zero byte, CR LF and a
+// The text as TinyXML's own file loading prepares it: up to its first zero byte, CR LF and a
 // lone CR read as LF. TinyXML takes a UTF-8 lead byte's word for the length of its character,
-// so a file that ends inside a character would have it step over the terminating zero; the
-// text carries zero padding for such a step to land in. False for an empty or unreadable file.
-bool ReadText(FILE* file, std::string& text) {
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    if (std::ferror(file)) return false;
+// so a text that ends inside a character would have it step over the terminating zero; the
+// text carries zero padding for such a step to land in. False for an empty text.
+bool PrepareText(std::string& text) {
     text.resize(std::min(text.size(), text.find('\0')));
     size_t out = 0;
     for (size_t in = 0; in < text.size(); ++in) {
@@ -82,6 +79,27 @@ bool ReadText(FILE* file, std::string& text) {
     if (text.empty()) return false;
     text.append(kUtf8Padding, '\0');
     return true;
+}
+
+// The file's text, prepared as above. False for an empty or unreadable file.
+bool ReadText(FILE* file, std::string& text) {
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    return !std::ferror(file) && PrepareText(text);
+}
+
+// The bytes Save writes for the document; empty when they could not be gathered.
+std::string SavedText(const TiXmlDocument& document) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&buffer, &size);
+    if (!memory) return {};
+    const bool written = document.SaveFile(memory);
+    std::fclose(memory);
+    std::string text = written ? std::string(buffer, size) : std::string();
+    std::free(buffer);
+    return text;
 }
 
 }  // namespace
@@ -116,6 +134,15 @@ bool XMLBase::Load(const char* fileName) {
 }
 
 TiXmlElement* XMLBase::RootElement() { return document_.RootElement(); }
+
+bool XMLBase::ReadsBackAsSaved() const {
+    const std::string saved = SavedText(document_);
+    std::string text = saved;
+    if (!PrepareText(text)) return false;
+    TiXmlDocument again;
+    again.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !again.Error() && SavedText(again) == saved;
+}
 
 bool XMLBase::Save() {
     if (fileName_.empty()) {

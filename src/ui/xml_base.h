@@ -36,6 +36,12 @@ public:
     // stays as it was.
     bool Save();
 
+    // Whether the document, once saved, loads back as the same document. TinyXML reads some
+    // damage leniently (an unquoted attribute value ending in the lead byte of a UTF-8
+    // character) and writes it back in a form that it then reads differently or not at all, so
+    // that whatever was saved beside the damage would be lost with it.
+    bool ReadsBackAsSaved() const;
+
     TiXmlDocument& GetDocument() { return document_; }
     bool IsLoaded() const { return loaded_; }
     const std::string& GetFileName() const { return fileName_; }

@@ -104,4 +104,35 @@ TEST_F(UserSettingsFileTest, AFileWithoutEditionIsReadAsItStands) {
     EXPECT_NE(again.OpenForReading("Event"), nullptr);
 }
 
+// Another character's element holds a value TinyXML reads leniently but would save in a form it
+// reads differently or not at all: written back as it stands, the file would lose the settings
+// saved beside it. Both ways of writing start such a file anew.
+TEST_F(UserSettingsFileTest, ADamagedFileThatWouldNotReadBackIsStartedAnewWhenWritten) {
+    const std::string damaged =
+        "<?xml version=\"1.0\" ?>\n<R>\n    <playerDB5 edition=\"3\" item2=1v\xEB />\n</R>\n";
+    const std::string folder = "Localization/zh_cn/Settings/User/";
+    {
+        dir_.Write(folder + "A.xml", damaged);
+        UserSettingsFile file("A.xml", "R", 3);
+        TiXmlElement* settings = file.OpenForWriting("playerDB7");
+        ASSERT_NE(settings, nullptr);
+        settings->SetAttribute("skill1", 301);
+        ASSERT_TRUE(file.Save());
+        UserSettingsFile again("A.xml", "R", 3);
+        const TiXmlElement* read = again.OpenForReading("playerDB7");
+        ASSERT_NE(read, nullptr);
+        EXPECT_STREQ(read->Attribute("skill1"), "301");
+    }
+    {
+        dir_.Write(folder + "B.xml", damaged);
+        UserSettingsFile file("B.xml", "R", 0);
+        file.OpenRootForWriting()->LinkEndChild(new TiXmlElement("DayInfo"));
+        ASSERT_TRUE(file.Save());
+        UserSettingsFile again("B.xml", "R", 0);
+        const TiXmlElement* root = again.OpenRootForReading();
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(root->FirstChildElement("DayInfo"), nullptr);
+    }
+}
+
 }  // namespace

@@ -132,6 +132,44 @@ TEST(XMLBaseTest, LoadModifySaveRoundTrip) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "set.xml.tmp"));
 }
 
+// In a file with a declaration TinyXML reads an unquoted attribute value byte by byte but a
+// quoted one a UTF-8 character at a time: saved in quotes, a value ending in a lead byte takes
+// its closing quote along. A file whose declaration names another encoding is read a byte at a
+// time, unless the name does not survive saving. Files that load back as they are saved, odd as
+// they may be, must not be taken for such damage.
+TEST(XMLBaseTest, ReadsBackAsSavedTellsTheDamageSavingWouldSpread) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool readsBack;
+    };
+    const Case cases[] = {
+        {"a declaration, a comment and a byte-order mark",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!--this is R-->\n<R>\n    <p a=\"1\" "
+         "/>\n</R>\n",
+         true},
+        {"CR LF line ends and a character reference",
+         "<R>\r\n<p n=\"&#x57CE;\xE6\x88\x98\" t=\"a&amp;b\" />\r\n</R>", true},
+        {"unquoted values and text", "<R><p a=1 b=x2>  some   text </p></R>", true},
+        {"text in another encoding",
+         "<?xml version=\"1.0\" encoding=\"GBK\" ?><R><p a=\"\xB3\xC7\" b=\xB3 /></R>", true},
+        {"an unquoted value ending in a lead byte",
+         "<?xml version=\"1.0\" ?><R><p a=1v\xEB /><q b=\"2\" /></R>", false},
+        {"an unquoted value of a lone lead byte", "<?xml ?><R><p a=\xDD /></R>", false},
+        {"the same without a declaration, read a byte at a time", "<R><p a=1v\xEB /><q b=\"2\" /></R>", true},
+        // Read with its escape, the encoding's name is written without it and no longer read.
+        {"an encoding name holding an ampersand",
+         "<?xml version=\"1.0\" encoding=\"&amp;\" ?><R><p a=\"x\xF0\xF0\" /></R>", false},
+    };
+    ScopedTempDir dir;
+    for (const Case& c : cases) {
+        dir.Write("odd.xml", c.bytes);
+        XMLBase xml;
+        ASSERT_TRUE(xml.Load("odd.xml")) << c.what;
+        EXPECT_EQ(xml.ReadsBackAsSaved(), c.readsBack) << c.what;
+    }
+}
+
 TEST(XMLBaseTest, SavingAfterAFailedLoadCreatesTheFileUnderTheLoadedName) {
     ScopedTempDir dir;
     XMLBase xml;

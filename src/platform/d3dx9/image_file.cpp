@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3dx9/dds_reader.h"
+#include "platform/d3dx9/jpeg_tables.h"
 #include "platform/d3dx9/pixel_codec.h"
 #include "platform/d3dx9/png_reader.h"
 #include "platform/d3dx9/texture_errors.h"
@@ -100,11 +101,15 @@ uint32_t BigEndian32(const uint8_t* bytes) {
 // stb inflates a PNG's image data into a buffer that it doubles as needed, and reads zero bits
 // past the end of a cut stream: a few damaged bytes make it fill gigabytes. The data is checked
 // with zlib first: it must end inside the file and inflate to no more than the image needs.
+// Every chunk up to the end chunk must be whole too: stb sizes its buffer for a data chunk from
+// the chunk's length before it reads the data, so a file that ends inside a chunk's header could
+// still claim gigabytes.
 bool PngDataFits(const uint8_t* bytes, size_t size) {
     uint64_t width = 0, height = 0, channels = 0, depth = 0;
     bool interlaced = false;
     std::vector<uint8_t> data;
-    for (size_t at = 8; at + 12 <= size;) {
+    for (size_t at = 8;;) {
+        if (at + 12 > size) return false;
         const uint32_t length = BigEndian32(bytes + at);
         if (length > size - at - 12) return false;
         const uint8_t* type = bytes + at + 4;
@@ -153,6 +158,7 @@ HRESULT DecodeWithStb(const uint8_t* bytes, size_t size, D3DXIMAGE_FILEFORMAT ki
         return D3DXERR_INVALIDDATA;
     if (size < LeastFileSize(bytes, size, kind, width, height)) return D3DXERR_INVALIDDATA;
     if (kind == D3DXIFF_PNG && !PngDataFits(bytes, size)) return D3DXERR_INVALIDDATA;
+    if (kind == D3DXIFF_JPG && !JpegScansHaveTheirTables(bytes, size)) return D3DXERR_INVALIDDATA;
     BoundedReader reader{bytes, size};
     const stbi_io_callbacks callbacks{&BoundedReader::Read, &BoundedReader::Skip, &BoundedReader::Eof};
     int components = 0;

@@ -353,6 +353,42 @@ TEST_F(TextureFileTest, HeadersClaimingMoreThanTheFileCanHoldAreRefused) {
     }
 }
 
+// stb keeps a JPEG's tables in memory it does not clear: a scan or a component naming a table
+// the file never defined would be decoded from whatever that memory held, or trip an assertion
+// inside stb. Each changed byte below names such a table in an otherwise sound file.
+TEST_F(TextureFileTest, JpegScansNamingTablesNeverDefinedAreRefused) {
+    ASSERT_TRUE(testsupport::TestdataFound());
+    const std::string jpeg = ReadFile(TextureFiles() / "rgb_100x60.jpg");
+    // The first segment of the marker: where its body begins (after the marker and length).
+    auto body = [&jpeg](int marker) {
+        const size_t at = jpeg.find(Bytes({0xFF, marker}));
+        EXPECT_NE(at, std::string::npos);
+        return at + 4;
+    };
+    const size_t frame = body(0xC0), scan = body(0xDA);
+    // The frame lists id, sampling and quantisation table for each component; the scan its
+    // component count, then id and DC << 4 | AC Huffman tables for each.
+    struct {
+        const char* what;
+        size_t at;
+        int value;
+    } const cases[] = {
+        {"AC table 3", scan + 2, 0x03},
+        {"DC table 2", scan + 4, 0x21},
+        {"quantisation table 3", frame + 8, 3},
+    };
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(jpeg, &texture), D3D_OK);
+    texture->Release();
+    for (const auto& row : cases) {
+        std::string bytes = jpeg;
+        bytes[row.at] = static_cast<char>(row.value);
+        texture = nullptr;
+        EXPECT_EQ(Load(bytes, &texture), D3DXERR_INVALIDDATA) << row.what;
+        EXPECT_EQ(texture, nullptr) << row.what;
+    }
+}
+
 // The image data of a PNG must inflate, whole and with its check value right, to exactly what
 // the image needs, with a known filter on every row, in a file whose chunks are whole. A PNG of
 // a kind or layout the game's files do not use (16-bit samples, a palette, a transparent
