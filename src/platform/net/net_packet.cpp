@@ -8,6 +8,10 @@
 
 namespace {
 
+// Set once the thread's kept blocks are gone: a packet that outlives them (held by a static at
+// exit) has its storage from the heap and gives it back there.
+thread_local bool blocksGone = false;
+
 // The storage of packets of the usual span, kept for the next ones. Every message of a burst
 // took a block of that size from the heap and gave it back; among the small blocks its handler
 // made and freed, each such request sent the allocator down its slow path, which cost most
@@ -20,6 +24,7 @@ public:
     SpanBlocks& operator=(const SpanBlocks&) = delete;
     ~SpanBlocks() {
         for (unsigned char* block : kept_) delete[] block;
+        blocksGone = true;
     }
 
     unsigned char* Take() {
@@ -52,7 +57,7 @@ SpanBlocks& Blocks() {
 
 NetPacket::NetPacket(const void* bytes, uint16_t size)
     : capacity_(std::max<size_t>(size, kNetPacketReadSpan)), size_(size) {
-    data_ = capacity_ == kNetPacketReadSpan ? Blocks().Take() : new unsigned char[capacity_];
+    data_ = capacity_ == kNetPacketReadSpan && !blocksGone ? Blocks().Take() : new unsigned char[capacity_];
     if (bytes && size >= sizeof(MessageHeader)) {
         std::memcpy(data_, bytes, size);
     } else {
@@ -62,7 +67,7 @@ NetPacket::NetPacket(const void* bytes, uint16_t size)
 }
 
 NetPacket::~NetPacket() noexcept(false) {
-    if (capacity_ == kNetPacketReadSpan)
+    if (capacity_ == kNetPacketReadSpan && !blocksGone)
         Blocks().Give(data_);
     else
         delete[] data_;
