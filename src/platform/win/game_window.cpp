@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "platform/win/display_loss.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/message_loop.h"
 
@@ -53,6 +55,10 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("SDL video");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        EndOnDisplayLoss();
     }
     int x = options.x;
     int y = options.y;
