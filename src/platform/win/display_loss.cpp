@@ -19,17 +19,14 @@ int OnDisplayLost(Display*) {
 
 }  // namespace
 
-bool EndOnDisplayLoss() {
-    // The Xlib SDL loaded for its X driver, not one linked here: a process that never opens a
-    // display (the offscreen tests) keeps Xlib out, and with it what Xlib's libraries leave
-    // behind at exit.
+void EndOnDisplayLoss() {
+    // SDL loads Xlib itself when it drives an X display: the handler goes into that library, so
+    // the client needs no Xlib of its own.
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (xlib == nullptr) return false;
+    if (xlib == nullptr) return;
     using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-    if (set != nullptr) set(OnDisplayLost);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(OnDisplayLost);
     dlclose(xlib);
-    return set != nullptr;
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@ namespace platform {
 // answer calls exit(), whose handlers destroy the game window through the lost connection and
 // then wait for the server's reply forever, spinning a processor. Every buffered output stream
 // is flushed first, so the log's last lines are kept. For the game window once SDL drives an X
-// display; process-wide. False when no Xlib is loaded to hold the handler.
-bool EndOnDisplayLoss();
+// display; process-wide. Does nothing where no Xlib is loaded.
+void EndOnDisplayLoss();
 
 }  // namespace platform
