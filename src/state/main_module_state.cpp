@@ -11,6 +11,7 @@
 #include "state/map_names.h"
 #include "world/animation_state.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 float g_fCameraDistance = 15.0f;
 float g_fCameraYaw = 0.0f;
@@ -138,6 +139,12 @@ void StartAutoSeekWay(float goalX, float goalZ) {
     std::memset(PathCols, 0, sizeof PathCols);
     std::memset(PathRows, 0, sizeof PathRows);
     const int count = FindPath(startCol, startRow, goalCol, goalRow);
+    // The search walks toward the reachable cell nearest an unreachable goal, or nowhere at all:
+    // either way the player is told, not left wondering why the walk stops short.
+    if (count <= 0 || PathCols[count - 1] != goalCol || PathRows[count - 1] != goalRow)
+        WorldEvents().Raise(PlayerNotice{.board = PlayerNotice::Board::Personal,
+                                         .channel = PERSONAL_MSG_OTHER,
+                                         .key = "SeekWayUnreachable"});
     module.autoSeekActive = true;
     module.autoSeekIndex = 0;
     module.autoSeekCount = count;

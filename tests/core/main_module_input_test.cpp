@@ -27,6 +27,7 @@
 #include "world/npc.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -499,18 +500,43 @@ TEST_F(MainModuleInputTest, AnAutomaticPathLeadsAroundAWallFromItsFirstNode) {
     EXPECT_FALSE(ContinueAutoSeekWay());
 }
 
-TEST_F(MainModuleInputTest, AnAutomaticPathWithoutNodesEndsAtOnce) {
+// A goal the path cannot reach is told to the player, whether he sets out toward its nearest
+// reachable cell or cannot move at all; a reachable goal, his own cell among them, tells nothing.
+TEST_F(MainModuleInputTest, AnAutomaticPathThatCannotReachItsGoalTellsThePlayer) {
+    std::vector<std::string> told;
+    Subscription notices = WorldEvents().Subscribe<PlayerNotice>(
+        [&](const PlayerNotice& notice) { told.push_back(notice.key ? notice.key : "(text)"); });
+    // The goal's cell (68, 64) walled in on every side.
+    std::vector<std::pair<int, int>> walls;
+    for (int col = 67; col <= 69; ++col)
+        for (int row = 63; row <= 65; ++row)
+            if (col != 68 || row != 64) walls.emplace_back(col, row);
+    LoadMap(walls);
     main->SetPosition(2.0f, -2.0f);
+    StartAutoSeekWay(18.0f, -2.0f);
+    EXPECT_EQ(told, std::vector<std::string>{"SeekWayUnreachable"});
+    EXPECT_TRUE(Walking()) << "toward the reachable cell nearest the goal";
+    SetState(main, STATE_STAND);
+
     // Beyond the map's east edge: no cell, no path.
+    told.clear();
     StartAutoSeekWay(300.0f, -2.0f);
     EXPECT_EQ(module().autoSeekCount, 0);
     EXPECT_FALSE(module().autoSeekActive);
     EXPECT_FALSE(Walking());
+    EXPECT_EQ(told, std::vector<std::string>{"SeekWayUnreachable"});
     // The goal is the player's own cell: the path is that one cell, and there is nowhere to go.
+    told.clear();
     StartAutoSeekWay(3.0f, -1.0f);
     EXPECT_EQ(module().autoSeekCount, 1);
     EXPECT_FALSE(module().autoSeekActive);
     EXPECT_FALSE(Walking());
+    EXPECT_TRUE(told.empty());
+    // Open ground to the goal.
+    LoadMap({});
+    StartAutoSeekWay(18.0f, -2.0f);
+    EXPECT_TRUE(Walking());
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(MainModuleInputTest, ReleasingTheButtonBeforeAWallStopsThePlayer) {

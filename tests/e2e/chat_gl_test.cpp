@@ -298,6 +298,15 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
     ASSERT_TRUE(WaitUntil("the reminder", [&] { return Shown(Element("EventReminderWin")); }));
     EXPECT_EQ(Element("EventReminderLine1")->text, L"[\u6BCF\u65E5] 20:00 Siege");
     EXPECT_EQ(Element("EventReminderText")->text, L"Gather at the gate");
+    // Closed, it comes back from its button above the system bar, which toggles it.
+    Click(static_cast<UI::GUIWindow*>(Element("EventReminderWin"))->GetCloseButton());
+    ASSERT_FALSE(Shown(Element("EventReminderWin")));
+    ASSERT_TRUE(Shown(Element("EventReminderEntryBtn")));
+    Click(Element("EventReminderEntryBtn"));
+    ASSERT_TRUE(WaitUntil("the reminder again", [&] { return Shown(Element("EventReminderWin")); }));
+    EXPECT_EQ(Element("EventReminderLine1")->text, L"[\u6BCF\u65E5] 20:00 Siege");
+    Click(Element("EventReminderEntryBtn"));
+    ASSERT_TRUE(WaitUntil("the reminder closed", [&] { return !Shown(Element("EventReminderWin")); }));
 
     // The Trader invites the player to be his apprentice; OK takes it and he heads the list.
     ASSERT_NO_FATAL_FAILURE(PushMessage(ChatScenario::TraderInvitesApprentice(name)));

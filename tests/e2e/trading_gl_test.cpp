@@ -92,6 +92,9 @@ constexpr int32_t kFirstHealingRemedy = 4000;
 constexpr int32_t kHealingRemedies = 30;
 // The relation window's guild page.
 constexpr int32_t kGuildPage = 4;
+// The guild page's buttons that open the guild window's boxes.
+constexpr int32_t kRelationGuildInvite = 120323;
+constexpr int32_t kRelationGuildProclaim = 120326;
 
 std::wstring Msg(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetMessage(key);
@@ -311,6 +314,21 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     Click(tabs->GetTabButton(kGuildPage));
     ASSERT_EQ(tabs->GetActiveTab(), kGuildPage);
     EXPECT_EQ(relations->GetGuildRows().size(), members.size());
+    // Recruiting opens the guild window's invitation box: a name typed and OK invites him; the
+    // proclamation button opens its box, which Cancel closes unsent.
+    Click(ById(kRelationGuildInvite));
+    UI::IGUIElement* inviteBox = Element("IniviteMsgBox");
+    ASSERT_TRUE(Shown(inviteBox));
+    Click(inviteBox->GetChildByName("InputEdt", false));
+    Type("Stranger");
+    Click(inviteBox->GetChildByName("SureBtn", false));
+    ASSERT_TRUE(WaitUntil("the invitation", [&] { return Guild()->Invitations() == 1; }));
+    EXPECT_FALSE(Shown(inviteBox));
+    Click(ById(kRelationGuildProclaim));
+    UI::IGUIElement* proclaimBox = Element("ProclaimMsgBox");
+    ASSERT_TRUE(Shown(proclaimBox));
+    Click(proclaimBox->GetChildByName("CancelBtn", false));
+    EXPECT_FALSE(Shown(proclaimBox));
     ASSERT_TRUE(ById(CRelationUI::kGuildDisband)->IsEnable());
     Click(ById(CRelationUI::kGuildDisband));
     MessageBoxUI* disband = MessageBoxUI::Find();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "login/login_stage_screen.h"
+#include "peer/walk_checker.h"
 #include "sbase/data_root.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
@@ -20,6 +22,7 @@
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace fs = std::filesystem;
 
@@ -131,25 +134,77 @@ TEST_F(AutoSeekWayUITest, InitLeavesBothWindowsHiddenAndFixedWithOnlyTheListClos
     EXPECT_EQ(seek->GetList()->GetActive(), -1);
 }
 
-TEST_F(AutoSeekWayUITest, TheSampleMapListsItsFactionsDestinationsInRangeAndNamed) {
+// Every destination the sample data offers is listed, for both camps on both maps, and lies on
+// ground a player can stand on, so that a walk there can end on it.
+TEST_F(AutoSeekWayUITest, TheSampleMapsListEveryDestinationOnOpenGround) {
+    const struct {
+        uint16_t map;
+        const char* walkMap;
+        uint8_t camp;
+        size_t count;
+    } cases[] = {
+        {0, "Map/Athens.hmp", 0, 3},
+        {0, "Map/Athens.hmp", 1, 2},
+        {1, "Map/Sparta.hmp", 0, 2},
+        {1, "Map/Sparta.hmp", 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "map " << c.map << ", camp " << int{c.camp});
+        peer::WalkGrid ground;
+        std::string error;
+        ASSERT_TRUE(ground.Load((testsupport::ContentDir() / c.walkMap).string(), &error)) << error;
+        ClearLog();
+        Load(c.map, c.camp);
+        EXPECT_EQ(Rows().size(), c.count);
+        EXPECT_EQ(ListBottom(), 241.0f + 20.0f * static_cast<float>(c.count));
+        EXPECT_EQ(LogText(), "") << "nothing refused, nothing left out";
+        for (const auto& [row, place] : seek->GetDestinations())
+            EXPECT_FALSE(ground.IsBlocked(std::trunc(place.x), std::trunc(place.y))) << place.name;
+    }
     Load(0, 0);
-    // 256 is on the map; 256.5 is not, and the unnamed fourth entry is left out silently.
     EXPECT_EQ(Rows(),
               (std::vector<std::wstring>{L"\u795e\u6bbf\u524d", L"\u4e1c\u5357\u89d2", L"\u5e7f\u573a"}));
-    const auto& places = seek->GetDestinations();
-    ASSERT_EQ(places.size(), 3u);
-    EXPECT_EQ(places.at(1).x, 256.0f);
-    EXPECT_EQ(places.at(1).y, -256.0f);
-    // The third row walks to the fifth entry; the window is sized for all five.
-    EXPECT_EQ(places.at(2).x, -14.0f);
-    EXPECT_EQ(ListBottom(), 241.0f + 20.0f * 5);
-    EXPECT_NE(LogText().find("Coordinate Error: ./Localization/zh_cn/Settings/Sys/Address/Athens.ini"),
-              std::string::npos);
+}
 
-    Load(0, 1);
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"\u5e7f\u573a", L"\u795e\u6bbf\u524d"}));
-    Load(1, 1);
-    EXPECT_EQ(Rows().size(), 2u) << "the other map's file, its third entry off the map";
+// A load that went wrong is told to the player when the list is opened, not only logged; a load
+// that went right tells nothing.
+TEST_F(AutoSeekWayUITest, OpeningTheListAfterAFailedLoadTellsThePlayerWhy) {
+    const std::string addresses = "[Address]\nAddress0=./own/places.ini\n";
+    const struct {
+        const char* what;
+        std::string addresses, destinations;
+        const char* told;  // null: nothing
+    } cases[] = {
+        {"no key for the map", "[Address]\n", "", "SeekWayNoPlaces"},
+        {"a destination file that is missing", "[Address]\nAddress0=./own/gone.ini\n", "",
+         "SeekWayUnreadable"},
+        {"a count of 0", addresses, Section("0", {"AddressCount=0"}), "SeekWayNoPlaces"},
+        {"an entry off the map", addresses,
+         Section("0", {"AddressCount=2", "Coordinate1=300,0", "AddressName1=a", "Coordinate2=1,2",
+                       "AddressName2=b"}),
+         "SeekWayUnreadable"},
+        {"every entry read", addresses, Section("0", {"AddressCount=1", "Coordinate1=1,2", "AddressName1=b"}),
+         nullptr},
+        // A nameless entry is left out without a word, as a missing one is.
+        {"an entry without a name", addresses,
+         Section("0", {"AddressCount=2", "Coordinate1=1,1", "Coordinate2=1,2", "AddressName2=b"}), nullptr},
+    };
+    std::vector<std::string> told;
+    Subscription notices = WorldEvents().Subscribe<PlayerNotice>(
+        [&](const PlayerNotice& notice) { told.push_back(notice.key ? notice.key : "(text)"); });
+    seek->Show(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        if (fs::exists("own/places.ini")) fs::remove("own/places.ini");
+        OwnConfig(c.addresses, c.destinations);
+        Load(0, 0);
+        EXPECT_TRUE(told.empty()) << "the player is told when he opens the list";
+        ClickOpenButton();
+        ASSERT_TRUE(seek->GetListWindow()->visible);
+        EXPECT_EQ(told, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+        ClickOpenButton();
+    }
 }
 
 TEST_F(AutoSeekWayUITest, EachFailureIsLoggedAndLeavesNoRowOfTheMapBefore) {

@@ -23,6 +23,7 @@
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/gui_fake_engine.h"
+#include "ui/gui_message_box.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
@@ -364,29 +365,26 @@ TEST_F(SystemSetupPanelTest, SevenArrowPressesSilenceTheMusicOKKeepsItAndCancelT
     EXPECT_EQ(BarPosition(CSystemSetupUI::kMusicBar), 0.0f);
 }
 
-TEST_F(SystemSetupPanelTest, TheCountdownLeavesAnotherQuestionInTheBoxAlone) {
+TEST_F(SystemSetupPanelTest, TheCountdownTakesTheBoxFromAnotherQuestionAndCanBeCancelled) {
     MessageBoxUI* box = MessageBoxUI::GetInstance();
     ASSERT_TRUE(box->Init());
     box->Open(MSGBOX_NOTICE, MSGBOX_OK, L"another question");
     setup->RequestExit();
     ASSERT_TRUE(setup->IsExitRunning());
-    clock.Advance(20000);
-    setup->UpdateExit();
-    EXPECT_EQ(box->code, MSGBOX_NOTICE);
-    EXPECT_EQ(box->GetMainText()->text, L"another question");
-    EXPECT_TRUE(box->IsShown()) << "the quit leaves the other question's box as it is";
-
-    // The countdown's own box is written and closed.
-    box->Show(false);
-    setup->CancelExit();
-    setup->RequestExit();
-    EXPECT_EQ(box->code, MSGBOX_EXIT_GAME);
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(box->code, MSGBOX_EXIT_GAME) << "the countdown is shown, not left to run behind";
     clock.Advance(3000);
     setup->UpdateExit();
     EXPECT_EQ(box->GetMainText()->text.substr(0, 2), L"17");
-    clock.Advance(17000);
-    setup->UpdateExit();
-    EXPECT_FALSE(box->IsShown());
+
+    UI::GUIEvent cancel;
+    cancel.caller = box->GetBox();
+    cancel.guiKind = UI::MessageBoxCancel;
+    box->OnEvent(&cancel);
+    EXPECT_FALSE(setup->IsExitRunning());
+    const std::vector<std::vector<unsigned char>> expected{{8, 0, 0xAE, 0x27, 0, 0, 0, 0},
+                                                           {8, 0, 0xAE, 0x27, 1, 0, 0, 0}};
+    EXPECT_EQ(net.sent, expected) << "the request to leave, then its cancel";
 }
 
 }  // namespace

@@ -108,6 +108,10 @@ MESSAGES = [
     # banners of the game screen
     ("AutoSeekwayText", "自动寻路中……"),
     ("AutoRunText", "自动战斗中……"),
+    # why path seeking cannot take the player where asked
+    ("SeekWayUnreachable", "无法到达该地点，只能走到离它最近的地方。"),
+    ("SeekWayNoPlaces", "这张地图上没有可以自动寻路前往的地点。"),
+    ("SeekWayUnreadable", "寻路地点的资料有误，部分地点无法显示，请检查游戏资料是否完整。"),
     # notices of the world's input and of a skill request refused, by its reason
     ("AttackError01", "双方等级都超过30级才能攻击敌对阵营的玩家。"),
     ("Skill00", "请先选择一个有效的目标。"),

@@ -23,6 +23,7 @@
 #include "ui/widget_template.h"
 #include "windows/status/autoway_row.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ constexpr size_t kSeekWayNameBytes = 63;
 constexpr size_t kSeekWayNameUnits = 64;
 // The ini reader's answer for a missing key.
 constexpr const char* kSeekWayMissing = "NULL";
+// What the player is told of a map without destinations, and of destinations that could not be
+// read whole.
+constexpr const char* kNoPlaces = "SeekWayNoPlaces";
+constexpr const char* kUnreadablePlaces = "SeekWayUnreadable";
 
 // The list window's rectangle: 27 design pixels plus 20 per destination, counted or not.
 UI::GUIRect SeekWayListRect(int32_t count) {
@@ -72,6 +77,7 @@ bool CAutoSeekWayUI::Init() {
         if (UI::IGUIElement* window = listWindow_.Get()) {
             window->SetVisible(!window->visible);
             if (window->visible && g_pGUIManager) g_pGUIManager->BringToTop(window);
+            if (window->visible) TellLoadProblem();
         }
         return false;
     });
@@ -104,6 +110,7 @@ bool CAutoSeekWayUI::Init() {
 void CAutoSeekWayUI::LoadAddressConfig() {
     // The previous map's rows go before any check, so that none survives a failed load.
     destinations_.clear();
+    loadProblem_ = nullptr;
     UI::GUIListBox* list = list_.Get();
     if (list) list->Clear();
     CPlayer* player = MainPlayer;
@@ -113,6 +120,7 @@ void CAutoSeekWayUI::LoadAddressConfig() {
     const uint8_t faction = player->faction;
     if (faction > 1) {
         sbase::LogMsg("Error: Faction is error. (faction %d)", faction);
+        loadProblem_ = kNoPlaces;
         return;
     }
     const std::string config = sbase::GetLocalizationRoot() + "/Settings/Sys/AddressConfig.ini";
@@ -124,6 +132,7 @@ void CAutoSeekWayUI::LoadAddressConfig() {
     if (path.size() > kSeekWayPathChars) path.resize(kSeekWayPathChars);
     if (path.empty()) {
         sbase::LogMsg("path is null: %s has no %s", config.c_str(), key);
+        loadProblem_ = kNoPlaces;
         return;
     }
     const int32_t count = ReadDestinations(path, faction);
@@ -139,6 +148,7 @@ int32_t CAutoSeekWayUI::ReadDestinations(const std::string& path, int32_t factio
     FILE* file = platform::OpenDataFile(path, "rb");
     if (!file) {
         sbase::LogMsg("path is error: %s", path.c_str());
+        loadProblem_ = kUnreadablePlaces;
         return -1;
     }
     std::fclose(file);
@@ -147,9 +157,13 @@ int32_t CAutoSeekWayUI::ReadDestinations(const std::string& path, int32_t factio
     int32_t count = places.GetInt(section.c_str(), "AddressCount");
     if (count < 0) {
         sbase::LogMsg("AddressCount Error: %s", path.c_str());
+        loadProblem_ = kUnreadablePlaces;
         return -1;
     }
-    if (count == 0) return -1;
+    if (count == 0) {
+        loadProblem_ = kNoPlaces;
+        return -1;
+    }
     if (count > kMaxDestinations) {
         sbase::LogMsg("%s: AddressCount %d, only the first %d destinations are read", path.c_str(), count,
                       kMaxDestinations);
@@ -165,12 +179,14 @@ int32_t CAutoSeekWayUI::ReadDestinations(const std::string& path, int32_t factio
         if (std::sscanf(coordinate.c_str(), "%f,%f", &place.x, &place.y) != 2) {
             sbase::LogMsg("%s: %s \"%s\" is not two numbers; left out", path.c_str(), key,
                           coordinate.c_str());
+            loadProblem_ = kUnreadablePlaces;
             continue;
         }
         // Written so that a coordinate that is not a number is out of range as well.
         if (!(place.x >= -kSeekWayLimit && place.x <= kSeekWayLimit && place.y >= -kSeekWayLimit &&
               place.y <= kSeekWayLimit)) {
             sbase::LogMsg("Coordinate Error: %s (%s)", path.c_str(), key);
+            loadProblem_ = kUnreadablePlaces;
             continue;
         }
         std::snprintf(key, sizeof key, "AddressName%d", n);
@@ -180,6 +196,12 @@ int32_t CAutoSeekWayUI::ReadDestinations(const std::string& path, int32_t factio
         AddRow(place);
     }
     return count;
+}
+
+void CAutoSeekWayUI::TellLoadProblem() const {
+    if (!loadProblem_) return;
+    WorldEvents().Raise(PlayerNotice{
+        .board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_OTHER, .key = loadProblem_});
 }
 
 void CAutoSeekWayUI::AddRow(const Destination& destination) {

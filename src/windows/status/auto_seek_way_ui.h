@@ -32,7 +32,8 @@ public:
 
     bool Init() override;
     // Rebuilds the destinations and the list for the main player's current map and faction.
-    // Every problem is logged; the list stays empty or keeps what was read before it.
+    // Every problem is logged and kept to tell the player when the list is opened; the list stays
+    // empty or keeps what was read before it.
     void LoadAddressConfig();
 
     // Keyed by the row that shows the destination.
@@ -50,10 +51,14 @@ private:
     int32_t ReadDestinations(const std::string& path, int32_t faction);
     void AddRow(const Destination& destination);
     void ChooseActiveRow();
+    // Opening the list tells the player why it is empty or short, when the map's load went wrong.
+    void TellLoadProblem() const;
 
     std::map<int32_t, Destination> destinations_;
     UI::ElementRef<UI::IGUIElement> openButton_;
     UI::ElementRef<UI::IGUIElement> listWindow_;
     UI::ElementRef<UI::GUIListBox> list_;
     WalkStarter startWalk_;
+    // The text key of what went wrong in the last load, or none.
+    const char* loadProblem_ = nullptr;
 };

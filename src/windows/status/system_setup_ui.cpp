@@ -75,8 +75,10 @@ void CSystemSetupUI::RequestExit() {
     exitStartTime_ = platform::CalendarTime();
     exitStartTick_ = platform::timeGetTime();
     MessageBoxUI* box = MessageBoxUI::Find();
-    // Another question keeps the box; the countdown still runs and writes into it.
-    if (!box || box->IsShown()) return;
+    if (!box) return;
+    // The box cannot queue, and a countdown running behind another question would end the game
+    // unseen and uncancellable: leaving takes the box, and the question it held can no longer act.
+    if (box->IsShown()) box->ClearAction();
     box->Open(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, L"");
 }
 
