@@ -14,6 +14,8 @@
 #include "state/client_config.h"
 #include "state/engine_handles.h"
 #include "ui/gui_event.h"
+#include "ui/gui_manager.h"
+#include "ui/gui_text_entry.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/plane.h"
@@ -187,6 +189,14 @@ void TargetNearestHostileMonster(const SceneRegistry& registry) {
     if (nearest != nullptr) player->SetTarget(nearest);
 }
 
+// A focused text box holds the keys: Tab there moves between fields, not the target.
+bool TextBoxHoldsKeys() {
+    const UI::GUIManager* gui = g_pGUIManager != nullptr ? UI::GUIManager::Instance() : nullptr;
+    const auto* box =
+        gui != nullptr ? dynamic_cast<const UI::GUITextEntry*>(gui->GetModalElement()) : nullptr;
+    return box != nullptr && box->IsFocused();
+}
+
 }  // namespace
 
 bool PickObject(v3d::Entity* entity, v3d::OctreeSceneNode* node) {
@@ -334,7 +344,7 @@ void CMainModule::OnRButtonDown() {
 void CMainModule::OnKeyDown(int32_t virtualKey) {
     switch (virtualKey) {
         case kKeyTab:
-            TargetNearestHostileMonster(registry);
+            if (!TextBoxHoldsKeys()) TargetNearestHostileMonster(registry);
             break;
         case kKeyEnter:
             if (CChatUI* chat = CChatUI::Find()) chat->HandleEditKey();

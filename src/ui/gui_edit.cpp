@@ -162,6 +162,7 @@ bool GUIEdit::HandleKey(GUIEvent* event) {
     switch (key) {
         case platform::VK_TAB:
         case platform::VK_RETURN:
+        case platform::VK_ESCAPE:
         case platform::VK_SHIFT:
         case platform::VK_CONTROL:
         case platform::VK_INSERT:

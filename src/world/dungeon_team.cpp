@@ -57,6 +57,27 @@ void CPlayer::RefreshRepetitionList() {
     WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::DungeonListed, .dungeon = &dungeonTeam});
 }
 
+void CPlayer::ListOwnLevel() {
+    const std::string own = GetName();
+    const uint16_t levelNow = level;
+    bool dungeonChanged = false;
+    for (MemberEntry& entry : dungeonTeam.members) {
+        uint16_t listed = 0;
+        std::memcpy(&listed, entry.extra, sizeof listed);
+        if (NameOf(entry) != own || listed == levelNow) continue;
+        std::memcpy(entry.extra, &levelNow, sizeof levelNow);
+        dungeonChanged = true;
+    }
+    if (dungeonChanged) RefreshRepetitionList();
+    if (consortia == nullptr || !consortia->GetMemberMap().contains(own)) return;
+    ConsortiaMember member = consortia->FindMember(own);
+    if (member.level == static_cast<uint32_t>(levelNow)) return;
+    member.level = levelNow;
+    // Out and in again, so that the guild window's row shows the new level.
+    consortia->RemoveMember(own);
+    consortia->SetMember(member);
+}
+
 void CPlayer::AddRepetitionInvitee(const MemberEntry& entry) {
     MemberEntry kept = entry;
     kept.name[sizeof kept.name - 1] = '\0';

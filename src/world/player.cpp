@@ -536,7 +536,9 @@ void SetPlayerLevelUp(const uint8_t* message, size_t size, CPlayer* player) {
     player->nextExperience = ReadInt32(message + kUpgradeNextExperience);
     player->experience = ReadInt32(message + kUpgradeExperience);
     player->ShowLevelUp();
-    if (player == MainPlayer) PostLevelUpScriptEvent();
+    if (player != MainPlayer) return;
+    PostLevelUpScriptEvent();
+    player->ListOwnLevel();
 }
 
 void PostLevelUpScriptEvent() { PostScriptEvent(kLevelUpEvent); }

@@ -320,6 +320,9 @@ public:
     void SetRepetitionMembers(const uint8_t* message, size_t size);
     // The relation window's dungeon-team list: every member, then every invitee.
     void RefreshRepetitionList();
+    // The player's own entries among the guild's members and the dungeon team's take his level:
+    // the lists the server sent before a level-up still carry the level before it.
+    void ListOwnLevel();
     // An invitee stored under its name, after the removal RemoveRepetitionInvitee makes.
     void AddRepetitionInvitee(const MemberEntry& entry);
     // A leader forgets that one invitee; any other player forgets them all.

@@ -15,6 +15,7 @@
 #include "state/engine_handles.h"
 #include "ui/gui_edit.h"
 #include "windows/chat_input_fixture.h"
+#include "world/game_object.h"
 
 namespace {
 
@@ -130,6 +131,43 @@ TEST_F(ChatKeysTest, SlashOpensWhisperModeAndControlWithADigitChoosesAChannel) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0][12], CHAT_WORLD);
     EXPECT_EQ(sent[1][12], CHAT_LOCAL);
+}
+
+// In the whisper's boxes Tab goes from the name to the text and back, not to the nearest monster;
+// Esc lets the line go, and the game's Tab targets again.
+TEST_F(ChatKeysTest, TabMovesBetweenTheWhisperBoxesAndEscLeavesTheLine) {
+    auto* wolf = new CGameObject();
+    wolf->kind = OBJECT_MONSTER;
+    wolf->faction = static_cast<uint8_t>(hero->faction + 1);
+    wolf->Create();
+    wolf->SetID(900);
+    wolf->SetPosition(2.0f, 0.0f);
+    GetMainModule().registry.AddMonster(wolf);
+
+    Tap(SDLK_SLASH, SDL_SCANCODE_SLASH, "/");
+    Text("Ann");
+    Tap(SDLK_TAB, SDL_SCANCODE_TAB);
+    EXPECT_EQ(hero->GetTarget(), nullptr);
+    EXPECT_FALSE(Edit(180023)->IsFocused());
+    ASSERT_TRUE(Edit(180024)->IsFocused());
+    Text("hi");
+    EXPECT_EQ(Edit(180023)->GetText(), L"Ann");
+    EXPECT_EQ(Edit(180024)->GetText(), L"hi");
+    Tap(SDLK_TAB, SDL_SCANCODE_TAB);
+    EXPECT_TRUE(Edit(180023)->IsFocused());
+    EXPECT_FALSE(Edit(180024)->IsFocused());
+
+    Tap(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Edit(180023)->IsFocused());
+    EXPECT_FALSE(Edit(180024)->IsFocused());
+    EXPECT_TRUE(Sent(MSG_TALK).empty());
+    Tap(SDLK_TAB, SDL_SCANCODE_TAB);
+    EXPECT_EQ(hero->GetTarget(), wolf);
+
+    Enter();
+    ASSERT_TRUE(Edit(180024)->IsFocused()) << "Enter opens the whisper's text again";
+    Tap(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Edit(180024)->IsFocused());
 }
 
 TEST_F(ChatKeysTest, TypingASlashIntoTheOpenLineWritesACommand) {

@@ -173,10 +173,11 @@ TEST_F(PrenticePageTest, TheRowsShowTheHeadThenOnlinePartnersWithLevelAndLine) {
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"Here", L"Away"}));
 }
 
-// The list holds as many rows as records are read: none for 0; six for a claim of 7 (the
-// seventh would be the head record); as many as a short message holds. Names beyond the rows
-// (the head besides every partner) are not shown.
-TEST_F(PrenticePageTest, TheRowsFollowTheCountHeldToWhatTheMessageHolds) {
+// The list holds a row for each name it shows, read from as many records as the count says, held
+// to what the message holds: none for 0; six for a claim of 7 (the seventh would be the head
+// record); as many as a short message holds. The head besides every partner gets a row of its
+// own, and the zeroed records of a count past the filled ones get none.
+TEST_F(PrenticePageTest, TheRowsFollowTheNamesOfTheCountHeldToWhatTheMessageHolds) {
     const std::vector<peer::Partner> six{kAway,           kGone,           kHere,
                                          {"P4", 1, 1, 0}, {"P5", 1, 1, 0}, {"P6", 1, 1, 0}};
     List(six, kSelf, 7);
@@ -185,7 +186,12 @@ TEST_F(PrenticePageTest, TheRowsFollowTheCountHeldToWhatTheMessageHolds) {
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"Here", L"Away", L"Gone", L"P4", L"P5", L"P6"}));
 
     List({kAway, kGone}, kBoss);
-    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"Boss", L"Away"}));
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"Boss", L"Away", L"Gone"}));
+
+    List({kSelf, kHere}, kBoss, 7);
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"Boss", L"Here"}));
+    EXPECT_EQ(page->GetRows(), (std::vector<std::string>{"Boss", "Here"}));
+    EXPECT_EQ(page->GetPartners().size(), 2u);
 
     List({}, kSelf, 0);
     EXPECT_EQ(list->GetItemCount(), 0);

@@ -7,6 +7,7 @@
 #include "protocol/message_id.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
+#include "ui/gui_tab_bar.h"
 #include "windows/quest_windows_fixture.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST_F(QuestInfoUITest, OpeningListsEveryHeldQuestOnceInItsCategoryInTheHeldOrde
     EXPECT_EQ(log->GetRows().size(), 7u);
 }
 
-TEST_F(QuestInfoUITest, TwentyFiveFoundQuestsShowTwentyLinesUnderTheirMaps) {
+TEST_F(QuestInfoUITest, TwentyFiveFoundQuestsShowTwentyFiveLinesUnderTheirMaps) {
     std::vector<int32_t> found;
     for (int k = 0; k < 25; ++k) found.push_back(kFirstBounty + k);
     QuestManager::Instance()->GetQuestInfo(kUnlisted)->giverMap = 999;
@@ -130,8 +131,16 @@ TEST_F(QuestInfoUITest, TwentyFiveFoundQuestsShowTwentyLinesUnderTheirMaps) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{Request(MSG_FindQuest, 8, {})});
     EXPECT_FALSE(Visible(QuestInfoUI::kRefreshButton));
     log->SetFindQuestList(found.data(), static_cast<int32_t>(found.size()));
-    EXPECT_EQ(log->GetFindCount(), 20);
+    EXPECT_EQ(log->GetFindCount(), 25);
     for (int k = 0; k < 20; ++k) EXPECT_TRUE(Visible(QuestInfoUI::kFirstFindLine + k)) << k;
+    ASSERT_NE(log->GetFoundLine(24), nullptr);
+    for (size_t k = 20; k < 25; ++k) {
+        EXPECT_TRUE(log->GetFoundLine(k)->visible) << k;
+        EXPECT_EQ(log->GetFoundLine(k)->GetRelativeRect().top,
+                  log->GetFoundLine(k - 1)->GetRelativeRect().bottom)
+            << k;
+    }
+    EXPECT_EQ(log->GetFoundLine(24)->GetText(), Title(kFirstBounty + 23) + L" (133,143)");
     EXPECT_TRUE(Visible(QuestInfoUI::kRefreshButton));
     EXPECT_FALSE(Visible(QuestInfoUI::kFirstMapLabel + 0));
     EXPECT_TRUE(Visible(QuestInfoUI::kFirstMapLabel + 1));
@@ -149,6 +158,45 @@ TEST_F(QuestInfoUITest, TwentyFiveFoundQuestsShowTwentyLinesUnderTheirMaps) {
     EXPECT_TRUE(Click(QuestInfoUI::kFirstFindLine + 13));
     EXPECT_EQ(Walks(), (std::vector<std::pair<float, float>>{{110.0f, 120.0f}}));
     EXPECT_EQ(Notices().back(), Msg("FindPathError02"));
+    // The last line's giver is on map 2 too: no walk.
+    EXPECT_TRUE(Notify(log, log->GetFoundLine(24), UI::Clicked));
+    EXPECT_EQ(Walks().size(), 1u);
+
+    // A second answer with fewer quests hides the lines it does not fill.
+    log->SetFindQuestList(found.data(), 3);
+    EXPECT_FALSE(log->GetFoundLine(24)->visible);
+}
+
+// The found lines that run past the pane's foot scroll up under the wheel, over a line or over
+// the pane between them, and go back to the top with a new answer.
+TEST_F(QuestInfoUITest, TheWheelScrollsTheFoundLinesToTheLast) {
+    std::vector<int32_t> found;
+    for (int k = 0; k < 25; ++k) found.push_back(kFirstBounty + k);
+    log->Show(true);
+    dynamic_cast<UI::GUITabBar*>(Element(QuestInfoUI::kTabBar))->SetActiveTab(1);
+    log->SetFindQuestList(found.data(), static_cast<int32_t>(found.size()));
+    UI::IGUIElement* pane = Element(361000);
+    UI::IGUIElement* last = log->GetFoundLine(24);
+    ASSERT_GT(last->GetAbsoluteRect().bottom, pane->GetAbsoluteRect().bottom)
+        << "the list runs past the pane";
+    const float firstTop = Element(QuestInfoUI::kFirstFindLine)->GetAbsoluteRect().top;
+    const UI::GUIRect line = Element(QuestInfoUI::kFirstFindLine + 2)->GetAbsoluteRect();
+    UI::GUIEvent wheel;
+    wheel.type = UI::GUIEventMouse;
+    wheel.mouseKind = UI::MouseWheel;
+    wheel.mouseX = static_cast<int32_t>(line.left + 4.0f);
+    wheel.mouseY = static_cast<int32_t>(line.top + 4.0f);
+    for (int turn = 0; turn < 20; ++turn) {
+        wheel.wheel = -1;
+        g_pGUIManager->PostEvent(&wheel);
+        wheel.mouseX = static_cast<int32_t>(pane->GetAbsoluteRect().right - 30.0f);
+    }
+    EXPECT_LT(Element(QuestInfoUI::kFirstFindLine)->GetAbsoluteRect().top, firstTop);
+    EXPECT_LE(last->GetAbsoluteRect().bottom, pane->GetAbsoluteRect().bottom) << "the last line shows";
+    EXPECT_GE(last->GetAbsoluteRect().top, pane->GetAbsoluteRect().top);
+
+    log->SetFindQuestList(found.data(), static_cast<int32_t>(found.size()));
+    EXPECT_EQ(Element(QuestInfoUI::kFirstFindLine)->GetAbsoluteRect().top, firstTop);
 }
 
 TEST_F(QuestInfoUITest, TheDetailShowsProgressExplorePointsAndWalks) {

@@ -481,16 +481,22 @@ TEST_F(RelationUITest, RemovingFromTheDungeonTeamAsksOnlyForAnOfflineMember) {
 TEST_F(RelationUITest, TheGuildPagesQuestionsReplaceAnOpenOne) {
     hero->consortia = std::make_unique<Consortia>();
     hero->duty = ConsortiaMember::kChairman;
+    ConsortiaMember ann;
+    ann.SetName("Ann");
+    hero->consortia->SetMember(ann);
     window->RefreshGuildInfo();
+    window->SetSelectedMemberName("Ann");
     struct Case {
         int32_t button;
         int32_t code;
         std::wstring text;
     } cases[] = {
-        {CRelationUI::kGuildRemove, MSGBOX_GUILD_MEMBER_REMOVE, Msg("Sure") + Msg("RemoveConsortia")},
+        {CRelationUI::kGuildRemove, MSGBOX_GUILD_MEMBER_REMOVE,
+         Msg("Sure") + L"Ann" + Msg("RemoveConsortia")},
         {CRelationUI::kGuildDisband, MSGBOX_GUILD_DISBAND, Msg("DisbandConsortia")},
         {CRelationUI::kGuildLeave, MSGBOX_GUILD_LEAVE, Msg("leaveConsortia")},
-        {129802, MSGBOX_GUILD_APPOINT, Msg("Appoint") + Msg("To") + Msg("G4") + Msg("Question")},
+        {129802, MSGBOX_GUILD_APPOINT,
+         Msg("Sure") + L"Ann" + Msg("AppointAs") + Msg("To") + Msg("G4") + Msg("Question")},
         {CRelationUI::kGuildTeam, CRelationUI::kCloseOnlyBox, Msg("NotOnline")},
     };
     for (const Case& c : cases) {
@@ -600,6 +606,56 @@ TEST_F(RelationUITest, TheGuildPageListsTheMembersAndARowPicksOne) {
     window->ClearGuildMembers();
     EXPECT_TRUE(window->GetGuildRows().empty());
     EXPECT_EQ(List(CRelationUI::kGuildList)->GetItemCount(), 0);
+}
+
+// The pick lasts as long as its row: a rebuild of the rows keeps it lit, the member's leaving or
+// the window's closing drops it, and without one the buttons open no box and send nothing.
+TEST_F(RelationUITest, TheGuildPickGoesWithItsRowAndTheWindow) {
+    hero->duty = ConsortiaMember::kChairman;
+    hero->consortia = std::make_unique<Consortia>();
+    for (const char* name : {"Hero", "Bob", "Ann"}) {
+        ConsortiaMember member;
+        member.SetName(name);
+        member.online = 0;
+        hero->consortia->SetMember(member);
+    }
+    window->Show(true);
+    const auto pickBob = [&] {
+        ClickRow(CRelationUI::kGuildList, 1);
+        ASSERT_EQ(window->GetSelectedMemberName(), "Bob");
+    };
+    const auto nothingActs = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(window->GetSelectedMemberName(), "");
+        EXPECT_EQ(List(CRelationUI::kGuildList)->GetActive(), -1);
+        for (int32_t button :
+             {CRelationUI::kGuildRemove, CRelationUI::kFirstDutyButton, CRelationUI::kGuildTeam}) {
+            Click(button);
+            EXPECT_FALSE(Box().IsShown()) << button;
+        }
+        EXPECT_TRUE(net.sent.empty());
+    };
+    pickBob();
+    window->RefreshGuildInfo();
+    EXPECT_EQ(window->GetSelectedMemberName(), "Bob");
+    EXPECT_EQ(List(CRelationUI::kGuildList)->GetActive(), 1);
+
+    hero->consortia->RemoveMember("Bob");
+    window->RefreshGuildInfo();
+    nothingActs("after the member left");
+
+    ConsortiaMember bob;
+    bob.SetName("Bob");
+    hero->consortia->SetMember(bob);
+    window->RefreshGuildInfo();
+    pickBob();
+    window->Show(false);
+    window->Show(true);
+    nothingActs("after the window closed");
+
+    pickBob();
+    window->ClearGuildMembers();
+    EXPECT_EQ(window->GetSelectedMemberName(), "");
 }
 
 // A fresh window has no guild member selected: the removal and the appointment name nobody.

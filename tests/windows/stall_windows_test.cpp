@@ -311,6 +311,26 @@ TEST_F(StallWindowsTest, OnlyAFreeUnboundBagItemGoesOnAClosedStall) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+// A bag item dragged onto a row goes in wherever on the row it is let go (its price, its
+// currency, the row between them), as onto the row's cell.
+TEST_F(StallWindowsTest, ABagItemDroppedAnywhereOnARowGoesIn) {
+    for (const int32_t target :
+         {StallSellUI::kFirstPrice + 2, StallSellUI::kFirstMoneyMarker + 2, StallSellUI::kFirstRow + 2}) {
+        SCOPED_TRACE(target);
+        ItemRecord& item = BagItem(0, 1, sword);
+        Hold(item, 0, 1);
+        UI::GUIEvent dropped = windowstest::GuiNotice(Element(target), UI::Dropped);
+        EXPECT_TRUE(sell->OnEvent(&dropped));
+        EXPECT_TRUE(sell->HasPick());
+        EXPECT_EQ(sell->selectedSlot, 2);
+        EXPECT_EQ(item.state, ITEM_ON_STALL);
+        EXPECT_TRUE(pad->IsShown());
+        EXPECT_FALSE(HandUI::Find()->IsHolding());
+        sell->CancelPick();
+        EXPECT_EQ(item.state, ITEM_FREE);
+    }
+}
+
 TEST_F(StallWindowsTest, StartingSendsTheNameOnlyWhenItCanBeSent) {
     const std::wstring longest(31, L'摊');
     const struct {

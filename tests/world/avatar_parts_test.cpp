@@ -55,7 +55,7 @@ const std::vector<WorkerCase>& Cases() {
         {"female head", nullptr, 0, LoadAvatarHead, kFemale, 0, true, {{12, 12}}, {}, 2,
          "Female/Female_head_0000.rvo"},
         // 32 x 64 for a 32 x 32 rectangle: the mesh goes on, the skin stays.
-        {"head of the wrong size", nullptr, 0, LoadAvatarHead, kMale, 1, false, {{6, 6}}, {}, 2, nullptr},
+        {"head of the wrong size", nullptr, 0, LoadAvatarHead, kMale, 9, false, {{6, 6}}, {}, 2, nullptr},
         {"missing head", nullptr, 0, LoadAvatarHead, kMale, 9999, false, {}, {}, 2, nullptr},
         {"hair", nullptr, 0, LoadAvatarHair, kFemale, 0, true, {{23, 12}, {24, 12}}, {}, 10,
          "Female/Female_hair_0000.rvo"},
@@ -337,6 +337,36 @@ TEST_F(AvatarPartsTest, DressedPiecesFollowTheCurrentPose) {
         EXPECT_EQ(drawn.own_matrix, expected);
     }
     ReleaseAvatarModel(model);
+}
+
+// Every hair (style 0 to 70 in tens, plus colour 0 to 4) and every face (0 to 4) the role
+// creation offers dresses both sexes; the colours of a style and the faces each paint the skin
+// differently, so that the choice shows.
+TEST_F(AvatarPartsTest, EveryHairAndFaceTheCreationOffersDressesTheModelItsOwnWay) {
+    for (uint8_t sex : {kMale, kFemale}) {
+        SCOPED_TRACE(sex == kMale ? "male" : "female");
+        AvatarModel model;
+        ASSERT_TRUE(BuildAvatarModel(sex == kMale ? "hairs_male" : "hairs_female", sex, rects, model));
+        std::vector<std::vector<uint32_t>> colours;
+        for (int32_t style = 0; style <= 70; style += 10) {
+            for (int32_t colour = 0; colour <= 4; ++colour) {
+                EXPECT_TRUE(LoadAvatarHair(model.skin, rects, model.entity, "hairs", sex, style + colour))
+                    << style + colour;
+                if (style == 30) colours.push_back(Texels(model.skin, rects.rects[10]));
+            }
+        }
+        std::vector<std::vector<uint32_t>> faces;
+        for (int32_t face = 0; face <= 4; ++face) {
+            EXPECT_TRUE(LoadAvatarHead(model.skin, rects, model.entity, "hairs", sex, face)) << face;
+            faces.push_back(Texels(model.skin, rects.rects[2]));
+        }
+        for (const auto* shown : {&colours, &faces}) {
+            std::vector<std::vector<uint32_t>> distinct = *shown;
+            std::sort(distinct.begin(), distinct.end());
+            EXPECT_EQ(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 5);
+        }
+        ReleaseAvatarModel(model);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
+#include <string>
 
 #include "core/recording_font.h"
 #include "data/item_base.h"
@@ -22,8 +24,11 @@
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "v3d/scene/octree_scene_node.h"
+#include "world/consortia.h"
+#include "world/dungeon_team.h"
 #include "world/name_text.h"
 #include "world/object_fixture.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -416,6 +421,46 @@ TEST_F(PlayerTest, ALevelUpShowsItsEffectFor57Steps) {
     player->Update();
     EXPECT_EQ(effect->is_visible(), 0);
     EXPECT_EQ(player->levelUpTime, 0.0f);
+}
+
+// The lists the server sent before a level-up name the main player at his old level: his own
+// entries among the guild's members and the dungeon team's take the new one, the others stay.
+TEST_F(PlayerTest, ALevelUpTakesTheOwnEntriesOfTheGuildAndTheDungeonTeamAlong) {
+    CPlayer* player = NewPlayer(8, kMale);
+    MainPlayer = player;
+    player->SetName("Hero");
+    const std::string own = player->GetName();
+    player->consortia = std::make_unique<Consortia>();
+    for (const std::string& name : {own, std::string("Ann")}) {
+        ConsortiaMember member;
+        member.SetName(name);
+        member.level = 1;
+        member.duty = 3;
+        player->consortia->SetMember(member);
+    }
+    for (const std::string& name : {own, std::string("Ann")}) {
+        MemberEntry entry{};
+        std::memcpy(entry.name, name.data(), name.size());
+        entry.extra[0] = 1;
+        entry.extra[6] = 1;
+        player->dungeonTeam.members.push_back(entry);
+    }
+    int dungeonLists = 0;
+    const Subscription listed = WorldEvents().Subscribe<TeamChanged>([&](const TeamChanged& change) {
+        if (change.what == TeamChanged::What::DungeonListed) ++dungeonLists;
+    });
+    uint8_t message[36] = {};
+    message[8] = 4;
+    SetPlayerLevelUp(message, sizeof message, player);
+
+    EXPECT_EQ(player->consortia->FindMember(own).level, 4u);
+    EXPECT_EQ(player->consortia->FindMember(own).duty, 3);
+    EXPECT_EQ(player->consortia->FindMember("Ann").level, 1u);
+    EXPECT_EQ(player->consortia->MemberCount(), 2);
+    EXPECT_EQ(player->dungeonTeam.members[0].extra[0], 4);
+    EXPECT_EQ(player->dungeonTeam.members[0].extra[6], 1);
+    EXPECT_EQ(player->dungeonTeam.members[1].extra[0], 1);
+    EXPECT_EQ(dungeonLists, 1);
 }
 
 TEST_F(PlayerTest, PlayersFarFromTheMainPlayerAreNotDrawn) {

@@ -9,8 +9,10 @@
 
 Part meshes are rigid boxes placed in the model's space: they follow the bone of the body piece
 whose animation they share. Every texture is as large as the skin rectangle it is copied into,
-except Male/Female_head_0001.rvo, which is deliberately 32 x 64 for a 32 x 32 rectangle.
-Output is deterministic.
+except Male/Female_head_0009.rvo, which is deliberately 32 x 64 for a 32 x 32 rectangle.
+The role creation page's choices each have their part: the faces 0000 to 0004 (heads that differ
+in eyes, brows and mouth) and the hairs style + colour, 0000 to 0074 (eight styles, 0 to 70 in
+steps of 10, each a shape of its own, in five colours). Output is deterministic.
 
 Usage: avatars.py [content-dir]   (default: content/ beside tools/)
 """
@@ -258,6 +260,71 @@ def head_texture(colours, width, height):
     return painted(width, height, colour, 32)
 
 
+# The faces 1 to 4 after face 0 (the head_texture's): the rows of the eyes, their width, the
+# brows' row (None: no brows), the mouth's columns and its shade, and whether a beard (male) or
+# cheeks (female) show.
+FACES = [
+    (13, 4, None, (13, 19), 0.75, False),
+    (12, 3, 9, (12, 20), 0.6, False),
+    (14, 5, 10, (14, 18), 0.85, True),
+    (13, 3, 8, (11, 21), 0.5, True),
+    (15, 4, 11, (13, 19), 0.7, False),
+]
+
+# The hair's colours after colour 0 (each sex's own): black, fair, red and grey.
+HAIR_COLOURS = [None, (34, 30, 32), (222, 192, 112), (168, 62, 30), (172, 172, 178)]
+
+
+def face_texture(colours, face, sex, width, height):
+    """A face of the role creation's choice: face 0 is head_texture's."""
+    eyes_row, eye_width, brows_row, (mouth_left, mouth_right), mouth_shade, marked = FACES[face]
+
+    def colour(x, y):
+        y = y % 32 if y >= 32 else y
+        if y < 7:
+            return colours["hair"]
+        left_eye = 11 - eye_width // 2 <= x < 11 - eye_width // 2 + eye_width
+        right_eye = 21 - eye_width // 2 <= x < 21 - eye_width // 2 + eye_width
+        if eyes_row <= y < eyes_row + 3 and (left_eye or right_eye):
+            return colours["eyes"]
+        if brows_row is not None and brows_row <= y < brows_row + 2 and (8 <= x < 14 or 18 <= x < 24):
+            return colours["hair"]
+        if 22 <= y < 24 and mouth_left <= x < mouth_right:
+            return tuple(int(c * mouth_shade) for c in colours["skin"])
+        if marked and sex == "Male" and y >= 24 and 8 <= x < 24:
+            return colours["hair"]
+        if marked and sex == "Female" and 18 <= y < 21 and (6 <= x < 10 or 22 <= x < 26):
+            return (224, 128, 128)
+        return colours["skin"]
+
+    return painted(width, height, colour, 32)
+
+
+def hair_boxes(style, head):
+    """The hair's two boxes of a style, top and bottom: style 0 a cap and a short back, then a tall
+    top, a long back, a back to the shoulders, a close crop, a wide top, a tail and a bob."""
+    hx, hy, hz = head
+    top = [hx - 0.18, hy + 0.2, hz - 0.18, hx + 0.18, hy + 0.36, hz + 0.18]
+    bottom = [hx - 0.18, hy, hz + 0.1, hx + 0.18, hy + 0.25, hz + 0.18]
+    if style == 1:
+        top[4] = hy + 0.5
+    elif style == 2:
+        bottom[1] = hy - 0.2
+    elif style == 3:
+        bottom[1] = hy - 0.45
+        bottom[5] = hz + 0.2
+    elif style == 4:
+        top[1], top[4] = hy + 0.26, hy + 0.32
+        bottom[1] = hy + 0.12
+    elif style == 5:
+        top[0], top[3], top[4] = hx - 0.25, hx + 0.25, hy + 0.4
+    elif style == 6:
+        bottom = [hx - 0.05, hy - 0.4, hz + 0.18, hx + 0.05, hy + 0.28, hz + 0.26]
+    elif style == 7:
+        bottom = [hx - 0.19, hy - 0.02, hz - 0.06, hx + 0.19, hy + 0.26, hz + 0.19]
+    return tuple(top), tuple(bottom)
+
+
 def glow_texture(colour, width, height):
     """A soft glow, brightest along its middle."""
 
@@ -301,17 +368,23 @@ def sex_parts(sex, scale):
         return plain(colour, width, height, band)
 
     where = bone_positions()
-    for part_id in (0, 1):
+    for part_id in range(len(FACES)):
         stem = "%s_head_%04d" % (sex, part_id)
         mesh(stem, box("head"), RECTS[2])
-        # Head 0001's texture is twice as high as its rectangle.
-        texture(stem, head_texture(colours, 32, 64 if part_id == 1 else 32))
+        texture(stem, head_texture(colours, 32, 32) if part_id == 0 else face_texture(colours, part_id, sex, 32, 32))
+    # Head 0009's texture is twice as high as its rectangle.
+    stem = "%s_head_0009" % sex
+    mesh(stem, box("head"), RECTS[2])
+    texture(stem, head_texture(colours, 32, 64))
     hx, hy, hz = where["Head"]
-    stem = "%s_hair_0000" % sex
-    # Wider than the dressed head (0.17 to a side), so that the hair's sides are not the head's.
-    mesh(stem + "_top", (hx - 0.18, hy + 0.2, hz - 0.18, hx + 0.18, hy + 0.36, hz + 0.18), RECTS[8])
-    mesh(stem + "_bottom", (hx - 0.18, hy, hz + 0.1, hx + 0.18, hy + 0.25, hz + 0.18), RECTS[9])
-    texture(stem, sized(10, colours["hair"], 32))
+    for style in range(8):
+        # Wider than the dressed head (0.17 to a side), so that the hair's sides are not the head's.
+        top, bottom = hair_boxes(style, (hx, hy, hz))
+        for shade, colour in enumerate(HAIR_COLOURS):
+            stem = "%s_hair_%04d" % (sex, 10 * style + shade)
+            mesh(stem + "_top", top, RECTS[8])
+            mesh(stem + "_bottom", bottom, RECTS[9])
+            texture(stem, sized(10, colour or colours["hair"], 32))
     for kind, left, right, rect, colour in (("gloves", "lefthand", "righthand", 3, colours["leather"]),
                                             ("boots", "leftfoot", "rightfoot", 4, colours["boots"])):
         stem = "%s_%s_0000" % (sex, kind)

@@ -209,6 +209,7 @@ MESSAGES = [
     ("DisbandConsortia", "确定要解散公会吗？解散后无法恢复。"),
     ("DismissConsortia1", "公会已经解散。"),
     ("Appoint", "确定要任命为"),
+    ("AppointAs", "任命为"),
     ("SureDelRepMem", "确定要将此人移出队列吗？"),
     ("DelError", "无法移除这名成员。"),
     ("PrenticeInvt", "邀请您结为师徒，是否同意？"),
@@ -444,6 +445,7 @@ MESSAGES = [
     # between the texts as the notices join them)
     ("NoTarget", "请先选择一个目标。"),
     ("NoChoice", "请先选择一名徒弟。"),
+    ("NoMemberChoice", "请先选择一名公会成员。"),
     ("PointTo", "已向"),
     ("Prentice_Invite", "发出了师徒邀请。"),
     ("PrenticeExist", "对方已经和您结为师徒了。"),

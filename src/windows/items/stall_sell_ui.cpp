@@ -77,6 +77,16 @@ bool StallSellUI::Init() {
             return true;
         });
     }
+    // A bag item let go anywhere on a row (its price, its currency) goes in as onto its cell.
+    const auto dropOnRow = [this](UI::GUIEvent& event) {
+        for (int32_t i = 0; i < kRows; ++i) {
+            const UI::IGUIElement* row = rows_[i].row.Get();
+            if (row != nullptr && (event.caller == row || event.caller->parent == row)) return PutItem(i);
+        }
+        return false;
+    };
+    OnRows(list, UI::Dropped, dropOnRow);
+    OnRowChildren(list, UI::Dropped, dropOnRow);
     for (UI::GUIEventKind kind : {UI::Clicked, UI::Dropped}) {
         On(removeButton_.Get(), kind, [this](UI::GUIEvent&) {
             RemoveItem();

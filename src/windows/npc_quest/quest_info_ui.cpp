@@ -91,7 +91,9 @@ bool QuestInfoUI::Init() {
     Require(countText_, 360018);
     Require(refreshButton_, kRefreshButton);
     Require(cancelButton_, kCancelButton);
-    for (int i = 0; i < kMaxFound; ++i) Require(findLines_[static_cast<size_t>(i)], kFirstFindLine + i);
+    findLines_.assign(kLayoutFoundLines, {});
+    for (int i = 0; i < kLayoutFoundLines; ++i)
+        Require(findLines_[static_cast<size_t>(i)], kFirstFindLine + i);
     if (!RequireDetail() || IsInert()) return false;
 
     tabs->SetIgnoreMouse(true);
@@ -381,11 +383,7 @@ void QuestInfoUI::AnswerNotices() {
     for (int k = 0; k < kSlots; ++k)
         OnElement(monsterLines_[static_cast<size_t>(k)].Get(), UI::Clicked,
                   [this, k](UI::GUIEvent&) { return WalkFromDetail(DetailPlace::kCreature, k); });
-    for (int32_t line = 0; line < kMaxFound; ++line)
-        OnElement(findLines_[static_cast<size_t>(line)].Get(), UI::Clicked, [this, line](UI::GUIEvent&) {
-            WalkToFound(line);
-            return true;
-        });
+    for (size_t line = 0; line < findLines_.size(); ++line) AnswerFoundLine(line);
     for (int c = 0; c < kCategories; ++c)
         OnListAndRows(categoryLists_[static_cast<size_t>(c)].Get(), UI::ItemClicked,
                       [this, c](UI::GUIEvent&) {

@@ -33,9 +33,10 @@ public:
     static constexpr int32_t kFirstRewardSlot = 360070;
     static constexpr int kCategories = 5;
     static constexpr int kSlots = 4;
-    // The log lists at most this many held quests, and this many found ones.
+    // The log lists at most this many held quests. The layout has this many found lines; more
+    // found quests get lines like them, so that every one shows.
     static constexpr int32_t kMaxListed = 20;
-    static constexpr int32_t kMaxFound = 20;
+    static constexpr int32_t kLayoutFoundLines = 20;
     // Map labels take the ids below the found lines: no more maps than that get one.
     static constexpr int32_t kMaxMapLabels = kFirstFindLine - kFirstMapLabel;
 
@@ -48,6 +49,8 @@ public:
     using WalkStarter = void (*)(float x, float z);
 
     bool Init() override;
+    // The wheel over a pane scrolls it.
+    bool OnEvent(UI::GUIEvent* event) override;
     // Shown, the log opens on its first tab with the details of the selected quest, or of the
     // first quest of the first category that has one.
     void Show(bool show) override;
@@ -73,6 +76,10 @@ public:
     const std::vector<int32_t>& GetFoundQuests() const { return found_; }
     const std::vector<int32_t>& GetCategory(int c) const { return categoryQuests_[static_cast<size_t>(c)]; }
     int32_t GetFindCount() const { return findCount_; }
+    // The k-th found line, or null where there is none.
+    UI::IGUIElement* GetFoundLine(size_t k) const {
+        return k < findLines_.size() ? findLines_[k].Get() : nullptr;
+    }
     void SetWalkStarter(WalkStarter start) { startWalk_ = start; }
 
     // The quest whose details the log shows; -1 when none.
@@ -111,6 +118,9 @@ private:
     // window kept on the screen.
     void AnswerNotices();
     void WalkToFound(int32_t line);
+    // The k-th found line, made like the layout's first one when the layout has no more.
+    UI::IGUIElement* FoundLine(size_t k);
+    void AnswerFoundLine(size_t k);
     // The detail pane's lines and their statuses are filled from ShowDetail.
     void FillTargets(const QuestEntry& quest);
     void StackDetail(const QuestEntry& quest);
@@ -138,7 +148,7 @@ private:
     UI::ElementRef<UI::IGUIElement> refreshButton_;
     UI::ElementRef<UI::IGUIElement> cancelButton_;
     std::vector<UI::ElementRef<UI::IGUIElement>> mapLabels_;
-    std::array<UI::ElementRef<UI::IGUIElement>, kMaxFound> findLines_;
+    std::vector<UI::ElementRef<UI::IGUIElement>> findLines_;
 
     // The detail pane's elements.
     UI::ElementRef<UI::IGUIElement> title_;

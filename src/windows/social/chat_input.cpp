@@ -17,7 +17,9 @@ constexpr int32_t kWhisperEntry = 180032;
 constexpr std::array<uint8_t, 5> kEntryChannels = {CHAT_WORLD, CHAT_LOCAL, CHAT_CAMP, CHAT_TEAM, CHAT_GUILD};
 constexpr int32_t kChannelLabel = 180018;
 constexpr int32_t kSendButton = 180022;
+constexpr int32_t kKeyTab = 9;
 constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyEscape = 27;
 constexpr int32_t kKeySlash = 191;
 
 void Reveal(UI::IGUIElement* element, bool shown) {
@@ -102,6 +104,20 @@ bool CChatUI::OnInput(const UI::GUIEvent& event) {
             if (!edit || !edit->IsFocused()) return false;
             SendChat();
             edit->SetFocus(true);
+            return true;
+        }
+        // Tab moves between the whisper's name box and its text box, as a form's fields go.
+        if (event.keyCode == kKeyTab && event.keyDown && whisperMode_) {
+            UI::GUIEdit* name = nameEdit_.Get();
+            UI::GUIEdit* words = whisperEdit_.Get();
+            if (name && words && (name->IsFocused() || words->IsFocused()))
+                (name->IsFocused() ? words : name)->SetFocus(true);
+            return true;
+        }
+        // Esc leaves the chat line: the keys go back to the game.
+        if (event.keyCode == kKeyEscape && !event.keyDown) {
+            for (UI::GUIEdit* edit : {nameEdit_.Get(), whisperEdit_.Get(), normalEdit_.Get()})
+                if (edit && edit->IsFocused()) edit->SetFocus(false);
             return true;
         }
         // The slash opens whisper mode once it is let go: its character has gone by then and

@@ -268,12 +268,19 @@ void CPrentice::Refresh(const NetPacket& message) {
     if (count != static_cast<size_t>(claimed))
         sbase::LogMsg("MSG_PRENTICE_LIST lists %d partners; %zu read", claimed, count);
     std::vector<Partner> listed;
-    for (size_t i = 0; i < count; ++i) listed.push_back(ReadPartner(m, kPartnerRecords + kPartnerSize * i));
+    for (size_t i = 0; i < count; ++i) {
+        Partner partner = ReadPartner(m, kPartnerRecords + kPartnerSize * i);
+        // A record without a name (the zeroes of a count past the records filled) is nobody.
+        if (partner.name[0] == '\0') {
+            sbase::LogMsg("MSG_PRENTICE_LIST record %zu names nobody; not shown", i);
+            continue;
+        }
+        listed.push_back(partner);
+    }
     partners_.clear();
     for (bool online : {true, false})
         for (const Partner& partner : listed)
             if ((partner.online != 0) == online) partners_.push_back(partner);
-    rows_.assign(count, std::string());
     ShowList(ReadPartner(m, kHeadRecord));
 
     char text[kListTextWidth];
@@ -290,23 +297,21 @@ void CPrentice::Refresh(const NetPacket& message) {
 }
 
 void CPrentice::ShowList(const Partner& head) {
-    UI::GUIListBox* list = list_.Get();
-    if (list) {
-        const int32_t wanted = static_cast<int32_t>(rows_.size());
+    // The head first unless it is the player or nobody, then the partners other than the player:
+    // one row each, however many the message counted.
+    const std::string own = OwnName();
+    std::vector<const Partner*> shown;
+    if (head.name[0] != '\0' && own != head.name) shown.push_back(&head);
+    for (const Partner& partner : partners_)
+        if (own != partner.name) shown.push_back(&partner);
+    rows_.assign(shown.size(), std::string());
+    if (UI::GUIListBox* list = list_.Get()) {
+        const auto wanted = static_cast<int32_t>(rows_.size());
         while (list->GetItemCount() < wanted && AddRow()) {
         }
         while (list->GetItemCount() > wanted) list->RemoveItem(0);
     }
-    if (rows_.empty()) return;
-    // The head first unless it is the player, then the partners other than the player, as far
-    // as the rows go.
-    const std::string own = OwnName();
-    size_t row = 0;
-    if (own != head.name) FillRow(static_cast<int>(row++), head);
-    for (const Partner& partner : partners_) {
-        if (row == rows_.size()) break;
-        if (own != partner.name) FillRow(static_cast<int>(row++), partner);
-    }
+    for (size_t row = 0; row < shown.size(); ++row) FillRow(static_cast<int>(row), *shown[row]);
 }
 
 UI::GUIListItem* CPrentice::AddRow() {

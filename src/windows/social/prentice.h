@@ -85,7 +85,7 @@ public:
     // The first kept partner of that name, byte for byte, or null.
     const Partner* FindPartner(const char* name) const;
     const std::vector<Partner>& GetPartners() const { return partners_; }
-    // The names the list's rows show, top to bottom; a row not filled shows an empty name.
+    // The names the list's rows show, top to bottom.
     const std::vector<std::string>& GetRows() const { return rows_; }
     const std::string& GetListText() const { return listText_; }
     int32_t GetListNumber(int index) const { return listNumbers_[index & 1]; }

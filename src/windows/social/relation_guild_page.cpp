@@ -9,6 +9,7 @@
 #include "platform/win/code_page.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
+#include "windows/social/chat_ui.h"
 #include "windows/social/relation_rows.h"
 #include "windows/social/relation_ui.h"
 #include "world/consortia.h"
@@ -46,7 +47,10 @@ std::wstring Counted(const char* key, int32_t value, int32_t of) {
 void CRelationUI::FillGuildPage() {
     guildRows_.Clear();
     const Consortia* guild = player_ != nullptr ? player_->consortia.get() : nullptr;
-    if (guild == nullptr) return;
+    if (guild == nullptr) {
+        selectedMemberName_.clear();
+        return;
+    }
     std::wstring chairman;
     for (const auto& [name, member] : guild->GetMemberMap())
         if (member.duty == ConsortiaMember::kChairman) chairman = platform::AnsiToWideText(name);
@@ -60,7 +64,9 @@ void CRelationUI::FillGuildPage() {
     set(kChairmanText, chairman);
     set(kLevelText, PageText("ConsortiaLevel") + L" " + std::to_wstring(guild->level));
     set(kDutyText, DutyText(player_->duty));
+    if (!guild->GetMemberMap().contains(selectedMemberName_)) selectedMemberName_.clear();
     if (!IsShown()) return;
+    int32_t picked = -1;
     for (const auto& [name, member] : guild->GetMemberMap()) {
         const bool online = member.online != -1;
         if (UI::GUIListItem* row = AddRelationRow(guildRows_.Box())) {
@@ -68,11 +74,22 @@ void CRelationUI::FillGuildPage() {
                                online);
             AddRelationRowText(row, "T_Friend", kMemberDutyRect, DutyText(member.duty), online);
         }
+        if (name == selectedMemberName_) picked = static_cast<int32_t>(guildRows_.Names().size());
         guildRows_.Append(name);
     }
+    // The picked member keeps his row lit while the guild still lists him.
+    guildRows_.SetActive(picked);
+}
+
+void CRelationUI::OnGuildRowClicked() { selectedMemberName_ = guildRows_.Selected(); }
+
+void CRelationUI::DropGuildPick() {
+    selectedMemberName_.clear();
     guildRows_.SetActive(-1);
 }
 
-void CRelationUI::OnGuildRowClicked() {
-    if (std::string name = guildRows_.Selected(); !name.empty()) selectedMemberName_ = std::move(name);
+bool CRelationUI::HasGuildPick() {
+    if (!selectedMemberName_.empty()) return true;
+    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(PageText("NoMemberChoice"));
+    return false;
 }

@@ -357,6 +357,7 @@ void CRelationUI::ClearGuildInfo() {
 
 void CRelationUI::ClearGuildMembers() {
     guildMembersCleared_ = true;
+    DropGuildPick();
     guildRows_.Clear();
     for (int32_t id : {120330, 120331})
         if (UI::IGUIElement* text = Element(id)) text->SetText(L"");

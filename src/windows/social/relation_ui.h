@@ -133,8 +133,9 @@ public:
     bool AreGuildMembersCleared() const { return guildMembersCleared_; }
     // Whether the player's guild lists the name as online.
     bool IsGuildMemberOnline(const std::string& name) const;
-    // The guild member the player picked on the page (none until one is picked), and the duty
-    // button last confirmed; the removal and appointment boxes act on them.
+    // The guild member the player picked on the page (none until one is picked, and none again
+    // once his row goes or the window closes), and the duty button last confirmed; the removal
+    // and appointment boxes act on them.
     void SetSelectedMemberName(const std::string& name) { selectedMemberName_ = name; }
     const std::string& GetSelectedMemberName() const { return selectedMemberName_; }
     void SetLastDutyButtonId(int32_t id) { lastDutyButtonId_ = id; }
@@ -193,6 +194,10 @@ private:
     void OnFriendRowClicked();
     void OnRepRowClicked();
     void OnGuildRowClicked();
+    // The guild page's pick goes with its row, with the page's window and with the guild.
+    void DropGuildPick();
+    // Whether a member is picked for the page's buttons; without one the system strip says so.
+    bool HasGuildPick();
     void ConfirmFriendName();
     void ConfirmEnemyName();
     void ConfirmRepInvite();

@@ -89,14 +89,21 @@ void CRelationUI::BindClicks() {
     for (int32_t button = kFirstDutyButton; button <= kLastDutyButton; ++button)
         click(button, [this, button] { AskAppointment(button); });
     click(kGuildRemove, [this] {
+        if (!HasGuildPick()) return;
         OpenBox(MSGBOX_GUILD_MEMBER_REMOVE, MSGBOX_OK_CANCEL,
-                MessageText("Sure") + MessageText("RemoveConsortia"));
+                MessageText("Sure") + platform::AnsiToWideText(selectedMemberName_) +
+                    MessageText("RemoveConsortia"));
     });
     click(kGuildTeam, [this] { InviteGuildMember(); });
     click(kGuildDisband,
           [this] { OpenBox(MSGBOX_GUILD_DISBAND, MSGBOX_OK_CANCEL, MessageText("DisbandConsortia")); });
     click(kGuildLeave,
           [this] { OpenBox(MSGBOX_GUILD_LEAVE, MSGBOX_OK_CANCEL, MessageText("leaveConsortia")); });
+    // Closed, the window forgets the guild member picked on it: the buttons act on a lit row only.
+    On(GetFrame(), UI::WindowHidden, [this](UI::GUIEvent&) {
+        DropGuildPick();
+        return false;
+    });
     // A dragged window comes back inside the screen; the event climbs on.
     for (UI::IGUIElement* window : {GetFrame(), friendBox_.box.Get(), enemyBox_.box.Get(),
                                     repInviteBox_.box.Get(), repRemoveBox_.Get(), promptBox_.Get()})
@@ -230,13 +237,16 @@ void CRelationUI::ToggleDutyMenu() {
 
 void CRelationUI::AskAppointment(int32_t button) {
     Hide(dutyMenu_.Get());
+    if (!HasGuildPick()) return;
     const std::wstring duty = MessageText(kDutyKeys[button - kFirstDutyButton]);
     OpenBox(MSGBOX_GUILD_APPOINT, MSGBOX_OK_CANCEL,
-            MessageText("Appoint") + MessageText("To") + duty + MessageText("Question"));
+            MessageText("Sure") + platform::AnsiToWideText(selectedMemberName_) + MessageText("AppointAs") +
+                MessageText("To") + duty + MessageText("Question"));
     lastDutyButtonId_ = button;
 }
 
 void CRelationUI::InviteGuildMember() {
+    if (!HasGuildPick()) return;
     if (IsGuildMemberOnline(selectedMemberName_)) {
         SendTeamRequest(selectedMemberName_.c_str());
         return;
