@@ -51,6 +51,7 @@ constexpr uint16_t kMoveItem = 10045;
 constexpr uint16_t kBreakItem = 10049;
 constexpr uint16_t kForge = 10092;
 constexpr uint16_t kForgePut = 10093;
+constexpr uint16_t kKitbagSync = 10095;
 // The bag slots the role entered with (bag 0), and the empty slot the split fills.
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
@@ -205,6 +206,30 @@ TEST_F(BagsTest, ARightClickWearsAWeaponOfThePlayersClass) {
     Bytes use = Request(kUseOrEquip, 80);
     Put16(use, 10, kWornSword);
     EXPECT_EQ(ItemRecords(), std::vector<std::string>{GameLine(use)});
+}
+
+// The sword the server filled the bags with is worn by a right click: the slot it leaves is told to
+// the server once, as emptied, and not again in the frames after.
+TEST_F(BagsTest, TheSlotAWornSwordLeavesIsReportedOnceAsEmptied) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    Frames(5);
+    ASSERT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{})
+        << "the bags as the server filled them";
+    Press(SDLK_b);
+    RightClick(BagSlot(kWornSword));
+    MessageBoxUI* box = MessageBoxUI::Find();
+    if (box->IsShown()) Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the sword worn", [] {
+        const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
+        return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
+    }));
+    Frames(30);
+    Bytes emptied = Request(kKitbagSync, 52);
+    Put32(emptied, 8, kWornSword);
+    Put32(emptied, 12, 0xFFFFFFFC);
+    EXPECT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{GameLine(emptied)});
+    EXPECT_EQ(Items()->Syncs(), 1) << "read as well-formed";
+    EXPECT_EQ(PeerLog().find("bad request"), std::string::npos) << PeerLog();
 }
 
 // A sword taken from the bags and let go on the money line stays on the cursor: its picture
