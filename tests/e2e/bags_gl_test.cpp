@@ -16,6 +16,7 @@
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "e2e/screen_points.h"
+#include "peer/item_messages.h"
 #include "peer/item_scenario.h"
 #include "peer/request_recorder.h"
 #include "state/client_config.h"
@@ -230,6 +231,35 @@ TEST_F(BagsTest, TheSlotAWornSwordLeavesIsReportedOnceAsEmptied) {
     EXPECT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{GameLine(emptied)});
     EXPECT_EQ(Items()->Syncs(), 1) << "read as well-formed";
     EXPECT_EQ(PeerLog().find("bad request"), std::string::npos) << PeerLog();
+}
+
+// A bound sword the server gave (as a quest's reward) but does not hold in its bags is worn by a
+// right click: the server refuses by leaving the request unanswered. The sword stays locked until
+// the answer is overdue, then it is free again, the player is told, and it can be asked for again.
+TEST_F(BagsTest, AWearTheServerLeavesUnansweredUnlocksTheItemAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    PushMessage(peer::SysAddItem({.itemId = ItemScenario::kSword, .bind = 1}));
+    ASSERT_TRUE(WaitUntil("the reward in the bags", [] { return IdAt(kSplitSlot) == ItemScenario::kSword; }));
+    Press(SDLK_b);
+    RightClick(BagSlot(kSplitSlot));
+    ASSERT_EQ(BagItem(kSplitSlot)->state, ITEM_USE_WAITING);
+    Bytes use = Request(kUseOrEquip, 80);
+    Put16(use, 10, kSplitSlot);
+    EXPECT_EQ(ItemRecords(), std::vector<std::string>{GameLine(use)});
+
+    constexpr int kTimeoutFrames = static_cast<int>(ItemBagsUI::kUseAnswerTimeoutMs / kFrameMs);
+    Frames(kTimeoutFrames - 10);
+    EXPECT_EQ(BagItem(kSplitSlot)->state, ITEM_USE_WAITING) << "the answer is not overdue yet";
+    const wchar_t* told = TextTable::Instance()->GetMessage("ItemUseNoAnswer");
+    EXPECT_FALSE(NoticeShows(told));
+    ASSERT_TRUE(WaitUntil(
+        "the sword free again", [] { return BagItem(kSplitSlot)->state == ITEM_FREE; }, 30));
+    EXPECT_TRUE(NoticeShows(told));
+    EXPECT_FALSE(Shown(ItemBagsUI::Find()->GetLockMark(kSplitSlot)));
+
+    RightClick(BagSlot(kSplitSlot));
+    EXPECT_EQ(BagItem(kSplitSlot)->state, ITEM_USE_WAITING);
+    EXPECT_EQ(ItemRecords(), (std::vector<std::string>{GameLine(use), GameLine(use)}));
 }
 
 // A sword taken from the bags and let go on the money line stays on the cursor: its picture
