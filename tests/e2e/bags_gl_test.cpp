@@ -16,6 +16,7 @@
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "e2e/screen_points.h"
+#include "peer/item_messages.h"
 #include "peer/item_scenario.h"
 #include "peer/request_recorder.h"
 #include "state/client_config.h"
@@ -51,6 +52,7 @@ constexpr uint16_t kMoveItem = 10045;
 constexpr uint16_t kBreakItem = 10049;
 constexpr uint16_t kForge = 10092;
 constexpr uint16_t kForgePut = 10093;
+constexpr uint16_t kKitbagSync = 10095;
 // The bag slots the role entered with (bag 0), and the empty slot the split fills.
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
@@ -205,6 +207,59 @@ TEST_F(BagsTest, ARightClickWearsAWeaponOfThePlayersClass) {
     Bytes use = Request(kUseOrEquip, 80);
     Put16(use, 10, kWornSword);
     EXPECT_EQ(ItemRecords(), std::vector<std::string>{GameLine(use)});
+}
+
+// The sword the server filled the bags with is worn by a right click: the slot it leaves is told to
+// the server once, as emptied, and not again in the frames after.
+TEST_F(BagsTest, TheSlotAWornSwordLeavesIsReportedOnceAsEmptied) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    Frames(5);
+    ASSERT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{})
+        << "the bags as the server filled them";
+    Press(SDLK_b);
+    RightClick(BagSlot(kWornSword));
+    MessageBoxUI* box = MessageBoxUI::Find();
+    if (box->IsShown()) Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the sword worn", [] {
+        const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
+        return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
+    }));
+    Frames(30);
+    Bytes emptied = Request(kKitbagSync, 52);
+    Put32(emptied, 8, kWornSword);
+    Put32(emptied, 12, 0xFFFFFFFC);
+    EXPECT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{GameLine(emptied)});
+    EXPECT_EQ(Items()->Syncs(), 1) << "read as well-formed";
+    EXPECT_EQ(PeerLog().find("bad request"), std::string::npos) << PeerLog();
+}
+
+// A bound sword the server gave (as a quest's reward) but does not hold in its bags is worn by a
+// right click: the server refuses by leaving the request unanswered. The sword stays locked until
+// the answer is overdue, then it is free again, the player is told, and it can be asked for again.
+TEST_F(BagsTest, AWearTheServerLeavesUnansweredUnlocksTheItemAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    PushMessage(peer::SysAddItem({.itemId = ItemScenario::kSword, .bind = 1}));
+    ASSERT_TRUE(WaitUntil("the reward in the bags", [] { return IdAt(kSplitSlot) == ItemScenario::kSword; }));
+    Press(SDLK_b);
+    RightClick(BagSlot(kSplitSlot));
+    ASSERT_EQ(BagItem(kSplitSlot)->state, ITEM_USE_WAITING);
+    Bytes use = Request(kUseOrEquip, 80);
+    Put16(use, 10, kSplitSlot);
+    EXPECT_EQ(ItemRecords(), std::vector<std::string>{GameLine(use)});
+
+    constexpr int kTimeoutFrames = static_cast<int>(ItemBagsUI::kUseAnswerTimeoutMs / kFrameMs);
+    Frames(kTimeoutFrames - 10);
+    EXPECT_EQ(BagItem(kSplitSlot)->state, ITEM_USE_WAITING) << "the answer is not overdue yet";
+    const wchar_t* told = TextTable::Instance()->GetMessage("ItemUseNoAnswer");
+    EXPECT_FALSE(NoticeShows(told));
+    ASSERT_TRUE(WaitUntil(
+        "the sword free again", [] { return BagItem(kSplitSlot)->state == ITEM_FREE; }, 30));
+    EXPECT_TRUE(NoticeShows(told));
+    EXPECT_FALSE(Shown(ItemBagsUI::Find()->GetLockMark(kSplitSlot)));
+
+    RightClick(BagSlot(kSplitSlot));
+    EXPECT_EQ(BagItem(kSplitSlot)->state, ITEM_USE_WAITING);
+    EXPECT_EQ(ItemRecords(), (std::vector<std::string>{GameLine(use), GameLine(use)}));
 }
 
 // A sword taken from the bags and let go on the money line stays on the cursor: its picture

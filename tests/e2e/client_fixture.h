@@ -117,6 +117,9 @@ protected:
     // after it, so that the test sees the peer's part in the frame.
     void Frame();
     void Frames(int count);
+    // While held, a frame moves the clock on by nothing: the world draws again in the same pose,
+    // so that two pictures differ only by what the test changed between them.
+    void HoldTheClock(bool held) { clockHeld_ = held; }
     // Runs frames until the condition holds, at most `frameBudget` of them. The peer answers
     // between frames, so a wait for it takes the same frames in every run.
     ::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
@@ -269,6 +272,7 @@ private:
     peer::RequestRecorder recorder_;
     uint32_t sdlWindowId_ = 0;
     bool started_ = false;
+    bool clockHeld_ = false;
     bool quitAllowed_ = false;
     bool quit_ = false;
     LongestFrame longestFrame_;

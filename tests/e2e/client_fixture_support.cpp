@@ -335,7 +335,7 @@ void ClientFixture::Frame() {
 }
 
 void ClientFixture::ClientTurn() {
-    clock_.Advance(kFrameMs);
+    clock_.Advance(clockHeld_ ? 0 : kFrameMs);
     const bool playing = g_nCurModuleID == MODULE_MAIN;
     const auto began = std::chrono::steady_clock::now();
     const std::clock_t cpuBegan = std::clock();

@@ -21,6 +21,7 @@ import struct
 from content_files import content_root, write_files
 
 from meshes import IDENTITY, Obj, animation, faces_members, frame, material, rotation_x, translation, write_binary
+from sys_tables import ANCIENT_BLADE, ARMOUR, WEAPON_GROUPS, weapons
 
 SKIN = 128
 
@@ -423,6 +424,89 @@ def sex_parts(sex, scale):
     stem = "%s_shield_2201" % sex
     mesh(stem, (lx - 0.12, ly - 0.2, lz - 0.25, lx - 0.08, ly + 0.3, lz + 0.25), RECTS[7])
     texture(stem, sized(7, (128, 92, 56), 32))
+    files.update(worn_item_parts(sex, scale))
+    return files
+
+
+# The weapons' colours by group (the grades lighten them) and how far a blade or shaft reaches
+# ahead of the hand.
+WEAPON_LOOKS = {
+    "Swords": ((196, 200, 208), 0.6), "TwoHandsSwords": ((184, 188, 200), 1.0), "Axes": ((150, 120, 96), 0.5),
+    "Spears": ((170, 140, 100), 1.3), "Javelins": ((160, 150, 120), 0.8), "Bows": ((140, 96, 56), 0.9),
+    "Staffs": ((120, 84, 150), 1.1),
+}
+TWO_HANDED = 1
+
+# The armours' colours by slot type, the belt's across a body.
+ARMOUR_COLOURS = {"head": (130, 96, 60), "armor": (120, 124, 136), "cloth": (200, 190, 160), "glove": (170, 150, 120),
+                  "cuff": (150, 154, 164), "shoes": (96, 66, 40), "leggins": (140, 144, 156), "shield": (110, 84, 56)}
+
+
+def lighter(colour, grade):
+    return tuple(max(0, min(255, c + 24 * grade)) for c in colour)
+
+
+def worn_item_parts(sex, scale):
+    """The parts of every weapon and armour of the item table whose equipment position the avatar
+    dresses: the file names carry the item's id, as the avatar looks them up."""
+    directory = "Characters/%s/" % sex
+    files = {}
+    where = bone_positions()
+    rx, ry, rz = where["RHand"]
+    lx, ly, lz = where["LHand"]
+    hx, hy, hz = where["Head"]
+
+    def mesh(name, bounds, rect):
+        files[directory + name + ".tms"] = part_mesh(name, bounds, rect)
+
+    def texture(name, rect_index, colour, band=32):
+        width, height = size_of(rect_index)
+        files[directory + name + ".rvo"] = plain(colour, width, height, band)
+
+    def box(key, by=0.02):
+        return grow(piece_box(key, scale), by)
+
+    blades = [(item_id, WEAPON_GROUPS[group], grade) for item_id, _, group, grade in weapons()]
+    blades.append((ANCIENT_BLADE, ("TwoHandsSwords", 20, TWO_HANDED), 2))
+    for item_id, (group, _, hand, *_rest), grade in blades:
+        colour, reach = WEAPON_LOOKS[group]
+        colour = lighter(colour, grade)
+        if hand == TWO_HANDED:
+            stem = "%s_weapontwohand_%04d" % (sex, item_id)
+            mesh(stem, (rx - 0.04, ry - 0.1, rz - reach, rx + 0.04, ry - 0.04, rz + 0.2), RECTS[5])
+            texture(stem, 5, colour)
+            continue
+        # Held in either hand: a one-hand weapon reads one texture for both.
+        stem = "%s_weapononehand_%04d" % (sex, item_id)
+        mesh(stem + "_right", (rx - 0.03, ry - 0.1, rz - reach, rx + 0.03, ry - 0.05, rz + 0.1), RECTS[6])
+        mesh(stem + "_left", (lx - 0.03, ly - 0.1, lz - reach, lx + 0.03, ly - 0.05, lz + 0.1), RECTS[7])
+        texture(stem, 6, colour)
+
+    for n, (_, slot, _, extra) in enumerate(ARMOUR):
+        item_id = 2001 + n
+        colour = ARMOUR_COLOURS.get(slot)
+        if slot == "head" and ("Hair", 1) in extra:
+            stem = "%s_cap_%04d" % (sex, item_id)
+            mesh(stem, (hx - 0.2, hy + 0.22, hz - 0.2, hx + 0.2, hy + 0.38, hz + 0.2), RECTS[1])
+            texture(stem, 1, colour)
+        elif slot in ("armor", "cloth"):
+            stem = "%s_body_%04d" % (sex, item_id)
+            for suffix, key in BODY_FILES:
+                mesh(stem + "_" + suffix, box(key), PIECES[key][2])
+            files[directory + stem + ".rvo"] = body_texture(colour, lighter(colour, -2), (70, 46, 28))
+        elif slot in ("glove", "shoes", "cuff", "leggins"):
+            kind, left, right, rect, by = {"glove": ("gloves", "lefthand", "righthand", 3, 0.02),
+                                           "shoes": ("boots", "leftfoot", "rightfoot", 4, 0.02),
+                                           "cuff": ("sleeves", "leftforearm", "rightforearm", 12, 0.04),
+                                           "leggins": ("leggins", "leftcalf", "rightcalf", 11, 0.04)}[slot]
+            stem = "%s_%s_%04d" % (sex, kind, item_id)
+            mesh(stem + "_left", box(left, by), RECTS[rect])
+            mesh(stem + "_right", box(right, by), RECTS[rect])
+            texture(stem, rect, colour, 16)
+        elif slot == "shield":
+            stem = "%s_shield_%04d" % (sex, item_id)
+            mesh(stem, (lx - 0.12, ly - 0.22, lz - 0.22, lx - 0.08, ly + 0.26, lz + 0.22), RECTS[7])
+            texture(stem, 7, colour)
     return files
 
 

@@ -45,7 +45,7 @@ WEAPON_GROUPS = [
 ARMOUR = [
     # tag, slot type, defence base, extra keys
     ("LeatherCap", "head", 5, [("Hair", 1)]),
-    ("IronHelm", "head", 9, []),
+    ("IronHelm", "head", 9, [("Hair", 1)]),
     ("ClothRobe", "armor", 12, [("MaxMP", per_level(20, 10))]),
     ("ChainMail", "armor", 18, [("MaxHP", per_level(30, 15))]),
     ("SilkShirt", "cloth", 4, []),
@@ -106,6 +106,22 @@ AVATAR_ITEMS = [
     ("TowerShield", 2201, [("Type", "shield"), ("Hand", 3), ("Defence", per_level(16, 2))]),
 ]
 
+# The weapon with fifteen levels of attack, held in both hands.
+ANCIENT_BLADE = 1099
+
+
+def weapons():
+    """Every weapon of the groups as (id, tag, group index, grade): three grades a group, the ids
+    counting from 1001 in group order."""
+    out = []
+    item_id = 1001
+    for n, (group, *_rest) in enumerate(WEAPON_GROUPS):
+        for grade in range(3):
+            out.append((item_id, "{}{:02d}".format(group.rstrip("s"), grade + 1), n, grade))
+            item_id += 1
+    return out
+
+
 def item(tag, item_id, pairs):
     return "    <{} {} />".format(tag, attrs([("ID", item_id)] + pairs))
 
@@ -123,11 +139,9 @@ def item_base_xml():
     out = []
     # Weapons, grouped by weapon kind.
     out.append("  <Weapons>")
-    item_id = 1001
-    for group, flag, hand, attack, radius, speed in WEAPON_GROUPS:
+    for n, (group, flag, hand, attack, radius, speed) in enumerate(WEAPON_GROUPS):
         out.append("   <{}>".format(group))
-        for grade in range(3):
-            tag = "{}{:02d}".format(group.rstrip("s"), grade + 1)
+        for item_id, tag, _, grade in [w for w in weapons() if w[2] == n]:
             pairs = [
                 ("Texture", "Icon\\weapon{}.rvo".format(grade + 1)), ("Icon", icon_cell(grade, flag % 8)),
                 ("Type", "weapon"), ("Equip", 1), ("Hand", hand), ("SkillFlag", flag),
@@ -144,11 +158,10 @@ def item_base_xml():
                 ("Random", 0), ("SexBind", -1), ("Camp", -1), ("ItemType", 1),
             ]
             out.append("  " + item(tag, item_id, pairs))
-            item_id += 1
         out.append("   </{}>".format(group))
     # A weapon with fifteen levels of attack.
     out.append("   <Relics>")
-    out.append("  " + item("AncientBlade", 1099, [("Type", "weapon"), ("Equip", 1), ("Hand", 1),
+    out.append("  " + item("AncientBlade", ANCIENT_BLADE, [("Type", "weapon"), ("Equip", 1), ("Hand", 1),
                                                     ("Attack", per_level(80, 10, count=15)), ("PlayLv", 60),
                                                     ("Money", 5000), ("Suit", 1)]))
     out.append("   </Relics>")

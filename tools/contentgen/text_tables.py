@@ -156,6 +156,8 @@ MESSAGES = [
     # names and item lists go between and after these texts
     ("ForgeSuccess", "锻造成功！"),
     ("ForgeFailed", "锻造失败。"),
+    # a use or wear of a bag item that the server left unanswered (refused): the item is free again
+    ("ItemUseNoAnswer", "服务器没有接受这次物品使用，物品已解锁。"),
     # the forge window's refusals and its rate when the forge is not offered
     ("EquipInfo1", "这件物品不能用作锻造材料。"),
     ("EquipInfo2", "这件物品不能放在这里。"),

@@ -85,6 +85,7 @@ void ItemBagsUI::UpdatePerFrame() {
     // Shown by another way than Show (a script), the window still shows the bags as they are.
     if (UI::IGUIElement* window = GetFrame(); viewStale_ && window && window->visible && player)
         RebuildView(*window, *player);
+    ReleaseUnansweredUses();
     if (!syncPending_ || player == nullptr) return;
     const ItemRecord* stylish = player->GetEquipment(EQUIP_STYLISH);
     if (stylish && stylish->base && appearanceHidden_ && player->armourGlow > 0)

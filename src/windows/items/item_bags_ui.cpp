@@ -182,6 +182,10 @@ bool ItemBagsUI::Init() {
     SetBagsText(bijouText_.Get(), BagsMoneyText(player->bijou));
     SetBagsText(boundGoldText_.Get(), BagsMoneyText(player->boundMoney));
     window->SetVisible(false);
+    // The entry's bag pages arrive while the world loads, before the window is made, and took no
+    // snapshot then: the bags as they stand now are the bags the server told, and what changes in
+    // them from here on is reported.
+    TakeSnapshot();
     return true;
 }
 

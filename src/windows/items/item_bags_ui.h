@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "data/item_record.h"
 #include "ui/element_ref.h"
@@ -103,6 +104,15 @@ public:
     // whose cool-down is over; anything else does nothing.
     void UseRemedy(int32_t index);
 
+    // ---- Waiting for the answers to use and wear requests (item_bags_answers.cpp).
+    // The server refuses a use or wear by not answering it: a request still unanswered this
+    // long after it was sent, on the game clock, is taken as refused.
+    static constexpr uint32_t kUseAnswerTimeoutMs = 10000;
+    // Locks the bag item for a use or wear request sent now.
+    void AwaitUseAnswer(ItemRecord& item, int32_t bag, int32_t slot);
+    // Unlocks each bag item whose request went unanswered too long, and tells the player once.
+    void ReleaseUnansweredUses();
+
     // ---- Keeping the server's picture of the bags (item_bags_sync.cpp).
     // Copies the 96 bag slots (empty or not owned: empty records) into the snapshot and starts
     // the comparison that every frame runs from then on.
@@ -184,6 +194,8 @@ private:
     uint64_t snapshotStamp_ = 0;
     // The containers changed while the window was hidden.
     bool viewStale_ = false;
+    // When each bag slot's use or wear request was sent, while its item waits for the answer.
+    std::array<std::optional<uint32_t>, kSlotCount> useAskedAt_{};
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};
     // The bags' changes, as the handlers tell them.

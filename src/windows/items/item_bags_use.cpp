@@ -96,7 +96,7 @@ bool ItemBagsUI::UseItem(ItemRecord* item, int32_t bag, int32_t slot) {
             notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("Skill06"));
         return false;
     }
-    item->state = ITEM_USE_WAITING;
+    AwaitUseAnswer(*item, bag, slot);
     MsgUseOrEquipItem request = MakeRequest<MsgUseOrEquipItem>(MSG_USEOREQUIP_ITEM);
     request.bag = static_cast<int16_t>(bag);
     request.slot = static_cast<int16_t>(slot);
@@ -117,7 +117,7 @@ bool ItemBagsUI::UseItemById(int32_t itemId) {
     int32_t slot = -1;
     ItemRecord* item = player->FindItemById(itemId, &bag, &slot);
     if (item == nullptr || item->base == nullptr || !item->base->use || !player->UseItem(item)) return false;
-    item->state = ITEM_USE_WAITING;
+    AwaitUseAnswer(*item, bag, slot);
     MsgUseOrEquipItem request = MakeRequest<MsgUseOrEquipItem>(MSG_USEOREQUIP_ITEM);
     request.bag = static_cast<int16_t>(bag);
     request.slot = static_cast<int16_t>(slot);
@@ -134,7 +134,7 @@ void ItemBagsUI::MoveItem(ItemRecord* item, int32_t position, int32_t bag, int32
     if (base.slotType == EquipSlotStylish && ((base.sexBind != -1 && base.sexBind != player->sex) ||
                                               (base.camp != -1 && base.camp != player->faction)))
         return;
-    item->state = ITEM_USE_WAITING;
+    AwaitUseAnswer(*item, bag, slot);
     SendMoveItem(position, -1, bag, slot);
     if (HandUI* hand = HandUI::Find()) hand->Clear();
     Refresh();
