@@ -223,7 +223,7 @@ void StartScripts() {
 void LoadFonts() {
     UI::GUIText* mainText = g_pGUIManager->AddText(UI::GUIRect{}, nullptr, -1);
     g_pMainText = UI::ElementRef<UI::GUIText>(mainText);
-    g_pMainFont = g_pGUIManager->LoadFreeTypeFont("g_pMainText", "./Fonts/MainFont.ttf", 12, 0);
+    g_pMainFont = g_pGUIManager->LoadFreeTypeFont("g_pMainText", kMainFontFile, 12, 0);
     mainText->Create(nullptr, g_pMainFont, ColorWhite);
     for (TemplateFontText& entry : g_TemplateFonts) {
         const WidgetTemplate* found = InterfaceMgr::GetInstance()->GetTemplate(entry.templateName);

@@ -7,6 +7,7 @@
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
+#include "login/select_role_page_ui.h"
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "protocol/log_print.h"
@@ -68,7 +69,8 @@ bool CLoadingModule::OnEvent(UI::GUIEvent* event) {
 void CLoadingModule::Enter() {
     ready = true;
     g_fCameraDistance = 20.0f;
-    MakeWindows(WindowPhase::Loading);
+    // An entry after one the server never let through finds its windows made already.
+    if (!CAutoSeekWayUI::Find()) MakeWindows(WindowPhase::Loading);
 }
 
 void CLoadingModule::Render() {
@@ -115,4 +117,13 @@ void CLoadingModule::ChangeMap() {
     PlayMusic(RegionMusicPath(mapName).c_str(), 1);
 }
 
-void CLoadingModule::TickUI() { ProcessNetMessages(); }
+void CLoadingModule::TickUI() {
+    const bool lost = ProcessNetMessages() == -1;
+    // Until the server lets the role in, the role page stands behind the entering notice and
+    // answers for the entry: a lost connection or no answer in time ends it there.
+    CSelectRolePageUI* roles = CSelectRolePageUI::Find();
+    if (!roles) return;
+    if (lost && CLoginModuleManager::GetInstance()->GetPage() != LOGIN_PAGE_ENTER_GAME)
+        roles->ShowDisconnect();
+    roles->CheckEntryTimeout();
+}

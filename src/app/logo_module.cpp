@@ -64,13 +64,17 @@ void CLogoModule::Enter() {
     PlayTitleMusic();
 }
 
-void CLogoModule::Render() {
+void DrawTitleTexts() {
     std::string logoText = TextInCodePage("LogoText");
     for (auto [x, y] : {std::pair{319, 745}, {321, 745}, {320, 744}, {320, 746}})
         DrawDebugText(x, y, 0.0f, 0.0f, 0.0f, 0.5f, "%s", logoText.c_str());
     DrawDebugText(320, 745, 1.0f, 1.0f, 0.0f, 1.0f, "%s", logoText.c_str());
     std::string version = FormatClientVersion(TextInCodePage("Vertion").c_str(), g_nClientVersion);
     DrawDebugText(20, 750, 1.0f, 1.0f, 1.0f, 1.0f, "%s", version.c_str());
+}
+
+void CLogoModule::Render() {
+    DrawTitleTexts();
     if (g_pLogoOverlay) g_pLogoOverlay->render();
 }
 

@@ -32,5 +32,9 @@ public:
     SecondsInterval loginThrottle;
 };
 
+// The logo text over its shadow and the client version line, which the login page shows
+// beneath it whichever module is current.
+void DrawTitleTexts();
+
 // The logo module the client runs, whose throttle spaces the login connections.
 CLogoModule& GetLogoModule();

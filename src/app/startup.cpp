@@ -8,6 +8,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/video_driver.h"
 #include "sbase/log.h"
+#include "ui/free_type_texture.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ bool CheckDataTree() {
         if (!IsFile(file))
             return FailStartup(std::string("start-up failed: ./") + file + " is missing" + kStartInside);
     }
+    if (!UI::CanOpenFontFace(kMainFontFile))
+        return FailStartup(std::string("start-up failed: ") + kMainFontFile +
+                           " is missing or not a readable font: install the package fonts-wqy-microhei "
+                           "(scripts/install-deps) and configure the build (make release-config), which "
+                           "links it there");
     return true;
 }
 

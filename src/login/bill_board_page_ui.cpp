@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/text_table.h"
+#include "login/kept_account_file.h"
 #include "login/login_module_manager.h"
 #include "login/login_sequence.h"
 #include "login/page_window.h"
@@ -93,6 +94,7 @@ bool CBillBoardPageUI::Init() {
          {static_cast<UI::IGUIElement*>(editName), static_cast<UI::IGUIElement*>(editPassword), checkBox,
           okButton, escapeButton})
         if (element) Listen(element);
+    ShowKeptAccount();
     editName->SetFocus(true);
 
     HideCloseButton(billboardWin);
@@ -102,6 +104,20 @@ bool CBillBoardPageUI::Init() {
     for (UI::IGUIElement* button : {upButton, downButton}) Listen(button);
     shown_ = loginWin->visible;
     return true;
+}
+
+void CBillBoardPageUI::ShowKeptAccount() {
+    const std::string kept = KeptAccountFile::Read();
+    if (kept.empty()) return;
+    if (UI::GUIEdit* box = editName_.Get()) box->SetText(platform::AnsiToWideText(kept).c_str());
+    if (auto* remember = dynamic_cast<UI::GUICheckBox*>(checkBox_.Get())) remember->SetChecked(true);
+}
+
+void CBillBoardPageUI::KeepAccountForNextStart() {
+    const auto* remember = dynamic_cast<const UI::GUICheckBox*>(checkBox_.Get());
+    KeptAccountFile::Write(remember && remember->IsChecked()
+                               ? std::string(account, strnlen(account, sizeof account))
+                               : std::string());
 }
 
 void CBillBoardPageUI::FillInterfaceList() {
@@ -238,6 +254,7 @@ void CBillBoardPageUI::Login() {
     ConnectAndLogin(name, password);
     explicit_bzero(password, sizeof password);
     std::memcpy(account, name, sizeof account);
+    KeepAccountForNextStart();
     pages->SetPage(LOGIN_PAGE_WAIT);
     AnswerWait(LOGIN_RESULT_VERIFYING);
     SaveInterfaceChoices();

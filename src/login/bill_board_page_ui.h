@@ -26,9 +26,9 @@ public:
     // The longest account or password the login request holds with its terminating zero.
     static constexpr size_t kMaxFieldBytes = 31;
 
-    // Loads the login layout, fills the interface list and gives the account box the focus;
-    // false when the layout does not load or an element the page works with is missing (the
-    // page then stays inert).
+    // Loads the login layout, fills the interface list, shows the kept account (记住帐号) and
+    // gives the account box the focus; false when the layout does not load or an element the
+    // page works with is missing (the page then stays inert).
     bool Init() override;
     // Tab moves the focus between the two boxes; Enter while the board is shown and the login
     // button log in; the quit button closes the main window. Always false.
@@ -51,6 +51,10 @@ private:
     friend class GameWindowOf<CBillBoardPageUI>;
     CBillBoardPageUI() = default;
     void FillInterfaceList();
+    // 记住帐号: the account kept from an earlier start in the account box, the box ticked.
+    void ShowKeptAccount();
+    // The account just sent kept for the next start while the box is ticked; unticked, none.
+    void KeepAccountForNextStart();
     void Login();
     void SaveInterfaceChoices();
 

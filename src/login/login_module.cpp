@@ -1,5 +1,6 @@
 #include "login/login_module.h"
 
+#include "app/logo_module.h"
 #include "app/window_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
@@ -23,6 +24,9 @@ void CLoginModule::Enter() {
 }
 
 void CLoginModule::Render() {
+    // Back on the login page from a later one, it looks as it did before the first login.
+    const int32_t page = CLoginModuleManager::GetInstance()->GetPage();
+    if (page == LOGIN_PAGE_LOGIN || page == LOGIN_PAGE_WAIT) DrawTitleTexts();
     if (g_pLogoOverlay) g_pLogoOverlay->render();
 }
 

@@ -10,7 +10,7 @@ public:
     // The role pages' two preview characters built where missing; ready; the quest log and
     // quest view windows made.
     void Enter() override;
-    // The game logo.
+    // The game logo; on the login page and its wait, the logo text and the version too.
     void Render() override;
     // The message pump, then the login wait's time-out.
     void TickUI() override;

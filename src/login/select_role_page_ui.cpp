@@ -130,6 +130,7 @@ void CSelectRolePageUI::Reset() {
     selectedIndex_ = 0;
     enterAllowed_ = 1;
     StopRoleListTimer();
+    entryWatchdog_ = SecondsInterval{};
 }
 
 int32_t CSelectRolePageUI::GetRoleCount() const {
@@ -251,12 +252,24 @@ void CSelectRolePageUI::ShowAvatar(uint8_t sex, uint8_t hair, uint8_t face) {
 
 void CSelectRolePageUI::EnterGame() {
     const UI::GUIListBox* list = list_.Get();
-    if (!list || list->GetActive() < 0 || !enterAllowed_ || selectedIndex_ < 0) return;
+    if (!list || list->GetActive() < 0 || selectedIndex_ < 0) return;
+    if (!enterAllowed_) {
+        // The entry asked for is still under way: its notice, which Esc may have put away, says
+        // so again rather than a button that does nothing.
+        if (IsEntryTimerRunning())
+            OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("EnterGame"));
+        return;
+    }
     enterAllowed_ = 0;
     RequestModule(MODULE_LOADING);
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
     const RoleRecord& record = records_[static_cast<size_t>(selectedIndex_ & 3)];
-    if (!MainPlayer) MakeMainPlayer(record.sex);
+    if (!MainPlayer)
+        MakeMainPlayer(record.sex);
+    else
+        GiveAccount(MainPlayer);
+    entryWatchdog_.seconds = kEnterGameSeconds;
+    entryWatchdog_.start = platform::CalendarTime();
     auto request = MakeRequest<MsgEnterGame>(MSG_ENTER_GAME);
     CopyField(request.roleName, sizeof request.roleName,
               std::string_view(pages->roleName, strnlen(pages->roleName, sizeof pages->roleName)));
@@ -272,12 +285,16 @@ void CSelectRolePageUI::MakeMainPlayer(uint8_t sex) {
     // The server tells the id, name, place and appearance on entering; until then the player is
     // only the account's.
     MainPlayer = GetMainModuleState().registry.AddPlayer(0, "", 0.0f, 0.0f, sex);
+    GiveAccount(MainPlayer);
+}
+
+void CSelectRolePageUI::GiveAccount(CPlayer* player) {
     const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
-    std::memset(MainPlayer->accountName, 0, sizeof MainPlayer->accountName);
-    std::memcpy(MainPlayer->accountName, account, strnlen(account, sizeof MainPlayer->accountName - 1));
+    std::memset(player->accountName, 0, sizeof player->accountName);
+    std::memcpy(player->accountName, account, strnlen(account, sizeof player->accountName - 1));
     if (const CSelectServerPageUI* servers = CSelectServerPageUI::Find()) {
-        MainPlayer->gameServerKey = servers->GetChosenKey();
-        MainPlayer->gameServerId = servers->GetChosenServerId();
+        player->gameServerKey = servers->GetChosenKey();
+        player->gameServerId = servers->GetChosenServerId();
     }
 }
 
@@ -368,7 +385,25 @@ void CSelectRolePageUI::CheckRoleListTimeout() {
     if (g_pNetClient) g_pNetClient->Close();
 }
 
+void CSelectRolePageUI::CheckEntryTimeout() {
+    if (!IsEntryTimerRunning()) return;
+    if (CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ENTER_GAME) {
+        entryWatchdog_ = SecondsInterval{};
+        return;
+    }
+    if (!IsIntervalElapsed(entryWatchdog_)) return;
+    entryWatchdog_ = SecondsInterval{};
+    LogPrint("no answer to entering the world within %d seconds: the connection is closed",
+             kEnterGameSeconds);
+    if (g_pNetClient) g_pNetClient->Close();
+    // The closed connection is this notice's news already.
+    disconnectArmed_ = 0;
+    ReplaceLoginBox(MSGBOX_DISCONNECTED, MSGBOX_OK, TextTable::Instance()->GetMessage("LinkTimeOut"));
+}
+
 void CSelectRolePageUI::ShowDisconnect() {
+    // An entry over a lost connection waits for nothing more.
+    entryWatchdog_ = SecondsInterval{};
     if (!disconnectArmed_) return;
     disconnectArmed_ = 0;
     ReplaceLoginBox(MSGBOX_DISCONNECTED, MSGBOX_OK, TextTable::Instance()->GetMessage("DisconnectServer"));

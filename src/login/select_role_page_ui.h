@@ -8,6 +8,8 @@
 #include "ui/gui_event.h"
 #include "windows/services/game_window_base.h"
 
+class CPlayer;
+
 namespace UI {
 class GUIListBox;
 class IGUIElement;
@@ -26,6 +28,8 @@ public:
     static constexpr int32_t kLiveSupportButton = 190032;
     // The game server has this long to send the role list after accepting the client.
     static constexpr int32_t kRoleListSeconds = 15;
+    // And this long to let a role into the world once it is asked to.
+    static constexpr int32_t kEnterGameSeconds = 30;
 
     // Finds the page's elements, makes both windows inert backgrounds, takes the list's and the
     // buttons' events and hides the page; false when an element is missing (the page then stays
@@ -63,6 +67,12 @@ public:
     void StartRoleListTimer();
     void StopRoleListTimer();
     void CheckRoleListTimeout();
+    // The entry watchdog: started when a role asks to enter the world, stopped once the server
+    // lets it in (the login stage's page 4) or the role page is reset. Run out, the connection
+    // is closed and the time-out notice, whose OK goes back to the login page, replaces the
+    // entering notice.
+    void CheckEntryTimeout();
+    bool IsEntryTimerRunning() const { return entryWatchdog_.seconds != 0 || entryWatchdog_.start != 0; }
     // The lost-connection notice, once until a server is chosen again.
     void ShowDisconnect();
     void ArmDisconnectNotice() { disconnectArmed_ = 1; }
@@ -87,6 +97,9 @@ private:
     // The main player of the coming game, made the first time a role enters: listed with no id
     // or name yet, it carries the account and the chosen game server.
     void MakeMainPlayer(uint8_t sex);
+    // The account and the chosen game server of this login, also for a main player made by an
+    // entry that never came through.
+    static void GiveAccount(CPlayer* player);
     void AskDeleteRole();
     void CreateRole();
     void OpenLiveSupport();
@@ -99,6 +112,7 @@ private:
     int32_t selectedIndex_ = -1;
     int32_t deletedRow_ = 0;
     SecondsInterval watchdog_;
+    SecondsInterval entryWatchdog_;
     uint8_t disconnectArmed_ = 1;
     UI::ElementRef<UI::IGUIElement> background_;
     UI::ElementRef<UI::IGUIElement> window_;

@@ -98,5 +98,6 @@ void OnSelfInfo(const NetPacket& packet) {
         g_pCamera->set_position(x + d, d, z - d);
         g_pCamera->look_at(x, 0.0f, z);
     }
-    if (m.U32(100) == 0) g_bMainPlayerFirstEntry = true;
+    // Each entry tells its own: a role entering after a new one is not new because of it.
+    g_bMainPlayerFirstEntry = m.U32(100) == 0;
 }

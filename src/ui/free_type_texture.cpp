@@ -83,6 +83,16 @@ void DoneFreeTypeLibrary() {
     g_library = nullptr;
 }
 
+bool CanOpenFontFace(const std::string& file) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face face = nullptr;
+    const bool opened = FT_New_Face(library, file.c_str(), 0, &face) == 0;
+    if (opened) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return opened;
+}
+
 V3dFreeTypeTexture::V3dFreeTypeTexture()
     : GUITexture(ResourceGlyphTexture), glyphPages_((kWeights * kCodes + kPageCodes - 1) / kPageCodes) {}
 

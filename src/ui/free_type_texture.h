@@ -34,6 +34,10 @@ struct GlyphRecord {
 void InitFreeTypeLibrary();
 void DoneFreeTypeLibrary();
 
+// Whether FreeType opens a face from the file: it exists, can be read and is a font. Reports
+// nothing and leaves the process's library alone.
+bool CanOpenFontFace(const std::string& file);
+
 // The glyph cache of one font file and size: glyphs are rasterised on first use into square
 // cells of one 512 x 512 engine texture and kept until the cells run out, when the whole cache
 // is dropped at once. Light glyphs are white; weighted ones sit on a dark outline.

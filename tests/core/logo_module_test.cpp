@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/module_switch.h"
+#include "login/login_module.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
 #include "platform/win/message_box.h"
@@ -110,6 +111,36 @@ TEST_F(LogoModuleTest, DrawsTheLogoTextOverItsShadowAndTheVersion) {
     for (size_t i = 1; i < 5; ++i) EXPECT_EQ(font.drawn[i].text, font.drawn[0].text);
     const std::wstring& version = font.drawn[5].text;
     EXPECT_EQ(version.substr(version.size() - 8), L" 1.2.003");
+    g_nClientVersion = 0;
+}
+
+// A player who comes back to the login page (from the server list or the role page) is in the
+// login module by then: the page looks as it did before the first login.
+TEST_F(LogoModuleTest, TheLoginModuleShowsTheTitleTextsOnTheLoginPageOnly) {
+    g_nClientVersion = 1002003;
+    logo.Render();
+    const std::vector<RecordingFont::Drawn> title = font.drawn;
+    ASSERT_EQ(title.size(), 6u);
+    CLoginModule login;
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    for (const int32_t page :
+         {LOGIN_PAGE_LOGIN, LOGIN_PAGE_WAIT, LOGIN_PAGE_SERVER, LOGIN_PAGE_ROLE, LOGIN_PAGE_CREATE_ROLE}) {
+        pages->SetPage(page);
+        font.drawn.clear();
+        login.Render();
+        if (page != LOGIN_PAGE_LOGIN && page != LOGIN_PAGE_WAIT) {
+            EXPECT_TRUE(font.drawn.empty()) << page;
+            continue;
+        }
+        ASSERT_EQ(font.drawn.size(), title.size()) << page;
+        for (size_t i = 0; i < title.size(); ++i) {
+            EXPECT_EQ(font.drawn[i].text, title[i].text) << page << " " << i;
+            EXPECT_EQ(font.drawn[i].rect.left, title[i].rect.left) << page << " " << i;
+            EXPECT_EQ(font.drawn[i].rect.top, title[i].rect.top) << page << " " << i;
+            EXPECT_EQ(font.drawn[i].a, title[i].a) << page << " " << i;
+        }
+    }
+    pages->SetPage(LOGIN_PAGE_LOGIN);
     g_nClientVersion = 0;
 }
 

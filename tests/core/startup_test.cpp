@@ -42,10 +42,36 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// What stands where the main font belongs.
+enum class Font { kInstalled, kNone, kNotAFont, kDanglingLink };
+
+// The main font as the test asks for it: the installed font linked as configuring the build
+// links it, nothing, a text file, or a link to a font that is not installed.
+void PlaceMainFont(const testsupport::ScopedTempDir& dir, Font font) {
+    const std::filesystem::path place = dir.path() / kMainFontFile;
+    switch (font) {
+        case Font::kInstalled:
+            std::filesystem::create_directories(place.parent_path());
+            std::filesystem::create_symlink(
+                std::filesystem::canonical(testsupport::ContentDir() / kMainFontFile), place);
+            break;
+        case Font::kNone:
+            break;
+        case Font::kNotAFont:
+            dir.Write(kMainFontFile, "not a font\n");
+            break;
+        case Font::kDanglingLink:
+            std::filesystem::create_directories(place.parent_path());
+            std::filesystem::create_symlink(dir.path() / "no-such-font.ttc", place);
+            break;
+    }
+}
+
 struct FailureCase {
     const char* name;
     bool config;
     bool shader;
+    Font font;
     const char* videoDriver;  // null: no driver asked for and no display either
     const char* line;         // the start of the one line on standard error
 };
@@ -70,6 +96,7 @@ TEST_P(StartupFailureTest, EndsWithOneLineAndAFailureStatus) {
     const FailureCase& c = GetParam();
     if (c.config) dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=800\nSCREENHEIGHT=600\nISWINDOWS=1\n");
     if (c.shader) dir.Write("gpu_vs_sm.code", "void main() { gl_Position = gl_Vertex; }\n");
+    PlaceMainFont(dir, c.font);
     environment.Set("SDL_VIDEODRIVER", c.videoDriver);
     if (!c.videoDriver) {
         environment.Set("DISPLAY", nullptr);
@@ -94,13 +121,26 @@ TEST_P(StartupFailureTest, EndsWithOneLineAndAFailureStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, StartupFailureTest,
     ::testing::Values(
-        FailureCase{"NoConfig", false, true, "offscreen",
+        FailureCase{"NoConfig", false, true, Font::kInstalled, "offscreen",
                     "start-up failed: ./config.ini is missing: the client starts inside its data tree"},
-        FailureCase{"NoShader", true, false, "offscreen",
+        FailureCase{"NoShader", true, false, Font::kInstalled, "offscreen",
                     "start-up failed: ./gpu_vs_sm.code is missing: the client starts inside its data tree"},
-        FailureCase{"NoDisplay", true, true, nullptr, "no display: neither an X11 nor a Wayland display"},
+        // A checkout never configured, or a data tree copied where the font's link leads nowhere:
+        // no text would show at all.
+        FailureCase{"NoMainFont", true, true, Font::kNone, "offscreen",
+                    "start-up failed: ./Fonts/MainFont.ttf is missing or not a readable font: install the "
+                    "package fonts-wqy-microhei"},
+        FailureCase{"MainFontNotAFont", true, true, Font::kNotAFont, "offscreen",
+                    "start-up failed: ./Fonts/MainFont.ttf is missing or not a readable font: install the "
+                    "package fonts-wqy-microhei"},
+        FailureCase{"MainFontLinkedToNothing", true, true, Font::kDanglingLink, "offscreen",
+                    "start-up failed: ./Fonts/MainFont.ttf is missing or not a readable font: install the "
+                    "package fonts-wqy-microhei"},
+        FailureCase{"NoDisplay", true, true, Font::kInstalled, nullptr,
+                    "no display: neither an X11 nor a Wayland display"},
         // SDL's dummy driver makes no OpenGL windows.
-        FailureCase{"NoWindow", true, true, "dummy", "start-up failed: the window could not be made ("}),
+        FailureCase{"NoWindow", true, true, Font::kInstalled, "dummy",
+                    "start-up failed: the window could not be made ("}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The built client, started as a person starts it, in a folder of the test's making.
@@ -132,6 +172,7 @@ TEST(ClientStart, WithAnEmptyShaderFailsInTheEngineAndTearsDownCleanly) {
     testsupport::ScopedTempDir dir;
     dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=640\nSCREENHEIGHT=480\nISWINDOWS=1\n");
     dir.Write("gpu_vs_sm.code", "");
+    PlaceMainFont(dir, Font::kInstalled);
     const ClientRun run = RunClient(dir);
     EXPECT_EQ(run.status, kExitStartupFailed) << run.stderrText;
     EXPECT_NE(run.stderrText.find("start-up failed: the graphics engine could not start"), std::string::npos)

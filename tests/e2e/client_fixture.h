@@ -66,6 +66,8 @@ protected:
     // The client quits as a player's quit ends it, its settings written, and starts again in the
     // same data tree against the same peer, through the login into the game screen as before.
     void RestartIntoTheWorld();
+    // The same up to the login page: returns once it shows.
+    void RestartAtTheLoginPage();
     // The same with the item scenario of `play`: the role enters with money and its bags filled
     // (the potions, the blade, two swords and five upgrade stones), and the peer answers
     // the bags' and the forge's requests.

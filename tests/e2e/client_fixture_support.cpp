@@ -179,13 +179,18 @@ void ClientFixture::StartTheClient() {
 }
 
 void ClientFixture::RestartIntoTheWorld() {
+    ASSERT_NO_FATAL_FAILURE(RestartAtTheLoginPage());
+    ASSERT_NO_FATAL_FAILURE(LogInToTheRolePage());
+    ASSERT_NO_FATAL_FAILURE(EnterTheWorld());
+}
+
+void ClientFixture::RestartAtTheLoginPage() {
     ResetClientState();
     started_ = false;
     // A second passes before the player starts the client again.
     clock_.Advance(1000);
     ASSERT_NO_FATAL_FAILURE(StartTheClient());
-    ASSERT_NO_FATAL_FAILURE(LogInToTheRolePage());
-    ASSERT_NO_FATAL_FAILURE(EnterTheWorld());
+    ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
 }
 
 void ClientFixture::ReachTheRolePage(const peer::PeerSettings& settings) {

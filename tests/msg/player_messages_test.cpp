@@ -136,6 +136,16 @@ TEST_F(PlayerMessagesTest, SelfInfoMakesTheMainPlayerAndEndsTheLoginStage) {
     EXPECT_TRUE(g_bMainPlayerFirstEntry);
 }
 
+// A run may enter the world more than once (an entry that timed out, then another role): each
+// entry's own message says whether it is the role's first.
+TEST_F(PlayerMessagesTest, SelfInfoTellsTheFirstEntryOfEachEntry) {
+    for (const bool first : {true, false, true, false}) {
+        player.firstEntry = first;
+        ReceiveLogged(peer::SelfInfo(player));
+        EXPECT_EQ(g_bMainPlayerFirstEntry, first);
+    }
+}
+
 TEST_F(PlayerMessagesTest, SelfInfoEquipmentStopsAtTheMessageEnd) {
     player.worn[0] = peer::WornItem{2500};
     player.worn[3] = peer::WornItem{2190};

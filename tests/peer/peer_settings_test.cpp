@@ -66,7 +66,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
               "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
               "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
               "RECORD=requests.txt\nOBJECTS=wolf,wolf_king,npc_smith\nSCENE_CHANGES=0,1,0\nHANG_UP_AFTER=2\n"
-              "MONSTER_LEAVES=talk\nNPC_QUESTS=on\nGUILD=on\nMALL=hostile\nDIAL=on\n");
+              "MONSTER_LEAVES=talk\nNPC_QUESTS=on\nGUILD=on\nMALL=hostile\nDIAL=on\nENTER_GAME=silent\n");
     peer::PeerSettings s;
     std::string error;
     ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error)) << error;
@@ -94,14 +94,15 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_TRUE(s.guild);
     EXPECT_EQ(s.mall, peer::MallPlay::kHostile);
     EXPECT_EQ(s.dial, peer::DialPlay::kOn);
+    EXPECT_EQ(s.enterGame, peer::EnterGameAnswer::kSilent);
 
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
-        WithPorts({"--settings",   "peer.ini", "--login-result", "4",     "--roles",          "6",
-                   "--hand-over",  "busy",     "--map",          "65535", "--monster-leaves", "never",
-                   "--npc-quests", "off",      "--late-pings",   "on",    "--skills",         "on",
-                   "--status",     "on",       "--mall",         "on",    "--dial",           "hostile",
-                   "--guild",      "off"}),
+        WithPorts({"--settings",   "peer.ini", "--login-result", "4",      "--roles",          "6",
+                   "--hand-over",  "busy",     "--map",          "65535",  "--monster-leaves", "never",
+                   "--npc-quests", "off",      "--late-pings",   "on",     "--skills",         "on",
+                   "--status",     "on",       "--mall",         "on",     "--dial",           "hostile",
+                   "--guild",      "off",      "--enter-game",   "hang-up"}),
         &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
@@ -118,6 +119,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.mall, peer::MallPlay::kOn);
     EXPECT_EQ(s.dial, peer::DialPlay::kHostile);
     EXPECT_FALSE(s.guild);
+    EXPECT_EQ(s.enterGame, peer::EnterGameAnswer::kHangUp);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -149,6 +151,7 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--scene-changes", "0,,1"},
         {"--scene-changes", "0,x"},
         {"--hang-up-after", "-1"},
+        {"--enter-game", "later"},
         {"--monster-leaves", "later"},
         {"--monster-leaves", ""},
         {"--npc-quests", "yes"},

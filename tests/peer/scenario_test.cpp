@@ -528,6 +528,24 @@ TEST_F(PeerScenarioTest, SceneEntriesMoveThePlayerThroughTheScenariosMapsAndAreC
         EXPECT_NE(text.find(std::string("bad request: ") + fault), std::string::npos) << fault;
 }
 
+// A server that lets nobody into the world: silent, it keeps the connection and answers nothing;
+// hanging up, it ends the connection.
+TEST_F(PeerScenarioTest, TheEntryIntoTheWorldCanGoUnansweredOrEndTheConnection) {
+    for (const char* answer : {"silent", "hang-up"}) {
+        Start({"--roles", "1", "--enter-game", answer});
+        Connection game;
+        std::string ticket = ArriveAtGameServer(game);
+        ASSERT_EQ(game.Next(1).size(), 1u);
+        game.Send(EnterGame("Hero1", ticket));
+        if (std::string(answer) == "silent") {
+            EXPECT_TRUE(game.Rest().empty()) << answer;
+            EXPECT_NE(Log().find("game: entry of role 'Hero1' not answered"), std::string::npos);
+        } else {
+            EXPECT_TRUE(server->WaitForNoConnections(peer::Port::kGame, 5000));
+        }
+    }
+}
+
 TEST_F(PeerScenarioTest, TheGameServerHangsUpAfterTheScenariosSceneEntry) {
     Start({"--roles", "1", "--scene-changes", "0", "--hang-up-after", "2"});
     Connection game;

@@ -310,6 +310,16 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
         return;
     }
     session->enterAsked = true;
+    if (settings_.enterGame == EnterGameAnswer::kSilent) {
+        Log("game: entry of role '" + found->name + "' not answered (enter-game silent)");
+        return;
+    }
+    if (settings_.enterGame == EnterGameAnswer::kHangUp) {
+        Log("game: entry of role '" + found->name +
+            "' answered by ending the connection (enter-game hang-up)");
+        link.Close();
+        return;
+    }
     PlayerState player;
     player.role = *found;
     player.roleId = static_cast<uint32_t>(found - roles.begin()) + 1;

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
             "            [--servers \"ID:KEY:STATUS:NAME,...\"] [--hand-over ready|busy|unlisted|dead-port]\n"
             "            [--roles COUNT|none] [--manage-result N] [--record FILE]\n"
             "            [--objects MONSTER,MONSTER,NPC] [--walk-map FILE]\n"
+            "            [--enter-game answer|silent|hang-up]\n"
             "            [--map INDEX] [--scene-changes \"MAP,...\"] [--hang-up-after ENTRIES]\n"
             "            [--monster-leaves never|talk] [--fight MONSTER_HP|off] [--npc-quests on|off]\n"
             "            [--map-markers on|off] [--late-pings on|off]\n"

@@ -65,11 +65,11 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 
 // The settings file's [SCENARIO] keys and the options they stand for.
 constexpr const char* kScenarioOptions[] = {
-    "login-result", "version",       "queue",         "note",           "servers",
-    "hand-over",    "roles",         "manage-result", "record",         "objects",
-    "map",          "scene-changes", "hang-up-after", "monster-leaves", "fight",
-    "npc-quests",   "map-markers",   "late-pings",    "items",          "skills",
-    "status",       "chat",          "guild",         "mall",           "dial"};
+    "login-result",  "version",        "queue",  "note",       "servers",     "hand-over",
+    "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
+    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
+    "items",         "skills",         "status", "chat",       "guild",       "mall",
+    "dial",          "enter-game"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -138,6 +138,13 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
     } else if (name == "manage-result") {
         if ((ok = ReadNumber(value, INT32_MIN, INT32_MAX, &number)))
             s->manageResult = static_cast<int32_t>(number);
+    } else if (name == "enter-game") {
+        if (value == "answer")
+            s->enterGame = EnterGameAnswer::kAnswer;
+        else if (value == "silent")
+            s->enterGame = EnterGameAnswer::kSilent;
+        else if ((ok = value == "hang-up"))
+            s->enterGame = EnterGameAnswer::kHangUp;
     } else if (name == "record") {
         if ((ok = !value.empty())) s->recordFile = value;
     } else if (name == "objects") {

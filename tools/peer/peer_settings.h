@@ -30,6 +30,13 @@ enum class HandOver {
     kDeadPort,  // a port that refuses connections, with a ticket
 };
 
+// How the game server answers a role's entry into the world (MSG_ENTER_GAME).
+enum class EnterGameAnswer {
+    kAnswer,  // the player's data: the role enters
+    kSilent,  // nothing at all: the server stops answering
+    kHangUp,  // the connection ends without an answer
+};
+
 // What the peer plays: its ports, the one account it accepts, the game server it lists and the
 // world it puts a role into.
 struct PeerSettings {
@@ -56,6 +63,7 @@ struct PeerSettings {
     HandOver handOver = HandOver::kReady;
     bool sendRoleList = true;
     std::optional<int32_t> manageResult;  // answered to every role creation and deletion
+    EnterGameAnswer enterGame = EnterGameAnswer::kAnswer;
     // The map each scene entry of a connection moves the player to, the first entry's first.
     std::vector<uint16_t> sceneChanges;
     int hangUpAfter = 0;  // scene entries of a connection before the game server hangs up; 0 never
@@ -94,6 +102,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --login-result 0|2..255|silent   --version N      --queue POSITION   --note TEXT
 //   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port
 //   --roles COUNT|none               --manage-result N                    --record FILE
+//   --enter-game answer|silent|hang-up
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
 //   --npc-quests on|off              --map-markers on|off               --late-pings on|off

@@ -1,0 +1,165 @@
+// Entering the world when the server lets nobody in, and the login page a player meets again:
+// a game server that goes away during the entry, one that never answers it, and the account
+// 记住帐号 keeps for the next start. Against the peer, by clicks and keys only.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/module_switch.h"
+#include "data/text_table.h"
+#include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
+#include "login/login_module_manager.h"
+#include "login/select_role_page_ui.h"
+#include "platform/net/net_client.h"
+#include "protocol/message_pump.h"
+#include "ui/gui_button.h"
+#include "ui/gui_check_box.h"
+#include "ui/gui_edit.h"
+#include "ui/gui_list_box.h"
+#include "ui/gui_list_item.h"
+#include "ui/gui_message_box.h"
+#include "ui/gui_text.h"
+#include "windows/services/message_box_ui.h"
+
+namespace {
+
+using e2e::OfTypes;
+
+constexpr uint16_t kEnterGameRequest = 10006;
+
+class EntryTest : public e2e::ClientFixture {
+protected:
+    // The plain road whose game server lets no role into the world.
+    peer::PeerSettings Unanswered() const {
+        peer::PeerSettings settings = PeerDefaults();
+        settings.enterGame = peer::EnterGameAnswer::kSilent;
+        return settings;
+    }
+    static std::wstring Text(const char* key) { return TextTable::Instance()->GetMessage(key); }
+    // The confirmation box's text while it shows, else nothing.
+    static std::wstring BoxText() {
+        const MessageBoxUI* box = MessageBoxUI::Find();
+        return box && box->IsShown() ? box->GetMainText()->text : L"";
+    }
+    static UI::GUIButton* BoxOK() { return MessageBoxUI::Find()->GetBox()->GetOKButton(); }
+    size_t EntryRequests() const { return OfTypes(Records(), {kEnterGameRequest}).size(); }
+    // 进入游戏 with the listed role: the request goes out and the entering notice shows.
+    void AskToEnter() {
+        ASSERT_TRUE(WaitUntil("the role listed",
+                              [] { return CSelectRolePageUI::GetInstance()->GetRoleCount() == 1; }));
+        const size_t before = EntryRequests();
+        Click(Element("entergamebutton"));
+        ASSERT_TRUE(WaitUntil("the entry asked for", [&] { return EntryRequests() == before + 1; }));
+        EXPECT_EQ(BoxText(), Text("EnterGame"));
+    }
+    // The box's OK, and back on the login page.
+    void BackToTheLoginPage() {
+        ASSERT_TRUE(Shown(BoxOK()));
+        Click(BoxOK());
+        ASSERT_TRUE(WaitUntil("the login page", [&] {
+            return Shown(Element("LoginWin")) && g_nCurModuleID == MODULE_LOGIN && BoxText().empty();
+        }));
+    }
+    UI::GUIEdit* AccountBox() const { return dynamic_cast<UI::GUIEdit*>(Element("Edit_Name")); }
+    UI::GUICheckBox* RememberBox() const { return dynamic_cast<UI::GUICheckBox*>(Element("CheckBox")); }
+    static std::string KeptFileText() {
+        std::ifstream file("Localization/zh_cn/Settings/User/LoginSetup.xml", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+};
+
+// The server stops answering the entry and then goes away: the lost connection is told over the
+// role page, and its OK leads back to the login page, from where the player logs in again and
+// enters anew.
+TEST_F(EntryTest, AServerGoneDuringTheEntryIsToldAndThePlayerCanTryAgain) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheRolePage(Unanswered()));
+    ASSERT_NO_FATAL_FAILURE(AskToEnter());
+    Frames(30);
+    EXPECT_EQ(BoxText(), Text("EnterGame"));
+    ASSERT_NO_FATAL_FAILURE(ServerHangsUp());
+    ASSERT_TRUE(WaitUntil("the lost connection told", [&] { return BoxText() == Text("DisconnectServer"); }));
+    ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
+
+    // The boxes keep what the player typed: the login button logs in again.
+    Click(Element("OKBtn"));
+    ASSERT_TRUE(WaitUntil("the server list again", [&] {
+        auto* list = dynamic_cast<UI::GUIListBox*>(Element("SvrContent"));
+        return list && Shown(list) && list->GetItemCount() == 4;
+    }));
+    Click(dynamic_cast<UI::GUIListBox*>(Element("SvrContent"))->GetItem(1));
+    Click(Element("ConfirmBtn"));
+    ASSERT_TRUE(WaitUntil("the role page again", [&] {
+        return CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ROLE &&
+               Shown(Element("entergamebutton"));
+    }));
+    ASSERT_NO_FATAL_FAILURE(AskToEnter());
+    EXPECT_EQ(EntryRequests(), 2u);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The server never answers the entry: thirty seconds on, the client gives up, closes the
+// connection and says so; until then 进入游戏 (after Esc put the notice away) tells the entry is
+// under way without asking again.
+TEST_F(EntryTest, AnEntryWithoutAnswerEndsInANoticeAfterThirtySeconds) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheRolePage(Unanswered()));
+    ASSERT_NO_FATAL_FAILURE(AskToEnter());
+    Press(SDLK_ESCAPE);
+    ASSERT_EQ(BoxText(), L"");
+    Click(Element("entergamebutton"));
+    EXPECT_EQ(BoxText(), Text("EnterGame"));
+    EXPECT_EQ(EntryRequests(), 1u);
+
+    // The interface step that finds the time run out comes at most one step after it.
+    constexpr int kFramesBefore = (CSelectRolePageUI::kEnterGameSeconds * 1000 - 1000) / kFrameMs;
+    Frames(kFramesBefore);
+    EXPECT_EQ(BoxText(), Text("EnterGame"));
+    EXPECT_EQ(g_pNetClient->GetState(), 1);
+    ASSERT_TRUE(WaitUntil(
+        "the time-out told", [&] { return BoxText() == Text("LinkTimeOut"); }, 2000 / kFrameMs));
+    EXPECT_EQ(g_pNetClient->GetState(), 2);
+    ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
+    EXPECT_EQ(EntryRequests(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// 记住帐号 ticked keeps the account (never the password) for the next start, which shows it with
+// the box ticked; unticked, the next start shows neither.
+TEST_F(EntryTest, RememberTheAccountKeepsItForTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(Start(PeerDefaults()));
+    ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
+    ASSERT_NE(RememberBox(), nullptr);
+    EXPECT_FALSE(RememberBox()->IsChecked());
+    EXPECT_TRUE(AccountBox()->IsTextEmpty());
+    Click(AccountBox());
+    Type(kAccount);
+    Press(SDLK_TAB);
+    Type(kPassword);
+    Click(RememberBox());
+    ASSERT_TRUE(RememberBox()->IsChecked());
+    Click(Element("OKBtn"));
+    ASSERT_TRUE(WaitUntil("the server list", [&] { return Shown(Element("SvrContent")); }));
+    const std::string kept = KeptFileText();
+    EXPECT_NE(kept.find(kAccount), std::string::npos) << kept;
+    EXPECT_EQ(kept.find(kPassword), std::string::npos) << kept;
+
+    ASSERT_NO_FATAL_FAILURE(RestartAtTheLoginPage());
+    EXPECT_EQ(AccountBox()->GetText(), std::wstring(kAccount.begin(), kAccount.end()));
+    EXPECT_TRUE(RememberBox()->IsChecked());
+    // Unticked, the next login keeps none.
+    Click(RememberBox());
+    Click(dynamic_cast<UI::GUIEdit*>(Element("Edit_Password")));
+    Type(kPassword);
+    Click(Element("OKBtn"));
+    ASSERT_TRUE(WaitUntil("the server list", [&] { return Shown(Element("SvrContent")); }));
+
+    ASSERT_NO_FATAL_FAILURE(RestartAtTheLoginPage());
+    EXPECT_TRUE(AccountBox()->IsTextEmpty());
+    EXPECT_FALSE(RememberBox()->IsChecked());
+    EXPECT_EQ(KeptFileText().find(kAccount), std::string::npos) << KeptFileText();
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace
