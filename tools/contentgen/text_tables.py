@@ -123,6 +123,9 @@ MESSAGES = [
     ("Skill10", "目标已经死亡。"),
     ("Skill11", "目标距离太远。"),
     ("Skill12", "摆摊时无法使用技能。"),
+    # automatic fighting found no remedy to drink
+    ("NoHealRemedy", "背包中没有生命药品了。"),
+    ("NoManaRemedy", "背包中没有法力药品了。"),
     # fights: a miss over an object, the experience notice, a kill of an enemy player
     ("Evadable", "闪避"),
     ("GetEXP", "获得经验："),

@@ -102,6 +102,12 @@ public:
     // A script's potion: the item at a flat index of an owned bag, used when it names a skill
     // whose cool-down is over; anything else does nothing.
     void UseRemedy(int32_t index);
+    // The scripts looked for a remedy of the kind and found one or none: the first miss after
+    // a find (or ever) tells the player that none is left; the misses after it stay quiet, as
+    // automatic fighting asks again at every change of the player's share.
+    static constexpr int32_t kHealingRemedy = 1;
+    static constexpr int32_t kManaRemedy = 2;
+    void NoteRemedy(int32_t kind, bool found);
 
     // ---- Keeping the server's picture of the bags (item_bags_sync.cpp).
     // Copies the 96 bag slots (empty or not owned: empty records) into the snapshot and starts
@@ -184,6 +190,8 @@ private:
     uint64_t snapshotStamp_ = 0;
     // The containers changed while the window was hidden.
     bool viewStale_ = false;
+    // The player was told that no healing (0) or mana (1) remedy is left.
+    std::array<bool, 2> remedyMissingTold_{};
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};
     // The bags' changes, as the handlers tell them.
