@@ -453,6 +453,16 @@ SKILLS += [
 ]
 SKILLS[1]["power1"] = 0.5
 
+# The god skill of the god-skill bar (the world teaches it with the others): a blessing on the
+# caster with a long cool-down, of a kind of its own.
+GOD_SKILL = 5000
+SKILLS += [
+    dict(id=GOD_SKILL, name="神之庇佑", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
+         priority=1, intonate_time=0.0, cooling=120, prop=1, kind=9, style=1, scale=1.0, icon=(324, 0),
+         actions=("cast_00", "cast_00", "cast_00"),
+         stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
+]
+
 
 def magic_ini():
     lines = ["[parameter]", "MagicCount={}".format(max(skill["id"] for skill in SKILLS)), ""]

@@ -745,6 +745,7 @@ SKILL_INFO = [
     # and state tables, "%%" shows as "%".
     ("1007", "向目标掷出一团更猛烈的火球，威力<M_Power1<，射程<M_Distance<。命中后有5%%的几率附加<S10,Name<。"),
     ("1008", "吟唱<M_IntonateTime<秒后返回城镇。"),
+    ("5000", "众神赐福于施法者。"),
 ]
 
 BILLBOARD = [
