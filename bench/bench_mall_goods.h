@@ -10,7 +10,7 @@
 inline MallItemRecord BenchMallGood(size_t i) {
     MallItemRecord good;
     std::memset(&good, 0, sizeof good);
-    good.itemId = i % 2 == 0 ? 1001 : 4004;
+    good.itemId = i % 2 == 0 ? 1001 : 4101;
     for (int32_t& append : good.appendIds) append = -1;
     good.level = 1;
     good.appendLevel = 1;

@@ -31,7 +31,13 @@ public:
 class MainModulePiece : public UI::IScriptMainModule {
 public:
     bool IsAutoFight() override { return GetMainModuleState().m_bIsRobot; }
-    void SetAutoFight(bool on) override { GetMainModuleState().m_bIsRobot = on; }
+    void SetAutoFight(bool on) override {
+        MainModuleState& module = GetMainModuleState();
+        if (on)
+            module.m_bIsRobot = true;
+        else
+            module.StopAutoFight();
+    }
     void ToggleAutoFight() override { GetMainModuleState().ToggleAutoFight(); }
 };
 

@@ -27,10 +27,12 @@ void ScanStageNumbers(const char* text, const char* format, Number missing,
 }
 
 // A controller type that names no controller is reported once per skill: the ids come from the
-// server, and a box per cast would stop the game.
-void ReportBadCtrlType(int32_t ctrlType) {
-    char description[64];
-    std::snprintf(description, sizeof description, "%d ID: Check CtrlType!", ctrlType);
+// server, and a box per cast would stop the game. The line names the skill and the table, which
+// lacks the skill altogether when the type reads 0.
+void ReportBadCtrlType(int32_t id, int32_t ctrlType) {
+    char description[128];
+    std::snprintf(description, sizeof description,
+                  "%d ID: Check CtrlType! (skill %d, Settings/Sys/magic.ini)", ctrlType, id);
     v3d::Exceptor(100, description, "AddControlerFromIni()", ".\\SkillEffects\\SpellManager", 769, false);
 }
 
@@ -105,7 +107,7 @@ void SpellManager::AddControlerFromIni(SkillControlerInfo& set, int32_t id, Spel
             break;
         default:
             instance.controler.reset();
-            if (reportedCtrlTypes_.insert(id).second) ReportBadCtrlType(set.ctrlType);
+            if (reportedCtrlTypes_.insert(id).second) ReportBadCtrlType(id, set.ctrlType);
             return;
     }
     instance.controler->instance = &instance;

@@ -84,6 +84,15 @@ void MainModuleState::ToggleAutoFight() {
     if (MainPlayer) MainPlayer->ClearTarget();
 }
 
+void MainModuleState::StopAutoFight() {
+    if (!m_bIsRobot) return;
+    m_bIsRobot = false;
+    // What automatic fighting started goes with it: the swings at its target and a skill waiting
+    // for the player to come within reach.
+    SetCombatMode(false);
+    if (MainPlayer) MainPlayer->pendingSkillBarRequest = 0;
+}
+
 const wchar_t* GetMapNameText(int32_t mapIndex) {
     TextTable* texts = TextTable::Instance();
     bool listed = mapIndex >= 0 && static_cast<size_t>(mapIndex) < g_vecMapNames.size();

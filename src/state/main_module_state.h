@@ -48,6 +48,8 @@ public:
     void SetCombatMode(bool on);
     // Automatic fighting on or off, anchored at the main player's position, without a target.
     void ToggleAutoFight();
+    // Automatic fighting, when running, stops with the attack it has under way; the target stays.
+    void StopAutoFight();
 
     // The object under the mouse cursor (the registry forgets it on removal), or null.
     CGameObject* HoveredObject() const { return registry.hovered; }

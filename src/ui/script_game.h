@@ -77,6 +77,9 @@ public:
     // The scripts ask for id ranges (4000 to 4029 the life potions, 4030 to 4059 the mana ones).
     virtual int32_t FindItemByType(int32_t lower, int32_t upper) = 0;
     virtual void UseRemedy(int32_t slot) = 0;
+    // A remedy of the kind (1 healing, 2 mana) was looked for: the player hears once that none
+    // is left, and again only after one was found meanwhile.
+    virtual void NoteRemedy(int32_t kind, bool found) = 0;
 };
 
 class IScriptWorldMap {

@@ -124,6 +124,7 @@ int UseRemedy(lua_State* L) {
     IScriptBags* bags = GetScriptGame().bags;
     if (!bags) return 0;
     int32_t slot = bags->FindItemByType(lower, lower + 30);
+    bags->NoteRemedy(IntegerAt(L, kind), slot >= 0);
     if (slot < 0) return 0;
     bags->UseRemedy(slot);
     return AnswerLast(L, top);

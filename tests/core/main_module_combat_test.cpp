@@ -520,4 +520,34 @@ TEST_F(MainModuleCombatTest, ScriptsReadTheMainPlayerAndSwitchAutomaticFighting)
     game = saved;
 }
 
+// The window's stop ends the swinging at the target automatic fighting chose, and a skill waiting
+// to be cast on arrival; the target itself stays chosen.
+TEST_F(MainModuleCombatTest, StoppingAutomaticFightingStopsTheAttackInProgress) {
+    UI::ScriptGame& game = UI::GetScriptGame();
+    const UI::ScriptGame saved = game;
+    game.mainModule = MainModuleScriptPiece();
+    game.autoFightWindow = AutoFightWindowScriptPiece();
+    LuaSystem* lua = LuaSystem::Instance();
+    lua->Open();
+    lua_State* L = lua->GetState();
+    UI::RegisterGameScriptAPI(L);
+    ASSERT_EQ(luaL_dostring(L, "AutoFightAPI.AutoRunSwitch(true) AutoFightAPI.AutoAttackSwitch(true)"), 0);
+    CMonster* prey = Monster(10001, 0.0f, 1.0f);
+    for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+    ASSERT_EQ(main->GetTarget(), prey);
+    module().UpdateCombatMode();
+    ASSERT_EQ(Sent(MSG_ATTACK).size(), 1u);
+
+    main->pendingSkillBarRequest = 1;
+    ASSERT_EQ(luaL_dostring(L, "AutoFightAPI.AutoRunSwitch(false)"), 0);
+    SetState(main, STATE_STAND);
+    clock.Advance(2000);
+    module().UpdateCombatMode();
+    EXPECT_EQ(Sent(MSG_ATTACK).size(), 1u) << "no further swing";
+    EXPECT_EQ(main->pendingSkillBarRequest, 0);
+    EXPECT_EQ(main->GetTarget(), prey);
+    LuaSystem::Release();
+    game = saved;
+}
+
 }  // namespace

@@ -93,9 +93,9 @@ protected:
     // A ground click beside the smith of `settings`, once the player is done swinging: it walks
     // there and stands.
     void WalkBesideTheSmith(const peer::PeerSettings& settings);
-    // The peer's monster, once it stands, clicked twice: the first click targets it, the second
-    // attacks it until the fight's next death (`deathsBefore` came before).
-    void FellTheWolfByClicks(int deathsBefore = 0);
+    // The peer's monster (standing under `wolfId`), once it stands, clicked twice: the first click
+    // targets it, the second attacks it until the fight's next death (`deathsBefore` came before).
+    void FellTheWolfByClicks(int deathsBefore = 0, uint32_t wolfId = peer::LoginSequence::kMonsterId);
     // The peer's full world (--world full) for a new account, its steps checked on map 1's walk
     // grid; the player creates the role itself.
     peer::PeerSettings TheFullWorld() const;

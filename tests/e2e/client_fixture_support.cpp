@@ -665,8 +665,8 @@ void ClientFixture::WalkBesideTheSmith(const peer::PeerSettings& settings) {
     Frames(10);
 }
 
-void ClientFixture::FellTheWolfByClicks(int deathsBefore) {
-    CGameObject* wolf = Object(peer::LoginSequence::kMonsterId);
+void ClientFixture::FellTheWolfByClicks(int deathsBefore, uint32_t wolfId) {
+    CGameObject* wolf = Object(wolfId);
     ASSERT_NE(wolf, nullptr);
     ASSERT_TRUE(WaitUntil("the wolf standing", [&] { return wolf->state == STATE_STAND; }));
     const v3d::Vector3 at = wolf->GetPosition();
@@ -675,8 +675,7 @@ void ClientFixture::FellTheWolfByClicks(int deathsBefore) {
     ASSERT_EQ(MainPlayer->GetTarget(), wolf);
     ClickWorld(aim);
     ASSERT_TRUE(WaitUntil("the wolf dead", [&] {
-        return Fight()->Deaths() == deathsBefore + 1 && Object(peer::LoginSequence::kMonsterId) == wolf &&
-               wolf->state == STATE_DEAD;
+        return Fight()->Deaths() == deathsBefore + 1 && Object(wolfId) == wolf && wolf->state == STATE_DEAD;
     }));
 }
 

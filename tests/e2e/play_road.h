@@ -39,8 +39,9 @@ protected:
     // The part of the frame the elements cover, against its reference picture road_<name>.png.
     void Picture(const std::string& name, const std::vector<const UI::IGUIElement*>& elements);
 
-    // The wolf felled by clicks, then every attack recorded the player's own, at the wolf.
-    void FellTheWolf(int deathsBefore);
+    // The wolf (standing under `wolfId`) felled by clicks, then every attack recorded the player's
+    // own, at that wolf.
+    void FellTheWolf(int deathsBefore, uint32_t wolfId = peer::LoginSequence::kMonsterId);
     // A click on the smith, answered with his words and options.
     void TalkToTheSmith();
     // The smith's talk line of that kind (and, for a quest line, of his quest), clicked.

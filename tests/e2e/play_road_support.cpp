@@ -67,6 +67,8 @@ constexpr uint16_t kCreateRole = 10003, kEnterGame = 10006, kAttack = 10021, kTa
                    kTradeAddItem = 10090, kGoldBox = 10098, kExitGame = 10158;
 constexpr const char* kRoleName = "Wanderer";
 constexpr uint32_t kWolf = peer::LoginSequence::kMonsterId;
+// The wolf that stands in the first one's place after its death, a new object.
+constexpr uint32_t kWolfBack = peer::FightScenario::kFirstReturnId;
 constexpr uint32_t kSmith = peer::LoginSequence::kNpcId;
 constexpr uint32_t kTrader = peer::kScenarioPlayerId;
 // The first bag's slots of the potions and the prize box (the full world's entry bags).
@@ -187,13 +189,13 @@ void PlayRoad::Play(const std::vector<Step>& steps, const std::function<void()>&
     }
 }
 
-void PlayRoad::FellTheWolf(int deathsBefore) {
-    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks(deathsBefore));
+void PlayRoad::FellTheWolf(int deathsBefore, uint32_t wolfId) {
+    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks(deathsBefore, wolfId));
     const std::vector<std::string> attacks = New({kAttack});
     EXPECT_FALSE(attacks.empty());
     for (const std::string& line : attacks) {
         EXPECT_EQ(RecordedU32(line, 4), MainPlayer->GetID()) << line;
-        EXPECT_EQ(RecordedU32(line, 20), kWolf) << line;
+        EXPECT_EQ(RecordedU32(line, 20), wolfId) << line;
     }
 }
 
@@ -458,13 +460,13 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
         {"kill the wolf that came back: the quest complete",
          [&] {
              ASSERT_TRUE(WaitUntil(
-                 "the wolf back",
+                 "another wolf in the dead one's place",
                  [&] {
-                     const CGameObject* wolf = Object(kWolf);
+                     const CGameObject* wolf = Object(kWolfBack);
                      return wolf != nullptr && wolf->state == STATE_STAND && wolf->hp > 0;
                  },
                  static_cast<int>(kWolfReturnMs / kFrameMs) + kFrameBudget));
-             ASSERT_NO_FATAL_FAILURE(FellTheWolf(1));
+             ASSERT_NO_FATAL_FAILURE(FellTheWolf(1, kWolfBack));
              EXPECT_EQ(Fight()->Returns(), 1);
              ASSERT_TRUE(WaitUntil("the quest complete", [&] {
                  const QuestEntry* entry = MainPlayer->FindQuest(NpcQuestScenario::kSmithQuest);

@@ -337,7 +337,7 @@ TEST_F(WorldObjectsTest, AfterTheFightTheLootTheStallTheBagsTheTradeAndTheStorag
     const uint32_t me = static_cast<uint32_t>(MainPlayer->GetID());
     const std::string myName = MainPlayer->name;
     // What the bag holds from the entry: twenty heal potions and the two-hand blade.
-    constexpr int32_t kPotion = 4001, kBlade = 1102, kSword = 1001, kScroll = 4004, kLetter = 4005;
+    constexpr int32_t kPotion = 4001, kBlade = 1102, kSword = 1001, kScroll = 4101, kLetter = 4102;
     ASSERT_EQ(BagItemId(0, 0), kPotion);
     ASSERT_EQ(BagItemId(0, 1), kBlade);
 

@@ -130,7 +130,8 @@ TEST_F(MagicTableTest, ABadControllerTypeIsLoggedOncePerSkillWithoutABoxAndStart
     const std::string logged = LoggedText();
     // 4901, the default cast effect, is missing from this table too.
     EXPECT_EQ(Count(logged, "Check CtrlType!"), 4) << logged;
-    EXPECT_EQ(Count(logged, "4 ID: Check CtrlType!"), 1) << logged;
+    EXPECT_EQ(Count(logged, "4 ID: Check CtrlType! (skill 200, Settings/Sys/magic.ini)"), 1) << logged;
+    EXPECT_EQ(Count(logged, "0 ID: Check CtrlType! (skill 555, Settings/Sys/magic.ini)"), 1) << logged;
     EXPECT_NE(logged.find("Error #: 100"), std::string::npos);
     EXPECT_NE(logged.find("Function: AddControlerFromIni()"), std::string::npos);
     EXPECT_NE(logged.find("Line: 769"), std::string::npos);

@@ -376,7 +376,7 @@ TEST_F(PlayerMessagesTest, KitbagFillsABagPageAndTellsTheBagWindows) {
     NewGodSkillUI* godBar = NewGodSkillUI::GetInstance();
     bar->slotItems[3] = 4001;
     bar->slotSkills[3] = 9001;
-    godBar->SetSlot(4004, 9010);
+    godBar->SetSlot(4101, 9010);
     peer::BagItem potions{.pageSlot = 0, .itemId = 4001, .count = 20};
     peer::BagItem sword{.pageSlot = 2, .itemId = 1004, .level = 3, .appendLevel = 2, .bind = 1};
     sword.appends[1] = 101;
@@ -436,9 +436,9 @@ TEST_F(PlayerMessagesTest, KitbagFillsABagPageAndTellsTheBagWindows) {
     }
     EXPECT_EQ(MainPlayer->CountItemById(4001), 40) << "the cut page's whole entry landed";
     // A page that reaches past the bag's last slot keeps what fits.
-    peer::BagItem last{.pageSlot = 3, .itemId = 4004, .count = 5};
+    peer::BagItem last{.pageSlot = 3, .itemId = 4101, .count = 5};
     ReceiveLogged(peer::Kitbag(3, 2, 21, {last}));
-    EXPECT_EQ(MainPlayer->CountItemById(4004), 0);
+    EXPECT_EQ(MainPlayer->CountItemById(4101), 0);
     ReceiveLogged(peer::Kitbag(3, 2, 20, {last}));
     EXPECT_EQ(MainPlayer->GetBagItem(2, 23)->count, 5);
     ItemBagsUI::DestroyInstance();

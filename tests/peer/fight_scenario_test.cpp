@@ -175,7 +175,7 @@ TEST_F(FightScenarioTest, AttacksAreAnsweredInTurnAndTheMonsterDiesAtItsHpWithIt
                   "10026 (8) 120", "10024 (92) 10001 2 1001 1 4001 3"}));
     EXPECT_EQ(sequence->Fight().Attacks(), 3);
     EXPECT_EQ(sequence->Fight().Deaths(), 1);
-    EXPECT_NE(Log().find("fight: attack at the dead monster; ignored"), std::string::npos);
+    EXPECT_NE(Log().find("fight: attack at the dead monster 10001; ignored"), std::string::npos);
 }
 
 TEST_F(FightScenarioTest, SkillsAreEchoedPerformedAndTheirDamageReported) {

@@ -414,7 +414,7 @@ TEST_F(PeerScenarioTest, ALookAtTheTradersStallIsAnsweredWithItsGoods) {
                        std::to_string(Get32(m, 56)) + " money " + std::to_string(Get32(m, 92)) + " bijou " +
                        std::to_string(Get32(m, 96)));
     }
-    EXPECT_EQ(told, (std::vector<std::string>{"10055 owner 300 page 0 slot 0 item 4004 money 40 bijou 0",
+    EXPECT_EQ(told, (std::vector<std::string>{"10055 owner 300 page 0 slot 0 item 4101 money 40 bijou 0",
                                               "10055 owner 300 page 0 slot 1 item 1001 money 0 bijou 6"}));
     EXPECT_NE(Log().find("bad request: MSG_STALLITEM: bytes 40 to 103 are not zero"), std::string::npos);
     EXPECT_NE(Log().find("bad request: MSG_STALLITEM: 103 bytes"), std::string::npos);

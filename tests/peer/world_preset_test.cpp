@@ -1,7 +1,9 @@
 // The full world (--world full) over loopback: every creature it shows is of a kind the sample
-// data defines and one smith stands among them; the wolf dies, raises the level, leaves and
-// stands again once its time has passed on the server's clock; a potion heals; the smith's quest
-// counts only once taken and its reward raises the level again.
+// data defines and one smith stands among them; the wolf dies, raises the level, and another
+// stands in its place once its time has passed on the server's clock, while the corpse lies on
+// until it fades; every monster shown is fought with its own HP and comes back likewise; a potion
+// heals; the smith's quest counts only once taken, and only wolves, and its reward raises the
+// level again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include "peer/npc_quest_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/scenario_fixture.h"
+#include "peer/skill_scenario.h"
+#include "sbase/ini.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,6 +30,8 @@ using namespace peertest;
 
 constexpr uint32_t kWolf = 10001;
 constexpr uint32_t kSmith = 5001;
+// The ids that monsters coming back take, in the order of their deaths.
+constexpr uint32_t kFirstBack = peer::FightScenario::kFirstReturnId;
 
 int32_t GetI(const Bytes& m, size_t offset) { return static_cast<int32_t>(Get32(m, offset)); }
 
@@ -42,6 +48,12 @@ Bytes Attack(uint32_t attacker, uint32_t target) {
     Bytes m = Record(10021, 32);
     Put32(m, 4, attacker);
     Put32(m, 20, target);
+    return m;
+}
+Bytes Pickup(uint32_t monster, uint32_t drop) {
+    Bytes m = Record(peer::kMsgPickupDrops, 16);
+    Put32(m, 4, monster);
+    Put32(m, 12, drop);
     return m;
 }
 Bytes UseItem(int16_t slot) {
@@ -172,7 +184,7 @@ TEST_F(WorldPresetTest, EveryCreatureIsOfTheSampleDataAndOneSmithStandsAmongThem
     EXPECT_TRUE(sequence->Dial().On());
 }
 
-TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndStandsAgainOnceItsTimeHasPassed) {
+TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndAnotherStandsInItsPlaceWhileTheCorpseLiesOn) {
     Connection game;
     const uint32_t player = EnterTheWorld(game);
     ASSERT_NE(player, 0u);
@@ -192,9 +204,53 @@ TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndStandsAgainOnceItsTimeHasPassed)
     now += peer::kWorldMonsterReturnMs - 1;
     EXPECT_TRUE(Described(game, Attack(player, kWolf)).empty());
     now += 1;
-    EXPECT_EQ(Described(game), (std::vector<std::string>{"10018 10001", "10017 10001 wolf 200"}));
-    EXPECT_EQ(Described(game, Attack(player, kWolf)), (std::vector<std::string>{"10021", "10021"}));
+    const std::string back = std::to_string(kFirstBack);
+    EXPECT_EQ(Described(game), (std::vector<std::string>{"10017 " + back + " wolf 200"}))
+        << "a new wolf, the corpse left lying";
+    EXPECT_EQ(Described(game, Attack(player, kFirstBack)), (std::vector<std::string>{"10021", "10021"}));
+    EXPECT_TRUE(Described(game, Attack(player, kWolf)).empty()) << "the corpse fights no more";
     EXPECT_EQ(sequence->Fight().Returns(), 1);
+    // Its loot is still there to take; the corpse fades once its own time has passed.
+    EXPECT_EQ(Described(game, Pickup(kWolf, 0)), (std::vector<std::string>{"10043"}));
+    now += peer::kWorldCorpseFadeMs - peer::kWorldMonsterReturnMs - 1;
+    EXPECT_TRUE(Described(game).empty());
+    now += 1;
+    EXPECT_EQ(Described(game), (std::vector<std::string>{"10018 10001"}));
+}
+
+TEST_F(WorldPresetTest, EveryMonsterShownIsFoughtWithItsOwnHpAndComesBackAsANewObject) {
+    Connection game;
+    const uint32_t player = EnterTheWorld(game);
+    ASSERT_NE(player, 0u);
+    std::map<uint32_t, std::string> shown;
+    for (const Bytes& m : scene)
+        if (Type(m) == peer::kObjectInfo && Get32(m, 12) == 18) shown[Get32(m, 8)] = Describe(m);
+    EXPECT_EQ(shown[peer::kScenarioMonsterId], "10017 20010 boar 120");
+    EXPECT_EQ(shown[peer::kScenarioSecondMonsterId], "10017 20011 wolf_king 300");
+    EXPECT_EQ(Described(game, AcceptQuest(12)), (std::vector<std::string>{"10072"}));
+    // Attacks until the death: the player's hits go round 45, a miss, 70.
+    auto fell = [&](uint32_t monster) {
+        int attacks = 0;
+        std::vector<std::string> last;
+        while (attacks < 20 && std::count(last.begin(), last.end(), "10022") == 0) {
+            last = Described(game, Attack(player, monster));
+            ++attacks;
+        }
+        EXPECT_EQ(std::count(last.begin(), last.end(), std::to_string(peer::kMsgNpcQuestKillOrCast)), 0)
+            << monster << " is no wolf of the smith's quest";
+        return attacks;
+    };
+    EXPECT_EQ(fell(peer::kScenarioMonsterId), 4) << "45, 0, 70, 45 of the boar's 120";
+    EXPECT_EQ(fell(peer::kScenarioSecondMonsterId), 8)
+        << "0, 70, 45, 0, 70, 45, 0, 70 of the wolf king's 300";
+    EXPECT_TRUE(Described(game, Attack(player, peer::kScenarioMonsterId)).empty());
+    now += peer::kWorldMonsterReturnMs;
+    EXPECT_EQ(Described(game),
+              (std::vector<std::string>{"10017 " + std::to_string(kFirstBack) + " boar 120",
+                                        "10017 " + std::to_string(kFirstBack + 1) + " wolf_king 300"}));
+    EXPECT_EQ(Described(game, Attack(player, kFirstBack + 1)), (std::vector<std::string>{"10021", "10021"}));
+    EXPECT_EQ(sequence->Fight().Deaths(), 2);
+    EXPECT_EQ(sequence->Fight().CurrentId(0, peer::kScenarioMonsterId), 0u) << "no such connection";
 }
 
 TEST_F(WorldPresetTest, TheSmithsQuestCountsOnlyOnceTakenAndItsRewardRaisesTheLevel) {
@@ -202,27 +258,44 @@ TEST_F(WorldPresetTest, TheSmithsQuestCountsOnlyOnceTakenAndItsRewardRaisesTheLe
     const uint32_t player = EnterTheWorld(game);
     ASSERT_NE(player, 0u);
     const std::string p = std::to_string(player);
-    auto kill = [&] {
+    auto kill = [&](uint32_t wolf) {
         std::vector<std::string> last;
-        for (int i = 0; i < 6; ++i) last = Described(game, Attack(player, kWolf));
+        for (int i = 0; i < 6; ++i) last = Described(game, Attack(player, wolf));
         return last;
     };
     auto count = [](const std::vector<std::string>& lines, const std::string& type) {
         return std::count(lines.begin(), lines.end(), type);
     };
     // A kill before the quest is taken counts nothing toward it; talking rewards nothing.
-    EXPECT_EQ(count(kill(), std::to_string(peer::kMsgNpcQuestKillOrCast)), 0);
+    EXPECT_EQ(count(kill(kWolf), std::to_string(peer::kMsgNpcQuestKillOrCast)), 0);
     EXPECT_EQ(count(Described(game, TalkNpc(kSmith)), std::to_string(peer::kMsgNpcRewardQuest)), 0);
     EXPECT_EQ(Described(game, AcceptQuest(12)), (std::vector<std::string>{"10072"}));
     now += peer::kWorldMonsterReturnMs;
-    EXPECT_EQ(Described(game).size(), 2u) << "the wolf leaves and stands again";
-    const std::vector<std::string> second = kill();
+    EXPECT_EQ(Described(game).size(), 1u) << "another wolf stands";
+    const std::vector<std::string> second = kill(kFirstBack);
     EXPECT_EQ(count(second, std::to_string(peer::kMsgNpcQuestKillOrCast)), 2);
     EXPECT_EQ(count(second, std::to_string(peer::kMsgNpcCompleteQuest)), 1);
     // 240 of the kills and 150 of the quest pass level 2's 300.
     EXPECT_EQ(Described(game, HandIn(12, 1)),
               (std::vector<std::string>{"10076", "10025 " + p + " 3 600 390 100 100"}));
     EXPECT_EQ(sequence->NpcQuests().Rewards(), 1);
+}
+
+// A skill the magic table lacks reads controller type 0 (and intonation skill 0), each logged as a
+// fault at every world entry.
+TEST(WorldPresetDataTest, EverySkillTheWorldTeachesHasAControllerInTheSampleMagicTable) {
+    const std::string file =
+        (testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys/magic.ini").string();
+    sbase::CIni magic(file.c_str(), false);
+    for (const peer::ActiveSkill& skill : peer::SkillScenario::ActiveSkills()) {
+        const std::string section = std::to_string(skill.skillId);
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(magic.HasSection(section.c_str()));
+        const int ctrl = magic.GetInt(section.c_str(), "CtrlType");
+        EXPECT_TRUE(ctrl >= 1 && ctrl <= 3) << ctrl;
+        const int intonate = magic.GetInt(section.c_str(), "Intonate");
+        EXPECT_TRUE(intonate == -1 || magic.HasSection(std::to_string(intonate).c_str())) << intonate;
+    }
 }
 
 TEST(WorldPresetSettingsTest, TheWorldIsAPresetThatLaterOptionsAndTheFileBend) {

@@ -50,6 +50,9 @@ public:
         return -1;
     }
     void UseRemedy(int32_t slot) override { calls.push_back("Use " + std::to_string(slot)); }
+    void NoteRemedy(int32_t kind, bool found) override {
+        calls.push_back("Note " + std::to_string(kind) + (found ? " found" : " none"));
+    }
     void Show(bool show) override { calls.push_back(show ? "Map Show" : "Map Hide"); }
     void CreateWorldMap() override { calls.push_back("CreateWorldMap"); }
     void ShowIcon() override { calls.push_back("ShowIcon"); }

@@ -186,8 +186,9 @@ TEST_F(GameScriptTest, AutoFight) {
         {"AutoFightAPI.HasSkillOnUI()", "false"},
     };
     Check(std::begin(cases), std::end(cases));
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"ToggleAutoFight", "Find 4000 4030", "Use 3",
-                                                    "Find 4030 4060", "Use 1", "NextSkillSlot"}));
+    EXPECT_EQ(game.calls,
+              (std::vector<std::string>{"ToggleAutoFight", "Find 4000 4030", "Note 1 found", "Use 3",
+                                        "Find 4030 4060", "Note 2 found", "Use 1", "NextSkillSlot"}));
     EXPECT_TRUE(game.options[0] && game.options[3]);
     EXPECT_FALSE(game.options[1] || game.options[2]);
 
@@ -204,7 +205,7 @@ TEST_F(GameScriptTest, AutoFight) {
     Check(std::begin(later), std::end(later));
     game.player.state = 7;
     EXPECT_EQ(Eval("AutoFightAPI.UseRemedy(2)"), "2");
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"Find 4000 4030", "NextSkillSlot"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"Find 4000 4030", "Note 1 none", "NextSkillSlot"}));
 }
 
 TEST_F(GameScriptTest, MissingPiecesActAsWithoutMainPlayer) {

@@ -20,7 +20,7 @@ TEST_F(DialUIGl, TheDialMidSpin) {
     ItemManager::Instance()->Load();
     // Weapons, armour, jewels, remedies and stones round the ring; the box in the middle.
     const int32_t ring[CDialUI::kRingSlots] = {1001, 1002, 1003, 1004, 2001, 2002, 2003, 2004,
-                                               3001, 3002, 4001, 4002, 4003, 5001, 5002, 5003};
+                                               3001, 3002, 4001, 4002, 4031, 5001, 5002, 5003};
     std::array<ItemData, CDialUI::kPrizes> prizes{};
     for (int32_t k = 0; k < CDialUI::kRingSlots; ++k) {
         prizes[k].itemId = ring[k];

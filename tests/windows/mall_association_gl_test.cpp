@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(MallAssociationGl, FiveGoodsInTwoRowsWithTheChosenOneTicked) {
-    const std::vector<MallItemRecord> goods = {Good(4004, 5, 1, 1), Good(1001, 1, 0, 0), Good(4001, 20, 0, 1),
+    const std::vector<MallItemRecord> goods = {Good(4101, 5, 1, 1), Good(1001, 1, 0, 0), Good(4001, 20, 0, 1),
                                                Good(5001, 10, 1, 0), Good(8001, 1, 0, 0)};
     mall->OnAssociationPage(0, 1, goods.data(), static_cast<int32_t>(goods.size()));
     mall->RefreshBalance();

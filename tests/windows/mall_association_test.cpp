@@ -30,7 +30,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr int32_t kSword = 1001;       // never stacks
-constexpr int32_t kTownScroll = 4004;  // a consumable stacking to 20
+constexpr int32_t kTownScroll = 4101;  // a consumable stacking to 20
 
 MallItemRecord Good(int32_t itemId, uint8_t count, uint8_t kind, int32_t price, uint8_t isHot = 0,
                     uint8_t isNew = 0) {

@@ -45,7 +45,7 @@ TEST_F(MallWindowGl, APageWithADiscountedGoodAndTags) {
 
     MallItemRecord sword = Good(1001, 1, CMall::kBijou, 100, 85);
     sword.isHot = 1;
-    MallItemRecord scrolls = Good(4004, 5, CMall::kBijou, 12, 100);
+    MallItemRecord scrolls = Good(4101, 5, CMall::kBijou, 12, 100);
     scrolls.isNew = 1;
     MallItemRecord potions = Good(4001, 20, CMall::kMoney, 30, 100);
     const MallItemRecord page[] = {sword, scrolls, potions};

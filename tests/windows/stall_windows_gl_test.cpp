@@ -47,7 +47,7 @@ TEST_F(StallScreenGl, TheOwnStallShowsBothCurrencies) {
     StallSellUI* stall = StallSellUI::GetInstance();
     ASSERT_TRUE(stall->Init());
     const int32_t serial[2] = {-1, -1};
-    for (const auto& [slot, id, count] : {std::tuple{0, 4004, 5}, std::tuple{1, 1001, 1}}) {
+    for (const auto& [slot, id, count] : {std::tuple{0, 4101, 5}, std::tuple{1, 1001, 1}}) {
         ItemRecord record;
         CreateItemRecord(id, -1, -1, -1, -1, -1, 1, 1, count, &record);
         record.state = ITEM_ON_STALL;
@@ -67,7 +67,7 @@ TEST_F(StallScreenGl, TheBuyerSeesTheSellersGoods) {
     const int32_t appends[5] = {-1, -1, -1, -1, -1};
     const int32_t first[2] = {3001, 1};
     const int32_t second[2] = {3002, 1};
-    ASSERT_TRUE(seller->stall.SetViewedItem(0, 0, 4004, appends, 1, 0, 0, 40, 0, first));
+    ASSERT_TRUE(seller->stall.SetViewedItem(0, 0, 4101, appends, 1, 0, 0, 40, 0, first));
     ASSERT_TRUE(seller->stall.SetViewedItem(0, 1, 1001, appends, 1, 0, 0, 0, 6, second));
     AssignWideAndNarrow(L"Bargains", seller->stall);
     MainPlayer->SetTarget(seller);

@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(pad->Init());
         buy = StallBuyUI::GetInstance();
         ASSERT_TRUE(buy->Init());
-        scroll.id = 4004;
+        scroll.id = 4101;
         scroll.overlap = 20;
         sword.id = 1001;
     }

@@ -53,7 +53,7 @@ constexpr int32_t kUsedQuests[] = {kVillageQuest, kErrandQuest, kExplorerQuest, 
 // Targets: the wolf the smith's quest asks for, and the ore it has collected.
 constexpr uint16_t kWolf = 101;
 constexpr uint16_t kOre = 201;
-constexpr int32_t kTownScroll = 4004;
+constexpr int32_t kTownScroll = 4101;
 constexpr int32_t kSword = 1001;
 
 using worldtest::Life;

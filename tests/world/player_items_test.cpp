@@ -50,7 +50,7 @@ constexpr int32_t kJavelin = 1013;
 constexpr int32_t kJavelin2 = 1014;
 constexpr int32_t kShield = 2011;
 constexpr int32_t kPotion = 4001;
-constexpr int32_t kScroll = 4004;
+constexpr int32_t kScroll = 4101;
 constexpr int32_t kOre = 5001;
 
 class PlayerItemsTest : public objecttest::ObjectTest {
@@ -407,7 +407,7 @@ TEST_F(UseItemTest, TheUseCheckFollowsRequirementsHandsAndSkills) {
         {"an auxiliary blade beside a one-hand weapon", {kJavelin}, false, Of(blade), false},
         {"an auxiliary blade beside a two-hand one, bags full", {kGreatSword}, true, Of(blade), true},
         {"a potion whose skill is not worn", {}, false, Make(kPotion), true},
-        {"a tome without the fire bolt", {}, false, Make(4007), false},
+        {"a tome without the fire bolt", {}, false, Make(4104), false},
         {"ore: no skill, no quest", {}, false, Make(kOre), false},
     };
     for (const Case& c : cases) {
@@ -424,7 +424,7 @@ TEST_F(UseItemTest, TheUseCheckFollowsRequirementsHandsAndSkills) {
 
     // Once the fire bolt is learnt the tome may be read; a cast under way is broken off.
     LearntSkills()[1001] = 1;
-    ItemRecord tome = Make(4007);
+    ItemRecord tome = Make(4104);
     player->state = STATE_CAST;
     EXPECT_TRUE(player->UseItem(&tome));
     ASSERT_EQ(net.sent.size(), 1u);
@@ -432,7 +432,7 @@ TEST_F(UseItemTest, TheUseCheckFollowsRequirementsHandsAndSkills) {
 }
 
 TEST_F(UseItemTest, AQuestItemAsksForAnUnknownQuestAndShowsAKnownOne) {
-    const ItemRecord letter = Make(4005);  // quest 3
+    const ItemRecord letter = Make(4102);  // quest 3
     ASSERT_TRUE(player->UseItem(&letter));
     const std::vector<unsigned char> request = {12, 0, 0x57, 0x27, 0, 0, 0, 0, 3, 0, 0, 0};
     ASSERT_EQ(net.sent.size(), 1u);

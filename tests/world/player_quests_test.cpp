@@ -46,7 +46,7 @@ TEST_F(PlayerQuestsTest, AListRecordFillsTheQuestAndHoldsTheCountsToTheRequiredO
     quest.uses = {2, 0, 0, 0};
     quest.state = peer::kQuestComplete;
     quest.second = 6;
-    quest.rewards[2].itemId = 4004;
+    quest.rewards[2].itemId = 4101;
     ASSERT_TRUE(Load(quest));
     const QuestEntry* entry = main->FindQuest(7);
     ASSERT_NE(entry, nullptr);
@@ -62,7 +62,7 @@ TEST_F(PlayerQuestsTest, AListRecordFillsTheQuestAndHoldsTheCountsToTheRequiredO
     EXPECT_EQ(record.itemObjectives[0].key, 201);
     EXPECT_EQ(record.itemObjectives[0].count, 2);
     EXPECT_EQ(record.known, 1);
-    EXPECT_EQ(record.rewardItems[2].itemId, 4004);
+    EXPECT_EQ(record.rewardItems[2].itemId, 4101);
 }
 
 TEST_F(PlayerQuestsTest, AQuestListedTwiceOrOutsideTheTableIsRefused) {

@@ -23,7 +23,7 @@ namespace possessionstest {
 
 // Items of the sample item table the storage, trade, stall and forge tests handle.
 constexpr int32_t kSword = 1001;        // a one-hand weapon that never stacks; forge row
-constexpr int32_t kTownScroll = 4004;   // a consumable stacking to 20
+constexpr int32_t kTownScroll = 4101;   // a consumable stacking to 20
 constexpr int32_t kHealPotion = 4001;   // a consumable stacking to 99
 constexpr int32_t kIronOre = 5001;      // a gem stacking to 50: the upgrade stone
 constexpr int32_t kSilverOre = 5002;    // the level stone

@@ -48,7 +48,7 @@ constexpr int32_t kBystanderId = 301;
 constexpr int32_t kNobodyId = 4321;
 // Items of the sample item table.
 constexpr int32_t kSword = 1001;
-constexpr int32_t kTownScroll = 4004;
+constexpr int32_t kTownScroll = 4101;
 constexpr int32_t kHealPotion = 4001;
 
 using worldtest::Life;

@@ -66,16 +66,17 @@ JEWELRY = [
 ]
 
 CONSUMABLES = [
-    # tag, level-like stack size, extra keys
-    ("SmallHealPotion", [("Skill", 9001), ("Money", 10), ("Overlap", 99), ("Use", 1)]),
-    ("LargeHealPotion", [("Skill", 9002), ("Money", 40), ("Overlap", 99), ("Use", 1), ("PlayLv", 20)]),
-    ("SmallManaPotion", [("Skill", 9003), ("Money", 12), ("Overlap", 99), ("Use", 1)]),
-    ("TownScroll", [("Skill", 9010), ("Money", 25), ("Overlap", 20), ("Use", 1)]),
-    ("QuestLetter", [("Quest", 3), ("Overlap", 1), ("Use", 1), ("KEY", 1)]),
-    ("GoldBox", [("GoldBoxIdx", 2), ("Overlap", 10), ("Use", 1), ("Money", 500)]),
+    # tag, id, extra keys. The ids from 4000 to 4029 are healing remedies and from 4030 to 4059 mana
+    # remedies, as automatic fighting drinks them: no other item may take an id there.
+    ("SmallHealPotion", 4001, [("Skill", 9001), ("Money", 10), ("Overlap", 99), ("Use", 1)]),
+    ("LargeHealPotion", 4002, [("Skill", 9002), ("Money", 40), ("Overlap", 99), ("Use", 1), ("PlayLv", 20)]),
+    ("SmallManaPotion", 4031, [("Skill", 9003), ("Money", 12), ("Overlap", 99), ("Use", 1)]),
+    ("TownScroll", 4101, [("Skill", 9010), ("Money", 25), ("Overlap", 20), ("Use", 1)]),
+    ("QuestLetter", 4102, [("Quest", 3), ("Overlap", 1), ("Use", 1), ("KEY", 1)]),
+    ("GoldBox", 4103, [("GoldBoxIdx", 2), ("Overlap", 10), ("Use", 1), ("Money", 500)]),
     # A tome that teaches a worn skill (EquipFlag 1, 1010); only a player who knows the fire bolt
     # (1001) may read it.
-    ("FlameTome", [("Skill", 1010), ("PrevSkillID", 1001), ("Overlap", 1), ("Use", 1), ("Money", 200)]),
+    ("FlameTome", 4104, [("Skill", 1010), ("PrevSkillID", 1001), ("Overlap", 1), ("Use", 1), ("Money", 200)]),
 ]
 
 REMEDIES = [
@@ -184,9 +185,9 @@ def item_base_xml():
     out.append("  </Jewelry>")
 
     out.append("  <Consumables>")
-    for n, (tag, extra) in enumerate(CONSUMABLES):
+    for n, (tag, item_id, extra) in enumerate(CONSUMABLES):
         pairs = [("Texture", "Icon\\consume.rvo"), ("Icon", icon_cell(n, 0)), ("Type", "consume item")] + extra
-        out.append(item(tag, 4001 + n, pairs))
+        out.append(item(tag, item_id, pairs))
     # The remedies automatic fighting looks for (healing from 4000, mana from 4030) and its
     # return scroll, which takes the player home like the town scroll.
     for n, (tag, item_id, extra) in enumerate(REMEDIES):
@@ -465,6 +466,16 @@ SKILLS += [
 ]
 SKILLS[1]["power1"] = 0.5
 
+# The god skill of the god-skill bar (the world teaches it with the others): a blessing on the
+# caster with a long cool-down, of a kind of its own.
+GOD_SKILL = 5000
+SKILLS += [
+    dict(id=GOD_SKILL, name="神之庇佑", ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
+         priority=1, intonate_time=0.0, cooling=120, prop=1, kind=9, style=1, scale=1.0, icon=(324, 0),
+         actions=("cast_00", "cast_00", "cast_00"),
+         stages=[(7, "effect_fettle_007_all.rvm", -1, -1, 1)]),
+]
+
 
 def magic_ini():
     lines = ["[parameter]", "MagicCount={}".format(max(skill["id"] for skill in SKILLS)), ""]
@@ -547,7 +558,7 @@ AUTO_FIGHT_SETS = [
     ("ground_ak", [GROUND_SKILL]),
     ("add_self", [TOME_SKILL]),
     ("backhaul_magic", [RETURN_SKILL]),
-    ("backhaul_scroll", [4100, 4004]),
+    ("backhaul_scroll", [4100, 4101]),
 ]
 
 

@@ -127,6 +127,9 @@ MESSAGES = [
     ("Skill10", "目标已经死亡。"),
     ("Skill11", "目标距离太远。"),
     ("Skill12", "摆摊时无法使用技能。"),
+    # automatic fighting found no remedy to drink
+    ("NoHealRemedy", "背包中没有生命药品了。"),
+    ("NoManaRemedy", "背包中没有法力药品了。"),
     # fights: a miss over an object, the experience notice, a kill of an enemy player
     ("Evadable", "闪避"),
     ("GetEXP", "获得经验："),
@@ -750,6 +753,7 @@ SKILL_INFO = [
     # and state tables, "%%" shows as "%".
     ("1007", "向目标掷出一团更猛烈的火球，威力<M_Power1<，射程<M_Distance<。命中后有5%%的几率附加<S10,Name<。"),
     ("1008", "吟唱<M_IntonateTime<秒后返回城镇。"),
+    ("5000", "众神赐福于施法者。"),
 ]
 
 BILLBOARD = [

@@ -10,7 +10,8 @@ namespace {
 
 enum : uint8_t { kOpen = 0, kSpin = 1, kClose = 2, kAdd = 6, kClaim = 7 };
 enum : uint8_t { kSpinInfo = 3, kCancelInfo = 5, kPrizeInfo = 7, kResendInfo = 9 };
-constexpr int32_t kFirstPrize = 4001;
+// The two heal potions, the mana potion and the town scroll, round the ring in turn.
+constexpr int32_t kPrizeItems[4] = {4001, 4002, 4031, 4101};
 constexpr int32_t kReturnItem = 4430;
 
 }  // namespace
@@ -18,7 +19,7 @@ constexpr int32_t kReturnItem = 4430;
 std::array<ItemDesc, 17> DialScenario::Prizes() {
     std::array<ItemDesc, 17> prizes{};
     for (size_t i = 0; i < 16; ++i) {
-        prizes[i].itemId = kFirstPrize + static_cast<int32_t>(i % 4);
+        prizes[i].itemId = kPrizeItems[i % 4];
         prizes[i].count = static_cast<int8_t>(1 + i % 3);
     }
     prizes[16].itemId = kReturnItem;

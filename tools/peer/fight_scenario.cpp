@@ -99,14 +99,14 @@ void FightScenario::Begin(Link& link, const PlayerState& player, const SceneObje
     fight.player = player.serverId;
     fight.roleId = player.roleId;
     fight.name = player.role.name;
-    fight.monster = monster.id;
-    fight.monsterHp = script_->monsterHp;
-    fight.monsterX = monsterX;
-    fight.monsterZ = monsterZ;
-    fight.body = monster;
-    fight.body.x = monsterX;
-    fight.body.z = monsterZ;
-    fight.body.maxHp = fight.body.hp = static_cast<uint32_t>(script_->monsterHp);
+    Foe foe;
+    foe.body = monster;
+    foe.body.x = monsterX;
+    foe.body.z = monsterZ;
+    foe.body.maxHp = foe.body.hp = static_cast<uint32_t>(script_->monsterHp);
+    foe.firstId = monster.id;
+    foe.hp = script_->monsterHp;
+    fight.foes[monster.id] = foe;
     fight.experience = static_cast<int32_t>(player.experience);
     fight.level = player.role.level;
     fight.hp = fight.maxHp = static_cast<int32_t>(player.maxHp);
@@ -114,6 +114,27 @@ void FightScenario::Begin(Link& link, const PlayerState& player, const SceneObje
     for (const ActiveSkill& skill : book.active) fight.learnt.push_back(skill.skillId);
     fights_[link.Id()] = fight;
     for (std::vector<uint8_t>& message : Opening(player, book)) link.Send(std::move(message));
+}
+
+void FightScenario::AddFoe(const Link& link, const SceneObject& monster) {
+    Fight* fight = FightOf(link);
+    if (!fight || monster.hp == 0) return;
+    Foe foe;
+    foe.body = monster;
+    foe.body.hp = monster.maxHp;
+    foe.firstId = monster.id;
+    foe.hp = static_cast<int32_t>(std::min<uint32_t>(monster.maxHp, kMostMonsterHp));
+    fight->foes[monster.id] = foe;
+}
+
+uint32_t FightScenario::CurrentId(int connection, uint32_t firstId) const {
+    const auto fight = fights_.find(connection);
+    if (fight == fights_.end()) return 0;
+    uint32_t current = 0;
+    // The newest of its line: a corpse is older than the monster that came back after it.
+    for (const auto& [id, foe] : fight->second.foes)
+        if (foe.firstId == firstId && id >= current) current = id;
+    return current;
 }
 
 void FightScenario::Forget(int connection) { fights_.erase(connection); }
@@ -130,14 +151,21 @@ std::vector<std::string> FightScenario::EchoFaults() const {
 
 int32_t FightScenario::LevelThreshold(uint8_t level) { return 50 * level * (level + 1); }
 
-bool FightScenario::MonsterAlive(Fight& fight) {
-    if (fight.monsterHp > 0) return true;
-    if (fight.returnsAt == 0 || !server_ || server_->Now() < fight.returnsAt) return false;
-    fight.returnsAt = 0;
-    fight.monsterHp = script_->monsterHp;
+FightScenario::Foe* FightScenario::SceneFoe(Fight& fight, uint32_t id) {
+    const auto found = fight.foes.find(id);
+    if (found == fight.foes.end()) return nullptr;
+    Foe& foe = found->second;
+    const uint64_t now = server_ ? server_->Now() : 0;
+    if (foe.fadesAt != 0 && now >= foe.fadesAt) {
+        fight.foes.erase(found);
+        return nullptr;
+    }
+    if (foe.standsAt == 0) return &foe;
+    if (now < foe.standsAt) return nullptr;
+    foe.standsAt = 0;
     ++returns_;
-    Log("fight: monster " + std::to_string(fight.monster) + " is back");
-    return true;
+    Log("fight: monster " + std::to_string(id) + " is back");
+    return &foe;
 }
 
 void FightScenario::Grow(Link& link, Fight& fight) {
@@ -170,28 +198,39 @@ void FightScenario::Gain(Link& link, int32_t experience) {
     Grow(link, *fight);
 }
 
-bool FightScenario::Hurt(Link& link, Fight& fight, int32_t damage) {
-    if (damage > 0) fight.monsterHp = std::max(0, fight.monsterHp - damage);
-    if (fight.monsterHp > 0) return false;
-    Log("fight: monster " + std::to_string(fight.monster) + " dies");
+bool FightScenario::Hurt(Link& link, Fight& fight, uint32_t id, int32_t damage) {
+    Foe& foe = fight.foes[id];
+    if (damage > 0) foe.hp = std::max(0, foe.hp - damage);
+    if (foe.hp > 0) return false;
+    Log("fight: monster " + std::to_string(id) + " dies");
     fight.experience += kKillExperience;
     DeathReport death;
-    death.dead = static_cast<int32_t>(fight.monster);
+    death.dead = static_cast<int32_t>(id);
     death.shares[0] = {static_cast<int32_t>(fight.player), fight.experience, kKillSkillExperience,
                        kKillSkillPoints};
     death.killer = static_cast<int32_t>(fight.player);
     link.Send(Dead(death));
     link.Send(AddExp(kKillExperience));
-    link.Send(Drops(fight.monster, KillDrops()));
+    link.Send(Drops(id, KillDrops()));
     ++deaths_;
     Grow(link, fight);
+    const std::string kind = foe.body.name;
     if (script_->returnMs > 0 && server_) {
-        // The corpse goes and the monster stands again where it fell, whole.
-        fight.returnsAt = server_->Now() + script_->returnMs;
-        link.SendAfter(Leave(fight.monster), script_->returnMs);
-        link.SendAfter(ObjectInfo(fight.body), script_->returnMs);
+        // Another of its kind stands where it fell, whole; the corpse lies on with its loot.
+        Foe next = foe;
+        next.body.id = fight.nextId++;
+        next.hp = static_cast<int32_t>(next.body.maxHp);
+        next.standsAt = server_->Now() + script_->returnMs;
+        link.SendAfter(ObjectInfo(next.body), script_->returnMs);
+        fight.foes[next.body.id] = next;
+        Log("fight: monster " + std::to_string(next.body.id) + " will stand in its place");
     }
-    if (killListener_) killListener_(link);
+    if (script_->corpseMs > 0 && server_) {
+        Foe& corpse = fight.foes[id];
+        corpse.fadesAt = server_->Now() + script_->corpseMs;
+        link.SendAfter(Leave(id), script_->corpseMs);
+    }
+    if (killListener_) killListener_(link, kind);
     return true;
 }
 
@@ -203,23 +242,24 @@ void FightScenario::OnAttack(Link& link, const ByteReader& request) {
         return;
     }
     Fight* fight = FightOf(link);
-    if (!fight || attack->attacker != fight->player || attack->target != fight->monster) {
+    Foe* foe = fight && attack->attacker == fight->player ? SceneFoe(*fight, attack->target) : nullptr;
+    if (!foe) {
         Log("fight: attack by " + std::to_string(attack->attacker) + " at " + std::to_string(attack->target) +
-            " is not the player's at the monster; ignored");
+            " is not the player's at a monster of the scene; ignored");
         return;
     }
-    if (!MonsterAlive(*fight)) {
-        Log("fight: attack at the dead monster; ignored");
+    if (!Alive(foe)) {
+        Log("fight: attack at the dead monster " + std::to_string(attack->target) + "; ignored");
         return;
     }
     ++attacks_;
-    const std::vector<AttackReport> hits = PlayerHits(fight->player, fight->monster);
+    const std::vector<AttackReport> hits = PlayerHits(fight->player, attack->target);
     const AttackReport hit = hits[fight->nextHit++ % hits.size()];
     Log("fight: the player's attack does " + std::to_string(hit.damage));
     link.Send(Attack(hit));
-    if (Hurt(link, *fight, hit.damage)) return;
+    if (Hurt(link, *fight, attack->target, hit.damage)) return;
     fight->hp = std::max(0, fight->hp - kMonsterHit);
-    link.Send(Attack({fight->monster, fight->player, kMonsterHit, 0, 0}));
+    link.Send(Attack({attack->target, fight->player, kMonsterHit, 0, 0}));
 }
 
 void FightScenario::OnSkill(Link& link, const ByteReader& request) {
@@ -233,17 +273,16 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
     const bool learnt =
         fight && std::find(fight->learnt.begin(), fight->learnt.end(), cast->skillId) != fight->learnt.end();
     const bool atSelf = fight && cast->target == static_cast<int32_t>(fight->player);
-    const bool atMonster = fight && cast->target == static_cast<int32_t>(fight->monster);
-    if (!fight || cast->caster != fight->player || !learnt || !(atSelf || atMonster || cast->target == -1)) {
+    Foe* target = fight && cast->target > 0 ? SceneFoe(*fight, static_cast<uint32_t>(cast->target)) : nullptr;
+    if (!fight || cast->caster != fight->player || !learnt || !(atSelf || target || cast->target == -1)) {
         Log("fight: skill " + std::to_string(cast->skillId) + " by " + std::to_string(cast->caster) + " at " +
             std::to_string(cast->target) +
-            " is not a learnt skill of the player at itself, the monster or "
+            " is not a learnt skill of the player at itself, a monster or "
             "the ground; ignored");
         return;
     }
-    const bool monsterAlive = MonsterAlive(*fight);
-    if (atMonster && !monsterAlive) {
-        Log("fight: skill at the dead monster; ignored");
+    if (target && !Alive(target)) {
+        Log("fight: skill at the dead monster " + std::to_string(cast->target) + "; ignored");
         return;
     }
     ++skills_;
@@ -253,14 +292,28 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
     if (atSelf) {
         fight->hp = std::min(fight->maxHp, fight->hp + kSelfHeal);
         link.Send(MagicDamage(fight->player, {fight->player, 0, 0, -kSelfHeal}));
-    } else if (atMonster) {
-        link.Send(MagicDamage(fight->player, {fight->monster, 0, 0, kSkillDamage}));
-        Hurt(link, *fight, kSkillDamage);
-    } else if (monsterAlive &&
-               std::hypot(cast->x - fight->monsterX, cast->z - fight->monsterZ) <= kClusterReach) {
-        link.Send(MagicClusterDamage(fight->player, {{fight->monster, 0, 0, kSkillDamage}}));
-        Hurt(link, *fight, kSkillDamage);
+        return;
     }
+    if (target) {
+        const uint32_t id = static_cast<uint32_t>(cast->target);
+        link.Send(MagicDamage(fight->player, {id, 0, 0, kSkillDamage}));
+        Hurt(link, *fight, id, kSkillDamage);
+        return;
+    }
+    // At the ground: every living monster near the point.
+    std::vector<uint32_t> ids;
+    for (const auto& entry : fight->foes) ids.push_back(entry.first);
+    std::vector<uint32_t> struck;
+    for (uint32_t id : ids) {
+        const Foe* foe = SceneFoe(*fight, id);
+        if (Alive(foe) && std::hypot(cast->x - foe->body.x, cast->z - foe->body.z) <= kClusterReach)
+            struck.push_back(id);
+    }
+    if (struck.empty()) return;
+    std::vector<MagicHit> damages;
+    for (uint32_t id : struck) damages.push_back({id, 0, 0, kSkillDamage});
+    link.Send(MagicClusterDamage(fight->player, damages));
+    for (uint32_t id : struck) Hurt(link, *fight, id, kSkillDamage);
 }
 
 void FightScenario::OnInterrupt(Link& link, const ByteReader& request) {

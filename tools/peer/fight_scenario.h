@@ -31,28 +31,32 @@ struct SkillBook {
 // player's attacks and skills have taken it to 0.
 struct FightScript {
     int32_t monsterHp = 200;
-    // How long after its death the monster comes back, alive and whole; 0: it stays dead.
+    // How long after its death a monster comes back, alive and whole, as a new object (a new
+    // id) where it fell; 0: it stays dead.
     uint32_t returnMs = 0;
+    // How long a corpse lies before it fades (leaves the scene); 0: it lies for good.
+    uint32_t corpseMs = 0;
     // Experience past the level's threshold raises the player's level (MSG_UPGRADE).
     bool levelUps = false;
 };
 // "HP": a whole number from 1 to 1000000; false for anything else.
 bool ReadFightScript(const std::string& text, FightScript* script);
 
-// The scene's monster as something to fight. On the scene entry the server tells the player its
-// active and passive skills, its states and its data. An attack on the monster is answered with
-// the player's hit (the script's next: a hit, a miss, a hit of the second kind, round again)
-// and the monster's hit back; a skill is echoed as its cast, then performed and its damage
-// reported: at the monster, at the ground near it (a cluster), or a heal on the player itself.
-// Once the monster's HP reaches 0 it dies instead of hitting back: its death credits the player
-// with experience, skill experience and points, the experience gained is told, and its drops
-// follow. With the script's return the dead monster leaves once its time has passed and enters
-// again where it died, to be fought anew; with level-ups experience past the level's threshold
-// raises the player's level, whole again. The player's HP follows the monster's hits back and
-// the heals, which tell it (MSG_RESUNE). A stopped cast is told back; the answer to the server's
-// echo test is checked. Every
-// request is read strictly first: one that breaks its layout is logged as a bad request and
-// changes nothing. Runs on the server's thread; the counts may be read from any.
+// The scene's monster, and any further monster added, as something to fight, each with its own
+// HP. On the scene entry the server tells the player its active and passive skills, its states
+// and its data. An attack on a monster is answered with the player's hit (the script's next: a
+// hit, a miss, a hit of the second kind, round again) and the monster's hit back; a skill is
+// echoed as its cast, then performed and its damage reported: at a monster, at the ground near
+// monsters (a cluster), or a heal on the player itself. Once a monster's HP reaches 0 it dies
+// instead of hitting back: its death credits the player with experience, skill experience and
+// points, the experience gained is told, and its drops follow. With the script's return a new
+// monster of its kind enters where it died once its time has passed, under a new id, to be
+// fought anew; the corpse lies, its drops there to take, until its own time has passed and it
+// leaves. With level-ups experience past the level's threshold raises the player's level, whole
+// again. The player's HP follows the monsters' hits back and the heals, which tell it
+// (MSG_RESUNE). A stopped cast is told back; the answer to the server's echo test is checked.
+// Every request is read strictly first: one that breaks its layout is logged as a bad request
+// and changes nothing. Runs on the server's thread; the counts may be read from any.
 class FightScenario {
 public:
     // Without a script nothing is installed and nothing is sent.
@@ -66,6 +70,13 @@ public:
     // The monster comes back as announced, standing there.
     void Begin(Link& link, const PlayerState& player, const SceneObject& monster, float monsterX,
                float monsterZ, const SkillBook& book = Book());
+    // A further monster of the player's scene, as announced, to be fought with the HP it was
+    // announced with; after Begin.
+    void AddFoe(const Link& link, const SceneObject& monster);
+    // The id under which the monster first announced as `firstId` stands now on the connection,
+    // or lies dead awaiting its return; 0 when the connection fights no such monster. On the
+    // server's thread (the tests that pump the server read it on theirs).
+    uint32_t CurrentId(int connection, uint32_t firstId) const;
     void Forget(int connection);
     // The player on this connection heals by `hp` up to its most, and is told its HP and MP.
     void Heal(Link& link, int32_t hp);
@@ -73,8 +84,13 @@ public:
     void Gain(Link& link, int32_t experience);
     // The experience a player of `level` needs for the next: 100, 300, 600, ... (a running total).
     static int32_t LevelThreshold(uint8_t level);
-    // Told of every kill on a connection, after the death, the experience and the drops.
-    void OnKill(std::function<void(Link&)> listener) { killListener_ = std::move(listener); }
+    // Told of every kill on a connection, after the death, the experience and the drops, with
+    // the definition name of the monster killed.
+    void OnKill(std::function<void(Link&, const std::string&)> listener) {
+        killListener_ = std::move(listener);
+    }
+    // The ids that monsters coming back take, one after another.
+    static constexpr uint32_t kFirstReturnId = 40001;
 
     // What the opening tells: the active skills (all ready), the passive skills, the player's
     // states and its data, with the player's id, name and place and the book's skill points.
@@ -110,18 +126,23 @@ public:
     std::vector<std::string> EchoFaults() const;
 
 private:
+    // One monster of the fight, standing, lying dead or about to come back.
+    struct Foe {
+        SceneObject body;       // as announced, whole, where it stands
+        uint32_t firstId = 0;   // the id it was first announced with, before any return
+        int32_t hp = 0;         // 0: dead
+        uint64_t standsAt = 0;  // a return: when it enters, on the server's clock; 0: it stands
+        uint64_t fadesAt = 0;   // a corpse: when it leaves; 0: never
+    };
     struct Fight {
         uint32_t player = 0;
         uint32_t roleId = 0;
         std::string name;
-        uint32_t monster = 0;
-        int32_t monsterHp = 0;
-        float monsterX = 0, monsterZ = 0;
         int32_t experience = 0;
         uint8_t level = 1;
         int32_t hp = 0, maxHp = 0, mp = 0;
-        SceneObject body;        // as it comes back after its death
-        uint64_t returnsAt = 0;  // on the server's clock, once dead with a return; 0 otherwise
+        std::map<uint32_t, Foe> foes;  // by the id each stands or lies under now
+        uint32_t nextId = kFirstReturnId;
         size_t nextHit = 0;
         std::vector<int32_t> learnt;  // the active skills the opening told
     };
@@ -131,9 +152,11 @@ private:
     void OnInterrupt(Link& link, const ByteReader& request);
     void OnEchoTest(Link& link, const ByteReader& request);
     // The monster takes the damage; at 0 HP it dies. True when it died.
-    bool Hurt(Link& link, Fight& fight, int32_t damage);
-    // False while the monster lies dead; once its return is due it stands whole again.
-    bool MonsterAlive(Fight& fight);
+    bool Hurt(Link& link, Fight& fight, uint32_t id, int32_t damage);
+    // The fight's monster of that id as the scene shows it now: null when there is none, it has
+    // not come back yet or its corpse has faded.
+    Foe* SceneFoe(Fight& fight, uint32_t id);
+    static bool Alive(const Foe* foe) { return foe && foe->hp > 0; }
     // Raises the level while the experience reaches the threshold, telling each level.
     void Grow(Link& link, Fight& fight);
     Fight* FightOf(const Link& link);
@@ -142,7 +165,7 @@ private:
     const std::optional<FightScript> script_;
     PeerServer* server_ = nullptr;
     std::map<int, Fight> fights_;  // game connection -> its fight
-    std::function<void(Link&)> killListener_;
+    std::function<void(Link&, const std::string&)> killListener_;
     std::atomic<int> attacks_{0};
     std::atomic<int> skills_{0};
     std::atomic<int> interrupts_{0};

@@ -72,8 +72,9 @@ void LoginSequence::Install(PeerServer& server) {
     mall_.Install(server);
     dial_.Install(server);
     departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
-    fight_.OnKill([this](Link& link) {
-        npcQuests_.OnKill(link);
+    fight_.OnKill([this](Link& link, const std::string& kind) {
+        // The smith's quest asks for wolves: the scene's monster, not the objects' others.
+        if (kind == settings_.monsterName) npcQuests_.OnKill(link);
         skills_.OnKill(link);
         trade_.OnKill(link);
     });
@@ -402,6 +403,9 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         objects.mapMarkers = settings_.mapMarkers;
         for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
+        if (settings_.objectsFought)
+            for (const SceneObject& monster : ObjectsMonsters(objects, p.mapIndex, p.x, p.z))
+                fight_.AddFoe(link, monster);
     }
     if (skills_.On() && settings_.autoFightFoes)
         for (auto& message : AutoFightFoes(settings_.monsterName, p.mapIndex, p.x, p.z, p.role.camp))

@@ -170,6 +170,14 @@ void AnnounceMarkerObjects(const ObjectsScenario& s, uint16_t map, float x, floa
 
 }  // namespace
 
+std::vector<SceneObject> ObjectsMonsters(const ObjectsScenario& s, uint16_t map, float x, float z) {
+    SceneObject first = Creature(kScenarioMonsterId, 18, s.monsterName, map, x - 5, z + 6);
+    first.maxHp = first.hp = s.monsterHp;
+    SceneObject second = Creature(kScenarioSecondMonsterId, 18, s.secondMonsterName, map, x + 5, z + 8);
+    second.maxHp = second.hp = s.secondMonsterHp;
+    return {first, second};
+}
+
 std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s, uint16_t map, float x,
                                                        float z, uint8_t camp) {
     ScenePlayer trader;
@@ -190,9 +198,7 @@ std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s,
 
     std::vector<std::vector<uint8_t>> messages;
     messages.push_back(PlayerInfo(trader));
-    messages.push_back(ObjectInfo(Creature(kScenarioMonsterId, 18, s.monsterName, map, x - 5, z + 6)));
-    messages.push_back(
-        ObjectInfo(Creature(kScenarioSecondMonsterId, 18, s.secondMonsterName, map, x + 5, z + 8)));
+    for (const SceneObject& monster : ObjectsMonsters(s, map, x, z)) messages.push_back(ObjectInfo(monster));
     SceneObject npc = Creature(kScenarioNpcId, 17, s.npcName, map, x - 4, z - 3);
     npc.faction = 1;
     messages.push_back(ObjectInfo(npc));

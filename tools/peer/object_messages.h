@@ -63,12 +63,17 @@ struct ObjectsScenario {
     std::string monsterName;
     std::string secondMonsterName;
     std::string npcName;
+    // The HP the two monsters are announced with (most and current).
+    uint32_t monsterHp = 100;
+    uint32_t secondMonsterHp = 100;
     bool mapMarkers = false;
 };
 // "MONSTER,MONSTER,NPC": three definition names of at most 63 bytes; false for anything else.
 bool ReadObjectsScenario(const std::string& text, ObjectsScenario* scenario);
 std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& scenario, uint16_t map, float x,
                                                        float z, uint8_t camp);
+// The two monsters that stay in the scene, as the announcements give them.
+std::vector<SceneObject> ObjectsMonsters(const ObjectsScenario& scenario, uint16_t map, float x, float z);
 
 // The map marker objects: server id, kind of marker and offset from the player.
 enum class MarkerObject {

@@ -25,7 +25,8 @@ struct PeerServer::Connection {
     uint64_t received = 0;
     uint64_t sent = 0;
     uint64_t pushed = 0;
-    // Messages sent with a delay: the clock time each is due, in the order they were sent.
+    // Messages sent with a delay: the clock time each is due, in the order they fall due (those
+    // due together in the order they were sent).
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> delayed;
     bool closing = false;
     bool gone = false;
@@ -39,7 +40,10 @@ public:
         c_.outbox.insert(c_.outbox.end(), message.begin(), message.end());
     }
     void SendAfter(std::vector<uint8_t> message, uint32_t delayMs) override {
-        c_.delayed.emplace_back(now_ + delayMs, std::move(message));
+        const uint64_t due = now_ + delayMs;
+        const auto later = std::find_if(c_.delayed.begin(), c_.delayed.end(),
+                                        [due](const auto& waiting) { return waiting.first > due; });
+        c_.delayed.emplace(later, due, std::move(message));
     }
     void Close() override { c_.closing = true; }
 
@@ -126,7 +130,6 @@ int PeerServer::PollWait(int waitMs) const {
 void PeerServer::DeliverDelayed() {
     const uint64_t now = clock_();
     for (auto& c : connections_) {
-        // In the order they were sent: one due later holds back those behind it.
         auto due = c->delayed.begin();
         for (; due != c->delayed.end() && due->first <= now; ++due)
             c->outbox.insert(c->outbox.end(), due->second.begin(), due->second.end());

@@ -228,9 +228,16 @@ bool ApplyWorldPreset(const std::string& value, PeerSettings* s, std::string* er
     s->monsterName = "wolf";
     s->npcName = "npc_smith";
     // The Trader's scene with a boar, a wolf king and the guards' captain, who has nothing to say: one smith.
-    s->objects =
-        ObjectsScenario{.monsterName = "boar", .secondMonsterName = "wolf_king", .npcName = "npc_captain"};
-    s->fight = FightScript{.monsterHp = 200, .returnMs = kWorldMonsterReturnMs, .levelUps = true};
+    s->objects = ObjectsScenario{.monsterName = "boar",
+                                 .secondMonsterName = "wolf_king",
+                                 .npcName = "npc_captain",
+                                 .monsterHp = kWorldBoarHp,
+                                 .secondMonsterHp = kWorldWolfKingHp};
+    s->fight = FightScript{.monsterHp = 200,
+                           .returnMs = kWorldMonsterReturnMs,
+                           .corpseMs = kWorldCorpseFadeMs,
+                           .levelUps = true};
+    s->objectsFought = true;
     s->npcQuests = true;
     s->items = ItemPlay::kForgeWorks;
     s->skills = true;

@@ -17,8 +17,13 @@ namespace peer {
 
 // How late a ping's answer leaves with the late-pings option.
 inline constexpr uint32_t kLatePingMs = 10000;
-// How long the full world's wolf lies dead before it stands again.
+// How long after its death another of a full world's monster's kind stands where it fell.
 inline constexpr uint32_t kWorldMonsterReturnMs = 25000;
+// How long a full world's corpse lies before it fades.
+inline constexpr uint32_t kWorldCorpseFadeMs = 60000;
+// The HP of the full world's boar and wolf king.
+inline constexpr uint32_t kWorldBoarHp = 120;
+inline constexpr uint32_t kWorldWolfKingHp = 300;
 // What a drunk potion heals in the full world.
 inline constexpr int32_t kWorldPotionHeal = 50;
 
@@ -86,6 +91,7 @@ struct PeerSettings {
     DialPlay dial = DialPlay::kOff;  // the prize dial's steps answered
     // The full world's own ways (--world full), each off otherwise:
     bool autoFightFoes = true;       // with skills: the three foes of automatic fighting are placed
+    bool objectsFought = false;      // with the fight and the objects: their two monsters are fought too
     bool potionsHeal = false;        // with items and the fight: a drunk potion heals, its HP told
     bool prizeBox = false;           // with items: the bags hold a prize box and its keys
     bool npcQuestsHeldOnly = false;  // with npc-quests: only a quest taken in the dialogue counts

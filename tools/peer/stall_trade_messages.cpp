@@ -61,7 +61,7 @@ std::vector<StallOffer> TraderStallGoods() {
     StallOffer scroll;
     scroll.owner = 300;
     scroll.serial = {3001, 1};
-    scroll.itemId = 4004;
+    scroll.itemId = 4101;
     scroll.money = 40;
     StallOffer sword = scroll;
     sword.serial = {3002, 1};

@@ -63,7 +63,7 @@ struct StallOffer {
 // level 80, append level 84, bind 88, money 92, bijou 96.
 std::vector<uint8_t> StallItem(const StallOffer& offer);
 
-// What the scenario's Trader (id 300) sells on its stall: a town scroll (4004) for 40 money at
+// What the scenario's Trader (id 300) sells on its stall: a town scroll (4101) for 40 money at
 // page 0, slot 0, and a sword (1001) for 6 bijou at page 0, slot 1.
 std::vector<StallOffer> TraderStallGoods();
 

@@ -37,7 +37,7 @@ public:
     void OnKill(Link& link);
 
     // The item the Trader puts in each slot the player fills.
-    static constexpr int32_t kMirroredItem = 4004;
+    static constexpr int32_t kMirroredItem = 4101;
     static constexpr uint8_t kMirroredCount = 2;
 
     int Opened() const { return opened_.load(); }

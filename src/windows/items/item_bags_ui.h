@@ -103,6 +103,12 @@ public:
     // A script's potion: the item at a flat index of an owned bag, used when it names a skill
     // whose cool-down is over; anything else does nothing.
     void UseRemedy(int32_t index);
+    // The scripts looked for a remedy of the kind and found one or none: the first miss after
+    // a find (or ever) tells the player that none is left; the misses after it stay quiet, as
+    // automatic fighting asks again at every change of the player's share.
+    static constexpr int32_t kHealingRemedy = 1;
+    static constexpr int32_t kManaRemedy = 2;
+    void NoteRemedy(int32_t kind, bool found);
 
     // ---- Waiting for the answers to use and wear requests (item_bags_answers.cpp).
     // The server refuses a use or wear by not answering it: a request still unanswered this
@@ -196,6 +202,8 @@ private:
     bool viewStale_ = false;
     // When each bag slot's use or wear request was sent, while its item waits for the answer.
     std::array<std::optional<uint32_t>, kSlotCount> useAskedAt_{};
+    // The player was told that no healing (0) or mana (1) remedy is left.
+    std::array<bool, 2> remedyMissingTold_{};
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};
     // The bags' changes, as the handlers tell them.

@@ -76,6 +76,9 @@ public:
     void UseRemedy(int32_t slot) override {
         if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->UseRemedy(slot);
     }
+    void NoteRemedy(int32_t kind, bool found) override {
+        if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->NoteRemedy(kind, found);
+    }
 };
 
 }  // namespace
@@ -203,6 +206,20 @@ void ItemBagsUI::UseRemedy(int32_t index) {
     SpellManager* spells = SpellManager::Existing();
     if (spells != nullptr && !spells->IsCoolDownOver(item->base->skill)) return;
     UseItem(item, bag, slot);
+}
+
+void ItemBagsUI::NoteRemedy(int32_t kind, bool found) {
+    if (kind != kHealingRemedy && kind != kManaRemedy) return;
+    bool& told = remedyMissingTold_[kind == kHealingRemedy ? 0 : 1];
+    if (found || told) {
+        told = !found;
+        return;
+    }
+    told = true;
+    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
+        notices->AddMessage(
+            PERSONAL_MSG_OTHER,
+            TextTable::Instance()->GetMessage(kind == kHealingRemedy ? "NoHealRemedy" : "NoManaRemedy"));
 }
 
 UI::IScriptBags* BagsScriptPiece() {
