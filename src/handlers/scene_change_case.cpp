@@ -8,6 +8,7 @@
 #include "state/module_request.h"
 #include "windows/services/message_box_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 void OnSceneChange(const NetPacket& packet) {
     MessageReader m(packet);
@@ -26,6 +27,12 @@ void OnSceneChange(const NetPacket& packet) {
         return;
     }
 
+    // The windows of the place close first: a trade is called off while its partner, whom the
+    // emptied scene forgets, can still be named to the server.
+    WorldEvents().Raise(SceneLeft{});
+    player->ClearTarget();
+    player->ClearMovePath();
+
     MainModuleState& module = GetMainModuleState();
     g_nMapIndex = map;
     module.ClearScene();
@@ -33,6 +40,10 @@ void OnSceneChange(const NetPacket& packet) {
     module.entryPosition = v3d::Vector3(x, y, z);
     g_bSkipModuleEnter = true;
     player->SetPosition(x, z);
+    player->StopCastEffect();
+    // A half-step begun on the old map would otherwise end, after the load, one step from where
+    // the player stood there, while the server holds it at the entry point.
+    player->DropPendingStep();
 
     RequestModule(MODULE_LOADING);
 

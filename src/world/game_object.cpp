@@ -26,6 +26,7 @@
 #include "world/combat.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 extern v3d::SceneManager* g_pSceneManager;
 
@@ -344,7 +345,10 @@ bool CGameObject::SetTarget(CGameObject* object) {
     return true;
 }
 
-void CGameObject::ClearTarget() { target = nullptr; }
+void CGameObject::ClearTarget() {
+    target = nullptr;
+    if (this == MainPlayer) WorldEvents().Raise(TargetCleared{});
+}
 
 void CGameObject::AddHP(int32_t delta) {
     const int64_t value = static_cast<int64_t>(hp) + delta;

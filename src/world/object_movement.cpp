@@ -33,15 +33,13 @@ bool IsMainPlayer(const CGameObject* object) { return object == static_cast<cons
 
 bool BlockedOnMap(float x, float z) { return g_pTerrain == nullptr || g_pTerrain->IsBlocked(x, z); }
 
-// Within this distance of the player its target's loot and dialogues stay open.
-constexpr float kDialogueRange = 5.0f;
-
 // The player walks away from what it was dealing with: the windows that show its target's loot
 // or dialogues close once it is out of reach.
 void CloseDistantDialogues(const CGameObject& player) {
     const CGameObject* target = player.GetTarget();
-    const bool near = target != nullptr && player.GroundDistanceTo(target->GetPosition()) <= kDialogueRange;
-    WorldEvents().Raise(PlayerWalked{.target = target, .targetNear = near});
+    PlayerWalked walk{.player = &player, .target = target};
+    walk.targetNear = target != nullptr && walk.Reaches(*target);
+    WorldEvents().Raise(walk);
 }
 
 // Headings compared to two decimals, as the move order compares them.

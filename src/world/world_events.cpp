@@ -17,3 +17,7 @@ const wchar_t* PlayerNotice::Text() const {
 bool PlayerWalked::NearNpc() const { return targetNear && target->kind == OBJECT_NPC; }
 
 bool PlayerWalked::LeftNpc() const { return target != nullptr && target->kind == OBJECT_NPC && !targetNear; }
+
+bool PlayerWalked::Reaches(const CGameObject& object) const {
+    return player != nullptr && player->GroundDistanceTo(object.GetPosition()) <= kDialogueRange;
+}

@@ -123,14 +123,28 @@ struct QuestsChanged {
 
 // The main player walked: what it targets (or null) and whether that lies within dialogue range.
 struct PlayerWalked {
+    // Within this ground distance of the player an object's loot and dialogues stay open.
+    static constexpr float kDialogueRange = 5.0f;
+
+    const CGameObject* player = nullptr;
     const CGameObject* target = nullptr;
     bool targetNear = false;
+
+    // Whether the object lies within dialogue range of the player.
+    bool Reaches(const CGameObject& object) const;
 
     // The warehouse is only ever an NPC's: it stays open while an NPC within reach is the target.
     bool NearNpc() const;
     // An NPC left behind takes its dialogues with it.
     bool LeftNpc() const;
 };
+
+// The main player's target was cleared or replaced: the dialogues with an NPC end.
+struct TargetCleared {};
+
+// The server moved the main player to another map or place: the windows about the place it left
+// close, and a trade under way is called off.
+struct SceneLeft {};
 
 // The main player's guild changed.
 struct GuildChanged {
@@ -281,7 +295,8 @@ private:
     std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<TeamChanged>,
                EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
                EventChannel<SkillsChanged>, EventChannel<ItemsChanged>, EventChannel<QuestsChanged>,
-               EventChannel<PlayerWalked>, EventChannel<GuildChanged>>
+               EventChannel<PlayerWalked>, EventChannel<TargetCleared>, EventChannel<SceneLeft>,
+               EventChannel<GuildChanged>>
         channels_;
 };
 

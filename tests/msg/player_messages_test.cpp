@@ -10,14 +10,19 @@
 #include "app/module_switch.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
+#include "effects/spell_instance.h"
 #include "handlers/game_parameters_case.h"
 #include "handlers/self_property_case.h"
 #include "login/login_handler.h"
 #include "login/login_module_manager.h"
 #include "login/self_info_case.h"
+#include "msg/fake_net_client.h"
 #include "peer/game_messages.h"
 #include "platform/net/net_packet.h"
+#include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "protocol/message_id.h"
+#include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
 #include "support/temp_dir.h"
@@ -25,10 +30,19 @@
 #include "ui/gui_manager.h"
 #include "ui/ilua_system.h"
 #include "windows/items/item_bags_ui.h"
+#include "windows/items/npc_trade_ui.h"
+#include "windows/items/pickup_drops_ui.h"
+#include "windows/items/trade_ui.h"
+#include "windows/npc_quest/npc_talk_ui.h"
+#include "windows/npc_quest/quest_info_ui.h"
+#include "windows/npc_quest/quest_view_ui.h"
+#include "windows/skills/auto_fight_ui.h"
 #include "windows/skills/new_god_skill_ui.h"
 #include "windows/skills/new_skill_ui.h"
 #include "windows/status/personal_info_ui.h"
+#include "world/animation_state.h"
 #include "world/player.h"
+#include "world/trade.h"
 
 namespace {
 
@@ -351,8 +365,21 @@ TEST_F(PlayerMessagesTest, SceneChangeClearsTheSceneAndAsksForTheLoadingModule) 
     EXPECT_EQ(registry().Objects().size(), 2u);
     EXPECT_FALSE(g_bSwitchModule);
 
+    // The move finds the player walking, half a step on its way, and casting.
+    SetState(MainPlayer, STATE_MOVE);
+    MainPlayer->remainingDistance = 5.0f;
+    MainPlayer->BeginStep(0.3f, 0.0f, 0.3f);
+    SpellInstance cast;
+    MainPlayer->castSpell = &cast;
+
     const std::string log = ReceiveLogged(peer::SceneChange(1234, 0, -30.0f, 0.0f, 40.0f));
     EXPECT_NE(log.find("MSG_SCENE_CHANGE MapID=0"), std::string::npos) << log;
+    EXPECT_EQ(MainPlayer->state, STATE_STAND);
+    EXPECT_EQ(MainPlayer->remainingDistance, 0.0f);
+    EXPECT_EQ(MainPlayer->castSpell, nullptr);
+    MainPlayer->castSpell = nullptr;
+    // The smoothing after the load does not finish on the new map the step begun on the old one.
+    MainPlayer->UpdateStepSmoothing(platform::timeGetTime() + 1000);
     EXPECT_EQ(registry().Objects(), std::vector<CGameObject*>{MainPlayer});
     EXPECT_EQ(registry().PlayerPool().size(), 1u);
     EXPECT_EQ(MainPlayer->GetTarget(), nullptr);
@@ -366,6 +393,51 @@ TEST_F(PlayerMessagesTest, SceneChangeClearsTheSceneAndAsksForTheLoadingModule) 
     EXPECT_TRUE(g_bSwitchModule);
     EXPECT_EQ(g_nNextModuleID, MODULE_LOADING);
     EXPECT_FALSE(GetMainModule().ready);
+}
+
+// The windows of the place the player leaves close, on another map as on the same one, and a
+// trade under way is called off while its partner can still be named to the server.
+TEST_F(PlayerMessagesTest, SceneChangeClosesThePlacesWindowsAndCallsOffATrade) {
+    FakeNetClient net;
+    g_pNetClient = &net;
+    ASSERT_EQ(Receive(peer::SelfInfo(player)), 1);
+    std::vector<GameWindowBase*> windows = {ItemBagsUI::GetInstance(),    CPersonalInfoUI::GetInstance(),
+                                            PickupDropsUI::GetInstance(), NPCTalkUI::GetInstance(),
+                                            NPCTradeUI::GetInstance(),    QuestInfoUI::GetInstance(),
+                                            QuestViewUI::GetInstance(),   AutoFightUI::GetInstance()};
+    TradeUI::GetInstance();
+    for (const uint16_t map : {uint16_t{0}, uint16_t{1}}) {
+        SCOPED_TRACE(map);
+        CPlayer* trader = registry().AddPlayer(300, "Trader", 1.0f, 1.0f, 0);
+        MainPlayer->trade.SetPartner(trader);
+        MainPlayer->trade.state = Trade::kStateChanged;
+        for (GameWindowBase* window : windows) window->Show(true);
+        net.sent.clear();
+
+        ReceiveLogged(peer::SceneChange(1234, map, -30.0f, 0.0f, 40.0f));
+        EXPECT_EQ(MainPlayer->mapId, map);
+        for (size_t n = 0; n < windows.size(); ++n) EXPECT_FALSE(windows[n]->IsShown()) << "window " << n;
+        ASSERT_EQ(net.sent.size(), 1u);
+        const std::vector<unsigned char>& cancel = net.sent[0];
+        ASSERT_EQ(cancel.size(), 148u);
+        int32_t fields[3] = {};
+        uint16_t type = 0;
+        std::memcpy(&type, cancel.data() + 2, 2);
+        std::memcpy(fields, cancel.data() + 4, sizeof fields);
+        EXPECT_EQ(type, MSG_TRADE);
+        EXPECT_EQ(fields[1], 300) << "the partner";
+        EXPECT_EQ(fields[2], 4) << "the cancel";
+    }
+    ItemBagsUI::DestroyInstance();
+    CPersonalInfoUI::DestroyInstance();
+    PickupDropsUI::DestroyInstance();
+    NPCTalkUI::DestroyInstance();
+    NPCTradeUI::DestroyInstance();
+    QuestInfoUI::DestroyInstance();
+    QuestViewUI::DestroyInstance();
+    AutoFightUI::DestroyInstance();
+    TradeUI::DestroyInstance();
+    g_pNetClient = nullptr;
 }
 
 // The bags from MSG_KITBAG: the owned count, one page of entries by the mask, a new bag's tab,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "world/player.h"
 #include "world/pump_cases_fixture.h"
 #include "world/window_lives.h"
+#include "world/world_events.h"
 
 // The talk window from its layout, filled for NPCs of the scene by the talk answer the peer
 // builds, clicked as the option list reports its rows.
@@ -323,6 +325,82 @@ TEST_F(NpcTalkTest, AHandInOpensTheDialogueToCompleteTheQuest) {
     EXPECT_TRUE(QuestViewUI::Find()->IsShown());
     EXPECT_EQ(QuestViewUI::Find()->GetQuest(), &Record(kCompleteQuest));
     EXPECT_TRUE(client.sent.empty());
+}
+
+// The merchant's windows, each opened as the player opens it (the warehouse and the hand-in
+// from the talk, the shop with the goods, the function dialog with its page, the talk last),
+// end with the merchant, whatever the player targets: when it leaves the scene, when the player
+// walks out of its reach, when the target is cleared and when automatic fighting starts.
+TEST_F(NpcTalkTest, TheNpcsWindowsEndWithTheNpcWhateverThePlayerTargets) {
+    CNPC* other = CreateNPC("npc_scribe", module(), kMerchantId + 1, -1.0f, 0.0f);
+    ASSERT_NE(other, nullptr);
+    Hold(kCompleteQuest, 3);
+    const auto clickKind = [&](int32_t kind) {
+        merchant->finishQuests[0] = kCompleteQuest;
+        Talk(NPC_FUNCTION_STORAGE | NPC_FUNCTION_QUEST_HAND_IN, 0);
+        for (size_t row = 0; row < talk->GetOptions().size(); ++row)
+            if (talk->GetOptions()[row].kind == kind) return Click(static_cast<int32_t>(row));
+        return false;
+    };
+    const auto openEverything = [&] {
+        EXPECT_TRUE(clickKind(NPC_FUNCTION_STORAGE));
+        EXPECT_TRUE(clickKind(NPC_FUNCTION_QUEST_HAND_IN));
+        const std::vector<uint8_t> page = peer::LuaFullWin(kMerchantId, 1, {7, 9}, 0);
+        EXPECT_TRUE(CNpcFun::Find()->SetOptions(page.data(), page.size()));
+        CNpcFun::Find()->Show(true);
+        NPCTradeUI::Find()->Fill(*merchant);
+        NPCTradeUI::Find()->Show(true);
+        Talk(NPC_FUNCTION_STORAGE, 0);
+    };
+    const auto shown = [] {
+        std::vector<std::string> names;
+        if (NPCTalkUI::Find()->IsShown()) names.emplace_back("talk");
+        if (NPCTradeUI::Find()->IsShown()) names.emplace_back("shop");
+        if (StorageUI::Find()->IsShown()) names.emplace_back("warehouse");
+        if (QuestViewUI::Find()->IsShown()) names.emplace_back("quest");
+        if (CNpcFun::Find()->IsShown()) names.emplace_back("functions");
+        return names;
+    };
+    const std::vector<std::string> all = {"talk", "shop", "warehouse", "quest", "functions"};
+    // The player stands at the origin, the merchant at (2, 2) and the scribe beside the player.
+    const auto walk = [&](float x) {
+        main->SetPosition(x, 0.0f);
+        const CGameObject* target = main->GetTarget();
+        WorldEvents().Raise(PlayerWalked{.player = main, .target = target, .targetNear = target != nullptr});
+    };
+    const struct {
+        const char* what;
+        CGameObject* target;
+        std::function<void()> then;
+        bool open;
+    } cases[] = {
+        {"a walk within reach, nothing targeted", nullptr, [&] { walk(0.5f); }, true},
+        {"a walk within reach, the scribe targeted", other, [&] { walk(-0.5f); }, true},
+        {"a walk out of reach, nothing targeted", nullptr, [&] { walk(-4.0f); }, false},
+        {"a walk out of reach, the scribe targeted", other, [&] { walk(-4.0f); }, false},
+        {"the merchant leaves, nothing targeted", nullptr, [&] { module().RemoveObjectById(kMerchantId); },
+         false},
+        {"the scribe leaves", nullptr, [&] { module().RemoveObjectById(kMerchantId + 1); }, true},
+        {"the same target again", other, [&] { main->SetTarget(other); }, true},
+        {"the target cleared", other, [&] { main->ClearTarget(); }, false},
+        {"another object's target cleared", nullptr, [&] { other->ClearTarget(); }, true},
+        {"automatic fighting", nullptr, [&] { module().ToggleAutoFight(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (module().FindObjectByServerId(kMerchantId) == nullptr)
+            merchant = CreateNPC("npc_merchant", module(), kMerchantId, 2.0f, 2.0f);
+        if (module().FindObjectByServerId(kMerchantId + 1) == nullptr)
+            other = CreateNPC("npc_scribe", module(), kMerchantId + 1, -1.0f, 0.0f);
+        ASSERT_TRUE(merchant != nullptr && other != nullptr);
+        main->SetPosition(0.0f, 0.0f);
+        main->SetTarget(c.target == nullptr ? nullptr : other);
+        module().m_bIsRobot = false;
+        openEverything();
+        ASSERT_EQ(shown(), all);
+        c.then();
+        EXPECT_EQ(shown(), c.open ? all : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

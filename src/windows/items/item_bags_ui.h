@@ -208,6 +208,8 @@ private:
     std::array<ItemRecord, kSlotCount> current_{};
     // The bags' changes, as the handlers tell them.
     Subscription items_;
+    // The server moving the player elsewhere, which closes it.
+    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
 };
 
 // The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through

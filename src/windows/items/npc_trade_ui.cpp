@@ -90,9 +90,7 @@ NPCTradeUI::NPCTradeUI()
           if (change.what == ItemsChanged::What::BoughtFromNpc && GetFilledNpc() == change.npcId)
               OnBought(change.index, change.page);
       })),
-      walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
-          if (walk.LeftNpc()) Show(false);
-      })) {}
+      bond_(false, [this] { Show(false); }) {}
 
 NPCTradeUI::Purchase NPCTradeUI::CellOf(int32_t id) {
     const int32_t offset = id - kFirstCell;
@@ -169,6 +167,7 @@ void NPCTradeUI::Fill(const CNPC& npc) {
     Clear();
     ++fills_;
     npc_ = ObjectRef::Of(&npc);
+    bond_.Bind(npc_);
     filledPages_ = 0;
     TextTable* texts = TextTable::Instance();
     for (size_t p = 0; p < npc.goods.size() && p < static_cast<size_t>(kPages); ++p) {

@@ -5,6 +5,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
+#include "windows/services/npc_dialogue_bond.h"
 #include "world/object_ref.h"
 #include "world/world_events.h"
 
@@ -90,6 +91,6 @@ private:
     Purchase lastBought_;
     // The goods bought, as the world tells them.
     Subscription items_;
-    // The main player's walks, which leave the NPC behind.
-    Subscription walks_;
+    // The NPC it deals with, whose leaving or distance closes it.
+    NpcDialogueBond bond_;
 };

@@ -59,6 +59,8 @@ private:
     std::array<UI::ElementRef<UI::GUIButton>, kSlots> slots_;
     // The main player's walks, which take it out of the loot's reach.
     Subscription walks_;
+    // The server moving the player elsewhere, which closes it.
+    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
 };
 
 // Whether the main player's bags can take the item: any empty slot will do; without one, the

@@ -43,9 +43,7 @@ void SendStorageItem(int32_t storageSlot, int32_t bag, int32_t bagSlot, bool int
 }  // namespace
 
 StorageUI::StorageUI()
-    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
-          if (!walk.NearNpc()) Show(false);
-      })),
+    : bond_(true, [this] { Show(false); }),
       items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
           if (change.what == ItemsChanged::What::StorageChanged) Refresh();
       })) {}

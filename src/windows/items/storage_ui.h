@@ -4,6 +4,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
+#include "windows/services/npc_dialogue_bond.h"
 #include "world/world_events.h"
 
 namespace UI {
@@ -42,6 +43,8 @@ public:
     void StoreFromBag(int32_t slot);
     // 0 the first storage, 1 the second.
     int32_t GetShownStorage() const { return shownStorage_; }
+    // The NPC whose warehouse is open; none: whichever NPC the player targets.
+    void SetNpc(const ObjectRef& npc) { bond_.Bind(npc); }
 
 private:
     friend class GameWindowOf<StorageUI>;
@@ -74,8 +77,8 @@ private:
     int32_t bag1Size_ = 0;
     int32_t bag2Size_ = 0;
     int32_t shownStorage_ = 0;
-    // The main player's walks, which take it out of the warehouse's reach.
-    Subscription walks_;
+    // The NPC whose warehouse it is, whose leaving or distance closes it.
+    NpcDialogueBond bond_;
     // The warehouse's changes, as the handlers tell them.
     Subscription items_;
 };

@@ -293,6 +293,10 @@ void TradeUI::OnObjectRemoved() {
     RefreshBags();
 }
 
+void TradeUI::OnSceneLeft() {
+    if (MainPlayer && MainPlayer->trade.state != 0) SendCancel();
+}
+
 void TradeUI::ClearAmounts() {
     if (UI::GUIEdit* money = moneyEntry_.Get()) money->SetText(L"");
     if (UI::GUIEdit* bijou = bijouEntry_.Get()) bijou->SetText(L"");

@@ -9,6 +9,7 @@
 #include "ui/gui_edit.h"
 #include "ui/gui_text.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 class CPlayer;
 
@@ -74,6 +75,7 @@ private:
     // The scene ends the main player's trade when its partner leaves or the map changes; the
     // window then closes as it does for a cancelled trade.
     void OnObjectRemoved();
+    void OnSceneLeft();
 
     UI::ElementRef<UI::IGUIElement> closeButton_;
     UI::ElementRef<UI::GUIEdit> moneyEntry_;
@@ -92,4 +94,6 @@ private:
     UI::ElementRef<UI::IGUIElement> frameClose_;
     int32_t refreshes_ = 0;
     ObjectRemovalSubscription removals_{[this](const ObjectRef&) { OnObjectRemoved(); }};
+    // The server moving the player elsewhere, which calls off a trade under way.
+    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { OnSceneLeft(); });
 };

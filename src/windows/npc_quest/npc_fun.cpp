@@ -12,6 +12,7 @@
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_manager.h"
@@ -79,6 +80,7 @@ bool CNpcFun::SetOptions(const uint8_t* message, size_t size) {
     const uint8_t flag = message[92];
     Reset();
     functionId_ = functionId;
+    bond_.Bind(GetMainModuleState().FindObjectByServerId(npcId));
     const auto count = static_cast<int32_t>(chosenValues_.size());
     SetUI(functionId, count);
     for (int i = 0; i < kPageOptions; ++i) {
@@ -250,10 +252,7 @@ int32_t CNpcFun::ItemSlotOf(const UI::IGUIElement* element) const {
     return -1;
 }
 
-CNpcFun::CNpcFun()
-    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
-          if (walk.LeftNpc()) Show(false);
-      })) {
+CNpcFun::CNpcFun() : bond_(false, [this] { Show(false); }) {
     // A notice from no element (a released modal box, a drop on nothing) is answered as one from
     // an element the window does not know.
     Before([this](UI::GUIEvent& event) -> std::optional<bool> {

@@ -10,6 +10,7 @@
 #include "data/item_record.h"
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
+#include "windows/services/npc_dialogue_bond.h"
 #include "world/world_events.h"
 
 namespace UI {
@@ -127,8 +128,8 @@ private:
     std::map<int32_t, Placed> placedItems_;
     std::array<UI::ElementRef<UI::IGUIElement>, kItemSlots> itemSlots_;
     UI::ElementRef<UI::IGUIElement> closeButton_;
-    // The main player's walks, which leave the NPC behind.
-    Subscription walks_;
+    // The NPC it deals with, whose leaving or distance closes it.
+    NpcDialogueBond bond_;
 };
 
 // An amount typed into one of the dialog's boxes: a decimal number from 0 to 2147483647, or -1

@@ -67,10 +67,7 @@ const QuestEntry* HeldQuest(int32_t questId) {
 
 }  // namespace
 
-NPCTalkUI::NPCTalkUI()
-    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
-          if (walk.LeftNpc()) Show(false);
-      })) {}
+NPCTalkUI::NPCTalkUI() : bond_(false, [this] { Show(false); }) {}
 
 bool NPCTalkUI::Init() {
     if (!LoadLayout("NpcTalk.xml", kWindow)) return false;
@@ -145,6 +142,7 @@ std::wstring NPCTalkUI::GetLineText(int32_t index) const {
 
 void NPCTalkUI::Clear() {
     npc_ = {};
+    bond_.Bind(npc_);
     functionMask_ = 0;
     scriptMask_ = 0;
     for (int32_t i = 0; i < kRows; ++i) {
@@ -210,6 +208,7 @@ void NPCTalkUI::SetOptions(const CNPC& npc) {
     Clear();
     ++optionsBuilt_;
     npc_ = ObjectRef::Of(&npc);
+    bond_.Bind(npc_);
     // The talk answer's two values: the function mask and the scripted functions' own mask.
     functionMask_ = npc.values[0];
     if ((functionMask_ & NPC_FUNCTION_SCRIPTED) != 0) {
@@ -336,11 +335,15 @@ bool NPCTalkUI::RunOption(int32_t index) {
             return true;
         case NPC_FUNCTION_STORAGE:
             if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Show(true);
-            if (StorageUI* storage = StorageUI::Find()) storage->Show(true);
+            if (StorageUI* storage = StorageUI::Find()) {
+                storage->SetNpc(npc_);
+                storage->Show(true);
+            }
             CloseAfterChoice();
             return true;
         case NPC_FUNCTION_QUEST_OFFER: {
             CloseAfterChoice();
+            if (QuestViewUI* view = QuestViewUI::Find()) view->SetNpc(npc_);
             QuestRecord* record = QuestManager::Instance()->GetQuest(option.questId);
             if (record == nullptr) return true;
             if (record->known == 0) {
@@ -358,6 +361,7 @@ bool NPCTalkUI::RunOption(int32_t index) {
             QuestRecord* record = QuestManager::Instance()->GetQuest(option.questId);
             QuestViewUI* view = QuestViewUI::Find();
             if (record == nullptr || view == nullptr) return true;
+            view->SetNpc(npc_);
             view->SetCompleteQuest(record);
             view->Show(true);
             return true;

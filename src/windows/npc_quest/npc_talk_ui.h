@@ -6,6 +6,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
+#include "windows/services/npc_dialogue_bond.h"
 #include "world/object_ref.h"
 #include "world/world_events.h"
 
@@ -106,6 +107,6 @@ private:
     std::vector<NpcTalkOption> options_;
     std::wstring greeting_;
     int32_t optionsBuilt_ = 0;
-    // The main player's walks, which leave the NPC behind.
-    Subscription walks_;
+    // The NPC it deals with, whose leaving or distance closes it.
+    NpcDialogueBond bond_;
 };

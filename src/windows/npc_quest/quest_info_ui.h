@@ -10,6 +10,7 @@
 #include "ui/gui_list_box.h"
 #include "ui/gui_tab_bar.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 struct QuestEntry;
 struct QuestInfo;
@@ -163,4 +164,6 @@ private:
     UI::ElementRef<UI::IGUIElement> acceptRewardLine_;
     UI::ElementRef<UI::IGUIElement> appendText_;
     std::array<UI::ElementRef<UI::IGUIElement>, kSlots> rewardSlots_;
+    // The server moving the player elsewhere, which closes it.
+    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
 };

@@ -60,16 +60,14 @@ void ShowDialogueElement(UI::IGUIElement* element, bool shown) {
 // long as the program runs, not only while a dialogue exists.
 const Subscription kShownQuests = WorldEvents().Subscribe<QuestsChanged>([](const QuestsChanged& change) {
     QuestViewUI* view = QuestViewUI::GetInstance();
+    view->SetNpc({});
     view->SetQuest(change.quest);
     view->Show(true);
 });
 
 }  // namespace
 
-QuestViewUI::QuestViewUI()
-    : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
-          if (walk.LeftNpc()) Show(false);
-      })) {}
+QuestViewUI::QuestViewUI() : bond_(false, [this] { Show(false); }) {}
 
 bool QuestViewUI::Init() {
     if (!LoadLayout("QuestViewUI.xml", kWindow)) return false;

@@ -7,6 +7,7 @@
 #include "ui/gui_container.h"
 #include "ui/gui_list_box.h"
 #include "windows/services/game_window_base.h"
+#include "windows/services/npc_dialogue_bond.h"
 #include "world/world_events.h"
 
 struct QuestRecord;
@@ -40,6 +41,9 @@ public:
     void SendAccept();
     // The complete button: the shown quest with the ticked reward (the only one, or none).
     void HandIn();
+
+    // The NPC whose quest is shown; none: the dialogue holds to the NPC the player targets.
+    void SetNpc(const ObjectRef& npc) { bond_.Bind(npc); }
 
     QuestRecord* GetQuest() const { return quest_; }
     int32_t GetQuestId() const { return questId_; }
@@ -86,6 +90,6 @@ private:
     UI::ElementRef<UI::IGUIElement> declineButton_;
     UI::ElementRef<UI::IGUIElement> completeButton_;
     UI::ElementRef<UI::IGUIElement> closeButton_;
-    // The main player's walks, which leave the NPC behind.
-    Subscription walks_;
+    // The NPC it deals with, whose leaving or distance closes it.
+    NpcDialogueBond bond_;
 };

@@ -32,4 +32,6 @@ private:
     int32_t refreshes_ = 0;
     // The main player's values, as the handlers tell them.
     Subscription valuesTold_;
+    // The server moving the player elsewhere, which closes it.
+    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
 };
