@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/interface_hit.h"
 #include "app/main_module.h"
 #include "app/main_window_procedure.h"
 #include "effects/skill_controler_info.h"
 #include "effects/skill_record.h"
 #include "state/client_config.h"
 #include "state/debug_text.h"
+#include "state/engine_handles.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/matrix4.h"
 #include "v3d/core/vela3d_lib.h"
@@ -164,6 +166,9 @@ void CMainModule::UpdateHover() {
     }
     registry.hovered = nullptr;
     hoverHostile = false;
+    if (OnInterface(static_cast<float>(g_ptCursor.x) * g_fMouseScaleX,
+                    static_cast<float>(g_ptCursor.y) * g_fMouseScaleY))
+        return;
     for (CGameObject* object : objects) {
         if (object->kind == OBJECT_MONSTER && object->state == STATE_DEAD &&
             static_cast<CMonster*>(object)->dropCount < 1)

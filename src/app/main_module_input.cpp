@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/interface_hit.h"
 #include "app/main_module.h"
 #include "app/main_window_procedure.h"
 #include "app/window_table.h"
@@ -235,6 +236,13 @@ bool CMainModule::OnEvent(UI::GUIEvent* event) {
     if (CChatUI* chat = CChatUI::Find(); chat && (leftDown || windowClicked)) chat->HidePopupMenus();
 
     if (OfferToWindows(event)) return true;
+    // A press or the wheel on a window (a greyed button, its bare background) stays there: the
+    // world behind it neither walks, talks nor turns the camera. A release still ends what a
+    // press on the world began.
+    if (mouse && event->mouseKind != UI::MouseLeftUp && event->mouseKind != UI::MouseRightUp &&
+        event->mouseKind != UI::MouseMove &&
+        OnInterface(static_cast<float>(event->mouseX), static_cast<float>(event->mouseY)))
+        return true;
 
     if (mouse) {
         switch (event->mouseKind) {

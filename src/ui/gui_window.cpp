@@ -122,6 +122,7 @@ void GUIWindow::Reset() {
     rightDrag_ = dragging_ = useEsc_ = false;
     lastX_ = lastY_ = 0.0f;
     closeButton_ = nullptr;
+    escButton_.Reset();
 }
 
 void GUIWindow::MakeCloseButton(const char* textureName) {
@@ -155,6 +156,12 @@ void GUIWindow::SetRect(const GUIRect& rect) {
 
 bool GUIWindow::OnEscapeKey() {
     if (!useEsc_ || !visible) return false;
+    if (IGUIElement* button = escButton_.Get()) {
+        // A window whose close button is greyed cannot be closed now: the Esc goes on behind it.
+        if (!button->enabled) return false;
+        button->NotifyFresh(Clicked);
+        return true;
+    }
     SetVisible(false);
     return true;
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/element_ref.h"
 #include "ui/gui_element.h"
 
 namespace UI {
@@ -37,6 +38,8 @@ public:
     virtual void CreateFrame(const char* textureName, int32_t corner, int32_t edge, GUIFont* textFont,
                              const Color& colour) = 0;
     virtual void SetUseEsc(bool) {}
+    // Esc then acts as a click on this button (the window's own close path), not as a bare hide.
+    virtual void SetEscButton(IGUIElement*) {}
     virtual void SetModalRect(const GUIRect&) {}
     virtual void SetRightDrag(bool) {}
 
@@ -74,6 +77,7 @@ public:
     void CreateFrame(const char* textureName, int32_t corner, int32_t edge, GUIFont* textFont,
                      const Color& colour) override;
     void SetUseEsc(bool use) override { useEsc_ = use; }
+    void SetEscButton(IGUIElement* button) override { escButton_ = ElementRef<IGUIElement>(button); }
     void SetRightDrag(bool right) override { rightDrag_ = right; }
     bool IsDragging() const { return dragging_; }
 
@@ -87,6 +91,7 @@ private:
     bool dragging_ = false;
     GUIButton* closeButton_ = nullptr;
     bool useEsc_ = false;
+    ElementRef<IGUIElement> escButton_;
 };
 
 }  // namespace UI

@@ -13,6 +13,7 @@
 #include "app/module_switch.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "e2e/screen_points.h"
 #include "peer/object_messages.h"
 #include "peer/walk_checker.h"
 #include "state/client_config.h"
@@ -21,6 +22,8 @@
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
+#include "ui/gui_window.h"
+#include "windows/items/mall.h"
 #include "windows/services/suspend_win.h"
 #include "windows/status/auto_seek_way_ui.h"
 #include "windows/status/godward_map.h"
@@ -217,6 +220,36 @@ TEST_F(MapsTest, TheMiniMapShowsTheObjectsAndThePingAndTheWorldMapWalksThePlayer
     Frames(120);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/maps_mini_map.png", Capture(), 8));
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The world map's player arrow shows only with the map, and a window opened after the map covers
+// it as it covers the map.
+TEST_F(MapsTest, TheArrowShowsWithTheMapOnlyAndAWindowOpenedAfterTheMapCoversIt) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(PeerDefaults()));
+    CGodwardMap* map = CGodwardMap::Find();
+    const UI::GUIWindow* arrow = map->PlayerIcon().GetWindow();
+    ASSERT_NE(arrow, nullptr);
+    Frames(5);
+    EXPECT_FALSE(Shown(arrow)) << "no arrow (over the portrait) before the map first opens";
+
+    Press(SDLK_m);
+    ASSERT_TRUE(map->IsShown());
+    Frames(5);
+    ASSERT_TRUE(Shown(arrow));
+    CMall* mall = CMall::Find();
+    mall->Show(true);
+    Frames(5);
+    const UI::GUIRect covered = mall->GetFrame()->GetAbsoluteRect();
+    const UI::GUIRect at = arrow->GetAbsoluteRect();
+    ASSERT_TRUE(at.left >= covered.left && at.right <= covered.right && at.top >= covered.top &&
+                at.bottom <= covered.bottom)
+        << "the arrow lies under the mall";
+    const testsupport::Image overMap = e2e::PartOf(Capture(), {arrow});
+    Press(SDLK_m);
+    ASSERT_FALSE(map->IsShown());
+    Frames(5);
+    const testsupport::Image alone = e2e::PartOf(Capture(), {arrow});
+    EXPECT_EQ(overMap.pixels, alone.pixels) << "the mall hides the arrow as it hides the map";
 }
 
 // A box unchecked by a click is unchecked again after the player quits and starts the client:

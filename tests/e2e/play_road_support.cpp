@@ -39,6 +39,7 @@
 #include "windows/npc_quest/quest_view_ui.h"
 #include "windows/services/game_window_base.h"
 #include "windows/services/message_box_ui.h"
+#include "windows/skills/auto_fight_ui.h"
 #include "windows/skills/new_skill_ui.h"
 #include "windows/skills/skill_view_window_ui.h"
 #include "windows/social/chat_ui.h"
@@ -554,9 +555,18 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              Put16(store, 8, kPotionSlot);
              store[16] = 1;
              EXPECT_EQ(New({kStorageItem}), Lines({store}));
+             ASSERT_TRUE(Shown(CloseButtonOf(storage))) << "a close button";
              Click(CloseButtonOf(storage));
              EXPECT_FALSE(storage->IsShown());
              if (ItemBagsUI::Find()->IsShown()) Press(SDLK_b);
+             EXPECT_FALSE(ItemBagsUI::Find()->IsShown());
+             // Open again, Esc closes it and the bags that came with it, one a press.
+             ASSERT_NO_FATAL_FAILURE(TalkToTheSmith());
+             ASSERT_NO_FATAL_FAILURE(ChooseTalkLine(NPC_FUNCTION_STORAGE));
+             ASSERT_TRUE(WaitUntil("the warehouse again", [&] { return storage->IsShown(); }));
+             for (int press = 0; press < 3 && (storage->IsShown() || ItemBagsUI::Find()->IsShown()); ++press)
+                 Press(SDLK_ESCAPE);
+             EXPECT_FALSE(storage->IsShown()) << "closed by Esc";
              EXPECT_FALSE(ItemBagsUI::Find()->IsShown());
          }},
         {"trade with the Trader",
@@ -634,10 +644,11 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              OpenAndClose("quest_log", QuestInfoUI::Find(), key(SDLK_q), true);
              OpenAndClose("personal_info", CPersonalInfoUI::Find(), key(SDLK_c), true);
              OpenAndClose("relation", CRelationUI::Find(), key(SDLK_f), true);
-             OpenAndClose("guild", CConsortiaUI::Find(), key(SDLK_g), false);
-             OpenAndClose("world_map", CGodwardMap::Find(), key(SDLK_m), false, CGodwardMap::kCloseButton);
-             OpenAndClose("forge", EquipForgeUI::Find(), key(SDLK_e), false);
-             OpenAndClose("settings", CSystemSetupUI::Find(), key(SDLK_o), false);
+             OpenAndClose("guild", CConsortiaUI::Find(), key(SDLK_g), true);
+             OpenAndClose("world_map", CGodwardMap::Find(), key(SDLK_m), true, CGodwardMap::kCloseButton);
+             OpenAndClose("forge", EquipForgeUI::Find(), key(SDLK_e), true);
+             OpenAndClose("settings", CSystemSetupUI::Find(), key(SDLK_o), true,
+                          CSystemSetupUI::kCloseButton);
          }},
         {"every window of the system bar",
          [&] {
@@ -648,9 +659,43 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              OpenAndClose("bar_skills", CSkillViewWindowUI::Find(), button(SystemBar::kSkillButton), true);
              OpenAndClose("bar_quest_log", QuestInfoUI::Find(), button(SystemBar::kQuestButton), true);
              OpenAndClose("bar_relation", CRelationUI::Find(), button(SystemBar::kRelationButton), true);
-             OpenAndClose("bar_guild", CConsortiaUI::Find(), button(SystemBar::kConsortiaButton), false);
-             OpenAndClose("bar_settings", CSystemSetupUI::Find(), button(SystemBar::kSystemButton), false);
-             OpenAndClose("bar_forge", EquipForgeUI::Find(), button(SystemBar::kForgeButton), false);
+             OpenAndClose("bar_guild", CConsortiaUI::Find(), button(SystemBar::kConsortiaButton), true);
+             OpenAndClose("bar_settings", CSystemSetupUI::Find(), button(SystemBar::kSystemButton), true,
+                          CSystemSetupUI::kCloseButton);
+             OpenAndClose("bar_forge", EquipForgeUI::Find(), button(SystemBar::kForgeButton), true);
+             // Automatic fighting: the skill bar's button opens it, its own button closes it.
+             OpenAndClose(
+                 "auto_fight", AutoFightUI::Find(), [this] { Click(Element("AutoFightBtn")); }, true);
+         }},
+        {"Esc closes the open windows one a press, the one in front first",
+         [&] {
+             const auto key = [&](SDL_Keycode k) { return [this, k] { Press(k); }; };
+             const std::vector<std::pair<GameWindowBase*, std::function<void()>>> windows = {
+                 {QuestInfoUI::Find(), key(SDLK_q)},
+                 {ItemBagsUI::Find(), key(SDLK_b)},
+                 {CSkillViewWindowUI::Find(), key(SDLK_k)},
+                 {CPersonalInfoUI::Find(), key(SDLK_c)},
+                 {CRelationUI::Find(), key(SDLK_f)},
+                 {CConsortiaUI::Find(), key(SDLK_g)},
+                 {EquipForgeUI::Find(), key(SDLK_e)},
+                 {CGodwardMap::Find(), key(SDLK_m)},
+                 {AutoFightUI::Find(), [this] { Click(Element("AutoFightBtn")); }},
+                 {CSystemSetupUI::Find(), key(SDLK_o)},
+             };
+             // Each opened in front of the ones before.
+             std::vector<GameWindowBase*> open;
+             for (const auto& [window, toggle] : windows) {
+                 toggle();
+                 ASSERT_TRUE(window->IsShown()) << open.size();
+                 open.push_back(window);
+             }
+             while (!open.empty()) {
+                 Press(SDLK_ESCAPE);
+                 EXPECT_FALSE(open.back()->IsShown()) << "the press " << windows.size() - open.size() + 1;
+                 open.pop_back();
+                 for (const GameWindowBase* behind : open) EXPECT_TRUE(behind->IsShown());
+             }
+             EXPECT_EQ(ShownWindows(), screenWindows_);
          }},
         {"the mall of the system bar",
          [&] {
@@ -662,6 +707,10 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              Picture("mall", {mall->GetFrame()});
              Click(CloseButtonOf(mall));
              EXPECT_FALSE(mall->IsShown());
+             Click(ById(SystemBar::kMallButton));
+             ASSERT_TRUE(WaitUntil("the mall open again", [&] { return mall->IsShown(); }));
+             Press(SDLK_ESCAPE);
+             EXPECT_FALSE(mall->IsShown()) << "closed by Esc";
          }},
         {"no window left open", [&] { EXPECT_EQ(ShownWindows(), screenWindows_); }},
         {"quit by closing the window",

@@ -138,6 +138,19 @@ protected:
     }
 };
 
+TEST_F(TradingTest, EscEndsTheTradeAsItsCloseButtonDoes) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithTrading());
+    CGameObject* trader = Object(peer::kScenarioPlayerId);
+    ASSERT_NE(trader, nullptr);
+    Frames(kFadeInFrames);
+    ASSERT_NO_FATAL_FAILURE(OpenTheTrade(trader));
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(WaitUntil("the trade ended", [&] { return !TradeUI::Find()->IsShown(); }));
+    constexpr int32_t kCancel = 4;
+    EXPECT_EQ(OfTypes(Records(), {kTrade}), Lines({TradeOperation(1, 1), TradeOperation(kCancel, 0)}));
+    EXPECT_EQ(TradePlay()->Faults(), std::vector<std::string>{});
+}
+
 TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithTrading());
     ASSERT_NO_FATAL_FAILURE(PushMessage(PurseWithBijou(kBijou)));

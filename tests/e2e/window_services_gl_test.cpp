@@ -129,6 +129,25 @@ TEST_F(WindowServicesTest, SettingsPanelExitCountdownAndScreenshot) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(WindowServicesTest, TheSettingsPanelHoldsTheClicksOnItsGreyedButtonAndItsBareBack) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(PeerDefaults()));
+    ASSERT_NE(MainPlayer, nullptr);
+    Press(SDLK_o);
+    ASSERT_TRUE(CSystemSetupUI::Find()->IsShown());
+    const v3d::Vector3 standing = MainPlayer->GetPosition();
+    const v3d::Vector3 destination = MainPlayer->clickDestination;
+    // The greyed graphics button, and the panel's back below the last button.
+    Click(Element("GraphicBtn"));
+    const UI::GUIRect panel = CSystemSetupUI::Find()->GetFrame()->GetAbsoluteRect();
+    ClickAt(static_cast<int>((panel.left + 12) / g_fMouseScaleX),
+            static_cast<int>((panel.bottom - 8) / g_fMouseScaleY));
+    Frames(30);
+    EXPECT_EQ(GroundDistance(MainPlayer->GetPosition(), standing.x, standing.z), 0.0f) << "the player stood";
+    EXPECT_EQ(MainPlayer->clickDestination.x, destination.x);
+    EXPECT_EQ(MainPlayer->clickDestination.z, destination.z);
+    EXPECT_TRUE(CSystemSetupUI::Find()->IsShown());
+}
+
 TEST_F(WindowServicesTest, ATeamInvitationWaitsBehindTheRequestButtonAndOKAcceptsIt) {
     const peer::PeerSettings settings = PeerDefaults();
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));

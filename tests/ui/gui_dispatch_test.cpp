@@ -60,6 +60,29 @@ TEST_F(DispatchTest, EscOnReleaseClosesOnlyTheFrontWindowOfTheTopLayer) {
     EXPECT_EQ(module.events[0].keyCode, 27);
 }
 
+TEST_F(DispatchTest, EscActsAsTheWindowsCloseButtonWhileTheButtonIsEnabled) {
+    UI::GUIWindow* back = EscWindow(0, 1);
+    UI::GUIWindow* front = EscWindow(0, 2);
+    UI::GUIButton* close = gui->AddButton(GUIRect{0, 10, 0, 10}, front, 3);
+    close->Create(nullptr, nullptr, Color(1, 1, 1, 1));
+    uitest::RecordingReceiver window;
+    close->SetEventReceiver(&window);
+    front->SetEscButton(close);
+    // The close path of the window decides: Esc leaves the hiding to it.
+    EXPECT_TRUE(Key(27, false));
+    ASSERT_EQ(window.events.size(), 1u);
+    EXPECT_EQ(window.events[0].guiKind, UI::Clicked);
+    EXPECT_EQ(window.events[0].caller, close);
+    EXPECT_TRUE(front->visible);
+    EXPECT_TRUE(back->visible);
+    // A greyed close button holds the window open, and the Esc goes to the one behind.
+    close->SetEnable(false);
+    Key(27, false);
+    EXPECT_EQ(window.events.size(), 1u);
+    EXPECT_TRUE(front->visible);
+    EXPECT_FALSE(back->visible);
+}
+
 TEST_F(DispatchTest, HotKeysCarryTheirModifiersAndReachHiddenWindows) {
     UI::GUIWindow* window = gui->AddWindow(GUIRect{0, 100, 0, 100}, false, 0, nullptr, 1);
     UI::GUIText* altH = gui->AddText(GUIRect{0, 10, 0, 10}, window, 2);

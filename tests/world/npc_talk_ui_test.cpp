@@ -189,6 +189,20 @@ TEST_F(NpcTalkTest, TwentyLinesShowAndTheRestAreLeftOut) {
     EXPECT_TRUE(Element(NPCTalkUI::kFirstRow + 19)->visible);
 }
 
+TEST_F(NpcTalkTest, EveryOneOfTwentyRowsLiesInsideTheBodyAndTheFrame) {
+    Talk(0x200, 0x1FFFFFF);
+    ASSERT_EQ(talk->GetOptions().size(), 20u);
+    const UI::GUIRect frame = Element(NPCTalkUI::kWindow)->GetAbsoluteRect();
+    const UI::GUIRect body = Element(NPCTalkUI::kBody)->GetAbsoluteRect();
+    for (int32_t row = 0; row < 20; ++row) {
+        SCOPED_TRACE(row);
+        const UI::GUIRect shown = Element(NPCTalkUI::kFirstRow + row)->GetAbsoluteRect();
+        EXPECT_LE(shown.bottom, body.bottom);
+        EXPECT_LE(body.bottom, frame.bottom);
+        EXPECT_GE(shown.top, body.top);
+    }
+}
+
 TEST_F(NpcTalkTest, TheListStandsFiftyBelowTheTextAndIsAsTallAsItsOptions) {
     const UI::IGUIElement* text = Element(NPCTalkUI::kTalkText);
     const auto* list = dynamic_cast<const UI::GUIListBox*>(Element(NPCTalkUI::kOptionList));

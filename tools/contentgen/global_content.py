@@ -93,10 +93,12 @@ def mesh_file(piece):
 
 # file stem: (mesh, texture painter)
 def effect_meshes():
+    # The quest marks stand at 2.2 above an NPC's feet; their picture starts 0.9 above that, over
+    # the name the NPC carries at 2.6, so that the mark never covers the name.
     return {
-        "QuestsState1": upright_quad("QuestMark", 0.6, 0.0, 0.6),
-        "QuestsState2": upright_quad("QuestMark", 0.6, 0.0, 0.6),
-        "QuestsState3": upright_quad("QuestMark", 0.6, 0.0, 0.6),
+        "QuestsState1": upright_quad("QuestMark", 0.6, 0.9, 0.6),
+        "QuestsState2": upright_quad("QuestMark", 0.6, 0.9, 0.6),
+        "QuestsState3": upright_quad("QuestMark", 0.6, 0.9, 0.6),
         "attack": ground_quad("AttackMark", 1.5),
         "corpse": ground_quad("Corpse", 1.2),
         "levelup": tube("LevelUp", 0.8, 2.5),

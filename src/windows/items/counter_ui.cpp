@@ -10,6 +10,7 @@
 #include "ui/gui_check_box.h"
 #include "ui/gui_element.h"
 #include "ui/igui_manager.h"
+#include "windows/services/close_on_esc.h"
 #include "world/player.h"
 
 int32_t PadValueAfterKey(int32_t value, int32_t key, int64_t cap) {
@@ -41,7 +42,9 @@ bool CounterUI::Init() {
         UI::ElementRef<UI::IGUIElement> ref;
         return Require(ref, id);
     };
-    On(button(kCloseButton), UI::Clicked, [this](UI::GUIEvent&) {
+    UI::IGUIElement* close = button(kCloseButton);
+    CloseOnEsc(GetFrame(), close);
+    On(close, UI::Clicked, [this](UI::GUIEvent&) {
         Show(false);
         if (g_pGUIManager && GetFrame()) g_pGUIManager->BringToTop(GetFrame());
         return true;

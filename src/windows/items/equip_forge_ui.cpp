@@ -21,6 +21,7 @@
 #include "windows/items/stall_sell_ui.h"
 #include "windows/items/storage_ui.h"
 #include "windows/items/trade_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/suspend_win.h"
 #include "windows/status/revive_ui.h"
 #include "world/player.h"
@@ -128,6 +129,7 @@ bool EquipForgeUI::Init() {
         text->SetVisible(false);
     if (UI::IGUIElement* middle = window->GetChildByName("MIDdle2", true)) middle->OnScale(246.0f, 1.0f);
     if (UI::IGUIElement* title = window->GetChildByName("ForgeText", true)) title->OnScale(2.2f, 2.2f);
+    CloseOnEsc(GetFrame());
     window->GetTopLevel()->UpdateRenderBuffer();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "ui/gui_element.h"
 #include "windows/items/counter_ui.h"
 #include "windows/items/item_bags_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "world/bag.h"
 #include "world/player.h"
 
@@ -41,7 +42,9 @@ bool ItemCounterUI::Init() {
         Close();
         return true;
     });
-    On(button(kCancelButton), UI::Clicked, [this](UI::GUIEvent&) {
+    UI::IGUIElement* cancel = button(kCancelButton);
+    CloseOnEsc(GetFrame(), cancel);
+    On(cancel, UI::Clicked, [this](UI::GUIEvent&) {
         Abandon();
         Close();
         return true;

@@ -10,6 +10,7 @@
 #include "ui/gui_tab_bar.h"
 #include "ui/igui_manager.h"
 #include "windows/items/mall.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/shortcut_icon.h"
 
 namespace {
@@ -94,6 +95,7 @@ bool CMall::InitItemMall() {
     for (auto& ref : lists_) ref.Get()->ScrollTo(0);
     window->SetVisible(false);
     AnswerNotices();
+    CloseOnEsc(GetFrame());
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "state/scene_registry.h"
 #include "ui/igui_manager.h"
 #include "windows/items/item_view_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/shortcut_icon.h"
 #include "windows/social/special_msg_ui.h"
 #include "world/monster.h"
@@ -46,6 +47,7 @@ bool PickupDropsUI::Init() {
     for (int32_t k = 0; k < kSlots; ++k) Listen(Require(slots_[k], kFirstSlot + k));
     if (IsInert()) return false;
     closeButton_.Get()->SetTexture(nullptr);
+    CloseOnEsc(GetFrame(), closeButton_.Get());
     for (const auto& slot : slots_) slot.Get()->SetResponseMouse(true);
     KeepOnScreen();
     AnswerNotices();

@@ -12,6 +12,7 @@
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_window.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/message_box_ui.h"
 #include "world/bag.h"
 #include "world/player.h"
@@ -73,6 +74,7 @@ bool StallBuyUI::Init() {
         Buy(rows ? rows->GetActive() : -1);
         return true;
     });
+    CloseOnEsc(GetFrame(), close);
     On(close, UI::Clicked, [this](UI::GUIEvent&) {
         Close();
         Show(false);

@@ -8,6 +8,7 @@
 #include "ui/igui_manager.h"
 #include "windows/items/counter_ui.h"
 #include "windows/items/stall_sell_ui.h"
+#include "windows/services/close_on_esc.h"
 
 bool StallCounterUI::Init() {
     if (!LoadLayout("StallCounterUI.xml", kWindowId)) return false;
@@ -26,7 +27,9 @@ bool StallCounterUI::Init() {
         UI::ElementRef<UI::IGUIElement> ref;
         return Require(ref, id);
     };
-    On(button(kCloseButton), UI::Clicked, [this](UI::GUIEvent&) {
+    UI::IGUIElement* close = button(kCloseButton);
+    CloseOnEsc(GetFrame(), close);
+    On(close, UI::Clicked, [this](UI::GUIEvent&) {
         Hide();
         if (StallSellUI* stall = StallSellUI::Find()) stall->CancelPick();
         return true;

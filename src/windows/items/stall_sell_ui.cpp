@@ -9,11 +9,14 @@
 #include "protocol/stall_request.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
+#include "ui/gui_button.h"
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
+#include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/stall_counter_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/hand_ui.h"
 #include "windows/social/special_msg_ui.h"
 #include "world/bag.h"
@@ -116,6 +119,16 @@ bool StallSellUI::Init() {
             });
         }
     }
+    // Its close button closes through Show, which gives a picked item back and hides the pad.
+    // The button has no id of its own: it answers as this very element, not by its id.
+    if (auto* frame = dynamic_cast<UI::IGUIWindow*>(GetFrame()); frame && frame->GetCloseButton()) {
+        Listen(frame->GetCloseButton());
+        OnElement(frame->GetCloseButton(), UI::Clicked, [this](UI::GUIEvent&) {
+            Show(false);
+            return true;
+        });
+    }
+    CloseOnEsc(GetFrame());
     return !IsInert();
 }
 

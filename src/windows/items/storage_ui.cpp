@@ -17,6 +17,7 @@
 #include "windows/items/counter_ui.h"
 #include "windows/items/item_view_ui.h"
 #include "windows/items/stall_sell_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/shortcut_icon.h"
 #include "world/bag.h"
@@ -67,6 +68,7 @@ bool StorageUI::Init() {
     KeepOnScreen();
     AnswerSecondGrid();
     AnswerNotices();
+    CloseOnEsc(GetFrame());
     editText.Get()->OnScale(114.0f, 1.0f);
     ShowGridSize(firstGrid_, 0);
     ShowGridSize(secondGrid_, 0);

@@ -26,6 +26,7 @@
 #include "ui/igui_manager.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/item_view_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/shortcut_icon.h"
 #include "windows/social/special_msg_ui.h"
@@ -82,7 +83,10 @@ int64_t TypedAmount(const UI::GUIEdit* entry) {
 bool TradeUI::Init() {
     if (!LoadLayout("TradeUI.xml", kWindow)) return false;
     UI::IGUIElement* window = GetFrame();
-    Listen(Require(closeButton_, "CloseBtn"));
+    if (UI::IGUIElement* close = Require(closeButton_, "CloseBtn")) {
+        Listen(close);
+        CloseOnEsc(GetFrame(), close);
+    }
     Listen(Require(lockButton_, kLockButton));
     Listen(Require(cancelButton_, kCancelButton));
     for (int32_t i = 0; i < kSlots; ++i) {

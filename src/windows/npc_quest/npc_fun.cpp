@@ -19,6 +19,7 @@
 #include "ui/ilua_system.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/item_view_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/shortcut_icon.h"
 #include "world/bag.h"
@@ -64,6 +65,7 @@ bool CNpcFun::Init() {
     Require(numberEdit_, "NumEditBox");
     if (IsInert()) return false;
     for (auto& marker : markerBoxes_) marker.Get()->SetEnable(false);
+    CloseOnEsc(GetFrame(), closeButton_.Get());
     for (auto* edit : {bijouEdit_.Get(), moneyEdit_.Get(), numberEdit_.Get()}) edit->SetVisible(false);
     KeepOnScreen();
     AnswerNotices();

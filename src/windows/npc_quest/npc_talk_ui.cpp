@@ -37,7 +37,7 @@ constexpr int32_t kQuestIncomplete = 4;
 constexpr int32_t kQuestFailed = 5;
 constexpr const wchar_t* kWhiteEscape = L"|cffffffff";
 // The strip beside the list is one pixel tall in the layout and stretched to the list's height.
-constexpr float kScrollStripScale = 400.0f;
+constexpr float kScrollStripScale = 470.0f;
 constexpr float kTextInset = 5.0f;
 constexpr float kLineInset = 10.0f;
 

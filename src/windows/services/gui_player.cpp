@@ -11,12 +11,6 @@
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
 
-namespace {
-
-constexpr int32_t kPlayerLayer = 2;
-
-}  // namespace
-
 CCGUIPlayer::~CCGUIPlayer() {
     if (UI::GUIWindow* window = window_.Get()) {
         window->Remove();
@@ -29,7 +23,7 @@ bool CCGUIPlayer::Create(int32_t count, const GUIPlayerNames& names) {
     const WidgetTemplate* look = InterfaceMgr::GetInstance()->GetTemplate("T_Window");
     UI::GUIFont* font = look ? look->GetFont() : nullptr;
     const Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    UI::GUIWindow* window = g_pGUIManager->AddWindow(names.rect, false, kPlayerLayer, nullptr, -1);
+    UI::GUIWindow* window = g_pGUIManager->AddWindow(names.rect, false, names.layer, nullptr, -1);
     window->Create(nullptr, font, white);
     window->SetName(names.windowName);
     if (UI::GUIButton* close = window->GetCloseButton()) {

@@ -17,6 +17,9 @@ struct GUIPlayerNames {
     std::string extension;
     std::string windowName;
     UI::GUIRect rect;
+    // The GUI layer of the sequence's window: its owner's, so that a window opened after the
+    // owner lies in front of both.
+    int32_t layer = 0;
 };
 
 // A looping sequence of pictures shown one at a time in a small window of its own, each for an

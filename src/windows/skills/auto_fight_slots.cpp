@@ -7,6 +7,7 @@
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
 #include "ui/gui_event.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/shortcut_icon.h"
 #include "windows/skills/auto_fight_ui.h"
@@ -59,6 +60,7 @@ bool AutoFightUI::Init() {
     if (IsInert()) return false;
     for (int32_t slot = 0; slot < static_cast<int32_t>(kSlotCount); ++slot) ShowSlotIcon(slot);
     AnswerSlots();
+    CloseOnEsc(GetFrame());
     return true;
 }
 

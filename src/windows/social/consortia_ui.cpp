@@ -19,6 +19,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
+#include "windows/services/close_on_esc.h"
 #include "world/consortia.h"
 #include "world/player.h"
 
@@ -149,6 +150,7 @@ bool CConsortiaUI::Init() {
     for (UI::IGUIElement* box : {nameBox_.Get(), proclaimBox_.Get(), inviteBox_.Get(), menu_.Get()})
         box->SetVisible(false);
     SetBareLabels();
+    CloseOnEsc(GetFrame());
     GetFrame()->UpdateRenderBuffer();
     GetFrame()->SetVisible(false);
 

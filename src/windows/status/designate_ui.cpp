@@ -10,6 +10,7 @@
 #include "ui/gui_list_box.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/igui_manager.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/suspend_win.h"
 #include "windows/social/special_msg_ui.h"
 #include "windows/status/autoway_row.h"
@@ -87,6 +88,7 @@ void DesignateUI::Init(CPlayer* player) {
     window->UpdateRenderBuffer();
     window->SetVisible(false);
     AnswerNotices();
+    CloseOnEsc(GetFrame());
 }
 
 void DesignateUI::SetText(UI::ElementRef<UI::IGUIElement>& text, const std::wstring& value) {

@@ -15,6 +15,7 @@
 #include "ui/igui_manager.h"
 #include "ui/interface_mgr.h"
 #include "ui/widget_template.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/status/godward_points.h"
 #include "windows/status/world_map_set_ui.h"
 #include "world/player.h"
@@ -107,7 +108,10 @@ void CGodwardMap::SetUpFrames() {
     GodwardSetUpOverlayFrame(buttonFrame_.Get(), placed);
     GodwardSetUpOverlayFrame(hintFrame_.Get(), placed);
     Listen(Require(overviewButton_, kOverviewButton));
-    Listen(Require(closeButton_, kCloseButton));
+    if (UI::GUIButton* close = Require(closeButton_, kCloseButton)) {
+        Listen(close);
+        CloseOnEsc(GetFrame(), close);
+    }
     Listen(Require(viewSet_, "ViewSet"));
     for (int32_t i = 0; i < kRegionButtons; ++i) {
         UI::GUIButton* button = Require(regionButtons_[static_cast<size_t>(i)], kFirstRegionButton + i);
@@ -128,16 +132,22 @@ void CGodwardMap::MakeHoverLabel() {
 }
 
 void CGodwardMap::MakePlayerIcon() {
-    const GUIPlayerNames names{"", "/UI/Texture/MinMap/playericon", "rvo", "RunevalMapPlayerWnd",
-                               UI::GUIRect{0.0f, 50.0f, 0.0f, 50.0f}};
+    // The arrow lies in the map's own layer: above it, it stood in front of every window opened
+    // after the map.
+    const GUIPlayerNames names{"",
+                               "/UI/Texture/MinMap/playericon",
+                               "rvo",
+                               "RunevalMapPlayerWnd",
+                               UI::GUIRect{0.0f, 50.0f, 0.0f, 50.0f},
+                               GetFrame()->layer};
     if (!playerIcon_.Create(4, names)) return;
     playerIcon_.period = 700;
     playerIcon_.playing = true;
     playerIcon_.SetCurrentFrame(0);
     if (UI::GUIText* first = playerIcon_.GetFrame(0)) first->SetVisible(true);
-    UI::GUIWindow* icon = playerIcon_.GetWindow();
-    icon->SetVisible(true);
-    g_pGUIManager->BringToTop(icon);
+    // The arrow shows with the map only: made shown, it stood over the portrait at the screen's
+    // corner until the map first opened.
+    playerIcon_.GetWindow()->SetVisible(false);
 }
 
 UI::GUIText* CGodwardMap::RegionPicture(size_t index) const {
@@ -301,8 +311,8 @@ void CGodwardMap::PlacePlayerIcon() {
     const UI::GUIRect frame = pictureFrame_.Get()->GetAbsoluteRect();
     const MapPoint place = GodwardIconPosition(at.x, at.z, frame.left, frame.top);
     playerIcon_.SetPosition(static_cast<float>(place.x), static_cast<float>(place.y));
+    // The map's opening put the arrow in front of it; a window opened since stays in front of both.
     playerIcon_.Update();
-    if (UI::GUIWindow* icon = playerIcon_.GetWindow()) g_pGUIManager->BringToTop(icon);
 }
 
 void CGodwardMap::ShowHoverLabel(int32_t x, int32_t y, const std::wstring& text) {

@@ -20,6 +20,7 @@
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
 #include "ui/user_settings_file.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/services/message_box_actions.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/social/special_msg_ui.h"
@@ -203,6 +204,7 @@ bool CSystemSetupUI::InitMainPanel() {
     };
     On(returnGameButton_.Get(), UI::Clicked, hideBoth);
     On(closetButton_.Get(), UI::Clicked, hideBoth);
+    CloseOnEsc(panel, closetButton_.Get());
     panel->UpdateRenderBuffer();
     return true;
 }
@@ -253,6 +255,7 @@ bool CSystemSetupUI::InitAudioPanel() {
     };
     On(cancelButton_.Get(), UI::Clicked, restore);
     On(close, UI::Clicked, restore);
+    CloseOnEsc(panel, close);
     On(musicLeft_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
         StepBar(musicBar_.Get(), -kArrowStep, g_dMusicVolume, &ApplyMusicVolume);
         return false;

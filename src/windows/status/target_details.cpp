@@ -11,6 +11,7 @@
 #include "ui/gui_element.h"
 #include "ui/igui_manager.h"
 #include "windows/items/item_view_ui.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/status/target_info.h"
 #include "world/player.h"
 
@@ -85,6 +86,7 @@ void TargetInfo::LoadDetails() {
             emptyTextures_[i] = picture->texture;
         }
     }
+    CloseOnEsc(details);
     details->UpdateRenderBuffer();
 }
 

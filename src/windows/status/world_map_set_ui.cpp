@@ -11,6 +11,7 @@
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "ui/user_settings_file.h"
+#include "windows/services/close_on_esc.h"
 #include "windows/status/godward_map.h"
 #include "windows/status/min_map.h"
 #include "world/player.h"
@@ -83,6 +84,7 @@ bool CWorldMapSetUI::Load() {
     }
     for (int32_t i = 0; i < kOptions; ++i) SetViewOption(i, viewOptions_[static_cast<size_t>(i)]);
     AttachMarkers(frame, this);
+    CloseOnEsc(GetFrame());
     TakeInput();
     return !IsInert();
 }
