@@ -31,6 +31,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/text_input.h"
+#include "platform/win/video_driver.h"
 #include "protocol/log_print.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
@@ -102,6 +103,8 @@ bool CreateMainWindow(MainWindowPlacement& placement) {
     options.procedure = MainWndProc;
     std::string error;
     g_mainWindow = platform::GameWindow::Create(options, &error);
+    // The window holds video itself now, or start-up ends here.
+    platform::ReleaseChosenVideo();
     if (!g_mainWindow) {
         LogPrint("main window could not be made: %s", error.c_str());
         return FailStartup("start-up failed: the window could not be made (" + error +

@@ -64,6 +64,7 @@ bool StartApplication(int* failureStatus) {
     if (CheckDataTree() && CheckDisplay() && InitApplication()) return true;
     // Reported first: the box is shown while the window is still there to own it.
     *failureStatus = ReportStartupFailure();
+    platform::ReleaseChosenVideo();
     // Everything is released here, in order, so that nothing is left for static destructors.
     ReleaseApplication();
     return false;

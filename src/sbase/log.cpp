@@ -14,6 +14,7 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/debug_output.h"
+#include "platform/win/display_loss.h"
 #include "platform/win/message_box.h"
 #include "sbase/log_format.h"
 
@@ -202,6 +203,8 @@ void HoldLogsOpen(bool hold) {
     } else if (!g_flushAtExit) {
         g_flushAtExit = true;
         std::atexit(FlushLogs);
+        // Losing the display ends the client without running exit handlers.
+        platform::SetDisplayLossFlush(FlushLogs);
     }
     g_holding = hold;
 }

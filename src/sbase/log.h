@@ -15,7 +15,8 @@ void WriteLog(const char* name, const char* text);
 // While held, each log keeps its day's file open and its lines wait in memory until FlushLogs, so
 // that a burst of lines costs one write rather than an open and a close each. A program with a
 // frame holds them from its start and flushes once a frame; the lines still waiting are written
-// at exit. Letting go flushes and closes the files. Not held, every line is written at once.
+// at exit and when a lost display ends the program. Letting go flushes and closes the files.
+// Not held, every line is written at once.
 void HoldLogsOpen(bool hold);
 // Writes the lines waiting in memory. Safe inside a signal handler: no allocation, no stdio, no
 // locks; a crash report flushes first, so that no line before the fault is lost.

@@ -10,7 +10,10 @@ namespace platform {
 
 namespace {
 
+void (*g_flush)() = nullptr;
+
 int OnDisplayLost(Display*) {
+    if (g_flush != nullptr) g_flush();
     std::fflush(nullptr);
     static constexpr char kText[] = "the connection to the X display was lost: the client ends\n";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
@@ -28,5 +31,7 @@ void EndOnDisplayLoss() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(OnDisplayLost);
     dlclose(xlib);
 }
+
+void SetDisplayLossFlush(void (*flush)()) { g_flush = flush; }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/win/display_loss.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/video_start.h"
 
 namespace platform {
 
@@ -53,8 +54,10 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowOptions& options, std
     };
     // Closing the window is the window procedure's decision, not a reason for SDL to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return fail("SDL video");
+    std::string video_error;
+    if (!StartVideo(&video_error)) {
+        if (error != nullptr) *error = "SDL video: " + video_error;
+        return nullptr;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
@@ -185,9 +188,7 @@ GameWindow* GameWindow::FromHandle(HWND hwnd) {
 }
 
 bool GetDesktopRect(RECT& rect) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return false;
-    }
+    if (!StartVideo(nullptr)) return false;
     SDL_Rect bounds;
     bool ok = SDL_GetDisplayBounds(0, &bounds) == 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win/video_start.h"
+
 namespace platform {
 
 namespace {
 
+bool g_held = false;
+
 bool TryVideo(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = SDL_GetError();
-        return false;
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    g_held = StartVideo(error);
+    return g_held;
 }
 
 std::string Describe(const char* variable) {
@@ -33,6 +33,7 @@ std::string Describe(const char* variable) {
 }  // namespace
 
 bool ChooseVideoDriver(std::string* reason) {
+    ReleaseChosenVideo();
     std::string error;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != '\0') {
@@ -63,6 +64,12 @@ bool ChooseVideoDriver(std::string* reason) {
     *reason += tried;
     *reason += "): start the client in a graphical session";
     return false;
+}
+
+void ReleaseChosenVideo() {
+    if (!g_held) return;
+    g_held = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace platform

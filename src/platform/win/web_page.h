@@ -10,7 +10,8 @@ namespace platform {
 // Percent-encodes a query value (everything but unreserved characters).
 std::string PercentEncode(std::string_view value);
 
-// False when the address is not an http or https address or no browser could be started.
+// False when the address is not an http or https address or the desktop's opener could not be
+// started. Returns once the opener runs, never waiting for it or the browser.
 bool OpenWebPage(const std::string& url);
 
 // Replaces the browser launcher (tests record the address instead); empty restores it.
