@@ -65,11 +65,11 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 
 // The settings file's [SCENARIO] keys and the options they stand for.
 constexpr const char* kScenarioOptions[] = {
-    "login-result", "version",       "queue",         "note",           "servers",
-    "hand-over",    "roles",         "manage-result", "record",         "objects",
-    "map",          "scene-changes", "hang-up-after", "monster-leaves", "fight",
-    "npc-quests",   "map-markers",   "late-pings",    "items",          "skills",
-    "status",       "chat",          "guild",         "mall",           "dial"};
+    "login-result",  "version",        "queue",  "note",       "servers",     "hand-over",
+    "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
+    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
+    "items",         "skills",         "status", "chat",       "guild",       "mall",
+    "dial",          "athens-map"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -145,6 +145,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if ((ok = ReadObjectsScenario(value, &objects))) s->objects = objects;
     } else if (name == "map") {
         if ((ok = ReadNumber(value, 0, UINT16_MAX, &number))) s->mapIndex = static_cast<uint16_t>(number);
+    } else if (name == "athens-map") {
+        if ((ok = ReadNumber(value, 0, UINT16_MAX, &number))) s->athensMap = static_cast<uint16_t>(number);
     } else if (name == "scene-changes") {
         std::vector<uint16_t> maps;
         for (const std::string& item : Split(value, ',')) {
@@ -218,6 +220,7 @@ bool ApplyWorldPreset(const std::string& value, PeerSettings* s, std::string* er
         return false;
     }
     s->mapIndex = 1;
+    s->athensMap = 0;
     s->monsterName = "wolf";
     s->npcName = "npc_smith";
     // The Trader's scene with a boar, a wolf king and the guards' captain, who has nothing to say: one smith.
@@ -302,6 +305,8 @@ bool ParsePeerArguments(const std::vector<std::string>& args, PeerSettings* s, s
             s->password = value;
         } else if (option == "--walk-map") {
             s->walkMapFile = value;
+        } else if (option == "--athens-walk-map") {
+            s->athensWalkMapFile = value;
         } else if (option.rfind("--", 0) != 0 || !ApplyScenarioOption(option.substr(2), value, s, error)) {
             if (error->empty()) *error = "unknown option " + option;
             return false;
