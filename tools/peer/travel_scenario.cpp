@@ -79,7 +79,8 @@ void TravelScenario::OnNpcFun(Link& link, const ByteReader& request) {
     const int32_t road = RoadFrom(player.mapIndex);
     const bool plain = choice->amounts == std::array<int32_t, 3>{-1, -1, -1} &&
                        choice->items == std::array<int32_t, 4>{-1, -1, -1, -1};
-    if (visit.travelled || choice->function != road || choice->values != std::vector<int32_t>{road} || !plain) {
+    if (visit.travelled || choice->function != road || choice->values != std::vector<int32_t>{road} ||
+        !plain) {
         Log("bad request: MSG_NPCFUN: the guard offers only road " + std::to_string(road) + ", asked for " +
             std::to_string(choice->function) + (visit.travelled ? " while on the road" : ""));
         return;
