@@ -113,6 +113,7 @@ peer::PeerSettings ClientFixture::TheFullWorld() const {
     EXPECT_TRUE(peer::ApplyWorldPreset("full", &settings, &error)) << error;
     settings.roles.clear();
     settings.walkMapFile = (testsupport::ContentDir() / "Map/Sparta.hmp").string();
+    settings.athensWalkMapFile = (testsupport::ContentDir() / "Map/Athens.hmp").string();
     return settings;
 }
 

@@ -16,8 +16,10 @@
 #include "peer/npc_quest_scenario.h"
 #include "peer/object_messages.h"
 #include "peer/skill_scenario.h"
+#include "peer/travel_scenario.h"
 #include "state/client_config.h"
 #include "state/engine_handles.h"
+#include "state/map_names.h"
 #include "state/scene_registry.h"
 #include "support/golden_image.h"
 #include "ui/gui_list_box.h"
@@ -64,14 +66,18 @@ using peer::NpcQuestScenario;
 
 constexpr uint16_t kCreateRole = 10003, kEnterGame = 10006, kAttack = 10021, kTalk = 10029, kSkill = 10033,
                    kPickupDrops = 10043, kUseOrEquip = 10044, kSell = 10051, kStorageItem = 10050,
-                   kNpcSell = 10063, kAcceptQuest = 10072, kCompleteQuest = 10074, kTrade = 10087,
-                   kTradeAddItem = 10090, kGoldBox = 10098, kExitGame = 10158;
+                   kNpcSell = 10063, kNpcFun = 10059, kAcceptQuest = 10072, kCompleteQuest = 10074,
+                   kTrade = 10087, kTradeAddItem = 10090, kGoldBox = 10098, kExitGame = 10158;
 constexpr const char* kRoleName = "Wanderer";
 constexpr uint32_t kWolf = peer::LoginSequence::kMonsterId;
 // The wolf that stands in the first one's place after its death, a new object.
 constexpr uint32_t kWolfBack = peer::FightScenario::kFirstReturnId;
 constexpr uint32_t kSmith = peer::LoginSequence::kNpcId;
 constexpr uint32_t kTrader = peer::kScenarioPlayerId;
+constexpr uint32_t kGuard = peer::TravelScenario::kGuardId;
+// Where the player waits for the coach: in the guard's reach, away from the entry point where the
+// coach sets the player down.
+constexpr float kCoachStopDx = 1.0f, kCoachStopDz = -1.0f;
 // The first bag's slots of the potions and the prize box (the full world's entry bags).
 constexpr int16_t kPotionSlot = 0;
 constexpr int16_t kPrizeBoxSlot = 5;
@@ -711,6 +717,46 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              ASSERT_TRUE(WaitUntil("the mall open again", [&] { return mall->IsShown(); }));
              Press(SDLK_ESCAPE);
              EXPECT_FALSE(mall->IsShown()) << "closed by Esc";
+         }},
+        {"ride to Athens and back with the town guard",
+         [&] {
+             const uint16_t sparta = settings_.mapIndex, athens = settings_.athensMap.value_or(sparta);
+             ASSERT_NE(athens, sparta);
+             const float stopX = settings_.x + kCoachStopDx, stopZ = settings_.z + kCoachStopDz;
+             ClickWorld(v3d::Vector3(stopX, 0, stopZ));
+             ASSERT_TRUE(WaitUntil("the player at the coach stop", [&] {
+                 return MainPlayer->state == STATE_STAND &&
+                        GroundDistance(MainPlayer->GetPosition(), stopX, stopZ) < 0.3f;
+             }));
+             std::vector<Bytes> roads;
+             for (const auto& [road, town] : {std::pair{peer::TravelScenario::kToAthens, athens},
+                                              std::pair{peer::TravelScenario::kToSparta, sparta}}) {
+                 SCOPED_TRACE(town);
+                 const int entries = SceneEntries();
+                 CGameObject* guard = Object(kGuard);
+                 ASSERT_NE(guard, nullptr);
+                 ClickObject(guard);
+                 ASSERT_TRUE(WaitUntil("the guard's talk", [&] {
+                     return NPCTalkUI::Find()->IsShown() && NPCTalkUI::Find()->GetOptions().size() == 1;
+                 }));
+                 ASSERT_NO_FATAL_FAILURE(ChooseTalkLine(road));
+                 ASSERT_TRUE(WaitUntil("the other town entered", [&] {
+                     return g_nCurModuleID == MODULE_MAIN && SceneEntries() == entries + 1 &&
+                            g_nMapIndex == town && Object(kGuard) != nullptr && Object(kSmith) != nullptr;
+                 }));
+                 // The player stands where the server set him down, and stays there.
+                 Frames(10);
+                 EXPECT_EQ(MainPlayer->state, STATE_STAND);
+                 EXPECT_LT(GroundDistance(MainPlayer->GetPosition(), settings_.x, settings_.z), 0.01f);
+                 EXPECT_EQ(ShownWindows(), screenWindows_) << "no window of the old place";
+                 Bytes request = Request(kNpcFun, 92);
+                 for (size_t at = 4; at < 92; at += 4) Put32(request, at, 0xFFFFFFFFu);
+                 Put32(request, 4, kGuard);
+                 Put32(request, 8, static_cast<uint32_t>(road));
+                 Put32(request, 12, static_cast<uint32_t>(road));
+                 roads.push_back(request);
+             }
+             EXPECT_EQ(New({kNpcFun}), Lines(roads));
          }},
         {"no window left open", [&] { EXPECT_EQ(ShownWindows(), screenWindows_); }},
         {"quit by closing the window",

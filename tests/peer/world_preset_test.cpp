@@ -1,13 +1,15 @@
-// The full world (--world full) over loopback: every creature it shows is of a kind the sample
-// data defines and one smith stands among them; the wolf dies, raises the level, and another
-// stands in its place once its time has passed on the server's clock, while the corpse lies on
-// until it fades; every monster shown is fought with its own HP and comes back likewise; a potion
-// heals; the smith's quest counts only once taken, and only wolves, and its reward raises the
-// level again.
+// The full world (--world full) over loopback: every creature it shows in either town is of a kind
+// that town's data defines and one smith stands among them; each camp's role enters its own town,
+// whose guard sends the player to the other town and back; the wolf dies, raises the level, and
+// another stands in its place once its time has passed on the server's clock, while the corpse lies
+// on until it fades; every monster shown is fought with its own HP and comes back likewise; a potion
+// heals; the smith's quest counts only once taken, and only wolves, and its reward raises the level
+// again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -21,6 +23,10 @@
 #include "peer/peer_settings.h"
 #include "peer/scenario_fixture.h"
 #include "peer/skill_scenario.h"
+#include "peer/storage_fun_requests.h"
+#include "peer/title_queue_messages.h"
+#include "peer/travel_scenario.h"
+#include "peer/walk_messages.h"
 #include "sbase/ini.h"
 #include "support/temp_dir.h"
 
@@ -32,6 +38,8 @@ constexpr uint32_t kWolf = 10001;
 constexpr uint32_t kSmith = 5001;
 // The ids that monsters coming back take, in the order of their deaths.
 constexpr uint32_t kFirstBack = peer::FightScenario::kFirstReturnId;
+constexpr uint32_t kGuard = peer::TravelScenario::kGuardId;
+constexpr uint8_t kSparta = 0, kAthens = 1;
 
 int32_t GetI(const Bytes& m, size_t offset) { return static_cast<int32_t>(Get32(m, offset)); }
 
@@ -73,6 +81,31 @@ Bytes AcceptQuest(int32_t quest) {
         for (size_t at : {0, 8, 12, 16, 20, 24}) Put32(m, 72 + 40 * k + at, 0xFFFFFFFFu);
     return m;
 }
+// The guard's road chosen in his talk: MSG_NPCFUN with the function as its one chosen value.
+Bytes Road(int32_t function, uint32_t npc = kGuard) {
+    Bytes m = Record(peer::kMsgNpcFun, 92);
+    for (size_t at = 4; at < 92; at += 4) Put32(m, at, 0xFFFFFFFFu);
+    Put32(m, 4, npc);
+    Put32(m, 8, static_cast<uint32_t>(function));
+    Put32(m, 12, static_cast<uint32_t>(function));
+    return m;
+}
+Bytes Step(uint32_t player, uint16_t map, float x, float z) {
+    Bytes m = Record(peer::kWalkStep, 28);
+    Put32(m, 4, player);
+    m[8] = static_cast<uint8_t>(map);
+    std::memcpy(m.data() + 12, &x, 4);
+    std::memcpy(m.data() + 16, &z, 4);
+    Put32(m, 24, 2);
+    return m;
+}
+// The monster table of a map of the content tree: MapIdToNameConfig.ini names its file.
+std::string MonsterTable(uint16_t map) {
+    sbase::CIni names(
+        (testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys/MapIdToNameConfig.ini").c_str(), false);
+    return std::string("Monster/") + names.GetString("config", ("MapID" + std::to_string(map)).c_str()) +
+           ".ini";
+}
 Bytes HandIn(int32_t quest, int32_t reward) {
     Bytes m = Record(peer::kMsgNpcCompleteQuest, 16);
     Put32(m, 8, static_cast<uint32_t>(quest));
@@ -106,18 +139,22 @@ class WorldPresetTest : public PeerScenarioTest {
 protected:
     // Into the full world with a new role, of level 1; answers the player's id and keeps the
     // entry's messages and the scene's.
-    uint32_t EnterTheWorld(Connection& game) {
+    uint32_t EnterTheWorld(Connection& game, uint8_t camp = kAthens) {
         clock = [this] { return now.load(); };
-        Start({"--roles", "0", "--world", "full"});
+        const std::string content = testsupport::ContentDir().string();
+        Start({"--roles", "0", "--world", "full", "--walk-map", content + "/Map/Sparta.hmp",
+               "--athens-walk-map", content + "/Map/Athens.hmp"});
         const std::string ticket = ArriveAtGameServer(game);
         EXPECT_EQ(game.Next(1).size(), 1u);
-        game.Send(CreateRole("Newcomer"));
+        game.Send(CreateRole("Newcomer", camp, camp));
         EXPECT_EQ(game.Next(1).size(), 1u);
         game.Send(EnterGame("Newcomer", ticket));
         entry = game.Next(3);
         EXPECT_EQ(entry.size(), 3u);
         if (entry.size() != 3) return 0;
         const uint32_t player = Get32(entry[0], 52);
+        map = Get16(entry[0], 46);
+        this->ticket = ticket;
         game.Send(EnterScene(player, ticket));
         scene = Answers(game);
         return player;
@@ -141,37 +178,47 @@ protected:
     std::atomic<uint64_t> now{1000};
     std::vector<Bytes> entry;
     std::vector<Bytes> scene;
+    uint16_t map = 0;
+    std::string ticket;
 };
 
-TEST_F(WorldPresetTest, EveryCreatureIsOfTheSampleDataAndOneSmithStandsAmongThem) {
-    Connection game;
-    ASSERT_NE(EnterTheWorld(game), 0u);
-    const std::set<std::string> monsters = Sections("Monster/Sparta.ini");
-    const std::set<std::string> npcs = Sections("NPC.ini");
-    ASSERT_FALSE(monsters.empty());
-    ASSERT_FALSE(npcs.empty());
-    // The last announcement of each id is what stands.
-    std::map<uint32_t, std::pair<uint32_t, std::string>> standing;
-    for (const Bytes& m : scene) {
-        if (Type(m) == peer::kObjectInfo && (Get32(m, 12) == 17 || Get32(m, 12) == 18))
-            standing[Get32(m, 8)] = {Get32(m, 12), GetText(m, 102, 64)};
-        if (Type(m) == peer::kLeave) standing.erase(Get32(m, 4));
-    }
-    int smiths = 0, creatures = 0;
-    for (const auto& [id, what] : standing) {
-        const auto& [kind, name] = what;
-        ++creatures;
-        if (kind == 17) {
-            EXPECT_EQ(npcs.count(name), 1u) << id << " is no NPC of the sample data: " << name;
-            smiths += name == "npc_smith";
-        } else {
-            EXPECT_EQ(monsters.count(name), 1u) << id << " is no monster of map 1: " << name;
+TEST_F(WorldPresetTest, EachCampEntersItsTownWhereEveryCreatureIsOfThatTownsDataAndOneSmithStands) {
+    for (const auto& [camp, town] : {std::pair{kSparta, 1}, std::pair{kAthens, 0}}) {
+        SCOPED_TRACE(camp);
+        Connection game;
+        ASSERT_NE(EnterTheWorld(game, camp), 0u);
+        EXPECT_EQ(map, town);
+        const std::set<std::string> monsters = Sections(MonsterTable(map));
+        const std::set<std::string> npcs = Sections("NPC.ini");
+        ASSERT_FALSE(monsters.empty());
+        ASSERT_FALSE(npcs.empty());
+        // The last announcement of each id is what stands.
+        std::map<uint32_t, std::pair<uint32_t, std::string>> standing;
+        for (const Bytes& m : scene) {
+            if (Type(m) == peer::kObjectInfo && (Get32(m, 12) == 17 || Get32(m, 12) == 18)) {
+                standing[Get32(m, 8)] = {Get32(m, 12), GetText(m, 102, 64)};
+                EXPECT_EQ(Get16(m, 16), town) << Get32(m, 8);
+            }
+            if (Type(m) == peer::kLeave) standing.erase(Get32(m, 4));
         }
+        int smiths = 0, creatures = 0;
+        for (const auto& [id, what] : standing) {
+            const auto& [kind, name] = what;
+            ++creatures;
+            if (kind == 17) {
+                EXPECT_EQ(npcs.count(name), 1u) << id << " is no NPC of the sample data: " << name;
+                smiths += name == "npc_smith";
+            } else {
+                EXPECT_EQ(monsters.count(name), 1u) << id << " is no monster of map " << map << ": " << name;
+            }
+        }
+        EXPECT_EQ(smiths, 1);
+        EXPECT_EQ(standing[kSmith].second, "npc_smith");
+        EXPECT_EQ(standing[kWolf].second, "wolf");
+        EXPECT_EQ(standing[kGuard].second, peer::TravelScenario::kGuardName);
+        EXPECT_GE(creatures, 6)
+            << "the wolf, the smith, the guard, the captain and the objects' two monsters";
     }
-    EXPECT_EQ(smiths, 1);
-    EXPECT_EQ(standing[kSmith].second, "npc_smith");
-    EXPECT_EQ(standing[kWolf].second, "wolf");
-    EXPECT_GE(creatures, 5) << "the wolf, the smith, the captain and the objects' two monsters";
     // The bags hold the prize box and its key beside the potions, and the dial answers.
     EXPECT_EQ(Get32(entry[0], 88), 100u) << "level 1's threshold";
     const Bytes& bags = entry[2];
@@ -182,6 +229,69 @@ TEST_F(WorldPresetTest, EveryCreatureIsOfTheSampleDataAndOneSmithStandsAmongThem
     EXPECT_EQ(items[4431], 2) << "the prize box";
     EXPECT_EQ(items[4433], 2) << "its key";
     EXPECT_TRUE(sequence->Dial().On());
+}
+
+TEST_F(WorldPresetTest, TheGuardSendsThePlayerToTheOtherTownAndBackWhereThePlayGoesOn) {
+    Connection game;
+    const uint32_t player = EnterTheWorld(game, kAthens);
+    ASSERT_NE(player, 0u);
+    ASSERT_EQ(map, 0);
+    // Athens' guard offers the road to Sparta alone; his data request is no fault.
+    EXPECT_EQ(Described(game, TalkNpc(kGuard)), (std::vector<std::string>{"10057"}));
+    Bytes dataRequest = Record(peer::kMsgNpcDataRequest, 8);
+    Put32(dataRequest, 4, kGuard);
+    EXPECT_TRUE(Described(game, dataRequest).empty());
+    game.Send(TalkNpc(kGuard));
+    const std::vector<Bytes> talk = Answers(game);
+    ASSERT_EQ(talk.size(), 1u);
+    EXPECT_EQ(GetI(talk[0], 8), peer::TravelScenario::kScripted);
+    EXPECT_EQ(GetI(talk[0], 12), peer::TravelScenario::kToSparta);
+    EXPECT_TRUE(Described(game, Road(peer::TravelScenario::kToAthens)).empty()) << "no road from here";
+    EXPECT_TRUE(Described(game, Road(peer::TravelScenario::kToSparta, kSmith)).empty()) << "the smith's";
+    EXPECT_EQ(sequence->Travel().Trips(), 0);
+    // A kill before the trip: the level it gave holds after it.
+    for (int i = 0; i < 6; ++i) Described(game, Attack(player, kWolf));
+    ASSERT_EQ(sequence->Fight().LevelUps(), 1);
+
+    // To Sparta: the scene change names the entry point there, and the scene entry that follows
+    // shows the town's creatures, the guard among them, but tells the player nothing it knew.
+    for (const auto& [road, town] :
+         {std::pair{peer::TravelScenario::kToSparta, 1}, std::pair{peer::TravelScenario::kToAthens, 0}}) {
+        SCOPED_TRACE(town);
+        game.Send(Road(road));
+        const std::vector<Bytes> change = Answers(game);
+        ASSERT_EQ(change.size(), 1u);
+        ASSERT_EQ(Type(change[0]), peer::kSceneChange);
+        EXPECT_EQ(Get32(change[0], 4), player);
+        EXPECT_EQ(Get16(change[0], 22), town);
+        EXPECT_EQ(Get32(change[0], 8), 0u);
+        EXPECT_EQ(Get32(change[0], 16), 0u);
+        EXPECT_TRUE(Described(game, Road(road)).empty()) << "no second trip before the arrival";
+        game.Send(EnterScene(player, ticket));
+        std::map<uint32_t, std::string> shown;
+        for (const Bytes& m : Answers(game)) {
+            EXPECT_NE(Type(m), peer::kMsgDesignateInfo) << "the titles again";
+            if (Type(m) == peer::kObjectInfo && Get16(m, 16) == town)
+                shown[Get32(m, 8)] = GetText(m, 102, 64);
+        }
+        EXPECT_EQ(shown[kGuard], peer::TravelScenario::kGuardName);
+        EXPECT_EQ(shown[kWolf], "wolf");
+        EXPECT_EQ(shown[kSmith], "npc_smith");
+        // Steps there are checked on that town's map; the smith's data is asked for afresh.
+        Described(game, Step(player, static_cast<uint16_t>(town), 0.1f, 0.0f));
+        Bytes smithData = Record(peer::kMsgNpcDataRequest, 8);
+        Put32(smithData, 4, kSmith);
+        EXPECT_FALSE(Described(game, smithData).empty());
+    }
+    EXPECT_EQ(sequence->Travel().Trips(), 2);
+    EXPECT_EQ(sequence->Fight().LevelUps(), 1);
+    EXPECT_EQ(Log().find("walk check"), std::string::npos) << Log();
+    // The four refused roads (two before the trips, one on each road) and nothing else.
+    size_t bad = 0;
+    for (size_t at = Log().find("bad request"); at != std::string::npos;
+         at = Log().find("bad request", at + 1))
+        ++bad;
+    EXPECT_EQ(bad, 4u) << Log();
 }
 
 TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndAnotherStandsInItsPlaceWhileTheCorpseLiesOn) {

@@ -110,6 +110,11 @@ NPC_INI = [
     "avatar_cap=0", "avatar_circle=0", "avatar_head=0", "avatar_gloves=0", "avatar_boots=0", "avatar_leggins=0",
     "avatar_sleeves=0", "avatar_twohand=0", "avatar_bow=0", "avatar_mainhand=0", "avatar_shield=0",
     "avatar_assistant=0", "name=队长", "Shadow=1.1", "",
+    # The town gate's warden, in armour: his scripted functions are the roads to the other town.
+    "[npc_warden]", "MeshName=Null", "sex=1", "TextureName=npc_smith.rvo", "avatar_body=2190", "avatar_hair=0",
+    "avatar_cap=2500", "avatar_circle=0", "avatar_head=0", "avatar_gloves=0", "avatar_boots=0", "avatar_leggins=0",
+    "avatar_sleeves=0", "avatar_twohand=0", "avatar_bow=0", "avatar_mainhand=0", "avatar_shield=0",
+    "avatar_assistant=0", "name=城门卫兵", "Shadow=1.1", "",
     # The server's talk answer carries an NPC's functions. The merchant sells, keeps the
     # warehouse, takes apprentices' masters and gives and takes back quests (0x127); the scribe
     # runs scripted functions only (0x200) with functions 1, 2 and 8 (0b1011).

@@ -12,13 +12,14 @@
                                     the mill's sails turn (its one animation set)
   Map/props/stone.rvo, wood.rvo     the props' textures, 128 x 128 RGBA (PNG data): painted cells,
                                     one per colour and side of a box, as the monsters' are
-  Map/Sparta/WaterSetting.ini       Sparta's water settings: section Water, Count, WaterSpeed and
-                                    File0, the path of its one water file
-  Map/Sparta/pond.wat               the pond in view of the entry point: an oval of quads that
-                                    fades into the ground at its rim, its texture stepping
-                                    through four frames
-  Map/Sparta/sparta_pond.texture    the pond's frames, each a u32 byte count and a 64 x 64 RGBA
-                                    image (PNG data)
+  Map/<name>/WaterSetting.ini       each map's water settings: section Water, Count, WaterSpeed
+                                    and File0, the path of its one water file
+  Map/<name>/pond.wat               the map's pond in view of the entry point: an oval of quads
+                                    that fades into the ground at its rim, its texture stepping
+                                    through four frames; Sparta's a long blue one, Athens' a
+                                    rounder, greener one of its own place
+  Map/<name>/<name>_pond.texture    the pond's frames, each a u32 byte count and a 64 x 64 RGBA
+                                    image (PNG data); the names in lower case
   Map/Athens/Athens_map.rvo, Map/Sparta/Sparta_map.rvo
                                     each map's picture for the mini and world maps, 512 x 512 RGBA
                                     (PNG data), drawn from its walk grid
@@ -356,27 +357,41 @@ def map_file(name, mirror):
     return b"".join(parts)
 
 
-# Sparta's pond: south-east of the entry point (the map centre), between it and the camera, clear of
-# where the others stand and of the walk tests' paths. An oval of 9 x 7 units laid as a grid of
-# one-unit quads just above the ground, turned an eighth of a turn so that its long side runs
-# along the game camera's view. The quads' colours carry the water's opacity: full in the middle
-# and fading to nothing at the rim, so that the ground shows through as a shore.
-POND_PACK = "sparta_pond"
+class Pond:
+    """A map's pond: an oval of `half` units laid as a grid of one-unit quads just above the ground
+    at `centre`, turned by `yaw`. The quads' colours carry the water's opacity: full in the middle
+    and fading to nothing at the rim, so that the ground shows through as a shore. `tint` scales
+    the water's red, green and blue."""
+
+    def __init__(self, town, water_id, centre, yaw, half, tint):
+        self.town = town
+        self.pack = town.lower() + "_pond"
+        self.frames = ["%s_%d" % (self.pack, n) for n in range(POND_FRAME_COUNT)]
+        self.water_id = water_id
+        self.centre = centre
+        self.yaw = yaw
+        self.half = half
+        self.tint = tint
+
+
 POND_FRAME_COUNT = 4
-POND_FRAMES = ["sparta_pond_%d" % n for n in range(POND_FRAME_COUNT)]
-POND_ID = 1
-POND_CENTRE = (4.5, 0.05, -3.5)
-POND_YAW = math.pi / 4
 POND_SPEED_MS = 250
 POND_SIZE = 64
-POND_HALF = (4.5, 3.5)
 POND_OPACITY = 0xD8
 # Where (in the oval's own measure, 1 at the rim) the water starts to thin out towards the shore.
 POND_FADE_FROM = 0.35
+PONDS = [
+    # South-east of the entry point (the map centre), between it and the camera, clear of where the
+    # others stand and of the walk tests' paths; its long side runs along the game camera's view.
+    Pond("Sparta", 1, (4.5, 0.05, -3.5), math.pi / 4, (4.5, 3.5), (1.0, 1.0, 1.0)),
+    # West of the entry point, beyond the guards and the smith, in the upper left of the game
+    # camera's view; rounder, and green as a spring.
+    Pond("Athens", 2, (-8.5, 0.05, 0.5), -math.pi / 8, (4.0, 3.0), (0.7, 1.05, 0.85)),
+]
 
 
-def pond_frame(frame):
-    """Deep blue water with soft, bright ripple crests; each frame moves both ripple trains on by a
+def pond_frame(pond, frame):
+    """Deep water with soft, bright ripple crests; each frame moves both ripple trains on by a
     quarter of their wavelength, so that the frames in turn show the water running. Opaque: the
     quads' colours give the surface its translucency."""
     phase = frame * math.pi / 2
@@ -387,8 +402,8 @@ def pond_frame(frame):
             second = math.sin((x - 0.75 * y) * 2 * math.pi / 16 - phase)
             crest = max(0.0, (first + second) / 2) ** 3
             depth = 0.5 + 0.5 * math.sin((x + y) * math.pi / 64)
-            pixels += bytes((int(24 + 12 * depth + 150 * crest), int(70 + 20 * depth + 140 * crest),
-                             int(120 + 30 * depth + 100 * crest), 255))
+            rgb = (24 + 12 * depth + 150 * crest, 70 + 20 * depth + 140 * crest, 120 + 30 * depth + 100 * crest)
+            pixels += bytes([min(255, int(c * t)) for c, t in zip(rgb, pond.tint)] + [255])
     return png(POND_SIZE, POND_SIZE, pixels)
 
 
@@ -396,45 +411,45 @@ def texture_pack(images):
     return b"".join(struct.pack("<I", len(image)) + image for image in images)
 
 
-def pond_colour(x, z):
+def pond_colour(pond, x, z):
     """White with the water's opacity at (x, z) of the pond as alpha (the packed form, ARGB)."""
-    rim = (x / POND_HALF[0]) ** 2 + (z / POND_HALF[1]) ** 2
+    rim = (x / pond.half[0]) ** 2 + (z / pond.half[1]) ** 2
     t = min(1.0, max(0.0, (1.0 - rim) / (1.0 - POND_FADE_FROM)))
     alpha = int(round(POND_OPACITY * t * t * (3 - 2 * t)))
     return (alpha << 24) | 0xFFFFFF
 
 
-def water_quad(x0, x1, z0, z1, first_vertex):
+def water_quad(pond, x0, x1, z0, z1, first_vertex):
     corners = [(x0, z1), (x1, z1), (x1, z0), (x0, z0)]  # north-west, north-east, south-east, south-west
-    width, depth = 2 * POND_HALF[0], 2 * POND_HALF[1]
+    width, depth = 2 * pond.half[0], 2 * pond.half[1]
     out = b"".join(struct.pack("<3f", x, 0.0, z) for x, z in corners)
-    out += struct.pack("<4I", *(pond_colour(x, z) for x, z in corners))
-    out += b"".join(struct.pack("<2f", (x + POND_HALF[0]) / width, (POND_HALF[1] - z) / depth) for x, z in corners)
+    out += struct.pack("<4I", *(pond_colour(pond, x, z) for x, z in corners))
+    out += b"".join(struct.pack("<2f", (x + pond.half[0]) / width, (pond.half[1] - z) / depth) for x, z in corners)
     v = first_vertex
     return out + struct.pack("<6H", v, v + 1, v + 2, v, v + 2, v + 3)
 
 
-def pond_file():
+def pond_file(pond):
     quads = []
-    columns, rows = int(2 * POND_HALF[0]), int(2 * POND_HALF[1])
+    columns, rows = int(2 * pond.half[0]), int(2 * pond.half[1])
     for row in range(rows):
         for column in range(columns):
-            x0, z0 = column - POND_HALF[0], row - POND_HALF[1]
+            x0, z0 = column - pond.half[0], row - pond.half[1]
             corners = [(x0, z0), (x0 + 1, z0), (x0, z0 + 1), (x0 + 1, z0 + 1)]
             # A quad clear at all four corners would draw nothing.
-            if any(pond_colour(x, z) >> 24 for x, z in corners):
-                quads.append(water_quad(x0, x0 + 1.0, z0, z0 + 1.0, 4 * len(quads)))
-    out = struct.pack("<I", len(POND_FRAMES)) + text_field(POND_PACK, 32)
-    out += b"".join(text_field(name, 64) for name in POND_FRAMES)
-    out += struct.pack("<IIII", POND_ID, 2 * len(quads), 4 * len(quads), len(quads))
+            if any(pond_colour(pond, x, z) >> 24 for x, z in corners):
+                quads.append(water_quad(pond, x0, x0 + 1.0, z0, z0 + 1.0, 4 * len(quads)))
+    out = struct.pack("<I", len(pond.frames)) + text_field(pond.pack, 32)
+    out += b"".join(text_field(name, 64) for name in pond.frames)
+    out += struct.pack("<IIII", pond.water_id, 2 * len(quads), 4 * len(quads), len(quads))
     out += b"".join(quads)
     out += struct.pack("<I", 0)
-    orientation = (0.0, math.sin(POND_YAW / 2), 0.0, math.cos(POND_YAW / 2))  # x, y, z, w
-    return out + struct.pack("<3f3f4f", *POND_CENTRE, 1.0, 1.0, 1.0, *orientation)
+    orientation = (0.0, math.sin(pond.yaw / 2), 0.0, math.cos(pond.yaw / 2))  # x, y, z, w
+    return out + struct.pack("<3f3f4f", *pond.centre, 1.0, 1.0, 1.0, *orientation)
 
 
-def water_settings():
-    lines = ["[Water]", "Count=1", "WaterSpeed=%d" % POND_SPEED_MS, "File0=./Map/Sparta/pond.wat"]
+def water_settings(pond):
+    lines = ["[Water]", "Count=1", "WaterSpeed=%d" % POND_SPEED_MS, "File0=./Map/%s/pond.wat" % pond.town]
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
@@ -532,10 +547,12 @@ def outputs():
         "Map/props/chimney.tms": chimney(),
         "Map/props/tree.tms": tree(),
         "Map/props/mill.tms": mill(),
-        "Map/Sparta/WaterSetting.ini": water_settings(),
-        "Map/Sparta/pond.wat": pond_file(),
-        "Map/Sparta/%s.texture" % POND_PACK: texture_pack([pond_frame(n) for n in range(POND_FRAME_COUNT)]),
     }
+    for pond in PONDS:
+        files["Map/%s/WaterSetting.ini" % pond.town] = water_settings(pond)
+        files["Map/%s/pond.wat" % pond.town] = pond_file(pond)
+        files["Map/%s/%s.texture" % (pond.town, pond.pack)] = texture_pack(
+            [pond_frame(pond, n) for n in range(POND_FRAME_COUNT)])
     for index, name in enumerate(SURFACE_NAMES):
         files["Map/Surface/%s.rvo" % name] = surface_image(index)
     pictures = {"Athens": map_picture(False), "Sparta": map_picture(True)}

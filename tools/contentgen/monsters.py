@@ -16,7 +16,8 @@
   Localization/zh_cn/Settings/Sys/Monster/Athens.ini, Sparta.ini
                           the maps' monster configurations (GBK, CR LF): one section per kind;
                           "wolf" and "wolf_king" share the wolf texture, "wolf_king" is twice as
-                          large (Scale 2) and "wolf" has no Scale key; Sparta adds "boar"
+                          large (Scale 2) and "wolf" has no Scale key, and "boar"; both towns hold
+                          every kind the local world shows in them
 
 A kind faces +z and stands with its feet on y = 0 at its origin, where the game puts its shadow
 and its selection ring. Output is deterministic.
@@ -339,7 +340,7 @@ BOAR = ["[boar]", "FileName=boar.tms", "TextureName=boar.rvo"] + COMMON + [
     "NameHeight=1.4", "Range=2.0", "Name=野猪", "Shadow=1.1", "Scale=1", "AttackSound=3", "DeadSound=4",
     "SkillSound=5", "AttackType=3", ""]
 
-CONFIGS = {"Athens.ini": WOLF + WOLF_KING, "Sparta.ini": WOLF + WOLF_KING + BOAR}
+CONFIGS = {"Athens.ini": WOLF + WOLF_KING + BOAR, "Sparta.ini": WOLF + WOLF_KING + BOAR}
 
 
 def main():

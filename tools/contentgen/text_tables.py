@@ -846,7 +846,7 @@ for _n in range(25):
 QUEST_NPC_NAMES = [(name, name) for name in ("村长", "铁匠", "信使", "卫兵长", "祭司", "守护者")]
 
 
-# The smith's greeting, by the key its talk answer names.
+# The NPCs' greetings and talk lines, by the keys their talk answers name.
 NPC_DESCRIPTIONS = [
     ("smith_greeting", "铁匠擦了擦额头的汗：“要修兵器还是买把新的？城外的狼最近可不太平。”"),
     # the talk's option lines: the services, and the scribe's scripted functions by their bit
@@ -859,6 +859,10 @@ NPC_DESCRIPTIONS = [
     ("1", "学习生活技能"),
     ("2", "兑换声望奖励"),
     ("8", "修理全部装备"),
+    # the town guard's greeting and his scripted roads to the other town
+    ("guard_greeting", "卫兵按了按剑柄：“城门外的马车随时出发，要去哪座城？”"),
+    ("16", "乘马车前往雅典"),
+    ("32", "乘马车前往斯巴达"),
 ]
 
 # The error texts of the servers' codes, by "ERROR_" and the code in four upper-case hex digits.

@@ -22,12 +22,18 @@ bool IsLegalName(const std::string& name) {
 
 bool Offline(uint8_t status) { return status == 0 || status > 2; }
 
+std::map<uint16_t, std::string> AthensWalkMap(const PeerSettings& settings) {
+    if (!settings.athensMap || settings.athensWalkMapFile.empty()) return {};
+    return {{*settings.athensMap, settings.athensWalkMapFile}};
+}
+
 }  // namespace
 
 LoginSequence::LoginSequence(PeerSettings settings)
     : settings_(std::move(settings)),
-      walks_(settings_.walkMapFile),
+      walks_(settings_.walkMapFile, AthensWalkMap(settings_)),
       world_(settings_),
+      travel_(settings_),
       departure_(settings_.monsterLeave),
       fight_(settings_.fight),
       npcQuests_(settings_.npcQuests, settings_.npcQuestsHeldOnly),
@@ -59,6 +65,8 @@ void LoginSequence::Install(PeerServer& server) {
     stallMarket_.Install(server);
     npcQuests_.Install(server);
     storageFun_.Install(server);
+    travel_.Install(server,
+                    [this](Link& link, const ByteReader& request) { storageFun_.OnNpcFun(link, request); });
     items_.Install(server);
     skills_.Install(server);
     status_.Install(server);
@@ -71,7 +79,12 @@ void LoginSequence::Install(PeerServer& server) {
     guild_.Install(server, std::move(targetQueries));
     mall_.Install(server);
     dial_.Install(server);
-    departure_.OnTalk([this](Link& link, uint32_t npc) { npcQuests_.OnTalk(link, npc); });
+    departure_.OnTalk([this](Link& link, uint32_t npc) {
+        npcQuests_.OnTalk(link, npc);
+        travel_.OnTalk(link, npc);
+    });
+    npcQuests_.TakeOtherDataRequests(
+        [this](const Link& link, int32_t npc) { return travel_.IsGuard(link, npc); });
     fight_.OnKill([this](Link& link, const std::string& kind) {
         // The smith's quest asks for wolves: the scene's monster, not the objects' others.
         if (kind == settings_.monsterName) npcQuests_.OnKill(link);
@@ -325,7 +338,7 @@ void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
     player.role = *found;
     player.roleId = static_cast<uint32_t>(found - roles.begin()) + 1;
     player.serverId = nextPlayerId_++;
-    player.mapIndex = settings_.mapIndex;
+    player.mapIndex = travel_.EntryMap(found->camp);
     player.x = settings_.x;
     player.y = settings_.y;
     player.z = settings_.z;
@@ -391,13 +404,19 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     link.Send(ObjectInfo(npc));
     if (!world_.OnSceneEntered(link, *session->player)) return;
     walks_.Begin(link, p, monster.id, monster.x, monster.z);
-    departure_.Arm(link, monster.id);
-    // The monster is fought where its patrol ends.
-    const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
-    fight_.Begin(link, p, monster, patrol.endX, patrol.endZ,
-                 skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
-    npcQuests_.Begin(link, p, npc.id);
-    storageFun_.Begin(link, npc.id);
+    // A player the guard brought here goes on with the world's play from before the trip.
+    const bool arrived = travel_.OnSceneEntered(link, *session->player);
+    if (arrived) {
+        npcQuests_.ShownAgain(link);
+    } else {
+        departure_.Arm(link, monster.id);
+        // The monster is fought where its patrol ends.
+        const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
+        fight_.Begin(link, p, monster, patrol.endX, patrol.endZ,
+                     skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
+        npcQuests_.Begin(link, p, npc.id);
+        storageFun_.Begin(link, npc.id);
+    }
     if (settings_.objects) {
         ObjectsScenario objects = *settings_.objects;
         objects.mapMarkers = settings_.mapMarkers;
@@ -410,6 +429,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     if (skills_.On() && settings_.autoFightFoes)
         for (auto& message : AutoFightFoes(settings_.monsterName, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
+    if (arrived) return;
     status_.Begin(link, p, settings_.objects.has_value());
     trade_.Begin(link, p);
     chat_.Begin(link, p);
@@ -448,6 +468,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         if (session != sessions_.end() && session->second.player) walks_.End();
         sessions_.erase(connection);
         world_.Forget(connection);
+        travel_.Forget(connection);
         departure_.Forget(connection);
         fight_.Forget(connection);
         npcQuests_.Forget(connection);

@@ -23,6 +23,7 @@
 #include "peer/status_scenario.h"
 #include "peer/storage_fun_scenario.h"
 #include "peer/trade_scenario.h"
+#include "peer/travel_scenario.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
 
@@ -77,6 +78,8 @@ public:
     // The NPC's warehouse and its scripted function, with the NPC's talk and quests.
     const StorageFunScenario& StorageFun() const { return storageFun_; }
     const TradeScenario& TradePlay() const { return trade_; }
+    // The guards between the two towns, when the settings name Athens' town.
+    const TravelScenario& Travel() const { return travel_; }
     // The chat and social play around the Trader: its counts and faults.
     const ChatScenario& Chat() const { return chat_; }
     // The player's guild, the malls and the prize dial: their counts and faults.
@@ -119,6 +122,7 @@ private:
     std::atomic<int> entries_{0};
     WalkSequence walks_;
     WorldScenario world_;
+    TravelScenario travel_;
     MonsterDeparture departure_;
     FightScenario fight_;
     StallView stalls_;

@@ -86,6 +86,11 @@ void NpcQuestScenario::Begin(Link& link, const PlayerState& player, uint32_t npc
 
 void NpcQuestScenario::Forget(int connection) { visits_.erase(connection); }
 
+void NpcQuestScenario::ShownAgain(const Link& link) {
+    const auto found = visits_.find(link.Id());
+    if (found != visits_.end()) found->second.dataSent = false;
+}
+
 void NpcQuestScenario::OnTalk(Link& link, uint32_t npc) {
     const auto found = visits_.find(link.Id());
     if (!on_ || found == visits_.end() || found->second.npc != npc) return;
@@ -112,6 +117,10 @@ void NpcQuestScenario::OnDataRequest(Link& link, const ByteReader& request) {
         return;
     }
     const auto found = visits_.find(link.Id());
+    if (otherDataRequests_ && otherDataRequests_(link, *npc)) {
+        Log("npc: NPC " + std::to_string(*npc) + " has no goods or quests to tell");
+        return;
+    }
     if (found == visits_.end() || static_cast<int32_t>(found->second.npc) != *npc) {
         Log("bad request: MSG_NPC_DATA_REQUEST: NPC " + std::to_string(*npc) + " is not in the scene");
         return;

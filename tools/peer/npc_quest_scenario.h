@@ -41,6 +41,13 @@ public:
     void OnTalk(Link& link, uint32_t npc);
     // The fight's monster died on this connection.
     void OnKill(Link& link);
+    // The NPC was announced afresh (the player arrived in another town): a new object to the
+    // client, whose data it asks for once more.
+    void ShownAgain(const Link& link);
+    // Whether another NPC of the scene takes a data request that names it, which then is no fault.
+    void TakeOtherDataRequests(std::function<bool(const Link&, int32_t npc)> takes) {
+        otherDataRequests_ = std::move(takes);
+    }
     // Told of every reward, after its message, with the experience the quest itself gives.
     void OnReward(std::function<void(Link&, int32_t experience)> listener) {
         rewardListener_ = std::move(listener);
@@ -125,6 +132,7 @@ private:
     const bool on_;
     const bool heldOnly_;
     std::function<void(Link&, int32_t)> rewardListener_;
+    std::function<bool(const Link&, int32_t)> otherDataRequests_;
     PeerServer* server_ = nullptr;
     std::map<int, Visit> visits_;  // game connection -> its NPC and quest
     std::atomic<int> dataRequests_{0};

@@ -69,7 +69,7 @@ constexpr const char* kScenarioOptions[] = {
     "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
     "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
     "items",         "skills",         "status", "chat",       "guild",       "mall",
-    "dial",          "enter-game"};
+    "dial",          "enter-game",     "athens-map"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -152,6 +152,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if ((ok = ReadObjectsScenario(value, &objects))) s->objects = objects;
     } else if (name == "map") {
         if ((ok = ReadNumber(value, 0, UINT16_MAX, &number))) s->mapIndex = static_cast<uint16_t>(number);
+    } else if (name == "athens-map") {
+        if ((ok = ReadNumber(value, 0, UINT16_MAX, &number))) s->athensMap = static_cast<uint16_t>(number);
     } else if (name == "scene-changes") {
         std::vector<uint16_t> maps;
         for (const std::string& item : Split(value, ',')) {
@@ -225,6 +227,7 @@ bool ApplyWorldPreset(const std::string& value, PeerSettings* s, std::string* er
         return false;
     }
     s->mapIndex = 1;
+    s->athensMap = 0;
     s->monsterName = "wolf";
     s->npcName = "npc_smith";
     // The Trader's scene with a boar, a wolf king and the guards' captain, who has nothing to say: one smith.
@@ -316,6 +319,8 @@ bool ParsePeerArguments(const std::vector<std::string>& args, PeerSettings* s, s
             s->password = value;
         } else if (option == "--walk-map") {
             s->walkMapFile = value;
+        } else if (option == "--athens-walk-map") {
+            s->athensWalkMapFile = value;
         } else if (option.rfind("--", 0) != 0 || !ApplyScenarioOption(option.substr(2), value, s, error)) {
             if (error->empty()) *error = "unknown option " + option;
             return false;

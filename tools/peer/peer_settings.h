@@ -69,12 +69,18 @@ struct PeerSettings {
     bool sendRoleList = true;
     std::optional<int32_t> manageResult;  // answered to every role creation and deletion
     EnterGameAnswer enterGame = EnterGameAnswer::kAnswer;
+    // Athens' town: a role of camp 1 enters it instead of `mapIndex`, and a guard beside the entry
+    // point of either town sends the player to the other town and back. Unset: every role enters
+    // `mapIndex` and no guard stands.
+    std::optional<uint16_t> athensMap;
     // The map each scene entry of a connection moves the player to, the first entry's first.
     std::vector<uint16_t> sceneChanges;
     int hangUpAfter = 0;  // scene entries of a connection before the game server hangs up; 0 never
     std::string recordFile;
     // The map file whose walk grid the player's reported steps are checked on; none: unchecked.
     std::string walkMapFile;
+    // The same for Athens' town (`athensMap`).
+    std::string athensWalkMapFile;
     std::optional<ObjectsScenario> objects;            // announced and taken away after the scene entry
     MonsterLeave monsterLeave = MonsterLeave::kNever;  // when the patrolling monster leaves
     std::optional<FightScript> fight;                  // the monster can be fought
@@ -103,7 +109,7 @@ struct PeerSettings {
 bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::string* error);
 
 // --login-port N --game-port M [--settings FILE] [--account NAME --password WORD]
-// [--walk-map FILE] and the
+// [--walk-map FILE] [--athens-walk-map FILE] and the
 // scenario options:
 //   --login-result 0|2..255|silent   --version N      --queue POSITION   --note TEXT
 //   --servers "ID:KEY:STATUS:NAME,..."                --hand-over ready|busy|unlisted|dead-port
@@ -111,6 +117,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --enter-game answer|silent|hang-up
 //   --objects MONSTER,MONSTER,NPC    --map INDEX                          --scene-changes "MAP,..."
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
+//   --athens-map INDEX
 //   --npc-quests on|off              --map-markers on|off               --late-pings on|off
 //   --items off|forge-works|forge-fails   --skills on|off (with --fight)
 //   --status on|off
@@ -128,7 +135,9 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
 // `--world full` ([SCENARIO] WORLD=full): one small world with everything to do, of the sample
 // data's kinds: the wolf to fight (it comes back 25 s after its death; kills raise the level),
 // the smith with his quest, the Trader, a boar, a wolf king and the guards' captain, filled bags with a prize
-// box, and the item, skill, status, trade, chat, guild, mall and dial play. Options after it bend it further.
+// box, and the item, skill, status, trade, chat, guild, mall and dial play; a role of Athens enters
+// Athens' town (map 0), and the guard of either town sends the player to the other. Options after
+// it bend it further.
 bool ApplyWorldPreset(const std::string& value, PeerSettings* settings, std::string* error);
 
 // The sample roles of `--roles`: distinct names, both sexes and camps, the first wearing armour

@@ -34,6 +34,9 @@ public:
     // The values of the page cut short, so that a client showing them took the short page.
     static std::array<int32_t, 20> ShortPageOptions();
 
+    // MSG_NPCFUN's handler, for a handler that takes some of the requests first.
+    void OnNpcFun(Link& link, const ByteReader& request);
+
     int StorageMoves() const { return storageMoves_.load(); }
     int FunctionRequests() const { return functionRequests_.load(); }
     int FinishedDialogs() const { return finishedDialogs_.load(); }
@@ -45,7 +48,6 @@ private:
     };
 
     void OnStorageItem(Link& link, const ByteReader& request);
-    void OnNpcFun(Link& link, const ByteReader& request);
     void Log(const std::string& line) const;
 
     const bool on_;

@@ -149,6 +149,16 @@ bool WalkGrid::NearestWaypoint(float x, float z, float* waypointX, float* waypoi
 
 WalkChecker::WalkChecker(WalkGrid grid) : grid_(std::move(grid)) {}
 
+void WalkChecker::SetGrid(uint16_t mapIndex, WalkGrid grid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mapGrids_[mapIndex] = std::move(grid);
+}
+
+const WalkGrid& WalkChecker::Grid() const {
+    const auto own = mapGrids_.find(mapIndex_);
+    return own == mapGrids_.end() ? grid_ : own->second;
+}
+
 void WalkChecker::Start(uint32_t playerId, uint16_t mapIndex, float x, float z, float speed) {
     std::lock_guard<std::mutex> lock(mutex_);
     started_ = true;
@@ -200,7 +210,7 @@ void WalkChecker::Check(const ByteReader& request) {
     if (!(DistanceFromLastStep(x, z) <= speed_ + kTolerance) && !throughWaypoint)
         Fail(name + Point(x, z) + " lies " + std::to_string(distance) + " from " + Point(x_, z_) +
              ", farther than one step");
-    if (grid_.IsBlocked(x, z)) Fail(name + Point(x, z) + " is blocked");
+    if (Grid().IsBlocked(x, z)) Fail(name + Point(x, z) + " is blocked");
     fromX_ = x_;
     fromZ_ = z_;
     x_ = x;
@@ -218,7 +228,8 @@ float WalkChecker::DistanceFromLastStep(float x, float z) const {
 
 bool WalkChecker::TurnsAtWaypoint(float x, float z) const {
     float waypointX = 0, waypointZ = 0;
-    if (!grid_.NearestWaypoint(x_, z_, &waypointX, &waypointZ) || grid_.IsBlocked(waypointX, waypointZ))
+    const WalkGrid& grid = Grid();
+    if (!grid.NearestWaypoint(x_, z_, &waypointX, &waypointZ) || grid.IsBlocked(waypointX, waypointZ))
         return false;
     return std::hypot(waypointX - x_, waypointZ - z_) <= speed_ + kTolerance &&
            std::hypot(x - waypointX, z - waypointZ) <= speed_ + kTolerance;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,7 +51,10 @@ private:
 // each leg within one step of an open waypoint.
 class WalkChecker {
 public:
+    // `grid` serves every map without a grid of its own (SetGrid).
     explicit WalkChecker(WalkGrid grid);
+    // The grid of one map, checked while the player is on it.
+    void SetGrid(uint16_t mapIndex, WalkGrid grid);
 
     // The player to watch from now on, standing at (x, z); earlier failures are kept.
     void Start(uint32_t playerId, uint16_t mapIndex, float x, float z, float speed);
@@ -76,7 +80,11 @@ private:
     // How far (x, z) lies from the stretch of the last step.
     float DistanceFromLastStep(float x, float z) const;
 
+    // The grid of the player's map.
+    const WalkGrid& Grid() const;
+
     const WalkGrid grid_;
+    std::map<uint16_t, WalkGrid> mapGrids_;
     PeerServer* server_ = nullptr;
 
     mutable std::mutex mutex_;

@@ -12,13 +12,21 @@ constexpr int32_t kRunState = 1;
 
 }  // namespace
 
-WalkSequence::WalkSequence(const std::string& walkMapFile) {
+WalkSequence::WalkSequence(const std::string& walkMapFile,
+                           const std::map<uint16_t, std::string>& mapWalkFiles) {
     if (walkMapFile.empty()) {
         loadError_ = "no walk map given";
         return;
     }
     WalkGrid grid;
-    if (grid.Load(walkMapFile, &loadError_)) checker_ = std::make_unique<WalkChecker>(std::move(grid));
+    if (!grid.Load(walkMapFile, &loadError_)) return;
+    auto checker = std::make_unique<WalkChecker>(std::move(grid));
+    for (const auto& [mapIndex, file] : mapWalkFiles) {
+        WalkGrid own;
+        if (!own.Load(file, &loadError_)) return;
+        checker->SetGrid(mapIndex, std::move(own));
+    }
+    checker_ = std::move(checker);
 }
 
 void WalkSequence::Install(PeerServer& server) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ struct PlayerState;
 // the player reports is checked against the map's walk grid.
 class WalkSequence {
 public:
-    // Without a readable walk map the patrol still runs, but no step is checked.
-    explicit WalkSequence(const std::string& walkMapFile);
+    // Without a readable walk map the patrol still runs, but no step is checked. `mapWalkFiles`
+    // give maps of their own grids, by map index; one that cannot be read turns the checks off.
+    explicit WalkSequence(const std::string& walkMapFile,
+                          const std::map<uint16_t, std::string>& mapWalkFiles = {});
     void Install(PeerServer& server);
     // Sends the patrol of the monster standing at (x, z) and watches the player from its entry.
     void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float x, float z);
