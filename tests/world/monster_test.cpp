@@ -98,7 +98,12 @@ TEST_F(MonsterTest, KindsComeFromTheMapsConfigurationAndShareAMaterialPerTexture
 TEST_F(MonsterTest, UnknownKindsAndMapsCreateNothing) {
     EXPECT_EQ(Create("dragon", 10001), nullptr);
     EXPECT_NE(LoggedText().find("no monster definition dragon"), std::string::npos);
-    EXPECT_EQ(Create("boar", 10001), nullptr) << "a kind of another map";
+    // A kind only another map's table defines is no monster here.
+    dir_.Write("ghost.ini", "[ghost]\nFileName=wolf.tms\nTextureName=wolf.rvo\nName=Ghost\n");
+    g_pMonsterConfig[2] = new sbase::CIni((dir_.path() / "ghost.ini").c_str(), false);
+    EXPECT_EQ(Create("ghost", 10001), nullptr) << "a kind of another map";
+    delete g_pMonsterConfig[2];
+    g_pMonsterConfig[2] = nullptr;
     for (uint16_t map : {uint16_t{7}, uint16_t{100}, uint16_t{65535}}) {
         main->mapId = map;
         EXPECT_EQ(Create("wolf", 10001), nullptr) << map;
