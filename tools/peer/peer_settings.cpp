@@ -65,10 +65,10 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 
 // The settings file's [SCENARIO] keys and the options they stand for.
 constexpr const char* kScenarioOptions[] = {
-    "login-result",  "version",        "queue",  "note",       "servers",     "hand-over",
-    "roles",         "manage-result",  "record", "objects",    "map",         "scene-changes",
-    "hang-up-after", "monster-leaves", "fight",  "npc-quests", "map-markers", "late-pings",
-    "items",         "skills",         "status", "chat",       "guild",       "mall",
+    "login-result",  "version",        "queue",     "note",       "servers",     "hand-over",
+    "roles",         "manage-result",  "record",    "objects",    "map",         "scene-changes",
+    "hang-up-after", "monster-leaves", "fight",     "npc-quests", "map-markers", "late-pings",
+    "items",         "skills",         "status",    "chat",       "guild",       "mall",
     "dial",          "enter-game",     "athens-map"};
 
 std::string IniKey(std::string option) {
