@@ -110,7 +110,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     EXPECT_EQ(OfTypes(Records(), {kAcceptQuest, kFindQuest}),
               (std::vector<std::string>{GameLine(accept), GameLine(Request(kFindQuest, 8))}));
     ASSERT_TRUE(WaitUntil("the bounties found", [&] { return log->GetFoundQuests().size() == 25u; }));
-    EXPECT_EQ(log->GetFindCount(), 20);
+    EXPECT_EQ(log->GetFindCount(), 25) << "every bounty found has its line";
 
     // The wolf felled by clicks: the quest counts it and completes.
     ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks());

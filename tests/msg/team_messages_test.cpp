@@ -235,6 +235,8 @@ TEST_F(TeamMessagesTest, NoticesJoinTheirTextsNameAndNumber) {
 TEST_F(TeamMessagesTest, HostileMessagesAreDroppedWithNothingChanged) {
     const peer::Partner here{"Here", 3, 42, 1};
     Feed(peer::PrenticeList({here}, here, "kept", 1, 2));
+    const std::vector<std::string> rows = CPrentice::Find()->GetRows();
+    ASSERT_FALSE(rows.empty());
     for (const peer::HostileMessage& hostile : peer::HostileTeamMessages("Hero")) {
         SCOPED_TRACE(hostile.name);
         Feed(hostile.bytes);
@@ -244,7 +246,7 @@ TEST_F(TeamMessagesTest, HostileMessagesAreDroppedWithNothingChanged) {
         EXPECT_EQ(CTeamUI::Find()->GetMember(0), nullptr);
         EXPECT_TRUE(worldtest::NoticeLines().empty());
         EXPECT_EQ(MessageBoxUI::Find()->code, 0);
-        EXPECT_EQ(CPrentice::Find()->GetRows(), std::vector<std::string>{"Here"});
+        EXPECT_EQ(CPrentice::Find()->GetRows(), rows);
         EXPECT_EQ(CPrentice::Find()->GetListText(), "kept");
     }
 }

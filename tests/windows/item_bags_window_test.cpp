@@ -139,6 +139,8 @@ protected:
         item.base = &base;
         item.count = count;
         item.bind = bind;
+        // As every change the server tells of, so that a snapshot taken since copies it.
+        player.MarkBagsChanged();
         return item;
     }
     void Hold(int32_t bag, int32_t slot) {
