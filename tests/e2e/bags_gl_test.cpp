@@ -233,11 +233,11 @@ TEST_F(BagsTest, TheSlotAWornSwordLeavesIsReportedOnceAsEmptied) {
     EXPECT_EQ(PeerLog().find("bad request"), std::string::npos) << PeerLog();
 }
 
-// A bound sword the server gave (as a quest's reward) but does not hold in its bags is worn by a
-// right click: the server refuses by leaving the request unanswered. The sword stays locked until
-// the answer is overdue, then it is free again, the player is told, and it can be asked for again.
+// A bound sword the server gave (as a quest's reward) is worn by a right click, and the server
+// refuses by leaving the request unanswered. The sword stays locked until the answer is overdue,
+// then it is free again, the player is told, and it can be asked for again.
 TEST_F(BagsTest, AWearTheServerLeavesUnansweredUnlocksTheItemAndSaysSo) {
-    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags(peer::ItemPlay::kUsesRefused));
     PushMessage(peer::SysAddItem({.itemId = ItemScenario::kSword, .bind = 1}));
     ASSERT_TRUE(WaitUntil("the reward in the bags", [] { return IdAt(kSplitSlot) == ItemScenario::kSword; }));
     Press(SDLK_b);

@@ -1,6 +1,7 @@
 // The item scenario over loopback: the bags' requests answered from the bags the role entered
-// with, the synchronisations and forge puts counted, the forge answered by the scenario's play,
-// and requests that break their layout or name an empty slot logged and left unanswered.
+// with and the client's synchronisations of them, the synchronisations and forge puts counted, the forge
+// answered by the scenario's play, and requests that break their layout or name an empty slot logged and left
+// unanswered.
 #include "peer/item_scenario.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,25 @@ TEST_F(PeerScenarioTest, AFailingForgeAnswersWithTheErrorOfTheForgedItem) {
     game.Send(ForgePut(2, 0, 1001));
     game.Send(Record(10092, 40));
     EXPECT_EQ(ItemAnswers(game.Rest()), std::vector<std::string>{"10094 3 0 2"});
+}
+
+// A slot the client reports filled (an item the world gave it by a trade or a stall) is used as
+// any other; one it reports emptied is refused.
+TEST_F(PeerScenarioTest, TheClientsSynchronisationsAreTheBagsTheUsesAreCheckedAgainst) {
+    Start({"--roles", "1", "--items", "forge-works"});
+    Connection game;
+    ASSERT_NE(EnterTheScene(game), 0u);
+    Bytes potion = Sync(6);
+    Put32(potion, 4, 1);
+    Put32(potion, 12, 4001);
+    Put32(potion, 24, 2);
+    game.Send(potion);
+    game.Send(UseItem(1, 6));
+    game.Send(Sync(0));
+    game.Send(UseItem(0, 0));
+    EXPECT_EQ(ItemAnswers(game.Rest()), (std::vector<std::string>{"10044 1 6 1", "10155 1 6 1"}));
+    EXPECT_EQ(sequence->Items().Uses(), 1);
+    EXPECT_NE(Log().find("bad request: MSG_USEOREQUIP_ITEM: nothing lies in the slot"), std::string::npos);
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ void ItemScenario::OnUse(Link& link, const ByteReader& request) {
     auto held = bags->slots.find({place->bag, place->slot});
     if (held == bags->slots.end()) return Bad("MSG_USEOREQUIP_ITEM", "nothing lies in the slot");
     ++uses_;
+    if (play_ == ItemPlay::kUsesRefused)
+        return Log("game: use of bag " + std::to_string(place->bag) + " slot " + std::to_string(place->slot) +
+                   " refused unanswered");
     ItemUse use{.player = bags->player, .bag = place->bag, .slot = place->slot};
     if (IsConsumable(held->second.itemId)) {
         use.used = 1;
@@ -134,10 +137,21 @@ void ItemScenario::OnBreak(Link& link, const ByteReader& request) {
                         split->count));
 }
 
-void ItemScenario::OnSync(Link&, const ByteReader& request) {
+void ItemScenario::OnSync(Link& link, const ByteReader& request) {
     std::string fault;
-    if (!ReadKitbagSync(request, &fault)) return Bad("MSG_KITBAG_SYNC", fault);
+    const auto sync = ReadKitbagSync(request, &fault);
+    if (!sync) return Bad("MSG_KITBAG_SYNC", fault);
     ++syncs_;
+    // The client reports each slot that came to differ from what it was told: what the world
+    // hands over by other ways (a trade, a stall, loot) reaches the bags the uses are checked
+    // against this way.
+    auto found = bags_.find(link.Id());
+    if (found == bags_.end()) return;
+    const std::pair<int, int> place{sync->bag, sync->slot};
+    if (sync->itemId == -4)
+        found->second.slots.erase(place);
+    else
+        found->second.slots[place] = Held{sync->itemId, sync->count};
 }
 
 void ItemScenario::OnForgePut(Link& link, const ByteReader& request) {

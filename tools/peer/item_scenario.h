@@ -17,9 +17,10 @@ class PeerServer;
 
 // How the game server answers the bags' and the forge's requests.
 enum class ItemPlay {
-    kOff,         // the requests go unanswered
-    kForgeWorks,  // every request answered, the forge succeeds
-    kForgeFails,  // every request answered, the forge refused with an error
+    kOff,          // the requests go unanswered
+    kForgeWorks,   // every request answered, the forge succeeds
+    kForgeFails,   // every request answered, the forge refused with an error
+    kUsesRefused,  // as kForgeWorks, but uses and wears are refused by going unanswered
 };
 
 // The bags as the server keeps them for a role in the world: filled at the entry with a potion

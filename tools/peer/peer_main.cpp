@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
             "            [--hang-up-after ENTRIES]\n"
             "            [--monster-leaves never|talk] [--fight MONSTER_HP|off] [--npc-quests on|off]\n"
             "            [--map-markers on|off] [--late-pings on|off]\n"
-            "            [--items off|forge-works|forge-fails] [--skills on|off]\n"
+            "            [--items off|forge-works|forge-fails|uses-refused] [--skills on|off]\n"
             "            [--status on|off] [--trade on|off] [--chat on|off]\n"
             "            [--guild on|off] [--mall on|off|hostile] [--dial on|off|hostile]\n"
             "            [--world full]\n",

@@ -185,8 +185,10 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
             s->items = ItemPlay::kOff;
         else if (value == "forge-works")
             s->items = ItemPlay::kForgeWorks;
-        else if ((ok = value == "forge-fails"))
+        else if (value == "forge-fails")
             s->items = ItemPlay::kForgeFails;
+        else if ((ok = value == "uses-refused"))
+            s->items = ItemPlay::kUsesRefused;
     } else if (name == "skills") {
         if ((ok = value == "on" || value == "off")) s->skills = value == "on";
     } else if (name == "status") {

@@ -119,7 +119,7 @@ bool LoadPeerSettings(const std::string& file, PeerSettings* settings, std::stri
 //   --hang-up-after ENTRIES          --monster-leaves never|talk         --fight MONSTER_HP|off
 //   --athens-map INDEX
 //   --npc-quests on|off              --map-markers on|off               --late-pings on|off
-//   --items off|forge-works|forge-fails   --skills on|off (with --fight)
+//   --items off|forge-works|forge-fails|uses-refused   --skills on|off (with --fight)
 //   --status on|off
 //   --trade on|off
 //   --chat on|off
