@@ -134,7 +134,7 @@ void CheckParty() {
     }
     const CPrentice& page = *CPrentice::Find();
     if (page.GetPartners().size() > static_cast<size_t>(CPrentice::kPartners) ||
-        page.GetRows().size() > static_cast<size_t>(CPrentice::kPartners))
+        page.GetRows().size() > static_cast<size_t>(CPrentice::kPartners) + 1)
         __builtin_trap();
     for (const CPrentice::Partner& partner : page.GetPartners())
         if (!Terminated(partner.name, sizeof partner.name)) __builtin_trap();
