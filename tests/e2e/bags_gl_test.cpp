@@ -66,6 +66,18 @@ class BagsTest : public e2e::ClientFixture {
 protected:
     static UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
     static int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
+    // B, then a right click on the sword the server filled the bags with (OK to a binding
+    // question): the sword is worn.
+    void WearTheSwordByARightClick() {
+        Press(SDLK_b);
+        RightClick(BagSlot(kWornSword));
+        MessageBoxUI* box = MessageBoxUI::Find();
+        if (box->IsShown()) Click(box->GetBox()->GetOKButton());
+        ASSERT_TRUE(WaitUntil("the sword worn", [] {
+            const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
+            return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
+        }));
+    }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
     }
@@ -195,14 +207,7 @@ TEST_F(BagsTest, TheBagsWearSplitDrinkAndForgeByThePlayersInput) {
 TEST_F(BagsTest, ARightClickWearsAWeaponOfThePlayersClass) {
     ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags());
     ASSERT_EQ(MainPlayer->playerClass, 0);
-    Press(SDLK_b);
-    RightClick(BagSlot(kWornSword));
-    MessageBoxUI* box = MessageBoxUI::Find();
-    if (box->IsShown()) Click(box->GetBox()->GetOKButton());
-    ASSERT_TRUE(WaitUntil("the sword worn", [] {
-        const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
-        return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
-    }));
+    ASSERT_NO_FATAL_FAILURE(WearTheSwordByARightClick());
     EXPECT_EQ(IdAt(kWornSword), -1);
     Bytes use = Request(kUseOrEquip, 80);
     Put16(use, 10, kWornSword);
@@ -216,14 +221,7 @@ TEST_F(BagsTest, TheSlotAWornSwordLeavesIsReportedOnceAsEmptied) {
     Frames(5);
     ASSERT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{})
         << "the bags as the server filled them";
-    Press(SDLK_b);
-    RightClick(BagSlot(kWornSword));
-    MessageBoxUI* box = MessageBoxUI::Find();
-    if (box->IsShown()) Click(box->GetBox()->GetOKButton());
-    ASSERT_TRUE(WaitUntil("the sword worn", [] {
-        const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
-        return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
-    }));
+    ASSERT_NO_FATAL_FAILURE(WearTheSwordByARightClick());
     Frames(30);
     Bytes emptied = Request(kKitbagSync, 52);
     Put32(emptied, 8, kWornSword);
