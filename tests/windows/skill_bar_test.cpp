@@ -95,6 +95,7 @@ protected:
         SpellManager::Release();
         g_pMagicIni = nullptr;
         ReleaseSkillTables();
+        ItemManager::Release();
         InterfaceMgr::Release();
         delete TextTable::Instance();
         platform::SetClockSource(nullptr);
