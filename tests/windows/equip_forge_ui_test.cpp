@@ -24,6 +24,7 @@
 #include "windows/services/suspend_win.h"
 #include "windows/status/hot_key.h"
 #include "windows/window_test_support.h"
+#include "world/notice_feed_fixture.h"
 #include "world/possessions_fixture.h"
 
 namespace {
@@ -135,8 +136,10 @@ TEST_F(EquipForgeUITest, PutsGoByPageMaterialTypeAndSlot) {
         {"an extra material as a gem", 1, kForgeSpark, 0, -1, "EquipInfo2"},
         {"equipment as a gem", 1, kSword, 0, -1, "EquipInfo2"},
     };
+    worldtest::NoticeClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        clock.NextCase();
         Page(c.page);
         const auto before = Notices();
         ItemRecord* item = Bagged(3, c.id, 3);

@@ -17,6 +17,7 @@
 #include "windows/items/item_view_ui.h"
 #include "windows/window_test_support.h"
 #include "world/monster.h"
+#include "world/notice_feed_fixture.h"
 #include "world/possessions_fixture.h"
 
 namespace {
@@ -186,7 +187,9 @@ TEST_F(LootWindowTest, APickNeedsRoomAndPickAllAsksForEveryDrop) {
         size_t fullNotices;
     };
     const Case cases[] = {{0, {}, 1}, {2, {}, 1}, {5, {5}, 0}, {7, {}, 0}};
+    worldtest::NoticeClock clock;
     for (const Case& c : cases) {
+        clock.NextCase();
         net.sent.clear();
         const size_t before = FullNotices();
         EXPECT_TRUE(Send(UI::Clicked, loot->GetSlot(c.slot))) << c.slot;
@@ -197,7 +200,7 @@ TEST_F(LootWindowTest, APickNeedsRoomAndPickAllAsksForEveryDrop) {
     const size_t before = FullNotices();
     EXPECT_TRUE(Send(UI::Clicked, fixture.gui->GetElementById(PickupDropsUI::kPickAllButton, true)));
     EXPECT_EQ(Asked(), (std::vector<int32_t>{0, 2, 5}));
-    EXPECT_EQ(FullNotices() - before, 2u);
+    EXPECT_EQ(FullNotices() - before, 1u) << "two drops without room, told once";
 
     // With one empty slot every drop fits.
     main->GetBag(0)->ClearSlot(0);

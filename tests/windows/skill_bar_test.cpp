@@ -211,6 +211,7 @@ TEST_F(SkillBarTest, UseSlotDropsWhatTheCursorHoldsOrRefusesDuringACoolDown) {
     for (const Case& c : cases) {
         for (size_t slot = 0; slot < NewSkillUI::kSlotCount; ++slot) bar->ClearSlot(slot);
         SpellManager::Release();
+        clock.Advance(CSpecialMsgUI::kRepeatMs);
         const size_t noticesBefore = Notices().size();
         bar->SetSlot(-1, 0, kShield);
         hand->Clear();

@@ -12,6 +12,7 @@
 
 #include "app/main_window_procedure.h"
 #include "login/login_stage_screen.h"
+#include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
@@ -149,6 +150,27 @@ TEST_F(SpecialMsgUITest, ElevenLinesKeepTheTenNewestALongNoticeCountingItsLines)
     EXPECT_EQ(lines[7], L"n9");
     EXPECT_EQ(lines.back().substr(lines.back().size() - 4), L"tail");
     EXPECT_EQ(list->GetItemCount(), CSpecialMsgUI::kMaxLines);
+}
+
+TEST_F(SpecialMsgUITest, ANoticeRepeatedWithinASecondOfTheGameClockShowsOnce) {
+    platform::ManualClock clock;
+    platform::SetClockSource(&clock);
+    clock.Set(50'000);
+    // A held skill key refused ten times in a second, then once more a second after the first.
+    for (int i = 0; i < 10; ++i) {
+        notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
+        clock.Advance(99);
+    }
+    notices->AddMessage(PERSONAL_MSG_OTHER, L"other");
+    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
+    clock.Set(51'000);
+    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
+    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
+    EXPECT_EQ(notices->GetLines(), (Lines{L"busy", L"other", L"busy"}));
+    clock.Advance(CSpecialMsgUI::kRepeatMs);
+    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
+    EXPECT_EQ(notices->GetLines(), (Lines{L"busy", L"other", L"busy", L"busy"}));
+    platform::SetClockSource(nullptr);
 }
 
 TEST_F(SpecialMsgUITest, TheFilterIsKeptPerCharacterInOneFile) {

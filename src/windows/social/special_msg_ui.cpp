@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/win/clock.h"
 #include "platform/win/cursor.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
@@ -124,6 +125,10 @@ void CSpecialMsgUI::AddMessage(int32_t kind, const wchar_t* text) {
     std::wstring notice(text);
     for (wchar_t& c : notice)
         if (c == L'\n' || c == L'\r') c = L' ';
+    const uint64_t now = platform::GetClockNowMs();
+    if (notice == lastNotice_ && now - lastNoticeMs_ < kRepeatMs) return;
+    lastNotice_ = notice;
+    lastNoticeMs_ = now;
     UI::GUIFont* font = measurer->font;
     const auto width = static_cast<int32_t>(list->relativeRect.right - list->relativeRect.left);
     auto measure = [font](wchar_t c) {

@@ -25,6 +25,9 @@ public:
     static constexpr int32_t kLineHeight = 15;
     // The feed keeps this many of the newest lines.
     static constexpr int32_t kMaxLines = 10;
+    // The same notice again within this time of the game clock adds no line: a held key that is
+    // refused over and over shows its refusal once.
+    static constexpr uint64_t kRepeatMs = 1000;
     static constexpr int32_t kKinds = 6;
     static constexpr int32_t kEdition = 1005;
     static constexpr const char* kFileName = "PersonalMsgSet.xml";
@@ -37,7 +40,7 @@ public:
     void SaveSettings() override { SaveConfig(); }
 
     // Posts a notice of a kind 1 to 6 that the filter shows; line feeds and carriage returns
-    // show as spaces and a long notice takes several lines.
+    // show as spaces and a long notice takes several lines. A repeat within kRepeatMs is left out.
     void AddMessage(int32_t kind, const wchar_t* text);
     // Appends one wrapped line; past kMaxLines the oldest line goes.
     void AddLine(const std::wstring& line);
@@ -86,6 +89,9 @@ private:
     UI::ElementRef<UI::GUIListBox> worldList_;
     UI::ElementRef<UI::GUIText> worldText_;
     Color savedColor_{1.0f, 1.0f, 1.0f, 1.0f};
+    // The last notice posted and when, on the game clock.
+    std::wstring lastNotice_;
+    uint64_t lastNoticeMs_ = 0;
     UI::EventInfo eventInfo_{};
     // The personal notices the world tells.
     Subscription notices_;
