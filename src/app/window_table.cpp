@@ -145,7 +145,7 @@ const std::vector<WindowRow>& Rows() {
 
         Row<ItemBagsUI>("ItemBagsUI", GameBeforeReady,
                         {.offer = 26, .stops = true, .coolDowns = 3, .frame = 5, .release = 8}),
-        Row<TradeUI>("TradeUI", GameBeforeReady, {.offer = 16, .release = 9}),
+        Row<TradeUI>("TradeUI", GameBeforeReady, {.offer = 16, .frame = 7, .release = 9}),
         Row<ItemViewUI>("ItemViewUI", GameBeforeReady, {.release = 10}),
         Row<NewSkillUI>(
             "NewSkillUI", GameBeforeReady,

@@ -55,7 +55,8 @@ struct Announced {
 };
 
 // Takes a listed object of this id off the scene, whatever list holds it, so that the
-// announcement replaces it instead of listing the id twice.
+// announcement replaces it instead of listing the id twice (a player announced again is the
+// exception: he is updated in place).
 void RemoveListed(SceneRegistry& registry, int32_t id) {
     if (registry.FindPlayerById(id) != nullptr) registry.RemovePlayer(id);
     if (registry.FindNPCById(id) != nullptr) registry.RemoveNPC(id);
@@ -96,9 +97,28 @@ void ShowAspect(const MessageReader& m, CPlayer& player) {
     player.ApplyAspect(stylish->base->partIds, 1);
 }
 
+// A player already in the scene announced again (his stall closed, his gear changed) is the same
+// player: the listed object takes the announcement, so that what refers to him (the main player's
+// target, a trade with him, his stall's window) stays with him. Only another sex, which needs
+// another model, makes a new object. Null when the id lists no such player.
+CPlayer* AnnouncedAgain(SceneRegistry& registry, const Announced& a, uint8_t sex) {
+    CPlayer* player = registry.FindPlayerById(a.id);
+    if (player == nullptr || player->sex != sex) return nullptr;
+    if (registry.FindNPCById(a.id) != nullptr) registry.RemoveNPC(a.id);
+    if (registry.FindMonsterById(a.id) != nullptr) registry.RemoveMonster(a.id);
+    player->SetName(a.name);
+    player->SetPosition(a.x, a.z);
+    player->TakeOffAll();
+    return player;
+}
+
 void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced& a,
                 MainModuleState& module) {
-    CPlayer* player = module.registry.AddPlayer(a.id, a.name, a.x, a.z, m.U8(248));
+    CPlayer* player = AnnouncedAgain(module.registry, a, m.U8(248));
+    if (player == nullptr) {
+        RemoveListed(module.registry, a.id);
+        player = module.registry.AddPlayer(a.id, a.name, a.x, a.z, m.U8(248));
+    }
     player->hp = m.I32(244);
     player->maxHp = m.I32(240);
     player->faction = m.U8(249);
@@ -201,7 +221,7 @@ void OnObjectInfo(const NetPacket& packet) {
         return;
     }
     MainModuleState& module = GetMainModuleState();
-    RemoveListed(module.registry, a.id);
+    if (a.kind != kPlayerKind) RemoveListed(module.registry, a.id);
     switch (a.kind) {
         case kPlayerKind:
             ShowPlayer(m, packet, a, module);

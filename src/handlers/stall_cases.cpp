@@ -62,7 +62,10 @@ void OnStall(const NetPacket& packet) {
         window->ClearSelection();
         window->Show(false);
     }
-    if (StallBuyUI* window = StallBuyUI::Find()) window->Show(false);
+    if (StallBuyUI* window = StallBuyUI::Find()) {
+        window->OnSellerStallChanged(player);
+        window->Show(false);
+    }
 }
 
 void OnStallAddItem(const NetPacket& packet) {
@@ -95,9 +98,11 @@ void OnStallItem(const NetPacket& packet) {
     int32_t appendIds[5];
     for (size_t i = 0; i < 5; ++i) appendIds[i] = m.I32(60 + 4 * i);
     // The level, append level and bind flag travel in 32-bit fields of which the low byte counts.
-    if (owner->stall.SetViewedItem(m.I32(48), m.I32(52), m.I32(56), appendIds, m.U8(80), m.U8(84), m.U8(88),
-                                   m.I32(92), m.I32(96), serial))
-        RefreshStallBuy();
+    if (!owner->stall.SetViewedItem(m.I32(48), m.I32(52), m.I32(56), appendIds, m.U8(80), m.U8(84), m.U8(88),
+                                    m.I32(92), m.I32(96), serial))
+        return;
+    if (StallBuyUI* window = StallBuyUI::Find()) window->OnSellerStallChanged(owner, m.I32(48), m.I32(52));
+    RefreshStallBuy();
 }
 
 void OnStallBuyItem(const NetPacket& packet) {
@@ -112,10 +117,12 @@ void OnStallBuyItem(const NetPacket& packet) {
     ReadSerial(m, 80, serial);
     const int32_t page = m.I32(88);
     const int32_t slot = m.I32(92);
-    if (buyer == MainPlayer)
+    if (buyer == MainPlayer) {
         seller->stall.OnBought(serial, slot, buyer, page);
-    else
+    } else {
         seller->stall.OnSold(slot, buyer, page);
+        if (StallBuyUI* window = StallBuyUI::Find()) window->OnSellerStallChanged(seller, page, slot);
+    }
     RefreshStallSell();
     RefreshStallBuy();
     TellBagsChanged();

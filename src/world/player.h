@@ -164,6 +164,9 @@ public:
     bool SplitBagItem(int32_t bag, int32_t slot, int32_t targetBag, int32_t targetSlot, int32_t count);
     // Takes a worn item off to nowhere.
     bool RemoveEquipment(int32_t position);
+    // Every worn item off, its attributes taken off the totals, the avatar left as it is: what a
+    // player announced again wears is told afresh, and drawn once it is all on.
+    void TakeOffAll();
     // The refresh kinds UnequipToBag reports: which effects the caller renews.
     static constexpr int32_t kRefreshExchanged = 1;
     static constexpr int32_t kRefreshWeapon = 2;

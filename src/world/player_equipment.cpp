@@ -252,6 +252,10 @@ bool CPlayer::EquipItemById(const ItemData& data) {
     return true;
 }
 
+void CPlayer::TakeOffAll() {
+    for (int32_t position = 0; position < kEquipPositions; ++position) TakeOff(position);
+}
+
 bool CPlayer::RemoveEquipment(int32_t position) {
     if (position < 0 || position >= kEquipPositions) return false;
     const bool weapon = HoldsWeapon(equipment_[position]);

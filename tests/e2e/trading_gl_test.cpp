@@ -176,9 +176,9 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     Click(trade->GetMoneyEntry());
     Type(std::to_string(kOfferedMoney));
     Press(SDLK_RETURN);
-    // Each typed digit offers the amount typed so far.
+    // The amount is offered once, on Enter, not at each digit typed.
     ASSERT_TRUE(WaitUntil("the Trader's mirrored money", [&] {
-        return TradePlay()->Offers() == 3 && ById(TradeUI::kPartnerMoney)->text == L"50";
+        return TradePlay()->Offers() == 2 && ById(TradeUI::kPartnerMoney)->text == L"50";
     }));
     Click(ById(TradeUI::kLockButton));
     ASSERT_TRUE(WaitUntil("both offers locked",
@@ -196,15 +196,11 @@ TEST_F(TradingTest, ThePlayerTradesBuysFromAStallLootsAndOpensTheGuildByInput) {
     Put32(addItem, 12, 0);
     Put32(addItem, 16, kPotionSlot);
     Put(addItem, 20, MainPlayer->GetName());
-    std::vector<Bytes> money;
-    for (int32_t amount : {kOfferedMoney / 10, kOfferedMoney}) {
-        money.push_back(Own(kTradeMoney, 80));
-        Put32(money.back(), 8, static_cast<uint32_t>(amount));
-        Put(money.back(), 16, MainPlayer->GetName());
-    }
+    Bytes money = Own(kTradeMoney, 80);
+    Put32(money, 8, static_cast<uint32_t>(kOfferedMoney));
+    Put(money, 16, MainPlayer->GetName());
     EXPECT_EQ(OfTypes(Records(), {kTrade, kTradeAddItem, kTradeMoney, kTradeRemoveItem}),
-              Lines({TradeOperation(1, 1), addItem, money[0], money[1], TradeOperation(2, 0),
-                     TradeOperation(2, 0)}));
+              Lines({TradeOperation(1, 1), addItem, money, TradeOperation(2, 0), TradeOperation(2, 0)}));
     EXPECT_EQ(TradePlay()->Faults(), std::vector<std::string>{});
 
     // His stall opens; a click on him shows its wares, and the bijou good is bought through the

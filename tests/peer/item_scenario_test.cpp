@@ -116,6 +116,37 @@ TEST_F(PeerScenarioTest, TheBagsAnswerUsesAndSplitsAndTheForgeSucceeds) {
         << "the second split finds its target taken";
 }
 
+Bytes MoveItem(int16_t a, int16_t aSlot, int16_t b, int16_t bSlot) {
+    Bytes m = Record(10045, 80);
+    Put16(m, 8, a);
+    Put16(m, 10, aSlot);
+    Put16(m, 12, b);
+    Put16(m, 14, bSlot);
+    return m;
+}
+
+// The weapon worn is kept: wearing the second sword puts the first into the slot the second left,
+// where it is worn again; a weapon taken off into an empty slot is worn again from there, and a
+// slot emptied by wearing holds nothing to wear.
+TEST_F(PeerScenarioTest, ASwappedOutWeaponCanBeWornAgain) {
+    Start({"--roles", "1", "--items", "forge-works"});
+    Connection game;
+    ASSERT_NE(EnterTheScene(game), 0u);
+    game.Send(UseItem(0, 2));
+    game.Send(UseItem(0, 4));
+    game.Send(UseItem(0, 4));
+    game.Send(MoveItem(10, -1, 0, 9));
+    game.Send(UseItem(0, 9));
+    game.Send(UseItem(0, 2));
+    EXPECT_EQ(ItemAnswers(game.Rest()),
+              (std::vector<std::string>{"10044 0 2 0", "10044 0 4 0", "10044 0 4 0", "10044 0 9 0"}));
+    EXPECT_EQ(sequence->Items().Uses(), 4);
+    const std::string log = Log();
+    const size_t refused = log.find("bad request: MSG_USEOREQUIP_ITEM: nothing lies in the slot");
+    EXPECT_NE(refused, std::string::npos) << "slot 2 emptied by the first wear";
+    EXPECT_EQ(log.find("bad request", refused + 1), std::string::npos) << log;
+}
+
 TEST_F(PeerScenarioTest, AFailingForgeAnswersWithTheErrorOfTheForgedItem) {
     Start({"--roles", "1", "--items", "forge-fails"});
     Connection game;

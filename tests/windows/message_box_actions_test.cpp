@@ -462,9 +462,12 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
          MSGBOX_STALL_BIJOU_PURCHASE,
          true,
          [&] {
-             // From a seller still in view.
-             StallBuyUI::Find()->SetSeller(GetMainModule().registry.AddPlayer(77, "Trader", 0.0f, 0.0f, 1));
-             StallBuyUI::Find()->pendingPurchase = purchase;
+             // From a seller still in view, whose slot still offers the good at the price asked.
+             CPlayer* seller = GetMainModule().registry.AddPlayer(77, "Trader", 0.0f, 0.0f, 1);
+             seller->stall.viewedItems[4].base = &armour;
+             seller->stall.slots[4] = StallSlot{&seller->stall.viewedItems[4], 0, 5, 0, {0, 0}};
+             StallBuyUI::Find()->SetSeller(seller);
+             StallBuyUI::Find()->pendingPurchase = StallBuyUI::PendingPurchase{purchase, 0, 5};
          },
          {bought},
          [] { EXPECT_FALSE(StallBuyUI::Find()->pendingPurchase); }},
@@ -472,7 +475,9 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
         {"stall purchase, Cancel: the hidden window shows again",
          MSGBOX_STALL_BIJOU_PURCHASE,
          false,
-         [&] { StallBuyUI::Find()->pendingPurchase = purchase; },
+         [&] {
+             StallBuyUI::Find()->pendingPurchase = StallBuyUI::PendingPurchase{purchase, 0, 5};
+         },
          {},
          [] {
              EXPECT_TRUE(StallBuyUI::Find()->IsShown());

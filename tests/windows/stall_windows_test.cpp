@@ -8,7 +8,9 @@
 #include "app/main_module.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
+#include "handlers/stall_cases.h"
 #include "msg/fake_net_client.h"
+#include "peer/stall_trade_messages.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
@@ -541,6 +543,48 @@ TEST_F(StallWindowsTest, TheBuyerWindowShowsTheTargetsStallAndClosesWithIt) {
     EXPECT_FALSE(buy->IsShown());
     EXPECT_EQ(buy->GetSeller(), nullptr);
     EXPECT_EQ(seller->stall.slots[0].item, nullptr) << "the viewed goods are freed";
+}
+
+// While the box asks about a bijou good, the seller closes his stall, or the slot comes to offer
+// another good or the same at another price: the box closes or its OK, pressed all the same,
+// buys nothing.
+TEST_F(StallWindowsTest, ABijouPurchaseGoesOnlyForTheGoodAndPriceTheBoxAskedAbout) {
+    const struct {
+        const char* what;
+        bool boxStays;
+        void (*change)(CPlayer& seller);
+    } cases[] = {
+        {"the stall closed", false,
+         [](CPlayer&) {
+             const std::vector<uint8_t> closed = peer::StallState(kSellerId, 0, "");
+             OnStall(NetPacket(closed.data(), static_cast<uint16_t>(closed.size())));
+         }},
+        {"another good in the slot", true, [](CPlayer& seller) { seller.stall.slots[2].serial[0] = 8000; }},
+        {"a higher price", true, [](CPlayer& seller) { seller.stall.slots[2].bijou = 60; }},
+        {"a price in money besides", true, [](CPlayer& seller) { seller.stall.slots[2].money = 1; }},
+        {"nothing changed", true, [](CPlayer&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seller->stall.Clear();
+        seller->stall.open = 1;
+        ViewSeller();
+        Offer(2, sword, 1, 0, 6);
+        net.sent.clear();
+        buy->Buy(2);
+        MessageBoxUI* box = MessageBoxUI::Find();
+        ASSERT_TRUE(box->IsShown());
+
+        c.change(*seller);
+        EXPECT_EQ(box->IsShown(), c.boxStays);
+        UI::GUIEvent ok;
+        ok.caller = box->GetBox();
+        ok.guiKind = UI::MessageBoxOK;
+        box->OnEvent(&ok);
+        EXPECT_EQ(net.sent.size(), std::string(c.what) == "nothing changed" ? 1u : 0u);
+        EXPECT_FALSE(buy->pendingPurchase.has_value());
+        box->Show(false);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "msg/fake_net_client.h"
+#include "platform/win/virtual_keys.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
@@ -17,6 +18,7 @@
 #include "ui/interface_mgr.h"
 #include "windows/services/hand_ui.h"
 #include "windows/window_test_support.h"
+#include "world/notice_feed_fixture.h"
 #include "world/possessions_fixture.h"
 
 namespace {
@@ -78,6 +80,20 @@ protected:
     void Put(int32_t bagSlot, int32_t tradeSlot) {
         hand->PickItem(bagSlot, HandUI::BagItem, main->GetBagItem(1, bagSlot), 1);
         Send(UI::Dropped, window->GetOwnSlot(tradeSlot));
+    }
+    // Text typed into a box: each change notifies the window, as the box does.
+    void Type(UI::GUIEdit* entry, const wchar_t* text) {
+        entry->SetText(text);
+        Send(UI::EditEnter, entry);
+    }
+    // Enter in the focused box, which passes the key on to the window.
+    void PressEnter(UI::GUIEdit* entry) {
+        entry->SetFocus(true);
+        UI::GUIEvent event;
+        event.type = UI::GUIEventKey;
+        event.keyCode = platform::VK_RETURN;
+        event.keyDown = 1;
+        window->OnEvent(&event);
     }
     std::vector<Bytes> Sent(uint16_t type) const {
         std::vector<Bytes> found;
@@ -190,8 +206,10 @@ TEST_F(TradeUITest, TypedAmountsOutsideTheBalanceOfferNothing) {
         {L"30", true, 30, nullptr},
         {L"31", true, 0, "NotEnoughBijou"},
     };
+    worldtest::NoticeClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.typed, c.typed + std::wcslen(c.typed)));
+        clock.NextCase();
         // Every case starts from an offer of 50 of both, both sides locked.
         main->trade.money = main->trade.bijou = 50;
         main->trade.changed = 0;
@@ -199,8 +217,8 @@ TEST_F(TradeUITest, TypedAmountsOutsideTheBalanceOfferNothing) {
         net.sent.clear();
         const size_t notices = worldtest::NoticeLines().size();
         UI::GUIEdit* entry = c.bijou ? window->GetBijouEntry() : window->GetMoneyEntry();
-        entry->SetText(c.typed);
-        Send(UI::EditEnter, entry);
+        Type(entry, c.typed);
+        PressEnter(entry);
 
         EXPECT_EQ(c.bijou ? main->trade.bijou : main->trade.money, c.offered);
         EXPECT_TRUE(Unlocked());
@@ -221,9 +239,56 @@ TEST_F(TradeUITest, TypedAmountsOutsideTheBalanceOfferNothing) {
     }
     // The same amount again changes nothing and sends nothing.
     net.sent.clear();
-    window->GetBijouEntry()->SetText(L"0");
-    Send(UI::EditEnter, window->GetBijouEntry());
+    Type(window->GetBijouEntry(), L"0");
+    PressEnter(window->GetBijouEntry());
     EXPECT_TRUE(net.sent.empty());
+}
+
+// Digits typed one by one offer nothing and leave both locks; the amount goes once, on Enter, when
+// the box loses the focus, or before the lock it is locked with.
+TEST_F(TradeUITest, AnAmountIsOfferedOnceWhenTypedNotAtEveryDigit) {
+    main->trade.money = main->trade.bijou = 0;
+    main->trade.changed = 0;
+    Lock();
+    net.sent.clear();
+    UI::GUIEdit* money = window->GetMoneyEntry();
+    money->SetFocus(true);
+    for (const wchar_t* typed : {L"1", L"12", L"123"}) Type(money, typed);
+    window->UpdatePerFrame();
+    EXPECT_TRUE(net.sent.empty()) << "still typing";
+    EXPECT_EQ(main->trade.state, Trade::kStateLocked);
+    PressEnter(money);
+    ASSERT_EQ(Sent(MSG_TRADE_MONEY).size(), 1u);
+    EXPECT_EQ(I32At(Sent(MSG_TRADE_MONEY)[0], 8), 123);
+    EXPECT_TRUE(Unlocked());
+    window->UpdatePerFrame();
+    PressEnter(money);
+    EXPECT_EQ(net.sent.size(), 1u) << "offered once";
+
+    // Typed, then the focus goes elsewhere: offered at the next frame.
+    net.sent.clear();
+    UI::GUIEdit* bijou = window->GetBijouEntry();
+    bijou->SetFocus(true);
+    Type(bijou, L"2");
+    Type(bijou, L"20");
+    window->UpdatePerFrame();
+    EXPECT_TRUE(net.sent.empty());
+    bijou->SetFocus(false);
+    window->UpdatePerFrame();
+    ASSERT_EQ(Sent(MSG_TRADE_MONEY).size(), 1u);
+    EXPECT_EQ(I32At(Sent(MSG_TRADE_MONEY)[0], 12), 20);
+    window->UpdatePerFrame();
+    EXPECT_EQ(net.sent.size(), 1u);
+
+    // Typed and locked at once: the amount goes before the lock.
+    net.sent.clear();
+    money->SetFocus(true);
+    Type(money, L"500");
+    Send(UI::Clicked, fixture.gui->GetElementById(TradeUI::kLockButton, true));
+    ASSERT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(TypeOf(net.sent[0]), MSG_TRADE_MONEY);
+    EXPECT_EQ(I32At(net.sent[0], 8), 500);
+    EXPECT_EQ(TypeOf(net.sent[1]), MSG_TRADE);
 }
 
 TEST_F(TradeUITest, LockAndCancelGoToThePartnerAndNowhereWithoutOne) {

@@ -299,6 +299,38 @@ TEST_F(ObjectCasesTest, TheSameIdAgainReplacesTheListedObject) {
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{1, 300, 20001}));
 }
 
+// The Trader announced again while he trades with the main player and is its target (his stall
+// closed): he is updated in place, and the trade and the target stay with him.
+TEST_F(ObjectCasesTest, APlayerAnnouncedAgainKeepsHisTradeAndTarget) {
+    Receive(peer::PlayerInfo(Trader()));
+    CPlayer* trader = registry().FindPlayerById(300);
+    ASSERT_NE(trader, nullptr);
+    MainPlayer->trade.owner = MainPlayer;
+    trader->trade.owner = trader;
+    MainPlayer->trade.SetPartner(trader);
+    trader->trade.SetPartner(MainPlayer);
+    MainPlayer->trade.state = trader->trade.state = Trade::kStateLocked;
+    trader->trade.money = 40;
+    MainPlayer->SetTarget(trader);
+
+    peer::ScenePlayer closed = Trader();
+    closed.stallOpen = false;
+    closed.worn = {};
+    closed.x = 9.0f;
+    Receive(peer::PlayerInfo(closed));
+    EXPECT_EQ(registry().FindPlayerById(300), trader);
+    EXPECT_EQ(ListedIds(), (std::vector<int32_t>{1, 300}));
+    EXPECT_EQ(trader->GetPosition().x, 9.0f);
+    EXPECT_EQ(WornId(trader, EQUIP_BODY), 0) << "what he wears is told afresh";
+    EXPECT_EQ(MainPlayer->trade.Partner(), trader);
+    EXPECT_EQ(MainPlayer->trade.state, Trade::kStateLocked);
+    EXPECT_EQ(trader->trade.money, 40) << "his offer stands";
+    EXPECT_EQ(MainPlayer->GetTarget(), trader);
+    MainPlayer->trade.SetPartner(nullptr);
+    trader->trade.SetPartner(nullptr);
+    MainPlayer->ClearTarget();
+}
+
 TEST_F(ObjectCasesTest, AnnouncementsThatShowNothing) {
     struct Case {
         const char* what;
@@ -478,7 +510,6 @@ TEST_F(ObjectCasesTest, APooledPlayerHandedToTheNextAnnouncedIsNoLongerTheWindow
         bool reused;  // the next player is the seller's object, taken from the pool
     };
     const Case cases[] = {
-        {"the same id announced again", [] {}, 300, true},
         {"a map change", [this] { module().ClearScene(); }, 301, true},
         // The seller's object is deleted: a window still holding it would read freed memory.
         {"a map change and the pools emptied",
@@ -522,8 +553,9 @@ TEST_F(ObjectCasesTest, APooledPlayerHandedToTheNextAnnouncedIsNoLongerTheWindow
 TEST_F(ObjectCasesTest, ThePeersObjectsScenarioLeavesAPlayerTwoMonstersAndAnNpc) {
     const peer::ObjectsScenario scenario{"wolf", "wolf_king", "npc_smith"};
     for (const Bytes& message : peer::ObjectsAnnouncements(scenario, 0, 0.0f, 0.0f, 1)) Receive(message);
-    EXPECT_EQ(ListedIds(), (std::vector<int32_t>{1, peer::kScenarioMonsterId, peer::kScenarioSecondMonsterId,
-                                                 peer::kScenarioNpcId, peer::kScenarioPlayerId}));
+    // The player, announced again as his stall closes, keeps his place in the list.
+    EXPECT_EQ(ListedIds(), (std::vector<int32_t>{1, peer::kScenarioPlayerId, peer::kScenarioMonsterId,
+                                                 peer::kScenarioSecondMonsterId, peer::kScenarioNpcId}));
     CPlayer* trader = registry().FindPlayerById(peer::kScenarioPlayerId);
     EXPECT_EQ(trader->stall.open, 0);
     EXPECT_EQ(WornId(trader, EQUIP_BODY), 2190);

@@ -15,6 +15,10 @@ bool IsConsumable(int32_t itemId) { return itemId >= 4000 && itemId < 5000; }
 
 constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
 
+// Weapons are the item ids of the 1000s; a use wears one in the main hand.
+bool IsWeapon(int32_t itemId) { return itemId >= 1000 && itemId < 2000; }
+constexpr int kMainHand = 10;
+
 }  // namespace
 
 std::vector<BagItem> ItemScenario::EntryBags() const {
@@ -91,9 +95,15 @@ void ItemScenario::OnUse(Link& link, const ByteReader& request) {
         if (consumeListener_) consumeListener_(link, itemId);
         return;
     }
-    // Worn from now on: the bag slot empties, whatever was worn instead comes back elsewhere.
+    // Worn from now on: a weapon worn before takes the bag slot the new one leaves; other
+    // equipment is not kept, and the slot empties.
     link.Send(UseOrEquipItem(use));
+    const Held worn = held->second;
     bags->slots.erase(held);
+    if (!IsWeapon(worn.itemId)) return;
+    auto before = bags->worn.find(kMainHand);
+    if (before != bags->worn.end()) bags->slots[{place->bag, place->slot}] = before->second;
+    bags->worn[kMainHand] = worn;
 }
 
 void ItemScenario::OnMove(Link& link, const ByteReader& request) {
@@ -108,10 +118,21 @@ void ItemScenario::OnMove(Link& link, const ByteReader& request) {
                         .sourceSlot = move->a.slot,
                         .targetBag = move->b.bag,
                         .targetSlot = move->b.slot}));
-    // Between two bag slots the contents change places; equipment is not kept here.
+    // Between two bag slots the contents change places, and so do a bag slot's and an equipment
+    // position's, where a weapon is kept; other equipment is not kept here.
     const std::pair<int, int> a{move->a.bag, move->a.slot}, b{move->b.bag, move->b.slot};
+    if (move->a.slot < 0 && move->b.slot >= 0) {
+        auto fromBag = bags->slots.extract(b);
+        auto fromWorn = bags->worn.extract(move->a.bag);
+        if (fromWorn) bags->slots[b] = fromWorn.mapped();
+        if (fromBag && IsWeapon(fromBag.mapped().itemId)) bags->worn[move->a.bag] = fromBag.mapped();
+        return;
+    }
     if (move->a.slot < 0 || move->b.slot < 0) {
-        bags->slots.erase(move->a.slot < 0 ? b : a);
+        if (move->a.slot < 0)
+            bags->worn.erase(move->a.bag);
+        else
+            bags->slots.erase(a);
         return;
     }
     auto fromA = bags->slots.extract(a);

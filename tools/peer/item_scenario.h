@@ -26,7 +26,9 @@ enum class ItemPlay {
 // The bags as the server keeps them for a role in the world: filled at the entry with a potion
 // stack, the two-hand blade, a sword to wear, a stack of five upgrade stones and a sword to
 // forge, and changed by
-// the client's uses, moves and splits, which the server answers with the item messages. Bag
+// the client's uses, moves and splits, which the server answers with the item messages. The
+// weapon worn is kept too: wearing another puts it back into the bag slot the new one left, and
+// taking it off into a bag slot puts it there, so that it can be worn again. Bag
 // synchronisations, forge puts and cancels are counted; the forge request is answered by the
 // scenario's play. Every request is read strictly first: one that breaks its layout is logged as a
 // bad request and changes nothing. Runs on the server's thread; the counts may be read from any.
@@ -74,6 +76,7 @@ private:
     struct Bags {
         uint32_t player = 0;
         std::map<std::pair<int, int>, Held> slots;   // (bag, slot) -> what lies there
+        std::map<int, Held> worn;                    // equipment position -> the weapon worn there
         std::pair<int32_t, int32_t> forged{-1, -1};  // the bag slot put into forge slot 0
     };
 

@@ -1,6 +1,7 @@
 #include "windows/items/stall_buy_ui.h"
 
 #include <string>
+#include <utility>
 
 #include "data/item_record.h"
 #include "data/text_table.h"
@@ -161,7 +162,7 @@ void StallBuyUI::Buy(int32_t row) {
     }
     MessageBoxUI* box = MessageBoxUI::Find();
     if (!box) return;
-    pendingPurchase = request;
+    pendingPurchase = PendingPurchase{request, slot.money, slot.bijou};
     box->Open(MSGBOX_STALL_BIJOU_PURCHASE, MSGBOX_OK_CANCEL,
               TextTable::Instance()->GetMessage("StallbyGold"));
 }
@@ -171,6 +172,28 @@ void StallBuyUI::OnObjectRemoved(const ObjectRef& removed) {
     seller_ = {};
     DropPendingPurchase();
     Show(false);
+}
+
+std::optional<MsgStallBuyItem> StallBuyUI::TakeConfirmedPurchase() {
+    const std::optional<PendingPurchase> purchase = std::exchange(pendingPurchase, std::nullopt);
+    const CPlayer* seller = GetSeller();
+    if (!purchase || !seller) return std::nullopt;
+    const MsgStallBuyItem& request = purchase->request;
+    if (request.page < 0 || request.page >= Stall::kPages || request.slot < 0 ||
+        request.slot >= Stall::kSlotsPerPage)
+        return std::nullopt;
+    const StallSlot& slot = seller->stall.slots[request.page * Stall::kSlotsPerPage + request.slot];
+    if (!slot.item || !slot.item->base || slot.serial[0] != request.itemKey[0] ||
+        slot.serial[1] != request.itemKey[1] || slot.money != purchase->money ||
+        slot.bijou != purchase->bijou)
+        return std::nullopt;
+    return request;
+}
+
+void StallBuyUI::OnSellerStallChanged(const CPlayer* seller, int32_t page, int32_t slot) {
+    if (!pendingPurchase || !IsSeller(seller)) return;
+    const MsgStallBuyItem& asked = pendingPurchase->request;
+    if (page < 0 || (asked.page == page && asked.slot == slot)) DropPendingPurchase();
 }
 
 void StallBuyUI::DropPendingPurchase() {

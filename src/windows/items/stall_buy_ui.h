@@ -48,15 +48,29 @@ public:
     int32_t GetRefreshCount() const { return refreshes_; }
     // Buys sale slot `row` of page 0 after the checks of price and bag room.
     void Buy(int32_t row);
-    // A purchase priced in Bijou, built and waiting for the player's yes in the confirmation box.
-    std::optional<MsgStallBuyItem> pendingPurchase;
+    // A purchase priced in Bijou, built and waiting for the player's yes in the confirmation box,
+    // with the price the box asked about.
+    struct PendingPurchase {
+        MsgStallBuyItem request;
+        int32_t money = 0;
+        int32_t bijou = 0;
+    };
+    std::optional<PendingPurchase> pendingPurchase;
+    // The waiting purchase, taken: its request when the seller is still in view and his slot
+    // still offers the same item (its key) at the same price; none otherwise.
+    std::optional<MsgStallBuyItem> TakeConfirmedPurchase();
+    // The seller's stall closed (no page and slot) or its slot at (page, slot) changed: when the
+    // box asks about that stall or slot, it no longer shows what it asks about, so the waiting
+    // purchase and its box go.
+    void OnSellerStallChanged(const CPlayer* seller, int32_t page = -1, int32_t slot = -1);
+    // Drops the waiting purchase and closes its box.
+    void DropPendingPurchase();
 
 private:
     friend class GameWindowOf<StallBuyUI>;
     StallBuyUI() = default;
     // The seller leaving the scene closes the window and the confirmation of a purchase from him.
     void OnObjectRemoved(const ObjectRef& removed);
-    void DropPendingPurchase();
     bool OnRowHovered(int32_t row, UI::IGUIElement* caller);
 
     ObjectRef seller_;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
+#include "platform/win/virtual_keys.h"
 #include "protocol/log_print.h"
 #include "protocol/message_id.h"
 #include "protocol/request.h"
@@ -158,7 +160,10 @@ void TradeUI::AnswerNotices() {
     const auto cancel = [this](UI::GUIEvent&) { return SendOperation(kCancelOperation); };
     for (const UI::GUIEventKind kind : {UI::Clicked, UI::DragBegin, UI::Dropped}) {
         OnElement(frameClose_.Get(), kind, cancel);
-        OnElement(lockButton_.Get(), kind, [this](UI::GUIEvent&) { return SendOperation(kLockOperation); });
+        OnElement(lockButton_.Get(), kind, [this](UI::GUIEvent&) {
+            OfferTypedAmounts(true);
+            return SendOperation(kLockOperation);
+        });
         OnElement(cancelButton_.Get(), kind, cancel);
         OnElement(closeButton_.Get(), kind, cancel);
         OnIds(kFirstOwnSlot, kSlots, kind, [this](UI::GUIEvent& event) {
@@ -170,14 +175,33 @@ void TradeUI::AnswerNotices() {
         TakeBack(event.caller->GetID() - kFirstOwnSlot);
         return false;
     });
+    // Every change of a box's text notifies; the amount waits until the player is done typing.
     OnElement(moneyEntry_.Get(), UI::EditEnter, [this](UI::GUIEvent&) {
-        EnterAmount(false);
+        moneyTyped_ = true;
         return false;
     });
     OnElement(bijouEntry_.Get(), UI::EditEnter, [this](UI::GUIEvent&) {
-        EnterAmount(true);
+        bijouTyped_ = true;
         return false;
     });
+    // A box passes Enter on to the window; the focused box's amount is offered.
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (event.type != UI::GUIEventKey || event.keyCode != platform::VK_RETURN) return std::nullopt;
+        for (const bool bijou : {false, true}) {
+            const UI::GUIEdit* entry = bijou ? bijouEntry_.Get() : moneyEntry_.Get();
+            if (entry && entry->IsFocused()) EnterAmount(bijou);
+        }
+        return std::nullopt;
+    });
+}
+
+void TradeUI::OfferTypedAmounts(bool evenWhileFocused) {
+    if (!IsShown()) return;
+    for (const bool bijou : {false, true}) {
+        const UI::GUIEdit* entry = bijou ? bijouEntry_.Get() : moneyEntry_.Get();
+        const bool typed = bijou ? bijouTyped_ : moneyTyped_;
+        if (typed && entry && (evenWhileFocused || !entry->IsFocused())) EnterAmount(bijou);
+    }
 }
 
 void TradeUI::ShowTooltip(UI::IGUIElement* slot, int32_t id) {
@@ -258,6 +282,7 @@ void TradeUI::TakeBack(int32_t slot) {
 void TradeUI::EnterAmount(bool bijou) {
     UI::GUIEdit* entry = bijou ? bijouEntry_.Get() : moneyEntry_.Get();
     if (!MainPlayer || !entry) return;
+    (bijou ? bijouTyped_ : moneyTyped_) = false;
     Trade& trade = MainPlayer->trade;
     const int64_t typed = TypedAmount(entry);
     const int32_t balance = bijou ? MainPlayer->bijou : MainPlayer->money;
@@ -304,6 +329,7 @@ void TradeUI::OnSceneLeft() {
 void TradeUI::ClearAmounts() {
     if (UI::GUIEdit* money = moneyEntry_.Get()) money->SetText(L"");
     if (UI::GUIEdit* bijou = bijouEntry_.Get()) bijou->SetText(L"");
+    moneyTyped_ = bijouTyped_ = false;
 }
 
 void TradeUI::DrawSide(const CPlayer* player,

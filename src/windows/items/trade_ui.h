@@ -53,6 +53,11 @@ public:
     void TakeBack(int32_t slot);
     // The typed amount of money (or bijou) as the own offer.
     void EnterAmount(bool bijou);
+    // Each amount typed since it was last offered is offered once the player is done typing it:
+    // on Enter in its box, when its box has lost the focus (checked every frame), or before the
+    // lock, so that the partner sees the amount once and not each digit as it is typed.
+    void OfferTypedAmounts(bool evenWhileFocused);
+    void UpdatePerFrame() override { OfferTypedAmounts(false); }
 
     UI::GUIButton* GetOwnSlot(int32_t slot) const;
     UI::GUIButton* GetPartnerSlot(int32_t slot) const;
@@ -77,6 +82,9 @@ private:
     void OnObjectRemoved();
     void OnSceneLeft();
 
+    // The boxes' texts changed since their amounts were last offered.
+    bool moneyTyped_ = false;
+    bool bijouTyped_ = false;
     UI::ElementRef<UI::IGUIElement> closeButton_;
     UI::ElementRef<UI::GUIEdit> moneyEntry_;
     UI::ElementRef<UI::GUIEdit> bijouEntry_;

@@ -86,12 +86,13 @@ bool CancelSelectedQuest(MessageBoxUI&) {
 }
 
 // The purchase goes once: a later box with the code and nothing prepared sends nothing, nor
-// does one whose seller has left the scene since.
+// does one whose seller has left the scene since or whose slot no longer offers the good at the
+// price the box asked about.
 bool BuyStallSlot(MessageBoxUI&) {
     StallBuyUI* window = StallBuyUI::Find();
-    if (!window || !window->pendingPurchase) return false;
-    const auto purchase = std::exchange(window->pendingPurchase, std::nullopt);
-    if (window->GetSeller()) SendRequest(*purchase);
+    if (!window) return false;
+    if (const std::optional<MsgStallBuyItem> purchase = window->TakeConfirmedPurchase())
+        SendRequest(*purchase);
     return false;
 }
 
