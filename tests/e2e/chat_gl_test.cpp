@@ -302,6 +302,11 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
     Click(static_cast<UI::GUIWindow*>(Element("EventReminderWin"))->GetCloseButton());
     ASSERT_FALSE(Shown(Element("EventReminderWin")));
     ASSERT_TRUE(Shown(Element("EventReminderEntryBtn")));
+    // It stands clear of the god-skill window: that window's live-support button, at the middle
+    // of its place in the layout, still takes the mouse.
+    const UI::IGUIElement* hit = g_pGUIManager->GetElementAt(984.0f, 706.0f);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name, "GmBtn");
     Click(Element("EventReminderEntryBtn"));
     ASSERT_TRUE(WaitUntil("the reminder again", [&] { return Shown(Element("EventReminderWin")); }));
     EXPECT_EQ(Element("EventReminderLine1")->text, L"[\u6BCF\u65E5] 20:00 Siege");
