@@ -136,6 +136,20 @@ def icon_cell(column, row):
     return "{},{}".format(column * ICON_CELL, row * ICON_CELL)
 
 
+# The armours whose icons the avatar's armours of the same slot show.
+AVATAR_ICON_LIKE = {"head": "IronHelm", "armor": "ChainMail", "shield": "OakShield"}
+
+
+def avatar_item_icon(pairs):
+    """The icon of an item the avatar dresses for: a weapon shows the top grade's picture of its
+    kind, an armour the picture of the sample armour of its slot."""
+    keys = dict(pairs)
+    if keys["Type"] == "weapon":
+        return [("Texture", "Icon\\weapon3.rvo"), ("Icon", icon_cell(2, keys["SkillFlag"] % 8))]
+    n = [a[0] for a in ARMOUR].index(AVATAR_ICON_LIKE[keys["Type"]])
+    return [("Texture", "Icon\\armour.rvo"), ("Icon", icon_cell(n % 8, n // 8))]
+
+
 def item_base_xml():
     out = []
     # Weapons, grouped by weapon kind.
@@ -209,7 +223,7 @@ def item_base_xml():
     # Items whose ids name the sample avatar parts under Characters/.
     out.append("  <Outfits>")
     for tag, item_id, pairs in AVATAR_ITEMS:
-        out.append(item(tag, item_id, [("Texture", "Icon\\outfit.rvo"), ("Icon", icon_cell(0, 0)), ("Equip", 1)] + pairs))
+        out.append(item(tag, item_id, avatar_item_icon(pairs) + [("Equip", 1)] + pairs))
     out.append("  </Outfits>")
 
     out.append("  <Others>")
