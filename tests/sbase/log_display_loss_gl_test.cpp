@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/win/game_window.h"
-#include "platform/win/message_loop.h"
 #include "sbase/log.h"
+#include "support/plain_window.h"
 #include "support/temp_dir.h"
 #include "support/x_server.h"
 
@@ -28,13 +28,7 @@ using namespace platform;
     if (!server.Started()) _exit(3);
     setenv("DISPLAY", server.Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions options;
-    options.title = "held log";
-    options.width = 160;
-    options.height = 120;
-    options.procedure = [](HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-        return DefWindowProc(hwnd, message, w, l);
-    };
+    const WindowOptions options = testsupport::PlainWindowOptions("held log");
     static std::unique_ptr<GameWindow> window = GameWindow::Create(options);
     if (!window) {
         server.Stop();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/win/game_window.h"
-#include "platform/win/message_loop.h"
+#include "support/plain_window.h"
 #include "support/x_server.h"
 
 namespace {
@@ -30,13 +30,7 @@ void LoseTheDisplayUnderAWindow() {
     }
     setenv("DISPLAY", server.Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    WindowOptions options;
-    options.title = "display loss";
-    options.width = 160;
-    options.height = 120;
-    options.procedure = [](HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-        return DefWindowProc(hwnd, message, w, l);
-    };
+    const WindowOptions options = testsupport::PlainWindowOptions("display loss");
     std::string error;
     HeldWindow() = GameWindow::Create(options, &error);
     if (!HeldWindow()) {

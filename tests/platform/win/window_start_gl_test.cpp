@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/win/game_window.h"
-#include "platform/win/message_loop.h"
 #include "platform/win/video_driver.h"
+#include "support/plain_window.h"
 #include "support/x_server.h"
 
 namespace {
@@ -28,13 +28,7 @@ std::string StartTheWindow() {
     if (!ChooseVideoDriver(&reason)) return "no display: " + reason;
     RECT desktop{};
     const bool measured = GetDesktopRect(desktop);
-    WindowOptions options;
-    options.title = "window start";
-    options.width = 160;
-    options.height = 120;
-    options.procedure = [](HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-        return DefWindowProc(hwnd, message, w, l);
-    };
+    const WindowOptions options = testsupport::PlainWindowOptions("window start");
     std::string error;
     std::unique_ptr<GameWindow> window = GameWindow::Create(options, &error);
     ReleaseChosenVideo();
