@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +103,30 @@ TEST(MagicTableContent, EveryStatesEffectIsASkillWithStages) {
         EXPECT_NE(firstTrack, -1) << "skill " << skill << " has no stages";
     }
     EXPECT_GE(shown, 3) << "states 0 to 2 show effects";
+}
+
+// A used item plays the skill it names (a potion's glow, the scroll's return): a skill missing
+// from the table fails its control's load at every use.
+TEST(MagicTableContent, EverySkillAnItemCastsIsInTheTable) {
+    const std::filesystem::path sys = testsupport::ContentDir() / "Localization/zh_cn/Settings/Sys";
+    sbase::CIni magic((sys / "magic.ini").c_str(), false);
+    const int count = magic.GetInt("parameter", "MagicCount");
+    std::ifstream file(sys / "ItemBaseAttribute.xml");
+    std::stringstream items;
+    items << file.rdbuf();
+    const std::string text = items.str();
+    const std::regex named(R"re( Skill="(\d+)")re");
+    std::set<std::string> skills;
+    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
+        skills.insert((*it)[1]);
+    ASSERT_GE(skills.size(), 3u) << "the potions and the scroll";
+    for (const std::string& skill : skills) {
+        SCOPED_TRACE("skill " + skill);
+        ASSERT_TRUE(magic.HasSection(skill.c_str()));
+        EXPECT_LE(std::stoi(skill), count) << "past MagicCount, the table is never read that far";
+        const int control = magic.GetInt(skill.c_str(), "CtrlType");
+        EXPECT_TRUE(control >= 1 && control <= 3) << control;
+    }
 }
 
 }  // namespace

@@ -451,6 +451,17 @@ SKILLS = [
 ]
 
 
+# The skills the remedies and the town scroll play on their user as they are used: a short glow in
+# place, with no cool-down of their own (the bags' use lock paces them).
+ITEM_SKILLS = [(9001, "小治疗"), (9002, "大治疗"), (9003, "回复法力"), (9010, "回城卷轴")]
+SKILLS += [
+    dict(id=skill_id, name=name, ctrl=3, target=TARGET_SELF, distance=0, range_=0, mp=0, power=0,
+         priority=1, intonate_time=0.0, cooling=0, prop=1, kind=10 + n, style=1, scale=1.0, icon=(0, 0),
+         actions=("cast_00", "cast_00", "cast_00"),
+         stages=[(1, "effect_light_001_all.rvm", 0.5, -1, 1)])
+    for n, (skill_id, name) in enumerate(ITEM_SKILLS)
+]
+
 def number_list(values, pad, fmt="{:g}"):
     """Four numbers, one a stage, the missing stages padded."""
     values = list(values) + [pad] * (4 - len(values))
