@@ -20,7 +20,7 @@ SOAK_FRAME_LIMIT_MS ?= 100
 SOAK_DEBUG_FRAME_LIMIT_MS ?= 0
 
 .PHONY: run test test-release test-debug test-shuffled test-fuzz bench valgrind deps release-config release \
-	debug fuzzers fuzz soak soak-release soak-debug check format format-check content-check clean
+	debug fuzzers fuzz soak soak-release soak-debug check format format-check include-check content-check clean
 
 deps:
 	@scripts/install-deps
@@ -108,13 +108,17 @@ bench: deps
 	@cmake --build build/bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench
 
-check: format-check content-check
+check: format-check include-check content-check
 
 format-check: deps
 	@scripts/check-format
 
 format: deps
 	@scripts/check-format --fix
+
+# Includes that could reach past their layer: a `..` or a path from the root (README "Layers").
+include-check:
+	@scripts/check-includes
 
 content-check: deps
 	@scripts/check-content

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "data/text_table.h"
@@ -102,8 +103,53 @@ bool CBillBoardPageUI::Init() {
     contentText->SetText(TextTable::Instance()->GetBillboardMessage());
     container->Auto();
     for (UI::IGUIElement* button : {upButton, downButton}) Listen(button);
+    BindEvents();
     shown_ = loginWin->visible;
     return true;
+}
+
+// Every event climbs on: the page only watches.
+void CBillBoardPageUI::BindEvents() {
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (event.type != UI::GUIEventKey) return std::nullopt;
+        if (event.keyDown) {
+            if (!event.isChar && event.keyCode == platform::VK_TAB) SwitchFocus();
+            return false;
+        }
+        const UI::IGUIElement* board = billboardWin_.Get();
+        if (!event.isChar && event.keyCode == platform::VK_RETURN && board && board->visible) Login();
+        return false;
+    });
+    OnIds(kLoginButtonId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        Login();
+        return false;
+    });
+    OnIds(kQuitButtonId, 1, UI::Clicked, [](UI::GUIEvent&) {
+        platform::PostMessage(g_hMainWnd, platform::WM_CLOSE, 0, 0);
+        return false;
+    });
+    // The scroll buttons carry no id of their own: they are told apart by the element itself.
+    OnElement(upButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        if (UI::GUIContainer* container = container_.Get()) container->ScrollUp();
+        return false;
+    });
+    OnElement(downButton_.Get(), UI::Clicked, [this](UI::GUIEvent&) {
+        if (UI::GUIContainer* container = container_.Get()) container->ScrollDown();
+        return false;
+    });
+}
+
+void CBillBoardPageUI::SwitchFocus() {
+    UI::GUIEdit* name = editName_.Get();
+    UI::GUIEdit* password = editPassword_.Get();
+    if (!name || !password) return;
+    if (name->IsFocused()) {
+        name->SetFocus(false);
+        password->SetFocus(true);
+    } else if (password->IsFocused()) {
+        password->SetFocus(false);
+        name->SetFocus(true);
+    }
 }
 
 void CBillBoardPageUI::ShowKeptAccount() {
@@ -192,41 +238,6 @@ LoginIdentity KeptLoginIdentity() {
         identity.serverId = servers->GetChosenServerId();
     }
     return identity;
-}
-
-bool CBillBoardPageUI::OnEvent(UI::GUIEvent* event) {
-    if (!event || IsInert()) return false;
-    if (event->type == UI::GUIEventKey) {
-        UI::GUIEdit* name = editName_.Get();
-        UI::GUIEdit* password = editPassword_.Get();
-        if (event->keyDown) {
-            if (!event->isChar && event->keyCode == platform::VK_TAB && name && password) {
-                if (name->IsFocused()) {
-                    name->SetFocus(false);
-                    password->SetFocus(true);
-                } else if (password->IsFocused()) {
-                    password->SetFocus(false);
-                    name->SetFocus(true);
-                }
-            }
-            return false;
-        }
-        const UI::IGUIElement* board = billboardWin_.Get();
-        if (!event->isChar && event->keyCode == platform::VK_RETURN && board && board->visible) Login();
-        return false;
-    }
-    if (event->type != UI::GUIEventGUI || event->guiKind != UI::Clicked || !event->caller) return false;
-    // The scroll buttons carry no id of their own: they are told apart by the element itself.
-    UI::GUIContainer* container = container_.Get();
-    if (event->caller->GetID() == kLoginButtonId)
-        Login();
-    else if (event->caller->GetID() == kQuitButtonId)
-        platform::PostMessage(g_hMainWnd, platform::WM_CLOSE, 0, 0);
-    else if (event->caller == upButton_.Get() && container)
-        container->ScrollUp();
-    else if (event->caller == downButton_.Get() && container)
-        container->ScrollDown();
-    return false;
 }
 
 void CBillBoardPageUI::Login() {

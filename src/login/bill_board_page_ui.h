@@ -30,9 +30,6 @@ public:
     // gives the account box the focus; false when the layout does not load or an element the
     // page works with is missing (the page then stays inert).
     bool Init() override;
-    // Tab moves the focus between the two boxes; Enter while the board is shown and the login
-    // button log in; the quit button closes the main window. Always false.
-    bool OnEvent(UI::GUIEvent* event) override;
     // Shows or hides the login, board and interface list windows; shown, the account box has the
     // focus.
     void Show(bool show) override;
@@ -50,6 +47,10 @@ public:
 private:
     friend class GameWindowOf<CBillBoardPageUI>;
     CBillBoardPageUI() = default;
+    // Tab moves the focus between the two boxes; Enter while the board is shown and the login
+    // button log in; the quit button closes the main window; the arrows scroll the board.
+    void BindEvents();
+    void SwitchFocus();
     void FillInterfaceList();
     // 记住帐号: the account kept from an earlier start in the account box, the box ticked.
     void ShowKeptAccount();

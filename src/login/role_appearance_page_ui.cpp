@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
@@ -106,7 +108,7 @@ bool CRoleAppearancePageUI::Init() {
         choiceLabels_[i] = FindDecoration(window, choiceNames[i]);
         if (UI::IGUIElement* label = choiceLabels_[i].Get()) choiceCaptions_[i] = label->GetText();
     }
-    // The buttons are told apart by their ids in OnEvent; the page keeps none of them.
+    // The buttons are bound by their ids (BindEvents); the page keeps none of them.
     struct Button {
         UI::IGUIElement* parent;
         const char* name;
@@ -124,6 +126,7 @@ bool CRoleAppearancePageUI::Init() {
                                  metiers_[0].Get(), metiers_[1].Get(), metiers_[2].Get(), metiers_[3].Get()})
         Listen(box);
     for (const UI::ElementRef<UI::IGUIElement>& button : buttons) Listen(button.Get());
+    BindEvents();
     for (UI::IGUIElement* w : {background, window, showWindow}) {
         HideCloseButton(w);
         w->SetEnable(false);
@@ -261,56 +264,90 @@ void CRoleAppearancePageUI::SendCreateRole() {
     pending.face = request_.face;
 }
 
-bool CRoleAppearancePageUI::OnClicked(int32_t id) {
-    switch (id) {
-        case kHairStyleLeft:
-            if (hairStyle_ == 0) return false;
-            hairStyle_ = static_cast<uint8_t>(hairStyle_ - kHairStyleStep);
-            break;
-        case kHairStyleRight:
-            if (hairStyle_ >= kMaxHairStyle) return false;
-            hairStyle_ = static_cast<uint8_t>(hairStyle_ + kHairStyleStep);
-            break;
-        case kHairColorLeft:
-            if (hairColour_ == 0) return false;
-            --hairColour_;
-            break;
-        case kHairColorRight:
-            if (hairColour_ >= kMaxHairColour) return false;
-            ++hairColour_;
-            break;
-        case kFaceShapeLeft:
-            if (faceShape_ == 0) return false;
-            request_.face = --faceShape_;
-            ShowChoices();
-            return true;
-        case kFaceShapeRight:
-            if (faceShape_ >= kMaxFaceShape) return false;
-            request_.face = ++faceShape_;
-            ShowChoices();
-            return true;
-        case kReturnButton: {
-            CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
-            pages->SetPage(LOGIN_PAGE_ROLE);
-            pages->sex = kAvatarMale;
-            pages->hair = 0;
-            pages->face = 0;
-            ResetForm();
-            if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) {
-                roles->ShowAvatar(pages->sex, pages->hair, pages->face);
-                roles->HidePreviewsIfEmpty();
-            }
-            return true;
-        }
-        case kCompleteButton:
-            SendCreateRole();
-            return true;
-        default:
-            return true;
-    }
+// Every event shows the preview again and climbs on, but a click on an arrow at its limit, which
+// ends there.
+void CRoleAppearancePageUI::BindEvents() {
+    OnAny(UI::Hovered, [this](UI::GUIEvent& event) {
+        ShowTooltip(event.caller);
+        return PreviewAndPass();
+    });
+    OnAny(UI::Left, [this](UI::GUIEvent&) {
+        if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
+        return PreviewAndPass();
+    });
+    OnIds(kMale, 2, UI::CheckChanged, [this](UI::GUIEvent& event) {
+        ChooseSex(event.caller->GetID() == kMale ? kAvatarMale : 0);
+        return PreviewAndPass();
+    });
+    OnIds(kCamp1, 2, UI::CheckChanged, [this](UI::GUIEvent& event) {
+        ChooseCamp(event.caller->GetID() == kCamp1 ? 0 : 1);
+        return PreviewAndPass();
+    });
+    OnIds(kMetier1, 4, UI::CheckChanged, [this](UI::GUIEvent& event) {
+        ChooseProfession(static_cast<uint8_t>(event.caller->GetID() - kMetier1));
+        return PreviewAndPass();
+    });
+    const std::pair<int32_t, std::function<bool()>> arrows[] = {
+        {kHairStyleLeft, [this] { return StepHair(hairStyle_, -kHairStyleStep, kMaxHairStyle); }},
+        {kHairStyleRight, [this] { return StepHair(hairStyle_, kHairStyleStep, kMaxHairStyle); }},
+        {kHairColorLeft, [this] { return StepHair(hairColour_, -1, kMaxHairColour); }},
+        {kHairColorRight, [this] { return StepHair(hairColour_, 1, kMaxHairColour); }},
+        {kFaceShapeLeft, [this] { return StepFace(-1); }},
+        {kFaceShapeRight, [this] { return StepFace(1); }},
+    };
+    for (const auto& [id, step] : arrows)
+        OnIds(id, 1, UI::Clicked,
+              [this, step = step](UI::GUIEvent&) { return step() ? PreviewAndPass() : true; });
+    OnIds(kReturnButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        ReturnToRolePage();
+        return PreviewAndPass();
+    });
+    OnIds(kCompleteButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        SendCreateRole();
+        return PreviewAndPass();
+    });
+    // The slider has no id of its own: it is told apart by the element itself.
+    OnElement(hairSlider_.Get(), UI::ScrollChanged, [this](UI::GUIEvent&) {
+        if (const UI::GUIScrollBar* slider = hairSlider_.Get())
+            request_.hair = static_cast<uint8_t>(std::trunc(slider->GetScrollPos()));
+        return PreviewAndPass();
+    });
+    OnRest([this](UI::GUIEvent&) { return PreviewAndPass(); });
+}
+
+bool CRoleAppearancePageUI::PreviewAndPass() {
+    if (visible_) ShowPreview();
+    return false;
+}
+
+bool CRoleAppearancePageUI::StepHair(uint8_t& choice, int32_t step, uint8_t most) {
+    const int32_t next = choice + step;
+    if (next < 0 || next > most) return false;
+    choice = static_cast<uint8_t>(next);
     request_.hair = static_cast<uint8_t>(hairStyle_ + hairColour_);
     ShowChoices();
     return true;
+}
+
+bool CRoleAppearancePageUI::StepFace(int32_t step) {
+    const int32_t next = faceShape_ + step;
+    if (next < 0 || next > kMaxFaceShape) return false;
+    request_.face = faceShape_ = static_cast<uint8_t>(next);
+    ShowChoices();
+    return true;
+}
+
+void CRoleAppearancePageUI::ReturnToRolePage() {
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    pages->SetPage(LOGIN_PAGE_ROLE);
+    pages->sex = kAvatarMale;
+    pages->hair = 0;
+    pages->face = 0;
+    ResetForm();
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) {
+        roles->ShowAvatar(pages->sex, pages->hair, pages->face);
+        roles->HidePreviewsIfEmpty();
+    }
 }
 
 void CRoleAppearancePageUI::ShowTooltip(UI::IGUIElement* element) {
@@ -329,37 +366,4 @@ void CRoleAppearancePageUI::ShowPreview() {
     ShowOnlyPreview(request_.sex);
     DressPreview(request_.sex, LoadAvatarHair, request_.hair);
     DressPreview(request_.sex, LoadAvatarHead, request_.face);
-}
-
-bool CRoleAppearancePageUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert() || event->type != UI::GUIEventGUI || !event->caller) return false;
-    const int32_t id = event->caller->GetID();
-    switch (event->guiKind) {
-        case UI::Hovered:
-            ShowTooltip(event->caller);
-            break;
-        case UI::Left:
-            if (CSuspendWin* tooltip = CSuspendWin::Find()) tooltip->Clear();
-            break;
-        case UI::CheckChanged:
-            if (id == kMale || id == kFemale)
-                ChooseSex(id == kMale ? kAvatarMale : 0);
-            else if (id == kCamp1 || id == kCamp2)
-                ChooseCamp(id == kCamp1 ? 0 : 1);
-            else if (id >= kMetier1 && id < kMetier1 + 4)
-                ChooseProfession(static_cast<uint8_t>(id - kMetier1));
-            break;
-        case UI::Clicked:
-            if (!OnClicked(id)) return true;
-            break;
-        case UI::ScrollChanged:
-            // The slider has no id of its own: it is told apart by the element itself.
-            if (const UI::GUIScrollBar* slider = hairSlider_.Get(); slider && event->caller == slider)
-                request_.hair = static_cast<uint8_t>(std::trunc(slider->GetScrollPos()));
-            break;
-        default:
-            break;
-    }
-    if (visible_) ShowPreview();
-    return false;
 }

@@ -53,8 +53,6 @@ public:
     void LayoutCampInfo();
     void LayoutMetierInfo();
 
-    bool OnEvent(UI::GUIEvent* event) override;
-
     // The request as it would be sent now.
     const MsgCreateRole& GetRequest() const { return request_; }
     uint8_t GetHairStyle() const { return hairStyle_; }
@@ -68,8 +66,18 @@ private:
     void ChooseSex(uint8_t sex);
     void ChooseCamp(uint8_t camp);
     void ChooseProfession(uint8_t profession);
-    // False when the click was at a limit (the event then counts as handled).
-    bool OnClicked(int32_t id);
+    // Hovering a camp or profession explains it; the boxes choose the sex, camp and profession;
+    // the arrows step the hair style, hair colour and face; the buttons create the role and go
+    // back to the role page; and every event shows the preview again.
+    void BindEvents();
+    // Shows the preview again while the page shows; false, so that the event climbs on.
+    bool PreviewAndPass();
+    // One step of a hair choice (style or colour) or of the face, within 0 to `most`; false at
+    // the limit, which leaves everything as it was.
+    bool StepHair(uint8_t& choice, int32_t step, uint8_t most);
+    bool StepFace(int32_t step);
+    // Back to the role page with the form reset and the role page's avatar shown again.
+    void ReturnToRolePage();
     void SendCreateRole();
     void ShowPreview();
     void ShowTooltip(UI::IGUIElement* element);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "data/item_base.h"
@@ -111,9 +112,49 @@ bool CSelectRolePageUI::Init() {
     for (UI::IGUIElement* e : {static_cast<UI::IGUIElement*>(list), deleteButton_.Get(), returnButton_.Get(),
                                enterButton_.Get(), supportButton_.Get(), createButton_.Get()})
         Listen(e);
+    BindEvents();
     Show(false);
     selectedIndex_ = 0;
     return true;
+}
+
+// Every event climbs on but a deletion asked for with no row picked.
+void CSelectRolePageUI::BindEvents() {
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (event.type != UI::GUIEventKey) return std::nullopt;
+        const UI::IGUIElement* window = window_.Get();
+        if (!event.keyDown && !event.isChar && event.keyCode == kEnterKey && window && window->visible)
+            EnterGame();
+        return false;
+    });
+    OnAny(UI::ItemClicked, [this](UI::GUIEvent&) {
+        const UI::GUIListBox* list = list_.Get();
+        if (visible_ && list && list->GetActive() >= 0 && list->GetActive() < GetRoleCount())
+            SelectRow(list->GetActive());
+        return false;
+    });
+    OnIds(kReturnButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        ReturnToLogin();
+        return false;
+    });
+    OnIds(kEnterGameButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        EnterGame();
+        return false;
+    });
+    OnIds(kDeleteButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        const UI::GUIListBox* list = list_.Get();
+        if (!list || list->GetActive() < 0) return true;
+        AskDeleteRole();
+        return false;
+    });
+    OnIds(kCreateButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        CreateRole();
+        return false;
+    });
+    OnIds(kLiveSupportButton, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        OpenLiveSupport();
+        return false;
+    });
 }
 
 void CSelectRolePageUI::Show(bool show) {
@@ -420,43 +461,4 @@ void CSelectRolePageUI::ReturnToLogin() {
         g_pCamera->look_at(0.0f, 0.0f, 0.0f);
     }
     HideLoginBox();
-}
-
-bool CSelectRolePageUI::OnEvent(UI::GUIEvent* event) {
-    if (IsInert()) return false;
-    if (event->type == UI::GUIEventKey) {
-        const UI::IGUIElement* window = window_.Get();
-        if (!event->keyDown && !event->isChar && event->keyCode == kEnterKey && window && window->visible)
-            EnterGame();
-        return false;
-    }
-    if (event->type != UI::GUIEventGUI || !event->caller) return false;
-    const UI::GUIListBox* list = list_.Get();
-    if (event->guiKind == UI::ItemClicked) {
-        if (visible_ && list && list->GetActive() >= 0 && list->GetActive() < GetRoleCount())
-            SelectRow(list->GetActive());
-        return false;
-    }
-    if (event->guiKind != UI::Clicked) return false;
-    switch (event->caller->GetID()) {
-        case kReturnButton:
-            ReturnToLogin();
-            break;
-        case kEnterGameButton:
-            EnterGame();
-            break;
-        case kDeleteButton:
-            if (!list || list->GetActive() < 0) return true;
-            AskDeleteRole();
-            break;
-        case kCreateButton:
-            CreateRole();
-            break;
-        case kLiveSupportButton:
-            OpenLiveSupport();
-            break;
-        default:
-            break;
-    }
-    return false;
 }

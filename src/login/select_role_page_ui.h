@@ -79,8 +79,6 @@ public:
     // Back to the login page, both previews hidden and the camera on the login scene.
     void ReturnToLogin();
 
-    bool OnEvent(UI::GUIEvent* event) override;
-
     int32_t GetSelectedIndex() const { return selectedIndex_; }
     int32_t GetRoleCount() const;
     const RoleRecord& GetRecord(int32_t index) const { return records_[static_cast<size_t>(index & 3)]; }
@@ -93,6 +91,9 @@ private:
     // The page owns what its boxes (deleting a role, the lost connection) do while it exists.
     ~CSelectRolePageUI() override;
 
+    // Enter (its release) enters the game with the picked role; a row clicked picks its role; the
+    // buttons return, enter, delete (asked first), create and open the live support.
+    void BindEvents();
     void EnterGame();
     // The main player of the coming game, made the first time a role enters: listed with no id
     // or name yet, it carries the account and the chosen game server.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "data/text_table.h"
@@ -50,7 +51,39 @@ bool CSelectServerPageUI::Init() {
     for (UI::IGUIElement* element : {returnButton_.Get(), confirmButton_.Get(), topButton_.Get(),
                                      downButton_.Get(), static_cast<UI::IGUIElement*>(list_.Get())})
         Listen(element);
+    BindEvents();
     return true;
+}
+
+// Every event climbs on: the page only watches.
+void CSelectServerPageUI::BindEvents() {
+    Before([this](UI::GUIEvent& event) -> std::optional<bool> {
+        if (event.type != UI::GUIEventKey) return std::nullopt;
+        if (!event.keyDown && !event.isChar && event.keyCode == platform::VK_RETURN && shown_) Confirm();
+        return false;
+    });
+    OnIds(kScrollDownId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        Scroll(1.0f);
+        return false;
+    });
+    OnIds(kScrollUpId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        Scroll(-1.0f);
+        return false;
+    });
+    OnIds(kConfirmId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        Confirm();
+        return false;
+    });
+    OnIds(kReturnId, 1, UI::Clicked, [this](UI::GUIEvent&) {
+        ReturnToLogin();
+        return false;
+    });
+    // A row's events come from the row, a child of the list, not from the list itself.
+    for (UI::GUIEventKind kind : {UI::ItemClicked, UI::ItemReselected})
+        OnRows(list_.Get(), kind, [this](UI::GUIEvent&) {
+            if (UI::GUIListBox* list = list_.Get()) selectedRow_ = list->GetActive();
+            return false;
+        });
 }
 
 void CSelectServerPageUI::Show(bool show) {
@@ -143,28 +176,6 @@ void CSelectServerPageUI::SetServerState(int32_t serverId, int32_t state) {
 const SelectServerRecord* CSelectServerPageUI::GetRecord(int32_t row) const {
     auto found = records_.find(row);
     return found == records_.end() ? nullptr : &found->second;
-}
-
-bool CSelectServerPageUI::OnEvent(UI::GUIEvent* event) {
-    if (!event || IsInert()) return false;
-    if (event->type == UI::GUIEventKey) {
-        if (!event->keyDown && !event->isChar && event->keyCode == platform::VK_RETURN && shown_) Confirm();
-        return false;
-    }
-    if (event->type != UI::GUIEventGUI || !event->caller) return false;
-    const int32_t id = event->caller->GetID();
-    if (event->guiKind == UI::Clicked) {
-        if (id == kScrollDownId) Scroll(1.0f);
-        if (id == kScrollUpId) Scroll(-1.0f);
-        if (id == kConfirmId) Confirm();
-        if (id == kReturnId) ReturnToLogin();
-    }
-    // A row's events come from the row, a child of the list, not from the list itself.
-    UI::GUIListBox* list = list_.Get();
-    if ((event->guiKind == UI::ItemClicked || event->guiKind == UI::ItemReselected) && list &&
-        event->caller->parent == list)
-        selectedRow_ = list->GetActive();
-    return false;
 }
 
 void CSelectServerPageUI::Scroll(float step) {

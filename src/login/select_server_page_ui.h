@@ -68,7 +68,6 @@ public:
     // The state of a server id; ids outside 0 to 999 are offline and are not stored.
     int32_t GetServerState(int32_t serverId) const;
     void SetServerState(int32_t serverId, int32_t state);
-    bool OnEvent(UI::GUIEvent* event) override;
 
     int32_t GetRecordCount() const { return recordCount_; }
     const SelectServerRecord* GetRecord(int32_t row) const;
@@ -82,6 +81,9 @@ public:
 private:
     friend class GameWindowOf<CSelectServerPageUI>;
     CSelectServerPageUI() = default;
+    // The key Enter confirms; the buttons scroll, confirm and return; a row picked is the one a
+    // confirmation judges.
+    void BindEvents();
     void Confirm();
     void ReturnToLogin();
     void Scroll(float step);

@@ -102,6 +102,16 @@ std::string SavedText(const TiXmlDocument& document) {
     return text;
 }
 
+// Whether `saved`, the bytes Save writes for a document, load back as a document that saves as
+// the same bytes.
+bool ReadsBack(const std::string& saved) {
+    std::string text = saved;
+    if (!PrepareText(text)) return false;
+    TiXmlDocument again;
+    again.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !again.Error() && SavedText(again) == saved;
+}
+
 }  // namespace
 
 XMLBase::XMLBase(AccessCheck accessCheck) : accessCheck_(accessCheck) {}
@@ -135,18 +145,18 @@ bool XMLBase::Load(const char* fileName) {
 
 TiXmlElement* XMLBase::RootElement() { return document_.RootElement(); }
 
-bool XMLBase::ReadsBackAsSaved() const {
-    const std::string saved = SavedText(document_);
-    std::string text = saved;
-    if (!PrepareText(text)) return false;
-    TiXmlDocument again;
-    again.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !again.Error() && SavedText(again) == saved;
-}
+bool XMLBase::ReadsBackAsSaved() const { return ReadsBack(SavedText(document_)); }
 
 bool XMLBase::Save() {
     if (fileName_.empty()) {
         sbase::LogMsg("XML Save Failed: no file name");
+        return false;
+    }
+    // What is written is checked first: a text that would load otherwise or not at all would
+    // replace the old file with one that loses what both held.
+    const std::string text = SavedText(document_);
+    if (!ReadsBack(text)) {
+        sbase::LogMsg("XML Save Failed %s: it would not read back as saved", fileName_.c_str());
         return false;
     }
     std::filesystem::path path(ResolveTarget(fileName_));
@@ -162,7 +172,7 @@ bool XMLBase::Save() {
         sbase::LogMsg("XML Save Failed %s", fileName_.c_str());
         return false;
     }
-    bool written = document_.SaveFile(file);
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fflush(file) == 0 && written;
     written = ::fsync(fileno(file)) == 0 && written;
     written = std::fclose(file) == 0 && written;

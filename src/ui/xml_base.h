@@ -32,8 +32,9 @@ public:
     // replaces the old file only once it is complete, so that a crash or a full disk never
     // leaves a half-written file. The new file keeps the old one's mode, and a symbolic link
     // stays a link: the file it points to is the one replaced. A file the user may not write
-    // is left alone. False (and a log line) when it could not be written; the old file then
-    // stays as it was.
+    // is left alone. A document that would not load back as it is saved (ReadsBackAsSaved) is
+    // not written either. False (and a log line) when it could not be written; the old file
+    // then stays as it was.
     bool Save();
 
     // Whether the document, once saved, loads back as the same document. TinyXML reads some

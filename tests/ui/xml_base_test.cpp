@@ -209,6 +209,29 @@ TEST(XMLBaseTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
     EXPECT_EQ(dir.Read("keep.xml"), "<Old />");
 }
 
+// A value set in memory may be one TinyXML writes in a form it cannot read back: in a file
+// declared UTF-8, a value ending inside a character takes its closing quote into the character.
+// Written, the file would lose what it held; the old file stays instead.
+TEST(XMLBaseTest, ADocumentThatWouldNotReadBackAsSavedIsNotWritten) {
+    const std::pair<const char*, const char*> values[] = {
+        {"a value ending in a lead byte", "x\xE6"},
+        {"a value ending in three of four bytes", "\xF0\x9F\x98"},
+    };
+    const std::string kept = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Old a=\"1\" />\n";
+    for (const auto& [what, value] : values) {
+        SCOPED_TRACE(what);
+        ScopedTempDir dir;
+        dir.Write("kept.xml", kept);
+        XMLBase xml;
+        ASSERT_TRUE(xml.Load("kept.xml"));
+        xml.RootElement()->SetAttribute("added", value);
+        EXPECT_FALSE(xml.ReadsBackAsSaved());
+        EXPECT_FALSE(xml.Save());
+        EXPECT_EQ(dir.Read("kept.xml"), kept);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "kept.xml.tmp"));
+    }
+}
+
 // Answers as ::access does for a user who is not the owner's superuser: writing needs the
 // owner's write bit, whoever runs the test.
 int OwnerAccess(const char* path, int mode) {

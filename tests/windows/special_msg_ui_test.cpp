@@ -344,6 +344,23 @@ TEST_F(EventReminderTest, SavedRemindersKeepTheirOrderAndFlagsOneStartsTheListAg
     EXPECT_EQ(Seen(), "0020:00firstLC;0020:00secondLC;0120:00thirdLC;1020:00onlyLC;");
 }
 
+// A script cuts its texts by bytes, so a value it saves may end inside a character. Written as
+// it stands, its last byte would take the closing quote into the character on reading, and the
+// file would no longer load: every reminder in it would be lost. The saved value keeps its whole
+// characters only, and the reminders saved before stay.
+TEST_F(EventReminderTest, AValueTheScriptCutInsideACharacterIsSavedWithoutItAndTheFileStaysReadable) {
+    notices->SaveEventInfo(Record(0, false, "first"));
+    // Each text ends inside a character: a lead byte alone, "城战" short of its last byte, the
+    // first three bytes of a four-byte character.
+    ASSERT_EQ(
+        LuaSystem::Instance()->DoString("GameAPI.SetEventInfo{Flags = 0, IsDay = true, Time = '20:00\\229', "
+                                        "Name = '\\229\\159\\142\\230\\136', Link = 'L\\230', "
+                                        "Content = 'C\\240\\159\\152'}"),
+        0);
+    notices->LoadEventInfo();
+    EXPECT_EQ(Seen(), "0020:00firstLC;0120:00\xE5\x9F\x8ELC;");
+}
+
 TEST_F(EventReminderTest, AStoredElementLoadsWhatItHoldsCutOnWholeCharacters) {
     // 40 bytes of three-byte characters: the 31 bytes the time holds take ten of them.
     std::string longTime;

@@ -189,8 +189,20 @@ void CopyUtf8Field(char* field, size_t size, std::string_view text) {
     // Back off continuation bytes so the cut lands on the start of a character.
     if (length < text.size())
         while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    std::memcpy(field, text.data(), length);
+    // An empty view may carry no data at all, which memcpy must not be handed.
+    if (length > 0) std::memcpy(field, text.data(), length);
     field[length] = '\0';
+}
+
+std::string_view WholeUtf8Characters(std::string_view text) {
+    // The last character starts at most three bytes before the end.
+    for (size_t back = 1; back <= std::min<size_t>(4, text.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? text.substr(0, text.size() - back) : text;
+    }
+    return text;
 }
 
 void CopyWideField(wchar_t* field, size_t size, std::wstring_view text) {

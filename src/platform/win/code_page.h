@@ -32,6 +32,11 @@ void CopyAnsiField(char* field, size_t size, std::string_view text);
 
 // The same for UTF-8 text and for wide text (`size` in units), terminated but not padded.
 void CopyUtf8Field(char* field, size_t size, std::string_view text);
+
+// A UTF-8 text less a character it ends inside of (a lead byte short of the continuation
+// bytes it announces), as a text cut by bytes may end: a reader that takes the lead byte's
+// word for the character's length would take what follows the text into it.
+std::string_view WholeUtf8Characters(std::string_view text);
 void CopyWideField(wchar_t* field, size_t size, std::wstring_view text);
 
 }  // namespace platform

@@ -15,9 +15,11 @@ constexpr int32_t kEventScriptEventType = 4;
 // The scripts read the reminder made current just before.
 constexpr int32_t kEventReplayScriptEvent = 103;
 
+// A field as it is written: the scripts cut their texts by bytes, and a value ending inside a
+// character would swallow its closing quote when read back, taking the whole file with it.
 template <size_t N>
 std::string EventFieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
+    return std::string(platform::WholeUtf8Characters(std::string_view(field, strnlen(field, N))));
 }
 
 template <size_t N>

@@ -141,12 +141,11 @@ protected:
         }
         return false;
     }
-    // Updates for a short while so that bytes already written have surely been read.
-    void Settle() {
-        for (int i = 0; i < 30; ++i) {
-            client->Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // Updates until the client has taken `total` bytes from the socket in all: it frames what
+    // it takes in the same update, so whatever those bytes make whole is queued by then.
+    bool ReceiveUpTo(uint64_t total) {
+        auto* wire = static_cast<WireClient*>(client.get());
+        return UpdateUntil([&] { return wire->BytesReceived() >= total; });
     }
     // Moves every queued message into `held`.
     void Queued() {
@@ -238,10 +237,10 @@ TEST_F(WireClientTest, AMessageArrivingInPiecesIsQueuedOnceWhole) {
     for (size_t i = 4; i < m.size(); ++i) m[i] = static_cast<uint8_t>(i);
     // Half a header, the rest of the header with part of the payload, then the remainder.
     server.Write(Bytes(m.begin(), m.begin() + 2));
-    Settle();
+    ASSERT_TRUE(ReceiveUpTo(2));
     EXPECT_EQ(client->FrontPacket(), nullptr);
     server.Write(Bytes(m.begin() + 2, m.begin() + 120));
-    Settle();
+    ASSERT_TRUE(ReceiveUpTo(120));
     EXPECT_EQ(client->FrontPacket(), nullptr);
     server.Write(Bytes(m.begin() + 120, m.end()));
     ASSERT_TRUE(UpdateUntil([&] { return client->FrontPacket() != nullptr; }));
@@ -258,11 +257,7 @@ TEST_F(WireClientTest, SeveralMessagesInOneWriteAreQueuedInOrder) {
     // The last one is cut: only its header has arrived.
     Bytes d = Message(10017, 628, 4);
     server.Write(Join({a, b, c, Bytes(d.begin(), d.begin() + 4)}));
-    ASSERT_TRUE(UpdateUntil([&] {
-        Queued();
-        return held.size() >= 3;
-    }));
-    Settle();
+    ASSERT_TRUE(ReceiveUpTo(a.size() + b.size() + c.size() + 4));
     Queued();
     ASSERT_EQ(held.size(), 3u);
     EXPECT_EQ(Content(*held[0]), a);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -85,6 +87,22 @@ TEST(CodePage, Utf8AndWideFieldsAreCutOnWholeCharactersAndTerminated) {
     wchar_t wide[3];
     platform::CopyWideField(wide, 3, L"wxyz");
     EXPECT_STREQ(wide, L"wx");
+}
+
+TEST(CodePage, AUtf8TextEndingInsideACharacterLosesThatCharacterOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"ab", "ab"},
+        {"a\xE5", "a"},
+        {"\xE5\x9F\x8E\xE6\x88", "\xE5\x9F\x8E"},
+        {"\xE5\x9F\x8E\xE6\x88\x98", "\xE5\x9F\x8E\xE6\x88\x98"},
+        {"x\xF0\x9F\x98", "x"},
+        {"x\xF0\x9F\x98\x80", "x\xF0\x9F\x98\x80"},
+        {"\xC3\xA9\xC3", "\xC3\xA9"},
+        // Continuation bytes with no lead byte before them are no character to cut.
+        {"a\x80\x80", "a\x80\x80"},
+    };
+    for (const auto& [text, whole] : cases) EXPECT_EQ(platform::WholeUtf8Characters(text), whole) << text;
 }
 
 }  // namespace
