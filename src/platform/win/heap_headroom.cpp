@@ -4,6 +4,9 @@
 
 namespace platform {
 
-void KeepHeapHeadroom() { mallopt(M_TOP_PAD, static_cast<int>(kHeapHeadroomBytes)); }
+void KeepHeapHeadroom() {
+    mallopt(M_TOP_PAD, static_cast<int>(kHeapHeadroomBytes));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapMappingThresholdBytes));
+}
 
 }  // namespace platform

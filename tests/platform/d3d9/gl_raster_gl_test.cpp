@@ -254,6 +254,35 @@ TEST_F(GlDeviceTest, DrawsFromMemoryReadTheirOwnVerticesAcrossNewStreamStorage) 
     EXPECT_EQ(platform::d3d9::GetDeviceStats(device_)->glCalls - before, 1u);
 }
 
+// The stream buffer comes round to its start when full: the draws gathered before still read the
+// vertices they were given, not those written over them, frame after frame.
+TEST_F(GlDeviceTest, DrawsFromMemoryReadTheirOwnVerticesAsTheStreamComesRound) {
+    UseClipSpace();
+    DiffuseOnly(device_);
+    ColorVertex left[6], right[6];
+    QuadVertices(-1.0f, 1.0f, 0.0f, -1.0f, 0xFFFF0000, left);
+    QuadVertices(0.0f, 1.0f, 1.0f, -1.0f, 0xFF00FF00, right);
+    // Zero-area triangles, each run over half of what the stream buffer holds: the second goes
+    // in over the first quad's vertices.
+    std::vector<ColorVertex> filler(3 * 8000, ColorVertex{0.0f, 0.0f, 0.0f, 0xFF0000FF, 0.0f, 0.0f});
+    auto fromMemory = [&](const ColorVertex* vertices, UINT triangles) {
+        EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, vertices, sizeof(ColorVertex)),
+                  D3D_OK);
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        fromMemory(left, 2);
+        fromMemory(filler.data(), static_cast<UINT>(filler.size() / 3));
+        fromMemory(filler.data(), static_cast<UINT>(filler.size() / 3));
+        fromMemory(right, 2);
+        device_->EndScene();
+        const testsupport::Image image = Frame();
+        EXPECT_EQ(image.At(8, 20) & 0xFFFFFF, 0xFF0000u) << frame;
+        EXPECT_EQ(image.At(56, 20) & 0xFFFFFF, 0x00FF00u) << frame;
+    }
+}
+
 // What is written through a lock reaches the next draw, also through a lock of the rest of the
 // buffer from an offset (size 0).
 TEST_F(GlDeviceTest, LockedWritesReachTheNextDraw) {

@@ -1,10 +1,14 @@
 #include "platform/net/net_packet.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "platform/win/address_sanitizer.h"
 
 namespace {
 
@@ -40,6 +44,36 @@ TEST(NetPacketTest, EachPacketReadsItsBytesThenZeroWhateverCameBefore) {
     const NetPacket large(longer.data(), static_cast<uint16_t>(longer.size()));
     EXPECT_EQ(large.GetCapacity(), longer.size());
     EXPECT_EQ(large.GetData()[longer.size() - 1], 0x11);
+}
+
+// A packet that a thread's static still holds when the thread ends outlives the blocks the
+// thread kept for packets, which go first: releasing it then gives its storage back to the heap,
+// not to the kept blocks that are gone.
+struct HeldAtThreadEnd {
+    std::unique_ptr<NetPacket> packet;
+    size_t* heapGivenBack = nullptr;
+    ~HeldAtThreadEnd() {
+        const size_t before = mallinfo2().uordblks;
+        packet.reset();
+        const size_t after = mallinfo2().uordblks;
+        *heapGivenBack = before > after ? before - after : 0;
+    }
+};
+
+TEST(NetPacketTest, APacketOutlivingItsThreadsKeptBlocksGivesItsStorageBackToTheHeap) {
+    if constexpr (platform::kAddressSanitizer)
+        GTEST_SKIP() << "every packet has a heap block of its own there";
+    const unsigned char header[sizeof(MessageHeader)] = {4, 0, 0x39, 0x30};
+    size_t heapGivenBack = 0;
+    std::thread([&] {
+        // Made before the thread's first packet, so ended after the blocks kept for packets.
+        thread_local HeldAtThreadEnd held;
+        held.heapGivenBack = &heapGivenBack;
+        held.packet = std::make_unique<NetPacket>(header, sizeof header);
+        // One more, released now: the thread keeps its block.
+        const NetPacket released(header, sizeof header);
+    }).join();
+    EXPECT_GE(heapGivenBack, kNetPacketReadSpan);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ HRESULT GlDevice::Initialize() {
     ReadDriverLimits();
     anisotropy_ = std::strstr(extensions, "_texture_filter_anisotropic") != nullptr;
     compressedTextures_ = std::strstr(extensions, "GL_EXT_texture_compression_s3tc") != nullptr;
-    stream_.KeepMapped(std::strstr(extensions, "GL_ARB_buffer_storage") != nullptr);
+    stream_.KeepMapped(std::strstr(extensions, "GL_ARB_buffer_storage") != nullptr &&
+                       std::strstr(extensions, "GL_ARB_sync") != nullptr);
     cache_.PixelStore(GL_UNPACK_ALIGNMENT, 1);
     cache_.PixelStore(GL_PACK_ALIGNMENT, 1);
     cache_.FogHint(GL_NICEST);

@@ -18,11 +18,20 @@ constexpr GLbitfield kMappedFlags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | G
 
 size_t StreamBuffer::Write(const void* data, size_t bytes, size_t alignment) {
     size_t start = (top_ + alignment - 1) / alignment * alignment;
-    if (buffer_ == 0 || start + bytes > capacity_) {
-        Renew(bytes);
+    const size_t span = std::max<size_t>(bytes, 1);
+    bool comeRound = false;
+    if (buffer_ == 0 || span > capacity_) {
+        Renew(span);
+        start = 0;
+    } else if (start + span > capacity_) {
+        if (mapped_)
+            comeRound = true;
+        else
+            Renew(span);
         start = 0;
     }
     if (mapped_) {
+        EnterRegions(start, start + span, comeRound);
         std::memcpy(mapped_ + start, data, bytes);
     } else {
         cache_->BindArrayBuffer(buffer_);
@@ -33,10 +42,39 @@ size_t StreamBuffer::Write(const void* data, size_t bytes, size_t alignment) {
     return start;
 }
 
+void StreamBuffer::EnterRegions(size_t from, size_t to, bool comeRound) {
+    const size_t first = RegionOf(from), last = RegionOf(to - 1);
+    // The fence is a GL call, so the draws gathered so far are made before it: it follows every
+    // draw that reads a region left behind.
+    if (open_)
+        for (size_t region = firstOpen_; region <= lastOpen_; ++region)
+            if (comeRound || region < first)
+                fences_[region] = GL_CALL(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    for (size_t region = first; region <= last; ++region) AwaitRegion(region);
+    open_ = true;
+    firstOpen_ = first;
+    lastOpen_ = last;
+}
+
+size_t StreamBuffer::RegionOf(size_t offset) const {
+    return std::min(offset / (capacity_ / kRegions), kRegions - 1);
+}
+
+void StreamBuffer::AwaitRegion(size_t region) {
+    GLsync& fence = fences_[region];
+    if (fence == nullptr) return;
+    constexpr GLuint64 kWaitNs = 1000000000;
+    GLenum waited = GL_TIMEOUT_EXPIRED;
+    while (waited == GL_TIMEOUT_EXPIRED)
+        waited = GL_CALL(glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNs));
+    GL_CALL(glDeleteSync(fence));
+    fence = nullptr;
+}
+
 void StreamBuffer::Renew(size_t bytes) {
     capacity_ = std::max({capacity_, kStreamBytes, bytes});
     if (keepMapped_) {
-        // Storage kept mapped cannot be given again: the buffer itself is replaced. The draws
+        // Storage kept mapped cannot be given again: a larger one replaces the buffer. The draws
         // gathered so far are made before it goes, and keep its storage until they are done.
         Delete();
         if (MakeMapped()) return;
@@ -58,6 +96,11 @@ bool StreamBuffer::MakeMapped() {
 }
 
 void StreamBuffer::Delete() {
+    for (GLsync& fence : fences_) {
+        if (fence != nullptr) GL_CALL(glDeleteSync(fence));
+        fence = nullptr;
+    }
+    open_ = false;
     if (buffer_ == 0) return;
     // The name may come back for another buffer: no vertex array may go on reading this one.
     arrays_->ForgetBuffer(buffer_);
