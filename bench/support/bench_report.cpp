@@ -84,7 +84,8 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
                 if (name.rfind(prefix, 0) != 0) continue;
                 const auto figure = run.counters.find(name.substr(prefix.size()));
                 if (figure == run.counters.end()) continue;
-                AddFigure(run.benchmark_name() + " " + figure->first, figure->second.value, bound, counter.value);
+                AddFigure(run.benchmark_name() + " " + figure->first, figure->second.value, bound,
+                          counter.value);
             }
         }
     }
@@ -100,8 +101,8 @@ void FigureReporter::Finalize() {
     if (path != nullptr && *path != '\0') {
         if (FILE* out = std::fopen(path, "a")) {
             for (const Figure& f : figures_)
-                std::fprintf(out, "%s\t%s\t%.4g\t%s\t%.4g\n", TheReport().program.c_str(), f.name.c_str(), f.value,
-                             BoundText(f.bound), f.target);
+                std::fprintf(out, "%s\t%s\t%.4g\t%s\t%.4g\n", TheReport().program.c_str(), f.name.c_str(),
+                             f.value, BoundText(f.bound), f.target);
             std::fclose(out);
             return;
         }
@@ -111,8 +112,8 @@ void FigureReporter::Finalize() {
     FILE* out = ReportFile();
     std::fprintf(out, "\n%-64s %12s %12s\n", "figure", "value", "target");
     for (const Figure& f : figures_)
-        std::fprintf(out, "%-64s %12.4g %s %9.4g  %s\n", f.name.c_str(), f.value, BoundText(f.bound), f.target,
-                     Met(f.value, f.bound, f.target) ? "met" : "NOT MET");
+        std::fprintf(out, "%-64s %12.4g %s %9.4g  %s\n", f.name.c_str(), f.value, BoundText(f.bound),
+                     f.target, Met(f.value, f.bound, f.target) ? "met" : "NOT MET");
     std::fflush(out);
 }
 
