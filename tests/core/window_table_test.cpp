@@ -86,7 +86,8 @@ TEST(WindowTableTest, EachListKeepsTheGameScreensOrder) {
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::step)), Names({"CChatUI", "CChatBubbleUI", "CTeamUI", "CIntoneUI",
                                                            "CSystemSetupUI", "ReviveUI", "CRepQueUI"}));
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::frame)),
-              Names({"CPlayerStates", "CMinMap", "CStatusUI", "TargetInfo", "ItemBagsUI", "CGodwardMap", "TradeUI"}));
+              Names({"CPlayerStates", "CMinMap", "CStatusUI", "TargetInfo", "ItemBagsUI", "CGodwardMap",
+                     "TradeUI"}));
     EXPECT_EQ(Flagged(&WindowRanks::readsSettings), Names({"NewSkillUI", "CWorldMapSetUI"}));
     EXPECT_EQ(Flagged(&WindowRanks::savesSettings),
               Names({"NewSkillUI", "AutoFightUI", "CWorldMapSetUI", "CSpecialMsgUI"}));
