@@ -10,6 +10,7 @@
 
 #include "gui_screen.h"
 #include "state/engine_handles.h"
+#include "support/bench_report.h"
 #include "ui/gui_list_box.h"
 #include "windows/social/chat_bubble_ui.h"
 #include "windows/social/chat_ui.h"
@@ -63,7 +64,7 @@ void BM_ChatThousandthLineOverHundredth(benchmark::State& state) {
         late += screen.SaySeconds(991, 20);
     }
     state.counters["line1000_over_line100"] = early > 0.0 ? late / early : 0.0;
-    state.counters["limit"] = 1.2;
+    benchsupport::SetTarget(state, "line1000_over_line100", benchsupport::Bound::kAtMost, 1.2);
     state.counters["us_per_line"] = late / 20.0 / static_cast<double>(state.iterations()) * 1e6;
 }
 BENCHMARK(BM_ChatThousandthLineOverHundredth)->Unit(benchmark::kMillisecond)->Iterations(20);

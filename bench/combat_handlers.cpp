@@ -145,6 +145,10 @@ void BM_UseSkillChecks(benchmark::State& state) {
             clock.Advance(2000);
             benchmark::DoNotOptimize(player->UseSkill(wolf.get(), kBolt, nullptr));
         }
+        state.counters["us_per_request"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchsupport::SetTarget(state, "us_per_request", benchsupport::Bound::kAtMost, 1.0);
         if (player->UseSkill(wolf.get(), kBolt, nullptr) != CGameObject::kSkillRefused)
             state.SkipWithError("the lock did not hold within the second");
         MainPlayer = scenePlayer;

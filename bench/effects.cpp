@@ -35,6 +35,7 @@
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "sbase/ini.h"
+#include "support/bench_report.h"
 #include "support/effect_file_writer.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/vela3d_lib.h"
@@ -191,6 +192,8 @@ void BM_ParticleFrames(benchmark::State& state) {
     state.counters["particles_per_ms"] = fillMs > 0 ? filledParticles / fillMs : 0;
     state.counters["step_only_particles_per_ms"] = stepMs > 0 ? steppedParticles / stepMs : 0;
     state.counters["fill_over_step"] = stepMs > 0 ? fillMs / stepMs : 0;
+    benchsupport::SetTarget(state, "particles_per_ms", benchsupport::Bound::kAtLeast, 15000);
+    benchsupport::SetTarget(state, "fill_over_step", benchsupport::Bound::kAtMost, 3);
     state.counters["live_per_frame"] =
         state.iterations() > 0 ? filledParticles / static_cast<double>(state.iterations()) : 0;
     engine.ReportBoxes(state);
@@ -313,6 +316,7 @@ void BM_EffectFileLoad(benchmark::State& state) {
     state.counters["load_ms"] = loadMs / iterations;
     state.counters["container_share"] =
         loadMs > 0 ? std::chrono::duration<double, std::milli>(containerTime).count() / loadMs : 0;
+    benchsupport::SetTarget(state, "container_share", benchsupport::Bound::kAtMost, 0.2);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
     engine.ReportBoxes(state);
 }
@@ -405,6 +409,7 @@ void BM_PooledAgainstColdCast(benchmark::State& state) {
     state.counters["cold_us_per_cast"] = cold * 1e6;
     state.counters["pooled_us_per_cast"] = pooled * 1e6;
     state.counters["cold_over_pooled"] = cold / pooled;
+    benchsupport::SetTarget(state, "cold_over_pooled", benchsupport::Bound::kAtLeast, 50);
 }
 
 void BM_SpellManagerUpdate100(benchmark::State& state) {
@@ -437,6 +442,7 @@ void BM_SpellManagerUpdate100(benchmark::State& state) {
     state.counters["spells_running_after"] = stillRunning;
     state.counters["ms_per_frame"] = benchmark::Counter(
         static_cast<double>(frames) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::SetTarget(state, "ms_per_frame", benchsupport::Bound::kAtMost, 0.5);
     spells.reset();
     objects.clear();
 }

@@ -12,6 +12,7 @@
 
 #include "app/frame_tick.h"
 #include "client_start.h"
+#include "support/bench_report.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void MeasurePacedFrames(benchmark::State& state, IDirect3DDevice9* device) {
     const double presents = static_cast<double>(stats->presents);
     state.counters["cpu_ms_per_frame"] = presents > 0 ? cpu * 1000.0 / presents : 0.0;
     state.counters["core_share"] = cpu / wall;
+    benchsupport::SetTarget(state, "core_share", benchsupport::Bound::kAtMost, 0.25);
     state.counters["frames_per_s"] = presents / wall;
     state.counters["paced_share"] = presents > 0 ? static_cast<double>(stats->presentSleeps) / presents : 0.0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui_screen.h"
+#include "support/bench_report.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
 
@@ -135,6 +136,7 @@ void BM_ReloadWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["constructed_per_load"] = constructed / static_cast<double>(state.iterations());
+    benchsupport::SetTarget(state, "constructed_per_load", benchsupport::Bound::kAtMost, 0);
 }
 BENCHMARK(BM_ReloadWindow)->Unit(benchmark::kMicrosecond);
 

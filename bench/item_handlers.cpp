@@ -136,9 +136,12 @@ void PumpItemAnswers(benchmark::State& state, ItemAnswer build, bool equipment) 
     std::vector<std::vector<uint8_t>> batch;
     for (int i = 0; i < kItemBatch; ++i) batch.push_back(build(i));
     // The gifts fill the bags: each batch starts from the same ones.
-    pumpbench::PumpBatchFromMemory(state, batch, ItemCasesDispatcher(), [&] {
-        if (build == AddAnswer) MakeItemScene(equipment);
-    });
+    pumpbench::PumpBatchFromMemory(
+        state, batch, ItemCasesDispatcher(),
+        [&] {
+            if (build == AddAnswer) MakeItemScene(equipment);
+        },
+        0.25);
 }
 
 void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kItemBatch); }

@@ -13,6 +13,7 @@
 #include "app/frame_tick.h"
 #include "client_start.h"
 #include "platform/win/clock.h"
+#include "support/bench_report.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ void BM_LoginPageFrame(benchmark::State& state) {
             for (auto _ : state) RunFrame();
             const double frames = static_cast<double>(state.iterations());
             const double draws = static_cast<double>(stats->drawCalls);
+            state.counters["frame_ms"] =
+                benchmark::Counter(frames * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            benchsupport::SetTarget(state, "frame_ms", benchsupport::Bound::kAtMost, 1000.0 / 60.0);
             state.counters["draw_calls_per_frame"] = draws / frames;
             state.counters["changes_per_frame"] = static_cast<double>(stats->drawChanges) / frames;
             state.counters["draw_calls_per_change"] =

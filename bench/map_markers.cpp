@@ -16,6 +16,7 @@
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
+#include "support/bench_report.h"
 #include "ui/gui_window.h"
 #include "v3d/d3d9/overlay_entry.h"
 #include "windows/status/min_map.h"
@@ -136,6 +137,7 @@ void BM_MarkerStep(benchmark::State& state) {
     state.counters["percent_of_40ms"] =
         benchmark::Counter(static_cast<double>(steps) * 40e-3 / 100.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::SetTarget(state, "percent_of_40ms", benchsupport::Bound::kAtMost, 5);
 }
 BENCHMARK(BM_MarkerStep)->Unit(benchmark::kMicrosecond);
 
@@ -173,6 +175,7 @@ void BM_MiniMapMarkersFrame(benchmark::State& state) {
     state.counters["quads_per_frame"] = static_cast<double>(quads) / frames;
     state.counters["draw_calls_per_frame"] = static_cast<double>(draws) / frames;
     state.counters["draw_calls_per_change"] = static_cast<double>(draws) / static_cast<double>(changes);
+    benchsupport::SetTarget(state, "draw_calls_per_change", benchsupport::Bound::kAtMost, 1.0);
 }
 BENCHMARK(BM_MiniMapMarkersFrame)->Unit(benchmark::kMicrosecond);
 

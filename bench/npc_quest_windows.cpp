@@ -120,6 +120,7 @@ void BM_TalkOptionsAndShopFill(benchmark::State& state) {
     benchsupport::ReportFrameShare(state, 10.0);
     state.counters["elements_made_reopening"] =
         static_cast<double>(after.inTree) - static_cast<double>(before.inTree);
+    benchsupport::SetTarget(state, "elements_made_reopening", benchsupport::Bound::kAtMost, 0);
     state.counters["elements_taken_from_pools"] =
         static_cast<double>(before.pooled) - static_cast<double>(after.pooled);
     if (!(after == before)) state.SkipWithError("opening again changed the GUI's elements");
@@ -178,8 +179,10 @@ void BM_QuestLogShowWithTwentyQuests(benchmark::State& state) {
         screen.log->Show(true);
         screen.log->Show(false);
     }
+    benchsupport::ReportFrameShare(state, 10.0);
     state.counters["elements_built_by_reopening"] =
         static_cast<double>(screen.Elements()) - static_cast<double>(before);
+    benchsupport::SetTarget(state, "elements_built_by_reopening", benchsupport::Bound::kAtMost, 0);
     state.counters["listed"] = static_cast<double>(screen.log->GetRows().size());
 }
 BENCHMARK(BM_QuestLogShowWithTwentyQuests)->Unit(benchmark::kMicrosecond);
@@ -195,6 +198,7 @@ void BM_QuestLogFinderAnswerOver256Maps(benchmark::State& state) {
     screen.log->SetFindQuestList(found.data(), static_cast<int32_t>(found.size()));
     const size_t before = screen.Elements();
     for (auto _ : state) screen.log->SetFindQuestList(found.data(), static_cast<int32_t>(found.size()));
+    benchsupport::ReportFrameShare(state, 10.0);
     state.counters["elements_built_per_answer"] =
         static_cast<double>(screen.Elements()) - static_cast<double>(before);
     state.counters["lines"] = static_cast<double>(screen.log->GetFindCount());

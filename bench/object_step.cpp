@@ -14,6 +14,7 @@
 #include "platform/win/message_box.h"
 #include "state/scene_registry.h"
 #include "state/shadow_quad.h"
+#include "support/bench_report.h"
 #include "v3d/core/vela3d_lib.h"
 #include "v3d/d3d9/d3d9_render_system.h"
 #include "v3d/scene/octree_scene_manager.h"
@@ -100,6 +101,7 @@ void BM_ObjectStep(benchmark::State& state) {
         state.counters["percent_of_40ms"] =
             benchmark::Counter(static_cast<double>(steps) * 40e-3 / 100.0,
                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchsupport::SetTarget(state, "percent_of_40ms", benchsupport::Bound::kAtMost, 2.5);
         MainPlayer = nullptr;
         objects.clear();
         g_pSceneManager = nullptr;

@@ -2,14 +2,16 @@
 // The list benchmarks' closing summary. Each list is filled at several sizes under the argument
 // name "rows" and reports its cost a row as the counter ns_per_row; after the usual report the
 // summary gives, per list, the cost a row at each size and how much a fill of 1,000 rows costs
-// against one of 100 (10 when the fill is linear; the target is at most 12). With repetitions the
-// medians are used.
+// against one of 100 (10 when the fill is linear; the target is at most 12, a figure of the closing
+// table). With repetitions the medians are used.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/bench_report.h"
 
 namespace benchsupport {
 
@@ -20,36 +22,40 @@ inline void ReportPerRow(benchmark::State& state, int rows) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-class PerRowSummary : public benchmark::ConsoleReporter {
+constexpr double kLinearTarget = 12.0;
+
+class PerRowSummary : public FigureReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        benchmark::ConsoleReporter::ReportRuns(runs);
+        FigureReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const auto perRow = run.counters.find("ns_per_row");
             const std::string& args = run.run_name.args;
-            if ((!median && !single) || perRow == run.counters.end() || args.rfind("rows:", 0) != 0) continue;
+            if (!Counts(run) || perRow == run.counters.end() || args.rfind("rows:", 0) != 0) continue;
             lists_[run.run_name.function_name][std::stoi(args.substr(5))] = perRow->second.value;
         }
     }
 
     void Finalize() override {
-        benchmark::ConsoleReporter::Finalize();
-        if (lists_.empty()) return;
-        std::printf(
-            "\nCost a row (us) by rows filled; fill of 1,000 rows against 100 (linear 10, target <= 12)\n");
+        FILE* out = ReportFile();
+        if (!lists_.empty())
+            std::fprintf(out,
+                         "\nCost a row (us) by rows filled; fill of 1,000 rows against 100 (linear 10, "
+                         "target <= %.0f)\n",
+                         kLinearTarget);
         for (const auto& [name, sizes] : lists_) {
-            std::printf("%-34s", name.c_str());
-            for (const auto& [rows, ns] : sizes) std::printf("  %6d: %8.2f", rows, ns / 1000.0);
+            std::fprintf(out, "%-34s", name.c_str());
+            for (const auto& [rows, ns] : sizes) std::fprintf(out, "  %6d: %8.2f", rows, ns / 1000.0);
             const auto hundred = sizes.find(100);
             const auto thousand = sizes.find(1000);
-            if (hundred != sizes.end() && thousand != sizes.end() && hundred->second > 0.0)
-                std::printf("   ratio %5.1f", 10.0 * thousand->second / hundred->second);
-            std::printf("\n");
+            if (hundred != sizes.end() && thousand != sizes.end() && hundred->second > 0.0) {
+                const double ratio = 10.0 * thousand->second / hundred->second;
+                std::fprintf(out, "   ratio %5.1f", ratio);
+                AddFigure(name + " fill of 1,000 rows against 100", ratio, Bound::kAtMost, kLinearTarget);
+            }
+            std::fprintf(out, "\n");
         }
-        std::fflush(stdout);
+        FigureReporter::Finalize();
     }
 
 private:
@@ -58,12 +64,8 @@ private:
 
 // The benchmark program's main: its benchmarks as usual, then the summary.
 inline int RunWithPerRowSummary(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     PerRowSummary reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, &reporter);
 }
 
 }  // namespace benchsupport

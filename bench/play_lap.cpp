@@ -5,7 +5,7 @@
 // client makes at its start, `PlainHeap` leaves the allocator's defaults. A lap's figures are the
 // whole process's (the driver's threads too) from before the client starts to after it ends:
 // page faults (minor and major), system and user time. Target: the client's heap settings fault
-// at most 20% more than the plain allocator (`faults_vs_plain` beside `target_faults_vs_plain`,
+// at most 20% more than the plain allocator (`faults_vs_plain` beside its target,
 // when both cases run). Run from the content folder.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,6 +18,7 @@
 
 #include "e2e/play_road.h"
 #include "platform/win/heap_headroom.h"
+#include "support/bench_report.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void Laps(benchmark::State& state, bool clientHeap) {
         g_plainFaults = faults;
     } else if (g_plainFaults > 0) {
         state.counters["faults_vs_plain"] = faults / g_plainFaults;
-        state.counters["target_faults_vs_plain"] = kMostFaultsVsPlain;
+        benchsupport::SetTarget(state, "faults_vs_plain", benchsupport::Bound::kAtMost, kMostFaultsVsPlain);
     }
 }
 

@@ -46,6 +46,7 @@
 #include "sbase/data_root.h"
 #include "sbase/log.h"
 #include "state/scene_registry.h"
+#include "support/bench_report.h"
 #include "windows/items/item_bags_ui.h"
 #include "world/monster.h"
 #include "world/npc.h"
@@ -68,6 +69,7 @@ constexpr int32_t kPotion = 4001;
 constexpr int32_t kSword = 1001;
 constexpr int32_t kPlate = 2190;
 constexpr double kTarget = 0.25;
+constexpr int32_t kRewardedQuest = 32;
 // The monster kind every held quest asks to be killed, named in the quest texts.
 constexpr uint16_t kWolf = 101;
 
@@ -161,7 +163,9 @@ void MakeWorld() {
     npc->SetPosition(-3.0f, 2.0f);
     registry.AddNPC(npc);
     FillBags();
-    Pump({peer::ConsortiaCreateResponse({kMainId, "me", 40, 1}, "Smiths", "Hammer and tongs", 0),
+    // The smith's shop shows its goods, as before any purchase from it.
+    Pump({peer::NpcItemData(kNpcId, 0, {{kPotion}, {kSword}}),
+          peer::ConsortiaCreateResponse({kMainId, "me", 40, 1}, "Smiths", "Hammer and tongs", 0),
           peer::ConsortiaMemberList(GuildMembers(kGuildMembers), true),
           peer::PlayerAcceptQuests(HeldQuests())});
 }
@@ -349,7 +353,11 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
     f[MSG_NPC_COMPLETEQUEST] = [] { return Forms{NpcCompleteQuest(kNpcId, 2)}; };
     f[MSG_NPC_QUESTFAILD] = [] { return Forms{NpcQuestFailed(kNpcId, 5)}; };
     f[MSG_NPCREWARDQUEST] = [] {
-        return Forms{NpcRewardQuest(kNpcId, kNpcId, 32, 0, 10, 1), NpcAcceptQuest(kNpcId, kNpcId, 32, {})};
+        // The quest taken again offers a potion as its first reward, which the bags' stacks take.
+        QuestBlock block;
+        block.rewards[0].itemId = kPotion;
+        return Forms{NpcRewardQuest(kNpcId, kNpcId, kRewardedQuest, 0, 10, 1),
+                     NpcAcceptQuest(kNpcId, kNpcId, kRewardedQuest, block)};
     };
     f[MSG_NPC_QUESTKILLORCAST] = [=] {
         return each([](int i) { return NpcQuestKillOrCast(1 + i % kQuests, 1, kWolf); });
@@ -510,22 +518,34 @@ double g_noOpRate = 0;
 
 void NoOp(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kBatch); }
 
-void PumpType(benchmark::State& state, const Forms& forms) {
+// Types that put items into the bags: each batch starts from the bags as made, whose potion
+// stacks take a batch's items, so that every message is granted as the server grants it (the
+// server sends none of them to bags without room).
+bool FillsTheBags(uint16_t id) { return id == MSG_NPC_SELL || id == MSG_NPCREWARDQUEST; }
+
+void PumpType(benchmark::State& state, const Forms& forms, bool refillBags) {
     MakeWorld();
     Forms batch;
     for (int i = 0; i < kBatch; ++i) batch.push_back(forms[static_cast<size_t>(i) % forms.size()]);
-    pumpbench::PumpBatchFromMemory(state, batch, pumpbench::GameDispatcher(), [] {
+    pumpbench::PumpBatchFromMemory(state, batch, pumpbench::GameDispatcher(), [refillBags] {
         sbase::FlushLogs();
         g_nCurModuleID = MODULE_MAIN;
         g_pNetClient = &g_sink;
+        if (refillBags) FillBags();
     });
 }
 
-// Keeps each run's rate for the table, besides printing the usual lines.
-class TableReporter : public benchmark::ConsoleReporter {
+// A list of this many records or more is judged by its share a record: its work is the
+// records', and a whole roster at once is not one message's worth of work. Shorter lists are
+// judged as one message, whatever they carry.
+constexpr int kJudgedPerRecord = 10;
+
+// Keeps each run's rate for the table, besides printing the usual lines; after the runs the
+// table, and as figures the lowest judged share and the count of types below the target.
+class TableReporter : public benchsupport::FigureReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        FigureReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto items = run.counters.find("items_per_second");
             if (items == run.counters.end()) continue;
@@ -537,43 +557,55 @@ public:
                 if (row.name == name) row.rate = items->second;
         }
     }
-};
 
-// A list of this many records or more is judged by its share a record: its work is the
-// records', and a whole roster at once is not one message's worth of work. Shorter lists are
-// judged as one message, whatever they carry.
-constexpr int kJudgedPerRecord = 10;
-
-void PrintTable() {
-    std::printf(
-        "\n%-32s %14s %8s  (target %.0f%% of the no-op pump, %.3g a second; lists of %d records or"
-        " more are judged by their share a record, marked *)\n",
-        "type", "per second", "share", kTarget * 100, g_noOpRate, kJudgedPerRecord);
-    int below = 0, shown = 0;
-    for (const Row& row : g_rows) {
-        if (row.rate == 0) continue;  // not run: left out by a filter
-        ++shown;
-        const double share = g_noOpRate > 0 ? row.rate / g_noOpRate : 0;
-        const bool perRecord = row.records >= kJudgedPerRecord;
-        const double judged = perRecord ? share * row.records : share;
-        if (judged < kTarget) ++below;
-        std::printf("%-32s %14.0f %7.1f%%%s%s", row.name.c_str(), row.rate, share * 100,
-                    row.built ? "" : "  (shortest form)", judged < kTarget ? "  BELOW" : "");
-        if (row.records > 1)
-            std::printf("  (%d records: %.0f%% a record%s)", row.records, share * row.records * 100,
-                        perRecord ? " *" : "");
-        std::printf("\n");
+    void Finalize() override {
+        PrintTable();
+        FigureReporter::Finalize();
     }
-    std::printf("%d types, %d below the target\n", shown, below);
-    for (const std::string& name : g_leftOut)
-        std::printf("%-32s not measured: it leaves the game screen or replaces the main player\n",
-                    name.c_str());
-}
+
+private:
+    void PrintTable() {
+        FILE* out = benchsupport::ReportFile();
+        std::fprintf(
+            out,
+            "\n%-32s %14s %8s  (target %.0f%% of the no-op pump, %.3g a second; lists of %d records or"
+            " more are judged by their share a record, marked *)\n",
+            "type", "per second", "share", kTarget * 100, g_noOpRate, kJudgedPerRecord);
+        int below = 0, shown = 0;
+        const Row* lowest = nullptr;
+        double lowestShare = 0;
+        for (const Row& row : g_rows) {
+            if (row.rate == 0) continue;  // not run: left out by a filter
+            ++shown;
+            const double share = g_noOpRate > 0 ? row.rate / g_noOpRate : 0;
+            const bool perRecord = row.records >= kJudgedPerRecord;
+            const double judged = perRecord ? share * row.records : share;
+            if (judged < kTarget) ++below;
+            if (lowest == nullptr || judged < lowestShare) {
+                lowest = &row;
+                lowestShare = judged;
+            }
+            std::fprintf(out, "%-32s %14.0f %7.1f%%%s%s", row.name.c_str(), row.rate, share * 100,
+                         row.built ? "" : "  (shortest form)", judged < kTarget ? "  BELOW" : "");
+            if (row.records > 1)
+                std::fprintf(out, "  (%d records: %.0f%% a record%s)", row.records, share * row.records * 100,
+                             perRecord ? " *" : "");
+            std::fprintf(out, "\n");
+        }
+        std::fprintf(out, "%d types, %d below the target\n", shown, below);
+        for (const std::string& name : g_leftOut)
+            std::fprintf(out, "%-32s not measured: it leaves the game screen or replaces the main player\n",
+                         name.c_str());
+        if (lowest == nullptr) return;
+        AddFigure("types below the target share of the no-op pump", below, benchsupport::Bound::kAtMost, 0);
+        AddFigure("lowest share of the no-op pump (" + lowest->name + ")", lowestShare,
+                  benchsupport::Bound::kAtLeast, kTarget);
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("NoOpPump", NoOp);
     const auto built = BuiltForms();
     for (size_t i = 0; i < GetMessageTableSize(); ++i) {
@@ -588,12 +620,11 @@ int main(int argc, char** argv) {
         Forms forms = isBuilt ? form->second() : Forms{Minimal(info.id)};
         const auto records = ListRecords().find(info.id);
         g_rows.push_back({info.name, isBuilt, records == ListRecords().end() ? 1 : records->second, 0});
-        benchmark::RegisterBenchmark(info.name, [forms](benchmark::State& state) { PumpType(state, forms); });
+        const bool refillBags = FillsTheBags(info.id);
+        benchmark::RegisterBenchmark(
+            info.name, [forms, refillBags](benchmark::State& state) { PumpType(state, forms, refillBags); });
     }
     benchmark::RegisterBenchmark("NoOpPump", NoOp);
     TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintTable();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunBenchmarks(argc, argv, &reporter);
 }

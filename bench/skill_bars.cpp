@@ -12,6 +12,7 @@
 #include "platform/win/clock.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
+#include "support/bench_report.h"
 #include "ui/gui_button.h"
 #include "windows/services/cool_down_icon.h"
 #include "windows/skills/new_skill_ui.h"
@@ -78,7 +79,7 @@ void BM_StepAllCoolDownIcons(benchmark::State& state) {
     state.counters["step_share_percent"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kStepMs / 1.0e5,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["limit_percent"] = 2.0;
+    benchsupport::SetTarget(state, "step_share_percent", benchsupport::Bound::kAtMost, 2.0);
 }
 BENCHMARK(BM_StepAllCoolDownIcons)->Unit(benchmark::kMicrosecond);
 

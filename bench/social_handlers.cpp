@@ -1,12 +1,14 @@
 // The social round's hot paths, each beside its yardstick in the same run. First the guild
 // window's column sorts: Consortia::SortMembers over 2,000 members, beside std::stable_sort of the
-// same members by the same key; target: within twice its time. The level column has many equal
-// keys (255 levels), the money column few. Then the social messages through the message pump.
+// same members by the same key; target: within twice its time (guild_sort_over_this, on the
+// std::stable_sort run). The level column has many equal keys (255 levels), the money column few.
+// Then the social messages through the message pump.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +52,9 @@ const Consortia& ShuffledGuild() {
     return guild;
 }
 
+// The guild's sort's time an iteration by key, for std::stable_sort's run after it to be held to.
+std::map<int32_t, double> g_guildSortSeconds;
+
 uint32_t KeyOf(const ConsortiaMember& member, int32_t key) {
     return key == CONSORTIA_SORT_LEVEL ? member.level & 0xFF : member.money;
 }
@@ -59,31 +64,44 @@ void BM_ConsortiaSortMembers(benchmark::State& state) {
     // Refilled while the clock stands, so that neither the copy nor the old members' release is
     // measured.
     Consortia guild;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         guild = ShuffledGuild();
         state.ResumeTiming();
+        const double start = pumpbench::ThreadSeconds();
         guild.SortMembers(key, 0);
+        seconds += pumpbench::ThreadSeconds() - start;
         benchmark::DoNotOptimize(guild.GetMemberList().data());
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
+    g_guildSortSeconds[key] = seconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ConsortiaSortMembers)->Arg(CONSORTIA_SORT_LEVEL)->Arg(CONSORTIA_SORT_MONEY);
 
 void BM_StdStableSortMembers(benchmark::State& state) {
     const int32_t key = static_cast<int32_t>(state.range(0));
     std::vector<ConsortiaMember> members;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         members = ShuffledGuild().GetMemberList();
         state.ResumeTiming();
+        const double start = pumpbench::ThreadSeconds();
         std::stable_sort(members.begin(), members.end(),
                          [key](const ConsortiaMember& a, const ConsortiaMember& b) {
                              return KeyOf(b, key) < KeyOf(a, key);
                          });
+        seconds += pumpbench::ThreadSeconds() - start;
         benchmark::DoNotOptimize(members.data());
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
+    const auto guildSort = g_guildSortSeconds.find(key);
+    if (guildSort != g_guildSortSeconds.end() && seconds > 0) {
+        state.counters["guild_sort_over_this"] =
+            guildSort->second / (seconds / static_cast<double>(state.iterations()));
+        benchsupport::SetTarget(state, "guild_sort_over_this", benchsupport::Bound::kAtMost, 2.0);
+    }
 }
 BENCHMARK(BM_StdStableSortMembers)->Arg(CONSORTIA_SORT_LEVEL)->Arg(CONSORTIA_SORT_MONEY);
 
@@ -169,7 +187,7 @@ std::vector<std::vector<uint8_t>> Batch(const std::vector<std::vector<uint8_t>>&
 
 void PumpBatch(benchmark::State& state, const std::vector<std::vector<uint8_t>>& kinds) {
     MakeScene();
-    pumpbench::PumpBatchFromMemory(state, Batch(kinds), pumpbench::GameDispatcher());
+    pumpbench::PumpBatchFromMemory(state, Batch(kinds), pumpbench::GameDispatcher(), {}, 0.25);
 }
 
 void BM_NoOpPumpFromMemory(benchmark::State& state) { pumpbench::PumpNoOpFromMemory(state, kBatch); }

@@ -14,6 +14,7 @@
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
+#include "support/bench_report.h"
 #include "ui/gui_text.h"
 #include "windows/status/level_exp.h"
 #include "windows/status/player_states.h"
@@ -124,7 +125,7 @@ void BM_StatusFrameStatesOverBare(benchmark::State& state) {
         loaded += FrameSeconds(screen, kFrames);
     }
     state.counters["states_over_bare"] = bare > 0.0 ? loaded / bare : 0.0;
-    state.counters["limit"] = 1.2;
+    benchsupport::SetTarget(state, "states_over_bare", benchsupport::Bound::kAtMost, 1.2);
 }
 BENCHMARK(BM_StatusFrameStatesOverBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -18,6 +18,7 @@
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
+#include "support/bench_report.h"
 #include "windows/items/dial_ui.h"
 #include "windows/items/mall.h"
 #include "windows/social/consortia_ui.h"
@@ -87,6 +88,7 @@ void BM_GuildMembersRebuild(benchmark::State& state) {
     benchsupport::ReportFrameShare(state, 25.0);
     state.counters["rows"] = static_cast<double>(screen.window->GetMemberRows().size());
     state.counters["elements_made"] = static_cast<double>(after) - static_cast<double>(before);
+    benchsupport::SetTarget(state, "elements_made", benchsupport::Bound::kAtMost, 0);
 }
 BENCHMARK(BM_GuildMembersRebuild)->Unit(benchmark::kMicrosecond);
 
@@ -138,7 +140,7 @@ void BM_DialStep(benchmark::State& state) {
     state.counters["percent_of_40ms"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 40e-3 / 100.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["limit_percent"] = 0.1;
+    benchsupport::SetTarget(state, "percent_of_40ms", benchsupport::Bound::kAtMost, 0.1);
 }
 BENCHMARK(BM_DialStep)->Unit(benchmark::kMicrosecond);
 

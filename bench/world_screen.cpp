@@ -23,6 +23,7 @@
 #include "app/main_window_procedure.h"
 #include "e2e/client_fixture.h"
 #include "peer/object_messages.h"
+#include "per_row_summary.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device/device_control.h"
 #include "state/engine_handles.h"
@@ -183,7 +184,9 @@ void BM_WorldScreenNullCpu(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(GetMainModule().registry.Objects().size());
     state.counters["draws_per_frame"] = static_cast<double>(draws) / frames;
-    state.counters["target_cpu_ms"] = 2.0;
+    state.counters["cpu_ms"] =
+        benchmark::Counter(frames * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::SetTarget(state, "cpu_ms", benchsupport::Bound::kAtMost, 2.0);
     state.counters["resident_mib"] = ResidentMiB();
     state.counters["heap_mib"] = HeapInUseMiB();
     screen.End();
@@ -209,7 +212,7 @@ void BM_WorldScreenGl(benchmark::State& state) {
     state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls) / frames;
     state.counters["gl_calls_per_draw"] =
         draws ? static_cast<double>(glCalls) / static_cast<double>(draws) : 0;
-    state.counters["target_gl_calls_per_draw"] = 1.5;
+    benchsupport::SetTarget(state, "gl_calls_per_draw", benchsupport::Bound::kAtMost, 1.5);
     state.counters["resident_mib"] = ResidentMiB();
     state.counters["heap_mib"] = HeapInUseMiB();
     screen.End();
@@ -218,7 +221,8 @@ BENCHMARK(BM_WorldScreenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 
 // The guild window's member list, open on the world screen, filled as member messages fill it:
 // each member set into the guild adds its row. The cost per row at 100, 1,000 and 10,000 rows:
-// the fill is linear when they are alike.
+// the fill is linear when they are alike (the closing summary's target: 1,000 rows at most 12
+// times 100).
 void BM_GuildMemberRows(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     WorldScreen screen(GraphicsBackend::Null);
@@ -237,15 +241,17 @@ void BM_GuildMemberRows(benchmark::State& state) {
         member.level = static_cast<uint32_t>(i % 90 + 1);
         member.online = i % 3 == 0 ? -1 : 1;
     }
+    // Filled once before the clock starts, so that every timed fill finds the heap and the GUI's
+    // pools as a long game leaves them, not growing for the first time.
+    for (const ConsortiaMember& member : members) guild->SetMember(member);
+    guild->ClearMembers();
     for (auto _ : state) {
         for (const ConsortiaMember& member : members) guild->SetMember(member);
         state.PauseTiming();
         guild->ClearMembers();
         state.ResumeTiming();
     }
-    state.counters["ns_per_row"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * rows * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::ReportPerRow(state, rows);
     screen.End();
 }
 BENCHMARK(BM_GuildMemberRows)
@@ -295,3 +301,5 @@ void BM_EmptySceneGl(benchmark::State& state) {
 BENCHMARK(BM_EmptySceneGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
+
+int main(int argc, char** argv) { return benchsupport::RunWithPerRowSummary(argc, argv); }

@@ -5,7 +5,6 @@
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "platform/net/net_packet.h"
-#include "platform/win/code_page.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
 #include "sbase/log.h"
@@ -131,7 +130,7 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
     if (player->stall.open == 0) player->stall.Clear();
     char stallName[kTextWidth];
     m.Text(38, kTextWidth, stallName, sizeof stallName);
-    AssignWideAndNarrow(platform::AnsiToWideText(stallName), player->stall);
+    AssignCodePageTitle(stallName, player->stall);
     player->roleId = m.I32(4);
     player->titleList.shown = m.U8(231);
     player->titleList.currentId = m.I32(236);

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "handlers/scene_player.h"
-#include "platform/win/code_page.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
 #include "windows/items/stall_buy_ui.h"
@@ -54,7 +53,7 @@ void OnStall(const NetPacket& packet) {
     if (open == 0) player->stall.Clear();
     char title[kStallTitleBytes];
     m.Text(kStallTitleField, 0, title, sizeof title);
-    AssignWideAndNarrow(platform::AnsiToWideText(title), player->stall);
+    AssignCodePageTitle(title, player->stall);
     TellBagsChanged();
     RefreshStallSell();
     if (open != 0) return;

@@ -52,9 +52,9 @@ void OnSelfInfo(const NetPacket& packet) {
         return;
     }
     MessageReader m(packet);
-    float x, y, z;
     // Without a position the world can hold, the player stays where it was: the rest of its
-    // data still lets it into the game.
+    // data still lets it into the game. A coordinate after a refused one is never read.
+    float x = 0.0f, y = 0.0f, z = 0.0f;
     const bool placed = m.Placement(56, x) && m.Placement(60, y) && m.Placement(64, z);
     if (placed) {
         GetMainModuleState().entryPosition = v3d::Vector3(x, y, z);

@@ -20,38 +20,60 @@ void Consortia::Announce(GuildChanged::What what, const ConsortiaMember* member,
             .what = what, .guild = this, .member = member, .memberName = memberName, .members = members});
 }
 
+namespace {
+
+bool IsOnline(const ConsortiaMember& member) { return member.online != -1; }
+
+}  // namespace
+
+void Consortia::Store(const ConsortiaMember& member) {
+    auto [at, inserted] = members_.try_emplace(member.Name(), member);
+    if (!inserted) {
+        online_ -= IsOnline(at->second) ? 1 : 0;
+        at->second = member;
+    }
+    online_ += IsOnline(member) ? 1 : 0;
+}
+
 void Consortia::SetMember(const ConsortiaMember& member) {
-    members_[member.Name()] = member;
+    Store(member);
     list_.push_back(member);
     Announce(GuildChanged::What::MemberAdded, &member);
 }
 
 void Consortia::SetMembers(const std::vector<ConsortiaMember>& members) {
     if (members.empty()) return;
-    for (const ConsortiaMember& member : members) members_[member.Name()] = member;
+    for (const ConsortiaMember& member : members) Store(member);
     list_.insert(list_.end(), members.begin(), members.end());
     Announce(GuildChanged::What::MembersAdded, nullptr, nullptr, &members);
 }
 
 void Consortia::RemoveMember(const std::string& memberName) {
     // The list holds only names the map holds: a name the map lacks is in neither.
-    if (members_.erase(memberName) != 0)
+    if (const auto at = members_.find(memberName); at != members_.end()) {
+        online_ -= IsOnline(at->second) ? 1 : 0;
+        members_.erase(at);
         std::erase_if(list_, [&](const ConsortiaMember& member) {
             return std::string_view(member.name, strnlen(member.name, ConsortiaMember::kNameSize)) ==
                    memberName;
         });
+    }
     Announce(GuildChanged::What::MemberRemoved, nullptr, memberName.c_str());
 }
 
 void Consortia::ClearMembers() {
     members_.clear();
     list_.clear();
+    online_ = 0;
+    recount_ = false;
     Announce(GuildChanged::What::MembersCleared);
 }
 
 void Consortia::Leave(CPlayer& player) {
     members_.clear();
     list_.clear();
+    online_ = 0;
+    recount_ = false;
     player.guildTitleFlag = 0;
     player.SetConsortiaTitle("");
     Announce(GuildChanged::What::Left);
@@ -60,6 +82,7 @@ void Consortia::Leave(CPlayer& player) {
 ConsortiaMember& Consortia::MemberAt(const std::string& memberName) {
     auto [at, inserted] = members_.try_emplace(memberName);
     if (inserted) at->second.SetName(memberName);
+    recount_ = true;
     return at->second;
 }
 
@@ -76,8 +99,12 @@ void Consortia::SetMemberDuty(const std::string& memberName, int32_t duty) {
 }
 
 int32_t Consortia::CountOnline() const {
-    return static_cast<int32_t>(std::count_if(members_.begin(), members_.end(),
-                                              [](const auto& entry) { return entry.second.online != -1; }));
+    if (recount_) {
+        online_ = static_cast<int32_t>(std::count_if(
+            members_.begin(), members_.end(), [](const auto& entry) { return IsOnline(entry.second); }));
+        recount_ = false;
+    }
+    return online_;
 }
 
 namespace {

@@ -111,7 +111,15 @@ public:
     const std::vector<ConsortiaMember>& GetMemberList() const { return list_; }
 
 private:
+    // Stores the record under its name and keeps the online count with it.
+    void Store(const ConsortiaMember& member);
+
     bool feedsWindow_ = false;
     std::map<std::string, ConsortiaMember> members_;
     std::vector<ConsortiaMember> list_;
+    // The online members among members_, kept as records come and go: the window shows the count
+    // with every member added, and counting the map each time made a long list's fill quadratic.
+    // A record handed out by MemberAt may change, so the next CountOnline counts again.
+    mutable int32_t online_ = 0;
+    mutable bool recount_ = false;
 };

@@ -129,12 +129,39 @@ bool Stall::OnBought(const int32_t serial[2], int32_t slot, CPlayer* buyer, int3
     return true;
 }
 
-void AssignWideAndNarrow(const std::wstring& title, Stall& stall) {
+namespace {
+
+// A title of kTitleLimit characters or more leaves both forms empty.
+void TitleForms(const std::wstring& title, std::wstring& name, std::string& narrowName) {
     if (title.size() >= Stall::kTitleLimit) {
-        stall.name.clear();
-        stall.narrowName.clear();
+        name.clear();
+        narrowName.clear();
         return;
     }
-    stall.name = title;
-    stall.narrowName = platform::WideToAnsiText(title);
+    name = title;
+    narrowName = platform::WideToAnsiText(title);
+}
+
+}  // namespace
+
+void AssignWideAndNarrow(const std::wstring& title, Stall& stall) {
+    TitleForms(title, stall.name, stall.narrowName);
+}
+
+void AssignCodePageTitle(std::string_view title, Stall& stall) {
+    // The last title's forms, kept: the stalls a crowd announces share few titles, and the two
+    // conversions between code pages cost more than the rest of a stall's message.
+    static struct {
+        std::string title;
+        std::wstring name;
+        std::string narrowName;
+        bool held = false;
+    } last;
+    if (!last.held || last.title != title) {
+        last.title = title;
+        TitleForms(platform::AnsiToWideText(title), last.name, last.narrowName);
+        last.held = true;
+    }
+    stall.name = last.name;
+    stall.narrowName = last.narrowName;
 }

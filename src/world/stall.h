@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/item_record.h"
 
@@ -66,3 +67,5 @@ private:
 
 // The stall's title in both forms; a title of kTitleLimit characters or more leaves both empty.
 void AssignWideAndNarrow(const std::wstring& title, Stall& stall);
+// The same for a title in the system code page, as the server's messages carry it.
+void AssignCodePageTitle(std::string_view title, Stall& stall);

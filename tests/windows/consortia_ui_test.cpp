@@ -19,6 +19,8 @@
 #include "ui/gui_element.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
+#include "ui/gui_tab.h"
+#include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/services/suspend_win.h"
@@ -190,6 +192,32 @@ TEST_F(ConsortiaUITest, TheMemberCountAgainstItsLimitFollowsTheRows) {
     bob.SetName("Bob");
     Join({ann, bob});
     EXPECT_EQ(Find("ConMaxNum")->GetText(), label + L" 2/40");
+}
+
+// Members arriving while the player looks at another page of the window, one by one and as a
+// list: their rows stay hidden with the member page, and show with it.
+TEST_F(ConsortiaUITest, RowsAddedBehindAnotherPageShowOnlyWithTheMemberPage) {
+    auto* tabs = dynamic_cast<UI::GUITabBar*>(Find("ConTabBar"));
+    ASSERT_NE(tabs, nullptr);
+    int32_t memberPage = -1;
+    for (int32_t tab = 0; tab < tabs->GetTabCount(); ++tab)
+        for (const UI::IGUIElement* up = MemberList(); up != nullptr; up = up->parent)
+            if (up == tabs->GetTab(tab)) memberPage = tab;
+    ASSERT_GE(memberPage, 0);
+    const int32_t otherPage = memberPage == 0 ? 1 : 0;
+    ASSERT_TRUE(tabs->SetActiveTab(otherPage));
+
+    Join({Member("Ann", 1, 10, 0)});
+    guild->SetMembers({Member("Bob", 1, 20, 0), Member("Cid", 1, 30, -1)});
+    ASSERT_EQ(ShownNames(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid"}));
+    EXPECT_EQ(tabs->GetActiveTab(), otherPage);
+    for (int32_t row = 0; row < 3; ++row) {
+        EXPECT_TRUE(MemberList()->GetItem(row)->IsRenderSuppressed()) << row;
+        EXPECT_TRUE(Column(row, 0)->IsRenderSuppressed()) << row;
+    }
+
+    ASSERT_TRUE(tabs->SetActiveTab(memberPage));
+    for (int32_t row = 0; row < 3; ++row) EXPECT_FALSE(Column(row, 0)->IsRenderSuppressed()) << row;
 }
 
 TEST_F(ConsortiaUITest, ARebuildOfAsManyMembersReusesItsRows) {

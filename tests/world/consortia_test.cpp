@@ -95,6 +95,31 @@ TEST_F(ConsortiaTest, OnlyMarkerMinusOneIsOffline) {
     EXPECT_EQ(window->GetShownOnlineCount(), 2);
 }
 
+TEST_F(ConsortiaTest, TheOnlineCountFollowsEveryRecordThatComesChangesOrGoes) {
+    guild.SetMember(Member("Ann", 1, 0, 0, 0, 0, 3));
+    guild.SetMembers({Member("Bob", 1, 0, 0, 0, 0, -1), Member("Cid", 1, 0, 0, 0, 0, 5)});
+    EXPECT_EQ(guild.CountOnline(), 2);
+
+    guild.SetMember(Member("Ann", 2, 0, 0, 0, 0, -1));  // logged out: replaced, not added
+    EXPECT_EQ(guild.CountOnline(), 1);
+    guild.SetMembers({Member("Bob", 2, 0, 0, 0, 0, 7), Member("Bob", 3, 0, 0, 0, 0, 8)});
+    EXPECT_EQ(guild.CountOnline(), 2);
+    EXPECT_EQ(window->GetShownOnlineCount(), 2);
+
+    guild.RemoveMember("Cid");
+    guild.RemoveMember("Nobody");
+    EXPECT_EQ(guild.CountOnline(), 1);
+
+    guild.MemberAt("Ann").online = 4;  // a record changed in place
+    guild.MemberAt("Dan");             // a stranger's default record is offline
+    EXPECT_EQ(guild.CountOnline(), 2);
+
+    Consortia copy = guild;
+    guild.ClearMembers();
+    EXPECT_EQ(guild.CountOnline(), 0);
+    EXPECT_EQ(copy.CountOnline(), 2);
+}
+
 TEST_F(ConsortiaTest, ADutyGoesOnlyToAListedName) {
     guild.SetMember(Member("Ann", 1, 0, 0, 0, 0));
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/item_base.h"
+#include "platform/win/code_page.h"
 #include "world/bag.h"
 #include "world/player.h"
 #include "world/possessions_fixture.h"
@@ -25,6 +26,24 @@ TEST(StallTest, TitlesBelow120CharactersAreKeptInBothForms) {
     AssignWideAndNarrow(std::wstring(120, L'a'), stall);
     EXPECT_TRUE(stall.name.empty());
     EXPECT_TRUE(stall.narrowName.empty());
+}
+
+// A title from a message, in the system code page, comes out as its wide form would, whether it
+// repeats the title before it or not.
+TEST(StallTest, ACodePageTitleTakesTheFormsOfItsWideText) {
+    const std::string longest(2 * 119, '\xB5');
+    const std::string tooLong(120, 'a');
+    for (const std::string& title :
+         {std::string("\xD4\xD3\xBB\xF5 shop"), std::string("\xD4\xD3\xBB\xF5 shop"), std::string("Potions"),
+          tooLong, tooLong, longest, std::string("Potions"), std::string()}) {
+        Stall fromCodePage, fromWide;
+        fromCodePage.name = L"stale";
+        fromCodePage.narrowName = "stale";
+        AssignCodePageTitle(title, fromCodePage);
+        AssignWideAndNarrow(platform::AnsiToWideText(title), fromWide);
+        EXPECT_EQ(fromCodePage.name, fromWide.name) << title;
+        EXPECT_EQ(fromCodePage.narrowName, fromWide.narrowName) << title;
+    }
 }
 
 TEST(StallTest, ClearFreesTheOffersAndEmptiesTheViewedGoods) {

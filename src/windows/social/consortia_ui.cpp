@@ -292,8 +292,9 @@ void CConsortiaUI::MemberRowsAdded() {
         list->SetActive(-1);
         list->ScrollTo(0);
     }
+    // The new rows took their page's hidden state as they were added: showing the pages again
+    // would walk every row of the list for each one added.
     RefreshCountTexts();
-    if (UI::GUITabBar* tabs = tabBar_.Get()) tabs->SetActiveTab(tabs->GetActiveTab());
 }
 
 void CConsortiaUI::RemoveMemberRow(const char* name) {
