@@ -16,6 +16,7 @@
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "e2e/screen_points.h"
+#include "peer/game_messages.h"
 #include "peer/item_messages.h"
 #include "peer/item_scenario.h"
 #include "peer/request_recorder.h"
@@ -229,6 +230,31 @@ TEST_F(BagsTest, TheSlotAWornSwordLeavesIsReportedOnceAsEmptied) {
     EXPECT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{GameLine(emptied)});
     EXPECT_EQ(Items()->Syncs(), 1) << "read as well-formed";
     EXPECT_EQ(PeerLog().find("bad request"), std::string::npos) << PeerLog();
+}
+
+// A bag page sent in the world puts a bound sword into slot 0; a right click wears it without a
+// question and the server's answer empties the slot: that slot is told once, as emptied. The
+// server answers here in the test's name, as its own bags never held the sword.
+TEST_F(BagsTest, ASlotABagPageFilledInTheWorldIsReportedOnceWhenTheWearEmptiesIt) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorldWithFilledBags(peer::ItemPlay::kUsesRefused));
+    PushMessage(
+        peer::Kitbag(1, 0, 0, {peer::BagItem{.pageSlot = 0, .itemId = ItemScenario::kSword, .bind = 1}}));
+    ASSERT_TRUE(WaitUntil("the bound sword in slot 0", [] { return IdAt(0) == ItemScenario::kSword; }));
+    Frames(5);
+    ASSERT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{})
+        << "the page as the server sent it";
+    Press(SDLK_b);
+    RightClick(BagSlot(0));
+    ASSERT_FALSE(MessageBoxUI::Find()->IsShown()) << "a bound item is worn without asking";
+    ASSERT_EQ(ItemRecords(), std::vector<std::string>{GameLine(Request(kUseOrEquip, 80))});
+    PushMessage(
+        peer::UseOrEquipItem({.player = static_cast<uint32_t>(MainPlayer->GetID()), .bag = 0, .slot = 0}));
+    ASSERT_TRUE(WaitUntil("slot 0 emptied by the answer", [] { return IdAt(0) == -1; }));
+    Frames(30);
+    Bytes emptied = Request(kKitbagSync, 52);
+    Put32(emptied, 12, 0xFFFFFFFC);
+    EXPECT_EQ(OfTypes(Records(), {kKitbagSync}), std::vector<std::string>{GameLine(emptied)});
+    EXPECT_EQ(Items()->Syncs(), 1) << "read as well-formed";
 }
 
 // A bound sword the server gave (as a quest's reward) is worn by a right click, and the server
