@@ -4,21 +4,20 @@
 
 #include "data/text_table.h"
 #include "handlers/notice_text.h"
+#include "handlers/social_notice.h"
 #include "platform/win/code_page.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
 #include "state/module_request.h"
-#include "windows/social/special_msg_ui.h"
 
 namespace {
 
 // A guild's or a member's name as the server sends it, up to its terminator or the message's end.
 constexpr size_t kGuildNameCapacity = 64;
 
-// The notice is built (`text`, a JoinText) only while the notice window exists to take it.
 template <class Text>
 void AddOtherNotice(const Text& text) {
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text());
+    PostSocialNotice(PERSONAL_MSG_OTHER, text);
 }
 
 const wchar_t* NoticeKeyText(const char* key) { return TextTable::Instance()->GetMessage(key); }

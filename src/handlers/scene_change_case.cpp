@@ -6,7 +6,6 @@
 #include "state/main_module_state.h"
 #include "state/map_names.h"
 #include "state/module_request.h"
-#include "windows/services/message_box_ui.h"
 #include "world/player.h"
 #include "world/world_events.h"
 
@@ -47,7 +46,6 @@ void OnSceneChange(const NetPacket& packet) {
 
     RequestModule(MODULE_LOADING);
 
-    if (MessageBoxUI* box = MessageBoxUI::Find()) box->Show(false);
     const v3d::Vector3& at = player->GetPosition();
     LogPrint("MSG_SCENE_CHANGE x=%f, z=%f, begin_x=%f, begin_z=%f", at.x, at.z, module.entryPosition.x,
              module.entryPosition.z);

@@ -4,7 +4,6 @@
 #include "platform/win/code_page.h"
 #include "protocol/message_reader.h"
 #include "state/module_request.h"
-#include "windows/social/special_msg_ui.h"
 
 const wchar_t* SocialText(const char* key) {
     const wchar_t* text = TextTable::Instance()->GetMessage(key);
@@ -15,12 +14,6 @@ std::wstring SocialName(const MessageReader& m, size_t offset, size_t width) {
     char name[128];
     m.Text(offset, width, name, width != 0 && width < sizeof name ? width + 1 : sizeof name);
     return platform::AnsiToWideText(name);
-}
-
-CSpecialMsgUI* SocialNoticeWindow() { return CSpecialMsgUI::Find(); }
-
-void AddSocialNotice(CSpecialMsgUI& window, int32_t kind, const wchar_t* text) {
-    window.AddMessage(kind, text);
 }
 
 bool SocialInGame() { return g_nCurModuleID == MODULE_MAIN; }

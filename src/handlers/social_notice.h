@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-class CSpecialMsgUI;
+#include "world/world_events.h"
+
 class MessageReader;
 
 // What the social messages share: their notices and the texts they carry.
@@ -12,14 +13,14 @@ class MessageReader;
 const wchar_t* SocialText(const char* key);
 // A name field of the message as wide text; `width` bytes at most (0: to the end).
 std::wstring SocialName(const MessageReader& m, size_t offset, size_t width);
-// The notice window while it exists, or null.
-CSpecialMsgUI* SocialNoticeWindow();
-void AddSocialNotice(CSpecialMsgUI& window, int32_t kind, const wchar_t* text);
-// Posts a notice of that kind (PersonalMsgKind) while the notice window exists; `text` builds it
-// (JoinText) only then.
+// Tells the player a notice of that kind (PersonalMsgKind); `text` builds it (JoinText) only
+// while someone listens for notices.
 template <class Text>
 void PostSocialNotice(int32_t kind, const Text& text) {
-    if (CSpecialMsgUI* window = SocialNoticeWindow()) AddSocialNotice(*window, kind, text());
+    WorldEventHub& hub = WorldEvents();
+    if (!hub.Heard<PlayerNotice>()) return;
+    const wchar_t* line = text();
+    hub.Raise(PlayerNotice{.board = PlayerNotice::Board::Personal, .channel = kind, .text = line});
 }
 // Whether the main module is current.
 bool SocialInGame();

@@ -21,6 +21,7 @@
 #include "windows/services/message_box_ui.h"
 #include "windows/status/system_bar.h"
 #include "windows/window_test_support.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -181,6 +182,16 @@ TEST_F(ShowPendingRequestTest, ThePressShowsTheNewestUnlessAnotherQuestionIsOpen
     EXPECT_TRUE(box->GetBox()->GetOKButton()->visible);
     EXPECT_TRUE(box->GetBox()->GetCancelButton()->visible);
     EXPECT_EQ(Names(), (std::vector<std::string>{"second", "first"}));
+}
+
+// The box built as above: a question about the place the player leaves goes with it.
+using MessageBoxSceneTest = ShowPendingRequestTest;
+
+TEST_F(MessageBoxSceneTest, AnOpenQuestionClosesWhenThePlayerLeavesThePlace) {
+    box->Open(MSGBOX_GUILD_INVITATION, MSGBOX_OK_CANCEL, L"join?");
+    ASSERT_TRUE(box->IsShown());
+    WorldEvents().Raise(SceneLeft{});
+    EXPECT_FALSE(box->IsShown());
 }
 
 }  // namespace

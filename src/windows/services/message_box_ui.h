@@ -6,6 +6,7 @@
 #include "ui/gui_rect.h"
 #include "ui/widget_template.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUIMessageBox;
@@ -159,4 +160,6 @@ private:
     UI::ElementRef<UI::GUIText> leftText_;
     UI::ElementRef<UI::GUIText> rightText_;
     std::array<WidgetTemplate, kTemplates> templates_{};
+    // A question about the place the player left has no answer there.
+    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
 };
