@@ -32,9 +32,9 @@ TEST(MessageReaderTest, NumbersInsideTheMessageAreReadLittleEndianAndOutsideAsZe
 }
 
 TEST(MessageReaderTest, TextsStopAtTheirFieldTheMessageAndTheCapacityAndAreTerminated) {
-    std::vector<unsigned char> b(4, 0);
     const char text[] = "ABCDEFGHIJ";  // a field of 8 bytes holding no terminator
-    b.insert(b.end(), text, text + 10);
+    std::vector<unsigned char> b(4 + 10, 0);
+    std::memcpy(b.data() + 4, text, 10);
     NetPacket p = MakePacket(b);
     MessageReader r(p);
     char out[32];
