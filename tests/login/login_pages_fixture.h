@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "login/login_stage_screen.h"
-#include "msg/fake_net_client.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window_message.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "support/temp_dir.h"
 #include "ui/gui_manager.h"
+#include "windows/login_stage_screen.h"
 
 namespace UI {
 class GUIEdit;

@@ -10,11 +10,11 @@
 
 #include "app/module_switch.h"
 #include "handlers/mall_cases.h"
-#include "msg/fake_net_client.h"
 #include "peer/byte_reader.h"
 #include "peer/byte_writer.h"
 #include "peer/message_ids.h"
 #include "platform/net/net_packet.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/mall_requests.h"
 #include "protocol/message_pump.h"
 #include "windows/items/mall.h"

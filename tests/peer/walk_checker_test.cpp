@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/main_module.h"
-#include "msg/fake_net_client.h"
 #include "peer/byte_writer.h"
 #include "peer/walk_messages.h"
 #include "platform/win/clock.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "scene/path_grid.h"
 #include "scene/terrain.h"

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "login/login_stage_screen.h"
 #include "peer/walk_checker.h"
 #include "sbase/data_root.h"
 #include "state/scene_registry.h"
@@ -21,6 +20,7 @@
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
+#include "windows/login_stage_screen.h"
 #include "world/player.h"
 #include "world/world_events.h"
 

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "data/text_table.h"
-#include "login/login_stage_screen.h"
-#include "msg/fake_net_client.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
@@ -22,6 +21,7 @@
 #include "ui/gui_tab.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
+#include "windows/login_stage_screen.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/services/suspend_win.h"
 #include "windows/social/special_msg_ui.h"

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "data/text_table.h"
-#include "login/login_stage_screen.h"
-#include "msg/fake_net_client.h"
 #include "platform/win/code_page.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
@@ -19,6 +18,7 @@
 #include "ui/gui_list_box.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
+#include "windows/login_stage_screen.h"
 #include "windows/services/suspend_win.h"
 #include "windows/status/personal_info_ui.h"
 #include "windows/window_test_support.h"

@@ -4,7 +4,7 @@
 
 #include "data/item_base.h"
 #include "effects/spell_manager.h"
-#include "msg/fake_net_client.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/scene_registry.h"
 #include "ui/script_game.h"

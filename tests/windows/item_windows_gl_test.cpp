@@ -6,7 +6,7 @@
 #include "data/item_append.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
-#include "msg/fake_net_client.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"

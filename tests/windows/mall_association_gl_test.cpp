@@ -11,8 +11,8 @@
 #include "ui/gui_tab_bar.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/items/mall.h"
+#include "windows/mall_goods.h"
 #include "windows/social/consortia_ui.h"
-#include "world/mall_goods.h"
 #include "world/player.h"
 
 namespace {

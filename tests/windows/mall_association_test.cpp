@@ -8,8 +8,7 @@
 
 #include "data/item_manager.h"
 #include "data/text_table.h"
-#include "login/login_stage_screen.h"
-#include "msg/fake_net_client.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
@@ -19,10 +18,11 @@
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
 #include "windows/items/mall.h"
+#include "windows/login_stage_screen.h"
+#include "windows/mall_goods.h"
+#include "windows/notice_feed_fixture.h"
 #include "windows/social/consortia_ui.h"
 #include "windows/window_test_support.h"
-#include "world/mall_goods.h"
-#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/items/mall.h"
-#include "world/mall_goods.h"
+#include "windows/mall_goods.h"
 #include "world/player.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <random>
 
-#include "login/login_stage_screen.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
+#include "windows/login_stage_screen.h"
 #include "windows/status/map_projection.h"
 #include "windows/status/min_map.h"
 #include "windows/status/world_map_set_ui.h"

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/loading_module.h"
 #include "data/text_table.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"

@@ -14,7 +14,7 @@
 
 #include "data/item_base.h"
 #include "data/item_manager.h"
-#include "msg/fake_net_client.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "login/login_stage_screen.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
 #include "support/temp_dir.h"
 #include "ui/gui_text.h"
+#include "windows/login_stage_screen.h"
 #include "windows/status/state_info.h"
 #include "windows/window_test_support.h"
 

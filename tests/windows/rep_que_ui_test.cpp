@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "data/text_table.h"
-#include "login/login_stage_screen.h"
-#include "msg/fake_net_client.h"
 #include "platform/win/clock.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
@@ -18,6 +17,7 @@
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
 #include "ui/script_game.h"
+#include "windows/login_stage_screen.h"
 #include "windows/status/revive_ui.h"
 #include "world/player.h"
 

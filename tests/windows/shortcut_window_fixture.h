@@ -10,8 +10,8 @@
 #include "data/item_record.h"
 #include "data/text_table.h"
 #include "effects/spell_manager.h"
-#include "msg/fake_net_client.h"
 #include "platform/win/clock.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
@@ -21,9 +21,9 @@
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "windows/items/item_bags_ui.h"
+#include "windows/notice_feed_fixture.h"
 #include "windows/services/hand_ui.h"
 #include "windows/window_test_support.h"
-#include "world/notice_feed_fixture.h"
 #include "world/player.h"
 
 namespace windowstest {

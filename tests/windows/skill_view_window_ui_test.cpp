@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "login/login_stage_screen.h"
-#include "msg/fake_net_client.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "sbase/ini.h"
 #include "support/temp_dir.h"
@@ -20,11 +19,12 @@
 #include "ui/gui_list_item.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
+#include "windows/login_stage_screen.h"
+#include "windows/notice_feed_fixture.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/suspend_win.h"
 #include "windows/skills/skill_description.h"
 #include "windows/window_test_support.h"
-#include "world/notice_feed_fixture.h"
 
 namespace {
 

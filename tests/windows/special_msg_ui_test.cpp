@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/main_window_procedure.h"
-#include "login/login_stage_screen.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "state/scene_registry.h"
@@ -25,6 +24,7 @@
 #include "ui/script_api.h"
 #include "ui/script_game.h"
 #include "ui/xml_base.h"
+#include "windows/login_stage_screen.h"
 #include "windows/social/chat_ui.h"
 #include "windows/window_test_support.h"
 #include "world/player.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "login/login_stage_screen.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
 #include "ui/gui_text.h"
 #include "ui/gui_window.h"
+#include "windows/login_stage_screen.h"
 #include "windows/services/ui_helper.h"
 
 namespace {

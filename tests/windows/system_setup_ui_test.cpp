@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "msg/fake_net_client.h"
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window_message.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/client_config.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "platform/win/message_box.h"
+#include "state/main_module_state.h"
 #include "support/draw_recorder.h"
 #include "world/object_fixture.h"
 
@@ -28,7 +28,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    CMainModule& module();
+    // The main module's state, which the world's objects read and the fixture clears.
+    MainModuleState& module();
 
     // The draws of one frame of the scene, seen through the fixture's camera, that sample the
     // named texture, and the least alpha among that texture's texels.

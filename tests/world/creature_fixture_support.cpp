@@ -2,15 +2,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/main_module.h"
-#include "app/main_window_procedure.h"
-#include "core/recording_font.h"
 #include "sbase/ini.h"
 #include "state/client_config.h"
 #include "state/engine_handles.h"
 #include "state/global_data.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "ui/gui_text.h"
+#include "ui/recording_font.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
@@ -83,7 +82,7 @@ void CreatureTest::TearDown() {
     ObjectTest::TearDown();
 }
 
-CMainModule& CreatureTest::module() { return GetMainModule(); }
+MainModuleState& CreatureTest::module() { return GetMainModuleState(); }
 
 CreatureTest::TextureDraws CreatureTest::DrawFrame(const std::string& texture) {
     TextureDraws result;

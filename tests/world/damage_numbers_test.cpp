@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/recording_font.h"
 #include "state/engine_handles.h"
 #include "ui/gui_text.h"
+#include "ui/recording_font.h"
 #include "world/combat_fixture.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"

@@ -9,12 +9,12 @@
 
 #include "app/main_module.h"
 #include "app/main_window_procedure.h"
-#include "core/recording_font.h"
 #include "data/item_base.h"
 #include "sbase/ini.h"
 #include "state/client_config.h"
 #include "state/monster_configs.h"
 #include "state/scene_registry.h"
+#include "ui/recording_font.h"
 #include "v3d/core/axis_box.h"
 #include "v3d/core/quaternion.h"
 #include "v3d/d3d9/mesh.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/main_window_procedure.h"
-#include "core/recording_font.h"
+#include "ui/recording_font.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_manager.h"
 #include "world/creature_fixture.h"

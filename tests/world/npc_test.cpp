@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/main_module.h"
-#include "core/recording_font.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "sbase/data_root.h"
 #include "state/scene_registry.h"
+#include "ui/recording_font.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/scene/entity.h"
 #include "v3d/scene/octree_scene_node.h"

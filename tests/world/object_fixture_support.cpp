@@ -2,11 +2,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/main_module.h"
 #include "effects/spell_manager.h"
 #include "platform/d3dx9/animation_controller.h"
 #include "platform/d3dx9/animation_set.h"
 #include "sbase/data_root.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "state/shadow_quad.h"
 #include "v3d/d3d9/d3d9_skeleton.h"
@@ -26,7 +26,7 @@ void ObjectTest::SetUp() {
     std::filesystem::create_directory("Log");
     sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization/zh_cn").string());
     MainPlayer = nullptr;
-    GetMainModule().m_bAutoAttack = false;
+    GetMainModuleState().m_bAutoAttack = false;
 }
 
 void ObjectTest::TearDown() {

@@ -8,13 +8,13 @@
 #include <numbers>
 #include <string>
 
-#include "core/recording_font.h"
 #include "data/item_base.h"
 #include "data/item_data.h"
 #include "data/item_manager.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
 #include "ui/gui_text.h"
+#include "ui/recording_font.h"
 #include "v3d/core/camera.h"
 #include "v3d/core/render_window.h"
 #include "v3d/core/vela3d_lib.h"

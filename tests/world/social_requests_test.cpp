@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "msg/fake_net_client.h"
 #include "peer/byte_reader.h"
 #include "peer/byte_writer.h"
 #include "peer/social_messages.h"
+#include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/scene_registry.h"
 #include "world/consortia_requests.h"

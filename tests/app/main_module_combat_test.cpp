@@ -1,0 +1,553 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_script_pieces.h"
+#include "app/input_fixture.h"
+#include "app/main_module.h"
+#include "app/main_window_procedure.h"
+#include "data/text_table.h"
+#include "effects/spell_manager.h"
+#include "platform/win/clock.h"
+#include "protocol/message_id.h"
+#include "sbase/ini.h"
+#include "state/engine_handles.h"
+#include "ui/lua_system.h"
+#include "ui/script_api.h"
+#include "ui/script_game.h"
+#include "v3d/core/axis_box.h"
+#include "v3d/scene/entity.h"
+#include "v3d/scene/octree_scene_node.h"
+#include "windows/items/pickup_drops_ui.h"
+#include "windows/items/stall_buy_ui.h"
+#include "windows/notice_feed_fixture.h"
+#include "windows/services/hand_ui.h"
+#include "windows/skills/auto_fight_ui.h"
+#include "windows/social/special_msg_ui.h"
+#include "windows/status/target_info.h"
+#include "world/animation_state.h"
+#include "world/monster.h"
+#include "world/npc.h"
+#include "world/object_drawing.h"
+#include "world/player.h"
+#include "world/player_skills.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+template <class T>
+T At(const Bytes& bytes, size_t offset) {
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+// The main player stands at the origin of an open map, faction 0, level 31, its attack interval
+// long passed on a clock the test moves; the windows a fight reaches exist.
+class MainModuleCombatTest : public inputtest::InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        LoadMap();
+        clock.Set(100000);
+        platform::SetClockSource(&clock);
+        main->level = 31;
+        main->lastAttackTime = 0;
+        main->attackTimerInterval = 1500;
+        CMainModule& m = module();
+        m.groundPoint = v3d::Vector3();
+        m.moveIssued = true;
+        m.buttonHeld = m.objectClicked = m.autoSeekActive = m.m_bIsRobot = m.m_bAutoAttack = false;
+        m.autoFightCounter = 0;
+        m.hoverHostile = false;
+        m.clickMarkerScale = 0.0f;
+        g_nCursorKind = 0;
+        m.anchor = v3d::Vector3();
+        HandUI::GetInstance();
+        StallBuyUI::GetInstance();
+        PickupDropsUI::GetInstance();
+        worldtest::MakeNoticeFeed();
+        TargetInfo::GetInstance();
+        AutoFightUI::GetInstance();
+    }
+    void TearDown() override {
+        HandUI::DestroyInstance();
+        StallBuyUI::DestroyInstance();
+        PickupDropsUI::DestroyInstance();
+        worldtest::DropNoticeFeed();
+        TargetInfo::DestroyInstance();
+        AutoFightUI::DestroyInstance();
+        SpellManager::Release();
+        ActiveSkillFlags().clear();
+        g_pMagicIni = nullptr;
+        magic_.reset();
+        platform::SetClockSource(nullptr);
+        InputTest::TearDown();
+    }
+
+    CMonster* Monster(int32_t id, float x, float z, uint8_t faction = 1) {
+        CMonster* monster = CreateMonster("wolf", module(), id, x, z);
+        EXPECT_NE(monster, nullptr);
+        monster->faction = faction;
+        monster->hp = 100;
+        return monster;
+    }
+    void Click(CGameObject* object) {
+        Hover(object);
+        module().groundPoint = object->GetPosition();
+        for (int32_t kind : {UI::MouseLeftDown, UI::MouseLeftUp}) {
+            UI::GUIEvent event;
+            event.type = UI::GUIEventMouse;
+            event.mouseKind = kind;
+            module().OnEvent(&event);
+        }
+    }
+    std::vector<Bytes> Sent(uint16_t type) const {
+        std::vector<Bytes> found;
+        for (const Bytes& bytes : net.sent)
+            if (bytes.size() >= 4 && (bytes[2] | bytes[3] << 8) == type) found.push_back(bytes);
+        return found;
+    }
+
+    // The magic table: a ground skill 300 striking within 10 over a radius of 3, and a skill 301
+    // at enemies within 5 (Range and Distance); both learnt, neither needing a weapon.
+    void WriteSkills() {
+        const std::string text =
+            "[parameter]\r\nMagicCount=9999\r\n"
+            "[300]\r\nName=quake\r\nRange=10\r\nDistance=3\r\nTarget=16\r\nKind=1\r\nEquipRequest=-1\r\n"
+            "[301]\r\nName=bolt\r\nRange=5\r\nDistance=5\r\nTarget=4\r\nKind=1\r\nEquipRequest=-1\r\n";
+        dir_.Write("magic.ini", text);
+        magic_ = std::make_unique<sbase::CIni>((dir_.path() / "magic.ini").c_str(), false);
+        g_pMagicIni = magic_.get();
+        // A manager on this table; the main player keeps the manager it was made with.
+        SpellManager::Release();
+        SpellManager::Instance();
+        ActiveSkillFlags()[300] = 1;
+        ActiveSkillFlags()[301] = 1;
+    }
+    void Mouse(int32_t kind) {
+        UI::GUIEvent event;
+        event.type = UI::GUIEventMouse;
+        event.mouseKind = kind;
+        module().OnEvent(&event);
+    }
+    static v3d::OctreeSceneNode* Decal(const char* name) { return WorldSceneRoot()->get_child(name); }
+    static float ScaleOf(v3d::OctreeSceneNode* node) {
+        v3d::Vector3 scale;
+        node->get_scale(scale);
+        return scale.x;
+    }
+    std::vector<std::wstring> Notices() const { return worldtest::NoticeLines(); }
+
+    platform::ManualClock clock;
+
+private:
+    std::unique_ptr<sbase::CIni> magic_;
+};
+
+TEST_F(MainModuleCombatTest, AClickOnAMonsterTargetsItAndASecondAttacksOnceInRange) {
+    // The wolf strikes from 1.5: it stands just within that.
+    CMonster* wolf = Monster(10001, 0.0f, 1.4f);
+    Click(wolf);
+    module().UpdateCombatMode();
+    EXPECT_EQ(main->GetTarget(), wolf);
+    EXPECT_TRUE(Sent(MSG_ATTACK).empty()) << "the first click only targets";
+
+    Click(wolf);
+    EXPECT_TRUE(module().m_bAutoAttack);
+    SetState(main, STATE_STAND);
+    module().UpdateCombatMode();
+    const std::vector<Bytes> attacks = Sent(MSG_ATTACK);
+    ASSERT_EQ(attacks.size(), 1u);
+    const Bytes& bytes = attacks[0];
+    ASSERT_EQ(bytes.size(), 32u);
+    EXPECT_EQ(At<uint16_t>(bytes, 0), 32);
+    EXPECT_EQ(At<uint16_t>(bytes, 2), MSG_ATTACK);
+    EXPECT_EQ(At<int32_t>(bytes, 4), main->GetID());
+    EXPECT_FLOAT_EQ(At<float>(bytes, 8), main->position.x);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 12), main->position.y);
+    EXPECT_FLOAT_EQ(At<float>(bytes, 16), main->position.z);
+    EXPECT_EQ(At<int32_t>(bytes, 20), 10001);
+    EXPECT_EQ(main->state, STATE_ATTACK);
+    EXPECT_EQ(main->lastAttackTime, platform::WinClock());
+}
+
+TEST_F(MainModuleCombatTest, TheCombatModeAttacksOnlyWhatItMayWhenItMay) {
+    struct Case {
+        const char* name;
+        std::function<CGameObject*()> place;
+        bool attacks;
+    };
+    const Case cases[] = {
+        {"monster within range", [&] { return Monster(10001, 0.0f, 2.4f); }, true},
+        {"monster at its range exactly", [&] { return Monster(10001, 0.0f, 2.5f); }, true},
+        {"monster beyond its range", [&] { return Monster(10001, 0.0f, 2.6f); }, false},
+        {"monster of the player's faction", [&] { return Monster(10001, 0.0f, 1.0f, 0); }, false},
+        {"dead monster",
+         [&] {
+             CMonster* wolf = Monster(10001, 0.0f, 1.0f);
+             wolf->state = STATE_DEAD;
+             return wolf;
+         },
+         false},
+        {"while casting",
+         [&] {
+             main->state = STATE_CAST;
+             return Monster(10001, 0.0f, 1.0f);
+         },
+         false},
+        {"while the player lies dead",
+         [&] {
+             main->state = STATE_DEAD;
+             return Monster(10001, 0.0f, 1.0f);
+         },
+         false},
+        {"before the interval has passed",
+         [&] {
+             main->lastAttackTime = platform::WinClock() - 1499;
+             return Monster(10001, 0.0f, 1.0f);
+         },
+         false},
+        {"once the interval has passed",
+         [&] {
+             main->lastAttackTime = platform::WinClock() - 1500;
+             return Monster(10001, 0.0f, 1.0f);
+         },
+         true},
+        {"automatic fighting without the attack option",
+         [&] {
+             module().m_bIsRobot = true;
+             return Monster(10001, 0.0f, 1.0f);
+         },
+         false},
+        {"automatic fighting with the attack option",
+         [&] {
+             module().m_bIsRobot = true;
+             AutoFightUI::GetInstance()->attackOption = true;
+             return Monster(10001, 0.0f, 1.0f);
+         },
+         true},
+        {"hostile player of level 31", [&] { return Player(7, 0.0f, 2.0f, 1, 31); }, true},
+        {"hostile player of level 30", [&] { return Player(7, 0.0f, 2.0f, 1, 30); }, false},
+        {"hostile player while attacking",
+         [&] {
+             main->state = STATE_ATTACK;
+             return Player(7, 0.0f, 2.0f, 1, 31);
+         },
+         false},
+        {"friendly player", [&] { return Player(7, 0.0f, 2.0f, 0, 31); }, false},
+        {"NPC",
+         [&] {
+             CNPC* npc = CreateNPC("npc_smith", module(), 5001, 0.0f, 1.0f);
+             npc->faction = 1;
+             return npc;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        module().registry.ClearScene();
+        main->state = STATE_STAND;
+        main->lastAttackTime = 0;
+        main->clickFlag = 1;
+        main->ClearTarget();
+        module().m_bIsRobot = false;
+        AutoFightUI::GetInstance()->attackOption = false;
+        net.sent.clear();
+        CGameObject* target = c.place();
+        main->target = target;
+        module().m_bAutoAttack = true;
+
+        module().UpdateCombatMode();
+        EXPECT_EQ(Sent(MSG_ATTACK).size(), c.attacks ? 1u : 0u);
+        if (c.attacks && target->kind == OBJECT_PLAYER) {
+            EXPECT_EQ(main->clickFlag, 0);
+        }
+    }
+}
+
+TEST_F(MainModuleCombatTest, WithoutTheCombatModeNothingIsAttacked) {
+    main->target = Monster(10001, 0.0f, 1.0f);
+    module().UpdateCombatMode();
+    EXPECT_TRUE(Sent(MSG_ATTACK).empty());
+}
+
+TEST_F(MainModuleCombatTest, TheAttackTimerRunsOnTheWallClock) {
+    main->target = Monster(10001, 0.0f, 1.0f);
+    module().m_bAutoAttack = true;
+    module().UpdateCombatMode();
+    ASSERT_EQ(Sent(MSG_ATTACK).size(), 1u);
+    for (int step = 0; step < 20; ++step) main->Update();
+    ASSERT_EQ(main->state, STATE_SETOUT);
+
+    clock.Advance(1499);
+    module().UpdateCombatMode();
+    EXPECT_EQ(Sent(MSG_ATTACK).size(), 1u);
+    clock.Advance(1);
+    module().UpdateCombatMode();
+    EXPECT_EQ(Sent(MSG_ATTACK).size(), 2u);
+}
+
+TEST_F(MainModuleCombatTest, AGroundSkillWaitsForItsPointWhichALeftPressGives) {
+    WriteSkills();
+    ASSERT_EQ(main->UseSkill(nullptr, 300, nullptr), CGameObject::kSkillRefused);
+    ASSERT_EQ(main->pendingGroundSkill, 1);
+
+    // The aiming cursor, and the marker of the skill's area under the mouse.
+    module().groundPoint = v3d::Vector3(12.0f, 0.0f, 0.0f);
+    module().UpdateCursorKind();
+    EXPECT_EQ(g_nCursorKind, 2);
+    module().UpdateAreaMarker();
+    v3d::OctreeSceneNode* area = Decal("skill_rangeselect");
+    v3d::Vector3 at;
+    area->get_own_position(at);
+    EXPECT_FLOAT_EQ(ScaleOf(area), 20.0f);
+    EXPECT_FLOAT_EQ(at.x, 12.0f);
+    EXPECT_FLOAT_EQ(at.y, 0.1f);
+
+    // Beyond the skill's range the press is refused and the skill keeps waiting.
+    Mouse(UI::MouseLeftDown);
+    Mouse(UI::MouseLeftUp);
+    EXPECT_TRUE(Sent(MSG_SKILL).empty());
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{TextTable::Instance()->GetMessage("Skill02")});
+    EXPECT_EQ(main->pendingGroundSkill, 1);
+    EXPECT_NE(main->state, STATE_MOVE) << "the press is the skill's, not a move";
+
+    // At the range exactly the skill goes to the point, marked as a click is.
+    module().groundPoint = v3d::Vector3(6.0f, 0.0f, 8.0f);
+    Mouse(UI::MouseLeftDown);
+    Mouse(UI::MouseLeftUp);
+    const std::vector<Bytes> skills = Sent(MSG_SKILL);
+    ASSERT_EQ(skills.size(), 1u);
+    EXPECT_EQ(At<int32_t>(skills[0], 8), 300);
+    EXPECT_EQ(At<int32_t>(skills[0], 16), -1);
+    EXPECT_FLOAT_EQ(At<float>(skills[0], 32), 6.0f);
+    EXPECT_FLOAT_EQ(At<float>(skills[0], 36), 8.0f);
+    EXPECT_EQ(main->pendingGroundSkill, 0);
+    EXPECT_EQ(main->pendingGroundSkillId, -1);
+    EXPECT_FLOAT_EQ(module().clickMarkerScale, 1.0f);
+    EXPECT_FLOAT_EQ(module().clickMarkerX, 6.0f);
+    EXPECT_FLOAT_EQ(module().clickMarkerZ, 8.0f);
+    module().UpdateCursorKind();
+    EXPECT_EQ(g_nCursorKind, 0);
+    module().UpdateAreaMarker();
+    EXPECT_FLOAT_EQ(ScaleOf(area), 0.0f);
+}
+
+TEST_F(MainModuleCombatTest, TheRightButtonTakesBackAWaitingSkillBeforeItTargets) {
+    CMonster* wolf = Monster(10001, 0.0f, 6.0f);
+    Hover(wolf);
+    main->pendingSkillBarRequest = 1;
+    main->pendingGroundSkill = 1;
+    main->pendingGroundSkillId = 300;
+
+    Mouse(UI::MouseRightDown);
+    EXPECT_EQ(main->pendingSkillBarRequest, 0);
+    EXPECT_EQ(main->pendingGroundSkill, 0);
+    EXPECT_EQ(main->pendingGroundSkillId, -1);
+    EXPECT_EQ(main->GetTarget(), nullptr) << "taking the skill back is all the press does";
+
+    main->pendingSkillBarRequest = 1;
+    Mouse(UI::MouseRightDown);
+    EXPECT_EQ(main->pendingSkillBarRequest, 0);
+    EXPECT_EQ(main->GetTarget(), wolf);
+}
+
+TEST_F(MainModuleCombatTest, AMoveOrderWhileCastingAsksTheServerToEndTheCast) {
+    for (int32_t casting : {int32_t{STATE_CAST}, int32_t{STATE_CAST_OTHER}}) {
+        SCOPED_TRACE(casting);
+        net.sent.clear();
+        main->state = casting;
+        module().moveIssued = false;
+        module().groundPoint = v3d::Vector3(10.0f, 0.0f, 0.0f);
+        MoveMainPlayerToGroundPoint(&module());
+        const std::vector<Bytes> interrupts = Sent(MSG_SKILL_INTERRUPT);
+        ASSERT_EQ(interrupts.size(), 1u);
+        EXPECT_EQ(interrupts[0].size(), 8u);
+        EXPECT_EQ(At<int32_t>(interrupts[0], 4), main->GetID());
+        EXPECT_EQ(main->state, casting) << "the server's answer ends the cast, not the move";
+    }
+}
+
+TEST_F(MainModuleCombatTest, AutomaticFightingLooksAroundOnEveryEleventhStep) {
+    // Nearer monsters that do not count: one of the player's own faction, a dead one, and one
+    // at the reach exactly beside the nearest that counts.
+    Monster(10001, 0.0f, 3.0f, 0);
+    Monster(10002, 3.0f, 0.0f)->state = STATE_DEAD;
+    CMonster* prey = Monster(10003, 0.0f, 12.0f);
+    Monster(10004, 0.0f, -14.0f);
+    Monster(10005, 18.0f, 0.0f);
+    module().m_bIsRobot = true;
+    for (int step = 0; step < 10; ++step) module().UpdateAutoFight();
+    EXPECT_EQ(main->GetTarget(), nullptr);
+    module().UpdateAutoFight();
+    EXPECT_EQ(main->GetTarget(), prey);
+    EXPECT_TRUE(module().m_bAutoAttack);
+    EXPECT_FLOAT_EQ(module().ringPulse, 2.0f);
+    EXPECT_EQ(module().autoFightCounter, 0);
+
+    // The next look walks toward the target, beyond its range.
+    for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+    EXPECT_EQ(main->state, STATE_MOVE);
+    EXPECT_NEAR(main->destination.z, 12.0f, 1e-4f);
+
+    // A target without HP is let go.
+    prey->hp = 0;
+    for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+    EXPECT_EQ(main->GetTarget(), nullptr);
+}
+
+// Automatic fighting's look picks a living monster of another camp nearer than 18.
+TEST_F(MainModuleCombatTest, AutomaticFightingChoosesOnlyNearLivingMonstersOfAnotherCamp) {
+    struct Case {
+        const char* name;
+        float distance;
+        uint8_t faction;
+        bool dead;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"the player's own camp", 3.0f, 0, false, false},
+        {"just within reach", 17.99f, 1, false, true},
+        {"at the reach", 18.0f, 1, false, false},
+        {"dead", 3.0f, 1, true, false},
+    };
+    module().m_bIsRobot = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        module().registry.ClearScene();
+        main->ClearTarget();
+        module().autoFightCounter = 0;
+        CMonster* monster = Monster(10001, c.distance, 0.0f, c.faction);
+        if (c.dead) monster->state = STATE_DEAD;
+        for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+        EXPECT_EQ(main->GetTarget() == monster, c.chosen);
+        EXPECT_EQ(main->GetTarget() != nullptr, c.chosen);
+    }
+}
+
+TEST_F(MainModuleCombatTest, AutomaticFightingWithoutATargetReturnsToItsAnchor) {
+    Monster(10001, 0.0f, 3.0f);
+    module().m_bIsRobot = true;
+    module().m_bAutoAttack = true;
+    module().anchor = v3d::Vector3(0.0f, 0.0f, 0.5f);
+    for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+    EXPECT_EQ(main->GetTarget(), nullptr) << "no search away from the anchor";
+    EXPECT_FALSE(module().m_bAutoAttack);
+    EXPECT_EQ(main->state, STATE_MOVE);
+    EXPECT_NEAR(main->destination.z, 0.5f, 1e-4f);
+}
+
+TEST_F(MainModuleCombatTest, TheSkillSlotsAreTriedInTurnAndAFarTargetIsWalkedTo) {
+    AutoFightUI* window = AutoFightUI::GetInstance();
+    EXPECT_EQ(window->NextSkillSlot(), -1) << "no slot holds a skill";
+    window->slotSkills[0] = window->slotSkills[3] = window->slotSkills[5] = 301;
+    window->slotSkills[8] = 300;  // the leave slot never takes part
+    for (int32_t expected : {0, 3, 5, 0, 3}) EXPECT_EQ(window->NextSkillSlot(), expected);
+
+    WriteSkills();
+    struct Case {
+        const char* name;
+        float distance;
+        bool walks;
+    };
+    // Skill 301 strikes within 5 (plus the target's radius); walking is worth it while the
+    // squared distance is less than 256 beyond the squared Distance.
+    const Case cases[] = {{"a little too far", 10.0f, true}, {"far too far", 17.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        module().registry.ClearScene();
+        SetState(main, STATE_STAND);
+        main->SetPosition(0.0f, 0.0f);
+        main->selectedSkillId = -1;
+        main->pendingSkillBarRequest = 0;
+        clock.Advance(2000);
+        main->target = Monster(10001, 0.0f, c.distance);
+        ASSERT_TRUE(window->CanUseSlot(0));
+        EXPECT_EQ(window->UseSlot(0), 0);
+        EXPECT_TRUE(Sent(MSG_SKILL).empty());
+        EXPECT_EQ(main->state == STATE_MOVE, c.walks);
+        EXPECT_EQ(main->selectedSkillId, 301);
+        EXPECT_EQ(main->pendingSkillBarRequest, 1);
+    }
+}
+
+TEST_F(MainModuleCombatTest, ScriptsReadTheMainPlayerAndSwitchAutomaticFighting) {
+    UI::ScriptGame& game = UI::GetScriptGame();
+    const UI::ScriptGame saved = game;
+    game.mainPlayer = MainPlayerScriptPiece();
+    game.mainModule = MainModuleScriptPiece();
+    game.autoFightWindow = AutoFightWindowScriptPiece();
+    LuaSystem* lua = LuaSystem::Instance();
+    lua->Open();
+    lua_State* L = lua->GetState();
+    UI::RegisterGameScriptAPI(L);
+    auto number = [&](const char* chunk) {
+        EXPECT_EQ(luaL_dostring(L, chunk), 0) << chunk;
+        const double value = lua_tonumber(L, -1);
+        lua_settop(L, 0);
+        return value;
+    };
+
+    main->level = 42;
+    main->hp = 50;
+    main->maxHp = 200;
+    EXPECT_EQ(number("return PlayerAPI.GetGameData():GetRank()"), 42.0);
+    EXPECT_EQ(number("return PlayerAPI.GetGameData():GetSelfHP()"), 25.0);
+
+    main->SetPosition(3.0f, 4.0f);
+    main->target = Monster(10001, 0.0f, 6.0f);
+    module().autoSeekActive = true;
+    EXPECT_EQ(number("AutoFightAPI.AutoRunSwitch(true) AutoFightAPI.AutoAttackSwitch(true) "
+                     "return AutoFightAPI.IsRunAutoFight() and 1 or 0"),
+              1.0);
+    EXPECT_TRUE(module().m_bIsRobot);
+    EXPECT_FALSE(module().autoSeekActive);
+    EXPECT_EQ(main->GetTarget(), nullptr);
+    EXPECT_FLOAT_EQ(module().anchor.x, 3.0f);
+    EXPECT_FLOAT_EQ(module().anchor.z, 4.0f);
+    EXPECT_TRUE(AutoFightUI::GetInstance()->attackOption);
+
+    EXPECT_EQ(number("AutoFightAPI.AutoRunSwitch(false) return AutoFightAPI.IsRunAutoFight() and 1 or 0"),
+              0.0);
+    EXPECT_FALSE(module().m_bIsRobot);
+    LuaSystem::Release();
+    game = saved;
+}
+
+// The window's stop ends the swinging at the target automatic fighting chose, and a skill waiting
+// to be cast on arrival; the target itself stays chosen.
+TEST_F(MainModuleCombatTest, StoppingAutomaticFightingStopsTheAttackInProgress) {
+    UI::ScriptGame& game = UI::GetScriptGame();
+    const UI::ScriptGame saved = game;
+    game.mainModule = MainModuleScriptPiece();
+    game.autoFightWindow = AutoFightWindowScriptPiece();
+    LuaSystem* lua = LuaSystem::Instance();
+    lua->Open();
+    lua_State* L = lua->GetState();
+    UI::RegisterGameScriptAPI(L);
+    ASSERT_EQ(luaL_dostring(L, "AutoFightAPI.AutoRunSwitch(true) AutoFightAPI.AutoAttackSwitch(true)"), 0);
+    CMonster* prey = Monster(10001, 0.0f, 1.0f);
+    for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+    ASSERT_EQ(main->GetTarget(), prey);
+    module().UpdateCombatMode();
+    ASSERT_EQ(Sent(MSG_ATTACK).size(), 1u);
+
+    main->pendingSkillBarRequest = 1;
+    ASSERT_EQ(luaL_dostring(L, "AutoFightAPI.AutoRunSwitch(false)"), 0);
+    SetState(main, STATE_STAND);
+    clock.Advance(2000);
+    module().UpdateCombatMode();
+    EXPECT_EQ(Sent(MSG_ATTACK).size(), 1u) << "no further swing";
+    EXPECT_EQ(main->pendingSkillBarRequest, 0);
+    EXPECT_EQ(main->GetTarget(), prey);
+    LuaSystem::Release();
+    game = saved;
+}
+
+}  // namespace

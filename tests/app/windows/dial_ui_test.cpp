@@ -1,0 +1,261 @@
+// The prize dial window on the content tree's layout and the sample item table, over the fake
+// engine: what the ring shows, the lit frames following the spin, the buttons through a spin and
+// its prize, the adds on the add button, closing, and opening another box from the window.
+#include "windows/items/dial_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "protocol/fake_net_client.h"
+#include "protocol/message_pump.h"
+#include "state/engine_handles.h"
+#include "ui/gui_button.h"
+#include "ui/gui_fake_engine.h"
+#include "ui/gui_window.h"
+#include "ui/interface_mgr.h"
+#include "windows/notice_feed_fixture.h"
+#include "windows/possessions_fixture.h"
+#include "windows/window_test_support.h"
+
+namespace {
+
+using possessionstest::kHealPotion;
+using possessionstest::kSword;
+
+constexpr int32_t kPrizeBox = 4431;
+constexpr int32_t kFestivalBox = 4432;
+constexpr int32_t kPrizeKey = 4433;
+constexpr int32_t kCharm = 4434;
+
+class DialUITest : public possessionstest::PossessionsTest {
+protected:
+    void SetUp() override {
+        PossessionsTest::SetUp();
+        g_pGUIManager = fixture.gui;
+        g_pNetClient = &net;
+        ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
+        worldtest::MakeChat();
+        dial = CDialUI::GetInstance();
+        ASSERT_TRUE(dial->Init());
+        ASSERT_FALSE(dial->IsInert());
+        prizes[0].itemId = kHealPotion;
+        prizes[0].count = 5;
+        prizes[1].itemId = kSword;
+        prizes[1].count = 1;
+        prizes[9].itemId = kHealPotion;
+        prizes[9].count = 2;
+        prizes[CDialUI::kReturnPrize].itemId = kPrizeBox;
+        prizes[CDialUI::kReturnPrize].count = 1;
+    }
+    void TearDown() override {
+        CDialUI::DestroyInstance();
+        worldtest::DropChat();
+        InterfaceMgr::Release();
+        g_pNetClient = nullptr;
+        g_pGUIManager = nullptr;
+        PossessionsTest::TearDown();
+    }
+
+    static UI::IGUIElement* Element(int32_t id) { return g_pGUIManager->GetElementById(id, true); }
+    static UI::IGUIElement* Icon(int32_t slot) { return Element(CDialUI::kFirstSlot + 3 * slot + 1); }
+    static UI::IGUIElement* Frame(int32_t slot) { return Element(CDialUI::kFirstSlot + 3 * slot + 2); }
+    static bool Usable(int32_t id) { return Element(id)->IsEnable(); }
+    // The slots whose lit frame shows.
+    static std::vector<int32_t> LitFrames() {
+        std::vector<int32_t> lit;
+        for (int32_t slot = 0; slot < CDialUI::kPrizes; ++slot)
+            if (Frame(slot)->visible) lit.push_back(slot);
+        return lit;
+    }
+    bool Click(int32_t id) {
+        UI::GUIEvent event = windowstest::GuiNotice(Element(id), UI::Clicked);
+        return dial->OnEvent(&event);
+    }
+    void Put(int32_t bag, int32_t slot, int32_t itemId, int32_t count = 1) {
+        const ItemRecord record = Item(itemId, count);
+        main->PutBagItem(bag, slot, &record);
+    }
+    int32_t RunToStop() {
+        int32_t steps = 0;
+        for (; dial->IsRunning() && steps < 1000; ++steps) dial->UpdatePerStep();
+        return steps;
+    }
+    std::vector<uint8_t> Operations() const {
+        std::vector<uint8_t> operations;
+        for (const auto& sent : net.sent) operations.push_back(sent[4]);
+        return operations;
+    }
+    static std::wstring Message(const char* key) { return TextTable::Instance()->GetMessage(key); }
+    // A box of kind 3 opened from the bags' slot 2 with its key in slot 5, and the ring shown.
+    void OpenAndStart(int32_t addItemId = 0) {
+        Put(0, 2, kPrizeBox, 3);
+        Put(0, 5, kPrizeKey, 3);
+        ASSERT_EQ(dial->OpenBox(0, 2), CDialUI::BoxOpening::Opened);
+        dial->Start(addItemId, prizes, 30);
+        net.sent.clear();
+    }
+
+    uitest::GUIFixture fixture;
+    FakeNetClient net;
+    CDialUI* dial = nullptr;
+    std::array<ItemData, CDialUI::kPrizes> prizes{};
+};
+
+TEST_F(DialUITest, TheRingShowsThePrizesWithCountsOfTwoOrMore) {
+    EXPECT_FALSE(dial->IsShown());
+    OpenAndStart();
+    EXPECT_TRUE(dial->IsShown());
+    EXPECT_TRUE(Icon(0)->visible);
+    EXPECT_EQ(Icon(0)->GetText(), L"5");
+    EXPECT_TRUE(Icon(1)->visible);
+    EXPECT_EQ(Icon(1)->GetText(), L"") << "a single prize shows no count";
+    EXPECT_FALSE(Icon(2)->visible) << "an empty ring slot shows no picture";
+    EXPECT_TRUE(Icon(CDialUI::kReturnPrize)->visible);
+    EXPECT_EQ(LitFrames(), std::vector<int32_t>{CDialUI::kReturnPrize}) << "the return slot is lit at rest";
+    EXPECT_TRUE(Usable(CDialUI::kSpinButton));
+    for (int32_t id : {CDialUI::kStopButton, CDialUI::kAgainButton, CDialUI::kAddButton})
+        EXPECT_FALSE(Usable(id)) << id;
+}
+
+TEST_F(DialUITest, TheLitFrameFollowsTheSpinAndTheButtonsItsSteps) {
+    OpenAndStart();
+    EXPECT_FALSE(Click(CDialUI::kSpinButton)) << "the dial lets every notice on";
+    EXPECT_FALSE(Usable(CDialUI::kSpinButton));
+    EXPECT_EQ(Operations(), std::vector<uint8_t>{GOLD_BOX_SPIN});
+
+    ASSERT_TRUE(dial->PutItem(9, 30));
+    EXPECT_TRUE(Usable(CDialUI::kStopButton));
+    for (int32_t step = 0; step < 14; ++step) dial->UpdatePerStep();
+    EXPECT_EQ(LitFrames(), std::vector<int32_t>{0})
+        << "the first move lights slot 0 and puts out the return slot";
+    for (int32_t step = 0; step < 12; ++step) dial->UpdatePerStep();
+    EXPECT_EQ(LitFrames(), std::vector<int32_t>{1}) << "the slot left goes out";
+
+    RunToStop();
+    EXPECT_EQ(LitFrames(), std::vector<int32_t>{9});
+    EXPECT_EQ(Operations().back(), GOLD_BOX_CLAIM);
+
+    dial->TakeBackItem();
+    ASSERT_NE(main->GetBagItem(1, 6)->base, nullptr);
+    EXPECT_EQ(main->GetBagItem(1, 6)->base->id, kHealPotion) << "the won prize takes the dial's bag slot";
+    EXPECT_FALSE(Usable(CDialUI::kStopButton));
+    EXPECT_TRUE(Usable(CDialUI::kAgainButton));
+    EXPECT_FALSE(Usable(CDialUI::kAddButton)) << "without an add item there is no add";
+}
+
+TEST_F(DialUITest, TheStopButtonLightsTheWinningSlotAtOnce) {
+    OpenAndStart();
+    Click(CDialUI::kSpinButton);
+    ASSERT_TRUE(dial->PutItem(12, 30));
+    for (int32_t step = 0; step < 40; ++step) dial->UpdatePerStep();
+    ASSERT_EQ(LitFrames().size(), 1u);
+    ASSERT_NE(LitFrames()[0], 12);
+
+    Click(CDialUI::kStopButton);
+    EXPECT_FALSE(dial->IsRunning());
+    EXPECT_EQ(LitFrames(), std::vector<int32_t>{12});
+    EXPECT_FALSE(Usable(CDialUI::kStopButton));
+    EXPECT_EQ(Operations().back(), GOLD_BOX_CLAIM);
+}
+
+TEST_F(DialUITest, TheAddButtonCountsTheAddsDownToZero) {
+    for (int32_t slot = 10; slot < 13; ++slot) Put(1, slot, kCharm);
+    OpenAndStart(kCharm);
+    const std::wstring design = L"追加";
+    EXPECT_EQ(Element(CDialUI::kAddButton)->GetText(), design + L"(2)");
+    ASSERT_TRUE(dial->PutItem(0, 30));
+    RunToStop();
+    dial->TakeBackItem();
+    EXPECT_TRUE(Usable(CDialUI::kAddButton));
+    Click(CDialUI::kAddButton);
+    EXPECT_EQ(Element(CDialUI::kAddButton)->GetText(), design + L"(1)");
+    EXPECT_TRUE(Usable(CDialUI::kAddButton));
+    Click(CDialUI::kAddButton);
+    EXPECT_EQ(Element(CDialUI::kAddButton)->GetText(), design + L"(0)");
+    EXPECT_FALSE(Usable(CDialUI::kAddButton));
+    EXPECT_EQ(Operations(), (std::vector<uint8_t>{GOLD_BOX_CLAIM, GOLD_BOX_ADD, GOLD_BOX_ADD}));
+}
+
+TEST_F(DialUITest, ClosingSendsByHowFarTheSpinGotAndFreesBoxAndKey) {
+    enum Stage { Unspun, SpinAsked, Running };
+    const struct {
+        Stage stage;
+        std::vector<uint8_t> sent;
+    } cases[] = {
+        {Unspun, {GOLD_BOX_CLOSE}},
+        {SpinAsked, {GOLD_BOX_SPIN}},
+        {Running, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM}},
+    };
+    for (const auto& c : cases) {
+        OpenAndStart();
+        if (c.stage != Unspun) Click(CDialUI::kSpinButton);
+        if (c.stage == Running) {
+            ASSERT_TRUE(dial->PutItem(4, 30));
+        }
+        Click(CDialUI::kCloseButton);
+        EXPECT_EQ(Operations(), c.sent) << c.stage;
+        EXPECT_FALSE(dial->IsShown()) << c.stage;
+        EXPECT_FALSE(dial->IsRunning()) << c.stage;
+        EXPECT_EQ(main->GetBagItem(0, 2)->state, ITEM_FREE) << c.stage;
+        EXPECT_EQ(main->GetBagItem(0, 5)->state, ITEM_FREE) << c.stage;
+        EXPECT_TRUE(Usable(CDialUI::kSpinButton)) << c.stage;
+        EXPECT_TRUE(Frame(CDialUI::kReturnPrize)->visible) << c.stage;
+        main->GetBagItem(0, 2)->Clear();
+        main->GetBagItem(0, 5)->Clear();
+    }
+
+    OpenAndStart();
+    auto* window = dynamic_cast<UI::IGUIWindow*>(dial->GetFrame());
+    UI::GUIEvent cross = windowstest::GuiNotice(window->GetCloseButton(), UI::Clicked);
+    dial->OnEvent(&cross);
+    EXPECT_EQ(Operations(), std::vector<uint8_t>{GOLD_BOX_CLOSE})
+        << "the window's X closes as the button does";
+    EXPECT_EQ(main->GetBagItem(0, 2)->state, ITEM_FREE);
+}
+
+TEST_F(DialUITest, AgainOpensTheLastBoxOfTheItemWithAKeyOrSaysWhyNot) {
+    OpenAndStart();
+    Put(2, 7, kPrizeBox);
+    ASSERT_TRUE(dial->PutItem(3, 30));
+    RunToStop();
+    // The server took the opened box and its key.
+    main->GetBagItem(0, 5)->Clear();
+    ASSERT_TRUE(dial->ConsumeBagItem(0, 2, 1));
+    dial->TakeBackItem();
+    net.sent.clear();
+
+    EXPECT_FALSE(dial->SendRun());
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_EQ(worldtest::SystemLines().back(), Message("DialLose"));
+
+    Put(3, 0, kPrizeKey);
+    Click(CDialUI::kAgainButton);
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0][4], GOLD_BOX_OPEN);
+    EXPECT_EQ(net.sent[0][12], 2 * 24 + 7) << "the last stack of the box's item";
+    EXPECT_EQ(dial->GetBoxSlot(), 2 * 24 + 7);
+    EXPECT_EQ(dial->GetKeySlot(), 3 * 24);
+    EXPECT_EQ(main->GetBagItem(2, 7)->state, ITEM_ON_DIAL);
+    EXPECT_EQ(main->GetBagItem(3, 0)->state, ITEM_ON_DIAL);
+}
+
+TEST_F(DialUITest, AgainRefusesFullBagsAndAFestivalBoxWithoutKey) {
+    Put(0, 0, kFestivalBox, 2);
+    Put(0, 1, kPrizeKey);
+    dial->RecordBox(kFestivalBox, 5, 0, CDialUI::kNoSlot);
+    EXPECT_FALSE(dial->SendRun());
+    EXPECT_EQ(worldtest::SystemLines().back(), Message("ActivityDialLose"));
+
+    FillBags(*main);
+    Put(0, 0, kPrizeBox);
+    Put(0, 1, kPrizeKey);
+    dial->RecordBox(kPrizeBox, 3, 0, CDialUI::kNoSlot);
+    EXPECT_FALSE(dial->SendRun());
+    EXPECT_EQ(worldtest::SystemLines().back(), Message("DialFull"));
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_EQ(main->GetBagItem(0, 1)->state, ITEM_FREE);
+}
+
+}  // namespace
