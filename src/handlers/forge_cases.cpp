@@ -54,7 +54,7 @@ void OnEquipForge(const NetPacket& packet) {
                          TextTable::Instance()->GetMessage(success ? "ForgeSuccess" : "ForgeFailed"));
     ResetForgeWindow();
     if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->SetWaiting(false);
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
 }
 
 void OnEquipForgeError(const NetPacket& packet) {

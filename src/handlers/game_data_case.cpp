@@ -85,7 +85,7 @@ void RefreshMainPlayerWindows(const CPlayer& player) {
     if (CLevelExp* bar = CLevelExp::Find())
         bar->SetExp(static_cast<uint32_t>(player.experience), static_cast<uint32_t>(player.nextExperience));
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find()) skills->SetSkillPoints(player.skillPoints);
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
     if (CMall* mall = CMall::Find()) mall->RefreshBalance();
 }
 

@@ -50,7 +50,7 @@ void OnPickupDrops(const NetPacket& packet) {
     CPlayer* picker = FindItemCasePlayer(pickerId);
     if (picker != nullptr && picker == MainPlayer) {
         if (picker->PickUpItem(monster, index)) RefillLootWindow(monster);
-        WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+        WorldEvents().Raise(BagsChanged{});
         return;
     }
     if (picker != nullptr) TellTeamOfPickup(*picker, monster->drops[index]);

@@ -19,7 +19,7 @@ constexpr size_t kStorageEntries = 20;
 // The twelve entries a page can hold.
 constexpr unsigned kStorageMaskBits = (1u << StoragePage::kEntries) - 1;
 
-void RefreshStorageWindow() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::StorageChanged}); }
+void RefreshStorageWindow() { WorldEvents().Raise(StorageChanged{}); }
 
 }  // namespace
 
@@ -67,6 +67,6 @@ void OnStorageItem(const NetPacket& packet) {
              answer.bag, answer.bagSlot, answer.money, m.U16(18));
     if (g_nCurModuleID != MODULE_MAIN || MainPlayer == nullptr) return;
     ApplyStorageAnswer(*MainPlayer, answer);
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
     RefreshStorageWindow();
 }

@@ -104,15 +104,45 @@ struct SkillsChanged {
     bool common = false;
 };
 
-// Items moved: the main player's bags or warehouse changed, goods were bought from an NPC's page,
-// or an item was put in a forge slot.
-struct ItemsChanged {
-    enum class What : uint8_t { BagsChanged, StorageChanged, BoughtFromNpc, PutInForge };
-    What what;
+// The main player's bags changed: what they hold, where, or how it stands.
+struct BagsChanged {};
+
+// The server told the main player's bags as they stand (a bag page, an item deleted): what
+// changes in them from here on is measured against them.
+struct BagsTold {};
+
+// The server enabled one more bag for the main player.
+struct BagAdded {};
+
+// The main player used, put on, took off or moved an item: the bags and the look they show
+// changed, and the item the cursor pointed at or held is no longer where it was.
+struct ItemHandled {};
+
+// The main player sold an item from the bags, under the cursor that offered it.
+struct ItemSold {};
+
+// A player's look was changed by the server: the main player's bags may show it, and the item
+// the cursor pointed at or held no longer is what it was.
+struct AspectChanged {};
+
+// The main player's warehouse changed.
+struct StorageChanged {};
+
+// The first warehouse of the main player now holds `slots` slots.
+struct StorageResized {
+    int32_t slots = 0;
+};
+
+// Goods were bought from an NPC's page.
+struct BoughtFromNpc {
     int32_t npcId = 0;
     int32_t page = 0;
     int32_t index = 0;
-    // PutInForge: the slot's element value.
+};
+
+// An item was put in a forge slot; `value` is the slot's element value.
+struct PutInForge {
+    int32_t index = 0;
     int32_t value = 0;
 };
 
@@ -294,7 +324,10 @@ private:
 
     std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<TeamChanged>,
                EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
-               EventChannel<SkillsChanged>, EventChannel<ItemsChanged>, EventChannel<QuestsChanged>,
+               EventChannel<SkillsChanged>, EventChannel<BagsChanged>, EventChannel<BagsTold>,
+               EventChannel<BagAdded>, EventChannel<ItemHandled>, EventChannel<ItemSold>,
+               EventChannel<AspectChanged>, EventChannel<StorageChanged>, EventChannel<StorageResized>,
+               EventChannel<BoughtFromNpc>, EventChannel<PutInForge>, EventChannel<QuestsChanged>,
                EventChannel<PlayerWalked>, EventChannel<TargetCleared>, EventChannel<SceneLeft>,
                EventChannel<GuildChanged>>
         channels_;
