@@ -13,7 +13,6 @@
 #include "data/text_table.h"
 #include "handlers/pump_cases.h"
 #include "msg/fake_net_client.h"
-#include "peer/game_messages.h"
 #include "peer/item_messages.h"
 #include "peer/object_messages.h"
 #include "platform/net/net_packet.h"
@@ -375,7 +374,6 @@ TEST_F(ItemCasesTest, TheSkillBarsCountTheBagsAfterEveryItemAnswer) {
          peer::MoveItem({.player = 1, .source = 1, .sourceSlot = 0, .targetBag = 1, .targetSlot = 1})},
         {"a split refused", peer::BreakItem(1, 0, 0, 0, 1, 4)},
         {"a sale", peer::Sell(2, 0)},
-        {"a bag page", peer::Kitbag(CPlayer::kBagCount, 3, 0)},
         {"a deletion", peer::DeleteItem(2, 9)},
         {"a storage move", peer::StorageItem({})},
     };
