@@ -8,7 +8,6 @@
 #include "sbase/log.h"
 #include "state/module_request.h"
 #include "state/scene_registry.h"
-#include "windows/items/storage_ui.h"
 #include "world/player.h"
 #include "world/storage.h"
 #include "world/world_events.h"
@@ -44,13 +43,9 @@ void OnStorage(const NetPacket& packet) {
     page.entries = packet.GetData() + kStorageEntries;
     page.entryBytes = named * StoragePage::kEntrySize;
     if (!ApplyStoragePage(*MainPlayer, page)) return;
-    if (StorageUI* window = StorageUI::Find()) {
-        if (page.second) {
-            window->SetBag2Size(MainPlayer->secondStorage.slotCount);
-        } else {
-            window->SetBag1Size(MainPlayer->storage.slotCount);
-        }
-    }
+    WorldEvents().Raise(StorageResized{
+        .second = page.second,
+        .slots = page.second ? MainPlayer->secondStorage.slotCount : MainPlayer->storage.slotCount});
     RefreshStorageWindow();
 }
 

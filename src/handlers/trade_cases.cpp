@@ -39,9 +39,7 @@ CPlayer* FindNamedTrader(const MessageReader& m, size_t nameOffset) {
 
 bool IsTradeSlotIndex(int32_t slot) { return slot >= 0 && slot < Trade::kSlots; }
 
-void RefreshTrade() {
-    if (TradeUI* window = TradeUI::Find()) window->Refresh();
-}
+void RefreshTrade() { WorldEvents().Raise(TradeChanged{}); }
 
 void ClearHand() {
     if (HandUI* hand = HandUI::Find()) hand->Clear();

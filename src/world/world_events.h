@@ -128,8 +128,9 @@ struct AspectChanged {};
 // The main player's warehouse changed.
 struct StorageChanged {};
 
-// The first warehouse of the main player now holds `slots` slots.
+// The main player's first or second warehouse now holds `slots` slots.
 struct StorageResized {
+    bool second = false;
     int32_t slots = 0;
 };
 
@@ -144,6 +145,30 @@ struct BoughtFromNpc {
 struct PutInForge {
     int32_t index = 0;
     int32_t value = 0;
+};
+
+// A trade offer changed: its items, money, bijou or state.
+struct TradeChanged {};
+
+// The main player died.
+struct MainPlayerDied {};
+
+// What the status window shows of a player changed: a level, its values or its thresholds.
+struct StatusChanged {};
+// The main player's experience or the threshold of its next level changed.
+struct ExperienceChanged {};
+// The main player's skill points changed.
+struct SkillPointsChanged {};
+// The main player's money or bijou changed.
+struct MoneyChanged {};
+// The server gave another object's values, which the target's window may show.
+struct OtherValuesChanged {};
+// The main player's states as a status message lists them: `count` ids and the seconds each has
+// left.
+struct StatesListed {
+    int32_t count = 0;
+    const int32_t* ids = nullptr;
+    const uint16_t* seconds = nullptr;
 };
 
 // A known quest is to be shown.
@@ -327,9 +352,11 @@ private:
                EventChannel<SkillsChanged>, EventChannel<BagsChanged>, EventChannel<BagsTold>,
                EventChannel<BagAdded>, EventChannel<ItemHandled>, EventChannel<ItemSold>,
                EventChannel<AspectChanged>, EventChannel<StorageChanged>, EventChannel<StorageResized>,
-               EventChannel<BoughtFromNpc>, EventChannel<PutInForge>, EventChannel<QuestsChanged>,
-               EventChannel<PlayerWalked>, EventChannel<TargetCleared>, EventChannel<SceneLeft>,
-               EventChannel<GuildChanged>>
+               EventChannel<BoughtFromNpc>, EventChannel<PutInForge>, EventChannel<TradeChanged>,
+               EventChannel<MainPlayerDied>, EventChannel<StatusChanged>, EventChannel<ExperienceChanged>,
+               EventChannel<SkillPointsChanged>, EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>,
+               EventChannel<StatesListed>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
+               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<GuildChanged>>
         channels_;
 };
 

@@ -224,6 +224,8 @@ private:
         WorldEvents().Subscribe<AspectChanged>([this](const AspectChanged&) { Refresh(); });
     // The server moving the player elsewhere, which closes it.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
+    Subscription died_ =
+        WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { Show(false); });
 };
 
 // The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through

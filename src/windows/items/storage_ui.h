@@ -82,6 +82,11 @@ private:
     // The warehouse's changes, as the handlers tell them.
     Subscription storageChanged_ =
         WorldEvents().Subscribe<StorageChanged>([this](const StorageChanged&) { Refresh(); });
-    Subscription storageResized_ = WorldEvents().Subscribe<StorageResized>(
-        [this](const StorageResized& resized) { SetBag1Size(resized.slots); });
+    Subscription storageResized_ =
+        WorldEvents().Subscribe<StorageResized>([this](const StorageResized& resized) {
+            if (resized.second)
+                SetBag2Size(resized.slots);
+            else
+                SetBag1Size(resized.slots);
+        });
 };

@@ -10,11 +10,12 @@
 class ItemCountWatch {
 public:
     explicit ItemCountWatch(const std::function<void()>& count)
-        : subscriptions_{WorldEvents().Subscribe<BagsChanged>([count](const BagsChanged&) { count(); }),
-                         WorldEvents().Subscribe<BagsTold>([count](const BagsTold&) { count(); }),
-                         WorldEvents().Subscribe<ItemHandled>([count](const ItemHandled&) { count(); }),
-                         WorldEvents().Subscribe<ItemSold>([count](const ItemSold&) { count(); }),
-                         WorldEvents().Subscribe<StorageResized>([count](const StorageResized&) { count(); })} {}
+        : subscriptions_{
+              WorldEvents().Subscribe<BagsChanged>([count](const BagsChanged&) { count(); }),
+              WorldEvents().Subscribe<BagsTold>([count](const BagsTold&) { count(); }),
+              WorldEvents().Subscribe<ItemHandled>([count](const ItemHandled&) { count(); }),
+              WorldEvents().Subscribe<ItemSold>([count](const ItemSold&) { count(); }),
+              WorldEvents().Subscribe<StorageResized>([count](const StorageResized&) { count(); })} {}
 
 private:
     std::array<Subscription, 5> subscriptions_;
