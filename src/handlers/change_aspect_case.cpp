@@ -27,7 +27,5 @@ void OnChangeAspect(const NetPacket& packet) {
     CPlayer* player = FindItemCasePlayer(m.I32(4));
     if (player == nullptr) return;
     player->ApplyAspect(aspect, m.I32(8));
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
-    HideItemTooltip();
-    ClearHand();
+    WorldEvents().Raise(AspectChanged{});
 }

@@ -10,14 +10,6 @@
 #include "protocol/message_reader.h"
 #include "state/main_module_state.h"
 #include "state/module_request.h"
-#include "windows/items/item_bags_ui.h"
-#include "windows/items/npc_trade_ui.h"
-#include "windows/items/trade_ui.h"
-#include "windows/npc_quest/npc_talk_ui.h"
-#include "windows/skills/skill_view_window_ui.h"
-#include "windows/social/special_msg_ui.h"
-#include "windows/status/level_exp.h"
-#include "windows/status/revive_ui.h"
 #include "world/monster.h"
 #include "world/player.h"
 #include "world/world_events.h"
@@ -35,18 +27,8 @@ constexpr size_t kPrestige = 112;
 constexpr int32_t kLastNpcId = 9999;
 constexpr int32_t kLastPlayerId = 4999;
 
-template <class Window>
-void ShowDeathWindow(bool show) {
-    if (Window* window = Window::Find()) window->Show(show);
-}
-
 void OnMainPlayerDied(MainModuleState& module) {
-    ShowDeathWindow<ReviveUI>(true);
-    if (MainPlayer->trade.state != 0)
-        if (TradeUI* trade = TradeUI::Find()) trade->SendCancel();
-    ShowDeathWindow<NPCTalkUI>(false);
-    ShowDeathWindow<NPCTradeUI>(false);
-    ShowDeathWindow<ItemBagsUI>(false);
+    WorldEvents().Raise(MainPlayerDied{});
     module.ParkTargetRings();
 }
 
@@ -58,7 +40,7 @@ void CreditKill(const CGameObject& dead, int32_t prestige) {
     const std::wstring text = std::wstring(texts->GetMessage("KillEnemy")) + L" " + deadName + L"," +
                               texts->GetMessage("Get") + L" " + std::to_wstring(prestige) + L" " +
                               texts->GetMessage("Prestige");
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_PK, text.c_str());
+    WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_PK, .text = text.c_str()});
 }
 
 void TakeShares(const MessageReader& m, MainModuleState& module) {
@@ -76,11 +58,8 @@ void TakeShares(const MessageReader& m, MainModuleState& module) {
 
 void RefreshWindowsAfterDeath() {
     WorldEvents().Raise(ValuesChanged{});
-    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
-        skills->SetSkillPoints(MainPlayer->skillPoints);
-    if (CLevelExp* bar = CLevelExp::Find())
-        bar->SetExp(static_cast<uint32_t>(MainPlayer->experience),
-                    static_cast<uint32_t>(MainPlayer->nextExperience));
+    WorldEvents().Raise(SkillPointsChanged{});
+    WorldEvents().Raise(ExperienceChanged{});
 }
 
 }  // namespace

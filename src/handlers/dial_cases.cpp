@@ -8,7 +8,7 @@
 #include "sbase/log.h"
 #include "state/module_request.h"
 #include "windows/items/dial_ui.h"
-#include "windows/items/item_bags_ui.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -65,5 +65,5 @@ void OnDelItemDelItem(const NetPacket& packet) {
     CDialUI* dial = CDialUI::Find();
     if (g_nCurModuleID != MODULE_MAIN || !dial) return;
     if (!dial->ConsumeBagItem(m.I32(4), m.I32(8), m.I8(kDialTakenCount))) return;
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->Refresh();
+    WorldEvents().Raise(BagsChanged{});
 }

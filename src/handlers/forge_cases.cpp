@@ -9,7 +9,6 @@
 #include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "windows/items/equip_forge_ui.h"
-#include "windows/social/special_msg_ui.h"
 #include "world/player.h"
 #include "world/world_events.h"
 
@@ -49,12 +48,11 @@ void OnEquipForge(const NetPacket& packet) {
         }
     }
     MainPlayer->equipForge.ApplyResult(kind, success, appendIds, m.I32(12), m.I32(16));
-    if (CSpecialMsgUI* feed = CSpecialMsgUI::Find())
-        feed->AddMessage(PERSONAL_MSG_OTHER,
-                         TextTable::Instance()->GetMessage(success ? "ForgeSuccess" : "ForgeFailed"));
+    WorldEvents().Raise(
+        PlayerNotice{.channel = PERSONAL_MSG_OTHER, .key = success ? "ForgeSuccess" : "ForgeFailed"});
     ResetForgeWindow();
     if (EquipForgeUI* forge = EquipForgeUI::Find()) forge->SetWaiting(false);
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
 }
 
 void OnEquipForgeError(const NetPacket& packet) {

@@ -9,11 +9,6 @@
 #include "sbase/log.h"
 #include "state/main_module_state.h"
 #include "state/module_request.h"
-#include "windows/items/mall.h"
-#include "windows/skills/skill_view_window_ui.h"
-#include "windows/status/level_exp.h"
-#include "windows/status/status_ui.h"
-#include "windows/status/target_info.h"
 #include "world/player.h"
 #include "world/world_events.h"
 
@@ -79,14 +74,13 @@ void TakeBlocks(const NetPacket& packet, const SelfPropertyBlock& block, CGameOb
     if (object.kind == OBJECT_PLAYER) TakeSheetValues(m, static_cast<CPlayer&>(object).sheetValues);
 }
 
-void RefreshMainPlayerWindows(const CPlayer& player) {
-    if (CStatusUI* status = CStatusUI::Find()) status->Update();
+void TellMainPlayerValues() {
+    WorldEvents().Raise(StatusChanged{});
     WorldEvents().Raise(ValuesChanged{});
-    if (CLevelExp* bar = CLevelExp::Find())
-        bar->SetExp(static_cast<uint32_t>(player.experience), static_cast<uint32_t>(player.nextExperience));
-    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find()) skills->SetSkillPoints(player.skillPoints);
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
-    if (CMall* mall = CMall::Find()) mall->RefreshBalance();
+    WorldEvents().Raise(ExperienceChanged{});
+    WorldEvents().Raise(SkillPointsChanged{});
+    WorldEvents().Raise(BagsChanged{});
+    WorldEvents().Raise(MoneyChanged{});
 }
 
 }  // namespace
@@ -107,7 +101,7 @@ void OnSynGameData(const NetPacket& packet) {
         mainPlayer->gameDataValues[0] = extra[0];
         mainPlayer->gameDataValues[1] = extra[1];
         mainPlayer->skillPoints = m.I32(kSkillPointsOffset);
-        RefreshMainPlayerWindows(*mainPlayer);
+        TellMainPlayerValues();
         return;
     }
     CGameObject* object = GetMainModuleState().FindObjectByServerId(id);
@@ -117,5 +111,5 @@ void OnSynGameData(const NetPacket& packet) {
     TakeBlocks(packet, block, *object);
     mainPlayer->otherGameDataValues[0] = extra[0];
     mainPlayer->otherGameDataValues[1] = extra[1];
-    if (TargetInfo* targetInfo = TargetInfo::Find()) targetInfo->Update();
+    WorldEvents().Raise(OtherValuesChanged{});
 }

@@ -8,14 +8,9 @@
 #include "protocol/message_reader.h"
 #include "state/main_module_state.h"
 #include "state/scene_registry.h"
-#include "windows/items/item_bags_ui.h"
-#include "windows/items/item_view_ui.h"
-#include "windows/services/hand_ui.h"
-#include "windows/skills/new_god_skill_ui.h"
-#include "windows/skills/new_skill_ui.h"
-#include "windows/social/special_msg_ui.h"
 #include "world/item_notice_text.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -33,21 +28,6 @@ constexpr size_t kWornLevel = 41;
 CPlayer* FindItemCasePlayer(int32_t id) {
     if (MainPlayer != nullptr && MainPlayer->GetID() == id) return MainPlayer;
     return GetMainModuleState().registry.FindPlayerById(id);
-}
-
-void ClearHand() {
-    if (HandUI* hand = HandUI::Find()) hand->Clear();
-}
-
-void RefreshAfterItemChange() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) {
-        bags->Refresh();
-        bags->SendAppearanceFlag();
-    }
-    HideItemTooltip();
-    ClearHand();
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
-    if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->UpdateItemCount();
 }
 
 void CopyTimeBlock(const MessageReader& m, size_t offset, ItemRecord& item) {
@@ -76,9 +56,8 @@ ItemData WornItemData(const MessageReader& m) {
 }
 
 void PostItemNotice(const char* key, const ItemRecord& item, int32_t count) {
-    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
-    if (!feed || item.base == nullptr) return;
+    if (item.base == nullptr) return;
     const std::wstring text =
         std::wstring(TextTable::Instance()->GetMessage(key)) + ItemLinkText(item, count);
-    feed->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
+    WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_OTHER, .text = text.c_str()});
 }

@@ -2,9 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// HideItemTooltip comes with the tooltip window.
-#include "windows/items/item_view_ui.h"
-
 class CPlayer;
 class MessageReader;
 struct ItemData;
@@ -14,13 +11,6 @@ struct ItemRecord;
 
 // The player of that id in the scene, the main player included; null when none is listed.
 CPlayer* FindItemCasePlayer(int32_t id);
-
-// The refresh after a use, an equip or a move: the bags and their appearance flag, the item
-// tooltip hidden, the cursor item let go and the shortcut bars' counts.
-void RefreshAfterItemChange();
-
-// The cursor item let go.
-void ClearHand();
 
 // The 36-byte time block at `offset` into the item, when the item has a base and the block
 // names an expiry (one of its first six words above 0); nothing for a null item.

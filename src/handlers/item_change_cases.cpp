@@ -6,7 +6,6 @@
 #include "protocol/message_reader.h"
 #include "sbase/log.h"
 #include "state/scene_registry.h"
-#include "windows/items/item_bags_ui.h"
 #include "world/player.h"
 #include "world/world_events.h"
 
@@ -43,8 +42,6 @@ ItemRecord* TimedRecord(CPlayer& player, int32_t container, int32_t bag, int32_t
     }
 }
 
-void RefreshBagsWindow() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
-
 }  // namespace
 
 void OnDeleteItem(const NetPacket& packet) {
@@ -54,11 +51,8 @@ void OnDeleteItem(const NetPacket& packet) {
     if (player == nullptr) return;
     if (m.I32(4) == kStorageContainer)
         if (ItemRecord* stored = player->storage.GetSlot(m.I32(12))) stored->Clear();
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) {
-        bags->Refresh();
-        bags->TakeSnapshot();
-    }
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::StorageChanged});
+    WorldEvents().Raise(BagsTold{});
+    WorldEvents().Raise(StorageChanged{});
 }
 
 void OnTimeItem(const NetPacket& packet) {
@@ -125,7 +119,7 @@ void OnBreakItem(const NetPacket& packet) {
     if (MainPlayer == nullptr) return;
     constexpr uint16_t kSplitDone = 2;
     if (m.U16(4) == kSplitDone) MainPlayer->SplitBagItem(bag, slot, targetBag, targetSlot, m.I16(14));
-    RefreshBagsWindow();
+    WorldEvents().Raise(BagsChanged{});
 }
 
 void OnSell(const NetPacket& packet) {
@@ -135,6 +129,5 @@ void OnSell(const NetPacket& packet) {
     LogPrint("MSG_SELL INDEX=%d NUM=%d", bag, slot);
     if (MainPlayer == nullptr) return;
     MainPlayer->SellMarkedItem(bag, slot);
-    RefreshBagsWindow();
-    HideItemTooltip();
+    WorldEvents().Raise(ItemSold{});
 }

@@ -82,7 +82,7 @@ void OnUseOrEquipItem(const NetPacket& packet) {
     player->UpdateWeaponPrefix();
     player->UpdateWeaponEffect(CPlayer::kGlowApply);
     player->UpdateEquipEffect(CPlayer::kGlowApply);
-    RefreshAfterItemChange();
+    WorldEvents().Raise(ItemHandled{});
 }
 
 void OnMoveItem(const NetPacket& packet) {
@@ -109,7 +109,7 @@ void OnMoveItem(const NetPacket& packet) {
         } else {
             player->MoveBagItem(source, sourceSlot, targetBag, targetSlot);
         }
-        RefreshAfterItemChange();
+        WorldEvents().Raise(ItemHandled{});
     } else if (m.I32(16) == kEmptiedPosition) {
         if (IsEquipPosition(source)) refresh = EmptyEquipment(*player, source);
     } else {

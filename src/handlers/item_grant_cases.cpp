@@ -33,7 +33,7 @@ bool ReadGrantedItem(const MessageReader& m, size_t offset, const char* name, It
     return true;
 }
 
-void RefreshGrantedBags() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
+void RefreshGrantedBags() { WorldEvents().Raise(BagsChanged{}); }
 
 }  // namespace
 

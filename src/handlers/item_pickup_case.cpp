@@ -10,7 +10,6 @@
 #include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "windows/items/pickup_drops_ui.h"
-#include "windows/social/special_msg_ui.h"
 #include "world/item_notice_text.h"
 #include "world/monster.h"
 #include "world/player.h"
@@ -24,12 +23,11 @@ void RefillLootWindow(CMonster* monster) {
 
 // The team hears who took what: the picker's name, "ObtainItem" and the drop's link.
 void TellTeamOfPickup(const CPlayer& picker, const ItemRecord& drop) {
-    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
-    if (!feed || drop.base == nullptr) return;
+    if (drop.base == nullptr) return;
     std::wstring text = NoticePlayerName(picker.name, sizeof picker.name);
     text += TextTable::Instance()->GetMessage("ObtainItem");
     text += ItemLinkText(drop, drop.count);
-    feed->AddMessage(PERSONAL_MSG_TEAM, text.c_str());
+    WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_TEAM, .text = text.c_str()});
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ void OnPickupDrops(const NetPacket& packet) {
     CPlayer* picker = FindItemCasePlayer(pickerId);
     if (picker != nullptr && picker == MainPlayer) {
         if (picker->PickUpItem(monster, index)) RefillLootWindow(monster);
-        WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+        WorldEvents().Raise(BagsChanged{});
         return;
     }
     if (picker != nullptr) TellTeamOfPickup(*picker, monster->drops[index]);

@@ -10,10 +10,8 @@
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
 #include "state/scene_registry.h"
-#include "windows/items/item_bags_ui.h"
-#include "windows/skills/new_god_skill_ui.h"
-#include "windows/skills/new_skill_ui.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -57,15 +55,6 @@ void FillBagPage(const MessageReader& m, CPlayer& player) {
     }
 }
 
-void RefreshItemWindows() {
-    if (ItemBagsUI* bags = ItemBagsUI::Find()) {
-        bags->Refresh();
-        bags->TakeSnapshot();
-    }
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
-    if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->UpdateItemCount();
-}
-
 }  // namespace
 
 void OnKitbag(const NetPacket& packet) {
@@ -84,8 +73,8 @@ void OnKitbag(const NetPacket& packet) {
     player->SetBagCount(static_cast<int32_t>(count));
     if (m.U32(kNewBagField) == 0) {
         FillBagPage(m, *player);
-    } else if (ItemBagsUI* bags = ItemBagsUI::Find()) {
-        bags->EnableBags();
+    } else {
+        WorldEvents().Raise(BagAdded{});
     }
-    RefreshItemWindows();
+    WorldEvents().Raise(BagsTold{});
 }

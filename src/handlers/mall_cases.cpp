@@ -43,9 +43,7 @@ bool ReadMallPage(const MessageReader& m, const char* name, MallPage& page) {
     return true;
 }
 
-void RefreshBagsAfterPurchase() {
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
-}
+void RefreshBagsAfterPurchase() { WorldEvents().Raise(BagsChanged{}); }
 
 }  // namespace
 

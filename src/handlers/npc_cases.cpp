@@ -15,11 +15,8 @@
 #include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "windows/items/npc_trade_ui.h"
-#include "windows/items/storage_ui.h"
 #include "windows/npc_quest/npc_fun.h"
 #include "windows/npc_quest/npc_talk_ui.h"
-#include "windows/skills/new_god_skill_ui.h"
-#include "windows/skills/new_skill_ui.h"
 #include "world/npc.h"
 #include "world/player.h"
 #include "world/world_events.h"
@@ -31,11 +28,6 @@ constexpr size_t kGoodsEntries = 12;
 constexpr int32_t kMaxWarehouseSlots = 128;
 
 bool NpcCaseInGame() { return g_nCurModuleID == MODULE_MAIN; }
-
-void RefreshSkillItemCounts() {
-    if (NewSkillUI* skills = NewSkillUI::Find()) skills->UpdateItemCounts();
-    if (NewGodSkillUI* godSkills = NewGodSkillUI::Find()) godSkills->UpdateItemCount();
-}
 
 void SendNpcDataRequest(int32_t npcId) {
     auto request = MakeRequest<MsgNpcDataRequest>(MSG_NPC_DATA_REQUEST);
@@ -116,8 +108,7 @@ void OnNpcStorageData(const NetPacket& packet) {
         return;
     }
     MainPlayer->storage.slotCount = slots;
-    if (StorageUI* storage = StorageUI::Find()) storage->SetBag1Size(slots);
-    RefreshSkillItemCounts();
+    WorldEvents().Raise(StorageResized{.slots = slots});
 }
 
 void OnNpcSell(const NetPacket& packet) {
@@ -129,6 +120,5 @@ void OnNpcSell(const NetPacket& packet) {
     if (!NpcCaseInGame()) return;
     const CNPC* npc = FindSceneNPC(npcId);
     if (npc == nullptr || !BuyFromNPC(*npc, page, index)) return;
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
-    RefreshSkillItemCounts();
+    WorldEvents().Raise(BagsChanged{});
 }

@@ -5,8 +5,6 @@
 #include "protocol/message_reader.h"
 #include "state/main_module_state.h"
 #include "state/module_request.h"
-#include "windows/status/level_exp.h"
-#include "windows/status/status_ui.h"
 #include "world/player.h"
 #include "world/world_events.h"
 
@@ -32,10 +30,8 @@ void OnUpgrade(const NetPacket& packet) {
     SetPlayerLevelUp(packet.GetData(), packet.GetSize(), player);
     // The sheet, the status window and the experience bar show the new level and threshold.
     WorldEvents().Raise(ValuesChanged{});
-    if (CStatusUI* status = CStatusUI::Find()) status->Update();
-    if (player != MainPlayer) return;
-    if (CLevelExp* bar = CLevelExp::Find())
-        bar->SetExp(static_cast<uint32_t>(player->experience), static_cast<uint32_t>(player->nextExperience));
+    WorldEvents().Raise(StatusChanged{});
+    if (player == MainPlayer) WorldEvents().Raise(ExperienceChanged{});
 }
 
 void OnResune(const NetPacket& packet) {

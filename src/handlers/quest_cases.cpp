@@ -315,7 +315,7 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
         skills->SetSkillPoints(MainPlayer->skillPoints);
     WorldEvents().Raise(ValuesChanged{});
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
     QuestNotice([&] { return JoinText({QuestMessageText("RewardQuest"), QuestName(questId)}); });
     QuestNotice([&] {
         const QuestText* text = TextTable::Instance()->GetQuestText(questId);

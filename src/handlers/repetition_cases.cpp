@@ -262,7 +262,7 @@ void OnRepetitionReward(const NetPacket& packet) {
         sbase::LogMsg("_MSG_REPETITION_REWARD names item %d with %d units; no item given", data.itemId,
                       data.count);
     else if (MainPlayer->AddItemToBags(item))
-        WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+        WorldEvents().Raise(BagsChanged{});
     const int32_t money = m.I32(kRewardMoney);
     const int32_t bijou = m.I32(kRewardBijou);
     const int32_t prestige = m.I32(kRewardPrestige);

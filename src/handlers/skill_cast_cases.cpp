@@ -73,7 +73,7 @@ void OnMagicPerform(const NetPacket& packet) {
     } else {
         caster->PerformSkill(nullptr, ground, kPerformStage, skillId);
     }
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
 }
 
 void OnSkillInterrupt(const NetPacket& packet) {

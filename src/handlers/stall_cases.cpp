@@ -18,7 +18,7 @@ constexpr size_t kStallTitleField = 10;
 // code page of at most two bytes a character, so the stall takes it as too long either way.
 constexpr size_t kStallTitleBytes = 4 * Stall::kTitleLimit;
 
-void TellBagsChanged() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged}); }
+void TellBagsChanged() { WorldEvents().Raise(BagsChanged{}); }
 
 void RefreshStallSell() {
     if (StallSellUI* window = StallSellUI::Find()) window->Refresh();

@@ -7,10 +7,10 @@
 #include "protocol/message_reader.h"
 #include "state/main_module_state.h"
 #include "state/module_request.h"
-#include "windows/status/player_states.h"
 #include "windows/status/target_info.h"
 #include "world/combat.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void OnStatus(const NetPacket& packet) {
     }
     const float oldHold = object->status.HoldValue();
     if (object == MainPlayer)
-        if (CPlayerStates* states = CPlayerStates::Find()) states->SetStates(count, ids, seconds);
+        WorldEvents().Raise(StatesListed{.count = count, .ids = ids, .seconds = seconds});
     object->status.stateIds.assign(ids, ids + count);
     m.Bytes(kAttributeBlock, ObjectStatus::kAttributeBlockSize, object->status.attributes.data());
     object->StopStatusEffect();

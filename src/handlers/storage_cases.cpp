@@ -8,7 +8,6 @@
 #include "sbase/log.h"
 #include "state/module_request.h"
 #include "state/scene_registry.h"
-#include "windows/items/storage_ui.h"
 #include "world/player.h"
 #include "world/storage.h"
 #include "world/world_events.h"
@@ -19,7 +18,7 @@ constexpr size_t kStorageEntries = 20;
 // The twelve entries a page can hold.
 constexpr unsigned kStorageMaskBits = (1u << StoragePage::kEntries) - 1;
 
-void RefreshStorageWindow() { WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::StorageChanged}); }
+void RefreshStorageWindow() { WorldEvents().Raise(StorageChanged{}); }
 
 }  // namespace
 
@@ -44,13 +43,9 @@ void OnStorage(const NetPacket& packet) {
     page.entries = packet.GetData() + kStorageEntries;
     page.entryBytes = named * StoragePage::kEntrySize;
     if (!ApplyStoragePage(*MainPlayer, page)) return;
-    if (StorageUI* window = StorageUI::Find()) {
-        if (page.second) {
-            window->SetBag2Size(MainPlayer->secondStorage.slotCount);
-        } else {
-            window->SetBag1Size(MainPlayer->storage.slotCount);
-        }
-    }
+    WorldEvents().Raise(StorageResized{
+        .second = page.second,
+        .slots = page.second ? MainPlayer->secondStorage.slotCount : MainPlayer->storage.slotCount});
     RefreshStorageWindow();
 }
 
@@ -67,6 +62,6 @@ void OnStorageItem(const NetPacket& packet) {
              answer.bag, answer.bagSlot, answer.money, m.U16(18));
     if (g_nCurModuleID != MODULE_MAIN || MainPlayer == nullptr) return;
     ApplyStorageAnswer(*MainPlayer, answer);
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
     RefreshStorageWindow();
 }

@@ -12,8 +12,6 @@
 #include "windows/items/trade_ui.h"
 #include "windows/npc_quest/npc_talk_ui.h"
 #include "windows/services/hand_ui.h"
-#include "windows/skills/new_god_skill_ui.h"
-#include "windows/skills/new_skill_ui.h"
 #include "world/trade.h"
 #include "world/world_events.h"
 
@@ -41,9 +39,7 @@ CPlayer* FindNamedTrader(const MessageReader& m, size_t nameOffset) {
 
 bool IsTradeSlotIndex(int32_t slot) { return slot >= 0 && slot < Trade::kSlots; }
 
-void RefreshTrade() {
-    if (TradeUI* window = TradeUI::Find()) window->Refresh();
-}
+void RefreshTrade() { WorldEvents().Raise(TradeChanged{}); }
 
 void ClearHand() {
     if (HandUI* hand = HandUI::Find()) hand->Clear();
@@ -57,15 +53,14 @@ void OpenTradeWindows() {
     if (NPCTradeUI* shop = NPCTradeUI::Find()) shop->Show(false);
 }
 
-// The windows of a trade that completed or was cancelled: the bags changed under the shortcuts.
+// The windows of a trade that completed or was cancelled; the bars' counts followed the bags'
+// change already.
 void CloseTradeWindows() {
     if (TradeUI* window = TradeUI::Find()) {
         window->ClearAmounts();
         window->Show(false);
     }
     ClearHand();
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
-    if (NewGodSkillUI* bar = NewGodSkillUI::Find()) bar->UpdateItemCount();
 }
 
 }  // namespace
@@ -101,7 +96,7 @@ void OnTrade(const NetPacket& packet) {
         first->trade.SetState(firstState);
     }
     RefreshTrade();
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::BagsChanged});
+    WorldEvents().Raise(BagsChanged{});
     if (firstState == Trade::kStateChanged)
         OpenTradeWindows();
     else if (firstState == Trade::kStateComplete || firstState == Trade::kStateCancelled)

@@ -117,7 +117,7 @@ bool EquipForge::PutItem(ItemRecord* item, int32_t index, int32_t value) {
     slots[index] = item;
     slotIds[index] = item->base->id;
     result = nullptr;
-    WorldEvents().Raise(ItemsChanged{.what = ItemsChanged::What::PutInForge, .index = index, .value = value});
+    WorldEvents().Raise(PutInForge{.index = index, .value = value});
     return true;
 }
 

@@ -22,7 +22,6 @@ bool BuyFromNPC(const CNPC& npc, int32_t page, int32_t index) {
         sbase::LogMsg("NPC %d: the bought item %d found no room in the bags", npc.GetID(),
                       goods.base != nullptr ? goods.base->id : 0);
     // The shop that shows the goods charges for them.
-    WorldEvents().Raise(ItemsChanged{
-        .what = ItemsChanged::What::BoughtFromNpc, .npcId = npc.GetID(), .page = page, .index = index});
+    WorldEvents().Raise(BoughtFromNpc{.npcId = npc.GetID(), .page = page, .index = index});
     return added;
 }

@@ -104,16 +104,71 @@ struct SkillsChanged {
     bool common = false;
 };
 
-// Items moved: the main player's bags or warehouse changed, goods were bought from an NPC's page,
-// or an item was put in a forge slot.
-struct ItemsChanged {
-    enum class What : uint8_t { BagsChanged, StorageChanged, BoughtFromNpc, PutInForge };
-    What what;
+// The main player's bags changed: what they hold, where, or how it stands.
+struct BagsChanged {};
+
+// The server told the main player's bags as they stand (a bag page, an item deleted): what
+// changes in them from here on is measured against them.
+struct BagsTold {};
+
+// The server enabled one more bag for the main player.
+struct BagAdded {};
+
+// The main player used, put on, took off or moved an item: the bags and the look they show
+// changed, and the item the cursor pointed at or held is no longer where it was.
+struct ItemHandled {};
+
+// The main player sold an item from the bags, under the cursor that offered it.
+struct ItemSold {};
+
+// A player's look was changed by the server: the main player's bags may show it, and the item
+// the cursor pointed at or held no longer is what it was.
+struct AspectChanged {};
+
+// The main player's warehouse changed.
+struct StorageChanged {};
+
+// The main player's first or second warehouse now holds `slots` slots.
+struct StorageResized {
+    bool second = false;
+    int32_t slots = 0;
+};
+
+// Goods were bought from an NPC's page.
+struct BoughtFromNpc {
     int32_t npcId = 0;
     int32_t page = 0;
     int32_t index = 0;
-    // PutInForge: the slot's element value.
+};
+
+// An item was put in a forge slot; `value` is the slot's element value.
+struct PutInForge {
+    int32_t index = 0;
     int32_t value = 0;
+};
+
+// A trade offer changed: its items, money, bijou or state.
+struct TradeChanged {};
+
+// The main player died.
+struct MainPlayerDied {};
+
+// What the status window shows of a player changed: a level, its values or its thresholds.
+struct StatusChanged {};
+// The main player's experience or the threshold of its next level changed.
+struct ExperienceChanged {};
+// The main player's skill points changed.
+struct SkillPointsChanged {};
+// The main player's money or bijou changed.
+struct MoneyChanged {};
+// The server gave another object's values, which the target's window may show.
+struct OtherValuesChanged {};
+// The main player's states as a status message lists them: `count` ids and the seconds each has
+// left.
+struct StatesListed {
+    int32_t count = 0;
+    const int32_t* ids = nullptr;
+    const uint16_t* seconds = nullptr;
 };
 
 // A known quest is to be shown.
@@ -294,9 +349,14 @@ private:
 
     std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<TeamChanged>,
                EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
-               EventChannel<SkillsChanged>, EventChannel<ItemsChanged>, EventChannel<QuestsChanged>,
-               EventChannel<PlayerWalked>, EventChannel<TargetCleared>, EventChannel<SceneLeft>,
-               EventChannel<GuildChanged>>
+               EventChannel<SkillsChanged>, EventChannel<BagsChanged>, EventChannel<BagsTold>,
+               EventChannel<BagAdded>, EventChannel<ItemHandled>, EventChannel<ItemSold>,
+               EventChannel<AspectChanged>, EventChannel<StorageChanged>, EventChannel<StorageResized>,
+               EventChannel<BoughtFromNpc>, EventChannel<PutInForge>, EventChannel<TradeChanged>,
+               EventChannel<MainPlayerDied>, EventChannel<StatusChanged>, EventChannel<ExperienceChanged>,
+               EventChannel<SkillPointsChanged>, EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>,
+               EventChannel<StatesListed>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
+               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<GuildChanged>>
         channels_;
 };
 

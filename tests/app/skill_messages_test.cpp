@@ -17,6 +17,7 @@
 #include "platform/net/net_packet.h"
 #include "protocol/message_dispatcher.h"
 #include "protocol/message_table.h"
+#include "windows/items/mall.h"
 #include "windows/skills/skill_view_window_ui.h"
 #include "windows/status/level_exp.h"
 #include "windows/status/player_states.h"
@@ -91,6 +92,7 @@ protected:
         CPlayerStates::GetInstance();
         CSkillViewWindowUI::GetInstance();
         CLevelExp::GetInstance();
+        CMall::GetInstance();
     }
     void TearDown() override {
         GetMainModule().registry.ReleaseAll();
@@ -99,6 +101,7 @@ protected:
         CPlayerStates::DestroyInstance();
         CSkillViewWindowUI::DestroyInstance();
         CLevelExp::DestroyInstance();
+        CMall::DestroyInstance();
         GetMessageDispatcher().Clear();
         SpellManager::Release();
     }
@@ -499,6 +502,7 @@ TEST_F(SkillMessagesTest, GameDataKeepsThePositionAndNamesOnlyWhatMayBeNamed) {
     EXPECT_EQ(CSkillViewWindowUI::Find()->GetSkillPoints(), 17);
     EXPECT_EQ(CLevelExp::Find()->GetExp(), 1234u);
     EXPECT_EQ(CLevelExp::Find()->GetNextExp(), 2000u);
+    EXPECT_EQ(CMall::Find()->GetBalanceText(), L"60");
 
     // Another object's: a monster keeps the name it was made with; the two further values are
     // the main player's, its own stay apart.

@@ -30,6 +30,8 @@
 #include "windows/items/storage_ui.h"
 #include "windows/notice_feed_fixture.h"
 #include "windows/services/hand_ui.h"
+#include "windows/skills/new_god_skill_ui.h"
+#include "windows/skills/new_skill_ui.h"
 #include "windows/social/special_msg_ui.h"
 #include "windows/status/personal_info_ui.h"
 #include "windows/window_lives.h"
@@ -351,6 +353,39 @@ TEST_F(ItemCasesTest, ChangeAnswersTouchOnlyTheirField) {
     Receive({peer::ChangeItem(1, -1, 2, 0, 9), peer::ChangeItem(1, 1, 24, 0, 9),
              peer::ChangeItem(1, 4, 0, 0, 9)});
     EXPECT_TRUE(Possessions::Of(*main) == before);
+}
+
+// The bars' item shortcuts count the bags again after every answer that changes them, on their
+// own: the bags window, whose refresh counts for them too, need not be made.
+TEST_F(ItemCasesTest, TheSkillBarsCountTheBagsAfterEveryItemAnswer) {
+    ItemBagsUI::DestroyInstance();
+    NewSkillUI* bar = NewSkillUI::GetInstance();
+    NewGodSkillUI* godBar = NewGodSkillUI::GetInstance();
+    Put(0, 0, MakeItem(kPotion, 1));
+    bar->SetSlot(kPotion, 3, 9001);
+    godBar->SetSlot(kPotion, 9001);
+    struct Case {
+        const char* what;
+        Bytes message;
+    };
+    const Case cases[] = {
+        {"a use", peer::UseOrEquipItem({.player = 1, .bag = 0, .slot = 0, .used = 1})},
+        {"a move",
+         peer::MoveItem({.player = 1, .source = 1, .sourceSlot = 0, .targetBag = 1, .targetSlot = 1})},
+        {"a split refused", peer::BreakItem(1, 0, 0, 0, 1, 4)},
+        {"a sale", peer::Sell(2, 0)},
+        {"a deletion", peer::DeleteItem(2, 9)},
+        {"a storage move", peer::StorageItem({})},
+    };
+    int8_t count = 2;
+    for (const Case& c : cases) {
+        main->GetBagItem(0, 0)->count = ++count;
+        Receive(c.message);
+        EXPECT_EQ(bar->slotTexts[3], std::to_wstring(count)) << c.what;
+        EXPECT_EQ(godBar->itemCountText, std::to_wstring(count)) << c.what;
+    }
+    NewGodSkillUI::DestroyInstance();
+    NewSkillUI::DestroyInstance();
 }
 
 TEST_F(ItemCasesTest, SplitsSalesDeletionsAndTimesReachTheirRecords) {

@@ -75,9 +75,8 @@ std::wstring ForgeTextOf(const UI::IGUIElement* element) { return element ? elem
 }  // namespace
 
 EquipForgeUI::EquipForgeUI()
-    : items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
-          if (change.what == ItemsChanged::What::PutInForge) RecordPlacement(change.index, change.value);
-      })) {}
+    : items_(WorldEvents().Subscribe<PutInForge>(
+          [this](const PutInForge& placed) { RecordPlacement(placed.index, placed.value); })) {}
 
 bool EquipForgeUI::Init() {
     if (!LoadLayout("EquipForge.xml", kWindow)) return false;

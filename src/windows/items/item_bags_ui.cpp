@@ -100,10 +100,7 @@ bool IsBagsNeighbourOpen() {
 
 }  // namespace
 
-ItemBagsUI::ItemBagsUI()
-    : items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
-          if (change.what == ItemsChanged::What::BagsChanged) Refresh();
-      })) {}
+ItemBagsUI::ItemBagsUI() = default;
 
 bool ItemBagsUI::Init() {
     if (initialised_ || MainPlayer == nullptr) return false;

@@ -206,10 +206,26 @@ private:
     std::array<bool, 2> remedyMissingTold_{};
     std::array<ItemRecord, kSlotCount> snapshot_{};
     std::array<ItemRecord, kSlotCount> current_{};
-    // The bags' changes, as the handlers tell them.
-    Subscription items_;
+    // The bags' changes, as the handlers tell them. What the server told is what later changes
+    // are measured against; an item used, worn or moved may change the look the server shows.
+    Subscription bagsChanged_ =
+        WorldEvents().Subscribe<BagsChanged>([this](const BagsChanged&) { Refresh(); });
+    Subscription bagsTold_ = WorldEvents().Subscribe<BagsTold>([this](const BagsTold&) {
+        Refresh();
+        TakeSnapshot();
+    });
+    Subscription bagAdded_ = WorldEvents().Subscribe<BagAdded>([this](const BagAdded&) { EnableBags(); });
+    Subscription itemHandled_ = WorldEvents().Subscribe<ItemHandled>([this](const ItemHandled&) {
+        Refresh();
+        SendAppearanceFlag();
+    });
+    Subscription itemSold_ = WorldEvents().Subscribe<ItemSold>([this](const ItemSold&) { Refresh(); });
+    Subscription aspectChanged_ =
+        WorldEvents().Subscribe<AspectChanged>([this](const AspectChanged&) { Refresh(); });
     // The server moving the player elsewhere, which closes it.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
+    Subscription died_ =
+        WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { Show(false); });
 };
 
 // The scripts' side of the bags (FindItemByType, UseRemedy), on the main player's bags through

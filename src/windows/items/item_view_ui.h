@@ -6,6 +6,7 @@
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
 #include "world/item_colors.h"
+#include "world/world_events.h"
 
 struct ItemRecord;
 
@@ -75,6 +76,12 @@ private:
     UI::ElementRef<UI::GUIText> sideText_;
     UI::ElementRef<UI::GUIText> attrText_;
     uint8_t splitHint_ = 0;
+    // An item used, moved, sold or changed under the mouse is not the item the tooltip describes.
+    Subscription itemHandled_ =
+        WorldEvents().Subscribe<ItemHandled>([this](const ItemHandled&) { Show(false); });
+    Subscription itemSold_ = WorldEvents().Subscribe<ItemSold>([this](const ItemSold&) { Show(false); });
+    Subscription aspectChanged_ =
+        WorldEvents().Subscribe<AspectChanged>([this](const AspectChanged&) { Show(false); });
 };
 
 // Hides the item tooltip if it was made: what every window does as the mouse leaves an item.

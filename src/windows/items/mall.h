@@ -10,6 +10,7 @@
 #include "ui/element_ref.h"
 #include "windows/items/mall_records.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 namespace UI {
 class GUICheckBox;
@@ -246,4 +247,6 @@ private:
     UI::ElementRef<UI::GUIText> associationBalance_;
     UI::ElementRef<UI::IGUIElement> associationBalanceFrame_;
     UI::ElementRef<UI::IGUIElement> associationThumb_;
+    Subscription money_ =
+        WorldEvents().Subscribe<MoneyChanged>([this](const MoneyChanged&) { RefreshBalance(); });
 };

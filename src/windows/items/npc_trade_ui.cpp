@@ -84,11 +84,10 @@ std::wstring BoughtName(const ItemRecord& good) {
 }  // namespace
 
 NPCTradeUI::NPCTradeUI()
-    : items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
+    : items_(WorldEvents().Subscribe<BoughtFromNpc>([this](const BoughtFromNpc& bought) {
           // The shop charges for the goods it shows: a grant for another NPC's goods is not its
           // price.
-          if (change.what == ItemsChanged::What::BoughtFromNpc && GetFilledNpc() == change.npcId)
-              OnBought(change.index, change.page);
+          if (GetFilledNpc() == bought.npcId) OnBought(bought.index, bought.page);
       })),
       bond_(false, [this] { Show(false); }) {}
 

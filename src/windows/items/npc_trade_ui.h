@@ -93,4 +93,6 @@ private:
     Subscription items_;
     // The NPC it deals with, whose leaving or distance closes it.
     NpcDialogueBond bond_;
+    Subscription died_ =
+        WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { Show(false); });
 };

@@ -43,11 +43,7 @@ void SendStorageItem(int32_t storageSlot, int32_t bag, int32_t bagSlot, bool int
 
 }  // namespace
 
-StorageUI::StorageUI()
-    : bond_(true, [this] { Show(false); }),
-      items_(WorldEvents().Subscribe<ItemsChanged>([this](const ItemsChanged& change) {
-          if (change.what == ItemsChanged::What::StorageChanged) Refresh();
-      })) {}
+StorageUI::StorageUI() : bond_(true, [this] { Show(false); }) {}
 
 bool StorageUI::Init() {
     if (!LoadLayout("StorageUI.xml", kWindow)) return false;

@@ -80,5 +80,13 @@ private:
     // The NPC whose warehouse it is, whose leaving or distance closes it.
     NpcDialogueBond bond_;
     // The warehouse's changes, as the handlers tell them.
-    Subscription items_;
+    Subscription storageChanged_ =
+        WorldEvents().Subscribe<StorageChanged>([this](const StorageChanged&) { Refresh(); });
+    Subscription storageResized_ =
+        WorldEvents().Subscribe<StorageResized>([this](const StorageResized& resized) {
+            if (resized.second)
+                SetBag2Size(resized.slots);
+            else
+                SetBag1Size(resized.slots);
+        });
 };

@@ -322,6 +322,10 @@ void TradeUI::OnObjectRemoved() {
     RefreshBags();
 }
 
+void TradeUI::OnMainPlayerDied() {
+    if (MainPlayer && MainPlayer->trade.state != 0) SendCancel();
+}
+
 void TradeUI::OnSceneLeft() {
     if (MainPlayer && MainPlayer->trade.state != 0) SendCancel();
 }

@@ -67,6 +67,7 @@ public:
     UI::IGUIElement* GetPartnerLock() const { return partnerLock_.Get(); }
 
 private:
+    void OnMainPlayerDied();
     friend class GameWindowOf<TradeUI>;
     TradeUI() = default;
 
@@ -100,6 +101,10 @@ private:
     UI::ElementRef<UI::GUIText> partnerName_;
     // The frame's own close button, which the player may use as the close button too.
     UI::ElementRef<UI::IGUIElement> frameClose_;
+    Subscription offers_ = WorldEvents().Subscribe<TradeChanged>([this](const TradeChanged&) { Refresh(); });
+    // A death calls off a trade under way.
+    Subscription died_ =
+        WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { OnMainPlayerDied(); });
     int32_t refreshes_ = 0;
     ObjectRemovalSubscription removals_{[this](const ObjectRef&) { OnObjectRemoved(); }};
     // The server moving the player elsewhere, which calls off a trade under way.

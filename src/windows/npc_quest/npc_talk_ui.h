@@ -109,4 +109,6 @@ private:
     int32_t optionsBuilt_ = 0;
     // The NPC it deals with, whose leaving or distance closes it.
     NpcDialogueBond bond_;
+    Subscription died_ =
+        WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { Show(false); });
 };

@@ -5,6 +5,7 @@
 #include "ui/element_ref.h"
 #include "ui/gui_text.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 struct ItemRecord;
 
@@ -92,4 +93,8 @@ private:
     UI::ElementRef<UI::GUIText> hand_;
     // The icon sheet the layout gives the picture, put back after an item's own texture.
     std::string sheet_;
+    // What the cursor held was used, moved or changed where it lies: it lets go of it.
+    Subscription itemHandled_ = WorldEvents().Subscribe<ItemHandled>([this](const ItemHandled&) { Clear(); });
+    Subscription aspectChanged_ =
+        WorldEvents().Subscribe<AspectChanged>([this](const AspectChanged&) { Clear(); });
 };

@@ -6,6 +6,7 @@
 #include "ui/gui_button.h"
 #include "windows/services/cool_down_icon.h"
 #include "windows/services/game_window_base.h"
+#include "windows/skills/item_count_watch.h"
 #include "world/world_events.h"
 
 // The god-skill bar: one shortcut slot that the right mouse button uses, the portrait of the
@@ -69,4 +70,5 @@ private:
     std::string sheet_;
     // Learnt skills, as the world tells them.
     Subscription skills_;
+    ItemCountWatch itemCount_{[this] { UpdateItemCount(); }};
 };

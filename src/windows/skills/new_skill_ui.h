@@ -7,6 +7,7 @@
 #include "ui/element_ref.h"
 #include "windows/services/cool_down_icon.h"
 #include "windows/services/game_window_base.h"
+#include "windows/skills/item_count_watch.h"
 #include "world/world_events.h"
 
 namespace UI {
@@ -118,4 +119,5 @@ private:
     bool initialised_ = false;
     // Learnt skills and started cool-downs, as the world tells them.
     Subscription skills_;
+    ItemCountWatch itemCounts_{[this] { UpdateItemCounts(); }};
 };

@@ -12,6 +12,7 @@
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
+#include "state/scene_registry.h"
 #include "ui/color.h"
 #include "ui/gui_button.h"
 #include "ui/gui_list_box.h"
@@ -27,6 +28,7 @@
 #include "windows/services/suspend_win.h"
 #include "windows/skills/skill_description.h"
 #include "windows/social/special_msg_ui.h"
+#include "world/player.h"
 
 namespace {
 
@@ -263,6 +265,10 @@ void CSkillViewWindowUI::OnSkillLearned(int32_t skillId) {
         const std::wstring text = SkillWindowText("YouHaveLearned") + platform::AnsiToWideText(entry.name);
         notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
     }
+}
+
+void CSkillViewWindowUI::ShowMainPlayerSkillPoints() {
+    if (MainPlayer != nullptr) SetSkillPoints(MainPlayer->skillPoints);
 }
 
 void CSkillViewWindowUI::SetSkillPoints(int32_t points) {

@@ -120,6 +120,8 @@ public:
     }
 
 private:
+    // The main player's skill points.
+    void ShowMainPlayerSkillPoints();
     friend class GameWindowOf<CSkillViewWindowUI>;
     CSkillViewWindowUI();
 
@@ -168,6 +170,8 @@ private:
     UI::ElementRef<UI::GUIListBox> list_;
     UI::ElementRef<UI::GUIText> pointsText_;
     sbase::CIni* magicTable_ = nullptr;
+    Subscription pointsTold_ = WorldEvents().Subscribe<SkillPointsChanged>(
+        [this](const SkillPointsChanged&) { ShowMainPlayerSkillPoints(); });
     sbase::CIni* stateTable_ = nullptr;
     // The skill lists, as the world tells them.
     Subscription skills_;

@@ -4,12 +4,14 @@
 
 #include "data/text_table.h"
 #include "state/client_config.h"
+#include "state/scene_registry.h"
 #include "ui/gui_button.h"
 #include "ui/gui_event.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "windows/services/gauge_fill.h"
 #include "windows/services/suspend_win.h"
+#include "world/player.h"
 
 bool CLevelExp::Init() {
     if (!LoadLayout("LevelExp.xml", kWindow)) return false;
@@ -34,6 +36,12 @@ bool CLevelExp::Init() {
     barWidth_ = bar->GetRelativeRect().Width();
     SetExp(exp_, nextExp_);
     return true;
+}
+
+void CLevelExp::ShowMainPlayerExp() {
+    if (MainPlayer != nullptr)
+        SetExp(static_cast<uint32_t>(MainPlayer->experience),
+               static_cast<uint32_t>(MainPlayer->nextExperience));
 }
 
 void CLevelExp::SetExp(uint32_t exp, uint32_t nextExp) {

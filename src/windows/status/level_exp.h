@@ -3,6 +3,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 // The experience bar along the foot of the screen: its fill is the experience gained toward the
 // next level, and the mouse over it names both.
@@ -28,9 +29,13 @@ private:
     // Hovering the window shows both values under the mouse; leaving any element clears the
     // tooltip.
     void ShowTooltip() const;
+    // The main player's experience and threshold.
+    void ShowMainPlayerExp();
 
     uint32_t exp_ = 0;
     uint32_t nextExp_ = 0;
     UI::ElementRef<UI::IGUIElement> bar_;
     float barWidth_ = 0.0f;
+    Subscription experience_ =
+        WorldEvents().Subscribe<ExperienceChanged>([this](const ExperienceChanged&) { ShowMainPlayerExp(); });
 };

@@ -6,6 +6,7 @@
 #include "ui/element_ref.h"
 #include "ui/gui_text.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 // The main player's states as two rows of up to eight timed icons, beneficial states on the
 // first, harmful ones on the second, each described by the status file. Resting on an icon shows
@@ -101,4 +102,6 @@ private:
     uint32_t nextDue_ = 0;
     // The seconds the time text shows, so that an unchanged count is not written again.
     int32_t shownSeconds_ = -1;
+    Subscription states_ = WorldEvents().Subscribe<StatesListed>(
+        [this](const StatesListed& listed) { SetStates(listed.count, listed.ids, listed.seconds); });
 };

@@ -4,6 +4,7 @@
 
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 // The revive window after the main player's death: a panel its own script fills, and a
 // countdown (started and stopped by that script through the `Revive` table) after which the
@@ -41,6 +42,8 @@ private:
     int32_t length_ = kCountdownSeconds;
     int64_t start_ = 0;
     uint64_t startTick_ = 0;
+    Subscription died_ =
+        WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { Show(true); });
 };
 
 // The script table `Revive` (SetReviveType, TimeStart, TimeEnd); each call makes the window's

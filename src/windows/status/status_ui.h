@@ -65,6 +65,7 @@ private:
     bool changed_ = false;
     bool leaderMarkShown_ = false;
     CPlayer* player_ = nullptr;
+    Subscription status_ = WorldEvents().Subscribe<StatusChanged>([this](const StatusChanged&) { Update(); });
 
     UI::ElementRef<UI::IGUIElement> window_;
     UI::ElementRef<UI::GUIText> name_;

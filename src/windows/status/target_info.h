@@ -10,6 +10,7 @@
 #include "ui/gui_rect.h"
 #include "windows/services/game_window_base.h"
 #include "world/object_ref.h"
+#include "world/world_events.h"
 
 class CGameObject;
 class CPlayer;
@@ -166,6 +167,8 @@ private:
     // The pictures' textures as the layout gave them, which empty slots show.
     UI::GUITexture* emptyTextures_[kEquipSlots] = {};
 
+    Subscription otherValues_ =
+        WorldEvents().Subscribe<OtherValuesChanged>([this](const OtherValuesChanged&) { Update(); });
     bool following_ = false;
     int32_t followedRoleId_ = -1;
     int32_t followedServerId_ = -1;
