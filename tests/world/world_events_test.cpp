@@ -20,16 +20,16 @@ TEST(WorldEventHubTest, ListenersAreCalledInTheOrderTheySubscribedAndOnlyForThei
     std::vector<std::string> heard;
     Listener first(hub, heard, "first");
     Listener second(hub, heard, "second");
-    Subscription quests =
-        hub.Subscribe<QuestsChanged>([&](const QuestsChanged&) { heard.push_back("quests"); });
+    Subscription actives =
+        hub.Subscribe<ActivesCleared>([&](const ActivesCleared&) { heard.push_back("actives"); });
     Listener third(hub, heard, "third");
 
     hub.Raise(CastChanged{});
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third"}));
     heard.clear();
-    hub.Raise(QuestsChanged{});
-    EXPECT_EQ(heard, std::vector<std::string>{"quests"});
-    EXPECT_FALSE(hub.Heard<TeamChanged>());
+    hub.Raise(ActivesCleared{});
+    EXPECT_EQ(heard, std::vector<std::string>{"actives"});
+    EXPECT_FALSE(hub.Heard<PartyCleared>());
 }
 
 TEST(WorldEventHubTest, AListenerThatGoesIsNotCalledAgainAndTheOthersKeepTheirOrder) {

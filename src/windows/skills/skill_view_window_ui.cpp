@@ -52,26 +52,15 @@ std::wstring SkillWindowText(const char* key) {
 }
 
 CSkillViewWindowUI::CSkillViewWindowUI()
-    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
-          switch (change.what) {
-              case SkillsChanged::What::PassivesCleared:
-                  SelectTab(change.playerClass, change.skillPoints);
+    : skills_{WorldEvents().Subscribe<PassivesCleared>([this](const PassivesCleared& cleared) {
+                  SelectTab(cleared.playerClass, cleared.skillPoints);
                   ClearPassiveSkills();
-                  break;
-              case SkillsChanged::What::PassiveListed:
-                  AddSkill(*change.passive);
-                  break;
-              case SkillsChanged::What::ActivesCleared:
-                  ClearActiveSkills();
-                  break;
-              case SkillsChanged::What::ActiveListed:
-                  CreateSkillLabels(*change.active);
-                  break;
-              case SkillsChanged::What::Learnt:
-              case SkillsChanged::What::CoolDownStarted:
-                  break;
-          }
-      })) {}
+              }),
+              WorldEvents().Subscribe<PassiveListed>(
+                  [this](const PassiveListed& listed) { AddSkill(listed.entry); }),
+              WorldEvents().Subscribe<ActivesCleared>([this](const ActivesCleared&) { ClearActiveSkills(); }),
+              WorldEvents().Subscribe<ActiveListed>(
+                  [this](const ActiveListed& listed) { CreateSkillLabels(listed.entry); })} {}
 
 sbase::CIni* CSkillViewWindowUI::MagicTable() const { return magicTable_ ? magicTable_ : g_pMagicIni; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -170,5 +171,5 @@ private:
     sbase::CIni* magicTable_ = nullptr;
     sbase::CIni* stateTable_ = nullptr;
     // The skill lists, as the world tells them.
-    Subscription skills_;
+    std::array<Subscription, 4> skills_;
 };

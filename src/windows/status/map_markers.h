@@ -146,7 +146,7 @@ private:
 
     // What the world tells the maps: a marked object died or a monster moved, and the team.
     void OnObjectChanged(const ObjectChanged& change);
-    void OnTeamChanged(const TeamChanged& change);
+    void OnPartyMemberShown(const PartyMemberShown& shown);
 
     View view_;
     bool options_[kKinds];
@@ -160,5 +160,6 @@ private:
     ObjectRemovalSubscription removals_{
         [this](const ObjectRef& removed) { RemoveObjectMarkers(removed.id); }};
     Subscription objects_;
-    Subscription team_;
+    Subscription partyCleared_;
+    Subscription partyShown_;
 };
