@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "world/object_ref.h"
+
 class CGameObject;
 class Consortia;
 struct ConsortiaMember;
@@ -50,6 +52,14 @@ struct ObjectChanged {
     enum class What : uint8_t { MonsterDied, PlayerDied, MonsterMoved };
     What what;
     const CGameObject* object = nullptr;
+};
+
+// An object's use in the scene ended: its removal from the scene (also when an announcement repeats
+// a listed id), the clearing of the scene on a map change, or the release of everything when the
+// game screen goes. The registry has pooled or deleted the object by then, so only the reference
+// of the use that ended is told, once for each object.
+struct ObjectRemoved {
+    ObjectRef removed;
 };
 
 // The main player's party was emptied: whether the main player leads it now.
@@ -312,13 +322,13 @@ private:
         return std::get<EventChannel<Event>>(channels_);
     }
 
-    std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<PartyCleared>,
-               EventChannel<PartyMemberShown>, EventChannel<DungeonTeamListed>, EventChannel<ValuesChanged>,
-               EventChannel<CastChanged>, EventChannel<QueueIconChanged>, EventChannel<PassivesCleared>,
-               EventChannel<PassiveListed>, EventChannel<ActivesCleared>, EventChannel<ActiveListed>,
-               EventChannel<SkillLearnt>, EventChannel<CoolDownStarted>, EventChannel<ItemsChanged>,
-               EventChannel<QuestsChanged>, EventChannel<PlayerWalked>, EventChannel<TargetCleared>,
-               EventChannel<SceneLeft>, EventChannel<GuildChanged>>
+    std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<ObjectRemoved>,
+               EventChannel<PartyCleared>, EventChannel<PartyMemberShown>, EventChannel<DungeonTeamListed>,
+               EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
+               EventChannel<PassivesCleared>, EventChannel<PassiveListed>, EventChannel<ActivesCleared>,
+               EventChannel<ActiveListed>, EventChannel<SkillLearnt>, EventChannel<CoolDownStarted>,
+               EventChannel<ItemsChanged>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
+               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<GuildChanged>>
         channels_;
 };
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
@@ -101,7 +100,8 @@ private:
     // The frame's own close button, which the player may use as the close button too.
     UI::ElementRef<UI::IGUIElement> frameClose_;
     int32_t refreshes_ = 0;
-    ObjectRemovalSubscription removals_{[this](const ObjectRef&) { OnObjectRemoved(); }};
+    Subscription removals_ =
+        WorldEvents().Subscribe<ObjectRemoved>([this](const ObjectRemoved&) { OnObjectRemoved(); });
     // The server moving the player elsewhere, which calls off a trade under way.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { OnSceneLeft(); });
 };

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_text.h"
 #include "windows/status/map_projection.h"
@@ -157,8 +156,8 @@ private:
     UI::ElementRef<UI::IGUIElement> frame_;
     UI::IEventReceiver* receiver_ = nullptr;
     UI::ElementRef<UI::GUIText> playerMarker_;
-    ObjectRemovalSubscription removals_{
-        [this](const ObjectRef& removed) { RemoveObjectMarkers(removed.id); }};
+    Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
+        [this](const ObjectRemoved& gone) { RemoveObjectMarkers(gone.removed.id); });
     Subscription objects_;
     Subscription partyCleared_;
     Subscription partyShown_;

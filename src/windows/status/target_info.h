@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_rect.h"
 #include "windows/services/game_window_base.h"
 #include "world/object_ref.h"
+#include "world/world_events.h"
 
 class CGameObject;
 class CPlayer;
@@ -173,5 +173,6 @@ private:
     int32_t teamTextKind_ = -1;
     bool teamButtonEnabled_ = false;
     bool guildInviteButton_ = false;
-    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
+    Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
+        [this](const ObjectRemoved& gone) { OnObjectRemoved(gone.removed); });
 };
