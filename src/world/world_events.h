@@ -111,6 +111,23 @@ struct ActiveListed {
     const ActiveSkillEntry& entry;
 };
 
+// The main player's skill points changed.
+struct SkillPointsChanged {
+    int32_t points = 0;
+};
+
+// A node of the passive skill tree took a level and the cost of its next one; the skill points
+// left after the learning.
+struct PassiveLevelChanged {
+    int32_t nodeId = 0;
+    int32_t level = 0;
+    int32_t cost = 0;
+    int32_t points = 0;
+};
+
+// The main player performed a god skill: its timer starts again.
+struct GodSkillPerformed {};
+
 // The player learnt a skill; its record is null where the skill table lacks it.
 struct SkillLearnt {
     int32_t skillId = -1;
@@ -327,8 +344,10 @@ private:
                EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
                EventChannel<PassivesCleared>, EventChannel<PassiveListed>, EventChannel<ActivesCleared>,
                EventChannel<ActiveListed>, EventChannel<SkillLearnt>, EventChannel<CoolDownStarted>,
-               EventChannel<ItemsChanged>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
-               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<GuildChanged>>
+               EventChannel<SkillPointsChanged>, EventChannel<PassiveLevelChanged>,
+               EventChannel<GodSkillPerformed>, EventChannel<ItemsChanged>, EventChannel<QuestsChanged>,
+               EventChannel<PlayerWalked>, EventChannel<TargetCleared>, EventChannel<SceneLeft>,
+               EventChannel<GuildChanged>>
         channels_;
 };
 

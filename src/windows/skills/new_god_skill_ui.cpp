@@ -53,7 +53,9 @@ NewGodSkillUI::NewGodSkillUI()
           // A learnt skill takes the slot of the skill of its kind.
           if (slotSkill != -1 && learnt.record != nullptr && SkillKindOf(slotSkill) == learnt.record->kind)
               SetSlot(-1, learnt.skillId);
-      })) {}
+      })),
+      performed_(
+          WorldEvents().Subscribe<GodSkillPerformed>([this](const GodSkillPerformed&) { ResetTimer(); })) {}
 
 bool NewGodSkillUI::Init(uint16_t godIndex) {
     if (!LoadLayout("NewGodSkillUI.xml", kWindowId)) return false;

@@ -69,4 +69,5 @@ private:
     std::string sheet_;
     // Learnt skills, as the world tells them.
     Subscription skills_;
+    Subscription performed_;
 };

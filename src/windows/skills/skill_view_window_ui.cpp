@@ -60,7 +60,12 @@ CSkillViewWindowUI::CSkillViewWindowUI()
                   [this](const PassiveListed& listed) { AddSkill(listed.entry); }),
               WorldEvents().Subscribe<ActivesCleared>([this](const ActivesCleared&) { ClearActiveSkills(); }),
               WorldEvents().Subscribe<ActiveListed>(
-                  [this](const ActiveListed& listed) { CreateSkillLabels(listed.entry); })} {}
+                  [this](const ActiveListed& listed) { CreateSkillLabels(listed.entry); }),
+              WorldEvents().Subscribe<SkillPointsChanged>(
+                  [this](const SkillPointsChanged& changed) { SetSkillPoints(changed.points); }),
+              WorldEvents().Subscribe<PassiveLevelChanged>([this](const PassiveLevelChanged& changed) {
+                  SetSkillLevel(changed.nodeId, changed.level, changed.cost, changed.points);
+              })} {}
 
 sbase::CIni* CSkillViewWindowUI::MagicTable() const { return magicTable_ ? magicTable_ : g_pMagicIni; }
 
