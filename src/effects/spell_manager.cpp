@@ -182,8 +182,7 @@ void SpellManager::StartCoolDown(int32_t id, int32_t code) {
     const int32_t coolingTime = record ? record->coolingTime : 0;
     coolDowns_.Add(id, remaining == kWholeCoolingTime ? coolingTime : remaining);
     const bool common = (record && record->property == 0) || id == kDefaultCastSkill;
-    WorldEvents().Raise(SkillsChanged{
-        .what = SkillsChanged::What::CoolDownStarted, .skillId = id, .code = code, .common = common});
+    WorldEvents().Raise(CoolDownStarted{.skillId = id, .code = code, .common = common});
 }
 
 void SpellManager::UpdateCoolDowns(float dt) { coolDowns_.Update(dt); }

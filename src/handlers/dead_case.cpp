@@ -58,7 +58,7 @@ void TakeShares(const MessageReader& m, MainModuleState& module) {
 
 void RefreshWindowsAfterDeath() {
     WorldEvents().Raise(ValuesChanged{});
-    WorldEvents().Raise(SkillPointsChanged{});
+    if (MainPlayer != nullptr) WorldEvents().Raise(SkillPointsChanged{.points = MainPlayer->skillPoints});
     WorldEvents().Raise(ExperienceChanged{});
 }
 

@@ -78,7 +78,7 @@ void TellMainPlayerValues() {
     WorldEvents().Raise(StatusChanged{});
     WorldEvents().Raise(ValuesChanged{});
     WorldEvents().Raise(ExperienceChanged{});
-    WorldEvents().Raise(SkillPointsChanged{});
+    if (MainPlayer != nullptr) WorldEvents().Raise(SkillPointsChanged{.points = MainPlayer->skillPoints});
     WorldEvents().Raise(BagsChanged{});
     WorldEvents().Raise(MoneyChanged{});
 }

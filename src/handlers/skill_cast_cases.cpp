@@ -5,7 +5,6 @@
 #include "protocol/message_reader.h"
 #include "state/main_module_state.h"
 #include "state/module_request.h"
-#include "windows/skills/new_god_skill_ui.h"
 #include "world/player.h"
 #include "world/world_events.h"
 
@@ -68,8 +67,7 @@ void OnMagicPerform(const NetPacket& packet) {
     const int32_t skillId = m.I32(12);
     if (CGameObject* target = GetMainModuleState().FindObjectByServerId(targetId)) {
         caster->PerformSkill(target, target->GetPosition(), kPerformStage, skillId);
-        if (skillId >= kFirstGodSkill && caster == MainPlayer)
-            if (NewGodSkillUI* godSkills = NewGodSkillUI::Find()) godSkills->ResetTimer();
+        if (skillId >= kFirstGodSkill && caster == MainPlayer) WorldEvents().Raise(GodSkillPerformed{});
     } else {
         caster->PerformSkill(nullptr, ground, kPerformStage, skillId);
     }

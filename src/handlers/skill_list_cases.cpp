@@ -9,9 +9,9 @@
 #include "protocol/message_reader.h"
 #include "state/main_module_state.h"
 #include "state/module_request.h"
-#include "windows/skills/skill_view_window_ui.h"
 #include "world/player.h"
 #include "world/player_skills.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ void OnSkillUpgrade(const NetPacket& packet) {
     CPlayer* player = NamedPlayer(m);
     if (player == nullptr) return;
     player->skillPoints = m.I32(20);
-    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
-        skills->SetSkillLevel(m.I32(8), m.I32(12), m.I32(16), m.I32(20));
+    WorldEvents().Raise(
+        PassiveLevelChanged{.nodeId = m.I32(8), .level = m.I32(12), .cost = m.I32(16), .points = m.I32(20)});
 }
 
 void OnSkillPointUpgrade(const NetPacket& packet) {
@@ -85,5 +85,5 @@ void OnSkillPointUpgrade(const NetPacket& packet) {
     if (player == nullptr) return;
     player->skillExperience = 0;
     player->skillPoints = m.I32(8);
-    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find()) skills->SetSkillPoints(player->skillPoints);
+    WorldEvents().Raise(SkillPointsChanged{.points = player->skillPoints});
 }

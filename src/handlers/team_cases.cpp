@@ -13,9 +13,9 @@
 #include "windows/services/message_box_ui.h"
 #include "windows/services/pending_request.h"
 #include "windows/social/consortia_ui.h"
-#include "windows/social/special_msg_ui.h"
 #include "windows/status/target_info.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -107,12 +107,11 @@ void OnTeamDestroy(const NetPacket&) {
 void OnTeamTip(const NetPacket& packet) {
     LogPrint("MSG_TEAM_TIP");
     // The tip is only read for a feed that shows it.
-    CSpecialMsgUI* feed = CSpecialMsgUI::Find();
-    if (feed == nullptr) return;
+    if (!WorldEvents().Heard<PlayerNotice>()) return;
     const MessageReader m(packet);
     const std::u16string first = m.Text16(kTipFirst, kTipSecond - kTipFirst);
     const std::u16string second = m.Text16(kTipSecond, 0);
     const std::wstring text = platform::Utf16LeToWide(first.data(), first.size()) +
                               platform::Utf16LeToWide(second.data(), second.size());
-    feed->AddMessage(kOtherNotice, text.c_str());
+    WorldEvents().Raise(PlayerNotice{.channel = kOtherNotice, .text = text.c_str()});
 }

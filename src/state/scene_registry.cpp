@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "protocol/log_print.h"
-#include "state/object_removal.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/texture_manager.h"
 #include "v3d/d3d9/texture_state.h"
@@ -13,6 +12,7 @@
 #include "world/monster.h"
 #include "world/npc.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 CPlayer* MainPlayer = nullptr;
 int32_t g_nMainPlayerID = 0;
@@ -144,32 +144,9 @@ CMonster* SceneRegistry::ResolveMonster(const ObjectRef& ref) const {
     return static_cast<CMonster*>(FindListedUse(monsters_, monsterIndex_, ref));
 }
 
-void SceneRegistry::Subscribe(ObjectRemovalListener* listener) {
-    if (listener == nullptr || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
-        return;
-    listeners_.push_back(listener);
-}
-
-void SceneRegistry::Unsubscribe(ObjectRemovalListener* listener) {
-    auto found = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (found == listeners_.end()) return;
-    if (notifying_ > 0)
-        *found = nullptr;
-    else
-        listeners_.erase(found);
-}
-
 void SceneRegistry::NotifyRemoved(const std::vector<ObjectRef>& removed) {
-    if (removed.empty()) return;
-    // A listener may unsubscribe, subscribe or remove further objects while it is told: slots
-    // are read by index afresh and emptied, not erased, until the outermost telling ends.
-    ++notifying_;
-    for (const ObjectRef& ref : removed) {
-        for (size_t i = 0; i < listeners_.size(); ++i) {
-            if (ObjectRemovalListener* listener = listeners_[i]) listener->OnObjectRemoved(ref);
-        }
-    }
-    if (--notifying_ == 0) EraseEvery(listeners_, static_cast<ObjectRemovalListener*>(nullptr));
+    WorldEventHub& events = WorldEvents();
+    for (const ObjectRef& ref : removed) events.Raise(ObjectRemoved{ref});
 }
 
 CPlayer* SceneRegistry::FindPooledPlayer(uint8_t sex) {

@@ -10,7 +10,6 @@ class CGameObject;
 class CMonster;
 class CNPC;
 class CPlayer;
-class ObjectRemovalListener;
 
 namespace v3d {
 class RenderPass;
@@ -63,13 +62,6 @@ public:
     // The same among the players or the monsters only.
     CPlayer* ResolvePlayer(const ObjectRef& ref) const;
     CMonster* ResolveMonster(const ObjectRef& ref) const;
-
-    // The listeners told of every object whose use ends (see ObjectRemovalListener), after the
-    // registry's own steps. A listener may unsubscribe itself or another while being told; one
-    // unsubscribed is not called again, even for the object being told about. Subscribing twice
-    // has no further effect.
-    void Subscribe(ObjectRemovalListener* listener);
-    void Unsubscribe(ObjectRemovalListener* listener);
 
     // A player of this sex for the scene: taken from the pool and reset, or made new; then
     // placed, named and listed. Never null.
@@ -146,7 +138,7 @@ private:
     // last, here or in any registry: such changes are rare, removals and additions are not.
     void SyncIndexes() const;
     void Reindex() const;
-    // Tells every subscribed listener that these uses ended.
+    // Tells the game's hub that these uses ended (ObjectRemoved), after the registry's own steps.
     void NotifyRemoved(const std::vector<ObjectRef>& removed);
 
     std::vector<CPlayer*> players_;
@@ -165,7 +157,4 @@ private:
     mutable ObjectIdIndex monsterIndex_;
     // CGameObject::ListedIdChanges when the indexes were last made.
     mutable uint64_t indexedIdChanges_ = 0;
-    // Unsubscribing while listeners are told leaves a null slot, swept when the telling ends.
-    std::vector<ObjectRemovalListener*> listeners_;
-    int notifying_ = 0;
 };

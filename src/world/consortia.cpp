@@ -13,11 +13,8 @@ void ConsortiaMember::SetName(std::string_view text) {
     platform::CopyAnsiField(name, kNameSize, text);
 }
 
-void Consortia::Announce(GuildChanged::What what, const ConsortiaMember* member, const char* memberName,
-                         const std::vector<ConsortiaMember>* members) const {
-    if (feedsWindow_)
-        WorldEvents().Raise(GuildChanged{
-            .what = what, .guild = this, .member = member, .memberName = memberName, .members = members});
+void Consortia::Announce(const GuildChanged& change) const {
+    if (feedsWindow_) WorldEvents().Raise(change);
 }
 
 namespace {
@@ -38,14 +35,14 @@ void Consortia::Store(const ConsortiaMember& member) {
 void Consortia::SetMember(const ConsortiaMember& member) {
     Store(member);
     list_.push_back(member);
-    Announce(GuildChanged::What::MemberAdded, &member);
+    Announce(GuildMemberAdded{.guild = *this, .member = member});
 }
 
 void Consortia::SetMembers(const std::vector<ConsortiaMember>& members) {
     if (members.empty()) return;
     for (const ConsortiaMember& member : members) Store(member);
     list_.insert(list_.end(), members.begin(), members.end());
-    Announce(GuildChanged::What::MembersAdded, nullptr, nullptr, &members);
+    Announce(GuildMembersAdded{.guild = *this, .members = members});
 }
 
 void Consortia::RemoveMember(const std::string& memberName) {
@@ -58,7 +55,7 @@ void Consortia::RemoveMember(const std::string& memberName) {
                    memberName;
         });
     }
-    Announce(GuildChanged::What::MemberRemoved, nullptr, memberName.c_str());
+    Announce(GuildMemberRemoved{.guild = *this, .name = memberName});
 }
 
 void Consortia::ClearMembers() {
@@ -66,7 +63,7 @@ void Consortia::ClearMembers() {
     list_.clear();
     online_ = 0;
     recount_ = false;
-    Announce(GuildChanged::What::MembersCleared);
+    Announce(GuildMembersCleared{.guild = *this});
 }
 
 void Consortia::Leave(CPlayer& player) {
@@ -76,7 +73,7 @@ void Consortia::Leave(CPlayer& player) {
     recount_ = false;
     player.guildTitleFlag = 0;
     player.SetConsortiaTitle("");
-    Announce(GuildChanged::What::Left);
+    Announce(GuildLeft{});
 }
 
 ConsortiaMember& Consortia::MemberAt(const std::string& memberName) {
@@ -95,7 +92,7 @@ const ConsortiaMember& Consortia::FindMember(const std::string& memberName) cons
 
 void Consortia::SetMemberDuty(const std::string& memberName, int32_t duty) {
     if (auto at = members_.find(memberName); at != members_.end()) at->second.duty = duty;
-    Announce(GuildChanged::What::DutyChanged);
+    Announce(GuildDutyChanged{});
 }
 
 int32_t Consortia::CountOnline() const {

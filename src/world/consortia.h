@@ -102,9 +102,7 @@ public:
     // Only the main player's guild feeds the guild window; another player's stays out of it.
     void FeedWindow() { feedsWindow_ = true; }
     // Tells the guild window of a change to the main player's guild; nothing for another's.
-    void Announce(GuildChanged::What what, const ConsortiaMember* member = nullptr,
-                  const char* memberName = nullptr,
-                  const std::vector<ConsortiaMember>* members = nullptr) const;
+    void Announce(const GuildChanged& change) const;
 
     int32_t MemberCount() const { return static_cast<int32_t>(members_.size()); }
     const std::map<std::string, ConsortiaMember>& GetMemberMap() const { return members_; }

@@ -53,9 +53,7 @@ void CPlayer::SetRepetitionMembers(const uint8_t* message, size_t size) {
     RefreshRepetitionList();
 }
 
-void CPlayer::RefreshRepetitionList() {
-    WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::DungeonListed, .dungeon = &dungeonTeam});
-}
+void CPlayer::RefreshRepetitionList() { WorldEvents().Raise(DungeonTeamListed{.team = dungeonTeam}); }
 
 void CPlayer::ListOwnLevel() {
     const std::string own = GetName();

@@ -35,7 +35,7 @@ void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
     platform::CopyAnsiField(consortia->proclamation, sizeof consortia->proclamation,
                             FieldText(record.proclamation));
     // The rows of a guild the record replaces go with it.
-    consortia->Announce(GuildChanged::What::Replaced);
+    consortia->Announce(GuildReplaced{.guild = *consortia});
     ConsortiaMember leader;
     std::memcpy(&leader, record.leader, sizeof leader);
     leader.SetName(std::string(FieldText(leader.name)));
@@ -72,7 +72,7 @@ bool CPlayer::UpdateConsortia(const uint8_t* message, size_t size) {
     for (int32_t i = 0; i < info.buildingCount; ++i)
         guild.altars.push_back({info.buildings[i].buildingId, info.buildings[i].value});
     if (this == MainPlayer) guild.FeedWindow();
-    guild.Announce(GuildChanged::What::InfoRead);
+    guild.Announce(GuildInfoRead{.guild = guild});
     // A record that names no guild says nothing of the title: the one over the head stays.
     if (guild.name[0] == '\0') return true;
     guildTitleFlag = 1;

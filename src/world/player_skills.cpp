@@ -116,9 +116,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
     const int32_t count = CheckedCount(message, size, kPassiveRecordSize, "MSG_PASSIVESKILL_INFO");
     if (count < 0) return;
     WorldEventHub& events = WorldEvents();
-    events.Raise(SkillsChanged{.what = SkillsChanged::What::PassivesCleared,
-                               .playerClass = player->playerClass,
-                               .skillPoints = player->skillPoints});
+    events.Raise(PassivesCleared{.playerClass = player->playerClass, .skillPoints = player->skillPoints});
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kPassiveRecordSize;
         const int32_t skillId = sbase::ReadAt<int32_t>(message, at);
@@ -144,7 +142,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         entry->name[sizeof entry->name - 1] = '\0';
 
         // The entry is made for whoever lists it.
-        if (!events.Heard<SkillsChanged>()) continue;
+        if (!events.Heard<PassiveListed>()) continue;
         PassiveTreeEntry shown;
         shown.owner = sbase::ReadAt<int32_t>(message, kSkillOwnerOffset);
         shown.nodeId = skillId;
@@ -158,7 +156,7 @@ void ApplyPassiveSkillInfo(const uint8_t* message, size_t size, CPlayer* player)
         shown.prefixId = static_cast<uint8_t>(display.GetInt(section.c_str(), "PrefixID"));
         shown.prefixRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "RrefixRank"));
         shown.totalRank = static_cast<uint8_t>(display.GetInt(section.c_str(), "TotalRank"));
-        events.Raise(SkillsChanged{.what = SkillsChanged::What::PassiveListed, .passive = &shown});
+        events.Raise(PassiveListed{.entry = shown});
     }
 }
 
@@ -169,7 +167,7 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
     SpellManager* spells = SpellManager::Instance();
     if (spells == nullptr) return;
     WorldEventHub& events = WorldEvents();
-    events.Raise(SkillsChanged{.what = SkillsChanged::What::ActivesCleared});
+    events.Raise(ActivesCleared{});
     for (int32_t n = 0; n < count; ++n) {
         const size_t at = kSkillRecordsOffset + static_cast<size_t>(n) * kActiveRecordSize;
         const int32_t skillId = sbase::ReadAt<int32_t>(message, at);
@@ -180,7 +178,7 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
         const SkillRecord* record = spells->GetSkillControlerInfo(skillId)->record;
         if (record != nullptr && record->intonate != -1) spells->GetSkillControlerInfo(record->intonate);
 
-        if (record != nullptr && events.Heard<SkillsChanged>()) {
+        if (record != nullptr && events.Heard<ActiveListed>()) {
             ActiveSkillEntry shown;
             shown.skillId = skillId;
             shown.coolingTime = static_cast<uint16_t>(record->coolingTime);
@@ -194,10 +192,9 @@ void ApplyActiveSkillInfo(CPlayer* player, const uint8_t* message, size_t size) 
             shown.iconY = record->iconPos[1];
             shown.iconWidth = record->iconSize[0];
             shown.iconHeight = record->iconSize[1];
-            events.Raise(SkillsChanged{.what = SkillsChanged::What::ActiveListed, .active = &shown});
+            events.Raise(ActiveListed{.entry = shown});
         }
-        events.Raise(
-            SkillsChanged{.what = SkillsChanged::What::Learnt, .skillId = skillId, .record = record});
+        events.Raise(SkillLearnt{.skillId = skillId, .record = record});
         spells->StartCoolDown(skillId, coolDown);
     }
 }

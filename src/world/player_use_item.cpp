@@ -34,14 +34,14 @@ bool HasLearnt(int32_t skillId) {
 // Shows a known quest in the quest dialogue, or asks the server for it.
 void ShowOrAskQuest(int32_t questId) {
     QuestManager* quests = QuestManager::Instance();
-    QuestRecord* quest = quests != nullptr ? quests->GetQuest(questId) : nullptr;
+    const QuestRecord* quest = quests != nullptr ? quests->GetQuest(questId) : nullptr;
     if (quest == nullptr || quest->known == 0) {
         MsgQuestView request = MakeRequest<MsgQuestView>(MSG_NPC_QUESTVIEW);
         request.questId = questId;
         SendRequest(request);
         return;
     }
-    WorldEvents().Raise(QuestsChanged{.quest = quest});
+    WorldEvents().Raise(QuestsChanged{.quest = *quest});
 }
 
 }  // namespace

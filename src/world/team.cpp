@@ -58,7 +58,7 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
     for (int i = 0; i < kTeamMembers; ++i) team[i] = ReadTeamRecord(m, kFirstRecord + kRecordSize * i);
     teamLeaderId = team[0].id;
     teamLeaderName = team[0].name;
-    WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::Cleared, .leads = IsTeamLeader()});
+    WorldEvents().Raise(PartyCleared{.leads = IsTeamLeader()});
     int32_t shown = 0;
     for (int index = 0; index < kTeamMembers; ++index) {
         const TeamMember& member = team[index];
@@ -69,15 +69,14 @@ void CPlayer::RefreshTeam(const NetPacket& message) {
                           member.id);
             break;
         }
-        WorldEvents().Raise(TeamChanged{
-            .what = TeamChanged::What::MemberShown, .member = &member, .frame = shown, .index = index});
+        WorldEvents().Raise(PartyMemberShown{.member = member, .frame = shown, .index = index});
         ++shown;
     }
     teamMembersShown = shown;
 }
 
 void CPlayer::ClearTeam() {
-    WorldEvents().Raise(TeamChanged{.what = TeamChanged::What::Cleared, .leads = false});
+    WorldEvents().Raise(PartyCleared{.leads = false});
     for (TeamMember& member : team) member = TeamMember{};
     // The party is gone: nobody leads it and its leader's menu sends nothing more.
     teamLeaderId = -1;

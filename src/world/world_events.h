@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "world/object_ref.h"
 
 class CGameObject;
 class Consortia;
@@ -50,19 +54,30 @@ struct ObjectChanged {
     const CGameObject* object = nullptr;
 };
 
-// The main player's party was emptied (and its leader mark set), one of its members took a frame,
-// or the dungeon team's list changed.
-struct TeamChanged {
-    enum class What : uint8_t { Cleared, MemberShown, DungeonListed };
-    What what;
-    // Cleared: whether the main player leads the party now.
+// An object's use in the scene ended: its removal from the scene (also when an announcement repeats
+// a listed id), the clearing of the scene on a map change, or the release of everything when the
+// game screen goes. The registry has pooled or deleted the object by then, so only the reference
+// of the use that ended is told, once for each object.
+struct ObjectRemoved {
+    ObjectRef removed;
+};
+
+// The main player's party was emptied: whether the main player leads it now.
+struct PartyCleared {
     bool leads = false;
-    // MemberShown: the member, the frame it takes, and its place among the team records.
-    const TeamMember* member = nullptr;
+};
+
+// One of the party's other members takes a frame: the frame and the member's place among the
+// team records.
+struct PartyMemberShown {
+    const TeamMember& member;
     int32_t frame = 0;
     int32_t index = 0;
-    // DungeonListed: the dungeon team, its members and then its invitees.
-    const DungeonTeam* dungeon = nullptr;
+};
+
+// The dungeon team's list changed: its members and then its invitees.
+struct DungeonTeamListed {
+    const DungeonTeam& team;
 };
 
 // The main player's values changed: its character sheet shows them anew.
@@ -79,27 +94,49 @@ struct QueueIconChanged {
     bool ended = false;
 };
 
-// The skill lists a message gave (each list emptied, then its entries one by one), a skill the
-// player learnt, or a cool-down started.
-struct SkillsChanged {
-    enum class What : uint8_t {
-        PassivesCleared,
-        PassiveListed,
-        ActivesCleared,
-        ActiveListed,
-        Learnt,
-        CoolDownStarted
-    };
-    What what;
-    // PassivesCleared: the class and skill points the list is for.
+// A message gave the skill lists: each list is emptied, then its entries are listed one by one.
+// The passive list is for the class and skill points told when it is emptied.
+struct PassivesCleared {
     uint8_t playerClass = 0;
     int32_t skillPoints = 0;
-    const PassiveTreeEntry* passive = nullptr;
-    const ActiveSkillEntry* active = nullptr;
-    // Learnt and CoolDownStarted.
+};
+
+struct PassiveListed {
+    const PassiveTreeEntry& entry;
+};
+
+struct ActivesCleared {};
+
+struct ActiveListed {
+    const ActiveSkillEntry& entry;
+};
+
+// The main player's skill points changed.
+struct SkillPointsChanged {
+    int32_t points = 0;
+};
+
+// A node of the passive skill tree took a level and the cost of its next one; the skill points
+// left after the learning.
+struct PassiveLevelChanged {
+    int32_t nodeId = 0;
+    int32_t level = 0;
+    int32_t cost = 0;
+    int32_t points = 0;
+};
+
+// The main player performed a god skill: its timer starts again.
+struct GodSkillPerformed {};
+
+// The player learnt a skill; its record is null where the skill table lacks it.
+struct SkillLearnt {
     int32_t skillId = -1;
     const SkillRecord* record = nullptr;
-    // CoolDownStarted: the cool-down code as the server gives it, and whether it is the common one.
+};
+
+// A skill's cool-down started: its code as the server gives it, and whether it is the common one.
+struct CoolDownStarted {
+    int32_t skillId = -1;
     int32_t code = 0;
     bool common = false;
 };
@@ -157,8 +194,6 @@ struct MainPlayerDied {};
 struct StatusChanged {};
 // The main player's experience or the threshold of its next level changed.
 struct ExperienceChanged {};
-// The main player's skill points changed.
-struct SkillPointsChanged {};
 // The main player's money or bijou changed.
 struct MoneyChanged {};
 // The server gave another object's values, which the target's window may show.
@@ -173,7 +208,7 @@ struct StatesListed {
 
 // A known quest is to be shown.
 struct QuestsChanged {
-    QuestRecord* quest = nullptr;
+    const QuestRecord& quest;
 };
 
 // The main player walked: what it targets (or null) and whether that lies within dialogue range.
@@ -201,25 +236,35 @@ struct TargetCleared {};
 // close, and a trade under way is called off.
 struct SceneLeft {};
 
-// The main player's guild changed.
-struct GuildChanged {
-    enum class What : uint8_t {
-        MemberAdded,
-        MembersAdded,
-        MemberRemoved,
-        MembersCleared,
-        Left,
-        DutyChanged,
-        Replaced,
-        InfoRead
-    };
-    What what;
-    const Consortia* guild = nullptr;
-    const ConsortiaMember* member = nullptr;
-    const char* memberName = nullptr;
-    // The members of one arriving list, told at once.
-    const std::vector<ConsortiaMember>* members = nullptr;
+// The main player's guild changed: one listener, the guild window, shows every case.
+struct GuildMemberAdded {
+    const Consortia& guild;
+    const ConsortiaMember& member;
 };
+// The members of one arriving list, told at once.
+struct GuildMembersAdded {
+    const Consortia& guild;
+    const std::vector<ConsortiaMember>& members;
+};
+struct GuildMemberRemoved {
+    const Consortia& guild;
+    const std::string& name;
+};
+struct GuildMembersCleared {
+    const Consortia& guild;
+};
+struct GuildLeft {};
+struct GuildDutyChanged {};
+// Another guild record took the place of the one shown.
+struct GuildReplaced {
+    const Consortia& guild;
+};
+struct GuildInfoRead {
+    const Consortia& guild;
+};
+using GuildChanged =
+    std::variant<GuildMemberAdded, GuildMembersAdded, GuildMemberRemoved, GuildMembersCleared, GuildLeft,
+                 GuildDutyChanged, GuildReplaced, GuildInfoRead>;
 
 // The listeners of one kind, called in the order they subscribed. A listener may subscribe or
 // unsubscribe anyone, itself included, while it is called: one that went is not called after
@@ -347,16 +392,20 @@ private:
         return std::get<EventChannel<Event>>(channels_);
     }
 
-    std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<TeamChanged>,
+    std::tuple<EventChannel<PlayerNotice>, EventChannel<ObjectChanged>, EventChannel<ObjectRemoved>,
+               EventChannel<PartyCleared>, EventChannel<PartyMemberShown>, EventChannel<DungeonTeamListed>,
                EventChannel<ValuesChanged>, EventChannel<CastChanged>, EventChannel<QueueIconChanged>,
-               EventChannel<SkillsChanged>, EventChannel<BagsChanged>, EventChannel<BagsTold>,
+               EventChannel<PassivesCleared>, EventChannel<PassiveListed>, EventChannel<ActivesCleared>,
+               EventChannel<ActiveListed>, EventChannel<SkillLearnt>, EventChannel<CoolDownStarted>,
+               EventChannel<SkillPointsChanged>, EventChannel<PassiveLevelChanged>,
+               EventChannel<GodSkillPerformed>, EventChannel<BagsChanged>, EventChannel<BagsTold>,
                EventChannel<BagAdded>, EventChannel<ItemHandled>, EventChannel<ItemSold>,
                EventChannel<AspectChanged>, EventChannel<StorageChanged>, EventChannel<StorageResized>,
                EventChannel<BoughtFromNpc>, EventChannel<PutInForge>, EventChannel<TradeChanged>,
                EventChannel<MainPlayerDied>, EventChannel<StatusChanged>, EventChannel<ExperienceChanged>,
-               EventChannel<SkillPointsChanged>, EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>,
-               EventChannel<StatesListed>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
-               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<GuildChanged>>
+               EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>, EventChannel<StatesListed>,
+               EventChannel<QuestsChanged>, EventChannel<PlayerWalked>, EventChannel<TargetCleared>,
+               EventChannel<SceneLeft>, EventChannel<GuildChanged>>
         channels_;
 };
 

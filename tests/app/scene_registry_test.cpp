@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_module.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
-#include "state/object_removal.h"
 #include "v3d/core/null_engine.h"
 #include "v3d/d3d9/mesh_manager.h"
 #include "v3d/d3d9/texture_manager.h"
@@ -20,6 +20,7 @@
 #include "world/monster.h"
 #include "world/object_ref.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -411,8 +412,8 @@ TEST_F(SceneRegistryTest, EveryEndOfAUseIsToldAfterTheRegistrysOwnSteps) {
     auto pooled = [this] {
         return registry().PlayerPool().size() + registry().NpcPool().size() + registry().MonsterPool().size();
     };
-    ObjectRemovalSubscription listener(registry(), [&](const ObjectRef& removed) {
-        told.push_back({removed, registry().Resolve(removed) != nullptr, pooled()});
+    const Subscription listener = WorldEvents().Subscribe<ObjectRemoved>([&](const ObjectRemoved& gone) {
+        told.push_back({gone.removed, registry().Resolve(gone.removed) != nullptr, pooled()});
     });
     auto refs = [&told] {
         std::vector<ObjectRef> refs;
@@ -469,42 +470,31 @@ TEST_F(SceneRegistryTest, EveryEndOfAUseIsToldAfterTheRegistrysOwnSteps) {
     EXPECT_EQ(told.back().pooled, 0u);
 }
 
-// Stands for a window closing others, or itself, when told.
-struct ClosingListener : ObjectRemovalListener {
-    void OnObjectRemoved(const ObjectRef& removed) override {
-        told.push_back(removed);
-        close();
-    }
-    std::function<void()> close;
-    std::vector<ObjectRef> told;
-};
-
+// A window closing others, or itself, when told.
 TEST_F(SceneRegistryTest, AListenerMayUnsubscribeItselfAndOthersWhileBeingTold) {
     const std::vector<ObjectRef> first{ObjectRef::Of(AddNPC(5001)), ObjectRef::Of(AddMonster(10001))};
-    ClosingListener closer;
+    std::vector<ObjectRef> closerTold;
     std::vector<ObjectRef> keptTold;
     std::vector<ObjectRef> closedTold;
-    ObjectRemovalSubscription* closed = nullptr;
-    closer.close = [&] {
-        registry().Unsubscribe(&closer);
-        delete closed;  // its destructor unsubscribes it
-        closed = nullptr;
-    };
-    registry().Subscribe(&closer);
-    registry().Subscribe(&closer);  // once is enough
-    ObjectRemovalSubscription kept(registry(),
-                                   [&](const ObjectRef& removed) { keptTold.push_back(removed); });
-    closed = new ObjectRemovalSubscription(registry(),
-                                           [&](const ObjectRef& removed) { closedTold.push_back(removed); });
+    auto closed = std::make_unique<Subscription>();
+    Subscription closer = WorldEvents().Subscribe<ObjectRemoved>([&](const ObjectRemoved& gone) {
+        closerTold.push_back(gone.removed);
+        closer.Reset();
+        closed.reset();  // its destructor unsubscribes it
+    });
+    const Subscription kept = WorldEvents().Subscribe<ObjectRemoved>(
+        [&](const ObjectRemoved& gone) { keptTold.push_back(gone.removed); });
+    *closed = WorldEvents().Subscribe<ObjectRemoved>(
+        [&](const ObjectRemoved& gone) { closedTold.push_back(gone.removed); });
 
     registry().ClearScene();
-    EXPECT_EQ(closer.told, std::vector<ObjectRef>{first[0]}) << "told once, then gone";
+    EXPECT_EQ(closerTold, std::vector<ObjectRef>{first[0]}) << "told once, then gone";
     EXPECT_EQ(keptTold, first) << "the one after it is told of everything";
     EXPECT_TRUE(closedTold.empty()) << "deleted before its turn";
 
     const ObjectRef later = ObjectRef::Of(AddMonster(10002));
     EXPECT_EQ(registry().RemoveMonster(10002), 1);
-    EXPECT_EQ(closer.told.size(), 1u);
+    EXPECT_EQ(closerTold.size(), 1u);
     EXPECT_EQ(keptTold.back(), later);
 }
 

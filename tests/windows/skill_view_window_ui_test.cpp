@@ -25,6 +25,7 @@
 #include "windows/services/suspend_win.h"
 #include "windows/skills/skill_description.h"
 #include "windows/window_test_support.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -345,7 +346,8 @@ TEST_F(SkillTreeWindowTest, TheButtonAsksForTheNextLevelWhenThePointsReach) {
     Send(UI::Clicked, Node(1).button.Get());  // at its maximum
     EXPECT_TRUE(net.sent.empty());
 
-    window->SetSkillPoints(4);
+    // The model tells the points and the answer through the hub.
+    WorldEvents().Raise(SkillPointsChanged{.points = 4});
     Send(UI::Clicked, Node(0).button.Get());
     ASSERT_EQ(net.sent.size(), 1u);
     const Bytes& request = net.sent[0];
@@ -360,7 +362,7 @@ TEST_F(SkillTreeWindowTest, TheButtonAsksForTheNextLevelWhenThePointsReach) {
     EXPECT_EQ(window->GetRequestFlag(), 0);
 
     // The answer sets the node's level and cost and the points, and opens requests again.
-    window->SetSkillLevel(0, 6, 5, 0);
+    WorldEvents().Raise(PassiveLevelChanged{.nodeId = 0, .level = 6, .cost = 5, .points = 0});
     EXPECT_EQ(window->GetEntries().at(0).level, 6);
     EXPECT_EQ(window->GetEntries().at(0).cost, 5);
     EXPECT_EQ(Node(0).picture.Get()->GetText(), L"6");

@@ -446,9 +446,8 @@ TEST_F(PlayerTest, ALevelUpTakesTheOwnEntriesOfTheGuildAndTheDungeonTeamAlong) {
         player->dungeonTeam.members.push_back(entry);
     }
     int dungeonLists = 0;
-    const Subscription listed = WorldEvents().Subscribe<TeamChanged>([&](const TeamChanged& change) {
-        if (change.what == TeamChanged::What::DungeonListed) ++dungeonLists;
-    });
+    const Subscription listed =
+        WorldEvents().Subscribe<DungeonTeamListed>([&](const DungeonTeamListed&) { ++dungeonLists; });
     uint8_t message[36] = {};
     message[8] = 4;
     SetPlayerLevelUp(message, sizeof message, player);

@@ -4,7 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "state/scene_registry.h"
+#include "world/game_object.h"
 
 namespace {
 
@@ -20,16 +24,16 @@ TEST(WorldEventHubTest, ListenersAreCalledInTheOrderTheySubscribedAndOnlyForThei
     std::vector<std::string> heard;
     Listener first(hub, heard, "first");
     Listener second(hub, heard, "second");
-    Subscription quests =
-        hub.Subscribe<QuestsChanged>([&](const QuestsChanged&) { heard.push_back("quests"); });
+    Subscription actives =
+        hub.Subscribe<ActivesCleared>([&](const ActivesCleared&) { heard.push_back("actives"); });
     Listener third(hub, heard, "third");
 
     hub.Raise(CastChanged{});
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third"}));
     heard.clear();
-    hub.Raise(QuestsChanged{});
-    EXPECT_EQ(heard, std::vector<std::string>{"quests"});
-    EXPECT_FALSE(hub.Heard<TeamChanged>());
+    hub.Raise(ActivesCleared{});
+    EXPECT_EQ(heard, std::vector<std::string>{"actives"});
+    EXPECT_FALSE(hub.Heard<PartyCleared>());
 }
 
 TEST(WorldEventHubTest, AListenerThatGoesIsNotCalledAgainAndTheOthersKeepTheirOrder) {
@@ -93,6 +97,34 @@ TEST(WorldEventHubTest, ANotificationRaisedFromAListenerIsDeliveredWhole) {
     hub.Raise(CastChanged{.shown = true});
     EXPECT_EQ(heard,
               (std::vector<std::string>{"outer shown", "outer hidden", "inner hidden", "inner shown"}));
+}
+
+// A window opened while another is told that an object left (a dialogue the removal opens) is
+// told of the next removal, not of the one under way: it was made after that object went.
+TEST(WorldEventHubTest, AListenerMadeDuringARemovalHearsOnlyTheNextOne) {
+    SceneRegistry registry;
+    for (int32_t id : {5001, 5002}) {
+        auto* npc = new CGameObject();
+        npc->kind = OBJECT_NPC;
+        npc->SetID(id);
+        registry.AddNPC(npc);
+    }
+    const ObjectRef second = ObjectRef::Of(registry.FindNPCById(5002));
+    std::vector<ObjectRef> madeHeard;
+    Subscription made;
+    bool opened = false;
+    const Subscription opener = WorldEvents().Subscribe<ObjectRemoved>([&](const ObjectRemoved&) {
+        if (!std::exchange(opened, true))
+            made = WorldEvents().Subscribe<ObjectRemoved>(
+                [&](const ObjectRemoved& gone) { madeHeard.push_back(gone.removed); });
+    });
+
+    ASSERT_EQ(registry.RemoveNPC(5001), 1);
+    EXPECT_TRUE(madeHeard.empty());
+    ASSERT_EQ(registry.RemoveNPC(5002), 1);
+    EXPECT_EQ(madeHeard, std::vector<ObjectRef>{second});
+    made.Reset();
+    registry.ReleaseAll();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_button.h"
 #include "windows/services/game_window_base.h"
@@ -53,7 +52,8 @@ private:
     void SendPick(const CMonster& monster, int32_t slot) const;
 
     ObjectRef monster_;
-    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
+    Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
+        [this](const ObjectRemoved& gone) { OnObjectRemoved(gone.removed); });
     UI::ElementRef<UI::GUIButton> pickAllButton_;
     UI::ElementRef<UI::IGUIElement> closeButton_;
     std::array<UI::ElementRef<UI::GUIButton>, kSlots> slots_;

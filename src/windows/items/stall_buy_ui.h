@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "protocol/stall_buy_item_request.h"
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "windows/items/stall_rows.h"
 #include "windows/services/game_window_base.h"
 #include "world/object_ref.h"
+#include "world/world_events.h"
 
 class CPlayer;
 
@@ -78,5 +78,6 @@ private:
     UI::ElementRef<UI::GUIListBox> list_;
     StallRow rows_[kRows];
     int32_t refreshes_ = 0;
-    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
+    Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
+        [this](const ObjectRemoved& gone) { OnObjectRemoved(gone.removed); });
 };

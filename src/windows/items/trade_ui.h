@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_button.h"
 #include "ui/gui_edit.h"
@@ -106,7 +105,8 @@ private:
     Subscription died_ =
         WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { OnMainPlayerDied(); });
     int32_t refreshes_ = 0;
-    ObjectRemovalSubscription removals_{[this](const ObjectRef&) { OnObjectRemoved(); }};
+    Subscription removals_ =
+        WorldEvents().Subscribe<ObjectRemoved>([this](const ObjectRemoved&) { OnObjectRemoved(); });
     // The server moving the player elsewhere, which calls off a trade under way.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { OnSceneLeft(); });
 };

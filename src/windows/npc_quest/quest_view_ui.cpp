@@ -61,7 +61,7 @@ void ShowDialogueElement(UI::IGUIElement* element, bool shown) {
 const Subscription kShownQuests = WorldEvents().Subscribe<QuestsChanged>([](const QuestsChanged& change) {
     QuestViewUI* view = QuestViewUI::GetInstance();
     view->SetNpc({});
-    view->SetQuest(change.quest);
+    view->SetQuest(&change.quest);
     view->Show(true);
 });
 
@@ -255,7 +255,7 @@ void QuestViewUI::ShowButtons(bool accepting) {
     ShowDialogueElement(closeButton_.Get(), !accepting);
 }
 
-void QuestViewUI::SetQuest(QuestRecord* quest) {
+void QuestViewUI::SetQuest(const QuestRecord* quest) {
     quest_ = quest;
     if (quest == nullptr || IsInert() || !title_) {
         questId_ = quest != nullptr ? quest->questId : -1;
@@ -277,7 +277,7 @@ void QuestViewUI::SetQuest(QuestRecord* quest) {
     ShowButtons(true);
 }
 
-void QuestViewUI::SetCompleteQuest(QuestRecord* quest) {
+void QuestViewUI::SetCompleteQuest(const QuestRecord* quest) {
     chosenReward_ = -1;
     const QuestEntry* entry =
         quest != nullptr && MainPlayer != nullptr ? MainPlayer->FindQuest(quest->questId) : nullptr;

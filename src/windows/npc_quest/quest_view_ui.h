@@ -33,10 +33,10 @@ public:
     void Show(bool show) override;
 
     // Fills the dialogue to accept the quest (the quest manager's record, not owned).
-    void SetQuest(QuestRecord* quest);
+    void SetQuest(const QuestRecord* quest);
     // Fills the dialogue to hand the quest in; a quest the player does not hold leaves the
     // dialogue showing no quest, so that its complete button sends nothing.
-    void SetCompleteQuest(QuestRecord* quest);
+    void SetCompleteQuest(const QuestRecord* quest);
     // Asks the server for the quest shown, unless the quest list is full.
     void SendAccept();
     // The complete button: the shown quest with the ticked reward (the only one, or none).
@@ -45,7 +45,7 @@ public:
     // The NPC whose quest is shown; none: the dialogue holds to the NPC the player targets.
     void SetNpc(const ObjectRef& npc) { bond_.Bind(npc); }
 
-    QuestRecord* GetQuest() const { return quest_; }
+    const QuestRecord* GetQuest() const { return quest_; }
     int32_t GetQuestId() const { return questId_; }
     int32_t GetChosenReward() const { return chosenReward_; }
 
@@ -69,7 +69,7 @@ private:
     void AnswerNotices();
     UI::IGUIElement* RewardSlot(int k) const { return rewardSlots_[static_cast<size_t>(k)].Get(); }
 
-    QuestRecord* quest_ = nullptr;
+    const QuestRecord* quest_ = nullptr;
     int32_t questId_ = -1;
     int32_t chosenReward_ = -1;
 

@@ -11,9 +11,9 @@ NpcDialogueBond::NpcDialogueBond(bool onlyBesideNpc, Close close)
       walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) { OnWalk(walk); })),
       targets_(WorldEvents().Subscribe<TargetCleared>([this](const TargetCleared&) { close_(); })),
       scenes_(WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { close_(); })),
-      removals_([this](const ObjectRef& removed) {
-          if (!npc_.Empty() && removed == npc_) close_();
-      }) {}
+      removals_(WorldEvents().Subscribe<ObjectRemoved>([this](const ObjectRemoved& gone) {
+          if (!npc_.Empty() && gone.removed == npc_) close_();
+      })) {}
 
 void NpcDialogueBond::Bind(const CGameObject* npc) { npc_ = ObjectRef::Of(npc); }
 

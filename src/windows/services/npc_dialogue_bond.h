@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 
-#include "state/object_removal.h"
 #include "world/object_ref.h"
 #include "world/world_events.h"
 
@@ -34,5 +33,5 @@ private:
     Subscription walks_;
     Subscription targets_;
     Subscription scenes_;
-    ObjectRemovalSubscription removals_;
+    Subscription removals_;
 };

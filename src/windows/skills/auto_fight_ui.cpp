@@ -50,11 +50,11 @@ bool AutoFightIsSkillSlot(int32_t itemId, int32_t skillId) { return itemId == -1
 }  // namespace
 
 AutoFightUI::AutoFightUI()
-    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
-          if (change.what == SkillsChanged::What::Learnt) ReplaceSkill(change.skillId);
-          if (change.what == SkillsChanged::What::CoolDownStarted)
-              StartCoolDown(change.code, change.skillId, change.common);
-      })) {}
+    : skills_{WorldEvents().Subscribe<SkillLearnt>(
+                  [this](const SkillLearnt& learnt) { ReplaceSkill(learnt.skillId); }),
+              WorldEvents().Subscribe<CoolDownStarted>([this](const CoolDownStarted& started) {
+                  StartCoolDown(started.code, started.skillId, started.common);
+              })} {}
 
 int32_t AutoFightUI::NextSkillSlot() {
     for (int32_t moves = 0; moves < kAttackSlots; ++moves) {

@@ -125,7 +125,7 @@ private:
     UI::ElementRef<UI::GUIEdit> hpEdit_;
     UI::ElementRef<UI::GUIEdit> mpEdit_;
     // Learnt skills and started cool-downs, as the world tells them.
-    Subscription skills_;
+    std::array<Subscription, 2> skills_;
     // The server moving the player elsewhere, which closes it.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
 };

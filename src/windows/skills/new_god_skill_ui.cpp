@@ -49,12 +49,13 @@ bool GodBarAutoFighting() { return GetMainModuleState().m_bIsRobot; }
 }  // namespace
 
 NewGodSkillUI::NewGodSkillUI()
-    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
+    : skills_(WorldEvents().Subscribe<SkillLearnt>([this](const SkillLearnt& learnt) {
           // A learnt skill takes the slot of the skill of its kind.
-          if (change.what == SkillsChanged::What::Learnt && slotSkill != -1 && change.record != nullptr &&
-              SkillKindOf(slotSkill) == change.record->kind)
-              SetSlot(-1, change.skillId);
-      })) {}
+          if (slotSkill != -1 && learnt.record != nullptr && SkillKindOf(slotSkill) == learnt.record->kind)
+              SetSlot(-1, learnt.skillId);
+      })),
+      performed_(
+          WorldEvents().Subscribe<GodSkillPerformed>([this](const GodSkillPerformed&) { ResetTimer(); })) {}
 
 bool NewGodSkillUI::Init(uint16_t godIndex) {
     if (!LoadLayout("NewGodSkillUI.xml", kWindowId)) return false;

@@ -70,5 +70,6 @@ private:
     std::string sheet_;
     // Learnt skills, as the world tells them.
     Subscription skills_;
+    Subscription performed_;
     ItemCountWatch itemCount_{[this] { UpdateItemCount(); }};
 };

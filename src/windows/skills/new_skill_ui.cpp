@@ -47,11 +47,11 @@ UI::IGUIElement* SkillBarIcon(UI::GUIButton* slot) { return slot ? slot->GetChil
 }  // namespace
 
 NewSkillUI::NewSkillUI()
-    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
-          if (change.what == SkillsChanged::What::Learnt) ReplaceSkill(change.skillId);
-          if (change.what == SkillsChanged::What::CoolDownStarted)
-              StartCoolDown(change.code, change.skillId, change.common);
-      })) {}
+    : skills_{WorldEvents().Subscribe<SkillLearnt>(
+                  [this](const SkillLearnt& learnt) { ReplaceSkill(learnt.skillId); }),
+              WorldEvents().Subscribe<CoolDownStarted>([this](const CoolDownStarted& started) {
+                  StartCoolDown(started.code, started.skillId, started.common);
+              })} {}
 
 bool NewSkillUI::Init() {
     if (initialised_) return true;

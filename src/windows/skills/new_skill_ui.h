@@ -118,6 +118,6 @@ private:
     int32_t secondRow_ = 0;
     bool initialised_ = false;
     // Learnt skills and started cool-downs, as the world tells them.
-    Subscription skills_;
+    std::array<Subscription, 2> skills_;
     ItemCountWatch itemCounts_{[this] { UpdateItemCounts(); }};
 };

@@ -54,26 +54,20 @@ std::wstring SkillWindowText(const char* key) {
 }
 
 CSkillViewWindowUI::CSkillViewWindowUI()
-    : skills_(WorldEvents().Subscribe<SkillsChanged>([this](const SkillsChanged& change) {
-          switch (change.what) {
-              case SkillsChanged::What::PassivesCleared:
-                  SelectTab(change.playerClass, change.skillPoints);
+    : skills_{WorldEvents().Subscribe<PassivesCleared>([this](const PassivesCleared& cleared) {
+                  SelectTab(cleared.playerClass, cleared.skillPoints);
                   ClearPassiveSkills();
-                  break;
-              case SkillsChanged::What::PassiveListed:
-                  AddSkill(*change.passive);
-                  break;
-              case SkillsChanged::What::ActivesCleared:
-                  ClearActiveSkills();
-                  break;
-              case SkillsChanged::What::ActiveListed:
-                  CreateSkillLabels(*change.active);
-                  break;
-              case SkillsChanged::What::Learnt:
-              case SkillsChanged::What::CoolDownStarted:
-                  break;
-          }
-      })) {}
+              }),
+              WorldEvents().Subscribe<PassiveListed>(
+                  [this](const PassiveListed& listed) { AddSkill(listed.entry); }),
+              WorldEvents().Subscribe<ActivesCleared>([this](const ActivesCleared&) { ClearActiveSkills(); }),
+              WorldEvents().Subscribe<ActiveListed>(
+                  [this](const ActiveListed& listed) { CreateSkillLabels(listed.entry); }),
+              WorldEvents().Subscribe<SkillPointsChanged>(
+                  [this](const SkillPointsChanged& changed) { SetSkillPoints(changed.points); }),
+              WorldEvents().Subscribe<PassiveLevelChanged>([this](const PassiveLevelChanged& changed) {
+                  SetSkillLevel(changed.nodeId, changed.level, changed.cost, changed.points);
+              })} {}
 
 sbase::CIni* CSkillViewWindowUI::MagicTable() const { return magicTable_ ? magicTable_ : g_pMagicIni; }
 
@@ -265,10 +259,6 @@ void CSkillViewWindowUI::OnSkillLearned(int32_t skillId) {
         const std::wstring text = SkillWindowText("YouHaveLearned") + platform::AnsiToWideText(entry.name);
         notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
     }
-}
-
-void CSkillViewWindowUI::ShowMainPlayerSkillPoints() {
-    if (MainPlayer != nullptr) SetSkillPoints(MainPlayer->skillPoints);
 }
 
 void CSkillViewWindowUI::SetSkillPoints(int32_t points) {

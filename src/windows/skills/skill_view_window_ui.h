@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -120,8 +121,6 @@ public:
     }
 
 private:
-    // The main player's skill points.
-    void ShowMainPlayerSkillPoints();
     friend class GameWindowOf<CSkillViewWindowUI>;
     CSkillViewWindowUI();
 
@@ -170,9 +169,7 @@ private:
     UI::ElementRef<UI::GUIListBox> list_;
     UI::ElementRef<UI::GUIText> pointsText_;
     sbase::CIni* magicTable_ = nullptr;
-    Subscription pointsTold_ = WorldEvents().Subscribe<SkillPointsChanged>(
-        [this](const SkillPointsChanged&) { ShowMainPlayerSkillPoints(); });
     sbase::CIni* stateTable_ = nullptr;
     // The skill lists, as the world tells them.
-    Subscription skills_;
+    std::array<Subscription, 6> skills_;
 };

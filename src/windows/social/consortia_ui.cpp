@@ -94,39 +94,36 @@ std::wstring LastLoginText(uint32_t minutes) {
     return label + L"<1" + GuildMsg("Hour");
 }
 
-void CConsortiaUI::OnGuildChanged(const GuildChanged& change) {
-    switch (change.what) {
-        case GuildChanged::What::MemberAdded:
-            AddMemberRow(*change.member);
-            UpdateMemberButtons(*change.guild);
-            break;
-        case GuildChanged::What::MembersAdded:
-            AddMemberRows(*change.members);
-            UpdateMemberButtons(*change.guild);
-            break;
-        case GuildChanged::What::MemberRemoved:
-            RemoveMemberRow(change.memberName);
-            UpdateMemberButtons(*change.guild);
-            break;
-        case GuildChanged::What::MembersCleared:
-            ClearMemberList();
-            UpdateMemberButtons(*change.guild);
-            break;
-        case GuildChanged::What::Left:
-            ClearGuild();
-            break;
-        case GuildChanged::What::DutyChanged:
-            ShowMemberTip();
-            break;
-        case GuildChanged::What::Replaced:
-            ClearMemberList();
-            ShowGuild(*change.guild);
-            break;
-        case GuildChanged::What::InfoRead:
-            ShowGuild(*change.guild);
-            break;
-    }
+void CConsortiaUI::OnGuildChanged(const GuildMemberAdded& change) {
+    AddMemberRow(change.member);
+    UpdateMemberButtons(change.guild);
 }
+
+void CConsortiaUI::OnGuildChanged(const GuildMembersAdded& change) {
+    AddMemberRows(change.members);
+    UpdateMemberButtons(change.guild);
+}
+
+void CConsortiaUI::OnGuildChanged(const GuildMemberRemoved& change) {
+    RemoveMemberRow(change.name.c_str());
+    UpdateMemberButtons(change.guild);
+}
+
+void CConsortiaUI::OnGuildChanged(const GuildMembersCleared& change) {
+    ClearMemberList();
+    UpdateMemberButtons(change.guild);
+}
+
+void CConsortiaUI::OnGuildChanged(const GuildLeft&) { ClearGuild(); }
+
+void CConsortiaUI::OnGuildChanged(const GuildDutyChanged&) { ShowMemberTip(); }
+
+void CConsortiaUI::OnGuildChanged(const GuildReplaced& change) {
+    ClearMemberList();
+    ShowGuild(change.guild);
+}
+
+void CConsortiaUI::OnGuildChanged(const GuildInfoRead& change) { ShowGuild(change.guild); }
 
 bool CConsortiaUI::Init() {
     if (!LoadLayout("Consortia.xml", "ConsortiaWin")) return false;

@@ -115,7 +115,15 @@ private:
     friend class GameWindowOf<CConsortiaUI>;
     CConsortiaUI();
     // The main player's guild as the model tells it.
-    void OnGuildChanged(const GuildChanged& change);
+    // One case of the guild's change each.
+    void OnGuildChanged(const GuildMemberAdded& change);
+    void OnGuildChanged(const GuildMembersAdded& change);
+    void OnGuildChanged(const GuildMemberRemoved& change);
+    void OnGuildChanged(const GuildMembersCleared& change);
+    void OnGuildChanged(const GuildLeft& change);
+    void OnGuildChanged(const GuildDutyChanged& change);
+    void OnGuildChanged(const GuildReplaced& change);
+    void OnGuildChanged(const GuildInfoRead& change);
 
     // The guild shown while it is still the main player's: a record replaced since is never read.
     const Consortia* ShownGuild() const;

@@ -1,5 +1,6 @@
 // The guild window's answers to the player: sorting, the member menu, the boxes.
 #include <cstring>
+#include <variant>
 
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
@@ -65,8 +66,9 @@ constexpr int32_t kSortButtonColumns[6] = {0, 1, 2, 3, 5, 4};
 }  // namespace
 
 CConsortiaUI::CConsortiaUI()
-    : guildTold_(WorldEvents().Subscribe<GuildChanged>(
-          [this](const GuildChanged& change) { OnGuildChanged(change); })) {
+    : guildTold_(WorldEvents().Subscribe<GuildChanged>([this](const GuildChanged& change) {
+          std::visit([this](const auto& told) { OnGuildChanged(told); }, change);
+      })) {
     // Only the window's own elements and its boxes' are answered; every other notice climbs on.
     Before([this](UI::GUIEvent& event) -> std::optional<bool> {
         if (IsInert() || event.type != UI::GUIEventGUI || !event.caller || Owns(event.caller))

@@ -47,11 +47,10 @@ std::string EntryName(const MemberEntry& member) { return RepMemberName(member);
 }  // namespace
 
 CRelationUI::CRelationUI()
-    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
-          if (change.what != TeamChanged::What::DungeonListed) return;
+    : team_(WorldEvents().Subscribe<DungeonTeamListed>([this](const DungeonTeamListed& change) {
           ClearRepMembers();
-          std::vector<MemberEntry> listed = change.dungeon->members;
-          for (const auto& invitee : change.dungeon->invitees) listed.push_back(invitee.second);
+          std::vector<MemberEntry> listed = change.team.members;
+          for (const auto& invitee : change.team.invitees) listed.push_back(invitee.second);
           AddRepMembers(listed);
       })) {}
 

@@ -231,12 +231,12 @@ int CTeamUI::FrameOf(const UI::IGUIElement* element, bool nameOnly) const {
 }
 
 CTeamUI::CTeamUI()
-    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
-          if (change.what == TeamChanged::What::Cleared)
-              for (int frame = 0; frame < kTeamSlots; ++frame) SetMember(frame, nullptr, -1);
-          else if (change.what == TeamChanged::What::MemberShown)
-              SetMember(change.frame, change.member, change.index);
-      })) {
+    : team_{WorldEvents().Subscribe<PartyCleared>([this](const PartyCleared&) {
+                for (int frame = 0; frame < kTeamSlots; ++frame) SetMember(frame, nullptr, -1);
+            }),
+            WorldEvents().Subscribe<PartyMemberShown>([this](const PartyMemberShown& shown) {
+                SetMember(shown.frame, &shown.member, shown.index);
+            })} {
     // A click on any text closes the member menu; on a member's name it targets the member, on
     // any other the feed says the teammate is out of reach.
     OnAny(UI::TextClicked, [this](UI::GUIEvent& event) {

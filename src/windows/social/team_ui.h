@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -94,5 +95,5 @@ private:
     UI::ElementRef<UI::IGUIElement> menu_;
     UI::ElementRef<UI::IGUIElement> menuButtons_[kMenuButtons];
     // The party's members, as the world tells them.
-    Subscription team_;
+    std::array<Subscription, 2> team_;
 };

@@ -49,8 +49,11 @@ MapMarkers::MapMarkers(View view) : view_(view) {
     options_[kNpc] = true;
     objects_ = WorldEvents().Subscribe<ObjectChanged>(
         [this](const ObjectChanged& change) { OnObjectChanged(change); });
-    team_ =
-        WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) { OnTeamChanged(change); });
+    // Rebuilt rather than hidden: a member who left must not stay behind to be named on hover.
+    partyCleared_ =
+        WorldEvents().Subscribe<PartyCleared>([this](const PartyCleared&) { ClearTeamMarkers(); });
+    partyShown_ = WorldEvents().Subscribe<PartyMemberShown>(
+        [this](const PartyMemberShown& shown) { OnPartyMemberShown(shown); });
 }
 
 namespace {
@@ -86,23 +89,11 @@ void MapMarkers::OnObjectChanged(const ObjectChanged& change) {
     }
 }
 
-void MapMarkers::OnTeamChanged(const TeamChanged& change) {
-    switch (change.what) {
-        case TeamChanged::What::Cleared:
-            // Rebuilt rather than hidden: a member who left must not stay behind to be named on
-            // hover.
-            ClearTeamMarkers();
-            break;
-        case TeamChanged::What::MemberShown: {
-            const TeamMember& member = *change.member;
-            SetTeamMember(member.id, change.frame);
-            AddTeamMarker(member.name, member.id, member.X(), member.Z());
-            MoveTeamMarker(member.id, member.mapId, member.X(), member.Z());
-            break;
-        }
-        case TeamChanged::What::DungeonListed:
-            break;
-    }
+void MapMarkers::OnPartyMemberShown(const PartyMemberShown& shown) {
+    const TeamMember& member = shown.member;
+    SetTeamMember(member.id, shown.frame);
+    AddTeamMarker(member.name, member.id, member.X(), member.Z());
+    MoveTeamMarker(member.id, member.mapId, member.X(), member.Z());
 }
 
 MapPoint MapMarkers::Project(float x, float z) const {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_text.h"
 #include "windows/status/map_projection.h"
@@ -146,7 +145,7 @@ private:
 
     // What the world tells the maps: a marked object died or a monster moved, and the team.
     void OnObjectChanged(const ObjectChanged& change);
-    void OnTeamChanged(const TeamChanged& change);
+    void OnPartyMemberShown(const PartyMemberShown& shown);
 
     View view_;
     bool options_[kKinds];
@@ -157,8 +156,9 @@ private:
     UI::ElementRef<UI::IGUIElement> frame_;
     UI::IEventReceiver* receiver_ = nullptr;
     UI::ElementRef<UI::GUIText> playerMarker_;
-    ObjectRemovalSubscription removals_{
-        [this](const ObjectRef& removed) { RemoveObjectMarkers(removed.id); }};
+    Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
+        [this](const ObjectRemoved& gone) { RemoveObjectMarkers(gone.removed.id); });
     Subscription objects_;
-    Subscription team_;
+    Subscription partyCleared_;
+    Subscription partyShown_;
 };

@@ -36,9 +36,8 @@ void ShowStatusPair(UI::GUIText* text, int32_t value, int32_t maximum) {
 }  // namespace
 
 CStatusUI::CStatusUI()
-    : team_(WorldEvents().Subscribe<TeamChanged>([this](const TeamChanged& change) {
-          if (change.what == TeamChanged::What::Cleared) ShowLeaderMark(change.leads);
-      })) {}
+    : team_(WorldEvents().Subscribe<PartyCleared>(
+          [this](const PartyCleared& cleared) { ShowLeaderMark(cleared.leads); })) {}
 
 bool CStatusUI::Init() {
     if (!LoadLayout("StatusUI.xml", kWindow)) return false;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "state/object_removal.h"
 #include "ui/element_ref.h"
 #include "ui/gui_rect.h"
 #include "windows/services/game_window_base.h"
@@ -176,5 +175,6 @@ private:
     int32_t teamTextKind_ = -1;
     bool teamButtonEnabled_ = false;
     bool guildInviteButton_ = false;
-    ObjectRemovalSubscription removals_{[this](const ObjectRef& removed) { OnObjectRemoved(removed); }};
+    Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
+        [this](const ObjectRemoved& gone) { OnObjectRemoved(gone.removed); });
 };

@@ -13,6 +13,7 @@
 #include "platform/win/web_page.h"
 #include "windows/shortcut_window_fixture.h"
 #include "windows/skills/new_skill_ui.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(NewGodSkillUITest, TheSkillBarsShortcutIsCopiedAndAnItemGoneEmptiesTheSlo
 
 TEST_F(NewGodSkillUITest, TheTimerRestartsAndTheCommonSweepSparesALongerOne) {
     bar->SetSlot(-1, 301);
-    bar->ResetTimer();
+    WorldEvents().Raise(GodSkillPerformed{});
     EXPECT_TRUE(bar->coolDown.IsSweeping());
     EXPECT_FLOAT_EQ(bar->coolDown.duration, 10.0f);
 
