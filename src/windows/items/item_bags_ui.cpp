@@ -31,8 +31,6 @@
 #include "windows/services/shortcut_icon.h"
 #include "windows/services/suspend_win.h"
 #include "windows/services/window_offer.h"
-#include "windows/skills/new_god_skill_ui.h"
-#include "windows/skills/new_skill_ui.h"
 #include "world/player.h"
 
 namespace {
@@ -235,10 +233,9 @@ void ItemBagsUI::Refresh() {
     if (!window || IsInert() || !player) return;
     // A hidden window's pictures wait for its next show: they would load item icon sheets (a
     // frame's worth of fresh memory in a new process) that the player may never open the bags
-    // to see. What the bars show of the bags stays current.
+    // to see.
     if (!window->visible) {
         viewStale_ = true;
-        UpdateBarItemCounts();
         return;
     }
     RebuildView(*window, *player);
@@ -298,12 +295,6 @@ void ItemBagsUI::RebuildView(UI::IGUIElement& window, CPlayer& player) {
     SetBagsText(boundGoldText_.Get(), BagsMoneyText(player.boundMoney));
     ResetEquipButtons();
     window.UpdateRenderBuffer();
-    UpdateBarItemCounts();
-}
-
-void ItemBagsUI::UpdateBarItemCounts() {
-    if (NewSkillUI* bar = NewSkillUI::Find()) bar->UpdateItemCounts();
-    if (NewGodSkillUI* godBar = NewGodSkillUI::Find()) godBar->UpdateItemCount();
 }
 
 void ItemBagsUI::ResetEquipButtons() {

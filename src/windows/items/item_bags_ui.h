@@ -158,8 +158,6 @@ private:
     void ShowSlotTooltip(UI::IGUIElement* element, int32_t id);
     void ResetEquipButtons();
     void RebuildView(UI::IGUIElement& window, CPlayer& player);
-    // The skill bars' counts of the items they hold.
-    static void UpdateBarItemCounts();
     // The drop of each cursor source on a bag slot.
     void DropOnEquipSlot(int32_t position);
     void DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot, bool shift);
