@@ -79,7 +79,7 @@ endfunction()
 
 function(client_test_program target libs)
   target_link_libraries(${target} PRIVATE ${libs} GTest::gtest_main GTest::gmock)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE CLIENT_CONTENT_DIR_DEFAULT="${CLIENT_CONTENT_DIR}"
     CLIENT_TEST_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}/tests" CLIENT_TESTDATA_DIR_DEFAULT="${CLIENT_TESTDATA_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)

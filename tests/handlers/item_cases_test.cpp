@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/module_switch.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
@@ -20,6 +18,7 @@
 #include "protocol/message_dispatcher.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
+#include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/items/dial_ui.h"

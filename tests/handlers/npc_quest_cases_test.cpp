@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/module_switch.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
@@ -15,6 +13,7 @@
 #include "handlers/pump_cases_fixture.h"
 #include "peer/byte_reader.h"
 #include "peer/npc_quest_messages.h"
+#include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "v3d/scene/octree_scene_node.h"
 #include "windows/items/item_bags_ui.h"

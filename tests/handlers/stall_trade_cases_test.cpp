@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/module_switch.h"
 #include "data/item_base.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
@@ -17,6 +15,7 @@
 #include "protocol/fake_net_client.h"
 #include "protocol/message_dispatcher.h"
 #include "protocol/message_pump.h"
+#include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/mall.h"

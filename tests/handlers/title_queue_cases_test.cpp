@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/module_switch.h"
 #include "data/text_table.h"
 #include "handlers/pump_cases_fixture.h"
 #include "peer/title_queue_messages.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"
+#include "state/module_request.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/notice_feed_fixture.h"
 #include "windows/social/chat_ui.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_procedure.h"
 #include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "platform/win/code_page.h"

@@ -3,7 +3,6 @@
 // the OpenGL device.
 #include <filesystem>
 
-#include "app/loading_module.h"
 #include "platform/win/clock.h"
 #include "state/map_names.h"
 #include "state/scene_registry.h"

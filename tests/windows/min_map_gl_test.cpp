@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/loading_module.h"
 #include "platform/win/clock.h"
 #include "state/engine_handles.h"
 #include "state/map_names.h"

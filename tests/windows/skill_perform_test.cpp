@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/main_module.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"
 #include "protocol/fake_net_client.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_procedure.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
 #include "state/scene_registry.h"

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/main_window_procedure.h"
 #include "data/item_base.h"
 #include "sbase/ini.h"
 #include "state/client_config.h"
+#include "state/engine_handles.h"
 #include "state/monster_configs.h"
 #include "state/scene_registry.h"
 #include "ui/recording_font.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/main_window_procedure.h"
+#include "state/engine_handles.h"
 #include "ui/recording_font.h"
 #include "v3d/core/camera.h"
 #include "v3d/scene/octree_scene_manager.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "sbase/data_root.h"

@@ -9,12 +9,12 @@
 #include "app/main_module.h"
 #include "app/main_window_procedure.h"
 #include "app/module_switch.h"
-#include "app/windows/chat_input_fixture.h"
 #include "platform/win/keyboard_state.h"
 #include "platform/win/sdl_message_translator.h"
 #include "protocol/message_id.h"
 #include "state/engine_handles.h"
 #include "ui/gui_edit.h"
+#include "windows/chat_input_fixture.h"
 #include "world/game_object.h"
 
 namespace {

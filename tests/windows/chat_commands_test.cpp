@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main_module.h"
-#include "app/windows/chat_input_fixture.h"
 #include "platform/win/code_page.h"
 #include "protocol/message_id.h"
+#include "state/main_module_state.h"
 #include "ui/gui_edit.h"
+#include "windows/chat_input_fixture.h"
 #include "world/game_object.h"
 #include "world/player.h"
 

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_module.h"
-#include "app/manage_base.h"
-#include "app/module_switch.h"
+#include "state/main_module_state.h"
+#include "state/module_request.h"
 #include "ui/gui_button.h"
 #include "ui/gui_text.h"
 #include "ui/gui_texture.h"
@@ -42,8 +41,8 @@ protected:
     bool IconShown() { return map->PlayerIcon().GetWindow()->visible; }
     // Each time a walk starts it takes the button hold off the main module.
     bool Walked() {
-        const bool walked = !GetMainModule().buttonHeld;
-        GetMainModule().buttonHeld = true;
+        const bool walked = !GetMainModuleState().buttonHeld;
+        GetMainModuleState().buttonHeld = true;
         return walked;
     }
 
@@ -253,7 +252,7 @@ TEST_F(GodwardMapTest, ScreenPointsTurnIntoWorldPointsInsideTheMap) {
 
 TEST_F(GodwardMapTest, HoverLabelsAndClicksWalkOnlyOnTheMap) {
     map->Show(true);
-    GetMainModule().buttonHeld = true;
+    GetMainModuleState().buttonHeld = true;
 
     UI::GUIEvent onMap = Mouse(UI::MouseMove, 497, 399);
     EXPECT_TRUE(map->OnEvent(&onMap));

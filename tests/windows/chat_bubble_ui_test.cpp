@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "platform/win/clock.h"
 #include "sbase/data_root.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
@@ -41,7 +41,7 @@ protected:
         windowstest::UseContentLayoutsIn(dir.path());
         platform::SetClockSource(&clock);
         clock.Set(1'000'000);
-        SceneRegistry& registry = GetMainModule().registry;
+        SceneRegistry& registry = GetMainModuleState().registry;
         ann = registry.AddPlayer(kAnnId, "Ann", 0.0f, 0.0f, 0);
         bob = registry.AddPlayer(kBobId, "Bob", 1.0f, 0.0f, 1);
         Place(ann, 300, 200);
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override {
         CChatBubbleUI::DestroyInstance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         platform::SetClockSource(nullptr);
         screen.Close();
     }
@@ -165,10 +165,10 @@ TEST_F(ChatBubbleUITest, ASpeakerOutOfViewHidesHisBubbleWhichShowsAgainOnHisRetu
     EXPECT_TRUE(bubbles->GetBubbles()[0].frame.Get()->visible);
     EXPECT_FALSE(bubbles->GetBubbles()[1].frame.Get()->visible) << "no such player in view";
 
-    ASSERT_EQ(GetMainModule().registry.RemovePlayer(kAnnId), 1);
+    ASSERT_EQ(GetMainModuleState().registry.RemovePlayer(kAnnId), 1);
     bubbles->Update();
     EXPECT_FALSE(bubbles->GetBubbles()[0].frame.Get()->visible);
-    ann = GetMainModule().registry.AddPlayer(kAnnId, "Ann", 0.0f, 0.0f, 0);
+    ann = GetMainModuleState().registry.AddPlayer(kAnnId, "Ann", 0.0f, 0.0f, 0);
     Place(ann, 100, 100);
     bubbles->Update();
     EXPECT_TRUE(bubbles->GetBubbles()[0].frame.Get()->visible);

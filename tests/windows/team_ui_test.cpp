@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/text_table.h"
 #include "peer/team_messages.h"
 #include "platform/net/net_packet.h"
@@ -18,6 +17,7 @@
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "windows/login_stage_screen.h"
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         screen.Open(dir.path(), LoginStageScreen::Scripts::Off);
         if (HasFatalFailure()) return;
-        MainPlayer = GetMainModule().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
+        MainPlayer = GetMainModuleState().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
         g_pNetClient = &net;
         worldtest::MakeNoticeFeed();
         worldtest::ShowOnlyNoticeKind(PERSONAL_MSG_TEAM);
@@ -51,7 +51,7 @@ protected:
         CChatUI::DestroyInstance();
         worldtest::DropNoticeFeed();
         g_pNetClient = nullptr;
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         screen.Close();
     }
@@ -227,7 +227,7 @@ TEST_F(TeamWindowTest, EachMenuEntrySendsItsRequestAndClosesTheMenu) {
 // A click on a name targets the member in view; one out of view is told as a team notice.
 TEST_F(TeamWindowTest, ANameClickTargetsTheMemberInViewOrTellsItIsOutside) {
     Refresh({Member(21, "Near", 0), Member(22, "Far", 2), Member(kMainId, "Hero", 1)});
-    CPlayer* near = GetMainModule().registry.AddPlayer(21, "Near", 2.0f, 2.0f, 1);
+    CPlayer* near = GetMainModuleState().registry.AddPlayer(21, "Near", 2.0f, 2.0f, 1);
     ASSERT_TRUE(Notify(FramePart(0, 0), UI::WindowClicked, 10, 10));
     EXPECT_TRUE(Notify(FramePart(0, CTeamUI::kNameOffset), UI::TextClicked));
     EXPECT_EQ(MainPlayer->GetTarget(), near);

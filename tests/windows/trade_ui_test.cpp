@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "platform/win/virtual_keys.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 #include "windows/notice_feed_fixture.h"
@@ -363,7 +363,7 @@ TEST_F(TradeUITest, APartnerWhoLeavesClosesTheWindowAndLeavesNoNameBehind) {
     window->Refresh();
     ASSERT_EQ(fixture.gui->GetElementById(TradeUI::kPartnerName, true)->text, L"Trader");
 
-    GetMainModule().registry.RemovePlayer(300);
+    GetMainModuleState().registry.RemovePlayer(300);
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(window->GetMoneyEntry()->text, L"");
     window->Refresh();

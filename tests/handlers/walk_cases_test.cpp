@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/module_switch.h"
 #include "handlers/move_handler.h"
 #include "peer/walk_messages.h"
 #include "platform/net/net_packet.h"
 #include "protocol/message_dispatcher.h"
+#include "state/main_module_state.h"
+#include "state/module_request.h"
 #include "windows/status/min_map.h"
 #include "windows/status/world_map_set_ui.h"
 #include "world/game_object.h"
@@ -25,15 +25,15 @@ constexpr int32_t kMonsterId = 10001;
 class WalkCasesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainPlayer = GetMainModule().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
+        MainPlayer = GetMainModuleState().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
         monster = new CGameObject();
         monster->kind = OBJECT_MONSTER;
         monster->SetID(kMonsterId);
-        GetMainModule().registry.AddMonster(monster);
+        GetMainModuleState().registry.AddMonster(monster);
         g_nCurModuleID = MODULE_MAIN;
     }
     void TearDown() override {
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_nCurModuleID = MODULE_NULL;
         CMinMap::DestroyInstance();

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "platform/net/net_packet.h"
@@ -21,6 +20,7 @@
 #include "protocol/request.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_fake_engine.h"
@@ -103,7 +103,7 @@ protected:
         g_pNetClient = &net;
         ASSERT_TRUE(TextTable::Instance()->Load());
         // The player is in the scene, as the party's answers need.
-        MainPlayer = GetMainModule().registry.AddPlayer(kOwnId, "Hero", 0.0f, 0.0f, 1);
+        MainPlayer = GetMainModuleState().registry.AddPlayer(kOwnId, "Hero", 0.0f, 0.0f, 1);
         ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         box = MessageBoxUI::GetInstance();
         ASSERT_TRUE(box->Init());
@@ -120,7 +120,7 @@ protected:
         MessageBoxUI::DestroyInstance();
         InterfaceMgr::Release();
         delete TextTable::Instance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_pNetClient = nullptr;
         g_pGUIManager = nullptr;
@@ -463,7 +463,7 @@ TEST_F(MessageBoxActionsTest, EachCodesButtonsSendTheirRequestOrHandTheirWindowT
          true,
          [&] {
              // From a seller still in view, whose slot still offers the good at the price asked.
-             CPlayer* seller = GetMainModule().registry.AddPlayer(77, "Trader", 0.0f, 0.0f, 1);
+             CPlayer* seller = GetMainModuleState().registry.AddPlayer(77, "Trader", 0.0f, 0.0f, 1);
              seller->stall.viewedItems[4].base = &armour;
              seller->stall.slots[4] = StallSlot{&seller->stall.viewedItems[4], 0, 5, 0, {0, 0}};
              StallBuyUI::Find()->SetSeller(seller);

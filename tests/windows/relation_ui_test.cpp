@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/text_table.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/map_names.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
@@ -114,7 +114,7 @@ protected:
         g_pNetClient = &net;
         ASSERT_TRUE(TextTable::Instance()->Load());
         LoadMapNames();
-        hero = GetMainModule().registry.AddPlayer(kOwnId, "Hero", 0.0f, 0.0f, 1);
+        hero = GetMainModuleState().registry.AddPlayer(kOwnId, "Hero", 0.0f, 0.0f, 1);
         MainPlayer = hero;
         ASSERT_TRUE(windowstest::LoadBaseLayouts(root));
         ASSERT_TRUE(MessageBoxUI::GetInstance()->Init());
@@ -131,7 +131,7 @@ protected:
         MessageBoxUI::DestroyInstance();
         InterfaceMgr::Release();
         delete TextTable::Instance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_pNetClient = nullptr;
         g_pGUIManager = nullptr;

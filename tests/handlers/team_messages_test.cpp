@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/module_switch.h"
 #include "data/text_table.h"
 #include "handlers/skill_handler.h"
 #include "peer/object_messages.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/code_page.h"
 #include "sbase/data_root.h"
+#include "state/main_module_state.h"
+#include "state/module_request.h"
 #include "support/temp_dir.h"
 #include "windows/notice_feed_fixture.h"
 #include "windows/services/message_box_ui.h"
@@ -41,7 +41,7 @@ protected:
         testing::internal::CaptureStdout();
         TextTable::Instance()->Load();
         testing::internal::GetCapturedStdout();
-        MainPlayer = GetMainModule().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
+        MainPlayer = GetMainModuleState().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
         g_nCurModuleID = MODULE_MAIN;
         // Other tests' messages may have left requests waiting.
         ClearPendingRequests(Requests());
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override {
         ClearPendingRequests(Requests());
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_nCurModuleID = MODULE_NULL;
         CTeamUI::DestroyInstance();
@@ -65,7 +65,7 @@ protected:
         sbase::SetLocalizationRoot(previousRoot_);
     }
 
-    static PendingRequestStack& Requests() { return *GetMainModule().pendingRequests; }
+    static PendingRequestStack& Requests() { return *GetMainModuleState().pendingRequests; }
     static void Feed(const std::vector<uint8_t>& bytes) {
         NetPacket packet(bytes.data(), static_cast<uint16_t>(bytes.size()));
         testing::internal::CaptureStdout();

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "platform/win/clock.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "scene/map_file.h"
 #include "scene/path_grid.h"
 #include "scene/terrain.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "windows/items/npc_trade_ui.h"
@@ -103,7 +103,7 @@ protected:
         g_pNetClient = nullptr;
         g_pTerrain = nullptr;
         g_bDebugWalk = 0;
-        GetMainModule().autoSeekActive = false;
+        GetMainModuleState().autoSeekActive = false;
         platform::SetClockSource(nullptr);
     }
 
@@ -250,7 +250,7 @@ TEST_F(MovementTest, OnAnAutomaticPathEachArrivalSetsOutForTheNextNodeAndTheLast
     PathRows[0] = 63;
     PathRows[1] = 64;
     PathRows[2] = 65;
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     module.autoSeekActive = true;
     module.autoSeekIndex = 1;
     module.autoSeekCount = 3;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/module_switch.h"
 #include "handlers/game_data_case.h"
 #include "peer/skill_messages.h"
 #include "platform/net/net_packet.h"
+#include "state/main_module_state.h"
+#include "state/module_request.h"
 #include "world/player.h"
 
 // The periodic data synchronisation brings a player's ranks and fighting values after its max HP
@@ -48,13 +48,13 @@ std::vector<uint8_t> GameDataWithSheet(int32_t id) {
 class GameDataSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneRegistry& registry = GetMainModule().registry;
+        SceneRegistry& registry = GetMainModuleState().registry;
         MainPlayer = registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
         other = registry.AddPlayer(kOtherId, "Ann", 3.0f, 0.0f, 0);
         g_nCurModuleID = MODULE_MAIN;
     }
     void TearDown() override {
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_nCurModuleID = MODULE_NULL;
     }

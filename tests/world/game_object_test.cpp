@@ -6,8 +6,8 @@
 #include <limits>
 #include <set>
 
-#include "app/main_module.h"
 #include "effects/spell_manager.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/d3d9/skeleton.h"
@@ -218,7 +218,7 @@ TEST_F(GameObjectTest, TheMainPlayerWaitsInTheFightingPoseInCombatMode) {
     MainPlayer = main;
     main->SetModel(RecordedModel(first_));
     main->animationPrefix = "spear";
-    GetMainModule().m_bAutoAttack = true;
+    GetMainModuleState().m_bAutoAttack = true;
     SetState(main, STATE_STAND);
     EXPECT_EQ(main->state, STATE_STAND);
     EXPECT_EQ(first_.skeleton.current, "spear_setout_00");

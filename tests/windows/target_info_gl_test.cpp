@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/main_module.h"
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "ui/gui_element.h"
 #include "ui/gui_window.h"
 #include "windows/content_screen_gl_fixture.h"
@@ -23,7 +23,7 @@ protected:
         if (HasFatalFailure()) return;
         g_pStatusIni = new sbase::CIni("./Localization/zh_cn/Settings/Sys/Status.ini", false);
         ASSERT_TRUE(CSuspendWin::GetInstance()->Init());
-        SceneRegistry& registry = GetMainModule().registry;
+        SceneRegistry& registry = GetMainModuleState().registry;
         hero = registry.AddPlayer(7, "Hero", 0.0f, 0.0f, 1);
         MainPlayer = hero;
         ann = registry.AddPlayer(300, "Ann", 3.0f, 4.0f, 0);
@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         TargetInfo::DestroyInstance();
         CSuspendWin::DestroyInstance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         delete g_pStatusIni;
         g_pStatusIni = nullptr;

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/loading_module.h"
-#include "app/main_module.h"
 #include "peer/byte_reader.h"
 #include "peer/object_messages.h"
 #include "peer/team_messages.h"
@@ -18,6 +16,8 @@
 #include "platform/net/net_packet.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
+#include "state/main_module_state.h"
+#include "state/map_names.h"
 #include "windows/social/team_ui.h"
 #include "windows/status/min_map.h"
 #include "windows/status/status_ui.h"
@@ -34,7 +34,7 @@ constexpr int16_t kHereMap = 3;
 class TeamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainPlayer = GetMainModule().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
+        MainPlayer = GetMainModuleState().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
         g_nMapIndex = kHereMap;
         MainPlayer->mapId = kHereMap;
         g_pNetClient = &client;
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         g_pNetClient = nullptr;
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_nMapIndex = 0;
         CTeamUI::DestroyInstance();
@@ -184,11 +184,11 @@ TEST_F(TeamTest, TheEndOfThePartyTakesItsMarkersAndEmptiesEverything) {
 }
 
 TEST_F(TeamTest, APooledPlayerComesBackOutOfItsParty) {
-    CPlayer* other = GetMainModule().registry.AddPlayer(40, "Other", 1.0f, 1.0f, 0);
+    CPlayer* other = GetMainModuleState().registry.AddPlayer(40, "Other", 1.0f, 1.0f, 0);
     other->team[2].id = 5;
     other->teamLeaderId = 5;
-    GetMainModule().registry.RemovePlayer(40);
-    CPlayer* again = GetMainModule().registry.AddPlayer(41, "Again", 1.0f, 1.0f, 0);
+    GetMainModuleState().registry.RemovePlayer(40);
+    CPlayer* again = GetMainModuleState().registry.AddPlayer(41, "Again", 1.0f, 1.0f, 0);
     ASSERT_EQ(again, other);
     EXPECT_TRUE(again->team[2].IsEmpty());
     EXPECT_EQ(again->teamLeaderId, -1);

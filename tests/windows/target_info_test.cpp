@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "data/text_table.h"
@@ -15,6 +14,7 @@
 #include "protocol/message_pump.h"
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/gui_text.h"
@@ -63,7 +63,7 @@ protected:
         CChatUI::GetInstance();
         CPersonalInfoUI::GetInstance();
         g_pNetClient = &client;
-        SceneRegistry& registry = GetMainModule().registry;
+        SceneRegistry& registry = GetMainModuleState().registry;
         hero = registry.AddPlayer(kHeroId, "Hero", 0.0f, 0.0f, 1);
         MainPlayer = hero;
         ann = registry.AddPlayer(kAnnId, "Ann", 3.0f, 4.0f, 0);
@@ -82,7 +82,7 @@ protected:
         TargetInfo::DestroyInstance();
         CChatUI::DestroyInstance();
         CPersonalInfoUI::DestroyInstance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_pNetClient = nullptr;
         delete g_pStatusIni;
@@ -411,7 +411,7 @@ TEST_F(TargetInfoTest, TheTeamAnswerRelabelsTheTeamButton) {
 TEST_F(TargetInfoTest, FollowingStepsOnEveryFifteenthUpdateUntilTheRoleChanges) {
     Select(ann);
     info->StartFollowing(kAnnId, kAnnRole);
-    CMainModule& module = GetMainModule();
+    MainModuleState& module = GetMainModuleState();
     module.moveIssued = false;
     for (int i = 1; i < TargetInfo::kFollowPeriod; ++i) info->Update();
     EXPECT_NE(module.groundPoint.x, 3.0f) << "nothing before the fifteenth update";

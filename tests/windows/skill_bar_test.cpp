@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/item_manager.h"
 #include "data/text_table.h"
 #include "effects/skill_record.h"
 #include "effects/spell_manager.h"
-#include "login/role_appearance_page_ui.h"
 #include "platform/win/clock.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
+#include "state/role_entry.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_button.h"
@@ -287,9 +287,9 @@ TEST_F(SkillBarTest, ASkillOutOfRangeWalksInOnlyWithinTheMargin) {
         player.position = v3d::Vector3(0.0f, 0.0f, 0.0f);
         player.pendingSkillBarRequest = 0;
         player.selectedSkillId = -1;
-        GetMainModule().groundPoint = v3d::Vector3(-1.0f, -1.0f, -1.0f);
+        GetMainModuleState().groundPoint = v3d::Vector3(-1.0f, -1.0f, -1.0f);
         bar->UseSlot(0);
-        EXPECT_EQ(GetMainModule().groundPoint.x == wolf.position.x, walks) << dSquared;
+        EXPECT_EQ(GetMainModuleState().groundPoint.x == wolf.position.x, walks) << dSquared;
         EXPECT_EQ(player.pendingSkillBarRequest, 1) << dSquared;
         EXPECT_EQ(player.selectedSkillId, kBolt) << dSquared;
     }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/text_table.h"
 #include "peer/team_messages.h"
 #include "platform/net/net_packet.h"
@@ -19,6 +18,7 @@
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/map_names.h"
 #include "support/temp_dir.h"
 #include "ui/color.h"
@@ -55,7 +55,7 @@ protected:
                                                         false));
         LoadMapNames();
         ASSERT_GT(g_vecMapNames.size(), 2u);
-        MainPlayer = GetMainModule().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
+        MainPlayer = GetMainModuleState().registry.AddPlayer(kMainId, "Hero", 0.0f, 0.0f, 1);
         MainPlayer->level = 30;
         g_pNetClient = &net;
         worldtest::MakeNoticeFeed();
@@ -74,7 +74,7 @@ protected:
         worldtest::DropChat();
         worldtest::DropNoticeFeed();
         g_pNetClient = nullptr;
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_vecMapNames.clear();
         screen.Close();
@@ -267,10 +267,11 @@ TEST_F(PrenticePageTest, EveryNoticeCodeJoinsItsTexts) {
 // The target is invited when it is a player, not yet a partner, and its name fits.
 TEST_F(PrenticePageTest, InvitingTheTargetChecksItFirst) {
     List({kHere}, kSelf);
-    CPlayer* pupil = GetMainModule().registry.AddPlayer(300, "Pupil", 1.0f, 1.0f, 1);
-    CPlayer* here = GetMainModule().registry.AddPlayer(301, "Here", 1.0f, 1.0f, 1);
-    CPlayer* longName = GetMainModule().registry.AddPlayer(302, std::string(30, 'n').c_str(), 1.0f, 1.0f, 1);
-    CPlayer* beast = GetMainModule().registry.AddPlayer(303, "Beast", 1.0f, 1.0f, 1);
+    CPlayer* pupil = GetMainModuleState().registry.AddPlayer(300, "Pupil", 1.0f, 1.0f, 1);
+    CPlayer* here = GetMainModuleState().registry.AddPlayer(301, "Here", 1.0f, 1.0f, 1);
+    CPlayer* longName =
+        GetMainModuleState().registry.AddPlayer(302, std::string(30, 'n').c_str(), 1.0f, 1.0f, 1);
+    CPlayer* beast = GetMainModuleState().registry.AddPlayer(303, "Beast", 1.0f, 1.0f, 1);
     beast->kind = OBJECT_MONSTER;
     const struct {
         CGameObject* target;

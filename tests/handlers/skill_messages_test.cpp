@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
-#include "app/module_switch.h"
 #include "effects/spell_manager.h"
 #include "handlers/skill_handler.h"
 #include "handlers/skill_list_cases.h"
@@ -17,6 +15,8 @@
 #include "platform/net/net_packet.h"
 #include "protocol/message_dispatcher.h"
 #include "protocol/message_table.h"
+#include "state/main_module_state.h"
+#include "state/module_request.h"
 #include "windows/items/mall.h"
 #include "windows/skills/skill_view_window_ui.h"
 #include "windows/status/level_exp.h"
@@ -73,7 +73,7 @@ ObjectValues ValuesOf(const CGameObject& object) {
 class SkillMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneRegistry& registry = GetMainModule().registry;
+        SceneRegistry& registry = GetMainModuleState().registry;
         MainPlayer = registry.AddPlayer(kMainId, "Hero", 10.0f, -4.0f, 1);
         other = registry.AddPlayer(kOtherId, "Rival", 12.0f, -4.0f, 1);
         third = registry.AddPlayer(kThirdId, "Friend", 14.0f, -4.0f, 0);
@@ -95,7 +95,7 @@ protected:
         CMall::GetInstance();
     }
     void TearDown() override {
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         g_nCurModuleID = MODULE_NULL;
         CPlayerStates::DestroyInstance();
@@ -267,7 +267,7 @@ TEST_F(SkillMessagesTest, AMagicHitChangesThePoolAndShowsItsNumber) {
         peer::MagicHit hit = c.hit;
         hit.target = c.target;
         EXPECT_EQ(Feed(peer::MagicDamage(c.caster, hit)), 1);
-        CGameObject* target = GetMainModule().FindObjectByServerId(c.target);
+        CGameObject* target = GetMainModuleState().FindObjectByServerId(c.target);
         EXPECT_EQ(target->hp, c.hp);
         EXPECT_EQ(target->mp, c.mp);
         EXPECT_EQ(ShownNumber(*target).first, c.style);

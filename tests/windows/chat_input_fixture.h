@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "platform/win/clock.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_edit.h"
@@ -56,7 +56,7 @@ inline void ChatInputTest::SetUp() {
     clock.Set(100000);
     CChatUI::Throttle() = CChatUI::SendThrottle{};
     g_pNetClient = &net;
-    hero = GetMainModule().registry.AddPlayer(kHeroId, "Hero", 0.0f, 0.0f, 1);
+    hero = GetMainModuleState().registry.AddPlayer(kHeroId, "Hero", 0.0f, 0.0f, 1);
     MainPlayer = hero;
     g_nMainPlayerID = kHeroId;
     chat = CChatUI::GetInstance();
@@ -65,7 +65,7 @@ inline void ChatInputTest::SetUp() {
 
 inline void ChatInputTest::TearDown() {
     CChatUI::DestroyInstance();
-    GetMainModule().registry.ReleaseAll();
+    GetMainModuleState().registry.ReleaseAll();
     MainPlayer = nullptr;
     g_nMainPlayerID = 0;
     g_pNetClient = nullptr;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/item_base.h"
+#include "state/main_module_state.h"
 #include "windows/possessions_fixture.h"
 #include "world/bag.h"
 #include "world/player.h"
@@ -86,7 +86,7 @@ TEST_F(StorageTest, WithdrawalIntoAChosenBagSlotNeedsTheWaitingItemOrAnEmptySlot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         main = ListPlayer(7, "Hero");
         MainPlayer = main;
         main->storage.slotCount = 10;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <tuple>
 
-#include "app/main_module.h"
 #include "data/item_manager.h"
 #include "data/item_record.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "windows/content_screen_gl_fixture.h"
 #include "windows/items/stall_buy_ui.h"
@@ -22,14 +22,14 @@ protected:
         windowstest::ContentScreenGl::SetUp();
         if (HasFatalFailure()) return;
         ItemManager::Instance()->Load();
-        MainPlayer = GetMainModule().registry.AddPlayer(100, "Hero", 0.0f, 0.0f, 1);
+        MainPlayer = GetMainModuleState().registry.AddPlayer(100, "Hero", 0.0f, 0.0f, 1);
         MainPlayer->SetBagCount(1);
-        seller = GetMainModule().registry.AddPlayer(300, "Trader", 1.0f, 1.0f, 1);
+        seller = GetMainModuleState().registry.AddPlayer(300, "Trader", 1.0f, 1.0f, 1);
     }
     void TearDown() override {
         StallSellUI::DestroyInstance();
         StallBuyUI::DestroyInstance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         ItemManager::Release();
         windowstest::ContentScreenGl::TearDown();

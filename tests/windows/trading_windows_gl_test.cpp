@@ -2,8 +2,8 @@
 // atlas, drawn through the engine on the OpenGL device.
 #include <cstring>
 
-#include "app/main_module.h"
 #include "data/item_base.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "ui/gui_edit.h"
 #include "windows/content_screen_gl_fixture.h"
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         TradeUI::DestroyInstance();
         PickupDropsUI::DestroyInstance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         MainPlayer = nullptr;
         windowstest::ContentScreenGl::TearDown();
     }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(TradingWindowsGl, ATradeWithBothOffersLocked) {
     // Both in the scene, where the trade finds its partner.
-    SceneRegistry& scene = GetMainModule().registry;
+    SceneRegistry& scene = GetMainModuleState().registry;
     CPlayer& own = *scene.AddPlayer(7, "Hero", 0.0f, 0.0f, 1);
     CPlayer& partner = *scene.AddPlayer(300, "Trader", 0.0f, 0.0f, 1);
     own.money = 1000;
@@ -90,7 +90,7 @@ TEST_F(TradingWindowsGl, ACorpsesLoot) {
     corpse->drops[1] = Record(sword, 1);
     corpse->drops[5] = Record(potion, 1);
     corpse->dropCount = 3;
-    GetMainModule().registry.AddMonster(corpse);
+    GetMainModuleState().registry.AddMonster(corpse);
 
     PickupDropsUI* loot = PickupDropsUI::GetInstance();
     ASSERT_TRUE(loot->Init());
@@ -100,7 +100,7 @@ TEST_F(TradingWindowsGl, ACorpsesLoot) {
     loot->GetFrame()->UpdateRenderBuffer();
     EXPECT_TRUE(testsupport::MatchesGolden("windows/golden/loot.png", Frame(), 8));
     for (ItemRecord& drop : corpse->drops) drop.base = nullptr;
-    GetMainModule().registry.ReleaseAll();
+    GetMainModuleState().registry.ReleaseAll();
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
@@ -32,7 +32,7 @@ protected:
         registry().ReleaseAll();
     }
 
-    static SceneRegistry& registry() { return GetMainModule().registry; }
+    static SceneRegistry& registry() { return GetMainModuleState().registry; }
     static CMonster* ListMonster(int32_t id, int32_t drops) {
         auto* monster = new CMonster();
         monster->SetID(id);
@@ -123,11 +123,11 @@ protected:
         main->PutBagItem(3, 23, &potions);
         corpse = new CMonster();
         corpse->SetID(10001);
-        GetMainModule().registry.AddMonster(corpse);
+        GetMainModuleState().registry.AddMonster(corpse);
     }
     void TearDown() override {
         PickupDropsUI::DestroyInstance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         InterfaceMgr::Release();
         g_pNetClient = nullptr;
         g_pGUIManager = nullptr;
@@ -223,7 +223,7 @@ TEST_F(LootWindowTest, TheLastPickHidesTheWindow) {
     EXPECT_FALSE(loot->GetSlot(4)->GetChild(0)->visible);
     // Events to a window whose corpse went only hide it.
     loot->Show(true);
-    GetMainModule().registry.RemoveMonster(10001);
+    GetMainModuleState().registry.RemoveMonster(10001);
     EXPECT_FALSE(loot->IsShown());
     net.sent.clear();
     EXPECT_FALSE(Send(UI::Clicked, loot->GetSlot(4)));

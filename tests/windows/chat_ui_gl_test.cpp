@@ -1,7 +1,7 @@
 // The chat built from the content's layout, as the player reads it: lines of several channels
 // in their colours, a long one wrapped, a name lit under the mouse, and speech bubbles of both
 // styles over their speakers, drawn through the engine on the OpenGL device.
-#include "app/main_module.h"
+#include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
@@ -25,7 +25,7 @@ protected:
     void TearDown() override {
         CChatUI::DestroyInstance();
         CChatBubbleUI::DestroyInstance();
-        GetMainModule().registry.ReleaseAll();
+        GetMainModuleState().registry.ReleaseAll();
         windowstest::ContentScreenGl::TearDown();
     }
     void Say(uint8_t kind, const std::wstring& speaker, const std::wstring& words, uint8_t style = 0,
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(ChatGl, ChannelsInTheirColoursAHoveredNameAndBubbles) {
-    SceneRegistry& registry = GetMainModule().registry;
+    SceneRegistry& registry = GetMainModuleState().registry;
     CPlayer* ann = registry.AddPlayer(300, "Ann", 0.0f, 0.0f, 0);
     ann->screenPosition[0] = 250.0f;
     ann->screenPosition[1] = 90.0f;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/windows/chat_input_fixture.h"
 #include "data/text_table.h"
 #include "platform/win/code_page.h"
 #include "protocol/message_id.h"
 #include "state/scene_registry.h"
 #include "ui/gui_edit.h"
+#include "windows/chat_input_fixture.h"
 #include "world/consortia.h"
 #include "world/player.h"
 

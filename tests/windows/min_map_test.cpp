@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/loading_module.h"
-#include "app/main_module.h"
 #include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/map_names.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
@@ -97,8 +96,8 @@ protected:
     }
     // Whether a click started a walk: the walk's start ends the automatic fight.
     bool Walked() {
-        const bool walked = !GetMainModule().m_bIsRobot;
-        GetMainModule().m_bIsRobot = true;
+        const bool walked = !GetMainModuleState().m_bIsRobot;
+        GetMainModuleState().m_bIsRobot = true;
         return walked;
     }
 
@@ -238,7 +237,7 @@ TEST_F(MinMapTest, AClickOnThePictureWalksThereWithinTheMapsEdges) {
     // At the farthest east a player stands, the picture reaches well past the map's edge.
     ASSERT_TRUE(player.SetPosition(240.0f, 0.0f));
     UpdateAfter(250);
-    GetMainModule().m_bIsRobot = true;
+    GetMainModuleState().m_bIsRobot = true;
     const UI::GUIRect picture = map->GetPicture()->absoluteRect;
     const UI::GUIRect front = map->GetFront()->absoluteRect;
     struct Case {
@@ -265,7 +264,7 @@ TEST_F(MinMapTest, TheMouseOverThePictureReachesTheMiniMapThroughTheGui) {
     // The game screen stands behind the GUI's elements and offers the mini map what climbs to it.
     screen.gui->SetEventReceiver(map);
     UpdateAfter(250);
-    GetMainModule().m_bIsRobot = true;
+    GetMainModuleState().m_bIsRobot = true;
     const UI::GUIRect picture = map->GetPicture()->absoluteRect;
     UI::GUIEvent event;
     event.type = UI::GUIEventMouse;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "data/text_table.h"
 #include "platform/audio/sound_object.h"
 #include "protocol/fake_net_client.h"
@@ -15,6 +14,7 @@
 #include "state/client_config.h"
 #include "state/engine_handles.h"
 #include "state/global_sound.h"
+#include "state/main_module_state.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/gui_button.h"
@@ -262,7 +262,7 @@ TEST_F(SystemBarTest, TheRequestButtonShowsWhileInvitationsWaitAndFades) {
 TEST_F(SystemBarTest, TheRequestButtonPutsTheNewestRequestInTheBoxWithTheOpenSound) {
     MessageBoxUI* box = MessageBoxUI::GetInstance();
     ASSERT_TRUE(box->Init());
-    PendingRequestStack& requests = *GetMainModule().pendingRequests;
+    PendingRequestStack& requests = *GetMainModuleState().pendingRequests;
     for (const char* name : {"older", "newest"}) {
         auto* text = new PendingRequestText();
         text->Set(name, "me", "join?");

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/main_module.h"
 #include "data/item_base.h"
+#include "state/main_module_state.h"
 #include "windows/possessions_fixture.h"
 #include "world/bag.h"
 #include "world/player.h"
@@ -139,12 +139,12 @@ TEST_F(TradeTest, APartnerWhoLeavesEndsTheTradeAndTheNextPlayerInheritsNothing) 
         const char* what;
         void (*leave)();
     } cases[] = {
-        {"removed", [] { GetMainModule().registry.RemovePlayer(300); }},
-        {"the map changed", [] { GetMainModule().registry.ClearScene(); }},
+        {"removed", [] { GetMainModuleState().registry.RemovePlayer(300); }},
+        {"the map changed", [] { GetMainModuleState().registry.ClearScene(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!GetMainModule().registry.FindPlayerById(300)) other = ListPlayer(300, "Trader");
+        if (!GetMainModuleState().registry.FindPlayerById(300)) other = ListPlayer(300, "Trader");
         main->trade.SetPartner(other);
         other->trade.SetPartner(main);
         ItemRecord* sword = BagItem(0, kSword);
@@ -158,7 +158,7 @@ TEST_F(TradeTest, APartnerWhoLeavesEndsTheTradeAndTheNextPlayerInheritsNothing) 
         EXPECT_EQ(main->trade.money + main->trade.itemCount, 0);
         EXPECT_EQ(sword->state, ITEM_FREE) << "the offered sword is free in the bags again";
 
-        CPlayer* stranger = GetMainModule().registry.AddPlayer(301, "Stranger", 0.0f, 0.0f, 1);
+        CPlayer* stranger = GetMainModuleState().registry.AddPlayer(301, "Stranger", 0.0f, 0.0f, 1);
         ASSERT_EQ(stranger, other) << "the departed partner's object is handed on";
         EXPECT_EQ(stranger->trade.state, Trade::kStateNone);
         EXPECT_EQ(stranger->trade.itemCount, 0);
@@ -166,7 +166,7 @@ TEST_F(TradeTest, APartnerWhoLeavesEndsTheTradeAndTheNextPlayerInheritsNothing) 
         main->trade.SetMoney(20);
         EXPECT_EQ(stranger->trade.state, Trade::kStateNone) << "an offer reaches nobody";
         main->trade.Clear();
-        GetMainModule().registry.RemovePlayer(301);
+        GetMainModuleState().registry.RemovePlayer(301);
     }
 }
 
