@@ -214,7 +214,7 @@ struct QuestsChanged {
 
 // The quest traffic, the learnt skill and the corpse's drops, as the server tells them.
 // A quest's details arrived to be read: the next quest of a chain offered, or the details asked
-// for. The quest dialogue shows it, still dealing with the NPC it dealt with.
+// for. Whoever shows it keeps to the NPC it dealt with, which offered the quest.
 struct QuestDetailsArrived {
     const QuestRecord& quest;
 };
