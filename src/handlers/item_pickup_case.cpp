@@ -9,16 +9,16 @@
 #include "sbase/log.h"
 #include "state/module_request.h"
 #include "state/scene_registry.h"
-#include "windows/items/pickup_drops_ui.h"
 #include "world/item_notice_text.h"
 #include "world/monster.h"
+#include "world/object_ref.h"
 #include "world/player.h"
 #include "world/world_events.h"
 
 namespace {
 
-void RefillLootWindow(CMonster* monster) {
-    if (PickupDropsUI* loot = PickupDropsUI::Find()) loot->Fill(monster);
+void TellDropTaken(const CMonster& monster) {
+    WorldEvents().Raise(DropTaken{.monster = ObjectRef::Of(&monster)});
 }
 
 // The team hears who took what: the picker's name, "ObtainItem" and the drop's link.
@@ -47,12 +47,11 @@ void OnPickupDrops(const NetPacket& packet) {
     if (monster == nullptr) return;
     CPlayer* picker = FindItemCasePlayer(pickerId);
     if (picker != nullptr && picker == MainPlayer) {
-        if (picker->PickUpItem(monster, index)) RefillLootWindow(monster);
+        if (picker->PickUpItem(monster, index)) TellDropTaken(*monster);
         WorldEvents().Raise(BagsChanged{});
         return;
     }
     if (picker != nullptr) TellTeamOfPickup(*picker, monster->drops[index]);
     monster->RemoveDrop(index);
-    // The window follows the corpse's drops and hides once the last is gone.
-    RefillLootWindow(monster);
+    TellDropTaken(*monster);
 }

@@ -16,14 +16,10 @@
 #include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "windows/npc_quest/quest_info_ui.h"
-#include "windows/npc_quest/quest_view_ui.h"
-#include "windows/skills/skill_view_window_ui.h"
-#include "windows/social/chat_ui.h"
-#include "windows/social/special_msg_ui.h"
-#include "windows/status/level_exp.h"
 #include "world/item_notice_text.h"
 #include "world/npc.h"
 #include "world/player.h"
+#include "world/quest_entry.h"
 #include "world/world_events.h"
 
 namespace {
@@ -113,22 +109,19 @@ std::wstring_view QuestName(int32_t questId) {
 
 const wchar_t* QuestMessageText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
-// The notice and the chat line are built (`text`, a JoinText) only for a window that takes them.
+// The notice and the chat line are built (`text`, a JoinText) only while someone listens.
 template <class Text>
 void QuestNotice(const Text& text) {
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_QUEST, text());
+    if (!WorldEvents().Heard<PlayerNotice>()) return;
+    const wchar_t* line = text();
+    WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_QUEST, .text = line});
 }
 
 template <class Text>
 void SystemLine(const Text& text) {
-    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(text());
-}
-
-void ShowQuestDialogue(QuestRecord& quest) {
-    if (QuestViewUI* view = QuestViewUI::Find()) {
-        view->SetQuest(&quest);
-        view->Show(true);
-    }
+    if (!WorldEvents().Heard<PlayerNotice>()) return;
+    const wchar_t* line = text();
+    WorldEvents().Raise(PlayerNotice{.board = PlayerNotice::Board::ChatSystem, .text = line});
 }
 
 void OnAvailability(const NetPacket& packet, const char* message, uint8_t available) {
@@ -179,7 +172,7 @@ void OnNpcNextQuest(const NetPacket& packet) {
     if (quest == nullptr) return;
     quest->offered = 1;
     WriteQuestBlock(*quest, m, 12);
-    ShowQuestDialogue(*quest);
+    WorldEvents().Raise(QuestDetailsArrived{.quest = *quest});
     RefreshMarks(npcId);
 }
 
@@ -231,7 +224,7 @@ void OnNpcQuestView(const NetPacket& packet) {
     QuestRecord* quest = QuestOf("MSG_NPC_QUESTVIEW", questId);
     if (quest == nullptr) return;
     WriteQuestBlock(*quest, m, 12);
-    ShowQuestDialogue(*quest);
+    WorldEvents().Raise(QuestDetailsArrived{.quest = *quest});
 }
 
 void OnNpcAcceptQuest(const NetPacket& packet) {
@@ -246,7 +239,7 @@ void OnNpcAcceptQuest(const NetPacket& packet) {
     }
     WriteQuestBlock(*entry->record, m, 16);
     RefreshMarks(m.I32(4), m.I32(8));
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->AddQuest(*entry);
+    WorldEvents().Raise(QuestAccepted{.entry = *entry});
     QuestNotice([&] { return JoinText({QuestMessageText("AcceptQuest"), QuestName(questId)}); });
 }
 
@@ -256,8 +249,8 @@ void OnNpcCancelQuest(const NetPacket& packet) {
     LogPrint("MSG_NPCCANCELQUEST ID=%d", questId);
     QuestEntry* entry = HeldQuest("MSG_NPCCANCELQUEST", questId);
     if (entry == nullptr) return;
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->RemoveQuest(entry);
     MainPlayer->CancelQuest(questId, m.U8(16));
+    WorldEvents().Raise(QuestEnded{.questId = questId});
     RefreshMarks(m.I32(4), m.I32(8));
     QuestNotice([&] { return JoinText({QuestMessageText("CancelQuest"), QuestName(questId)}); });
 }
@@ -267,8 +260,7 @@ void OnNpcCompleteQuest(const NetPacket& packet) {
     const int32_t questId = m.I32(8);
     LogPrint("MSG_NPC_COMPLETEQUEST ID=%d", questId);
     if (HeldQuest("MSG_NPC_COMPLETEQUEST", questId) == nullptr) return;
-    QuestEntry* entry = MainPlayer->CompleteQuest(questId);
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetStatus(*entry);
+    WorldEvents().Raise(QuestProgressed{.entry = *MainPlayer->CompleteQuest(questId)});
     QuestNotice([&] { return JoinText({QuestName(questId), QuestMessageText("CompleteQuest")}); });
     RefreshMarks(m.I32(4));
     if (g_bSoundEnabled) PlaySoundByIndex(kCompletionSound);
@@ -279,8 +271,8 @@ void OnNpcQuestFailed(const NetPacket& packet) {
     const int32_t questId = m.I32(8);
     LogPrint("MSG_NPC_QUESTFAILD ID=%d", questId);
     if (HeldQuest("MSG_NPC_QUESTFAILD", questId) == nullptr) return;
-    QuestEntry* entry = MainPlayer->FailQuest(questId);
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->RemoveQuest(entry);
+    MainPlayer->FailQuest(questId);
+    WorldEvents().Raise(QuestEnded{.questId = questId});
     QuestNotice([&] { return JoinText({QuestName(questId), QuestMessageText("QuestFaild")}); });
     RefreshMarks(m.I32(4));
 }
@@ -300,20 +292,17 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     if (quest == nullptr) return;
     // The server has already credited the reward: a quest the list does not hold (lost to an
     // earlier fault, or handed in elsewhere) still brings its experience, points and notices.
-    QuestEntry* entry = MainPlayer->FindQuest(questId);
-    if (entry == nullptr)
+    if (MainPlayer->FindQuest(questId) == nullptr) {
         sbase::LogMsg("MSG_NPCREWARDQUEST: the player holds no quest %d; its experience and points are kept",
                       questId);
-    else if (QuestInfoUI* log = QuestInfoUI::Find())
-        log->RemoveQuest(entry);
-    if (entry != nullptr) MainPlayer->RewardQuest(reward, questId);
+    } else {
+        MainPlayer->RewardQuest(reward, questId);
+        WorldEvents().Raise(QuestEnded{.questId = questId});
+    }
     MainPlayer->experience = m.I32(28);
     MainPlayer->skillPoints = m.I32(32);
-    if (CLevelExp* level = CLevelExp::Find())
-        level->SetExp(static_cast<uint32_t>(MainPlayer->experience),
-                      static_cast<uint32_t>(MainPlayer->nextExperience));
-    if (CSkillViewWindowUI* skills = CSkillViewWindowUI::Find())
-        skills->SetSkillPoints(MainPlayer->skillPoints);
+    WorldEvents().Raise(ExperienceChanged{});
+    WorldEvents().Raise(SkillPointsChanged{.points = MainPlayer->skillPoints});
     WorldEvents().Raise(ValuesChanged{});
     WorldEvents().Raise(BagsChanged{});
     QuestNotice([&] { return JoinText({QuestMessageText("RewardQuest"), QuestName(questId)}); });
@@ -349,7 +338,7 @@ void OnNpcQuestKillOrCast(const NetPacket& packet) {
         return JoinText({use ? texts->GetQuestItem(target) : texts->GetQuestMonster(target), L" ",
                          WideNumber(count), L"/", WideNumber(objective.count)});
     });
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetStatus(*entry);
+    WorldEvents().Raise(QuestProgressed{.entry = *entry});
 }
 
 void OnPlayerAcceptQuests(const NetPacket& packet) {
@@ -363,7 +352,7 @@ void OnPlayerAcceptQuests(const NetPacket& packet) {
     for (int32_t i = 0; i < count; ++i)
         MainPlayer->LoadQuests(packet.GetData() + kQuestListRecords +
                                CPlayer::kQuestListRecordSize * static_cast<size_t>(i));
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->RefreshQuests();
+    WorldEvents().Raise(QuestsListed{});
 }
 
 void OnFindQuestResult(const NetPacket& packet) {
@@ -392,7 +381,7 @@ void OnNpcQuestExplorerResult(const NetPacket& packet) {
         return;
     }
     entry->explorerPoints[static_cast<size_t>(place)]->explored = 1;
-    if (QuestInfoUI* log = QuestInfoUI::Find()) log->SetStatus(*entry);
+    WorldEvents().Raise(QuestProgressed{.entry = *entry});
     SystemLine([&] {
         const QuestText* text = TextTable::Instance()->GetQuestText(questId);
         return JoinText({QuestMessageText("FindAPlace"), L" : ",

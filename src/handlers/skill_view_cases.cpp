@@ -3,13 +3,13 @@
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
 #include "state/module_request.h"
-#include "windows/skills/skill_view_window_ui.h"
+#include "world/world_events.h"
 
 void OnLearnSucceed(const NetPacket& packet) {
     LogPrint("MSG_LEARN_SUCCEED");
     if (g_nCurModuleID != MODULE_MAIN) return;
     MessageReader m(packet);
-    if (CSkillViewWindowUI* window = CSkillViewWindowUI::Find()) window->OnSkillLearned(m.I32(4));
+    WorldEvents().Raise(LearnSucceeded{.skillId = m.I32(4)});
 }
 
 void OnSkillBackup(const NetPacket&) { LogPrint("MSG_SKILL_BACKUP"); }

@@ -20,6 +20,7 @@ struct SkillRecord;
 struct TeamMember;
 struct ActiveSkillEntry;
 struct PassiveTreeEntry;
+struct QuestEntry;
 
 // What the model tells whoever shows it. The world and its effects raise these and never name a
 // window; each window subscribes to the kinds it shows when it is made, and so hears them in the
@@ -209,6 +210,35 @@ struct StatesListed {
 // A known quest is to be shown.
 struct QuestsChanged {
     const QuestRecord& quest;
+};
+
+// The quest traffic, the learnt skill and the corpse's drops, as the server tells them.
+// A quest's details arrived to be read: the next quest of a chain offered, or the details asked
+// for. Whoever shows it keeps to the NPC it dealt with, which offered the quest.
+struct QuestDetailsArrived {
+    const QuestRecord& quest;
+};
+// The main player took a quest into its list.
+struct QuestAccepted {
+    const QuestEntry& entry;
+};
+// A held quest's state or progress changed: completed, a target counted, a place explored.
+struct QuestProgressed {
+    const QuestEntry& entry;
+};
+// A held quest ended: given up, failed or rewarded.
+struct QuestEnded {
+    int32_t questId = -1;
+};
+// The server listed the main player's quests anew.
+struct QuestsListed {};
+// The server confirmed that the main player learnt a skill.
+struct LearnSucceeded {
+    int32_t skillId = -1;
+};
+// A drop left a monster's corpse, taken by the main player or another.
+struct DropTaken {
+    ObjectRef monster;
 };
 
 // The main player walked: what it targets (or null) and whether that lies within dialogue range.
@@ -405,7 +435,9 @@ private:
                EventChannel<MainPlayerDied>, EventChannel<StatusChanged>, EventChannel<ExperienceChanged>,
                EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>, EventChannel<StatesListed>,
                EventChannel<QuestsChanged>, EventChannel<PlayerWalked>, EventChannel<TargetCleared>,
-               EventChannel<SceneLeft>, EventChannel<GuildChanged>>
+               EventChannel<SceneLeft>, EventChannel<GuildChanged>, EventChannel<QuestDetailsArrived>,
+               EventChannel<QuestAccepted>, EventChannel<QuestProgressed>, EventChannel<QuestEnded>,
+               EventChannel<QuestsListed>, EventChannel<LearnSucceeded>, EventChannel<DropTaken>>
         channels_;
 };
 

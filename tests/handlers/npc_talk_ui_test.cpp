@@ -263,6 +263,21 @@ TEST_F(NpcTalkTest, AnOfferIsAskedForOnceThenTheDialogueOpens) {
     EXPECT_TRUE(QuestViewUI::Find()->IsShown());
 }
 
+// The server's answer to an offer's question opens the dialogue for the NPC that offered it, so
+// that NPC leaving still takes the dialogue with it.
+TEST_F(NpcTalkTest, TheAnswerToAnOfferKeepsTheDialogueWithItsNpc) {
+    merchant->offeredQuests[0] = kOfferedQuest;
+    Record(kOfferedQuest).offered = 1;
+    Talk(0x1, 0);
+    EXPECT_TRUE(Click(0));
+    ASSERT_EQ(client.sent.size(), 1u);
+    Receive(peer::NpcQuestView(kMerchantId, kOfferedQuest, peer::QuestBlock{}));
+    EXPECT_EQ(QuestViewUI::Find()->GetQuest(), &Record(kOfferedQuest));
+    ASSERT_TRUE(QuestViewUI::Find()->IsShown());
+    module().RemoveObjectById(kMerchantId);
+    EXPECT_FALSE(QuestViewUI::Find()->IsShown());
+}
+
 TEST_F(NpcTalkTest, FoundingAGuildIsRefusedByTheFirstCheckThatFails) {
     const int32_t charter = NPCTalkUI::kConsortiaCharter;
     const struct {

@@ -102,6 +102,9 @@ PickupDropsUI::PickupDropsUI()
     : walks_(WorldEvents().Subscribe<PlayerWalked>([this](const PlayerWalked& walk) {
           // The loot stays open while it shows the target's drops within reach.
           if (!walk.targetNear || !ShowsDropsOf(walk.target)) Show(false);
+      })),
+      dropsTaken_(WorldEvents().Subscribe<DropTaken>([this](const DropTaken& taken) {
+          if (CMonster* monster = GetMainModuleState().registry.ResolveMonster(taken.monster)) Fill(monster);
       })) {
     // Until the window is built everything offered stops here; once the monster is gone the
     // window closes and answers nothing.

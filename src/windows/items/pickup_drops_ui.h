@@ -61,6 +61,9 @@ private:
     Subscription walks_;
     // The server moving the player elsewhere, which closes it.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
+    // A drop taken from a corpse: the window follows that corpse's drops and hides once the last
+    // is gone.
+    Subscription dropsTaken_;
 };
 
 // Whether the main player's bags can take the item: any empty slot will do; without one, the

@@ -69,7 +69,15 @@ UI::GUIText* AddRowText(UI::GUIListItem* row, const UI::GUIRect& rect, UI::GUIFo
 
 }  // namespace
 
-QuestInfoUI::QuestInfoUI() : startWalk_(&StartAutoSeekWay) {}
+QuestInfoUI::QuestInfoUI()
+    : startWalk_(&StartAutoSeekWay),
+      questList_{WorldEvents().Subscribe<QuestAccepted>(
+                     [this](const QuestAccepted& taken) { AddQuest(taken.entry); }),
+                 WorldEvents().Subscribe<QuestProgressed>(
+                     [this](const QuestProgressed& progressed) { SetStatus(progressed.entry); }),
+                 WorldEvents().Subscribe<QuestEnded>(
+                     [this](const QuestEnded& ended) { RemoveListed(ended.questId); }),
+                 WorldEvents().Subscribe<QuestsListed>([this](const QuestsListed&) { RefreshQuests(); })} {}
 
 bool QuestInfoUI::Init() {
     if (!LoadLayout("QuestInfoUI.xml", kWindow)) return false;
@@ -284,8 +292,10 @@ void QuestInfoUI::ListQuests(std::span<const QuestEntry> quests) {
 }
 
 void QuestInfoUI::RemoveQuest(const QuestEntry* quest) {
-    if (quest == nullptr) return;
-    const int32_t questId = QuestIdOf(*quest);
+    if (quest != nullptr) RemoveListed(QuestIdOf(*quest));
+}
+
+void QuestInfoUI::RemoveListed(int32_t questId) {
     int c = 0, row = 0;
     if (!FindListed(questId, &c, &row)) return;
     if (questId == selectedQuest) ClearDetail();

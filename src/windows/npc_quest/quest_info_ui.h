@@ -94,6 +94,8 @@ private:
     QuestInfoUI();
 
     Row* FindRow(int32_t questId);
+    // Takes the quest's line away; an unlisted quest changes nothing.
+    void RemoveListed(int32_t questId);
     // The quests into their categories and rows, in order; the lists are laid out and drawn once
     // at the end.
     void ListQuests(std::span<const QuestEntry> quests);
@@ -166,4 +168,6 @@ private:
     std::array<UI::ElementRef<UI::IGUIElement>, kSlots> rewardSlots_;
     // The server moving the player elsewhere, which closes it.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
+    // The main player's quest list, as the world tells its changes.
+    std::array<Subscription, 4> questList_;
 };

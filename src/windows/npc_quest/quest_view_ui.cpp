@@ -67,7 +67,13 @@ const Subscription kShownQuests = WorldEvents().Subscribe<QuestsChanged>([](cons
 
 }  // namespace
 
-QuestViewUI::QuestViewUI() : bond_(false, [this] { Show(false); }) {}
+QuestViewUI::QuestViewUI()
+    : bond_(false, [this] { Show(false); }),
+      detailsArrived_(
+          WorldEvents().Subscribe<QuestDetailsArrived>([this](const QuestDetailsArrived& arrived) {
+              SetQuest(&arrived.quest);
+              Show(true);
+          })) {}
 
 bool QuestViewUI::Init() {
     if (!LoadLayout("QuestViewUI.xml", kWindow)) return false;

@@ -92,4 +92,6 @@ private:
     UI::ElementRef<UI::IGUIElement> closeButton_;
     // The NPC it deals with, whose leaving or distance closes it.
     NpcDialogueBond bond_;
+    // A quest's details from the server open it on that quest.
+    Subscription detailsArrived_;
 };

@@ -67,7 +67,9 @@ CSkillViewWindowUI::CSkillViewWindowUI()
                   [this](const SkillPointsChanged& changed) { SetSkillPoints(changed.points); }),
               WorldEvents().Subscribe<PassiveLevelChanged>([this](const PassiveLevelChanged& changed) {
                   SetSkillLevel(changed.nodeId, changed.level, changed.cost, changed.points);
-              })} {}
+              }),
+              WorldEvents().Subscribe<LearnSucceeded>(
+                  [this](const LearnSucceeded& learnt) { OnSkillLearned(learnt.skillId); })} {}
 
 sbase::CIni* CSkillViewWindowUI::MagicTable() const { return magicTable_ ? magicTable_ : g_pMagicIni; }
 

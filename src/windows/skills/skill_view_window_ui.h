@@ -171,5 +171,5 @@ private:
     sbase::CIni* magicTable_ = nullptr;
     sbase::CIni* stateTable_ = nullptr;
     // The skill lists, as the world tells them.
-    std::array<Subscription, 6> skills_;
+    std::array<Subscription, 7> skills_;
 };
