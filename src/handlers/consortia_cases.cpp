@@ -17,12 +17,10 @@
 #include "windows/services/login_box.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/services/pending_request.h"
-#include "windows/social/consortia_ui.h"
-#include "windows/social/relation_ui.h"
 #include "windows/social/special_msg_ui.h"
-#include "windows/status/target_info.h"
 #include "world/consortia.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -56,9 +54,7 @@ CreateRefusal RefusalOf(uint8_t result) {
     }
 }
 
-void RefreshGuildPage() {
-    if (CRelationUI* window = CRelationUI::Find()) window->RefreshGuildInfo();
-}
+void RefreshGuildPage() { WorldEvents().Raise(GuildStandingChanged{}); }
 
 Consortia* MainGuild() { return MainPlayer != nullptr ? MainPlayer->consortia.get() : nullptr; }
 
@@ -92,7 +88,7 @@ void OnConsortiaCreateResponse(const NetPacket& packet) {
         if (CPlayer* founder = GetMainModuleState().registry.FindPlayerById(m.I32(4)))
             founder->SetConsortia(packet.GetData(), packet.GetSize());
         PostSocialNotice(PERSONAL_MSG_CONSORTIA, [] { return SocialText("Createsucceed"); });
-        if (TargetInfo* target = TargetInfo::Find()) target->EnableGuildInviteButton();
+        WorldEvents().Raise(GuildFounded{});
     } else {
         const CreateRefusal refusal = RefusalOf(result);
         ReplaceLoginBox(MSGBOX_GUILD_NOTICE, MSGBOX_OK, SocialText(refusal.box));
@@ -132,7 +128,7 @@ void OnConsortiaMemberList(const NetPacket& packet) {
         member.money = m.U32(at + 44);
     }
     if (guild != nullptr) guild->SetMembers(members);
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->SortMembers(window->IsShowOfflineChecked());
+    WorldEvents().Raise(GuildChanged{GuildMembersListed{}});
     RefreshGuildPage();
 }
 
@@ -197,10 +193,7 @@ void OnConsortiaDismiss(const NetPacket& packet) {
     if (!SocialInGame()) return;
     const std::string name = NameAt(MessageReader(packet), 4);
     if (MainPlayer != nullptr) MainPlayer->DeleteConsortia();
-    if (CRelationUI* window = CRelationUI::Find()) {
-        window->ClearGuildMembers();
-        window->ClearGuildInfo();
-    }
+    WorldEvents().Raise(GuildDissolved{});
     PostSocialNotice(PERSONAL_MSG_CONSORTIA, [&] {
         return JoinText(
             {SocialText("System"), platform::AnsiToWideText(name), SocialText("DismissConsortia_2")});
@@ -227,13 +220,12 @@ void OnConsortiaText(const NetPacket& packet) {
     Consortia* guild = MainGuild();
     if (guild == nullptr) return;
     MessageReader(packet).Text(kProclamationAt, 0, guild->proclamation, Consortia::kProclamationChars + 1);
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->SetProclaimText(guild->proclamation);
+    guild->Announce(GuildProclaimed{.guild = *guild});
 }
 
 void OnAltarInfo(const NetPacket& packet) {
     LogPrint("MSG_ALTAR_INFO");
     if (!SocialInGame() || MainPlayer == nullptr) return;
     if (!MainPlayer->SetAltarInfo(packet.GetData(), packet.GetSize())) return;
-    // The building page shows the player's offerings to the selected building.
-    if (CConsortiaUI* window = CConsortiaUI::Find()) window->ShowBuildingInfo();
+    WorldEvents().Raise(GuildChanged{GuildOfferingsRead{}});
 }

@@ -6,8 +6,6 @@
 #include "handlers/scene_player.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
-#include "windows/items/stall_buy_ui.h"
-#include "windows/items/stall_sell_ui.h"
 #include "world/stall.h"
 #include "world/world_events.h"
 
@@ -19,14 +17,6 @@ constexpr size_t kStallTitleField = 10;
 constexpr size_t kStallTitleBytes = 4 * Stall::kTitleLimit;
 
 void TellBagsChanged() { WorldEvents().Raise(BagsChanged{}); }
-
-void RefreshStallSell() {
-    if (StallSellUI* window = StallSellUI::Find()) window->Refresh();
-}
-
-void RefreshStallBuy() {
-    if (StallBuyUI* window = StallBuyUI::Find()) window->Refresh();
-}
 
 // A price below zero would pay the buyer; such an offer is refused.
 bool ArePrices(const char* name, int32_t money, int32_t bijou) {
@@ -55,16 +45,10 @@ void OnStall(const NetPacket& packet) {
     m.Text(kStallTitleField, 0, title, sizeof title);
     AssignCodePageTitle(title, player->stall);
     TellBagsChanged();
-    RefreshStallSell();
-    if (open != 0) return;
-    if (StallSellUI* window = StallSellUI::Find()) {
-        window->ClearSelection();
-        window->Show(false);
-    }
-    if (StallBuyUI* window = StallBuyUI::Find()) {
-        window->OnSellerStallChanged(player);
-        window->Show(false);
-    }
+    if (open != 0)
+        WorldEvents().Raise(StallOpened{});
+    else
+        WorldEvents().Raise(StallClosed{.owner = *player});
 }
 
 void OnStallAddItem(const NetPacket& packet) {
@@ -74,15 +58,12 @@ void OnStallAddItem(const NetPacket& packet) {
     int32_t serial[2];
     ReadSerial(m, 32, serial);
     if (MainPlayer->stall.SetOwnItem(m.I32(8), m.I32(4), m.I32(12), m.I32(16), m.I32(20), m.I32(24), serial))
-        RefreshStallSell();
+        WorldEvents().Raise(OwnStallItemSet{});
 }
 
 void OnStallDelItem(const NetPacket&) {
     LogPrint("MSG_STALLDELITEM");
-    if (StallSellUI* window = StallSellUI::Find()) {
-        window->Refresh();
-        window->ClearSelection();
-    }
+    WorldEvents().Raise(OwnStallItemRemoved{});
     TellBagsChanged();
 }
 
@@ -100,8 +81,7 @@ void OnStallItem(const NetPacket& packet) {
     if (!owner->stall.SetViewedItem(m.I32(48), m.I32(52), m.I32(56), appendIds, m.U8(80), m.U8(84), m.U8(88),
                                     m.I32(92), m.I32(96), serial))
         return;
-    if (StallBuyUI* window = StallBuyUI::Find()) window->OnSellerStallChanged(owner, m.I32(48), m.I32(52));
-    RefreshStallBuy();
+    WorldEvents().Raise(StallItemViewed{.owner = *owner, .page = m.I32(48), .slot = m.I32(52)});
 }
 
 void OnStallBuyItem(const NetPacket& packet) {
@@ -116,13 +96,10 @@ void OnStallBuyItem(const NetPacket& packet) {
     ReadSerial(m, 80, serial);
     const int32_t page = m.I32(88);
     const int32_t slot = m.I32(92);
-    if (buyer == MainPlayer) {
+    if (buyer == MainPlayer)
         seller->stall.OnBought(serial, slot, buyer, page);
-    } else {
+    else
         seller->stall.OnSold(slot, buyer, page);
-        if (StallBuyUI* window = StallBuyUI::Find()) window->OnSellerStallChanged(seller, page, slot);
-    }
-    RefreshStallSell();
-    RefreshStallBuy();
+    WorldEvents().Raise(StallItemSold{.seller = *seller, .buyer = *buyer, .page = page, .slot = slot});
     TellBagsChanged();
 }

@@ -1,14 +1,16 @@
 #include "handlers/title_cases.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "data/text_table.h"
+#include "handlers/social_notice.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
 #include "sbase/log.h"
 #include "state/module_request.h"
 #include "state/scene_registry.h"
-#include "windows/status/designate_ui.h"
 #include "world/player.h"
 #include "world/title_list.h"
 #include "world/world_events.h"
@@ -17,8 +19,23 @@ namespace {
 
 constexpr size_t kTitleCount = 8;
 constexpr size_t kTitleEntries = 12;
+// A title's notice keeps at most this many characters.
+constexpr size_t kNoticeLimit = 260;
 
 bool InTitleScreen() { return g_nCurModuleID == MODULE_MAIN; }
+
+std::wstring MessageText(const wchar_t* text) { return text != nullptr ? text : L""; }
+
+// `text` builds the notice only while someone listens for notices.
+template <class Text>
+void TellTitleNotice(const Text& text) {
+    std::wstring line;
+    PostSocialNotice(PERSONAL_MSG_OTHER, [&] {
+        line = text();
+        if (line.size() > kNoticeLimit) line.resize(kNoticeLimit);
+        return line.c_str();
+    });
+}
 
 }  // namespace
 
@@ -34,26 +51,30 @@ void OnDesignateInfo(const NetPacket& packet) {
     }
     std::vector<TitleEntry> entries(held);
     if (held > 0) m.Bytes(kTitleEntries, held * sizeof(TitleEntry), entries.data());
-    DesignateUI* window = DesignateUI::Find();
-    if (window != nullptr) {
-        window->Show(false);
-        window->Clear();
-    }
     MainPlayer->titleList.Load(m.I32(4), entries.size(), entries.data());
-    if (window != nullptr) window->BuildTypeList();
+    WorldEvents().Raise(TitlesListed{});
 }
 
 void OnIdentifyDesig(const NetPacket& packet) {
     LogPrint("_MSG_IDENTIFY_DESIG");
     if (!InTitleScreen()) return;
-    MessageReader m(packet);
-    if (DesignateUI* window = DesignateUI::Find()) window->OnIdentified(m.I32(4));
+    const int32_t titleId = MessageReader(packet).I32(4);
+    TellTitleNotice([titleId] {
+        TextTable& texts = *TextTable::Instance();
+        return MessageText(texts.GetMessage("Success_Identify")) + L"[" +
+               MessageText(texts.GetDesigName(titleId)) + L"]" + MessageText(texts.GetMessage("Designation"));
+    });
 }
 
 void OnChangeDesig(const NetPacket& packet) {
     LogPrint("_MSG_CHANGE_DESIG");
-    MessageReader m(packet);
-    if (InTitleScreen())
-        if (DesignateUI* window = DesignateUI::Find()) window->OnChangeResult(m.I32(4));
+    const int32_t titleId = MessageReader(packet).I32(4);
+    if (InTitleScreen() && MainPlayer != nullptr) {
+        MainPlayer->titleList.Wear(titleId);
+        TellTitleNotice([titleId] {
+            return MessageText(
+                TextTable::Instance()->GetMessage(titleId != 0 ? "ChangeDesigSuccess" : "HideDesigSuccess"));
+        });
+    }
     WorldEvents().Raise(ValuesChanged{});
 }

@@ -31,6 +31,11 @@ void TitleList::Load(int32_t newCurrentId, size_t count, const TitleEntry* entri
     if (currentId != 0) shown = 1;
 }
 
+void TitleList::Wear(int32_t titleId) {
+    currentId = titleId;
+    shown = titleId != 0 ? 1 : 0;
+}
+
 size_t TitleList::Count(int32_t type) const {
     if (type >= kTypes) return 0;
     const auto found = titles_.find(type);

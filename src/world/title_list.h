@@ -27,6 +27,9 @@ public:
     // The title message's body: every type emptied, then the entries of types 0 to 4 in message
     // order. A current title turns the show flag on; none leaves it as it was.
     void Load(int32_t currentId, size_t count, const TitleEntry* entries);
+    // The server's answer to a change of title: the title becomes current and shows over the
+    // head; 0 hides the current one.
+    void Wear(int32_t titleId);
     // The entries of a type; 0 for one the list never keeps.
     size_t Count(int32_t type) const;
     // The entries of a type, made empty when the type has none.

@@ -12,6 +12,7 @@
 #include "world/object_ref.h"
 
 class CGameObject;
+class CPlayer;
 class Consortia;
 struct ConsortiaMember;
 struct DungeonTeam;
@@ -292,9 +293,50 @@ struct GuildReplaced {
 struct GuildInfoRead {
     const Consortia& guild;
 };
-using GuildChanged =
-    std::variant<GuildMemberAdded, GuildMembersAdded, GuildMemberRemoved, GuildMembersCleared, GuildLeft,
-                 GuildDutyChanged, GuildReplaced, GuildInfoRead>;
+// A member list message was applied whole; told also while the main player has no guild.
+struct GuildMembersListed {};
+struct GuildProclaimed {
+    const Consortia& guild;
+};
+// The main player's own offerings to the guild's buildings were read.
+struct GuildOfferingsRead {};
+using GuildChanged = std::variant<GuildMemberAdded, GuildMembersAdded, GuildMemberRemoved,
+                                  GuildMembersCleared, GuildLeft, GuildDutyChanged, GuildReplaced,
+                                  GuildInfoRead, GuildMembersListed, GuildProclaimed, GuildOfferingsRead>;
+
+// The server told of the main player's guild: its founding or the refusal of it, its record or its
+// member list. What shows whether he has one, his duty and its members shows them anew.
+struct GuildStandingChanged {};
+// The server granted the main player's foundation of a guild.
+struct GuildFounded {};
+// The main player's guild was dissolved.
+struct GuildDissolved {};
+
+// The main player's titles were told anew: whatever lists them starts again from the first type.
+struct TitlesListed {};
+
+// A player's stall opened or took a new name.
+struct StallOpened {};
+// A player's stall closed, its goods gone.
+struct StallClosed {
+    const CPlayer& owner;
+};
+// The server put an item of the main player's bags on its stall, or took one off it.
+struct OwnStallItemSet {};
+struct OwnStallItemRemoved {};
+// Another player's stall gave the main player its good at (page, slot).
+struct StallItemViewed {
+    const CPlayer& owner;
+    int32_t page = 0;
+    int32_t slot = 0;
+};
+// A stall sold its good at (page, slot).
+struct StallItemSold {
+    const CPlayer& seller;
+    const CPlayer& buyer;
+    int32_t page = 0;
+    int32_t slot = 0;
+};
 
 // The listeners of one kind, called in the order they subscribed. A listener may subscribe or
 // unsubscribe anyone, itself included, while it is called: one that went is not called after
@@ -437,7 +479,11 @@ private:
                EventChannel<QuestsChanged>, EventChannel<PlayerWalked>, EventChannel<TargetCleared>,
                EventChannel<SceneLeft>, EventChannel<GuildChanged>, EventChannel<QuestDetailsArrived>,
                EventChannel<QuestAccepted>, EventChannel<QuestProgressed>, EventChannel<QuestEnded>,
-               EventChannel<QuestsListed>, EventChannel<LearnSucceeded>, EventChannel<DropTaken>>
+               EventChannel<QuestsListed>, EventChannel<LearnSucceeded>, EventChannel<DropTaken>,
+               EventChannel<GuildStandingChanged>, EventChannel<GuildFounded>, EventChannel<GuildDissolved>,
+               EventChannel<TitlesListed>, EventChannel<StallOpened>, EventChannel<StallClosed>,
+               EventChannel<OwnStallItemSet>, EventChannel<OwnStallItemRemoved>, EventChannel<StallItemViewed>,
+               EventChannel<StallItemSold>>
         channels_;
 };
 

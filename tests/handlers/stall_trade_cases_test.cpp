@@ -278,6 +278,40 @@ TEST_F(StallTradeCasesTest, AStallSaleAndAPurchaseTellTheirNotices) {
               L"您从Trader的摊位买到了[" + Name(kTownScroll) + L"]x 1\uFF0C花费 40 金钱");
 }
 
+// While the box asks about the Trader's good at page 1, slot 2, a message about that slot takes
+// the purchase (and its box) away; one about another slot, or the main player's own purchase,
+// leaves it waiting.
+TEST_F(StallTradeCasesTest, AMessageAboutTheSlotABijouPurchaseAsksAboutDropsIt) {
+    auto viewed = [](int32_t slot) {
+        peer::StallOffer offer = TraderOffer();
+        offer.slot = slot;
+        return peer::StallItem(offer);
+    };
+    const struct {
+        const char* what;
+        Bytes message;
+        bool dropped;
+    } cases[] = {
+        {"another slot viewed", viewed(0), false},
+        {"the slot viewed anew", viewed(2), true},
+        {"the slot sold to another", peer::StallBuyItem(kTraderId, kBystanderId, {77, 88}, 1, 2), true},
+        {"another slot sold", peer::StallBuyItem(kTraderId, kBystanderId, {77, 88}, 1, 3), false},
+        {"the slot bought by the main player", peer::StallBuyItem(kTraderId, kMainId, {77, 88}, 1, 2), false},
+        {"the stall closed", peer::StallState(kTraderId, 0, ""), true},
+    };
+    StallBuyUI* window = StallBuyUI::Find();
+    window->SetSeller(trader);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgStallBuyItem request{};
+        request.page = 1;
+        request.slot = 2;
+        window->pendingPurchase = StallBuyUI::PendingPurchase{request, 0, 5};
+        Receive(c.message);
+        EXPECT_EQ(window->pendingPurchase.has_value(), !c.dropped);
+    }
+}
+
 namespace {
 
 peer::TradeSide Hero(int32_t state) { return {kMainId, state, "Hero"}; }

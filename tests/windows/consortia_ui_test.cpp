@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "ui/gui_tab.h"
 #include "ui/gui_tab_bar.h"
 #include "ui/gui_text.h"
+#include "ui/script_game.h"
 #include "windows/login_stage_screen.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/services/suspend_win.h"
@@ -28,6 +30,7 @@
 #include "windows/window_test_support.h"
 #include "world/consortia.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -377,6 +380,43 @@ TEST_F(ConsortiaUITest, ABoxDraggedOffTheScreenComesBack) {
     const UI::GUIRect screen = g_pGUIManager->GetRect();
     EXPECT_EQ(rect.left, 0.0f);
     EXPECT_LE(rect.bottom, screen.bottom);
+}
+
+// The scripts' view of the guild's one altar (id 1, level 1) with the player's offering to it.
+class OneAltar : public UI::IScriptGuildAltars {
+public:
+    explicit OneAltar(const CPlayer& player) : player_(player) {}
+    bool GetAltar(int32_t index, UI::ScriptAltar& out) override {
+        if (index != 0) return false;
+        const auto offered = player_.altars.find(1);
+        out = {1, 1, offered != player_.altars.end() ? offered->second : 0};
+        return true;
+    }
+
+private:
+    const CPlayer& player_;
+};
+
+TEST_F(ConsortiaUITest, TheBuildingPageShowsTheOfferingsAsTheyAreRead) {
+    OneAltar altar(player);
+    struct Installed {
+        explicit Installed(OneAltar& piece) { UI::GetScriptGame().guildAltars = &piece; }
+        ~Installed() { UI::GetScriptGame().guildAltars = nullptr; }
+    } installed(altar);
+    guild->altars = {{1, 1}};
+    window->ShowGuild(*guild);
+    const auto* text = dynamic_cast<UI::GUIText*>(Find("BuildinfoText"));
+    ASSERT_NE(text, nullptr);
+    const std::wstring offered = Msg("CurOblation") + L":40";
+    auto shows = [&] {
+        const std::vector<std::wstring>& lines = text->GetLines();
+        return std::find(lines.begin(), lines.end(), offered) != lines.end();
+    };
+    ASSERT_FALSE(shows());
+
+    player.altars = {{1, 40}};
+    WorldEvents().Raise(GuildChanged{GuildOfferingsRead{}});
+    EXPECT_TRUE(shows());
 }
 
 }  // namespace

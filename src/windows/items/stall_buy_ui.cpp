@@ -174,6 +174,21 @@ void StallBuyUI::OnObjectRemoved(const ObjectRef& removed) {
     Show(false);
 }
 
+void StallBuyUI::OnStallClosed(const CPlayer& owner) {
+    OnSellerStallChanged(&owner);
+    Show(false);
+}
+
+void StallBuyUI::OnStallItemViewed(const StallItemViewed& viewed) {
+    OnSellerStallChanged(&viewed.owner, viewed.page, viewed.slot);
+    Refresh();
+}
+
+void StallBuyUI::OnStallItemSold(const StallItemSold& sold) {
+    if (&sold.buyer != MainPlayer) OnSellerStallChanged(&sold.seller, sold.page, sold.slot);
+    Refresh();
+}
+
 std::optional<MsgStallBuyItem> StallBuyUI::TakeConfirmedPurchase() {
     const std::optional<PendingPurchase> purchase = std::exchange(pendingPurchase, std::nullopt);
     const CPlayer* seller = GetSeller();

@@ -71,6 +71,13 @@ private:
     StallBuyUI() = default;
     // The seller leaving the scene closes the window and the confirmation of a purchase from him.
     void OnObjectRemoved(const ObjectRef& removed);
+    // The seller's stall closed: the window closes with its purchase waiting for the box.
+    void OnStallClosed(const CPlayer& owner);
+    // A good the server gave or sold: the purchase waiting for the box goes when it asks about
+    // that slot (a sale to the main player is the answer to his own purchase), and the window
+    // redraws.
+    void OnStallItemViewed(const StallItemViewed& viewed);
+    void OnStallItemSold(const StallItemSold& sold);
     bool OnRowHovered(int32_t row, UI::IGUIElement* caller);
 
     ObjectRef seller_;
@@ -80,4 +87,10 @@ private:
     int32_t refreshes_ = 0;
     Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
         [this](const ObjectRemoved& gone) { OnObjectRemoved(gone.removed); });
+    Subscription closed_ = WorldEvents().Subscribe<StallClosed>(
+        [this](const StallClosed& closed) { OnStallClosed(closed.owner); });
+    Subscription viewed_ = WorldEvents().Subscribe<StallItemViewed>(
+        [this](const StallItemViewed& viewed) { OnStallItemViewed(viewed); });
+    Subscription sold_ =
+        WorldEvents().Subscribe<StallItemSold>([this](const StallItemSold& sold) { OnStallItemSold(sold); });
 };

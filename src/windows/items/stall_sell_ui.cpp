@@ -159,6 +159,12 @@ void StallSellUI::ClearSelection() {
     selectedSlot = -1;
 }
 
+void StallSellUI::OnStallClosed() {
+    Refresh();
+    ClearSelection();
+    Show(false);
+}
+
 void StallSellUI::CancelPick() {
     if (picked_) {
         if (selectedSlot >= 0 && selectedSlot < kRows) HideStallRowIcon(rows_[selectedSlot]);

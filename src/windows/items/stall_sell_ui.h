@@ -4,6 +4,7 @@
 #include "ui/element_ref.h"
 #include "windows/items/stall_rows.h"
 #include "windows/services/game_window_base.h"
+#include "world/world_events.h"
 
 struct ItemRecord;
 
@@ -60,6 +61,8 @@ public:
 private:
     friend class GameWindowOf<StallSellUI>;
     StallSellUI() = default;
+    // A stall closed: the own stall's selection goes and the window closes.
+    void OnStallClosed();
 
     bool OnRowHovered(int32_t row, UI::IGUIElement* caller);
     int32_t ActiveRow() const;
@@ -75,4 +78,16 @@ private:
     int32_t pickedBag_ = -1;
     int32_t pickedBagSlot_ = -1;
     int32_t refreshes_ = 0;
+    // Each change of a stall redraws the own one.
+    Subscription opened_ = WorldEvents().Subscribe<StallOpened>([this](const StallOpened&) { Refresh(); });
+    Subscription closed_ =
+        WorldEvents().Subscribe<StallClosed>([this](const StallClosed&) { OnStallClosed(); });
+    Subscription itemSet_ =
+        WorldEvents().Subscribe<OwnStallItemSet>([this](const OwnStallItemSet&) { Refresh(); });
+    Subscription itemRemoved_ =
+        WorldEvents().Subscribe<OwnStallItemRemoved>([this](const OwnStallItemRemoved&) {
+            Refresh();
+            ClearSelection();
+        });
+    Subscription sold_ = WorldEvents().Subscribe<StallItemSold>([this](const StallItemSold&) { Refresh(); });
 };

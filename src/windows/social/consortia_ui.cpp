@@ -125,6 +125,16 @@ void CConsortiaUI::OnGuildChanged(const GuildReplaced& change) {
 
 void CConsortiaUI::OnGuildChanged(const GuildInfoRead& change) { ShowGuild(change.guild); }
 
+void CConsortiaUI::OnGuildChanged(const GuildMembersListed&) { SortMembers(IsShowOfflineChecked()); }
+
+void CConsortiaUI::OnGuildChanged(const GuildProclaimed& change) {
+    SetProclaimText(std::string(change.guild.proclamation,
+                                strnlen(change.guild.proclamation, Consortia::kProclamationSize)));
+}
+
+// The building page shows the player's offerings to the selected building.
+void CConsortiaUI::OnGuildChanged(const GuildOfferingsRead&) { ShowBuildingInfo(); }
+
 bool CConsortiaUI::Init() {
     if (!LoadLayout("Consortia.xml", "ConsortiaWin")) return false;
     FindElements();

@@ -124,6 +124,9 @@ private:
     void OnGuildChanged(const GuildDutyChanged& change);
     void OnGuildChanged(const GuildReplaced& change);
     void OnGuildChanged(const GuildInfoRead& change);
+    void OnGuildChanged(const GuildMembersListed& change);
+    void OnGuildChanged(const GuildProclaimed& change);
+    void OnGuildChanged(const GuildOfferingsRead& change);
 
     // The guild shown while it is still the main player's: a record replaced since is never read.
     const Consortia* ShownGuild() const;

@@ -245,4 +245,11 @@ private:
     mutable std::vector<std::pair<int32_t, UI::ElementRef<UI::IGUIElement>>> elementsById_;
     // The dungeon team's list, as the world tells it.
     Subscription team_;
+    // The guild page follows what the server tells of the main player's guild.
+    Subscription guildStanding_ = WorldEvents().Subscribe<GuildStandingChanged>(
+        [this](const GuildStandingChanged&) { RefreshGuildInfo(); });
+    Subscription guildDissolved_ = WorldEvents().Subscribe<GuildDissolved>([this](const GuildDissolved&) {
+        ClearGuildMembers();
+        ClearGuildInfo();
+    });
 };

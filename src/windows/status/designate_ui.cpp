@@ -12,14 +12,11 @@
 #include "ui/igui_manager.h"
 #include "windows/services/close_on_esc.h"
 #include "windows/services/suspend_win.h"
-#include "windows/social/special_msg_ui.h"
 #include "windows/status/autoway_row.h"
 #include "world/player.h"
 
 namespace {
 
-// A notice keeps at most this many characters.
-constexpr size_t kNoticeLimit = 260;
 // Minutes in a month (of 30 days), a day and an hour.
 constexpr int32_t kMonthMinutes = 43200;
 constexpr int32_t kDayMinutes = 1440;
@@ -38,11 +35,6 @@ std::wstring DesigKeyed(const char* format, int32_t value) {
     char key[32];
     std::snprintf(key, sizeof key, format, value);
     return DesigMessage(key);
-}
-
-void TitleNotice(std::wstring text) {
-    if (text.size() > kNoticeLimit) text.resize(kNoticeLimit);
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
 }
 
 }  // namespace
@@ -161,15 +153,10 @@ void DesignateUI::ChangeTitle() {
     SendChangeDesig(static_cast<uint32_t>((*entries)[static_cast<size_t>(selectedTitle_)].titleId));
 }
 
-void DesignateUI::OnIdentified(int32_t titleId) {
-    TitleNotice(DesigMessage("Success_Identify") + L"[" +
-                DesigText(TextTable::Instance()->GetDesigName(titleId)) + L"]" + DesigMessage("Designation"));
-}
-
-void DesignateUI::OnChangeResult(int32_t titleId) {
-    if (player_ != nullptr) player_->titleList.shown = titleId != 0 ? 1 : 0;
-    TitleNotice(DesigMessage(titleId != 0 ? "ChangeDesigSuccess" : "HideDesigSuccess"));
-    if (player_ != nullptr) player_->titleList.currentId = titleId;
+void DesignateUI::OnTitlesListed() {
+    Show(false);
+    Clear();
+    BuildTypeList();
 }
 
 bool DesignateUI::IsOwnElement(const UI::IGUIElement* element) const {

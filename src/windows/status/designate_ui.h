@@ -6,6 +6,7 @@
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
 #include "world/title_list.h"
+#include "world/world_events.h"
 
 class CPlayer;
 
@@ -37,13 +38,8 @@ public:
     // The name, description and, for a limited title, the time left of a title of the selected
     // type.
     void ShowTitleInfo(int32_t index);
-    // Asks to wear the selected title.
+    // Asks to wear the selected title; the server's answer changes the player's title list.
     void ChangeTitle();
-    // A title newly identified: its notice.
-    void OnIdentified(int32_t titleId);
-    // The server's answer to a title change: the title becomes current (0 hides it), with its
-    // notice.
-    void OnChangeResult(int32_t titleId);
 
     const std::vector<std::wstring>& GetTypeList() const { return typeList_; }
     const std::vector<std::wstring>& GetTitleList() const { return titleList_; }
@@ -53,6 +49,8 @@ public:
 private:
     friend class GameWindowOf<DesignateUI>;
     DesignateUI() = default;
+    // The player's titles told anew: the window hides and lists them from the first type.
+    void OnTitlesListed();
     // The hide button's hint, the buttons, the two lists and the window kept on the screen.
     void AnswerNotices();
 
@@ -75,6 +73,8 @@ private:
     UI::ElementRef<UI::IGUIElement> scrollMid_;
     UI::ElementRef<UI::GUIListBox> typeListElement_;
     UI::ElementRef<UI::GUIListBox> titleListElement_;
+    Subscription titlesListed_ =
+        WorldEvents().Subscribe<TitlesListed>([this](const TitlesListed&) { OnTitlesListed(); });
 };
 
 // The time-left line of a limited title with `minutes` left: months of 30 days, days or hours,

@@ -177,4 +177,6 @@ private:
     bool guildInviteButton_ = false;
     Subscription removals_ = WorldEvents().Subscribe<ObjectRemoved>(
         [this](const ObjectRemoved& gone) { OnObjectRemoved(gone.removed); });
+    Subscription guildFounded_ =
+        WorldEvents().Subscribe<GuildFounded>([this](const GuildFounded&) { EnableGuildInviteButton(); });
 };
