@@ -143,12 +143,8 @@ void BM_FriendListFill(benchmark::State& state) {
         return;
     }
     screen.window->Show(true);
-    const std::vector<RelationRecord> friends = Friends(rows);
-    screen.window->RefreshFriends(friends);
-    for (auto _ : state) {
-        screen.window->ClearFriends();
-        screen.window->RefreshFriends(friends);
-    }
+    screen.hero->relations.friends = Friends(rows);
+    for (auto _ : state) WorldEvents().Raise(RelationsChanged{FriendsListed{screen.hero->relations.friends}});
     state.counters["rows_shown"] = static_cast<double>(screen.window->GetFriendRows().size());
     ReportPerRow(state, rows);
 }
@@ -161,7 +157,7 @@ void BM_RelationWindowOpen(benchmark::State& state) {
         state.SkipWithError("run from the content folder with the relation window's layout");
         return;
     }
-    screen.window->RefreshFriends(Friends(rows));
+    screen.hero->relations.friends = Friends(rows);
     screen.window->Show(true);
     for (auto _ : state) screen.window->Show(true);
     state.counters["rows_shown"] = static_cast<double>(screen.window->GetFriendRows().size());

@@ -73,7 +73,7 @@ void SetUpSocialScene() {
 bool SocialTerminated(const char* field, size_t size) { return strnlen(field, size) < size; }
 
 void CheckSocialState() {
-    for (const auto* list : {&CRelationUI::Find()->GetFriends(), &CRelationUI::Find()->GetEnemies()})
+    for (const auto* list : {&MainPlayer->relations.friends, &MainPlayer->relations.enemies})
         for (const RelationRecord& record : *list)
             if (!SocialTerminated(record.name, sizeof record.name)) __builtin_trap();
     if (!SocialTerminated(MainPlayer->guildTitle, sizeof MainPlayer->guildTitle)) __builtin_trap();
@@ -110,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckSocialState();
     });
     MainPlayer->DeleteConsortia();
-    CRelationUI::Find()->ClearFriends();
-    CRelationUI::Find()->ClearEnemies();
+    MainPlayer->relations = RelationLists{};
     ClearPendingRequests(*GetMainModule().pendingRequests);
     return 0;
 }

@@ -90,7 +90,6 @@ void ResetTitleQueue() {
     MainPlayer->SetBagCount(CPlayer::kBagCount);
     for (int32_t bag = 0; bag < CPlayer::kBagCount; ++bag)
         for (int32_t slot = 0; slot < Bag::kSlots; ++slot) MainPlayer->GetBagItem(bag, slot)->Clear();
-    CRepQueUI::Find()->queueState = CRepQueUI::kNone;
     CRepQueUI::Find()->SetState();
     CRelationUI::Find()->ClearRepMembers();
     CChatUI::DestroyInstance();
@@ -127,8 +126,8 @@ void CheckTitleQueue() {
             __builtin_trap();
 
     const CRepQueUI& queue = *CRepQueUI::Find();
-    if (queue.queueState < CRepQueUI::kNone || queue.queueState > CRepQueUI::kReset) __builtin_trap();
-    if (queue.GetShownWindow() < CRepQueUI::kNone || queue.GetShownWindow() > CRepQueUI::kReset)
+    if (team.queue.state < DungeonQueue::kNone || team.queue.state > DungeonQueue::kReset) __builtin_trap();
+    if (queue.GetShownWindow() < DungeonQueue::kNone || queue.GetShownWindow() > DungeonQueue::kReset)
         __builtin_trap();
     if (queue.GetWaitText().size() > 1024) __builtin_trap();
 

@@ -1,6 +1,5 @@
 #include "handlers/relation_cases.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,8 +9,11 @@
 #include "platform/win/code_page.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
+#include "state/scene_registry.h"
 #include "windows/social/relation_ui.h"
-#include "windows/social/special_msg_ui.h"
+#include "world/player.h"
+#include "world/relation_lists.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -19,19 +21,6 @@ constexpr uint8_t kFriends = 0;
 constexpr uint8_t kEnemies = 1;
 constexpr size_t kRelationsAt = 10;
 constexpr size_t kRelationNameWidth = 32;
-
-// The order the lists show: online players first, each group by its sort key, highest first,
-// players of equal keys as they came.
-std::vector<RelationRecord> ShownOrder(std::vector<RelationRecord> records) {
-    const auto offline = std::stable_partition(
-        records.begin(), records.end(), [](const RelationRecord& record) { return record.online != 0; });
-    const auto higher = [](const RelationRecord& a, const RelationRecord& b) {
-        return a.sortKey > b.sortKey;
-    };
-    std::stable_sort(records.begin(), offline, higher);
-    std::stable_sort(offline, records.end(), higher);
-    return records;
-}
 
 }  // namespace
 
@@ -54,16 +43,14 @@ void OnRelationAll(const NetPacket& packet) {
         const std::string name(record.name, strnlen(record.name, sizeof record.name));
         platform::CopyAnsiField(record.name, sizeof record.name, name);
     }
-    CRelationUI* window = CRelationUI::Find();
-    if (window == nullptr) return;
+    if (MainPlayer == nullptr) return;
+    RelationLists& lists = MainPlayer->relations;
     if (list == kFriends) {
-        window->ClearFriends();
-        window->RefreshFriends(ShownOrder(std::move(records)));
-        window->DisableFriendSelectionButtons();
+        lists.friends = ShownOrder(std::move(records));
+        WorldEvents().Raise(RelationsChanged{FriendsListed{.friends = lists.friends}});
     } else {
-        window->ClearEnemies();
-        window->RefreshEnemies(ShownOrder(std::move(records)));
-        window->DisableEnemySelectionButtons();
+        lists.enemies = ShownOrder(std::move(records));
+        WorldEvents().Raise(RelationsChanged{EnemiesListed{.enemies = lists.enemies}});
     }
 }
 
@@ -117,13 +104,16 @@ void OnRelation(const NetPacket& packet) {
     record.sortKey = m.U8(39);
     record.online = m.U8(40);
     const uint8_t list = m.U8(41);
-    CRelationUI* window = CRelationUI::Find();
     if (list == kFriends) {
-        if (window != nullptr) window->RefreshFriends(record);
+        if (MainPlayer != nullptr) {
+            MainPlayer->relations.friends.push_back(record);
+            WorldEvents().Raise(RelationsChanged{FriendAdded{.record = record}});
+        }
         PostSocialNotice(PERSONAL_MSG_OTHER, [&] {
             return JoinText({SocialText("Had"), platform::AnsiToWideText(name), SocialText("YourFriend")});
         });
-    } else if (list == kEnemies && window != nullptr) {
-        window->RefreshEnemies(record);
+    } else if (list == kEnemies && MainPlayer != nullptr) {
+        MainPlayer->relations.enemies.push_back(record);
+        WorldEvents().Raise(RelationsChanged{EnemyAdded{.record = record}});
     }
 }

@@ -18,9 +18,6 @@
 #include "state/scene_registry.h"
 #include "windows/social/chat_ui.h"
 #include "windows/social/relation_rows.h"
-#include "windows/social/relation_ui.h"
-#include "windows/social/special_msg_ui.h"
-#include "windows/status/rep_que_ui.h"
 #include "world/dungeon_team.h"
 #include "world/player.h"
 #include "world/purse.h"
@@ -44,6 +41,7 @@ bool InQueueScreen() { return g_nCurModuleID == MODULE_MAIN; }
 // The main player's dungeon team, in the game screen only.
 DungeonTeam* Team() { return InQueueScreen() && MainPlayer != nullptr ? &MainPlayer->dungeonTeam : nullptr; }
 
+// The queue's answers wait for the chat's set-up, a state the chat window alone keeps.
 bool IsChatReady() {
     const CChatUI* chat = CChatUI::Find();
     return chat != nullptr && chat->IsReady();
@@ -52,8 +50,11 @@ bool IsChatReady() {
 std::wstring QueueKeyText(const char* key) { return TextTable::Instance()->GetMessage(key); }
 
 void QueueNotice(const std::wstring& text) {
-    if (CSpecialMsgUI* notices = CSpecialMsgUI::Find()) notices->AddMessage(PERSONAL_MSG_OTHER, text.c_str());
+    WorldEvents().Raise(PlayerNotice{
+        .board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_OTHER, .text = text.c_str()});
 }
+
+void TellQueue(const DungeonQueueChanged& change) { WorldEvents().Raise(change); }
 
 // The error text of a code: the key "ERROR_%.4x" in upper case.
 std::wstring ErrorText(int32_t code) {
@@ -63,18 +64,12 @@ std::wstring ErrorText(int32_t code) {
     return TextTable::Instance()->GetErrorMessage(key);
 }
 
-// The queue window runs the queue's states; without it they have nowhere to show.
-CRepQueUI* Queue() { return CRepQueUI::Find(); }
-
-void SetQueueState(int32_t state) {
-    if (CRepQueUI* queue = Queue()) queue->queueState = state;
-}
-
-// Leaves the queue: the icon hidden, both states none.
+// Leaves the queue: both states none, the icon hidden.
 void EndQueue(DungeonTeam& team) {
-    if (CRepQueUI* queue = Queue()) queue->HideIcon();
+    const int32_t was = team.queue.state;
     team.state = DungeonTeam::kNone;
-    SetQueueState(CRepQueUI::kNone);
+    team.queue.state = DungeonQueue::kNone;
+    TellQueue(QueueLeft{.was = was});
 }
 
 std::string ReadName(const MessageReader& m, size_t offset, size_t width) {
@@ -94,12 +89,10 @@ void OnRepetitionCode(const NetPacket& packet) {
     switch (code) {
         case 0:
             QueueNotice(QueueKeyText("RepQueOk"));
-            SetQueueState(CRepQueUI::kWaiting);
-            if (CRepQueUI* queue = Queue()) {
-                queue->SetRegionName(m.I32(4));
-                queue->ShowIcon();
-            }
+            team->queue.state = DungeonQueue::kWaiting;
+            team->queue.regionId = m.I32(4);
             team->state = DungeonTeam::kQueued;
+            TellQueue(QueueJoined{.queue = team->queue});
             return;
         case 1:
             QueueNotice(QueueKeyText("RepTimeOver"));
@@ -126,12 +119,10 @@ void OnRepetitionNotice(const NetPacket& packet) {
     MessageReader m(packet);
     team->queueId = m.I32(4);
     team->room = m.I32(8);
-    if (CRepQueUI* queue = Queue()) {
-        queue->ShowIcon();
-        queue->queueState = CRepQueUI::kEntryOffered;
-        queue->SetState();
-        queue->StartTimer(kAnswerSeconds);
-    }
+    const int32_t was = team->queue.state;
+    team->queue.state = DungeonQueue::kEntryOffered;
+    team->queue.StartCountdown(kAnswerSeconds);
+    TellQueue(EntryOffered{.queue = team->queue, .was = was});
     // The icon offers the entry for as long as the answer may come.
     MainPlayer->ShowQueueIcon(kAnswerSeconds);
     team->state = DungeonTeam::kOffered;
@@ -143,11 +134,9 @@ void OnRepetitionQueInfo(const NetPacket& packet) {
     if (team == nullptr || team->state != DungeonTeam::kQueued) return;
     MessageReader m(packet);
     team->queueId = m.I32(4);
-    if (CRepQueUI* queue = Queue()) {
-        queue->SetCountText(m.I32(8));
-        queue->queueState = CRepQueUI::kWaiting;
-        queue->SetState();
-    }
+    team->queue.waiting = m.I32(8);
+    team->queue.state = DungeonQueue::kWaiting;
+    TellQueue(QueueCounted{.queue = team->queue});
 }
 
 void OnRepetitionInviteOk(const NetPacket& packet) {
@@ -160,14 +149,11 @@ void OnRepetitionInviteOk(const NetPacket& packet) {
     char text[kInviteTextBytes];
     m.Text(12, 0, text, sizeof text);
     team->state = DungeonTeam::kOffered;
-    if (CRepQueUI* queue = Queue()) {
-        queue->SetRegionName(team->queueId);
-        queue->SetInviteText(text);
-        queue->queueState = CRepQueUI::kInvited;
-        queue->ShowIcon();
-        queue->SetState();
-        queue->StartTimer(kAnswerSeconds);
-    }
+    team->queue.regionId = team->queueId;
+    team->queue.inviteText = text;
+    team->queue.state = DungeonQueue::kInvited;
+    team->queue.StartCountdown(kAnswerSeconds);
+    TellQueue(DungeonInvited{.queue = team->queue});
     MainPlayer->ShowQueueIcon(kAnswerSeconds);
 }
 
@@ -192,7 +178,7 @@ void OnRepetitionMember(const NetPacket& packet) {
     // Invited and not yet confirmed.
     entry.extra[RepMemberInfo::kStateAt] = RepMemberInfo::kInvited;
     MainPlayer->AddRepetitionInvitee(entry);
-    if (CRelationUI* relations = CRelationUI::Find()) relations->AddRepMember(entry);
+    WorldEvents().Raise(DungeonInviteeAdded{.invitee = entry});
 }
 
 void OnRepetitionPlayerReturn(const NetPacket& packet) {
@@ -221,7 +207,7 @@ void OnRepetitionReplaceLeader(const NetPacket& packet) {
     if (team == nullptr) return;
     if (team->leader == 0) {
         team->leader = 1;
-        if (CRelationUI* relations = CRelationUI::Find()) relations->UpdateRepLeaderButtons(true);
+        WorldEvents().Raise(DungeonTeamLed{});
     }
     QueueNotice(QueueKeyText("RepLeader"));
 }
@@ -239,14 +225,13 @@ void OnRepetitionResult(const NetPacket& packet) {
 void OnRepetitionFightInfo(const NetPacket& packet) {
     LogPrint("_MSG_REPETITION_FIGHT_INFO");
     DungeonTeam* team = Team();
-    CRepQueUI* queue = Queue();
-    if (team == nullptr || team->state != DungeonTeam::kInTeam || queue == nullptr) return;
+    if (team == nullptr || team->state != DungeonTeam::kInTeam) return;
     MessageReader m(packet);
-    queue->queueState = CRepQueUI::kScores;
+    team->queue.state = DungeonQueue::kScores;
     const int32_t kind = m.I32(8);
-    if (kind == 1) queue->ShowScore({m.I32(4), m.I32(16), 1, m.I32(12), 0, 0});
-    if (kind == 2) queue->ShowScore({m.I32(4), m.I32(16), 2, m.I32(12), m.I32(20), m.I32(24)});
-    queue->SetState();
+    if (kind == 1) team->queue.score = {m.I32(4), m.I32(16), 1, m.I32(12), 0, 0};
+    if (kind == 2) team->queue.score = {m.I32(4), m.I32(16), 2, m.I32(12), m.I32(20), m.I32(24)};
+    TellQueue(ScoreTold{.queue = team->queue});
 }
 
 void OnRepetitionReward(const NetPacket& packet) {
@@ -273,7 +258,7 @@ void OnRepetitionReward(const NetPacket& packet) {
     const std::wstring line = QueueKeyText("Get") + L" " + std::to_wstring(money) + QueueKeyText("Silver") +
                               L" " + std::to_wstring(bijou) + QueueKeyText("Gold") + L" " +
                               std::to_wstring(prestige) + QueueKeyText("Prestige") + L" !";
-    if (CChatUI* chat = CChatUI::Find()) chat->AddSystemLine(line);
+    WorldEvents().Raise(PlayerNotice{.board = PlayerNotice::Board::ChatSystem, .text = line.c_str()});
 }
 
 void OnRepetitionReset(const NetPacket& packet) {
@@ -283,23 +268,20 @@ void OnRepetitionReset(const NetPacket& packet) {
     if (team->state != DungeonTeam::kInTeam && team->state != DungeonTeam::kResetting) return;
     MessageReader m(packet);
     const int32_t seconds = m.I32(4);
-    CRepQueUI* queue = Queue();
     if (seconds == 0) {
-        EndQueue(*team);
-        if (CRelationUI* relations = CRelationUI::Find()) relations->ClearRepMembers();
         team->leader = 0;
         team->members.clear();
+        EndQueue(*team);
+        WorldEvents().Raise(DungeonTeamEnded{});
         return;
     }
-    if (queue != nullptr) {
-        queue->ShowIcon();
-        queue->queueState = CRepQueUI::kReset;
-        queue->SetState();
-        // A reset already running counts from the second it showed last.
-        queue->StartTimer(team->state == DungeonTeam::kInTeam ? seconds
-                                                              : std::max(seconds, INT32_MIN + 1) - 1);
-    }
+    const int32_t was = team->queue.state;
+    team->queue.state = DungeonQueue::kReset;
+    // A reset already running counts from the second it showed last.
+    team->queue.StartCountdown(team->state == DungeonTeam::kInTeam ? seconds
+                                                                   : std::max(seconds, INT32_MIN + 1) - 1);
     team->state = DungeonTeam::kResetting;
+    TellQueue(ResetCounting{.queue = team->queue, .was = was});
 }
 
 void OnRepetitionSyn(const NetPacket& packet) {
@@ -312,7 +294,7 @@ void OnRepetitionSyn(const NetPacket& packet) {
     team->syncValues[0] = m.I16(8);
     team->syncValues[1] = m.I16(12);
     const bool inTeam = m.I16(10) == DungeonTeam::kInTeam;
-    SetQueueState(inTeam ? CRepQueUI::kScores : CRepQueUI::kReset);
+    team->queue.state = inTeam ? DungeonQueue::kScores : DungeonQueue::kReset;
     team->state = inTeam ? DungeonTeam::kInTeam : DungeonTeam::kResetting;
-    if (CRepQueUI* queue = Queue()) queue->ShowIcon();
+    TellQueue(QueueRestored{.queue = team->queue});
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/message_header.h"
+#include "world/dungeon_queue.h"
 
 // The dungeon team (the "repetition" of the queue's messages): the members the server lists, the
 // players invited but not yet confirmed, and the queue the team waits in.
@@ -42,6 +43,8 @@ struct DungeonTeam {
     std::vector<MemberEntry> members;
     std::map<std::string, MemberEntry> invitees;
     uint8_t leader = 0;
+    // The queue as its window shows it, apart from the state above.
+    DungeonQueue queue;
 };
 
 // The requests of the dungeon queue and its team, as the server reads them: zero-filled, names

@@ -18,6 +18,7 @@
 #include "world/player_sheet_values.h"
 #include "world/player_skills.h"
 #include "world/quest_entry.h"
+#include "world/relation_lists.h"
 #include "world/stall.h"
 #include "world/storage.h"
 #include "world/team.h"
@@ -313,6 +314,9 @@ public:
 
     // The level-up effect: shown over the player, its animation played once from the start.
     void ShowLevelUp();
+
+    // ---- The friends and enemies.
+    RelationLists relations;
 
     // ---- The dungeon team and the battle queue.
     DungeonTeam dungeonTeam;

@@ -15,8 +15,11 @@ class CGameObject;
 class CPlayer;
 class Consortia;
 struct ConsortiaMember;
+struct DungeonQueue;
 struct DungeonTeam;
+struct MemberEntry;
 struct QuestRecord;
+struct RelationRecord;
 struct SkillRecord;
 struct TeamMember;
 struct ActiveSkillEntry;
@@ -338,6 +341,70 @@ struct StallItemSold {
     int32_t slot = 0;
 };
 
+// The dungeon queue's changes: one listener, the queue window, shows every case. `was` is the
+// state the queue left, whose window goes first.
+// The main player waits in the queue for its dungeon.
+struct QueueJoined {
+    const DungeonQueue& queue;
+};
+// The queue was left: its time ran out, the check failed, it was full or the dungeon ended.
+struct QueueLeft {
+    int32_t was = 0;
+};
+// The players waiting in the queue were counted.
+struct QueueCounted {
+    const DungeonQueue& queue;
+};
+// The dungeon may be entered until the countdown ends.
+struct EntryOffered {
+    const DungeonQueue& queue;
+    int32_t was = 0;
+};
+// An invitation into a dungeon team waits for its answer until the countdown ends.
+struct DungeonInvited {
+    const DungeonQueue& queue;
+};
+// The fight's score was told.
+struct ScoreTold {
+    const DungeonQueue& queue;
+};
+// The dungeon's reset counts down.
+struct ResetCounting {
+    const DungeonQueue& queue;
+    int32_t was = 0;
+};
+// A reconnection told the queue's state again.
+struct QueueRestored {
+    const DungeonQueue& queue;
+};
+using DungeonQueueChanged = std::variant<QueueJoined, QueueLeft, QueueCounted, EntryOffered, DungeonInvited,
+                                         ScoreTold, ResetCounting, QueueRestored>;
+
+// A player joined the dungeon team's invitees.
+struct DungeonInviteeAdded {
+    const MemberEntry& invitee;
+};
+// The main player became the dungeon team's leader.
+struct DungeonTeamLed {};
+// The dungeon team ended: no members, and the main player leads none.
+struct DungeonTeamEnded {};
+
+// The main player's friends or enemies changed: one listener, the relation window, shows every
+// case. A whole list replaced the one before, or one entry joined a list.
+struct FriendsListed {
+    const std::vector<RelationRecord>& friends;
+};
+struct EnemiesListed {
+    const std::vector<RelationRecord>& enemies;
+};
+struct FriendAdded {
+    const RelationRecord& record;
+};
+struct EnemyAdded {
+    const RelationRecord& record;
+};
+using RelationsChanged = std::variant<FriendsListed, EnemiesListed, FriendAdded, EnemyAdded>;
+
 // The listeners of one kind, called in the order they subscribed. A listener may subscribe or
 // unsubscribe anyone, itself included, while it is called: one that went is not called after
 // it went, and one that came is first called by the next notification.
@@ -482,8 +549,10 @@ private:
                EventChannel<QuestsListed>, EventChannel<LearnSucceeded>, EventChannel<DropTaken>,
                EventChannel<GuildStandingChanged>, EventChannel<GuildFounded>, EventChannel<GuildDissolved>,
                EventChannel<TitlesListed>, EventChannel<StallOpened>, EventChannel<StallClosed>,
-               EventChannel<OwnStallItemSet>, EventChannel<OwnStallItemRemoved>, EventChannel<StallItemViewed>,
-               EventChannel<StallItemSold>>
+               EventChannel<OwnStallItemSet>, EventChannel<OwnStallItemRemoved>,
+               EventChannel<StallItemViewed>, EventChannel<StallItemSold>, EventChannel<DungeonQueueChanged>,
+               EventChannel<DungeonInviteeAdded>, EventChannel<DungeonTeamLed>,
+               EventChannel<DungeonTeamEnded>, EventChannel<RelationsChanged>>
         channels_;
 };
 

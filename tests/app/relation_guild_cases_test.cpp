@@ -92,7 +92,7 @@ TEST_F(RelationGuildCasesTest, AListShowsOnlinePlayersFirstEachByKeyHighestFirst
                                                 {"Off8", 0, {}, 8},
                                                 {"Seven", 1, {}, 7},
                                                 {"Nine2", 1, {}, 9}}));
-    EXPECT_EQ(Names(relations()->GetFriends()),
+    EXPECT_EQ(Names(hero->relations.friends),
               (std::vector<std::string>{"Nine", "Nine2", "Seven", "Five", "Off8", "Off2"}));
     EXPECT_FALSE(relations()->AreFriendSelectionButtonsEnabled());
     EXPECT_TRUE(relations()->AreEnemySelectionButtonsEnabled());
@@ -100,14 +100,14 @@ TEST_F(RelationGuildCasesTest, AListShowsOnlinePlayersFirstEachByKeyHighestFirst
     // A new list replaces the old; the enemy list is apart from it.
     Offer(peer::RelationAll(peer::kFriendList, {{"Ann", 1, {1, 2, 3}, 4}}));
     Offer(peer::RelationAll(peer::kEnemyList, {{"Foe", 0, {}, 1}}));
-    ASSERT_EQ(relations()->GetFriends().size(), 1u);
-    EXPECT_EQ(relations()->GetFriends()[0].shownValues[2], 3);
-    EXPECT_EQ(Names(relations()->GetEnemies()), (std::vector<std::string>{"Foe"}));
+    ASSERT_EQ(hero->relations.friends.size(), 1u);
+    EXPECT_EQ(hero->relations.friends[0].shownValues[2], 3);
+    EXPECT_EQ(Names(hero->relations.enemies), (std::vector<std::string>{"Foe"}));
     EXPECT_FALSE(relations()->AreEnemySelectionButtonsEnabled());
 
     Offer(peer::RelationAll(2, {{"Odd", 1, {}, 1}}));
-    EXPECT_EQ(Names(relations()->GetFriends()), (std::vector<std::string>{"Ann"}));
-    EXPECT_EQ(Names(relations()->GetEnemies()), (std::vector<std::string>{"Foe"}));
+    EXPECT_EQ(Names(hero->relations.friends), (std::vector<std::string>{"Ann"}));
+    EXPECT_EQ(Names(hero->relations.enemies), (std::vector<std::string>{"Foe"}));
 }
 
 TEST_F(RelationGuildCasesTest, AFriendRequestsAnswerBecomesItsNotice) {
@@ -141,8 +141,8 @@ TEST_F(RelationGuildCasesTest, AnotherPlayersAnswerPromptsOrIsARefusal) {
 
 TEST_F(RelationGuildCasesTest, ARelationAddedGoesToItsListWithItsBytesInPlace) {
     Offer(peer::RelationAdded({"Ann", 1, {11, 22, 33}, 44}, peer::kFriendList));
-    ASSERT_EQ(relations()->GetFriends().size(), 1u);
-    const RelationRecord& ann = relations()->GetFriends()[0];
+    ASSERT_EQ(hero->relations.friends.size(), 1u);
+    const RelationRecord& ann = hero->relations.friends[0];
     EXPECT_STREQ(ann.name, "Ann");
     EXPECT_EQ(ann.shownValues[0], 11);
     EXPECT_EQ(ann.shownValues[1], 22);
@@ -153,8 +153,8 @@ TEST_F(RelationGuildCasesTest, ARelationAddedGoesToItsListWithItsBytesInPlace) {
 
     Offer(peer::RelationAdded({"Foe", 0, {}, 1}, peer::kEnemyList));
     Offer(peer::RelationAdded({"Odd", 0, {}, 1}, 5));
-    EXPECT_EQ(Names(relations()->GetEnemies()), (std::vector<std::string>{"Foe"}));
-    EXPECT_EQ(relations()->GetFriends().size(), 1u);
+    EXPECT_EQ(Names(hero->relations.enemies), (std::vector<std::string>{"Foe"}));
+    EXPECT_EQ(hero->relations.friends.size(), 1u);
     EXPECT_EQ(NoticeTexts().size(), 1u) << "an enemy comes without a notice";
 }
 
@@ -335,7 +335,7 @@ TEST_F(RelationGuildCasesTest, TheProclamationKeeps127BytesInAnyModule) {
     Offer(peer::ConsortiaExit("Hero"));
     Offer(peer::RelationAll(peer::kFriendList, {{"Ann", 1, {}, 1}}));
     EXPECT_NE(hero->consortia, nullptr);
-    EXPECT_TRUE(relations()->GetFriends().empty());
+    EXPECT_TRUE(hero->relations.friends.empty());
 }
 
 TEST_F(RelationGuildCasesTest, HostileMessagesAreDroppedWithNothingChanged) {
@@ -345,8 +345,8 @@ TEST_F(RelationGuildCasesTest, HostileMessagesAreDroppedWithNothingChanged) {
     const std::vector<std::wstring> notices = NoticeTexts();
     for (const peer::HostileSocialMessage& hostile : peer::HostileSocialMessages()) {
         Offer(hostile.bytes);
-        EXPECT_EQ(Names(relations()->GetFriends()), (std::vector<std::string>{"Kept"})) << hostile.name;
-        EXPECT_TRUE(relations()->GetEnemies().empty()) << hostile.name;
+        EXPECT_EQ(Names(hero->relations.friends), (std::vector<std::string>{"Kept"})) << hostile.name;
+        EXPECT_TRUE(hero->relations.enemies.empty()) << hostile.name;
         EXPECT_EQ(hero->consortia->MemberCount(), 1) << hostile.name;
         EXPECT_EQ(guildWindow()->GetMemberRows(), (std::vector<std::string>{"Ann"})) << hostile.name;
         EXPECT_EQ(NoticeTexts(), notices) << hostile.name;
@@ -358,7 +358,7 @@ TEST_F(RelationGuildCasesTest, UnterminatedNamesAreCutToTheirFields) {
     for (const peer::HostileSocialMessage& message : peer::UnterminatedSocialMessages()) Offer(message.bytes);
 
     const std::string relationName(RelationRecord::kNameSize - 1, 'n');
-    EXPECT_EQ(Names(relations()->GetFriends()), (std::vector<std::string>{relationName, relationName}));
+    EXPECT_EQ(Names(hero->relations.friends), (std::vector<std::string>{relationName, relationName}));
     ASSERT_EQ(module().pendingRequests->size(), 1u);
     EXPECT_STREQ(module().pendingRequests->top()->text->name, std::string(31, 'n').c_str());
     const std::string memberName(ConsortiaMember::kNameSize - 1, 'n');

@@ -56,7 +56,7 @@ protected:
         team() = DungeonTeam{};
         team().state = dungeonState;
         team().queueId = 7;
-        queue().queueState = queueState;
+        team().queue.state = queueState;
         queue().SetState();
     }
     static std::wstring ErrorText(const char* key) { return TextTable::Instance()->GetErrorMessage(key); }
@@ -132,10 +132,10 @@ TEST_F(TitleQueueCasesTest, TheQueueAnswerIsToldOnceTheChatIsReady) {
         ASSERT_EQ(NoticeTexts().size(), notices + 1);
         EXPECT_EQ(NoticeTexts().back(), c.notice);
         EXPECT_EQ(team().state, c.dungeonState);
-        EXPECT_EQ(queue().queueState, c.queueState);
+        EXPECT_EQ(team().queue.state, c.queueState);
         EXPECT_EQ(queue().IsIconWindowShown(), c.icon);
+        if (c.code == 0) EXPECT_EQ(team().queue.regionId, 9);
     }
-    EXPECT_EQ(queue().GetRegionId(), 9);
     EXPECT_NE(ErrorText("ERROR_0007"), Message("RepFull"));
 
     CChatUI::DestroyInstance();
@@ -152,9 +152,9 @@ TEST_F(TitleQueueCasesTest, OffersAndInvitationsCountThirtySeconds) {
     EXPECT_EQ(team().queueId, 12);
     EXPECT_EQ(team().room, 4);
     EXPECT_EQ(team().state, 2);
-    EXPECT_EQ(queue().queueState, 2);
-    EXPECT_EQ(queue().GetTimer().seconds, 30);
-    EXPECT_EQ(queue().GetTimer().start, 1000);
+    EXPECT_EQ(team().queue.state, 2);
+    EXPECT_EQ(team().queue.countdown.seconds, 30);
+    EXPECT_EQ(team().queue.countdown.start, 1000);
     // The wait icon collapsed the window before the state changed: the enter icon shows.
     EXPECT_EQ(queue().GetIcon(), CRepQueUI::Icon::kEnter);
 
@@ -171,10 +171,10 @@ TEST_F(TitleQueueCasesTest, OffersAndInvitationsCountThirtySeconds) {
     Receive(peer::RepetitionInviteOk(14, 2, "Join us"));
     EXPECT_EQ(team().state, 2);
     EXPECT_EQ(team().queueId, 14);
-    EXPECT_EQ(queue().queueState, 4);
-    EXPECT_EQ(queue().GetRegionId(), 14);
+    EXPECT_EQ(team().queue.state, 4);
+    EXPECT_EQ(team().queue.regionId, 14);
     EXPECT_EQ(queue().GetWaitText(), L"Join us");
-    EXPECT_EQ(queue().GetTimer().start, 1005);
+    EXPECT_EQ(team().queue.countdown.start, 1005);
     EXPECT_TRUE(queue().IsIconWindowShown());
     Receive(peer::UnterminatedInviteOk(14, 2, 2000));
     EXPECT_EQ(queue().GetWaitText().size(), 1023u);
@@ -244,23 +244,23 @@ TEST_F(TitleQueueCasesTest, ResultsAndScoresNeedTheTeamsDungeon) {
 
     Start(5, 1);
     Receive(peer::RepetitionFightInfo(125, 1, {10, 20, 30, 40}));
-    EXPECT_EQ(queue().queueState, 3);
+    EXPECT_EQ(team().queue.state, 3);
     EXPECT_EQ(queue().GetShownWindow(), 3);
-    const CRepQueUI::QueueTime single = queue().GetQueueTime();
+    const DungeonQueue::Score single = team().queue.score;
     EXPECT_EQ((std::vector<int32_t>{single.seconds, single.first, single.kind, single.second, single.third,
                                     single.fourth}),
               (std::vector<int32_t>{125, 20, 1, 10, 0, 0}));
     Receive(peer::RepetitionFightInfo(60, 2, {10, 20, 30, 40}));
-    const CRepQueUI::QueueTime full = queue().GetQueueTime();
+    const DungeonQueue::Score full = team().queue.score;
     EXPECT_EQ(
         (std::vector<int32_t>{full.seconds, full.first, full.kind, full.second, full.third, full.fourth}),
         (std::vector<int32_t>{60, 20, 2, 10, 30, 40}));
     Receive(peer::RepetitionFightInfo(5, 3, {1, 2, 3, 4}));
-    EXPECT_EQ(queue().GetQueueTime().seconds, 60);
+    EXPECT_EQ(team().queue.score.seconds, 60);
 
     Start(2, 2);
     Receive(peer::RepetitionFightInfo(125, 1, {10, 20, 30, 40}));
-    EXPECT_EQ(queue().queueState, 2);
+    EXPECT_EQ(team().queue.state, 2);
 }
 
 TEST_F(TitleQueueCasesTest, TheResetCountsDownThenEndsTheTeam) {
@@ -270,15 +270,15 @@ TEST_F(TitleQueueCasesTest, TheResetCountsDownThenEndsTheTeam) {
     CRelationUI::Find()->AddRepMember(MemberEntry{"Hero", {}});
     Receive(peer::RepetitionReset(10));
     EXPECT_EQ(team().state, 6);
-    EXPECT_EQ(queue().queueState, 5);
-    EXPECT_EQ(queue().GetTimer().seconds, 10);
+    EXPECT_EQ(team().queue.state, 5);
+    EXPECT_EQ(team().queue.countdown.seconds, 10);
     Receive(peer::RepetitionReset(10));
     EXPECT_EQ(team().state, 6);
-    EXPECT_EQ(queue().GetTimer().seconds, 9);
+    EXPECT_EQ(team().queue.countdown.seconds, 9);
 
     Receive(peer::RepetitionReset(0));
     EXPECT_EQ(team().state, 0);
-    EXPECT_EQ(queue().queueState, 0);
+    EXPECT_EQ(team().queue.state, 0);
     EXPECT_FALSE(queue().IsIconWindowShown());
     EXPECT_EQ(team().leader, 0);
     EXPECT_TRUE(team().members.empty());
@@ -287,7 +287,7 @@ TEST_F(TitleQueueCasesTest, TheResetCountsDownThenEndsTheTeam) {
     Start(2, 2);
     Receive(peer::RepetitionReset(10));
     EXPECT_EQ(team().state, 2);
-    EXPECT_EQ(queue().queueState, 2);
+    EXPECT_EQ(team().queue.state, 2);
 }
 
 TEST_F(TitleQueueCasesTest, AReconnectionRestoresTheTeamOrItsReset) {
@@ -301,7 +301,7 @@ TEST_F(TitleQueueCasesTest, AReconnectionRestoresTheTeamOrItsReset) {
         Start(0, 0);
         Receive(peer::RepetitionSyn({21, 3, 11, c.state, 12}));
         EXPECT_EQ(team().state, c.dungeonState);
-        EXPECT_EQ(queue().queueState, c.queueState);
+        EXPECT_EQ(team().queue.state, c.queueState);
         EXPECT_EQ(team().queueId, 21);
         EXPECT_EQ(team().room, 3);
         EXPECT_EQ(team().syncValues[0], 11);

@@ -225,7 +225,7 @@ TEST_F(ChatUITest, ReceiveSwitchesHideTheirChannelTellTheServerAndNeverTheAlways
 TEST_F(ChatUITest, EnemiesAreSilencedButOnTheWorldChannelAndInTheOwnEchoTheirLocalSpeechStillFloats) {
     RelationRecord enemy{};
     std::snprintf(enemy.name, sizeof enemy.name, "Ann");
-    CRelationUI::Find()->RefreshEnemies(enemy);
+    MainPlayer->relations.enemies.push_back(enemy);
     for (uint8_t kind : {CHAT_WHISPER, CHAT_TEAM, CHAT_LOCAL, CHAT_SYSTEM, CHAT_GM_CALL})
         Say(kind, L"Ann", L"x");
     Say(CHAT_LOCAL, L"ann", L"case");

@@ -30,20 +30,20 @@ protected:
         LoadMapNames();
         window = CRelationUI::GetInstance();
         ASSERT_TRUE(window->Init());
+        window->SetPlayer(&player);
     }
     void TearDown() override {
         CRelationUI::DestroyInstance();
         windowstest::ContentScreenGl::TearDown();
     }
 
+    CPlayer player;
     CRelationUI* window = nullptr;
 };
 
 TEST_F(RelationUIGl, TheFriendListWithOneFriendSelected) {
-    window->RefreshFriends(Friend("Ann", true, 32, 1, 2));
-    window->RefreshFriends(Friend("Bob", false, 45, 0, 0));
-    window->RefreshFriends(Friend("Cid", true, 18, 0, 3));
-    window->RefreshFriends(Friend("Dee", false, 7, 1, 1));
+    player.relations.friends = {Friend("Ann", true, 32, 1, 2), Friend("Bob", false, 45, 0, 0),
+                                Friend("Cid", true, 18, 0, 3), Friend("Dee", false, 7, 1, 1)};
     window->Show(true);
     window->GetFrame()->SetPosition(16, 16);
     const UI::GUIRect row =

@@ -167,6 +167,15 @@ protected:
     }
     std::vector<std::wstring> Notices() { return worldtest::NoticeLines(); }
     MessageBoxUI& Box() { return *MessageBoxUI::Find(); }
+    // A friend or an enemy the server adds to the player's lists.
+    void AddFriend(const RelationRecord& record) {
+        hero->relations.friends.push_back(record);
+        WorldEvents().Raise(RelationsChanged{FriendAdded{record}});
+    }
+    void AddEnemy(const RelationRecord& record) {
+        hero->relations.enemies.push_back(record);
+        WorldEvents().Raise(RelationsChanged{EnemyAdded{record}});
+    }
 
     uitest::GUIFixture fixture;
     FakeNetClient net;
@@ -175,31 +184,31 @@ protected:
 };
 
 TEST_F(RelationUITest, EntriesWhileHiddenAreKeptAndShowSortedWithOneRowPerName) {
-    EXPECT_TRUE(window->RefreshFriends(Person("Low", true, 10)));
-    EXPECT_TRUE(window->RefreshFriends(Person("Away", false, 90)));
-    EXPECT_TRUE(window->RefreshFriends(Person("High", true, 40)));
+    AddFriend(Person("Low", true, 10));
+    AddFriend(Person("Away", false, 90));
+    AddFriend(Person("High", true, 40));
     // A second entry of a name is kept as well, whether the window shows or not.
-    EXPECT_TRUE(window->RefreshFriends(Person("Low", true, 10)));
+    AddFriend(Person("Low", true, 10));
     EXPECT_TRUE(window->GetFriendRows().empty());
     EXPECT_EQ(List(CRelationUI::kFriendList)->GetItemCount(), 0);
 
     window->Show(true);
     EXPECT_EQ(window->GetFriendRows(), (Names{"High", "Low", "Away"}));
     EXPECT_EQ(List(CRelationUI::kFriendList)->GetItemCount(), 3);
-    EXPECT_EQ(window->GetFriends().size(), 4u);
-    EXPECT_FALSE(window->RefreshFriends(Person("Away", true, 1)));
-    EXPECT_TRUE(window->RefreshFriends(Person("New", false, 1)));
+    EXPECT_EQ(hero->relations.friends.size(), 4u);
+    AddFriend(Person("Away", true, 1));
+    AddFriend(Person("New", false, 1));
     EXPECT_EQ(window->GetFriendRows(), (Names{"High", "Low", "Away", "New"}));
-    EXPECT_EQ(window->GetFriends().size(), 6u);
+    EXPECT_EQ(hero->relations.friends.size(), 6u);
     // A new row leaves none selected.
     EXPECT_EQ(List(CRelationUI::kFriendList)->GetActive(), -1);
 }
 
 TEST_F(RelationUITest, RowsShowNameProfessionLevelLineOrStateInTheirColours) {
     window->Show(true);
-    window->RefreshFriends(Person("Ann", true, 30, 1, 3, 0));
-    window->RefreshFriends(Person("Bob", false, 12, 0, 0));
-    window->RefreshEnemies(Person("Foe", false, 5));
+    AddFriend(Person("Ann", true, 30, 1, 3, 0));
+    AddFriend(Person("Bob", false, 12, 0, 0));
+    AddEnemy(Person("Foe", false, 5));
     for (const MemberEntry& m : {Member("On", 1, 20), Member("Off", 0, 50), Member("Asked", 2, 9)})
         window->AddRepMember(m);
 
@@ -267,8 +276,8 @@ TEST_F(RelationUITest, TheDungeonTeamShowsOnlineThenOfflineThenInvitedByLevel) {
 }
 
 TEST_F(RelationUITest, EnemiesMatchByExactBytes) {
-    window->RefreshEnemies(Person("Foe", false, 1));
-    window->RefreshEnemies(Person("abcdefghijklmnopq", false, 1));
+    AddEnemy(Person("Foe", false, 1));
+    AddEnemy(Person("abcdefghijklmnopq", false, 1));
     struct Case {
         const char* name;
         bool enemy;
@@ -279,7 +288,7 @@ TEST_F(RelationUITest, EnemiesMatchByExactBytes) {
                  {"Foe ", false},
                  {"", false},
                  {"abcdefghijklmnopq", true}};
-    for (const Case& c : cases) EXPECT_EQ(window->IsEnemy(c.name), c.enemy) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(hero->relations.IsEnemy(c.name), c.enemy) << c.name;
 }
 
 TEST_F(RelationUITest, ANameFillingItsFieldIsReadWithinIt) {
@@ -287,30 +296,30 @@ TEST_F(RelationUITest, ANameFillingItsFieldIsReadWithinIt) {
     std::memset(full.name, 'N', sizeof full.name);
     full.online = 1;
     window->Show(true);
-    window->RefreshFriends(full);
+    AddFriend(full);
     EXPECT_EQ(window->GetFriendRows(), (Names{std::string(18, 'N')}));
-    EXPECT_TRUE(window->IsEnemy(std::string(18, 'N')) == false);
+    EXPECT_TRUE(hero->relations.IsEnemy(std::string(18, 'N')) == false);
 }
 
 TEST_F(RelationUITest, TakingASelectionRemovesItsRowAndEveryEntryOfItsName) {
     window->Show(true);
-    for (const char* name : {"Ann", "Bob", "Ann"}) window->RefreshFriends(Person(name, true, 1));
+    for (const char* name : {"Ann", "Bob", "Ann"}) AddFriend(Person(name, true, 1));
     EXPECT_EQ(window->TakeSelectedFriend(), "");
-    EXPECT_EQ(window->GetFriends().size(), 3u);
+    EXPECT_EQ(hero->relations.friends.size(), 3u);
 
     ClickRow(CRelationUI::kFriendList, 0);
     EXPECT_EQ(window->GetSelectedFriend(), "Ann");
     EXPECT_EQ(window->TakeSelectedFriend(), "Ann");
     EXPECT_EQ(window->GetFriendRows(), (Names{"Bob"}));
-    ASSERT_EQ(window->GetFriends().size(), 1u);
-    EXPECT_STREQ(window->GetFriends()[0].name, "Bob");
+    ASSERT_EQ(hero->relations.friends.size(), 1u);
+    EXPECT_STREQ(hero->relations.friends[0].name, "Bob");
     EXPECT_EQ(window->GetSelectedFriend(), "");
 }
 
 TEST_F(RelationUITest, AFriendRowsClickEnablesItsButtonsByItsState) {
     window->Show(true);
-    window->RefreshFriends(Person("On", true, 9));
-    window->RefreshFriends(Person("Off", false, 9));
+    AddFriend(Person("On", true, 9));
+    AddFriend(Person("Off", false, 9));
     const int32_t buttons[] = {CRelationUI::kDeleteFriend, CRelationUI::kWhisperFriend,
                                CRelationUI::kTeamFriend};
     for (int32_t id : buttons) EXPECT_FALSE(Enabled(id)) << id;
@@ -328,7 +337,7 @@ TEST_F(RelationUITest, AFriendRowsClickEnablesItsButtonsByItsState) {
 
 TEST_F(RelationUITest, TheFriendButtonsSendTheirRequests) {
     window->Show(true);
-    window->RefreshFriends(Person("Ann", true, 9));
+    AddFriend(Person("Ann", true, 9));
     net.sent.clear();
     // Nothing selected: nothing goes.
     for (int32_t id : {CRelationUI::kDeleteFriend, CRelationUI::kWhisperFriend, CRelationUI::kTeamFriend})
@@ -343,12 +352,12 @@ TEST_F(RelationUITest, TheFriendButtonsSendTheirRequests) {
     Click(CRelationUI::kDeleteFriend);
     EXPECT_EQ(net.sent,
               (std::vector<Bytes>{TeamInvitation("Ann"), RelationName(MSG_RELATION_CHANGE, "Ann", 0)}));
-    EXPECT_TRUE(window->GetFriends().empty());
+    EXPECT_TRUE(hero->relations.friends.empty());
 }
 
 TEST_F(RelationUITest, TheNameBoxesAskOrTellWhyNot) {
     window->Show(true);
-    window->RefreshFriends(Person("Ann", true, 9));
+    AddFriend(Person("Ann", true, 9));
     window->AddRepMember(Member("Cid", 1, 9));
     hero->dungeonTeam.state = DungeonTeam::kInTeam;
     hero->dungeonTeam.maxMembers = 5;

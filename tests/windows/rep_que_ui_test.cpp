@@ -90,9 +90,22 @@ protected:
         return queue->OnEvent(&event);
     }
     void Enter(int32_t state) {
-        queue->queueState = state;
+        player.dungeonTeam.queue.state = state;
         queue->SetState();
     }
+    // An offer, an invitation or a reset counting down from now, told as its message tells it
+    // while nothing shows.
+    void Count(int32_t state, int32_t seconds) {
+        Enter(DungeonQueue::kNone);
+        DungeonQueue& model = player.dungeonTeam.queue;
+        model.state = state;
+        model.StartCountdown(seconds);
+        if (state == DungeonQueue::kEntryOffered)
+            WorldEvents().Raise(DungeonQueueChanged{EntryOffered{model}});
+        if (state == DungeonQueue::kInvited) WorldEvents().Raise(DungeonQueueChanged{DungeonInvited{model}});
+        if (state == DungeonQueue::kReset) WorldEvents().Raise(DungeonQueueChanged{ResetCounting{model}});
+    }
+    int32_t State() const { return player.dungeonTeam.queue.state; }
     void Advance(uint64_t ms) {
         clock.Advance(ms);
         queue->Update();
@@ -141,7 +154,7 @@ TEST_F(QueueAndReviveTest, EachStatesButtonsAnswerAsTheStateSays) {
         Enter(c.state);
         net.sent.clear();
         EXPECT_FALSE(Click(c.window, c.button)) << "clicks climb on";
-        EXPECT_EQ(queue->queueState, c.stateAfter);
+        EXPECT_EQ(State(), c.stateAfter);
         EXPECT_EQ(Shown("RepIconWnd"), c.icon);
         ASSERT_EQ(net.sent.size(), c.sent == 0 ? 0u : 1u);
         if (c.sent == 0) continue;
@@ -180,9 +193,7 @@ TEST_F(QueueAndReviveTest, AnOfferLeftAloneCountsDownThenClosesWithoutARequest) 
     for (int32_t state : {2, 4}) {
         SCOPED_TRACE(state);
         const char* window = state == 2 ? "BattleEnterWin" : "BattleInvWin";
-        Enter(0);
-        Enter(state);
-        queue->StartTimer(30);
+        Count(state, 30);
         net.sent.clear();
         Advance(999);
         EXPECT_EQ(Part(window, "EnterText5")->GetText(), L"") << "not before a second passed";
@@ -190,9 +201,9 @@ TEST_F(QueueAndReviveTest, AnOfferLeftAloneCountsDownThenClosesWithoutARequest) 
         EXPECT_EQ(Part(window, "EnterText5")->GetText(), L"29");
         Advance(27'500);
         EXPECT_EQ(Part(window, "EnterText5")->GetText(), L"2");
-        EXPECT_EQ(queue->queueState, state);
+        EXPECT_EQ(State(), state);
         Advance(1'500);
-        EXPECT_EQ(queue->queueState, 0);
+        EXPECT_EQ(State(), 0);
         EXPECT_FALSE(Shown(window));
         EXPECT_FALSE(Shown("RepIconWnd"));
         EXPECT_TRUE(net.sent.empty());
@@ -200,14 +211,13 @@ TEST_F(QueueAndReviveTest, AnOfferLeftAloneCountsDownThenClosesWithoutARequest) 
 }
 
 TEST_F(QueueAndReviveTest, TheResetCountsDownThenAsksToWait) {
-    Enter(5);
-    queue->StartTimer(10);
+    Count(5, 10);
     Advance(3'000);
     EXPECT_EQ(Part("BattleResetWin", "ResetText4")->GetText(), L"7");
     Advance(7'000);
     EXPECT_EQ(Part("BattleResetWin", "ResetText4")->GetText(),
               TextTable::Instance()->GetMessage("PleaseWait"));
-    EXPECT_EQ(queue->queueState, 5);
+    EXPECT_EQ(State(), 5);
     EXPECT_TRUE(Shown("BattleResetWin"));
 }
 

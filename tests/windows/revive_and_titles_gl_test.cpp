@@ -55,10 +55,11 @@ TEST_F(ReviveAndTitlesScreenGl, TheRevivePanelCountsDownBesideTheQueuesOffer) {
     revive->Update();
     Place(revive->GetFrame(), 4.0f, 8.0f);
 
+    DungeonQueue& offer = player.dungeonTeam.queue;
+    offer.state = DungeonQueue::kEntryOffered;
+    offer.StartCountdown(30);
     queue->SetRegionName(1);
-    queue->queueState = CRepQueUI::kEntryOffered;
-    queue->SetState();
-    queue->StartTimer(30);
+    WorldEvents().Raise(DungeonQueueChanged{EntryOffered{offer}});
     clock.Advance(1'000);
     queue->Update();
     Place(queue->CurrentIcon(), 236.0f, 8.0f);

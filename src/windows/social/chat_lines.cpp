@@ -10,6 +10,7 @@
 #include "platform/win/code_page.h"
 #include "state/engine_handles.h"
 #include "state/global_sound.h"
+#include "state/scene_registry.h"
 #include "ui/gui_button.h"
 #include "ui/gui_font.h"
 #include "ui/gui_list_box.h"
@@ -23,7 +24,7 @@
 #include "windows/services/text_wrap.h"
 #include "windows/social/chat_bubble_ui.h"
 #include "windows/social/chat_ui.h"
-#include "windows/social/relation_ui.h"
+#include "world/player.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ void CChatUI::AddMessage(const std::wstring& text, int32_t speaker, uint8_t spea
     const std::wstring speakerName = text.substr(addressee, speakerUnits);
     const std::wstring rest = text.substr(addressee + speakerUnits);
     if (kind != CHAT_WORLD && kind != CHAT_WHISPER_SENT)
-        if (const CRelationUI* relations = CRelationUI::Find();
-            relations && relations->IsEnemy(platform::WideToAnsiText(speakerName)))
+        if (MainPlayer != nullptr && MainPlayer->relations.IsEnemy(platform::WideToAnsiText(speakerName)))
             return;
     std::wstring line;
     if (kind == CHAT_WHISPER)

@@ -84,10 +84,6 @@ UI::GUIText* AddRelationRowText(UI::GUIListItem* row, const char* look, const UI
     return label;
 }
 
-std::string RelationName(const RelationRecord& record) {
-    return std::string(record.name, strnlen(record.name, sizeof record.name));
-}
-
 std::string RepMemberName(const MemberEntry& member) {
     return std::string(member.name, strnlen(member.name, sizeof member.name));
 }

@@ -6,7 +6,7 @@
 #include "ui/color.h"
 #include "ui/gui_rect.h"
 #include "world/dungeon_team.h"
-#include "world/relation_record.h"
+#include "world/relation_lists.h"
 
 namespace UI {
 class GUIListBox;
@@ -51,6 +51,5 @@ struct RepMemberInfo {
     uint8_t state;
 };
 RepMemberInfo ReadRepMember(const MemberEntry& member);
-// The names of the fixed fields, never past them.
-std::string RelationName(const RelationRecord& record);
+// The name of the fixed field, never past it (a relation's: RelationName).
 std::string RepMemberName(const MemberEntry& member);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "state/engine_handles.h"
@@ -33,15 +34,12 @@ constexpr float kListBackHeight = 380.0f;
 constexpr float kLabelWidth = 146.0f;
 constexpr std::array kGuildTexts{120329, 120330, 120331, 120332, 120333, 120334};
 
-bool ByLevel(const RelationRecord& a, const RelationRecord& b) { return a.sortKey > b.sortKey; }
-
 bool IsWithin(const UI::IGUIElement* element, const UI::IGUIElement* ancestor) {
     for (const UI::IGUIElement* e = element->parent; e; e = e->parent)
         if (e == ancestor) return true;
     return false;
 }
 
-std::string EntryName(const RelationRecord& record) { return RelationName(record); }
 std::string EntryName(const MemberEntry& member) { return RepMemberName(member); }
 
 }  // namespace
@@ -52,7 +50,51 @@ CRelationUI::CRelationUI()
           std::vector<MemberEntry> listed = change.team.members;
           for (const auto& invitee : change.team.invitees) listed.push_back(invitee.second);
           AddRepMembers(listed);
+      })),
+      invitee_(WorldEvents().Subscribe<DungeonInviteeAdded>(
+          [this](const DungeonInviteeAdded& added) { AddRepMember(added.invitee); })),
+      led_(WorldEvents().Subscribe<DungeonTeamLed>(
+          [this](const DungeonTeamLed&) { UpdateRepLeaderButtons(true); })),
+      teamEnded_(
+          WorldEvents().Subscribe<DungeonTeamEnded>([this](const DungeonTeamEnded&) { ClearRepMembers(); })),
+      relationsTold_(WorldEvents().Subscribe<RelationsChanged>([this](const RelationsChanged& change) {
+          std::visit([this](const auto& told) { OnRelationsChanged(told); }, change);
       })) {}
+
+const RelationLists& CRelationUI::Lists() const {
+    static const RelationLists none;
+    return player_ != nullptr ? player_->relations : none;
+}
+
+void CRelationUI::OnRelationsChanged(const FriendsListed& change) {
+    ListRows(friendRows_, change.friends, AddFriendRow);
+    DisableFriendSelectionButtons();
+}
+
+void CRelationUI::OnRelationsChanged(const EnemiesListed& change) {
+    ListRows(enemyRows_, change.enemies, AddEnemyRow);
+    DisableEnemySelectionButtons();
+}
+
+void CRelationUI::OnRelationsChanged(const FriendAdded& change) {
+    ShowRow(friendRows_, RelationName(change.record),
+            [&](UI::GUIListBox* box) { AddFriendRow(box, change.record); });
+}
+
+void CRelationUI::OnRelationsChanged(const EnemyAdded& change) {
+    ShowRow(enemyRows_, RelationName(change.record),
+            [&](UI::GUIListBox* box) { AddEnemyRow(box, change.record); });
+}
+
+void CRelationUI::ListRows(RelationRowList& rows, const std::vector<RelationRecord>& records,
+                           void (*add)(UI::GUIListBox*, const RelationRecord&)) {
+    rows.Clear();
+    if (!IsShown()) return;
+    bool added = false;
+    for (const RelationRecord& record : records)
+        added |= AddRow(rows, RelationName(record), [&](UI::GUIListBox* box) { add(box, record); });
+    if (added) RowsAdded(rows);
+}
 
 bool CRelationUI::Init() {
     if (!LoadLayout("Relation.xml", kWindowId)) return false;
@@ -184,27 +226,6 @@ void CRelationUI::ShowRows(std::vector<Entry>& kept, RelationRowList& rows, cons
     if (added) RowsAdded(rows);
 }
 
-void CRelationUI::RefreshFriends(const std::vector<RelationRecord>& records) {
-    ShowRows(friends_, friendRows_, records,
-             [](UI::GUIListBox* box, const RelationRecord& record) { AddFriendRow(box, record); });
-}
-
-void CRelationUI::RefreshEnemies(const std::vector<RelationRecord>& records) {
-    ShowRows(enemies_, enemyRows_, records,
-             [](UI::GUIListBox* box, const RelationRecord& record) { AddEnemyRow(box, record); });
-}
-
-bool CRelationUI::RefreshFriends(const RelationRecord& record) {
-    friends_.push_back(record);
-    return ShowRow(friendRows_, RelationName(record),
-                   [&](UI::GUIListBox* box) { AddFriendRow(box, record); });
-}
-
-bool CRelationUI::RefreshEnemies(const RelationRecord& record) {
-    enemies_.push_back(record);
-    return ShowRow(enemyRows_, RelationName(record), [&](UI::GUIListBox* box) { AddEnemyRow(box, record); });
-}
-
 bool CRelationUI::AddRepMember(const MemberEntry& entry) {
     repMembers_.push_back(entry);
     return ShowRow(repRows_, RepMemberName(entry), [&](UI::GUIListBox* box) { AddRepRow(box, entry); });
@@ -213,16 +234,6 @@ bool CRelationUI::AddRepMember(const MemberEntry& entry) {
 void CRelationUI::AddRepMembers(const std::vector<MemberEntry>& entries) {
     ShowRows(repMembers_, repRows_, entries,
              [](UI::GUIListBox* box, const MemberEntry& member) { AddRepRow(box, member); });
-}
-
-void CRelationUI::ClearFriends() {
-    friends_.clear();
-    friendRows_.Clear();
-}
-
-void CRelationUI::ClearEnemies() {
-    enemies_.clear();
-    enemyRows_.Clear();
 }
 
 void CRelationUI::ClearRepMembers() {
@@ -246,21 +257,9 @@ std::vector<std::string> CRelationUI::GetRepMembers() const {
 
 void CRelationUI::Refresh() {
     // Each list is rebuilt whole, as it arrives from the server: laid out and drawn once.
-    const auto sorted = [](std::vector<RelationRecord> records) {
-        const auto offline = std::stable_partition(records.begin(), records.end(),
-                                                   [](const RelationRecord& r) { return r.online != 0; });
-        std::stable_sort(records.begin(), offline, ByLevel);
-        std::stable_sort(offline, records.end(), ByLevel);
-        return records;
-    };
-    std::vector<RelationRecord> friends = std::move(friends_);
-    ClearFriends();
-    RefreshFriends(sorted(std::move(friends)));
+    ListRows(friendRows_, ShownOrder(Lists().friends), AddFriendRow);
     DisableFriendSelectionButtons();
-
-    std::vector<RelationRecord> enemies = std::move(enemies_);
-    ClearEnemies();
-    RefreshEnemies(sorted(std::move(enemies)));
+    ListRows(enemyRows_, ShownOrder(Lists().enemies), AddEnemyRow);
     DisableEnemySelectionButtons();
 
     std::vector<MemberEntry> members = std::move(repMembers_);
@@ -278,11 +277,6 @@ void CRelationUI::Refresh() {
     AddRepMembers(ordered);
     UpdateRepLeaderButtons(IsRepLeader());
     FillGuildPage();
-}
-
-bool CRelationUI::IsEnemy(const std::string& name) const {
-    return std::any_of(enemies_.begin(), enemies_.end(),
-                       [&](const RelationRecord& record) { return RelationName(record) == name; });
 }
 
 void CRelationUI::DisableFriendSelectionButtons() {
@@ -307,15 +301,13 @@ std::string CRelationUI::TakeSelected(RelationRowList& rows) { return rows.TakeS
 
 std::string CRelationUI::TakeSelectedFriend() {
     std::string name = TakeSelected(friendRows_);
-    if (!name.empty())
-        std::erase_if(friends_, [&](const RelationRecord& r) { return RelationName(r) == name; });
+    if (!name.empty() && player_ != nullptr) RelationLists::Remove(player_->relations.friends, name);
     return name;
 }
 
 std::string CRelationUI::TakeSelectedEnemy() {
     std::string name = TakeSelected(enemyRows_);
-    if (!name.empty())
-        std::erase_if(enemies_, [&](const RelationRecord& r) { return RelationName(r) == name; });
+    if (!name.empty() && player_ != nullptr) RelationLists::Remove(player_->relations.enemies, name);
     return name;
 }
 

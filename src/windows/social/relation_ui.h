@@ -11,15 +11,16 @@
 #include "windows/services/game_window_base.h"
 #include "windows/social/relation_row_list.h"
 #include "world/dungeon_team.h"
-#include "world/relation_record.h"
+#include "world/relation_lists.h"
 #include "world/world_events.h"
 
 class CPlayer;
 
 // The relation window: friends, enemies, the master and apprentice page, the dungeon team and
 // the guild page, with the name boxes, the duty menu and the prompt answering another player's
-// request. Every entry the game hands over is kept; rows are built only while the window shows,
-// so entries that arrive while it is hidden appear, sorted, when it opens.
+// request. The friends and enemies are the player's (RelationLists), the dungeon team's entries
+// the window keeps as they come; rows are built only while the window shows, so entries that
+// arrive while it is hidden appear, sorted, when it opens.
 class CRelationUI : public GameWindowOf<CRelationUI> {
 public:
     static constexpr int32_t kWindowId = 120200;
@@ -69,25 +70,12 @@ public:
     void SetPlayer(CPlayer* player) { player_ = player; }
     CPlayer* GetPlayer() const { return player_; }
 
-    // Rebuilds the three lists from the kept entries: online friends (enemies) before offline
-    // ones, dungeon-team members online, then offline, then invited; each group by level,
-    // highest first. The buttons acting on a selection wait for a new one.
+    // Rebuilds the three lists from the player's friends and enemies and the kept dungeon-team
+    // entries: online friends (enemies) before offline ones, dungeon-team members online, then
+    // offline, then invited; each group by level, highest first. The buttons acting on a
+    // selection wait for a new one.
     void Refresh();
 
-    // Friend and enemy lists: one entry per call, kept whatever happens; while the window shows,
-    // a name without a row gets one. False when the name has a row already.
-    bool RefreshFriends(const RelationRecord& record);
-    bool RefreshEnemies(const RelationRecord& record);
-    // A whole list in order, as the calls above one by one; the list is brought up to date once.
-    void RefreshFriends(const std::vector<RelationRecord>& records);
-    void RefreshEnemies(const std::vector<RelationRecord>& records);
-    void ClearFriends();
-    void ClearEnemies();
-    const std::vector<RelationRecord>& GetFriends() const { return friends_; }
-    const std::vector<RelationRecord>& GetEnemies() const { return enemies_; }
-    // Whether a kept enemy has exactly this name (letter case counts); the chat hides such a
-    // speaker's lines.
-    bool IsEnemy(const std::string& name) const;
     // The buttons that act on a selected entry (three on the friend page, one on the enemy page)
     // stay disabled until the player selects one in the new list.
     void DisableFriendSelectionButtons();
@@ -96,7 +84,7 @@ public:
     bool AreEnemySelectionButtonsEnabled() const;
 
     // The names whose rows are active, or empty; the taking ones also remove the row and every
-    // kept entry of that name.
+    // entry of that name, the player's friends' and enemies' too.
     std::string GetSelectedFriend() const { return friendRows_.Selected(); }
     std::string GetSelectedEnemy() const { return enemyRows_.Selected(); }
     std::string GetSelectedRepMember() const { return repRows_.Selected(); }
@@ -183,6 +171,16 @@ private:
     template <class Entry, class Add>
     void ShowRows(std::vector<Entry>& kept, RelationRowList& rows, const std::vector<Entry>& entries,
                   Add add);
+    // The friends or enemies told: a whole list's rows in place of the ones before, in its order,
+    // or a row for an entry added while the window shows and its name has none.
+    void OnRelationsChanged(const FriendsListed& change);
+    void OnRelationsChanged(const EnemiesListed& change);
+    void OnRelationsChanged(const FriendAdded& change);
+    void OnRelationsChanged(const EnemyAdded& change);
+    void ListRows(RelationRowList& rows, const std::vector<RelationRecord>& records,
+                  void (*add)(UI::GUIListBox*, const RelationRecord&));
+    // The player's friends and enemies; empty without a player.
+    const RelationLists& Lists() const;
     std::string TakeSelected(RelationRowList& rows);
     void SetEnabled(std::initializer_list<int32_t> ids, bool enable);
     void SetEnabled(int32_t id, bool enable) { SetEnabled({id}, enable); }
@@ -214,8 +212,6 @@ private:
     static std::string EditName(const NameBox& box);
 
     CPlayer* player_ = nullptr;
-    std::vector<RelationRecord> friends_;
-    std::vector<RelationRecord> enemies_;
     std::vector<MemberEntry> repMembers_;
     RelationRowList friendRows_;
     RelationRowList enemyRows_;
@@ -243,7 +239,8 @@ private:
     UI::ElementRef<UI::IGUIElement> promptName_;
     // The elements Element found, by id.
     mutable std::vector<std::pair<int32_t, UI::ElementRef<UI::IGUIElement>>> elementsById_;
-    // The dungeon team's list, as the world tells it.
+    // The dungeon team's list, an invitee joining it, the lead and the team's end, as the world
+    // tells them.
     Subscription team_;
     // The guild page follows what the server tells of the main player's guild.
     Subscription guildStanding_ = WorldEvents().Subscribe<GuildStandingChanged>(
@@ -252,4 +249,9 @@ private:
         ClearGuildMembers();
         ClearGuildInfo();
     });
+    Subscription invitee_;
+    Subscription led_;
+    Subscription teamEnded_;
+    // The friends and enemies, as the world tells them.
+    Subscription relationsTold_;
 };

@@ -140,7 +140,7 @@ void CRelationUI::BindRows() {
 void CRelationUI::OnFriendRowClicked() {
     const std::string name = GetSelectedFriend();
     bool online = false;
-    for (const RelationRecord& record : friends_)
+    for (const RelationRecord& record : Lists().friends)
         if (RelationName(record) == name) {
             online = record.online != 0;
             break;

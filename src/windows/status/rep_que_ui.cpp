@@ -1,6 +1,7 @@
 #include "windows/status/rep_que_ui.h"
 
-#include <algorithm>
+#include <string>
+#include <variant>
 
 #include "data/text_table.h"
 #include "platform/win/clock.h"
@@ -57,7 +58,57 @@ CRepQueUI::CRepQueUI()
               HideIcon();
           else
               Refresh();
+      })),
+      queueTold_(WorldEvents().Subscribe<DungeonQueueChanged>([this](const DungeonQueueChanged& change) {
+          std::visit([this](const auto& told) { OnQueueChanged(told); }, change);
       })) {}
+
+DungeonQueue* CRepQueUI::Queue() { return MainPlayer != nullptr ? &MainPlayer->dungeonTeam.queue : nullptr; }
+
+int32_t CRepQueUI::State() {
+    const DungeonQueue* queue = Queue();
+    return queue != nullptr ? queue->state : DungeonQueue::kNone;
+}
+
+void CRepQueUI::OnQueueChanged(const QueueJoined& change) {
+    SetRegionName(change.queue.regionId);
+    ShowIcon();
+}
+
+void CRepQueUI::OnQueueChanged(const QueueLeft& change) { Hide(change.was); }
+
+void CRepQueUI::OnQueueChanged(const QueueCounted& change) {
+    countText_ = std::to_wstring(change.queue.waiting);
+    SetState();
+}
+
+// A state shown before the offer collapses to the icon, which then offers the entry.
+void CRepQueUI::OnQueueChanged(const EntryOffered& change) {
+    Collapse(change.was);
+    SetState();
+    StartTicking();
+}
+
+void CRepQueUI::OnQueueChanged(const DungeonInvited& change) {
+    SetRegionName(change.queue.regionId);
+    SetInviteText(change.queue.inviteText);
+    ShowIcon();
+    SetState();
+    StartTicking();
+}
+
+void CRepQueUI::OnQueueChanged(const ScoreTold& change) {
+    ShowScore(change.queue.score);
+    SetState();
+}
+
+void CRepQueUI::OnQueueChanged(const ResetCounting& change) {
+    Collapse(change.was);
+    SetState();
+    StartTicking();
+}
+
+void CRepQueUI::OnQueueChanged(const QueueRestored&) { ShowIcon(); }
 
 bool CRepQueUI::Init() {
     static_assert(std::size(kQueuePartNames) == kParts);
@@ -83,22 +134,22 @@ bool CRepQueUI::Init() {
 
 UI::IGUIElement* CRepQueUI::WindowOf(int32_t state) const {
     switch (state) {
-        case kWaiting:
+        case DungeonQueue::kWaiting:
             return windows_[kWaitWin].Get();
-        case kEntryOffered:
+        case DungeonQueue::kEntryOffered:
             return windows_[kEnterWin].Get();
-        case kScores:
+        case DungeonQueue::kScores:
             return windows_[scoreKind_ == 0 ? kScoreSigWin : kScoreWin].Get();
-        case kInvited:
+        case DungeonQueue::kInvited:
             return windows_[kInviteWin].Get();
-        case kReset:
+        case DungeonQueue::kReset:
             return windows_[kResetWin].Get();
         default:
             return nullptr;
     }
 }
 
-UI::IGUIElement* CRepQueUI::CurrentIcon() const { return WindowOf(queueState); }
+UI::IGUIElement* CRepQueUI::CurrentIcon() const { return WindowOf(State()); }
 
 void CRepQueUI::SetWindowVisible(int32_t state, bool show) {
     UI::IGUIElement* window = WindowOf(state);
@@ -113,76 +164,70 @@ void CRepQueUI::SetIconWindowVisible(bool show) {
 }
 
 void CRepQueUI::SetState() {
-    if (queueState == kNone) {
+    const int32_t state = State();
+    if (state == DungeonQueue::kNone) {
         for (const auto& window : windows_)
             if (UI::IGUIElement* element = window.Get()) element->SetVisible(false);
-        shownWindow_ = kNone;
+        shownWindow_ = DungeonQueue::kNone;
         SetIconWindowVisible(false);
         collapsed_ = false;
         return;
     }
     if (collapsed_) {
-        icon_ = queueState == kWaiting ? Icon::kWait : Icon::kEnter;
+        icon_ = state == DungeonQueue::kWaiting ? Icon::kWait : Icon::kEnter;
         if (UI::IGUIElement* wait = parts_[kWaitIcon].Get()) wait->SetVisible(icon_ == Icon::kWait);
         if (UI::IGUIElement* enter = parts_[kEnterIcon].Get()) enter->SetVisible(icon_ == Icon::kEnter);
         return;
     }
-    shownWindow_ = queueState;
-    SetWindowVisible(queueState, true);
+    shownWindow_ = state;
+    SetWindowVisible(state, true);
 }
 
-void CRepQueUI::ShowIcon() {
-    if (queueState == kNone) return;
-    SetWindowVisible(queueState, false);
-    shownWindow_ = kNone;
+void CRepQueUI::ShowIcon() { Collapse(State()); }
+
+void CRepQueUI::Collapse(int32_t shown) {
+    if (shown == DungeonQueue::kNone) return;
+    SetWindowVisible(shown, false);
+    shownWindow_ = DungeonQueue::kNone;
     SetIconWindowVisible(true);
     collapsed_ = true;
 }
 
-void CRepQueUI::HideIcon() {
-    if (queueState != kNone) {
-        SetWindowVisible(queueState, false);
-        shownWindow_ = kNone;
+void CRepQueUI::HideIcon() { Hide(State()); }
+
+void CRepQueUI::Hide(int32_t shown) {
+    if (shown != DungeonQueue::kNone) {
+        SetWindowVisible(shown, false);
+        shownWindow_ = DungeonQueue::kNone;
         collapsed_ = true;
     }
     SetIconWindowVisible(false);
 }
 
 void CRepQueUI::Expand() {
-    shownWindow_ = queueState;
-    SetWindowVisible(queueState, true);
+    const int32_t state = State();
+    shownWindow_ = state;
+    SetWindowVisible(state, true);
     SetIconWindowVisible(false);
     collapsed_ = false;
 }
 
-void CRepQueUI::StartTimer(int32_t seconds) {
-    const int64_t now = platform::CalendarTime();
-    timer_ = SecondsInterval{seconds, now};
-    secondTimer_ = SecondsInterval{1, now};
-}
-
-int32_t CRepQueUI::RemainingSeconds() const {
-    if (timer_.start == 0) return 0;
-    const int64_t left = timer_.start + timer_.seconds - platform::CalendarTime();
-    return static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::max(timer_.seconds, 0)));
-}
+void CRepQueUI::StartTicking() { secondTimer_ = SecondsInterval{1, platform::CalendarTime()}; }
 
 void CRepQueUI::SetRegionName(int32_t regionId) {
-    regionId_ = regionId;
     const wchar_t* name = TextTable::Instance()->GetQuestRegion(regionId);
     regionName_ = name ? name : L"";
     for (Part part : {kWaitRegion, kEnterRegion, kSigRegion, kRegion, kInviteRegion})
         SetPartText(part, regionName_);
 }
 
-void CRepQueUI::SetInviteText(const char* text) {
-    waitText_ = platform::AnsiToWideText(text != nullptr ? text : "");
+void CRepQueUI::SetInviteText(const std::string& text) {
+    waitText_ = platform::AnsiToWideText(text);
     if (waitText_.size() > kWaitTextLimit) waitText_.resize(kWaitTextLimit);
     SetPartText(kInviteText, waitText_);
 }
 
-void CRepQueUI::ShowScore(const QueueTime& time) {
-    queueTime_ = time;
+void CRepQueUI::ShowScore(const DungeonQueue::Score& time) {
     const std::wstring minutes = QueueNumber(time.seconds / 60);
     const std::wstring seconds = QueueNumber(time.seconds % 60);
     if (time.kind == 1) {
@@ -212,18 +257,24 @@ void CRepQueUI::TickSeconds(Part part) {
     const int64_t now = platform::CalendarTime();
     if (now < secondTimer_.start + secondTimer_.seconds) return;
     secondTimer_.start = now;
-    SetPartText(part, QueueNumber(RemainingSeconds()));
+    const DungeonQueue* queue = Queue();
+    SetPartText(part, QueueNumber(queue != nullptr ? queue->SecondsLeft() : 0));
 }
 
 void CRepQueUI::Leave() {
     HideIcon();
-    queueState = kNone;
+    if (DungeonQueue* queue = Queue()) queue->state = DungeonQueue::kNone;
 }
 
 void CRepQueUI::Update() {
-    if (queueState != kEntryOffered && queueState != kInvited && queueState != kReset) return;
-    const bool passed = IsIntervalElapsed(timer_);
-    if (queueState == kReset) {
+    const DungeonQueue* queue = Queue();
+    if (queue == nullptr) return;
+    const int32_t state = queue->state;
+    if (state != DungeonQueue::kEntryOffered && state != DungeonQueue::kInvited &&
+        state != DungeonQueue::kReset)
+        return;
+    const bool passed = IsIntervalElapsed(queue->countdown);
+    if (state == DungeonQueue::kReset) {
         if (passed)
             SetPartText(kResetSeconds, TextTable::Instance()->GetMessage("PleaseWait"));
         else
@@ -235,7 +286,7 @@ void CRepQueUI::Update() {
         Leave();
         return;
     }
-    TickSeconds(queueState == kEntryOffered ? kEnterSeconds : kInviteSeconds);
+    TickSeconds(state == DungeonQueue::kEntryOffered ? kEnterSeconds : kInviteSeconds);
 }
 
 void CRepQueUI::AnswerClicks() {
@@ -248,24 +299,24 @@ void CRepQueUI::AnswerClicks() {
     const auto button = [this](Part part, int32_t state, void (CRepQueUI::*then)(),
                                void (CPlayer::*tell)(int32_t), int32_t answer) {
         OnElement(parts_[part].Get(), UI::Clicked, [=, this](UI::GUIEvent&) {
-            if (collapsed_ || queueState != state) return false;
+            if (collapsed_ || State() != state) return false;
             (this->*then)();
             if (CPlayer* player = MainPlayer) (player->*tell)(answer);
             return false;
         });
     };
     OnElement(parts_[kLeaveQueue].Get(), UI::Clicked, [this](UI::GUIEvent&) {
-        if (collapsed_ || queueState != kWaiting) return false;
+        if (collapsed_ || State() != DungeonQueue::kWaiting) return false;
         Leave();
         if (CPlayer* player = MainPlayer) player->SendRepetitionQuit();
         return false;
     });
-    button(kEnterButton, kEntryOffered, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
-    button(kEnterRefuse, kEntryOffered, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
-    button(kInviteEnter, kInvited, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
-    button(kInviteRefuse, kInvited, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
+    button(kEnterButton, DungeonQueue::kEntryOffered, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
+    button(kEnterRefuse, DungeonQueue::kEntryOffered, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
+    button(kInviteEnter, DungeonQueue::kInvited, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
+    button(kInviteRefuse, DungeonQueue::kInvited, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
     OnElement(parts_[kResetButton].Get(), UI::Clicked, [this](UI::GUIEvent&) {
-        if (collapsed_ || queueState != kReset) return false;
+        if (collapsed_ || State() != DungeonQueue::kReset) return false;
         Leave();
         if (CPlayer* player = MainPlayer) player->SendRepetitionConfirm();
         return false;

@@ -5,6 +5,7 @@
 #include "state/seconds_interval.h"
 #include "ui/element_ref.h"
 #include "windows/services/game_window_base.h"
+#include "world/dungeon_queue.h"
 #include "world/world_events.h"
 
 namespace UI {
@@ -16,13 +17,6 @@ class IScriptQueue;
 // countdown and buttons.
 class CRepQueUI : public GameWindowOf<CRepQueUI> {
 public:
-    // The queue states: none, waiting in the queue, entry offered, scores, invitation, reset.
-    static constexpr int32_t kNone = 0;
-    static constexpr int32_t kWaiting = 1;
-    static constexpr int32_t kEntryOffered = 2;
-    static constexpr int32_t kScores = 3;
-    static constexpr int32_t kInvited = 4;
-    static constexpr int32_t kReset = 5;
     // The icon of the icon window a collapsed state shows.
     enum class Icon : uint8_t { kNone, kWait, kEnter };
 
@@ -32,10 +26,9 @@ public:
     // The countdowns of the entry offer, the invitation and the reset.
     void Update();
 
-    // The handlers store the new state first, then SetState shows it: state 0 hides everything and
-    // forgets the collapse; a collapsed window shows the wait icon (state 1) or the enter icon;
-    // otherwise the state's own window shows.
-    int32_t queueState = kNone;
+    // Shows the main player's queue state (DungeonQueue): state 0 hides everything and forgets
+    // the collapse; a collapsed window shows the wait icon (state 1) or the enter icon; otherwise
+    // the state's own window shows.
     void SetState();
     // Collapses the current state's window to the icon window (not in state 0).
     void ShowIcon();
@@ -43,28 +36,12 @@ public:
     void HideIcon();
     // The window of the current state (by the score kind for the scores); null in state 0.
     UI::IGUIElement* CurrentIcon() const;
-    // The countdown of the entry offer, the invitation or the reset, from now.
-    void StartTimer(int32_t seconds);
     // The dungeon the waiting, entry, score and invitation windows name.
     void SetRegionName(int32_t regionId);
-    // The invitation's text, in the system code page.
-    void SetInviteText(const char* text);
-    // The queue's count of players waiting, shown in decimal.
-    void SetCountText(int32_t number) { countText_ = std::to_wstring(number); }
     // The score window's time and counts, by kind (1 the single score window, 2 the full one).
-    struct QueueTime {
-        int32_t seconds = 0;
-        int32_t first = 0;
-        int32_t kind = 0;
-        int32_t second = 0;
-        int32_t third = 0;
-        int32_t fourth = 0;
-    };
-    void ShowScore(const QueueTime& time);
+    void ShowScore(const DungeonQueue::Score& score);
     // The countdown texts redrawn while the battle queue's icon is over the game screen.
     void Refresh() { ++refreshes_; }
-    // Whole seconds left of the countdown, 0 to its length; 0 when none was started.
-    int32_t RemainingSeconds() const;
 
     // The state shown: the window of a state (0 none), the icon window and its icon, and whether
     // the window collapsed.
@@ -72,12 +49,9 @@ public:
     bool IsIconWindowShown() const { return iconWindow_; }
     Icon GetIcon() const { return icon_; }
     bool IsCollapsed() const { return collapsed_; }
-    const SecondsInterval& GetTimer() const { return timer_; }
-    int32_t GetRegionId() const { return regionId_; }
     const std::wstring& GetRegionName() const { return regionName_; }
     const std::wstring& GetWaitText() const { return waitText_; }
     const std::wstring& GetCountText() const { return countText_; }
-    const QueueTime& GetQueueTime() const { return queueTime_; }
     int32_t GetScoreKind() const { return scoreKind_; }
     int32_t GetRefreshes() const { return refreshes_; }
 
@@ -117,6 +91,25 @@ private:
         kParts
     };
 
+    // The main player's queue, or null without a main player.
+    static DungeonQueue* Queue();
+    static int32_t State();
+    // The queue messages' cases, each shown as the queue now stands.
+    void OnQueueChanged(const QueueJoined& change);
+    void OnQueueChanged(const QueueLeft& change);
+    void OnQueueChanged(const QueueCounted& change);
+    void OnQueueChanged(const EntryOffered& change);
+    void OnQueueChanged(const DungeonInvited& change);
+    void OnQueueChanged(const ScoreTold& change);
+    void OnQueueChanged(const ResetCounting& change);
+    void OnQueueChanged(const QueueRestored& change);
+    // ShowIcon and HideIcon for the window of the state given, which the queue may have left.
+    void Collapse(int32_t shown);
+    void Hide(int32_t shown);
+    // The per-second tick of the countdown's text, from now.
+    void StartTicking();
+    void SetInviteText(const std::string& text);
+
     UI::IGUIElement* WindowOf(int32_t state) const;
     void SetWindowVisible(int32_t state, bool show);
     void SetIconWindowVisible(bool show);
@@ -131,21 +124,19 @@ private:
 
     UI::ElementRef<UI::IGUIElement> windows_[kWindows];
     UI::ElementRef<UI::IGUIElement> parts_[kParts];
-    int32_t shownWindow_ = kNone;
+    int32_t shownWindow_ = DungeonQueue::kNone;
     bool iconWindow_ = false;
     Icon icon_ = Icon::kNone;
     bool collapsed_ = false;
-    SecondsInterval timer_;
     SecondsInterval secondTimer_;
-    int32_t regionId_ = 0;
     std::wstring regionName_;
     std::wstring waitText_;
     std::wstring countText_;
-    QueueTime queueTime_;
     int32_t scoreKind_ = 0;
     int32_t refreshes_ = 0;
-    // The queue icon's period and end, as the world tells them.
+    // The queue icon's period and end, and the queue's changes, as the world tells them.
     Subscription iconTold_;
+    Subscription queueTold_;
 };
 
 // The script side's queue (GameAPI.SetIconVisible): collapses the queue's window to its icon.
