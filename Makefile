@@ -26,7 +26,7 @@ deps:
 	@scripts/install-deps
 
 release-config: deps
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=ON >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=ON -DCLIENT_BENCH=ON >/dev/null
 
 release: release-config
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)

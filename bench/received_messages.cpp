@@ -420,7 +420,7 @@ std::map<uint16_t, std::function<Forms()>> BuiltForms() {
         });
     };
     f[MSG_CONSORTIA_MEMBER_DEL] = [] { return Forms{ConsortiaMemberDel("nobody")}; };
-    f[MSG_CONSORTIA_MEMBER_ADD_MSG] = [] { return Forms{GuildMemberAdded(0, "member7")}; };
+    f[MSG_CONSORTIA_MEMBER_ADD_MSG] = [] { return Forms{peer::GuildMemberAdded(0, "member7")}; };
     f[MSG_ALTAR_INFO] = [] { return Forms{AltarInfo({})}; };
     f[MSG_MANAGE_RETURN] = [] { return Forms{ManageReturn(0)}; };
     f[MSG_SKILLPOINT_UPGRADE] = [] { return Forms{SkillPointUpgrade(kMainId, 5)}; };

@@ -66,6 +66,13 @@ void Consortia::ClearMembers() {
     Announce(GuildMembersCleared{.guild = *this});
 }
 
+void Consortia::Reset() {
+    std::vector<ConsortiaMember> kept = std::move(list_);
+    kept.clear();
+    *this = Consortia();
+    list_ = std::move(kept);
+}
+
 void Consortia::Leave(CPlayer& player) {
     members_.clear();
     list_.clear();

@@ -87,6 +87,9 @@ public:
     // The name leaves the map and every list entry of that name leaves the list.
     void RemoveMember(const std::string& memberName);
     void ClearMembers();
+    // Back to a new guild's state, telling nobody; the member list keeps its storage for the
+    // guild that takes this one's place.
+    void Reset();
     // The player leaves: no members, no guild title, the window in its no-guild state.
     void Leave(CPlayer& player);
     // The record of a name; a name not in the map gets a default record there.

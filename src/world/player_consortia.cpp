@@ -29,7 +29,11 @@ std::string_view FieldText(const char (&field)[N]) {
 
 void CPlayer::SetConsortia(const uint8_t* message, size_t size) {
     const MsgConsortiaCreate record = ReadCreationRecord(message, size);
-    consortia = std::make_unique<Consortia>();
+    // A guild the record replaces is emptied in place rather than made anew.
+    if (consortia)
+        consortia->Reset();
+    else
+        consortia = std::make_unique<Consortia>();
     if (this == MainPlayer) consortia->FeedWindow();
     platform::CopyAnsiField(consortia->name, sizeof consortia->name, FieldText(record.guildName));
     platform::CopyAnsiField(consortia->proclamation, sizeof consortia->proclamation,

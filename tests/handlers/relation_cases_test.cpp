@@ -58,7 +58,8 @@ protected:
 };
 
 TEST_F(RelationCasesTest, ListsToldBeforeTheRelationWindowShowWhenItOpensAndSilenceTheEnemy) {
-    Take(OnRelationAll, peer::RelationAll(peer::kFriendList, {{"Low", 1, {}, 3}, {"Off", 0, {}, 9}, {"High", 1, {}, 8}}));
+    Take(OnRelationAll,
+         peer::RelationAll(peer::kFriendList, {{"Low", 1, {}, 3}, {"Off", 0, {}, 9}, {"High", 1, {}, 8}}));
     Take(OnRelation, peer::RelationAdded({"Foe", 0, {}, 1}, peer::kEnemyList));
     Say(L"Foe", L"hidden");
     Say(L"Low", L"shown");
