@@ -355,6 +355,19 @@ TEST_F(RelationUITest, TheFriendButtonsSendTheirRequests) {
     EXPECT_TRUE(hero->relations.friends.empty());
 }
 
+// Each name box's prompt is laid out one pixel wide and widened by the window: its text must be
+// laid out at the width it shows at, not a character a line.
+TEST_F(RelationUITest, TheNameBoxesPromptsRunAcrossTheBox) {
+    const std::pair<int32_t, const char*> prompts[] = {
+        {120500, "InputEdtText"}, {120900, "InputEdtText1"}, {450200, "InputEdtText1"}};
+    for (const auto& [box, name] : prompts) {
+        ASSERT_NE(Element(box), nullptr) << box;
+        UI::IGUIElement* prompt = Element(box)->GetChildByName(name, false);
+        ASSERT_NE(prompt, nullptr) << box;
+        EXPECT_GE(prompt->textRect.Width(), 140.0f) << box;
+    }
+}
+
 TEST_F(RelationUITest, TheNameBoxesAskOrTellWhyNot) {
     window->Show(true);
     AddFriend(Person("Ann", true, 9));

@@ -172,7 +172,13 @@ bool CRelationUI::RequireNameBox(NameBox& box, const char* boxName, const char* 
     UI::IGUIElement* edit = frame ? frame->GetChildById(editId, true) : nullptr;
     box.edit = UI::ElementRef<UI::GUIEdit>(dynamic_cast<UI::GUIEdit*>(edit));
     if (!box.edit) return Require(box.edit, editId) != nullptr;
-    if (label) label->OnScale(kLabelWidth, 1.0f);
+    if (label) {
+        label->OnScale(kLabelWidth, 1.0f);
+        // The layout lays the label out one pixel wide, a character a line: it is laid out again
+        // at the width it now has.
+        label->SetTextRect(label->GetAbsoluteRect());
+        label->SetText(label->GetText().c_str());
+    }
     box.edit.Get()->SetTexture(nullptr);
     box.edit.Get()->SetClipboardWindow(g_hMainWnd);
     return true;
