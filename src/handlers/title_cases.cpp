@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/text_table.h"
+#include "handlers/notice_text.h"
 #include "handlers/social_notice.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
@@ -23,8 +24,6 @@ constexpr size_t kTitleEntries = 12;
 constexpr size_t kNoticeLimit = 260;
 
 bool InTitleScreen() { return g_nCurModuleID == MODULE_MAIN; }
-
-std::wstring MessageText(const wchar_t* text) { return text != nullptr ? text : L""; }
 
 // `text` builds the notice only while someone listens for notices.
 template <class Text>
@@ -60,9 +59,9 @@ void OnIdentifyDesig(const NetPacket& packet) {
     if (!InTitleScreen()) return;
     const int32_t titleId = MessageReader(packet).I32(4);
     TellTitleNotice([titleId] {
-        TextTable& texts = *TextTable::Instance();
-        return MessageText(texts.GetMessage("Success_Identify")) + L"[" +
-               MessageText(texts.GetDesigName(titleId)) + L"]" + MessageText(texts.GetMessage("Designation"));
+        const wchar_t* name = TextTable::Instance()->GetDesigName(titleId);
+        return JoinText({SocialText("Success_Identify"), L"[", name != nullptr ? name : L"", L"]",
+                         SocialText("Designation")});
     });
 }
 
@@ -71,10 +70,8 @@ void OnChangeDesig(const NetPacket& packet) {
     const int32_t titleId = MessageReader(packet).I32(4);
     if (InTitleScreen() && MainPlayer != nullptr) {
         MainPlayer->titleList.Wear(titleId);
-        TellTitleNotice([titleId] {
-            return MessageText(
-                TextTable::Instance()->GetMessage(titleId != 0 ? "ChangeDesigSuccess" : "HideDesigSuccess"));
-        });
+        TellTitleNotice(
+            [titleId] { return SocialText(titleId != 0 ? "ChangeDesigSuccess" : "HideDesigSuccess"); });
     }
     WorldEvents().Raise(ValuesChanged{});
 }
