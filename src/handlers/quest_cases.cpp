@@ -8,6 +8,7 @@
 #include "data/text_table.h"
 #include "handlers/notice_text.h"
 #include "handlers/npc_cases.h"
+#include "handlers/social_notice.h"
 #include "platform/net/net_packet.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
@@ -108,21 +109,6 @@ std::wstring_view QuestName(int32_t questId) {
 }
 
 const wchar_t* QuestMessageText(const char* key) { return TextTable::Instance()->GetMessage(key); }
-
-// The notice and the chat line are built (`text`, a JoinText) only while someone listens.
-template <class Text>
-void QuestNotice(const Text& text) {
-    if (!WorldEvents().Heard<PlayerNotice>()) return;
-    const wchar_t* line = text();
-    WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_QUEST, .text = line});
-}
-
-template <class Text>
-void SystemLine(const Text& text) {
-    if (!WorldEvents().Heard<PlayerNotice>()) return;
-    const wchar_t* line = text();
-    WorldEvents().Raise(PlayerNotice{.board = PlayerNotice::Board::ChatSystem, .text = line});
-}
 
 void OnAvailability(const NetPacket& packet, const char* message, uint8_t available) {
     MessageReader m(packet);
@@ -240,7 +226,9 @@ void OnNpcAcceptQuest(const NetPacket& packet) {
     WriteQuestBlock(*entry->record, m, 16);
     RefreshMarks(m.I32(4), m.I32(8));
     WorldEvents().Raise(QuestAccepted{.entry = *entry});
-    QuestNotice([&] { return JoinText({QuestMessageText("AcceptQuest"), QuestName(questId)}); });
+    PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
+        return JoinText({QuestMessageText("AcceptQuest"), QuestName(questId)});
+    });
 }
 
 void OnNpcCancelQuest(const NetPacket& packet) {
@@ -252,7 +240,9 @@ void OnNpcCancelQuest(const NetPacket& packet) {
     MainPlayer->CancelQuest(questId, m.U8(16));
     WorldEvents().Raise(QuestEnded{.questId = questId});
     RefreshMarks(m.I32(4), m.I32(8));
-    QuestNotice([&] { return JoinText({QuestMessageText("CancelQuest"), QuestName(questId)}); });
+    PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
+        return JoinText({QuestMessageText("CancelQuest"), QuestName(questId)});
+    });
 }
 
 void OnNpcCompleteQuest(const NetPacket& packet) {
@@ -261,7 +251,9 @@ void OnNpcCompleteQuest(const NetPacket& packet) {
     LogPrint("MSG_NPC_COMPLETEQUEST ID=%d", questId);
     if (HeldQuest("MSG_NPC_COMPLETEQUEST", questId) == nullptr) return;
     WorldEvents().Raise(QuestProgressed{.entry = *MainPlayer->CompleteQuest(questId)});
-    QuestNotice([&] { return JoinText({QuestName(questId), QuestMessageText("CompleteQuest")}); });
+    PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
+        return JoinText({QuestName(questId), QuestMessageText("CompleteQuest")});
+    });
     RefreshMarks(m.I32(4));
     if (g_bSoundEnabled) PlaySoundByIndex(kCompletionSound);
 }
@@ -273,7 +265,9 @@ void OnNpcQuestFailed(const NetPacket& packet) {
     if (HeldQuest("MSG_NPC_QUESTFAILD", questId) == nullptr) return;
     MainPlayer->FailQuest(questId);
     WorldEvents().Raise(QuestEnded{.questId = questId});
-    QuestNotice([&] { return JoinText({QuestName(questId), QuestMessageText("QuestFaild")}); });
+    PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
+        return JoinText({QuestName(questId), QuestMessageText("QuestFaild")});
+    });
     RefreshMarks(m.I32(4));
 }
 
@@ -305,8 +299,10 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     WorldEvents().Raise(SkillPointsChanged{.points = MainPlayer->skillPoints});
     WorldEvents().Raise(ValuesChanged{});
     WorldEvents().Raise(BagsChanged{});
-    QuestNotice([&] { return JoinText({QuestMessageText("RewardQuest"), QuestName(questId)}); });
-    QuestNotice([&] {
+    PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
+        return JoinText({QuestMessageText("RewardQuest"), QuestName(questId)});
+    });
+    PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
         const QuestText* text = TextTable::Instance()->GetQuestText(questId);
         return JoinText({QuestMessageText("ObtainItem"), RewardItemText(*quest, reward),
                          text != nullptr ? std::wstring_view(text->details) : std::wstring_view()});
@@ -333,7 +329,7 @@ void OnNpcQuestKillOrCast(const NetPacket& packet) {
     const QuestRecord::Objective& objective =
         use ? entry->record->itemObjectives[k] : entry->record->monsterObjectives[k];
     const uint16_t count = entry->counters[(use ? QuestEntry::kUseCounters : 0) + k];
-    SystemLine([&] {
+    PostSystemLine([&] {
         TextTable* texts = TextTable::Instance();
         return JoinText({use ? texts->GetQuestItem(target) : texts->GetQuestMonster(target), L" ",
                          WideNumber(count), L"/", WideNumber(objective.count)});
@@ -382,7 +378,7 @@ void OnNpcQuestExplorerResult(const NetPacket& packet) {
     }
     entry->explorerPoints[static_cast<size_t>(place)]->explored = 1;
     WorldEvents().Raise(QuestProgressed{.entry = *entry});
-    SystemLine([&] {
+    PostSystemLine([&] {
         const QuestText* text = TextTable::Instance()->GetQuestText(questId);
         return JoinText({QuestMessageText("FindAPlace"), L" : ",
                          text != nullptr && place < 4 ? std::wstring_view(text->explorerStatus[place])
