@@ -116,8 +116,10 @@ format-check: deps
 format: deps
 	@scripts/check-format --fix
 
-# Includes that could reach past their layer: a `..` or a path from the root (README "Layers").
+# Includes that could reach past their layer: a `..` or a path from the root (README "Layers"),
+# after the check's own test holds it to every spelling.
 include-check:
+	@tests/scripts/check_includes_test.py
 	@scripts/check-includes
 
 content-check: deps
