@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -39,7 +38,6 @@
 #include "peer/title_queue_messages.h"
 #include "peer/walk_messages.h"
 #include "platform/net/net_client.h"
-#include "platform/win/debug_output.h"
 #include "protocol/log_print.h"
 #include "protocol/message_table.h"
 #include "pump_baseline.h"
@@ -129,12 +127,9 @@ void MakeWorld() {
     static bool made = false;
     if (made) return;
     made = true;
-    // The log as the client keeps it: held open, flushed once a frame (here once a batch, with the
-    // clock stopped), the debugger's copy off. The trace is off: what its lines cost is the
+    // The log is the client's (bench_report.h), flushed once a batch here, as the client flushes
+    // it once a frame, with the clock stopped. The trace is off: what its lines cost is the
     // formatting and standard output's, the same for every type, not the handlers'.
-    std::filesystem::create_directory("Log");
-    sbase::HoldLogsOpen(true);
-    platform::SetDebugOutputEnabled(false);
     g_traceLinesOn = false;
     sbase::SetLocalizationRoot("./Localization/zh_cn");
     if (!TextTable::Instance()->Load())

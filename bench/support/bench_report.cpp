@@ -8,6 +8,9 @@
 #include <memory>
 #include <ostream>
 
+#include "app/client_output.h"
+#include "platform/win/data_file.h"
+
 namespace benchsupport {
 
 namespace {
@@ -23,7 +26,8 @@ struct Report {
 };
 
 // The report keeps the standard output the program started with; standard output itself becomes
-// the trace's sink, fully buffered in 64 KiB as the client's is.
+// the trace's sink. The trace and the log are then routed as the client routes them, the log into
+// ./Log, which the client's start-up makes.
 Report& TheReport() {
     static Report report = [] {
         Report r;
@@ -35,9 +39,12 @@ Report& TheReport() {
             std::fputs("the trace cannot be moved aside: it is printed with the report\n", stderr);
         } else {
             r.file = file;
-            std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
         }
         if (sink >= 0) close(sink);
+        if (!platform::CreateDirectoryPath("./Log"))
+            std::fputs("./Log cannot be made: the client's log lines are lost, at less than their cost\n",
+                       stderr);
+        RouteClientOutput();
         r.buffer = std::make_unique<__gnu_cxx::stdio_sync_filebuf<char>>(r.file);
         r.stream = std::make_unique<std::ostream>(r.buffer.get());
         return r;

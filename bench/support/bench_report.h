@@ -1,10 +1,12 @@
 #pragma once
-// What a benchmark program prints, and where the client's trace goes meanwhile.
+// What a benchmark program prints, and where the client's trace and log go meanwhile.
 //
-// The trace keeps its full cost and is not printed: standard output, where the client writes it,
-// is pointed at /dev/null and buffered as wWinMain buffers it before the first benchmark runs, so
-// every line is still formatted and written there. The report goes to the standard output the
-// program was started with (ReportFile).
+// Both keep their full cost and neither is printed. Before the first benchmark runs, standard
+// output, where the client writes its trace, is pointed at /dev/null, and the trace and the log
+// are routed as wWinMain routes them (RouteClientOutput): every trace line is still formatted and
+// written to standard output, and every log line to the client's log file under ./Log in the
+// working folder, held and flushed as the client's, not copied to standard error. The report goes
+// to the standard output the program was started with (ReportFile).
 //
 // A figure with a target is a counter X with a counter at_most_X or at_least_X beside it in the
 // same run (a reporter may add figures it works out across runs with AddFigure). After its report
@@ -49,7 +51,7 @@ private:
 };
 
 // The program's benchmarks through `reporter` (a FigureReporter of its own when null), the trace
-// moved aside first.
+// and the log routed first.
 int RunBenchmarks(int argc, char** argv, FigureReporter* reporter = nullptr);
 
 }  // namespace benchsupport

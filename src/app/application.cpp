@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/client_output.h"
 #include "app/frame_tick.h"
 #include "app/game_script_pieces.h"
 #include "app/main_window_procedure.h"
@@ -26,7 +27,6 @@
 #include "platform/net/net_client.h"
 #include "platform/win/code_page.h"
 #include "platform/win/data_file.h"
-#include "platform/win/debug_output.h"
 #include "platform/win/heap_headroom.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
@@ -395,14 +395,9 @@ LoopTurn RunMessageLoopTurn() {
 
 int wWinMain() {
     platform::KeepHeapHeadroom();
-    // The trace waits in a buffer the frame flushes, on a terminal too, where standard output
-    // would otherwise write every line at once.
-    std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+    RouteClientOutput();
     LogPrint("startup...");
     InstallCrashFilter();
-    platform::SetDebugOutputEnabled(false);
-    // The frame flushes the log; the crash filter and the exit flush what is left.
-    sbase::HoldLogsOpen(true);
     int failure = 0;
     if (!StartClient(&failure)) return failure;
     while (RunMessageLoopTurn() != LoopTurn::Quit) {
