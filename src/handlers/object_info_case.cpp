@@ -4,6 +4,7 @@
 
 #include "data/item_base.h"
 #include "data/item_data.h"
+#include "handlers/stall_cases.h"
 #include "platform/net/net_packet.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
@@ -98,13 +99,16 @@ void ShowAspect(const MessageReader& m, CPlayer& player) {
 
 // A player already in the scene announced again (his stall closed, his gear changed) is the same
 // player: the listed object takes the announcement, so that what refers to him (the main player's
-// target, a trade with him, his stall's window) stays with him. Only another sex, which needs
-// another model, makes a new object. Null when the id lists no such player.
+// target, a trade with him, his stall's window) stays with him. The announcement tells him
+// afresh: what it does not carry (the walk he was on, his states, spells and damage numbers) ends
+// as it would with a new object. Only another sex, which needs another model, makes a new object.
+// Null when the id lists no such player.
 CPlayer* AnnouncedAgain(SceneRegistry& registry, const Announced& a, uint8_t sex) {
     CPlayer* player = registry.FindPlayerById(a.id);
     if (player == nullptr || player->sex != sex) return nullptr;
     if (registry.FindNPCById(a.id) != nullptr) registry.RemoveNPC(a.id);
     if (registry.FindMonsterById(a.id) != nullptr) registry.RemoveMonster(a.id);
+    player->StartAfresh();
     player->SetName(a.name);
     player->SetPosition(a.x, a.z);
     player->TakeOffAll();
@@ -114,7 +118,9 @@ CPlayer* AnnouncedAgain(SceneRegistry& registry, const Announced& a, uint8_t sex
 void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced& a,
                 MainModuleState& module) {
     CPlayer* player = AnnouncedAgain(module.registry, a, m.U8(248));
-    if (player == nullptr) {
+    const bool again = player != nullptr;
+    const bool stallWasOpen = again && player->stall.open != 0;
+    if (!again) {
         RemoveListed(module.registry, a.id);
         player = module.registry.AddPlayer(a.id, a.name, a.x, a.z, m.U8(248));
     }
@@ -131,6 +137,8 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
     char stallName[kTextWidth];
     m.Text(38, kTextWidth, stallName, sizeof stallName);
     AssignCodePageTitle(stallName, player->stall);
+    // The windows that show his stall hear of its closing or opening as from the stall's message.
+    if (again && (stallWasOpen || player->stall.open != 0)) TellStallState(*player);
     player->roleId = m.I32(4);
     player->titleList.shown = m.U8(231);
     player->titleList.currentId = m.I32(236);
@@ -148,12 +156,16 @@ void ShowPlayer(const MessageReader& m, const NetPacket& packet, const Announced
         player->Die();
         return;
     }
+    // One marker, of the camp told last: a player announced again may have changed camps.
     const bool sameCamp = player->faction == MainPlayer->faction;
     for (MapMarkers* map : MarkerMaps()) {
-        if (sameCamp)
+        if (sameCamp) {
+            map->RemoveOtherCampPlayerMarker(player);
             map->AddSameCampPlayerMarker(player);
-        else
+        } else {
+            map->RemoveSameCampPlayerMarker(player);
             map->AddOtherCampPlayerMarker(player);
+        }
     }
 }
 

@@ -45,10 +45,14 @@ void OnStall(const NetPacket& packet) {
     m.Text(kStallTitleField, 0, title, sizeof title);
     AssignCodePageTitle(title, player->stall);
     TellBagsChanged();
-    if (open != 0)
+    TellStallState(*player);
+}
+
+void TellStallState(const CPlayer& owner) {
+    if (owner.stall.open != 0)
         WorldEvents().Raise(StallOpened{});
     else
-        WorldEvents().Raise(StallClosed{.owner = *player});
+        WorldEvents().Raise(StallClosed{.owner = owner});
 }
 
 void OnStallAddItem(const NetPacket& packet) {

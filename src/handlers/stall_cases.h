@@ -1,5 +1,6 @@
 #pragma once
 
+class CPlayer;
 class NetPacket;
 
 // The server's side of street stalls. Positions outside a stall's three pages of six slots, and
@@ -8,6 +9,9 @@ class NetPacket;
 // MSG_STALL: a player's stall opened, renamed or closed; a closed one is emptied and both stall
 // windows hide. The title is read no further than the message.
 void OnStall(const NetPacket& packet);
+// Tells the stall windows that the owner's stall, as its record now stands, opened (or took a new
+// name) or closed.
+void TellStallState(const CPlayer& owner);
 // MSG_STALLADDITEM: a bag item of the main player (locked for the stall) offered on its stall.
 void OnStallAddItem(const NetPacket& packet);
 // MSG_STALLDELITEM: an offer left the main player's stall; the windows redraw.

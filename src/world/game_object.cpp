@@ -237,6 +237,22 @@ void CGameObject::Reset() {
     active = 1;
     generation_ = NextGeneration();
     idCopy = 0;
+    ResetTold();
+    if (kind != OBJECT_MONSTER) {
+        ShowNode(model_.node, true);
+        ShowNode(secondModel_.node, true);
+    }
+    ShowNode(shadowNode_, true);
+    fadeCompanion = 3.0f;
+    fade = 1.0f;
+}
+
+void CGameObject::StartAfresh() {
+    StopSpells();
+    ResetTold();
+}
+
+void CGameObject::ResetTold() {
     state = STATE_STAND;
     target = nullptr;
     radius = 2.5f;
@@ -263,13 +279,6 @@ void CGameObject::Reset() {
     animationPrefix = "normal";
     attackTimerInterval = attackInterval;
     lastAttackTime = platform::WinClock();
-    if (kind != OBJECT_MONSTER) {
-        ShowNode(model_.node, true);
-        ShowNode(secondModel_.node, true);
-    }
-    ShowNode(shadowNode_, true);
-    fadeCompanion = 3.0f;
-    fade = 1.0f;
 }
 
 bool CGameObject::Die() {

@@ -75,6 +75,11 @@ public:
     virtual void Release();
     // The defaults for a new or reused object.
     virtual void Reset();
+    // An object announced again starts afresh within its use: every spell it casts or is aimed at
+    // stops, and what the server told of it since it came (its values, state, states, walk, damage
+    // numbers and own target) is back at the defaults of a new use. The use, the scene parts and
+    // whatever refers to the object stay with it.
+    void StartAfresh();
     // Death: the death sound near the main player, HP 0, the death animation once.
     virtual bool Die();
     // 0 to 3 by the weapons a player holds; 0 here.
@@ -326,6 +331,8 @@ private:
     void StopSpells();
     // The movement block's defaults: nothing queued, nothing pending, no turn.
     void ResetMovement();
+    // What the server tells of an object back at a new use's defaults.
+    void ResetTold();
 
     uint64_t generation_ = 0;
     int32_t listings_ = 0;

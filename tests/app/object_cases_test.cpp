@@ -12,6 +12,7 @@
 #include "data/item_manager.h"
 #include "data/quest_manager.h"
 #include "data/text_table.h"
+#include "effects/spell_instance.h"
 #include "handlers/object_info_case.h"
 #include "login/login_handler.h"
 #include "peer/object_messages.h"
@@ -29,6 +30,7 @@
 #include "windows/status/min_map.h"
 #include "windows/status/target_info.h"
 #include "windows/status/world_map_set_ui.h"
+#include "world/animation_state.h"
 #include "world/creature_fixture.h"
 #include "world/monster.h"
 #include "world/npc.h"
@@ -300,8 +302,10 @@ TEST_F(ObjectCasesTest, TheSameIdAgainReplacesTheListedObject) {
 }
 
 // The Trader announced again while he trades with the main player and is its target (his stall
-// closed): he is updated in place, and the trade and the target stay with him.
-TEST_F(ObjectCasesTest, APlayerAnnouncedAgainKeepsHisTradeAndTarget) {
+// closed): he is updated in place, and the trade and the target stay with him. What the
+// announcement does not carry starts afresh: the walk he was on, his states, his damage numbers
+// and his spells end, and he stands where he was announced.
+TEST_F(ObjectCasesTest, APlayerAnnouncedAgainKeepsHisTradeAndTargetAndStartsAfresh) {
     Receive(peer::PlayerInfo(Trader()));
     CPlayer* trader = registry().FindPlayerById(300);
     ASSERT_NE(trader, nullptr);
@@ -312,6 +316,15 @@ TEST_F(ObjectCasesTest, APlayerAnnouncedAgainKeepsHisTradeAndTarget) {
     MainPlayer->trade.state = trader->trade.state = Trade::kStateLocked;
     trader->trade.money = 40;
     MainPlayer->SetTarget(trader);
+    trader->walkSegments.push_back(WalkSegment{.startX = 6.0f, .startZ = -2.0f, .offsetX = 0.5f});
+    trader->QueueMoveStep(7.0f, -2.0f, 0.0f, STATE_RUN);
+    trader->destination = v3d::Vector3(20.0f, 0.0f, -2.0f);
+    trader->remainingDistance = 14.0f;
+    SetState(trader, STATE_RUN);
+    trader->status.stateIds = {3, 9};
+    trader->ShowDamageNumber(trader->AddDamageNumber(50));
+    SpellInstance cast;
+    trader->castSpell = trader->statusSpell = &cast;
 
     peer::ScenePlayer closed = Trader();
     closed.stallOpen = false;
@@ -326,6 +339,17 @@ TEST_F(ObjectCasesTest, APlayerAnnouncedAgainKeepsHisTradeAndTarget) {
     EXPECT_EQ(MainPlayer->trade.state, Trade::kStateLocked);
     EXPECT_EQ(trader->trade.money, 40) << "his offer stands";
     EXPECT_EQ(MainPlayer->GetTarget(), trader);
+
+    EXPECT_EQ(trader->state, STATE_STAND);
+    EXPECT_EQ(trader->destination.x, 0.0f) << "no destination";
+    EXPECT_EQ(trader->remainingDistance, 0.0f);
+    for (int step = 0; step < 3; ++step) trader->UpdateStepLists();
+    EXPECT_EQ(trader->GetPosition().x, 9.0f) << "he walks on from nowhere";
+    EXPECT_TRUE(trader->status.stateIds.empty());
+    EXPECT_EQ(std::vector<int32_t>(std::begin(trader->damageTicks), std::end(trader->damageTicks)),
+              std::vector<int32_t>(CGameObject::kDamageSlots, 0));
+    EXPECT_EQ(trader->castSpell, nullptr);
+    EXPECT_EQ(trader->statusSpell, nullptr);
     MainPlayer->trade.SetPartner(nullptr);
     trader->trade.SetPartner(nullptr);
     MainPlayer->ClearTarget();
@@ -594,6 +618,29 @@ TEST_F(ObjectCasesTest, MarkersGoWithTheirObjectsAndAReusedIdStartsAfresh) {
         const MapMarkers::Marker* fresh = map->FindMarker(MapMarkers::kMonster, 20001);
         ASSERT_NE(fresh, nullptr);
         EXPECT_FALSE(fresh->shown) << "hidden until the next marker step places it";
+    }
+
+    // The dead player announced again, then in the main player's camp, then dead: his one marker
+    // is of the camp last told, and none once he is told dead.
+    const struct {
+        const char* what;
+        uint8_t faction;
+        int32_t hp;
+        MapMarkers::Kind kind;
+    } told[] = {
+        {"alive again", 2, 350, MapMarkers::kOtherCampPlayer},
+        {"in the main player's camp", 1, 350, MapMarkers::kSameCampPlayer},
+        {"dead", 1, 0, MapMarkers::kKinds},
+    };
+    for (const auto& t : told) {
+        SCOPED_TRACE(t.what);
+        peer::ScenePlayer again = Trader();
+        again.faction = t.faction;
+        again.hp = t.hp;
+        Receive(peer::PlayerInfo(again));
+        for (MapMarkers* map : maps())
+            for (MapMarkers::Kind kind : {MapMarkers::kSameCampPlayer, MapMarkers::kOtherCampPlayer})
+                EXPECT_EQ(map->FindMarker(kind, 300) != nullptr, kind == t.kind) << kind;
     }
 
     // A map change empties the scene and the maps with it.

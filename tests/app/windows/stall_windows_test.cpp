@@ -3,17 +3,21 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_module.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
+#include "handlers/object_info_case.h"
 #include "handlers/stall_cases.h"
+#include "peer/object_messages.h"
 #include "peer/stall_trade_messages.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
+#include "state/module_request.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "ui/gui_check_box.h"
@@ -559,6 +563,18 @@ TEST_F(StallWindowsTest, ABijouPurchaseGoesOnlyForTheGoodAndPriceTheBoxAskedAbou
              const std::vector<uint8_t> closed = peer::StallState(kSellerId, 0, "");
              OnStall(NetPacket(closed.data(), static_cast<uint16_t>(closed.size())));
          }},
+        {"the seller announced again, his stall closed", false,
+         [](CPlayer& seller) {
+             peer::ScenePlayer again;
+             again.id = kSellerId;
+             again.name = "Trader";
+             again.x = seller.GetPosition().x;
+             again.z = seller.GetPosition().z;
+             const std::vector<uint8_t> announced = peer::PlayerInfo(again);
+             const int32_t module = std::exchange(g_nCurModuleID, MODULE_MAIN);
+             OnObjectInfo(NetPacket(announced.data(), static_cast<uint16_t>(announced.size())));
+             g_nCurModuleID = module;
+         }},
         {"another good in the slot", true, [](CPlayer& seller) { seller.stall.slots[2].serial[0] = 8000; }},
         {"a higher price", true, [](CPlayer& seller) { seller.stall.slots[2].bijou = 60; }},
         {"a price in money besides", true, [](CPlayer& seller) { seller.stall.slots[2].money = 1; }},
@@ -577,6 +593,7 @@ TEST_F(StallWindowsTest, ABijouPurchaseGoesOnlyForTheGoodAndPriceTheBoxAskedAbou
 
         c.change(*seller);
         EXPECT_EQ(box->IsShown(), c.boxStays);
+        EXPECT_EQ(buy->IsShown(), c.boxStays) << "the buyer window";
         UI::GUIEvent ok;
         ok.caller = box->GetBox();
         ok.guiKind = UI::MessageBoxOK;
