@@ -77,7 +77,9 @@ MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int3
     placement.y = centreY;
     placement.width = width;
     placement.height = height;
-    if (placement.mode == platform::WindowMode::Captioned && width > 0 && height > 0) {
+    // A popup is a window of exactly its configured size, not a full-screen mode of that
+    // resolution: like the captioned window it renders its client area and scales the mouse to it.
+    if (width > 0 && height > 0) {
         placement.renderWidth = width;
         placement.renderHeight = height;
         placement.mouseScaleX = 1024.0f / static_cast<float>(width);

@@ -35,7 +35,8 @@ struct MainWindowPlacement {
     int y = 0;
     int width = 0;
     int height = 0;
-    // The size the client renders at: the client area, the desktop, or the design screen.
+    // The size the client renders at, which the mouse scale maps to the design screen: the client
+    // area, the desktop, or the design screen itself when the configuration gives no area.
     int renderWidth = 1024;
     int renderHeight = 768;
     float mouseScaleX = 1.0f;

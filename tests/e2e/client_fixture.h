@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +246,9 @@ protected:
     uint16_t GamePort() const { return peer_.GamePort(); }
 
     platform::MessageBoxRecorder boxes;
+    // [SYSTEM] values of the client's config.ini in place of the content folder's, as a player
+    // sets the window's size and mode there; read by Start.
+    std::map<std::string, std::string> systemValues;
     // What the client draws with; a benchmark may take the null device.
     platform::d3d9::GraphicsBackend backend = platform::d3d9::GraphicsBackend::Gl;
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/application.h"
@@ -64,14 +65,22 @@ double RunQueueMs() {
     return static_cast<double>(waiting) / 1e6;
 }
 
-// The content folder's config.ini with [SERVER] pointing at the peer.
-std::string ConfigForPeer(uint16_t port) {
+// The content folder's config.ini with [SERVER] pointing at the peer and [SYSTEM] holding the
+// given values in place of its own.
+std::string ConfigForPeer(uint16_t port, const std::map<std::string, std::string>& system) {
     std::ifstream in(testsupport::ContentDir() / "config.ini");
     std::ostringstream out;
     std::string line;
     std::string section;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') section = line;
+        if (!line.empty() && line.front() == '[') {
+            section = line;
+            out << line << '\n';
+            if (section == "[SYSTEM]")
+                for (const auto& [key, value] : system) out << key << '=' << value << '\n';
+            continue;
+        }
+        if (section == "[SYSTEM]" && system.count(line.substr(0, line.find('='))) != 0) continue;
         if (section == "[SERVER]" && line.rfind("IP=", 0) == 0) line = "IP=127.0.0.1";
         if (section == "[SERVER]" && line.rfind("PORT=", 0) == 0) line = "PORT=" + std::to_string(port);
         out << line << '\n';
@@ -154,7 +163,7 @@ void ClientFixture::Start(const peer::PeerSettings& settings) {
     ASSERT_TRUE(recorder_.Open((dir_.path() / kRecordFile).string(), &error)) << error;
     recorder_.Install(peer_);
     ASSERT_TRUE(peer_.Listen(0, 0));
-    dir_.Write("config.ini", ConfigForPeer(peer_.LoginPort()));
+    dir_.Write("config.ini", ConfigForPeer(peer_.LoginPort(), systemValues));
     clock_.Set(100'000'000);
     ASSERT_NO_FATAL_FAILURE(StartTheClient());
 }

@@ -80,21 +80,31 @@ TEST_F(ClientConfig, AScreenSizeWithoutAreaGivesTheDesignScreen) {
 TEST_F(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
     const RECT desktop{0, 0, 1920, 1080};
     struct Case {
-        int32_t isWindows, fullWindows;
+        int32_t isWindows, fullWindows, screenWidth, screenHeight;
         platform::WindowMode mode;
         int x, y, width, height, renderWidth, renderHeight;
         float scaleX, scaleY;
     } cases[] = {
-        // A popup keeps the design scale and renders at its own size.
-        {1, 0, platform::WindowMode::Popup, 448, 146, 800, 600, 1024, 768, 1.0f, 1.0f},
-        {0, 0, platform::WindowMode::Captioned, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
-        {0, 1, platform::WindowMode::DesktopCovering, 0, 0, 1920, 1080, 1920, 1080, 1024.0f / 1920,
+        // Every window of a configured size renders at that size and scales the mouse to it,
+        // whether it has a caption or not.
+        {1, 0, 800, 600, platform::WindowMode::Popup, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
+        {1, 0, 1280, 960, platform::WindowMode::Popup, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {1, 0, 1024, 768, platform::WindowMode::Popup, 448, 146, 1024, 768, 1024, 768, 1.0f, 1.0f},
+        {1, 1, 1280, 960, platform::WindowMode::Popup, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {0, 7, 800, 600, platform::WindowMode::Popup, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
+        {0, -1, 1280, 960, platform::WindowMode::Popup, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {0, 0, 800, 600, platform::WindowMode::Captioned, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
+        {0, 0, 1280, 960, platform::WindowMode::Captioned, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {0, 0, 1000, 500, platform::WindowMode::Captioned, 448, 146, 1000, 500, 1000, 500, 1.024f, 1.536f},
+        // Covering the desktop takes the desktop's size, whatever the configured one.
+        {0, 1, 800, 600, platform::WindowMode::DesktopCovering, 0, 0, 1920, 1080, 1920, 1080, 1024.0f / 1920,
          768.0f / 1080},
-        {0, 7, platform::WindowMode::Popup, 448, 146, 800, 600, 1024, 768, 1.0f, 1.0f},
     };
     for (const auto& c : cases) {
-        MainWindowPlacement p = PlaceMainWindow(c.isWindows, c.fullWindows, 800, 600, desktop);
-        SCOPED_TRACE(testing::Message() << c.isWindows << "/" << c.fullWindows);
+        MainWindowPlacement p =
+            PlaceMainWindow(c.isWindows, c.fullWindows, c.screenWidth, c.screenHeight, desktop);
+        SCOPED_TRACE(testing::Message()
+                     << c.isWindows << "/" << c.fullWindows << " " << c.screenWidth << "x" << c.screenHeight);
         EXPECT_EQ(p.mode, c.mode);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);

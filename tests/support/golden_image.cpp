@@ -72,4 +72,19 @@ std::vector<uint8_t> ToRgba(const Image& image) {
            << ", worst by " << worst << "); this image: " << actual;
 }
 
+Image ReadGolden(const std::string& relative) {
+    Image image;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* rgba = stbi_load((TestSourceDir() / relative).c_str(), &width, &height, &channels, 4);
+    if (!rgba) return image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] =
+            0xFF000000u | uint32_t(rgba[i * 4]) << 16 | uint32_t(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+    stbi_image_free(rgba);
+    return image;
+}
+
 }  // namespace testsupport

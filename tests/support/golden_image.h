@@ -23,4 +23,7 @@ inline Image ReadRenderTarget(IDirect3DDevice9* device) { return platform::d3d9:
 // reference is written instead.
 ::testing::AssertionResult MatchesGolden(const std::string& relative, const Image& image, int tolerance = 3);
 
+// The reference PNG tests/<relative> as an image; empty when it can't be read.
+Image ReadGolden(const std::string& relative);
+
 }  // namespace testsupport
