@@ -28,8 +28,19 @@ UI::GUIEvent& g_event = UI::GetGUIEvent();
 float g_previousWidth = 1024.0f;
 float g_previousHeight = 768.0f;
 
+// The right button pressed, or Esc released, while the cursor holds something puts it back where
+// it came from, over a window or the world, and does nothing else: no slot under the mouse is
+// used, bought or sold, and no window closes.
+bool CursorPutsBack() {
+    const bool rightPress = g_event.type == UI::GUIEventMouse && g_event.mouseKind == UI::MouseRightDown;
+    const bool escapeReleased = g_event.type == UI::GUIEventKey && g_event.isChar == 0 &&
+                                g_event.keyDown == 0 && g_event.keyCode == VK_ESCAPE;
+    HandUI* hand = rightPress || escapeReleased ? HandUI::Find() : nullptr;
+    return hand && hand->PutBack();
+}
+
 void Post() {
-    if (g_pGUIManager) g_pGUIManager->PostEvent(&g_event);
+    if (g_pGUIManager && !CursorPutsBack()) g_pGUIManager->PostEvent(&g_event);
 }
 
 bool KeyHeld(int key) { return GetKeyState(key) < 0; }

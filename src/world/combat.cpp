@@ -53,8 +53,8 @@ int32_t ReadStatusEffectId(int32_t statusId) {
 }  // namespace
 
 void ShowSkillNotice(const char* key) {
-    WorldEvents().Raise(
-        PlayerNotice{.board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_OTHER, .key = key});
+    WorldEvents().Raise(PlayerNotice{
+        .board = PlayerNotice::Board::Personal, .channel = PERSONAL_MSG_OTHER, .key = key, .refusal = true});
 }
 
 bool MainPlayerAttack(CGameObject* attacker, CGameObject* target, float x, float z) {

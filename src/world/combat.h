@@ -49,5 +49,6 @@ void ReleaseStatusEffectCache();
 void ShowCastBar(CGameObject* object, float castTime);
 void HideCastBar(CGameObject* object);
 
-// A notice about a fight to the player: the text of `key`, kind 6, in the notice window.
+// A skill or item use of the player's refused: the text of `key`, kind 6, in the notice window,
+// told as a refusal (a held key's repeats show once).
 void ShowSkillNotice(const char* key);

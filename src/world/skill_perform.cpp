@@ -10,6 +10,7 @@
 #include "world/combat.h"
 #include "world/combat_requests.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ void CGameObject::InterruptCast(bool local) {
     SetState(this, STATE_STAND);
     StopCastEffect();
     if (PerformerIsMainPlayer(this)) {
-        ShowSkillNotice("Skill09");
+        // An interrupted cast is an event, not a refusal: each one is told.
+        WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_OTHER, .key = "Skill09"});
         HideCastBar(this);
     }
 }

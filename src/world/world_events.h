@@ -48,6 +48,11 @@ struct PlayerNotice {
     int32_t channel = 0;
     const wchar_t* text = nullptr;
     const char* key = nullptr;
+    // A refusal of what the player asked (a skill or a use too soon, no mana, no target), which
+    // a held key or automatic fighting asks again and again: the notice window shows a refusal
+    // that repeats the last notice within a second once. Any other notice tells an event and
+    // always shows.
+    bool refusal = false;
 
     const wchar_t* Text() const;
 };

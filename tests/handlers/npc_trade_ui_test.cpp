@@ -171,10 +171,8 @@ TEST_F(NpcTradeTest, FullBagsBuyOnlyWhereStacksHaveRoom) {
         {"nothing stacks the sword", kPotion, 1, false, 1, false},
         {"one free slot always buys", kPotion, 99, true, 1, true},
     };
-    worldtest::NoticeClock clock;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        clock.NextCase();
         FillBags(c.firstItem, c.firstCount);
         if (c.freeSlot) main->bags[3].ClearSlot(23);
         client.sent.clear();

@@ -20,7 +20,6 @@
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
 #include "windows/items/storage_ui.h"
-#include "windows/notice_feed_fixture.h"
 #include "windows/possessions_fixture.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/suspend_win.h"
@@ -136,10 +135,8 @@ TEST_F(EquipForgeUITest, PutsGoByPageMaterialTypeAndSlot) {
         {"an extra material as a gem", 1, kForgeSpark, 0, -1, "EquipInfo2"},
         {"equipment as a gem", 1, kSword, 0, -1, "EquipInfo2"},
     };
-    worldtest::NoticeClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clock.NextCase();
         Page(c.page);
         const auto before = Notices();
         ItemRecord* item = Bagged(3, c.id, 3);

@@ -111,10 +111,16 @@ TEST_F(HandUITest, ALeftClickOnTheWorldDropsByTheSource) {
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"bag item: the box asks, the picture goes at once",
-         [&] { hand->PickItem(kSlot, HandUI::BagItem, &item(), kBag); }, true, false,
+        {"bag item: the box asks, naming the stack, the picture goes at once",
+         [&] {
+             item().count = 3;
+             hand->PickItem(kSlot, HandUI::BagItem, &item(), kBag);
+         },
+         true, false,
          [&] {
              EXPECT_TRUE(box->IsShown());
+             const std::wstring question = box->GetMainText()->GetText();
+             EXPECT_NE(question.find(L"]x 3"), std::wstring::npos);
              EXPECT_EQ(box->code, MSGBOX_DESTROY_ITEM);
              EXPECT_EQ(box->p1, 1001);
              EXPECT_EQ(box->p2, kBag);
@@ -178,11 +184,21 @@ TEST_F(HandUITest, ABagItemThatIsLockedOrMeetsABusyBoxIsNotAskedAbout) {
     EXPECT_TRUE(Mouse(UI::MouseLeftDown));
     EXPECT_FALSE(hand->IsHolding()) << "with another question open the item just goes back";
     EXPECT_EQ(box->code, MSGBOX_NOTICE);
+
+    // A picture the player cannot see (hidden behind the cursor's back, or never built): the
+    // item goes back unasked.
+    box->Show(false);
+    hand->PickItem(kSlot, HandUI::BagItem, &item(), kBag);
+    hand->GetPicture()->SetVisible(false);
+    EXPECT_TRUE(Mouse(UI::MouseLeftDown));
+    EXPECT_FALSE(hand->IsHolding());
+    EXPECT_FALSE(box->IsShown());
 }
 
-TEST_F(HandUITest, TheRightButtonLetsGoOfAnything) {
+TEST_F(HandUITest, PuttingBackLetsGoOfAnything) {
+    EXPECT_FALSE(hand->PutBack()) << "nothing held";
     hand->PickItem(0, HandUI::EquippedItem, &item(), 3);
-    EXPECT_FALSE(Mouse(UI::MouseRightDown));
+    EXPECT_TRUE(hand->PutBack());
     EXPECT_FALSE(hand->IsHolding());
     EXPECT_EQ(hand->GetSourceKind(), HandUI::Nothing);
     EXPECT_EQ(hand->GetItem(), nullptr);
@@ -191,7 +207,7 @@ TEST_F(HandUITest, TheRightButtonLetsGoOfAnything) {
     EXPECT_EQ(hand->GetSourceIndex(), 3);
 
     hand->PickShortcut(4002, 1, 301);
-    EXPECT_FALSE(Mouse(UI::MouseRightDown));
+    EXPECT_TRUE(hand->PutBack());
     EXPECT_FALSE(hand->IsHolding());
     EXPECT_EQ(hand->GetShortcutSlot(), -1);
     EXPECT_EQ(hand->GetSkillId(), -1);
@@ -234,15 +250,14 @@ TEST_F(HandUITest, AnItemsOwnIconTextureGivesWayToTheSheetForTheNextPicture) {
     EXPECT_EQ(picture->textureRect.left, 0.0f);
 }
 
-TEST_F(HandUITest, AHiddenPictureStillHoldsItsThing) {
+TEST_F(HandUITest, ThePictureShowsExactlyWhileSomethingIsHeld) {
+    hand->Show(true);
+    EXPECT_FALSE(PictureShown()) << "nothing held, nothing shown";
     hand->PickItem(kSlot, HandUI::BagItem, &item(), kBag);
     hand->Show(false);
-    EXPECT_FALSE(PictureShown());
-    EXPECT_TRUE(hand->IsHolding());
-    EXPECT_FALSE(Mouse(UI::MouseMove, 100, 100));
-    EXPECT_EQ(hand->GetPicture()->GetAbsoluteRect().left, 84.0f);
-    EXPECT_TRUE(Mouse(UI::MouseLeftDown)) << "let go on the ground, it is asked about as ever";
-    EXPECT_EQ(box->code, MSGBOX_DESTROY_ITEM);
+    EXPECT_FALSE(hand->IsHolding()) << "hiding the picture lets go of its thing";
+    EXPECT_FALSE(Mouse(UI::MouseLeftDown)) << "the ground then asks nothing";
+    EXPECT_FALSE(box->IsShown());
 }
 
 TEST_F(HandUITest, OKDestroysTheAskedItemOnlyWhileItIsStillFreeInItsSlot) {

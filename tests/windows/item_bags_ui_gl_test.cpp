@@ -59,7 +59,8 @@ TEST_F(ItemBagsGl, BagsWithLockedSlotsAndTheHeldSwordsPositionsMarked) {
     ASSERT_TRUE(bags->Init());
     bags->Show(true);
     HandUI::Find()->PickItem(10, HandUI::BagItem, &player.bags[0].slots[10], 0);
-    HandUI::Find()->Show(false);
+    // The held sword's picture hangs off the screen, out of the picture.
+    HandUI::Find()->Follow(-100, -100);
     bags->HighlightEquipSlot();
     // The picture shows the screen's upper left: the window goes up so that the equipment's last
     // row, the bag and the money come into it.

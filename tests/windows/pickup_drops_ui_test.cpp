@@ -187,9 +187,7 @@ TEST_F(LootWindowTest, APickNeedsRoomAndPickAllAsksForEveryDrop) {
         size_t fullNotices;
     };
     const Case cases[] = {{0, {}, 1}, {2, {}, 1}, {5, {5}, 0}, {7, {}, 0}};
-    worldtest::NoticeClock clock;
     for (const Case& c : cases) {
-        clock.NextCase();
         net.sent.clear();
         const size_t before = FullNotices();
         EXPECT_TRUE(Send(UI::Clicked, loot->GetSlot(c.slot))) << c.slot;
@@ -200,7 +198,7 @@ TEST_F(LootWindowTest, APickNeedsRoomAndPickAllAsksForEveryDrop) {
     const size_t before = FullNotices();
     EXPECT_TRUE(Send(UI::Clicked, fixture.gui->GetElementById(PickupDropsUI::kPickAllButton, true)));
     EXPECT_EQ(Asked(), (std::vector<int32_t>{0, 2, 5}));
-    EXPECT_EQ(FullNotices() - before, 1u) << "two drops without room, told once";
+    EXPECT_EQ(FullNotices() - before, 2u) << "each drop without room told";
 
     // With one empty slot every drop fits.
     main->GetBag(0)->ClearSlot(0);

@@ -27,6 +27,7 @@
 #include "windows/social/chat_ui.h"
 #include "windows/window_test_support.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -151,24 +152,36 @@ TEST_F(SpecialMsgUITest, ElevenLinesKeepTheTenNewestALongNoticeCountingItsLines)
     EXPECT_EQ(list->GetItemCount(), CSpecialMsgUI::kMaxLines);
 }
 
-TEST_F(SpecialMsgUITest, ANoticeRepeatedWithinASecondOfTheGameClockShowsOnce) {
+TEST_F(SpecialMsgUITest, EqualEventsEachShowAndOnlyARefusalRepeatedWithinASecondShowsOnce) {
     platform::ManualClock clock;
     platform::SetClockSource(&clock);
     clock.Set(50'000);
-    // A held skill key refused ten times in a second, then once more a second after the first.
+    // Two potions drunk and two equal drops picked up in the same moment: each is told.
+    const wchar_t* drunk = L"您消耗了[&小型生命药水&]x 1";
+    for (int i = 0; i < 2; ++i)
+        WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_OTHER, .text = drunk});
+    for (int i = 0; i < 2; ++i) notices->AddMessage(PERSONAL_MSG_TRADE, L"picked");
+    EXPECT_EQ(notices->GetLines(), (Lines{drunk, drunk, L"picked", L"picked"}));
+
+    // A held skill key refused ten times in a second, again after another notice, twice more
+    // within a second of the last refusal, then a second later.
+    const auto refuse = [] {
+        WorldEvents().Raise(PlayerNotice{.channel = PERSONAL_MSG_OTHER, .text = L"busy", .refusal = true});
+    };
     for (int i = 0; i < 10; ++i) {
-        notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
+        refuse();
         clock.Advance(99);
     }
     notices->AddMessage(PERSONAL_MSG_OTHER, L"other");
-    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
-    clock.Set(51'000);
-    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
-    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
-    EXPECT_EQ(notices->GetLines(), (Lines{L"busy", L"other", L"busy"}));
+    refuse();
+    clock.Advance(500);
+    refuse();
+    refuse();
+    EXPECT_EQ(notices->GetLines(), (Lines{drunk, drunk, L"picked", L"picked", L"busy", L"other", L"busy"}));
     clock.Advance(CSpecialMsgUI::kRepeatMs);
-    notices->AddMessage(PERSONAL_MSG_OTHER, L"busy");
-    EXPECT_EQ(notices->GetLines(), (Lines{L"busy", L"other", L"busy", L"busy"}));
+    refuse();
+    EXPECT_EQ(notices->GetLines().back(), L"busy");
+    EXPECT_EQ(notices->GetLines().size(), 8u);
     platform::SetClockSource(nullptr);
 }
 

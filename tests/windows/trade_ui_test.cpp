@@ -207,10 +207,8 @@ TEST_F(TradeUITest, TypedAmountsOutsideTheBalanceOfferNothing) {
         {L"30", true, 30, nullptr},
         {L"31", true, 0, "NotEnoughBijou"},
     };
-    worldtest::NoticeClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.typed, c.typed + std::wcslen(c.typed)));
-        clock.NextCase();
         // Every case starts from an offer of 50 of both, both sides locked.
         main->trade.money = main->trade.bijou = 50;
         main->trade.changed = 0;

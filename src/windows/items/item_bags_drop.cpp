@@ -53,7 +53,9 @@ bool ItemBagsUI::AskAbout(int32_t code, const wchar_t* text, ItemRecord* item, i
     box->p2 = bag;
     box->p3 = slot;
     box->p4 = position;
-    if (HandUI* hand = HandUI::Find()) hand->Show(false);
+    // The question takes over from the cursor, which lets go: an item held unseen behind the
+    // box would stay on the cursor after the answer.
+    if (HandUI* hand = HandUI::Find()) hand->Clear();
     box->Show(true);
     return true;
 }

@@ -163,7 +163,8 @@ private:
     void DropBagItemOnSlot(ItemRecord* target, int32_t bag, int32_t slot, bool shift);
     void DropEquippedOnSlot(ItemRecord* target, int32_t bag, int32_t slot);
     void DropStoredOnSlot(ItemRecord* target, int32_t bag, int32_t slot, int32_t storage);
-    // Opens the one confirmation box for a bag item; false when it is busy with another question.
+    // Opens the one confirmation box for a bag item, the cursor letting go of what it held; false
+    // when the box is busy with another question.
     bool AskAbout(int32_t code, const wchar_t* text, ItemRecord* item, int32_t bag, int32_t slot,
                   int32_t position);
     void UseFromRightClick(ItemRecord* item, int32_t bag, int32_t slot);

@@ -95,8 +95,7 @@ bool ItemBagsUI::UseItem(ItemRecord* item, int32_t bag, int32_t slot) {
     const bool skillUse = item->base->use && skill != -1;
     SpellManager* spells = SpellManager::Existing();
     if (skillUse && spells != nullptr && !spells->IsSecondElapsed()) {
-        if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
-            notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("Skill06"));
+        ShowSkillNotice("Skill06");
         return false;
     }
     AwaitUseAnswer(*item, bag, slot);

@@ -99,6 +99,13 @@ void HandUI::Clear() {
 }
 
 void HandUI::Show(bool show) {
+    // A picture hidden over a held item would let the ground's question ask to destroy what
+    // the player believes put back.
+    if (!show && IsHolding()) {
+        Clear();
+        return;
+    }
+    show = show && IsHolding();
     if (UI::GUIText* hand = hand_.Get()) hand->SetVisible(show);
     GameWindowBase::Show(show);
     if (!show && g_pGUIManager)

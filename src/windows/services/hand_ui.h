@@ -47,17 +47,22 @@ public:
     // Holds nothing and hides the picture. The source index and slot keep their values: a
     // question about the item dropped reads them after the cursor let go.
     void Clear();
-    // Shows or hides the picture; whatever is held stays held.
+    // The picture shows exactly while something is held: what the player cannot see is not on
+    // the cursor. So hiding it lets go of what is held, and showing it with nothing held shows
+    // nothing.
     void Show(bool show) override;
     // An item, or a shortcut's slot, skill or item id.
     bool IsHolding() const;
     // While something is held the picture hangs just up and left of the mouse, over every
     // window: the game screen hands it every mouse move, also those a window took.
     void Follow(int32_t mouseX, int32_t mouseY);
+    // The right button or Esc: what is held goes back where it came from (it never left its
+    // container), wherever the mouse is. False when nothing was held.
+    bool PutBack();
 
-    // Offered the mouse events no window took: the picture follows the mouse, the right button
-    // lets go of what is held, and the left button drops it on the world by its source (a bag
-    // item asks before it is destroyed). True when the click was taken.
+    // Offered the mouse events no window took: the picture follows the mouse and the left
+    // button drops what is held on the world by its source (a bag item asks before it is
+    // destroyed). True when the click was taken.
     bool OnEvent(UI::GUIEvent* event) override;
 
     int32_t GetSourceKind() const { return sourceKind_; }
@@ -80,7 +85,7 @@ private:
     // Shows the picture over everything, with its icon cell on the sheet or on the item's own
     // texture (empty: the sheet).
     void ShowPicture(float cellX, float cellY, const std::string& texture);
-    // A bag item let go on the world: asks whether to destroy it.
+    // A bag item let go on the world: asks whether to destroy it, naming it.
     bool DropBagItem();
 
     int32_t shortcutSlot_ = -1;

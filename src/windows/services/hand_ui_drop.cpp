@@ -1,7 +1,8 @@
 // What letting go of the cursor's thing means: on a window that takes it (the window's own
-// rules), on the world (the left button where no window took the click) or nowhere (the right
-// button), and the box that asks before a bag item is destroyed.
+// rules), on the world (the left button where no window took the click) or back where it came
+// from (the right button or Esc), and the box that asks before a bag item is destroyed.
 #include <cstddef>
+#include <string>
 
 #include "data/item_base.h"
 #include "data/item_record.h"
@@ -21,6 +22,7 @@
 #include "windows/skills/new_god_skill_ui.h"
 #include "windows/skills/new_skill_ui.h"
 #include "world/bag.h"
+#include "world/item_notice_text.h"
 #include "world/player.h"
 
 namespace {
@@ -60,11 +62,6 @@ bool HandUI::OnEvent(UI::GUIEvent* event) {
     switch (event->mouseKind) {
         case UI::MouseMove:
             Follow(event->mouseX, event->mouseY);
-            return false;
-        case UI::MouseRightDown:
-            Clear();
-            // What was held no longer lights the equipment positions it fits.
-            if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();
             return false;
         case UI::MouseLeftDown:
             break;
@@ -117,11 +114,21 @@ void HandUI::Follow(int32_t mouseX, int32_t mouseY) {
     g_pGUIManager->BringToTop(hand);
 }
 
+bool HandUI::PutBack() {
+    if (!IsHolding()) return false;
+    Clear();
+    // What was held no longer lights the equipment positions it fits.
+    if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();
+    return true;
+}
+
 bool HandUI::DropBagItem() {
     if (!item_ || item_->state != ITEM_FREE) return true;
     MessageBoxUI* box = MessageBoxUI::Find();
+    const UI::GUIText* picture = hand_.Get();
     // The box asks one thing at a time: with another question open the item simply goes back.
-    if (!box || box->IsShown() || !item_->base) {
+    // Nor is an item the player cannot see on the cursor offered for destruction.
+    if (!box || box->IsShown() || !item_->base || !picture || !picture->visible) {
         Clear();
         return true;
     }
@@ -134,8 +141,10 @@ bool HandUI::DropBagItem() {
     const ItemBagsUI* bags = ItemBagsUI::Find();
     if (const UI::IGUIElement* frame = bags ? bags->GetFrame() : nullptr)
         box->SetModalArea(frame->GetAbsoluteRect());
-    box->SetText(TextTable::Instance()->GetMessage("DelItem"));
-    Show(false);
+    // The picture goes with the question: the question names what it would destroy.
+    const std::wstring text =
+        std::wstring(TextTable::Instance()->GetMessage("DelItem")) + L' ' + NoticeItemText(*item_);
+    box->SetText(text.c_str());
     Clear();
     return true;
 }

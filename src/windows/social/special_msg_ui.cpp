@@ -117,7 +117,9 @@ void CSpecialMsgUI::ShowFilterWindow() {
     window->UpdateRenderBuffer();
 }
 
-void CSpecialMsgUI::AddMessage(int32_t kind, const wchar_t* text) {
+void CSpecialMsgUI::AddMessage(int32_t kind, const wchar_t* text) { Post(kind, text, false); }
+
+void CSpecialMsgUI::Post(int32_t kind, const wchar_t* text, bool refusal) {
     if (!IsKindShown(kind) || !text) return;
     UI::GUIListBox* list = personalList_.Get();
     UI::GUIText* measurer = personalText_.Get();
@@ -126,7 +128,7 @@ void CSpecialMsgUI::AddMessage(int32_t kind, const wchar_t* text) {
     for (wchar_t& c : notice)
         if (c == L'\n' || c == L'\r') c = L' ';
     const uint64_t now = platform::GetClockNowMs();
-    if (notice == lastNotice_ && now - lastNoticeMs_ < kRepeatMs) return;
+    if (refusal && notice == lastNotice_ && now - lastNoticeMs_ < kRepeatMs) return;
     lastNotice_ = notice;
     lastNoticeMs_ = now;
     UI::GUIFont* font = measurer->font;
@@ -186,7 +188,8 @@ bool CSpecialMsgUI::IsWorldLine(UI::IGUIElement* line) const {
 
 CSpecialMsgUI::CSpecialMsgUI()
     : notices_(WorldEvents().Subscribe<PlayerNotice>([this](const PlayerNotice& notice) {
-          if (notice.board == PlayerNotice::Board::Personal) AddMessage(notice.channel, notice.Text());
+          if (notice.board == PlayerNotice::Board::Personal)
+              Post(notice.channel, notice.Text(), notice.refusal);
       })) {
     // Never handled: events climb on.
     OnAny(UI::Hovered, [this](UI::GUIEvent& event) {

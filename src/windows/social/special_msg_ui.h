@@ -25,8 +25,8 @@ public:
     static constexpr int32_t kLineHeight = 15;
     // The feed keeps this many of the newest lines.
     static constexpr int32_t kMaxLines = 10;
-    // The same notice again within this time of the game clock adds no line: a held key that is
-    // refused over and over shows its refusal once.
+    // A refusal that repeats the last notice within this time of the game clock adds no line: a
+    // held key that is refused over and over shows its refusal once.
     static constexpr uint64_t kRepeatMs = 1000;
     static constexpr int32_t kKinds = 6;
     static constexpr int32_t kEdition = 1005;
@@ -40,7 +40,9 @@ public:
     void SaveSettings() override { SaveConfig(); }
 
     // Posts a notice of a kind 1 to 6 that the filter shows; line feeds and carriage returns
-    // show as spaces and a long notice takes several lines. A repeat within kRepeatMs is left out.
+    // show as spaces and a long notice takes several lines. Every notice is an event of its own:
+    // two equal ones show twice. Only a refusal told through the world's hub
+    // (`PlayerNotice::refusal`) is left out when it repeats the last notice within kRepeatMs.
     void AddMessage(int32_t kind, const wchar_t* text);
     // Appends one wrapped line; past kMaxLines the oldest line goes.
     void AddLine(const std::wstring& line);
@@ -74,6 +76,7 @@ private:
     // The lines outlive the window in the GUI and stop naming it.
     ~CSpecialMsgUI() override;
 
+    void Post(int32_t kind, const wchar_t* text, bool refusal);
     bool InitWorldList();
     void InitFilter();
     void OnWorldLine(UI::IGUIElement* line, bool hovered);

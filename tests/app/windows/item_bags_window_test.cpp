@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "app/game_script_pieces.h"
+#include "app/main_window_procedure.h"
 #include "data/item_base.h"
 #include "data/text_table.h"
 #include "effects/skill_record.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"
+#include "platform/win/virtual_keys.h"
 #include "protocol/fake_net_client.h"
 #include "protocol/message_id.h"
 #include "protocol/message_pump.h"
@@ -412,6 +414,64 @@ TEST_F(ItemBagsWindowTest, ARightClickGoesToTheFirstOpenWindow) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+// With the shop open, a stack taken on the cursor and let go over the shop stays held; the right
+// button over a stack the shop buys, over the stack's own slot, or Esc, puts it back: nothing is
+// asked, sent or closed, and nothing stays on the cursor unseen for the ground to ask about.
+TEST_F(ItemBagsWindowTest, TheRightButtonOrEscPutsTheHeldStackBackOverAnyWindow) {
+    ResetMainWindowInput();
+    ItemBase priced = potion;
+    priced.money = 10;
+    Put(0, 0, priced, 21);
+    Put(0, 1, priced, 2);
+    NPCTradeUI::GetInstance()->Show(true);
+    bags->Show(true);
+    HandUI* hand = HandUI::Find();
+    MessageBoxUI* box = MessageBoxUI::Find();
+    const auto rightClick = [](const UI::IGUIElement* element) {
+        const UI::GUIRect at = element->GetAbsoluteRect();
+        const platform::LPARAM point = platform::MAKELPARAM(static_cast<int>((at.left + at.right) / 2),
+                                                            static_cast<int>((at.top + at.bottom) / 2));
+        MainWndProc(nullptr, platform::WM_MOUSEMOVE, 0, point);
+        MainWndProc(nullptr, platform::WM_RBUTTONDOWN, 0, point);
+        MainWndProc(nullptr, platform::WM_RBUTTONUP, 0, point);
+    };
+    const auto escape = [] {
+        MainWndProc(nullptr, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+        MainWndProc(nullptr, platform::WM_KEYUP, platform::VK_ESCAPE, 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the right button over the stack's own slot", [&] { rightClick(bags->GetSlotButton(0)); }},
+        {"the right button over another stack the shop buys", [&] { rightClick(bags->GetSlotButton(1)); }},
+        {"Esc", escape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hold(0, 0);
+        ASSERT_TRUE(hand->GetPicture()->visible);
+        net.sent.clear();
+        c.act();
+        EXPECT_FALSE(hand->IsHolding());
+        EXPECT_FALSE(hand->GetPicture()->visible);
+        EXPECT_FALSE(box->IsShown());
+        EXPECT_TRUE(net.sent.empty());
+        EXPECT_EQ(player.bags[0].slots[0].state, ITEM_FREE);
+        EXPECT_TRUE(bags->GetFrame()->visible) << "no window closes";
+    }
+
+    // With nothing held the right button and Esc act as ever: the shop is offered the stack, and
+    // the bags close.
+    rightClick(bags->GetSlotButton(1));
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(box->code, MSGBOX_SELL_ITEM);
+    box->Show(false);
+    escape();
+    EXPECT_FALSE(bags->GetFrame()->visible);
+}
+
 TEST_F(ItemBagsWindowTest, UseRefusesWhileBusyAndSkillItemsWaitASecond) {
     ItemRecord& first = Put(0, 0, potion, 3, 1);
     ItemRecord& second = Put(0, 1, manaPotion, 3, 1);
@@ -521,6 +581,7 @@ TEST_F(ItemBagsWindowTest, DropsMoveSplitEquipOrTakeOutByWhereTheItemCameFrom) {
              EXPECT_TRUE(box->IsShown());
              EXPECT_EQ(box->code, MSGBOX_EQUIP_BINDING_ITEM);
              EXPECT_EQ(box->p4, EQUIP_MAIN_HAND);
+             EXPECT_FALSE(HandUI::Find()->IsHolding()) << "the question took over from the cursor";
          }},
         {"shift on a stack of 5 to an empty slot: the split pad",
          [&] {
