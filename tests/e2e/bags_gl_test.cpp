@@ -3,7 +3,8 @@
 // once OK is clicked; a Shift-drop of five stones opens the split pad, whose keys split off two;
 // a right click drinks a potion; the forge opens from the system bar, takes the second sword and
 // a stone by right clicks and forges the sword. The peer's records match the requests byte for
-// byte, the notices show, and the bags look as their picture after forging.
+// byte, the notices show, and the bags look as their picture after forging. A prize box opened on
+// the dial uses up a box and a key and leaves nothing locked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "e2e/screen_points.h"
+#include "peer/dial_scenario.h"
 #include "peer/game_messages.h"
 #include "peer/item_messages.h"
 #include "peer/item_scenario.h"
@@ -28,6 +30,7 @@
 #include "ui/gui_message_box.h"
 #include "ui/gui_window.h"
 #include "ui/igui_manager.h"
+#include "windows/items/dial_ui.h"
 #include "windows/items/equip_forge_ui.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/item_counter_ui.h"
@@ -322,6 +325,53 @@ TEST_F(BagsTest, TheHeldSwordFollowsTheMouseOverWindowsAndTheRightButtonLetsGo) 
     EXPECT_EQ(LitPositions(), std::vector<int32_t>{});
     EXPECT_EQ(ItemRecords(), std::vector<std::string>{}) << "nothing asked of the server";
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The prize box the full world's bags hold (two boxes, two keys): opened by a right click, spun,
+// stopped and its prize taken, the dial closed; then opened again and closed unspun.
+TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
+    constexpr int32_t kBoxSlot = 5, kKeySlot = 6, kFirstFree = 7;
+    peer::PeerSettings settings = PeerDefaults();
+    settings.items = peer::ItemPlay::kForgeWorks;
+    settings.prizeBox = true;
+    settings.dial = peer::DialPlay::kOn;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled", [] { return CountAt(kKeySlot) == 2; }));
+    const ItemBagsUI* bags = ItemBagsUI::Find();
+    CDialUI* dial = CDialUI::Find();
+    const auto locked = [bags](int32_t slot) { return Shown(bags->GetLockMark(slot)); };
+    Press(SDLK_b);
+
+    RightClick(BagSlot(kBoxSlot));
+    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    EXPECT_EQ(CountAt(kBoxSlot), 1) << "the box went into the ring";
+    EXPECT_TRUE(locked(kKeySlot));
+    Click(ById(CDialUI::kSpinButton));
+    ASSERT_TRUE(WaitUntil("the ring running", [&] { return dial->IsRunning(); }));
+    Click(ById(CDialUI::kStopButton));
+    ASSERT_TRUE(WaitUntil("the prize taken",
+                          [] { return IdAt(kFirstFree) != -1 && IdAt(kFirstFree) != CDialUI::kDialItemId; }));
+    Click(ById(CDialUI::kCloseButton));
+    EXPECT_FALSE(dial->IsShown());
+    EXPECT_EQ(CountAt(kBoxSlot), 1);
+    EXPECT_EQ(CountAt(kKeySlot), 1);
+    for (int32_t slot : {kBoxSlot, kKeySlot, kFirstFree}) {
+        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
+        EXPECT_FALSE(locked(slot)) << slot;
+    }
+
+    RightClick(BagSlot(kBoxSlot));
+    ASSERT_TRUE(WaitUntil("the second ring", [&] { return dial->IsShown(); }));
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_TRUE(
+        WaitUntil("the box given back", [] { return IdAt(kFirstFree + 1) == ItemScenario::kPrizeBox; }));
+    EXPECT_EQ(IdAt(kBoxSlot), -1) << "the last box of the stack went into the ring";
+    EXPECT_EQ(CountAt(kKeySlot), 1) << "an unspun dial uses no key";
+    for (int32_t slot : {kKeySlot, kFirstFree + 1}) {
+        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
+        EXPECT_FALSE(locked(slot)) << slot;
+    }
+    EXPECT_TRUE(DialPlay()->Faults().empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "peer/dial_scenario.h"
+#include "peer/item_scenario.h"
 #include "peer/mall_dial_messages.h"
 #include "peer/mall_scenario.h"
 #include "peer/scenario_fixture.h"
@@ -133,7 +134,7 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
 
         const uint8_t slot = peer::DialScenario::kDialSlot;
         const Bytes ring =
-            peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem, peer::DialScenario::Prizes());
+            peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem, peer::DialScenario::Prizes(-1));
         const std::vector<Bytes> expected = {
             ring,
             peer::GoldBoxReturn(3, static_cast<int32_t>(c.winningSlot), slot),
@@ -143,7 +144,7 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
             peer::GoldBoxReturn(5, 0, slot)};
         EXPECT_EQ(answers, expected) << Log();
         ASSERT_EQ(ring.size(), 696u);
-        EXPECT_EQ(Get32(ring, 16 + 40 * 16), 4430u);
+        EXPECT_EQ(Get32(ring, 16 + 40 * 16), 0xFFFFFFFFu) << "without bags no box is taken, so none returns";
 
         const peer::DialScenario& dial = sequence->Dial();
         EXPECT_EQ(dial.Openings(), 1);
@@ -158,6 +159,41 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
         for (size_t i = 0; i < found.size(); ++i)
             EXPECT_NE(found[i].find(faults[i]), std::string::npos) << found[i];
     }
+}
+
+// The full world's role enters with two prize boxes in the first bag's slot 5 and two keys in
+// slot 6; slot 7 is the first free one.
+TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromTheBags) {
+    Connection game;
+    Enter(game, {"--world", "full"});
+    const int32_t box = peer::ItemScenario::kPrizeBox;
+    game.Send(GoldBox(0, box, 5));
+    game.Send(GoldBox(1, box, 5));
+    game.Send(GoldBox(7, box, 5));
+    game.Send(GoldBox(7, box, 5));
+    game.Send(GoldBox(0, box, 5));  // the last box of slot 5; the prize lies in slot 7
+    game.Send(GoldBox(2, box, 5));  // closed unspun: the box comes back into the ring's slot
+    game.Send(GoldBox(0, box, 5));  // slot 5 is empty now
+    game.Send(GoldBox(0, box, 8));
+    game.Send(GoldBox(1, box, 8));
+    const std::vector<Bytes> answers = OfKinds(game, {10100, 10101, 10102});
+
+    const int32_t won = peer::DialScenario::kWinningSlot;
+    const auto ring = [](uint8_t slot) {
+        return peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem,
+                                   peer::DialScenario::Prizes(peer::ItemScenario::kPrizeBox));
+    };
+    const std::vector<Bytes> expected = {peer::DelItemDelItem(0, 5, 1), ring(7),
+                                         peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 7),
+                                         peer::GoldBoxReturn(9, 0, 7),  peer::GoldBoxReturn(7, 0, 7),
+                                         peer::DelItemDelItem(0, 5, 1), ring(8),
+                                         peer::GoldBoxReturn(5, 0, 8),  peer::GoldBoxReturn(5, 0, 255),
+                                         peer::DelItemDelItem(0, 8, 1), ring(5),
+                                         peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 5)};
+    EXPECT_EQ(answers, expected) << Log();
+    const std::vector<std::string> faults = sequence->Dial().Faults();
+    ASSERT_EQ(faults.size(), 1u) << Log();
+    EXPECT_NE(faults[0].find("slot 5, where no prize box lies"), std::string::npos) << faults[0];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The prize dial window on the content tree's layout and the sample item table, over the fake
 // engine: what the ring shows, the lit frames following the spin, the buttons through a spin and
-// its prize, the adds on the add button, closing, and opening another box from the window.
+// its prize, the adds on the add button, closing (and what the bags then show), and opening
+// another box from the window.
 #include "windows/items/dial_ui.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 #include "state/engine_handles.h"
 #include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
+#include "ui/gui_text.h"
 #include "ui/gui_window.h"
 #include "ui/interface_mgr.h"
+#include "windows/items/item_bags_ui.h"
 #include "windows/notice_feed_fixture.h"
 #include "windows/possessions_fixture.h"
 #include "windows/window_test_support.h"
@@ -37,6 +40,7 @@ protected:
         g_pNetClient = &net;
         ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         worldtest::MakeChat();
+        ASSERT_TRUE(ItemBagsUI::GetInstance()->Init());
         dial = CDialUI::GetInstance();
         ASSERT_TRUE(dial->Init());
         ASSERT_FALSE(dial->IsInert());
@@ -51,6 +55,7 @@ protected:
     }
     void TearDown() override {
         CDialUI::DestroyInstance();
+        ItemBagsUI::DestroyInstance();
         worldtest::DropChat();
         InterfaceMgr::Release();
         g_pNetClient = nullptr;
@@ -178,41 +183,57 @@ TEST_F(DialUITest, TheAddButtonCountsTheAddsDownToZero) {
     EXPECT_EQ(Operations(), (std::vector<uint8_t>{GOLD_BOX_CLAIM, GOLD_BOX_ADD, GOLD_BOX_ADD}));
 }
 
-TEST_F(DialUITest, ClosingSendsByHowFarTheSpinGotAndFreesBoxAndKey) {
-    enum Stage { Unspun, SpinAsked, Running };
+TEST_F(DialUITest, EveryWayTheDialClosesFreesWhatItHeldAndTheBagsShowIt) {
+    enum Ending { Unspun, ByTheCross, SpinAsked, Running, PrizeTaken, AfterAnAdd };
     const struct {
-        Stage stage;
+        Ending ending;
         std::vector<uint8_t> sent;
     } cases[] = {
         {Unspun, {GOLD_BOX_CLOSE}},
+        {ByTheCross, {GOLD_BOX_CLOSE}},
         {SpinAsked, {GOLD_BOX_SPIN}},
         {Running, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM}},
+        {PrizeTaken, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM}},
+        {AfterAnAdd, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM, GOLD_BOX_ADD}},
     };
+    // The box, the key and the add item, all on the bags' first page.
+    constexpr int32_t kCharmSlot = 10;
+    const int32_t held[] = {2, 5, kCharmSlot};
+    ItemBagsUI* bags = ItemBagsUI::Find();
+    bags->Show(true);
     for (const auto& c : cases) {
-        OpenAndStart();
-        if (c.stage != Unspun) Click(CDialUI::kSpinButton);
-        if (c.stage == Running) {
+        SCOPED_TRACE(c.ending);
+        Put(0, kCharmSlot, kCharm, 2);
+        OpenAndStart(kCharm);
+        bags->Refresh();
+        ASSERT_TRUE(bags->GetLockMark(2)->visible);
+        if (c.ending >= SpinAsked) Click(CDialUI::kSpinButton);
+        if (c.ending >= Running) {
             ASSERT_TRUE(dial->PutItem(4, 30));
         }
-        Click(CDialUI::kCloseButton);
-        EXPECT_EQ(Operations(), c.sent) << c.stage;
-        EXPECT_FALSE(dial->IsShown()) << c.stage;
-        EXPECT_FALSE(dial->IsRunning()) << c.stage;
-        EXPECT_EQ(main->GetBagItem(0, 2)->state, ITEM_FREE) << c.stage;
-        EXPECT_EQ(main->GetBagItem(0, 5)->state, ITEM_FREE) << c.stage;
-        EXPECT_TRUE(Usable(CDialUI::kSpinButton)) << c.stage;
-        EXPECT_TRUE(Frame(CDialUI::kReturnPrize)->visible) << c.stage;
-        main->GetBagItem(0, 2)->Clear();
-        main->GetBagItem(0, 5)->Clear();
+        if (c.ending >= PrizeTaken) {
+            RunToStop();
+            dial->TakeBackItem();
+        }
+        if (c.ending == AfterAnAdd) Click(CDialUI::kAddButton);
+        if (c.ending == ByTheCross) {
+            auto* window = dynamic_cast<UI::IGUIWindow*>(dial->GetFrame());
+            UI::GUIEvent cross = windowstest::GuiNotice(window->GetCloseButton(), UI::Clicked);
+            dial->OnEvent(&cross);
+        } else {
+            Click(CDialUI::kCloseButton);
+        }
+        EXPECT_EQ(Operations(), c.sent);
+        EXPECT_FALSE(dial->IsShown());
+        EXPECT_FALSE(dial->IsRunning());
+        for (int32_t slot : held) {
+            EXPECT_EQ(main->GetBagItem(0, slot)->state, ITEM_FREE) << slot;
+            EXPECT_FALSE(bags->GetLockMark(slot)->visible) << slot;
+        }
+        EXPECT_TRUE(Usable(CDialUI::kSpinButton));
+        EXPECT_TRUE(Frame(CDialUI::kReturnPrize)->visible);
+        for (int32_t slot : held) main->GetBagItem(0, slot)->Clear();
     }
-
-    OpenAndStart();
-    auto* window = dynamic_cast<UI::IGUIWindow*>(dial->GetFrame());
-    UI::GUIEvent cross = windowstest::GuiNotice(window->GetCloseButton(), UI::Clicked);
-    dial->OnEvent(&cross);
-    EXPECT_EQ(Operations(), std::vector<uint8_t>{GOLD_BOX_CLOSE})
-        << "the window's X closes as the button does";
-    EXPECT_EQ(main->GetBagItem(0, 2)->state, ITEM_FREE);
 }
 
 TEST_F(DialUITest, AgainOpensTheLastBoxOfTheItemWithAKeyOrSaysWhyNot) {

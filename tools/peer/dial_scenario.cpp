@@ -12,22 +12,29 @@ enum : uint8_t { kOpen = 0, kSpin = 1, kClose = 2, kAdd = 6, kClaim = 7 };
 enum : uint8_t { kSpinInfo = 3, kCancelInfo = 5, kPrizeInfo = 7, kResendInfo = 9 };
 // The two heal potions, the mana potion and the town scroll, round the ring in turn.
 constexpr int32_t kPrizeItems[4] = {4001, 4002, 4031, 4101};
-constexpr int32_t kReturnItem = 4430;
+constexpr uint8_t kNoSlot = 255;
+constexpr int kBagSlots = 24;
+
+ItemScenario::BagPlace PlaceOf(uint8_t flatSlot) { return {flatSlot / kBagSlots, flatSlot % kBagSlots}; }
+uint8_t FlatSlot(ItemScenario::BagPlace place) {
+    return static_cast<uint8_t>(place.bag * kBagSlots + place.slot);
+}
 
 }  // namespace
 
-std::array<ItemDesc, 17> DialScenario::Prizes() {
+std::array<ItemDesc, 17> DialScenario::Prizes(int32_t returned) {
     std::array<ItemDesc, 17> prizes{};
     for (size_t i = 0; i < 16; ++i) {
         prizes[i].itemId = kPrizeItems[i % 4];
         prizes[i].count = static_cast<int8_t>(1 + i % 3);
     }
-    prizes[16].itemId = kReturnItem;
+    prizes[16].itemId = returned;
     return prizes;
 }
 
-void DialScenario::Install(PeerServer& server) {
+void DialScenario::Install(PeerServer& server, ItemScenario& items) {
     server_ = &server;
+    items_ = &items;
     if (!On()) return;
     server.SetHandler(Port::kGame, kMsgGoldBox,
                       [this](Link& link, const ByteReader& request) { OnGoldBox(link, request); });
@@ -65,49 +72,92 @@ void DialScenario::OnGoldBox(Link& link, const ByteReader& request) {
     if (box->operation == kOpen) {
         if (box->boxItemId <= 0) return Fault(op + " opens item " + std::to_string(box->boxItemId));
         if (dial.spinning) return Fault(op + " while the dial spins");
-        dial = Dial{true, false, false, false};
-        ++openings_;
-        Log("dial: box " + std::to_string(box->boxItemId) + " in slot " + std::to_string(box->boxSlot) +
-            " opened");
-        return link.Send(GoldBoxInDial(kDialSlot, kAddItem, Prizes()));
+        return Open(link, dial, *box);
     }
     if (!dial.open) return Fault(op + " without an open dial");
     switch (box->operation) {
         case kSpin: {
             if (dial.spinning) return Fault(op + " while the dial spins");
+            if (dial.key) {
+                if (!items_->Holds(link, *dial.key, ItemScenario::kPrizeKey))
+                    return Refuse(link, dial, op + " after the box's key left the bags");
+                items_->TakeOne(link, *dial.key);
+                link.Send(DelItemDelItem(dial.key->bag, dial.key->slot, 1));
+                dial.key.reset();
+            }
             dial.spinning = dial.spun = true;
             dial.claimResent = false;
             ++spins_;
             const int32_t slot = play_ == DialPlay::kHostile ? kHostileSlot : kWinningSlot;
             Log("dial: spun to slot " + std::to_string(slot));
-            return link.Send(GoldBoxReturn(kSpinInfo, slot, kDialSlot));
+            return link.Send(GoldBoxReturn(kSpinInfo, slot, dial.slot));
         }
-        case kClaim:
+        case kClaim: {
             if (!dial.spinning) return Fault(op + " without a spin");
             if (!dial.claimResent) {
                 dial.claimResent = true;
                 Log("dial: the claim asked for again");
-                return link.Send(GoldBoxReturn(kResendInfo, 0, kDialSlot));
+                return link.Send(GoldBoxReturn(kResendInfo, 0, dial.slot));
             }
             dial.spinning = false;
             ++claims_;
+            const ItemDesc prize =
+                Prizes(dial.box)[play_ == DialPlay::kHostile ? kHostileSlot : kWinningSlot];
+            if (dial.box != -1) items_->Put(link, PlaceOf(dial.slot), prize.itemId, prize.count);
             Log("dial: the prize given");
-            return link.Send(GoldBoxReturn(kPrizeInfo, 0, kDialSlot));
+            return link.Send(GoldBoxReturn(kPrizeInfo, 0, dial.slot));
+        }
         case kClose:
             if (dial.spun) return Fault(op + " after a spin");
-            dial = Dial{};
-            ++cancels_;
             Log("dial: closed before a spin");
-            return link.Send(GoldBoxReturn(kCancelInfo, 0, kDialSlot));
+            return Cancel(link, dial);
         case kAdd:
             if (dial.spinning) return Fault(op + " while the dial spins");
             dial.spun = false;
             ++adds_;
             Log("dial: an add item used");
-            return link.Send(GoldBoxInDial(kDialSlot, kAddItem, Prizes()));
+            return link.Send(GoldBoxInDial(dial.slot, kAddItem, Prizes(dial.box)));
         default:
             return Fault(op);
     }
+}
+
+void DialScenario::Open(Link& link, Dial& dial, const GoldBoxRequest& box) {
+    const std::string opening =
+        "box " + std::to_string(box.boxItemId) + " in slot " + std::to_string(box.boxSlot);
+    dial = Dial{};
+    if (items_->HasBags(link)) {
+        const ItemScenario::BagPlace boxPlace = PlaceOf(box.boxSlot);
+        if (box.boxItemId != ItemScenario::kPrizeBox || !items_->Holds(link, boxPlace, box.boxItemId))
+            return Refuse(link, dial, "operation 0 opens " + opening + ", where no prize box lies");
+        const auto key = items_->Find(link, ItemScenario::kPrizeKey);
+        if (!key) return Refuse(link, dial, "operation 0 opens " + opening + " without a key in the bags");
+        const auto ringPlace = items_->FreePlace(link);
+        if (!ringPlace) return Refuse(link, dial, "operation 0 opens " + opening + " with no free bag slot");
+        items_->TakeOne(link, boxPlace);
+        link.Send(DelItemDelItem(boxPlace.bag, boxPlace.slot, 1));
+        items_->Put(link, *ringPlace, kDialItem, 1);
+        dial.slot = FlatSlot(*ringPlace);
+        dial.box = box.boxItemId;
+        dial.key = key;
+    }
+    dial.open = true;
+    ++openings_;
+    Log("dial: " + opening + " opened");
+    link.Send(GoldBoxInDial(dial.slot, kAddItem, Prizes(dial.box)));
+}
+
+void DialScenario::Cancel(Link& link, Dial& dial) {
+    if (dial.box != -1) items_->Put(link, PlaceOf(dial.slot), dial.box, 1);
+    const uint8_t slot = dial.open ? dial.slot : kNoSlot;
+    dial = Dial{};
+    ++cancels_;
+    link.Send(GoldBoxReturn(kCancelInfo, 0, slot));
+}
+
+void DialScenario::Refuse(Link& link, Dial& dial, const std::string& fault) {
+    Fault(fault);
+    Cancel(link, dial);
 }
 
 }  // namespace peer

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "peer/byte_reader.h"
 #include "peer/game_messages.h"
 #include "peer/item_messages.h"
+#include "peer/item_scenario.h"
+#include "peer/mall_dial_messages.h"
 
 namespace peer {
 
@@ -31,22 +34,33 @@ enum class DialPlay {
 // checked against the dial's state: a spin, close, claim or add without an open dial, a spin
 // while one runs, a claim without one and a close after a spin are faults left unanswered. Runs on
 // the server's thread; the counts and faults may be read from any.
+//
+// Where the item play keeps the role's bags, the dial takes from them and gives into them as the
+// game server does, each step told by the item messages the client applies: the opening takes
+// the box out of its slot (_MSG_DEL_ITEM_DELITEM) into the ring, whose return item it is, and the
+// ring stands in the bags' first free slot; the spin uses up a key (_MSG_DEL_ITEM_DELITEM); the
+// prize lands in the ring's slot, and so does the box when the dial is closed unspun, the key
+// unused. An opening of a slot without a prize box, or without a key or a free slot in the bags, is
+// a fault answered by the cancel, so that the client lets go of what it locked. Without those bags
+// the dial takes nothing, its ring stands in kDialSlot and returns nothing.
 class DialScenario {
 public:
     explicit DialScenario(DialPlay play) : play_(play) {}
-    void Install(PeerServer& server);
+    void Install(PeerServer& server, ItemScenario& items);
     bool On() const { return play_ != DialPlay::kOff; }
     void Begin(Link& link, const PlayerState& player);
     void Forget(int connection);
 
-    // The bag slot the dial's prize goes to (the first bag's twenty-first), the add item and the
-    // slot the spin stops on.
+    // The bag slot the ring stands in without bags kept here (the first bag's twenty-first), the
+    // add item and the slot the spin stops on.
     static constexpr uint8_t kDialSlot = 20;
     static constexpr int32_t kAddItem = 4434;
     static constexpr int32_t kWinningSlot = 9;
     static constexpr int32_t kHostileSlot = 16;
-    // The ring: prizes 0 to 15 and the return item.
-    static std::array<ItemDesc, 17> Prizes();
+    // The ring: prizes 0 to 15 and the return item, one of `returned` (none for -1).
+    static std::array<ItemDesc, 17> Prizes(int32_t returned);
+    // The item that stands in the ring's bag slot while the dial turns.
+    static constexpr int32_t kDialItem = 4430;
 
     int Openings() const { return openings_.load(); }
     int Spins() const { return spins_.load(); }
@@ -59,16 +73,26 @@ private:
     struct Dial {
         bool open = false;
         bool spinning = false;
-        bool spun = false;         // a spin was asked for since the ring arrived
-        bool claimResent = false;  // the spin's first claim was asked for again
+        bool spun = false;                          // a spin was asked for since the ring arrived
+        bool claimResent = false;                   // the spin's first claim was asked for again
+        uint8_t slot = kDialSlot;                   // the bag slot the ring stands in
+        int32_t box = -1;                           // the box the ring holds, given back by a cancel; -1 none
+        std::optional<ItemScenario::BagPlace> key;  // the key the spin uses up
     };
 
     void OnGoldBox(Link& link, const ByteReader& request);
+    // An opening from the bags: the box taken into the ring, the key and the ring's slot found.
+    void Open(Link& link, Dial& dial, const GoldBoxRequest& box);
+    // The dial ends unspun: the box the ring holds goes back into the ring's slot.
+    void Cancel(Link& link, Dial& dial);
+    // A step the bags do not allow: a fault, answered by the cancel.
+    void Refuse(Link& link, Dial& dial, const std::string& fault);
     void Fault(const std::string& fault);
     void Log(const std::string& line) const;
 
     const DialPlay play_;
     PeerServer* server_ = nullptr;
+    ItemScenario* items_ = nullptr;
     std::map<int, Dial> dials_;  // game connection -> its player's dial
     std::atomic<int> openings_{0};
     std::atomic<int> spins_{0};

@@ -19,6 +19,9 @@ constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
 bool IsWeapon(int32_t itemId) { return itemId >= 1000 && itemId < 2000; }
 constexpr int kMainHand = 10;
 
+// The role enters owning one bag of 24 slots (MSG_KITBAG at the entry).
+constexpr int kOwnedBagSlots = 24;
+
 }  // namespace
 
 std::vector<BagItem> ItemScenario::EntryBags() const {
@@ -63,6 +66,51 @@ ItemScenario::Bags* ItemScenario::BagsOf(Link& link, const char* request) {
     if (found != bags_.end()) return &found->second;
     Log(std::string("game: ") + request + " outside the world; ignored");
     return nullptr;
+}
+
+const ItemScenario::Bags* ItemScenario::KeptBags(const Link& link) const {
+    auto found = bags_.find(link.Id());
+    return found != bags_.end() ? &found->second : nullptr;
+}
+
+bool ItemScenario::HasBags(const Link& link) const { return KeptBags(link) != nullptr; }
+
+std::optional<ItemScenario::BagPlace> ItemScenario::Find(const Link& link, int32_t itemId) const {
+    const Bags* bags = KeptBags(link);
+    if (!bags) return std::nullopt;
+    // The map runs in bag order: by bag, then by slot.
+    for (const auto& [place, held] : bags->slots)
+        if (held.itemId == itemId && held.count > 0) return BagPlace{place.first, place.second};
+    return std::nullopt;
+}
+
+bool ItemScenario::Holds(const Link& link, BagPlace place, int32_t itemId) const {
+    const Bags* bags = KeptBags(link);
+    if (!bags) return false;
+    auto held = bags->slots.find({place.bag, place.slot});
+    return held != bags->slots.end() && held->second.itemId == itemId && held->second.count > 0;
+}
+
+std::optional<ItemScenario::BagPlace> ItemScenario::FreePlace(const Link& link) const {
+    const Bags* bags = KeptBags(link);
+    if (!bags) return std::nullopt;
+    for (int slot = 0; slot < kOwnedBagSlots; ++slot)
+        if (bags->slots.count({0, slot}) == 0) return BagPlace{0, slot};
+    return std::nullopt;
+}
+
+bool ItemScenario::TakeOne(const Link& link, BagPlace place) {
+    auto bags = bags_.find(link.Id());
+    if (bags == bags_.end()) return false;
+    auto held = bags->second.slots.find({place.bag, place.slot});
+    if (held == bags->second.slots.end()) return false;
+    if (--held->second.count <= 0) bags->second.slots.erase(held);
+    return true;
+}
+
+void ItemScenario::Put(const Link& link, BagPlace place, int32_t itemId, int32_t count) {
+    auto bags = bags_.find(link.Id());
+    if (bags != bags_.end()) bags->second.slots[{place.bag, place.slot}] = Held{itemId, count};
 }
 
 void ItemScenario::Bad(const char* request, const std::string& fault) {

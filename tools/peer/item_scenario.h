@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,26 @@ public:
         consumeListener_ = std::move(listener);
     }
 
+    // A place in the role's bags.
+    struct BagPlace {
+        int bag = 0;
+        int slot = 0;
+    };
+    // The bags as the world's other plays (the prize dial) take from them and give into them, on
+    // this connection; the role owns the one bag its entry tells of. Whether the role has bags
+    // kept here at all (none without the item play).
+    bool HasBags(const Link& link) const;
+    // The first place, in bag order, that holds the item.
+    std::optional<BagPlace> Find(const Link& link, int32_t itemId) const;
+    bool Holds(const Link& link, BagPlace place, int32_t itemId) const;
+    // The first empty place of the owned bag.
+    std::optional<BagPlace> FreePlace(const Link& link) const;
+    // One unit of what lies at the place is used up, the place emptied with the last; false when
+    // nothing lies there.
+    bool TakeOne(const Link& link, BagPlace place);
+    // The item lies at the place from now on, in place of what lay there.
+    void Put(const Link& link, BagPlace place, int32_t itemId, int32_t count);
+
     static constexpr int32_t kPotion = 4001;
     static constexpr int32_t kBlade = 1102;
     static constexpr int32_t kSword = 1001;
@@ -81,6 +102,7 @@ private:
     };
 
     Bags* BagsOf(Link& link, const char* request);
+    const Bags* KeptBags(const Link& link) const;
     void OnUse(Link& link, const ByteReader& request);
     void OnMove(Link& link, const ByteReader& request);
     void OnBreak(Link& link, const ByteReader& request);

@@ -78,7 +78,7 @@ void LoginSequence::Install(PeerServer& server) {
         targetQueries = [this](Link& link, const ByteReader& request) { status_.OnTeamInfo(link, request); };
     guild_.Install(server, std::move(targetQueries));
     mall_.Install(server);
-    dial_.Install(server);
+    dial_.Install(server, items_);
     departure_.OnTalk([this](Link& link, uint32_t npc) {
         npcQuests_.OnTalk(link, npc);
         travel_.OnTalk(link, npc);

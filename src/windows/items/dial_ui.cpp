@@ -183,9 +183,14 @@ void CDialUI::TakeBackItem() {
 }
 
 void CDialUI::ReleaseLocks() {
-    for (uint8_t flatSlot : {boxSlot_, keySlot_})
+    const auto release = [](uint8_t flatSlot) {
         if (ItemRecord* item = BagRecord(flatSlot); item != nullptr && item->state == ITEM_ON_DIAL)
             item->state = ITEM_FREE;
+    };
+    release(boxSlot_);
+    release(keySlot_);
+    for (uint8_t flatSlot : addSlots_) release(flatSlot);
+    addSlots_.clear();
 }
 
 void CDialUI::ReturnItem() {
@@ -283,6 +288,7 @@ bool CDialUI::SendAddItem() {
             item->base->id != addItemId_)
             continue;
         item->state = ITEM_ON_DIAL;
+        addSlots_.push_back(static_cast<uint8_t>(flatSlot));
         SendOperation(GOLD_BOX_ADD);
         SetAdds(addsLeft_ - 1);
         return true;
@@ -311,6 +317,7 @@ void CDialUI::Close() {
     runNum_ = 0;
     dialState_ = DialIdle;
     ResetSlots();
+    RefreshBags();
 }
 
 CDialUI::BoxOpening CDialUI::OpenBox(int32_t bag, int32_t slot) {

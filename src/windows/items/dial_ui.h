@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/item_data.h"
 #include "data/item_record.h"
@@ -71,8 +72,8 @@ public:
     bool SendAddItem();
     // The player asks for a spin.
     bool Spin();
-    // The dial closed: a running spin is claimed, an unspun dial given back; the box and key are
-    // free again and the spin forgotten.
+    // The dial closed: a running spin is claimed, an unspun dial given back; the box, the key and
+    // the add items it holds are free again, the bags show them so, and the spin is forgotten.
     void Close();
 
     // The bags window opened a dial item: its id and dial kind, its bag slot and the key's.
@@ -85,7 +86,8 @@ public:
     bool PutItem(int32_t winningSlot, uint8_t dialSlot);
     // The won prize goes into the dial slot; the dial may spin again.
     void TakeBackItem();
-    // Cancelled: the box and key are free again and the return item takes the dial slot.
+    // Cancelled: the box, the key and the add items are free again and the return item takes the
+    // dial slot.
     void ReturnItem();
     // The server takes `count` units of a bag item that is free or held by the dial: false when
     // the bag is not owned, the position lies outside it, the item is in another state, the
@@ -138,7 +140,8 @@ private:
     // The next ring slot lit; the one left goes out unless it was won.
     void AdvanceHighlight();
     bool SendOperation(uint8_t operation);
-    // The box and the key each return to free, whichever of the two is remembered.
+    // The box, the key and the add items each return to free, whichever is remembered, and the
+    // add items are forgotten.
     void ReleaseLocks();
 
     UI::ElementRef<UI::IGUIElement> spinButton_;
@@ -159,6 +162,8 @@ private:
     uint8_t boxSlot_ = kNoSlot;
     uint8_t keySlot_ = kNoSlot;
     uint8_t dialSlot_ = kNoSlot;
+    // The bag slots of the add items held for the spins bought, until the dial lets them go.
+    std::vector<uint8_t> addSlots_;
     int32_t winningSlot_ = 0;
     const ItemRecord* wonPrize_ = nullptr;
     bool running_ = false;
