@@ -4,6 +4,7 @@
 #include "app/window_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
+#include "login/select_server_page_ui.h"
 #include "login/wait_login_page_ui.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
@@ -31,8 +32,12 @@ void CLoginModule::Render() {
 }
 
 void CLoginModule::TickUI() {
-    ProcessNetMessages();
+    const bool lost = ProcessNetMessages() == -1;
     if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->Update();
+    // The server list stands on the login connection: on the other pages of this module there is
+    // none to watch.
+    if (CLoginModuleManager::GetInstance()->GetPage() != LOGIN_PAGE_SERVER) return;
+    if (CSelectServerPageUI* servers = CSelectServerPageUI::Find()) servers->WatchConnection(lost);
 }
 
 void CLoginModule::Release() {

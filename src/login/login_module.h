@@ -12,7 +12,8 @@ public:
     void Enter() override;
     // The game logo; on the login page and its wait, the logo text and the version too.
     void Render() override;
-    // The message pump, then the login wait's time-out.
+    // The message pump, then the login wait's time-out; on the server list, the watch over the
+    // login connection and the chosen server's answer.
     void TickUI() override;
     // Not ready; the quest windows deleted.
     void Release() override;

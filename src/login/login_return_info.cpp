@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/text_table.h"
+#include "login/select_role_page_ui.h"
 #include "login/wait_login_page_ui.h"
 #include "protocol/log_print.h"
 #include "protocol/message_pump.h"
@@ -65,6 +66,8 @@ void OnLoginReturnInfo(const NetPacket& packet) {
     if (*result != LOGIN_RETURN_ACCEPTED && g_pNetClient) g_pNetClient->Close();
     switch (*result) {
         case LOGIN_RETURN_ACCEPTED:
+            // A new login connection: its loss is news, whatever an earlier one's notice spent.
+            if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->ArmDisconnectNotice();
             AnswerWait(LOGIN_RESULT_ACCEPTED);
             break;
         // The refusals that end the client answer the wait too: left running, its time-out

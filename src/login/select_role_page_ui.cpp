@@ -436,6 +436,10 @@ void CSelectRolePageUI::CheckEntryTimeout() {
     entryWatchdog_ = SecondsInterval{};
     LogPrint("no answer to entering the world within %d seconds: the connection is closed",
              kEnterGameSeconds);
+    GiveUpOnTheServer();
+}
+
+void CSelectRolePageUI::GiveUpOnTheServer() {
     if (g_pNetClient) g_pNetClient->Close();
     // The closed connection is this notice's news already.
     disconnectArmed_ = 0;

@@ -73,7 +73,11 @@ public:
     // entering notice.
     void CheckEntryTimeout();
     bool IsEntryTimerRunning() const { return entryWatchdog_.seconds != 0 || entryWatchdog_.start != 0; }
-    // The lost-connection notice, once until a server is chosen again.
+    // A server that left a request of the login stage unanswered too long: the connection is
+    // closed and the time-out notice, whose OK goes back to the login page, replaces whatever the
+    // box showed.
+    void GiveUpOnTheServer();
+    // The lost-connection notice, once until a server is chosen again or a new login is accepted.
     void ShowDisconnect();
     void ArmDisconnectNotice() { disconnectArmed_ = 1; }
     // Back to the login page, both previews hidden and the camera on the login scene.

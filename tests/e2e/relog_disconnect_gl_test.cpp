@@ -1,9 +1,10 @@
 // The ends of a game as a player meets them, against the peer's full world, by clicks and keys
 // only. A relog: the player fights the wolf, opens the bags and starts a trade with the Trader,
 // quits and comes back through the role page into the world, which shows nothing of the first
-// game. A server that goes away mid-fight, mid-trade, mid-map-change or while the exit
-// countdown runs: the game's own framed box says so over the screen, the client keeps drawing,
-// and leaving (its OK, or closing the window) quits at once.
+// game. A quit called off after a coach trip and a question that came during its countdown. A server that
+// goes away mid-fight, mid-trade, mid-map-change or while the exit countdown runs: the game's own framed box
+// says so over the screen, the client keeps drawing, and leaving (its OK, or closing the window) quits at
+// once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +16,17 @@
 
 #include "app/main_module.h"
 #include "app/module_switch.h"
+#include "data/text_table.h"
 #include "e2e/client_fixture.h"
 #include "e2e/screen_points.h"
 #include "login/login_module_manager.h"
 #include "peer/login_sequence.h"
 #include "peer/object_messages.h"
 #include "peer/peer_settings.h"
+#include "peer/social_messages.h"
 #include "peer/trade_scenario.h"
+#include "peer/travel_scenario.h"
+#include "state/map_names.h"
 #include "state/scene_registry.h"
 #include "support/golden_image.h"
 #include "ui/gui_button.h"
@@ -30,7 +35,9 @@
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/pickup_drops_ui.h"
 #include "windows/items/trade_ui.h"
+#include "windows/npc_quest/npc_talk_ui.h"
 #include "windows/services/message_box_ui.h"
+#include "windows/social/special_msg_ui.h"
 #include "windows/status/target_info.h"
 #include "world/game_object.h"
 #include "world/player.h"
@@ -189,6 +196,54 @@ TEST_F(SessionEndTest, ARelogEntersAFreshWorld) {
     EXPECT_EQ(Now(), fresh);
     EXPECT_EQ(Object(kWolf)->hp, Object(kWolf)->maxHp);
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/relog_entered.png", Capture(), 8));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The player chooses the guard's coach and closes the window before it leaves: the countdown
+// rides along in sight to the other town; a refused guild founding that arrives then is told in
+// the feed but cannot take the countdown's box; its Cancel still calls the quit off, and the game
+// goes on past the twenty seconds.
+TEST_F(SessionEndTest, TheExitCountdownStaysInSightAndCancellableThroughACoachTripAndAQuestion) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(World()));
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    const int32_t town = g_nMapIndex;
+    ClickObject(Object(peer::TravelScenario::kGuardId));
+    ASSERT_TRUE(WaitUntil("the guard's talk", [] {
+        return NPCTalkUI::Find()->IsShown() && NPCTalkUI::Find()->GetOptions().size() == 1;
+    }));
+    // The coach's answer waits for the next frame, which takes the closed window first.
+    Click(ById(NPCTalkUI::kFirstLine));
+    CloseWindow();
+    MessageBoxUI* box = MessageBoxUI::Find();
+    auto countdownHeld = [box] { return box->IsShown() && box->code == MSGBOX_EXIT_GAME; };
+    ASSERT_TRUE(countdownHeld());
+    ASSERT_EQ(g_nMapIndex, town) << "the coach leaves while the countdown runs";
+    // The loading screen hides the whole interface for its last frame; the box itself stays.
+    bool heldAllTheWay = true;
+    ASSERT_TRUE(WaitUntil("the other town", [&] {
+        heldAllTheWay = heldAllTheWay && countdownHeld();
+        return g_nCurModuleID == MODULE_MAIN && g_nMapIndex != town &&
+               Object(peer::TravelScenario::kGuardId) != nullptr;
+    }));
+    EXPECT_TRUE(heldAllTheWay);
+    EXPECT_TRUE(Shown(box->GetBox()->GetCancelButton()));
+
+    const std::wstring refusal = TextTable::Instance()->GetMessage("HadConsortia1");
+    auto feedTells = [&] {
+        std::wstring feed;
+        for (const std::wstring& line : CSpecialMsgUI::Find()->GetLines()) feed += line;
+        return feed.find(refusal) != std::wstring::npos;
+    };
+    ASSERT_FALSE(feedTells());
+    PushMessage(peer::ConsortiaCreateResponse({MainPlayer->GetID(), "Hero", 10, 0}, "Guild", "", 3));
+    ASSERT_TRUE(WaitUntil("the refusal told", feedTells));
+    ASSERT_TRUE(countdownHeld());
+    ASSERT_TRUE(Shown(box->GetBox()->GetCancelButton()));
+
+    Click(box->GetBox()->GetCancelButton());
+    EXPECT_FALSE(box->IsShown());
+    Frames(21 * 1000 / kFrameMs);
+    EXPECT_FALSE(Quit());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

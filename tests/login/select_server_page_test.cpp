@@ -8,10 +8,15 @@
 
 #include "app/module_switch.h"
 #include "login/bill_board_page_ui.h"
+#include "login/game_server_ready.h"
+#include "login/login_module.h"
 #include "login/login_module_manager.h"
+#include "login/login_return_info.h"
 #include "login/select_role_page_ui.h"
 #include "login/select_server_page_ui.h"
 #include "login_pages_fixture.h"
+#include "peer/login_messages.h"
+#include "platform/net/net_packet.h"
 #include "platform/win/virtual_keys.h"
 #include "ui/gui_button.h"
 #include "ui/gui_list_box.h"
@@ -44,6 +49,19 @@ protected:
         page->SetServerState(id, state);
     }
     void Confirm() { ClickNamed("ConfirmBtn"); }
+    // The box's OK, as the player clicks it.
+    void PressOK() { Click(MessageBoxUI::GetInstance()->GetBox()->GetOKButton()); }
+    static void Feed(void (*handler)(const NetPacket&), const std::vector<uint8_t>& bytes) {
+        handler(NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
+    }
+    // Back on the login page from a notice's OK: the list emptied, the login module asked for.
+    void ExpectTheLoginPage() {
+        EXPECT_EQ(CLoginModuleManager::GetInstance()->GetPage(), LOGIN_PAGE_LOGIN);
+        EXPECT_EQ(page->GetRecordCount(), 0);
+        EXPECT_TRUE(g_bSwitchModule);
+        EXPECT_EQ(g_nNextModuleID, MODULE_LOGIN);
+        EXPECT_FALSE(MessageBoxUI::GetInstance()->IsShown());
+    }
     // The page's own elements: the role pages use some of the same names.
     void ClickNamed(const char* name) {
         Click(gui->GetElementByName("SelectServerWin", false)->GetChildByName(name, true));
@@ -168,6 +186,79 @@ TEST_F(SelectServerPageTest, ASentChoiceReportsTheNextLostConnectionAgain) {
     roles->ShowDisconnect();
     EXPECT_EQ(BoxText(), Text("DisconnectServer"));
     box->Show(false);
+}
+
+// The login server goes away while the list shows: the login module tells the loss as the role
+// page does, before any confirmation and once per login.
+TEST_F(SelectServerPageTest, ALostConnectionOnTheListIsToldAndItsOKLeadsBackToTheLoginPage) {
+    CLoginModule module;
+    List(1, 11, SERVER_NORMAL, L"first");
+    module.TickUI();
+    EXPECT_FALSE(MessageBoxUI::GetInstance()->IsShown());
+    net.state = INetClient::kStateLost;
+    module.TickUI();
+    EXPECT_EQ(BoxText(), Text("DisconnectServer"));
+    PressOK();
+    ExpectTheLoginPage();
+    // The login page stands on no connection: its loss is no news there.
+    module.TickUI();
+    EXPECT_FALSE(MessageBoxUI::GetInstance()->IsShown());
+
+    // The next accepted login shows the list again, and its loss is told again.
+    net.state = INetClient::kStateConnected;
+    Feed(OnLoginReturnInfo, peer::LoginReturnInfo(LOGIN_RETURN_ACCEPTED));
+    ASSERT_EQ(CLoginModuleManager::GetInstance()->GetPage(), LOGIN_PAGE_SERVER);
+    net.state = INetClient::kStateLost;
+    module.TickUI();
+    EXPECT_EQ(BoxText(), Text("DisconnectServer"));
+    PressOK();
+}
+
+// A choice the login server never answers: thirty seconds on, the client gives up on it as it
+// gives up on an unanswered entry into the world. An answer in time, or the way back, ends the
+// wait.
+TEST_F(SelectServerPageTest, AChoiceLeftUnansweredEndsInTheTimeOutAfterThirtySeconds) {
+    CLoginModule module;
+    List(1, 11, SERVER_NORMAL, L"first");
+    Confirm();
+    ASSERT_EQ(net.sent.size(), 1u);
+    clock.Advance((CSelectServerPageUI::kChoiceAnswerSeconds - 1) * 1000);
+    module.TickUI();
+    EXPECT_FALSE(MessageBoxUI::GetInstance()->IsShown());
+    EXPECT_EQ(net.state, INetClient::kStateConnected);
+    clock.Advance(1000);
+    module.TickUI();
+    EXPECT_EQ(BoxText(), Text("LinkTimeOut"));
+    EXPECT_EQ(net.state, INetClient::kStateLost);
+    // The connection it closed is this notice's news already.
+    module.TickUI();
+    EXPECT_EQ(BoxText(), Text("LinkTimeOut"));
+    PressOK();
+    ExpectTheLoginPage();
+
+    // Answered in the last second: the answer's box stays and the connection with it.
+    net.state = INetClient::kStateConnected;
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_SERVER);
+    List(1, 11, SERVER_NORMAL, L"first");
+    Confirm();
+    clock.Advance((CSelectServerPageUI::kChoiceAnswerSeconds - 1) * 1000);
+    Feed(OnGameServerReady, peer::GameServerReady(1, "", 0, true, ""));
+    clock.Advance(60'000);
+    module.TickUI();
+    EXPECT_EQ(BoxText(), Text("ServerBusy"));
+    EXPECT_EQ(net.state, INetClient::kStateConnected);
+    PressOK();
+
+    // Back to the login page before the answer: nothing is waited for.
+    CLoginModuleManager::GetInstance()->ResetRolePage();
+    List(1, 11, SERVER_NORMAL, L"first");
+    Confirm();
+    ClickNamed("ReturnBtn");
+    net.state = INetClient::kStateConnected;
+    CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_SERVER);
+    clock.Advance(60'000);
+    module.TickUI();
+    EXPECT_FALSE(MessageBoxUI::GetInstance()->IsShown());
 }
 
 TEST_F(SelectServerPageTest, EnterJudgesTheSelectedRowLikeTheButtonWhileThePageIsShown) {

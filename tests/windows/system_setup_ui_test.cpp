@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,17 @@
 #include "state/global_sound.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
+#include "ui/gui_button.h"
 #include "ui/gui_fake_engine.h"
 #include "ui/gui_message_box.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_text.h"
 #include "ui/interface_mgr.h"
 #include "ui/xml_base.h"
+#include "windows/services/login_box.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/social/special_msg_ui.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -277,6 +281,9 @@ protected:
     void Click(int32_t id) {
         UI::IGUIElement* element = Element(id);
         ASSERT_NE(element, nullptr) << id;
+        Click(element);
+    }
+    void Click(const UI::IGUIElement* element) {
         const UI::GUIRect& r = element->absoluteRect;
         const auto x = static_cast<int32_t>((r.left + r.right) / 2);
         const auto y = static_cast<int32_t>((r.top + r.bottom) / 2);
@@ -385,6 +392,47 @@ TEST_F(SystemSetupPanelTest, TheCountdownTakesTheBoxFromAnotherQuestionAndCanBeC
     const std::vector<std::vector<unsigned char>> expected{{8, 0, 0xAE, 0x27, 0, 0, 0, 0},
                                                            {8, 0, 0xAE, 0x27, 1, 0, 0, 0}};
     EXPECT_EQ(net.sent, expected) << "the request to leave, then its cancel";
+}
+
+// Whatever takes or closes the box while the countdown runs (the messages come in the pump, the
+// countdown's step after it), the countdown is back in it by that step, with its Cancel; the
+// question that took it can no longer act.
+TEST_F(SystemSetupPanelTest, TheCountdownKeepsItsBoxInSightAndCancellableUntilItEnds) {
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    ASSERT_TRUE(box->Init());
+    UI::GUIMessageBox* frame = box->GetBox();
+    const struct {
+        const char* what;
+        std::function<void()> intrude;
+    } cases[] = {
+        {"a scene change", [] { WorldEvents().Raise(SceneLeft{}); }},
+        {"a server's question", [] { ReplaceLoginBox(MSGBOX_GUILD_NOTICE, MSGBOX_OK, L"refused"); }},
+        {"a server's note",
+         [box] {
+             box->SetText(L"note");
+             box->SetButtons(MSGBOX_OK);
+         }},
+        {"a closed box", [box] { box->Show(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        net.sent.clear();
+        setup->RequestExit();
+        clock.Advance(1000);
+        setup->UpdateExit();
+        clock.Advance(1000);
+        c.intrude();
+        setup->UpdateExit();
+        ASSERT_TRUE(box->IsShown());
+        EXPECT_EQ(box->code, MSGBOX_EXIT_GAME);
+        EXPECT_EQ(box->GetMainText()->text.substr(0, 2), L"18");
+        ASSERT_TRUE(frame->GetCancelButton()->visible);
+        Click(frame->GetCancelButton());
+        EXPECT_FALSE(setup->IsExitRunning());
+        EXPECT_FALSE(box->IsShown());
+        ASSERT_EQ(net.sent.size(), 2u);
+        EXPECT_EQ(net.sent[1][4], 1) << "the request to leave taken back";
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "state/engine_handles.h"
 #include "state/global_sound.h"
 #include "ui/gui_button.h"
+#include "ui/gui_message_box.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
@@ -52,6 +53,21 @@ void SendExitGame(uint32_t cancel) {
     SendRequest(request);
 }
 
+// The countdown's box as the player must have it: shown, answering for the countdown, with the
+// Cancel that calls it off.
+bool HoldsCountdown(MessageBoxUI& box) {
+    UI::GUIMessageBox* frame = box.GetBox();
+    const UI::GUIButton* cancel = frame ? frame->GetCancelButton() : nullptr;
+    return box.IsShown() && box.code == MSGBOX_EXIT_GAME && cancel && cancel->visible;
+}
+
+// The box cannot queue, and a countdown running behind another question would end the game
+// unseen and uncancellable: leaving takes the box, and the question it held can no longer act.
+void ShowCountdown(MessageBoxUI& box) {
+    if (box.IsShown()) box.ClearAction();
+    box.Open(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, L"");
+}
+
 }  // namespace
 
 CSystemSetupUI::CSystemSetupUI() {
@@ -75,12 +91,7 @@ void CSystemSetupUI::RequestExit() {
     exitLength_ = kExitSeconds;
     exitStartTime_ = platform::CalendarTime();
     exitStartTick_ = platform::timeGetTime();
-    MessageBoxUI* box = MessageBoxUI::Find();
-    if (!box) return;
-    // The box cannot queue, and a countdown running behind another question would end the game
-    // unseen and uncancellable: leaving takes the box, and the question it held can no longer act.
-    if (box->IsShown()) box->ClearAction();
-    box->Open(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, L"");
+    if (MessageBoxUI* box = MessageBoxUI::Find()) ShowCountdown(*box);
 }
 
 void CSystemSetupUI::CancelExit() {
@@ -91,15 +102,16 @@ void CSystemSetupUI::CancelExit() {
 }
 
 void CSystemSetupUI::UpdateExit() {
-    // The box is the countdown's only while it holds the countdown's code; another question
-    // that took it keeps its text and stays open.
     MessageBoxUI* box = MessageBoxUI::Find();
-    if (box && box->code != MSGBOX_EXIT_GAME) box = nullptr;
     if (platform::CalendarTime() >= exitStartTime_ + exitLength_) {
         platform::PostQuitMessage(0);
         if (box) box->Show(false);
+        return;
     }
     if (!box) return;
+    // Whatever took or closed the box since (a question or a note of the server's, a scene
+    // change), the player keeps the countdown in sight and its Cancel at hand until it ends.
+    if (!HoldsCountdown(*box)) ShowCountdown(*box);
     const auto remaining =
         kExitSeconds - static_cast<int32_t>((platform::timeGetTime() - exitStartTick_) / 1000);
     std::string notice = platform::WideToAnsiText(TextTable::Instance()->GetMessage("ExitGame"));

@@ -51,12 +51,13 @@ public:
     static double VolumeFromPosition(float position);
 
     // The player asked to leave the game: the server is told, and a 20-second countdown runs
-    // in the confirmation box (unless another question holds it) until the client quits.
+    // in the confirmation box, which it takes from any question open there, until the client
+    // quits.
     void RequestExit();
     // Cancel of the countdown's box: the server is told the player stays.
     void CancelExit();
-    // Every interface step while the countdown runs: quits once its time is up, and writes the
-    // seconds left into the box.
+    // Every interface step while the countdown runs: takes the box back from whatever took or
+    // closed it, quits once the time is up, and writes the seconds left into the box.
     void UpdateExit();
     bool IsExitRunning() const { return exitRunning_ != 0; }
     void UpdatePerStep() override {
