@@ -99,7 +99,6 @@ std::vector<SceneObject> FightScenario::EnterTown(const Link& link, uint16_t map
     if (fight.serial == 0) fight.serial = ++lastSerial_;
     fight.map = map;
     const auto [town, first] = fight.towns.try_emplace(map);
-    std::vector<SceneObject> shown;
     if (first) {
         for (const TownMonster& monster : monsters) {
             Foe foe;
@@ -110,10 +109,10 @@ std::vector<SceneObject> FightScenario::EnterTown(const Link& link, uint16_t map
             foe.firstId = monster.body.id;
             foe.hp = static_cast<int32_t>(std::min<uint32_t>(monster.body.hp, kMostMonsterHp));
             town->second[monster.body.id] = foe;
-            shown.push_back(monster.body);
         }
-        return shown;
+        return {};
     }
+    std::vector<SceneObject> shown;
     std::vector<uint32_t> ids;
     for (const auto& entry : town->second) ids.push_back(entry.first);
     for (uint32_t id : ids) {

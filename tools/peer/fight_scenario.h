@@ -52,8 +52,8 @@ struct TownMonster {
 // The monsters of each town the player enters, as something to fight, each with its own HP; each
 // town keeps its own, as the player left them, across the player's trips. On the role's entry
 // into the world the server tells the player its active and passive skills, its states and its
-// data. An attack on a monster is answered with the player's hit (the script's next: a
-// hit, a miss, a hit of the second kind, round again) and the monster's hit back; a skill is
+// data. An attack on a monster is answered with the player's hit (the script's next: a hit, a
+// miss, a hit of the second kind, round again) and the monster's hit back; a skill is
 // echoed as its cast, then performed and its damage reported: at a monster, at the ground near
 // monsters (a cluster), or a heal on the player itself. Once a monster's HP reaches 0 it dies
 // instead of hitting back: its death credits the player with experience, skill experience and
@@ -61,11 +61,11 @@ struct TownMonster {
 // monster of its kind enters where it died once its time has passed, under a new id, to be
 // fought anew; the corpse lies, its drops there to take, until its own time has passed and it
 // leaves. Both are told only while the player stands in the monster's town; a corpse is not
-// shown again once the player has left. With level-ups experience past the level's threshold raises the
-// player's level, whole again. The player's HP follows the monsters' hits back and the heals, which tell it
-// (MSG_RESUNE). A stopped cast is told back; the answer to the server's echo test is checked.
-// Every request is read strictly first: one that breaks its layout is logged as a bad request
-// and changes nothing. Runs on the server's thread; the counts may be read from any.
+// shown again once the player has left. With level-ups experience past the level's threshold
+// raises the player's level, whole again. The player's HP follows the monsters' hits back and the
+// heals, which tell it (MSG_RESUNE). A stopped cast is told back; the answer to the server's echo
+// test is checked. Every request is read strictly first: one that breaks its layout is logged as
+// a bad request and changes nothing. Runs on the server's thread; the counts may be read from any.
 class FightScenario {
 public:
     // Without a script nothing is installed and nothing is sent.
@@ -76,9 +76,9 @@ public:
     int32_t MonsterHp() const { return script_ ? script_->monsterHp : 0; }
     // The player on this connection enters the scene of `map`. The first time the connection's
     // fight sees the town, its `monsters` join the fight, each to be fought with the HP it is
-    // announced with. Answers the town's monsters that stand now, to be announced: on that first
-    // entry as given, afterwards under the id each stands under now, with the HP it has now,
-    // where it stands.
+    // announced with, and nothing is answered: they are announced as given. Afterwards answers
+    // the town's monsters that stand now, to be announced: under the id each stands under now,
+    // with the HP it has now, where it stands.
     std::vector<SceneObject> EnterTown(const Link& link, uint16_t map,
                                        const std::vector<TownMonster>& monsters);
     // Whether the connection's fight has seen the town of `map`.

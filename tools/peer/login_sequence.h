@@ -34,10 +34,10 @@ namespace peer {
 // ticket; the game server accepts that ticket, lists, creates and deletes roles, enters a role
 // into the world with its own data, shows one monster and one NPC once the scene is entered (the
 // monster walking a patrol, leaving when the scenario says, and fought when it says: then every
-// scene entry shows the monsters the fight has in that town, as they stand), and echoes chat
-// and pings. The settings' scenario bends each answer. A request that breaks its layout is logged with the
-// fault ("bad request") and not answered; a bad login or game-server login also ends its connection.
-// Everything runs on the server's thread.
+// later entry into a town shows the monsters the fight has there, as they stand), and echoes
+// chat and pings. The settings' scenario bends each answer. A request that breaks its layout is
+// logged with the fault ("bad request") and not answered; a bad login or game-server login also
+// ends its connection. Everything runs on the server's thread.
 class LoginSequence {
 public:
     explicit LoginSequence(PeerSettings settings);
