@@ -121,9 +121,9 @@ Bytes HandIn(int32_t quest, int32_t reward) {
 std::set<std::string> MonstersShown(const std::vector<Bytes>& scene) {
     std::set<std::string> shown;
     for (const Bytes& m : scene) {
+        if (Type(m) != peer::kObjectInfo || Get32(m, 12) != 18) continue;
         const uint32_t id = Get32(m, 8);
-        if (Type(m) == peer::kObjectInfo && Get32(m, 12) == 18 &&
-            std::count(std::begin(peer::kScenarioLeaverIds), std::end(peer::kScenarioLeaverIds), id) == 0)
+        if (std::count(std::begin(peer::kScenarioLeaverIds), std::end(peer::kScenarioLeaverIds), id) == 0)
             shown.insert(std::to_string(id) + " " + GetText(m, 102, 64) + " " + std::to_string(GetI(m, 244)));
     }
     return shown;
