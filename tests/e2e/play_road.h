@@ -42,6 +42,11 @@ protected:
     // The wolf (standing under `wolfId`) felled by clicks, then every attack recorded the player's
     // own, at that wolf.
     void FellTheWolf(int deathsBefore, uint32_t wolfId = peer::LoginSequence::kMonsterId);
+    // The one living wolf the scene shows, whatever its id, felled by clicks.
+    void FellTheWolfInView();
+    // From the coach stop beside the entry point, the town guard's `road` taken to `town`: the
+    // player set down at the entry point there, no window of the old place left open.
+    void RideTheCoach(int32_t road, uint16_t town);
     // A click on the smith, answered with his words and options.
     void TalkToTheSmith();
     // The smith's talk line of that kind (and, for a quest line, of his quest), clicked.

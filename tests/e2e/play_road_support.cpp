@@ -19,6 +19,7 @@
 #include "peer/travel_scenario.h"
 #include "state/client_config.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
 #include "state/map_names.h"
 #include "state/scene_registry.h"
 #include "support/golden_image.h"
@@ -98,7 +99,8 @@ constexpr const char* kBarPrefix = "bar_";
 // The least time between two lines the chat sends.
 constexpr uint32_t kChatInterval = 1000;
 // What the log lines of either side hold when something went wrong.
-const char* const kFaultMarks[] = {"walk check", "no definition", "WStringNull", "dropped", "bad request"};
+const char* const kFaultMarks[] = {"walk check", "no definition", "WStringNull",
+                                   "dropped",    "bad request",   "; ignored"};
 
 // The player's own request: its id at 4.
 Bytes Own(uint16_t type, uint16_t size) {
@@ -204,6 +206,51 @@ void PlayRoad::FellTheWolf(int deathsBefore, uint32_t wolfId) {
         EXPECT_EQ(RecordedU32(line, 4), MainPlayer->GetID()) << line;
         EXPECT_EQ(RecordedU32(line, 20), wolfId) << line;
     }
+}
+
+void PlayRoad::FellTheWolfInView() {
+    std::vector<uint32_t> wolves;
+    for (const CGameObject* monster : GetMainModuleState().registry.Monsters())
+        if (static_cast<const CMonster*>(monster)->definitionName == settings_.monsterName &&
+            monster->state != STATE_DEAD)
+            wolves.push_back(static_cast<uint32_t>(monster->GetID()));
+    ASSERT_EQ(wolves.size(), 1u) << "one wolf stands in the town";
+    ASSERT_NO_FATAL_FAILURE(FellTheWolf(Fight()->Deaths(), wolves[0]));
+}
+
+void PlayRoad::RideTheCoach(int32_t road, uint16_t town) {
+    ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
+        return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
+    }));
+    const float stopX = settings_.x + kCoachStopDx, stopZ = settings_.z + kCoachStopDz;
+    ClickWorld(v3d::Vector3(stopX, 0, stopZ));
+    ASSERT_TRUE(WaitUntil("the player at the coach stop", [&] {
+        return MainPlayer->state == STATE_STAND &&
+               GroundDistance(MainPlayer->GetPosition(), stopX, stopZ) < 0.3f;
+    }));
+    const int entries = SceneEntries();
+    CGameObject* guard = Object(kGuard);
+    ASSERT_NE(guard, nullptr);
+    ClickObject(guard);
+    ASSERT_TRUE(WaitUntil("the guard's talk", [&] {
+        return NPCTalkUI::Find()->IsShown() && NPCTalkUI::Find()->GetOptions().size() == 1;
+    }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTalkLine(road));
+    ASSERT_TRUE(WaitUntil("the other town entered", [&] {
+        return g_nCurModuleID == MODULE_MAIN && SceneEntries() == entries + 1 && g_nMapIndex == town &&
+               Object(kGuard) != nullptr && Object(kSmith) != nullptr;
+    }));
+    // The player stands where the server set him down, and stays there.
+    Frames(10);
+    EXPECT_EQ(MainPlayer->state, STATE_STAND);
+    EXPECT_LT(GroundDistance(MainPlayer->GetPosition(), settings_.x, settings_.z), 0.01f);
+    EXPECT_EQ(ShownWindows(), screenWindows_) << "no window of the old place";
+    Bytes request = Request(kNpcFun, 92);
+    for (size_t at = 4; at < 92; at += 4) Put32(request, at, 0xFFFFFFFFu);
+    Put32(request, 4, kGuard);
+    Put32(request, 8, static_cast<uint32_t>(road));
+    Put32(request, 12, static_cast<uint32_t>(road));
+    EXPECT_EQ(New({kNpcFun}), Lines({request}));
 }
 
 void PlayRoad::TalkToTheSmith() {
@@ -718,45 +765,25 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              Press(SDLK_ESCAPE);
              EXPECT_FALSE(mall->IsShown()) << "closed by Esc";
          }},
-        {"ride to Athens and back with the town guard",
+        {"ride to Athens with the town guard and fell the wolf there",
          [&] {
-             const uint16_t sparta = settings_.mapIndex, athens = settings_.athensMap.value_or(sparta);
-             ASSERT_NE(athens, sparta);
-             const float stopX = settings_.x + kCoachStopDx, stopZ = settings_.z + kCoachStopDz;
-             ClickWorld(v3d::Vector3(stopX, 0, stopZ));
-             ASSERT_TRUE(WaitUntil("the player at the coach stop", [&] {
-                 return MainPlayer->state == STATE_STAND &&
-                        GroundDistance(MainPlayer->GetPosition(), stopX, stopZ) < 0.3f;
+             ASSERT_NO_FATAL_FAILURE(
+                 RideTheCoach(peer::TravelScenario::kToAthens, settings_.athensMap.value()));
+             ASSERT_NO_FATAL_FAILURE(FellTheWolfInView());
+         }},
+        {"ride back to Sparta and fell the wolf that stands there now",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(RideTheCoach(peer::TravelScenario::kToSparta, settings_.mapIndex));
+             ASSERT_NO_FATAL_FAILURE(FellTheWolfInView());
+             // Back to where the coach set the player down.
+             ASSERT_TRUE(WaitUntil("the player done swinging", [&] {
+                 return MainPlayer->state == STATE_STAND || MainPlayer->state == STATE_SETOUT;
              }));
-             std::vector<Bytes> roads;
-             for (const auto& [road, town] : {std::pair{peer::TravelScenario::kToAthens, athens},
-                                              std::pair{peer::TravelScenario::kToSparta, sparta}}) {
-                 SCOPED_TRACE(town);
-                 const int entries = SceneEntries();
-                 CGameObject* guard = Object(kGuard);
-                 ASSERT_NE(guard, nullptr);
-                 ClickObject(guard);
-                 ASSERT_TRUE(WaitUntil("the guard's talk", [&] {
-                     return NPCTalkUI::Find()->IsShown() && NPCTalkUI::Find()->GetOptions().size() == 1;
-                 }));
-                 ASSERT_NO_FATAL_FAILURE(ChooseTalkLine(road));
-                 ASSERT_TRUE(WaitUntil("the other town entered", [&] {
-                     return g_nCurModuleID == MODULE_MAIN && SceneEntries() == entries + 1 &&
-                            g_nMapIndex == town && Object(kGuard) != nullptr && Object(kSmith) != nullptr;
-                 }));
-                 // The player stands where the server set him down, and stays there.
-                 Frames(10);
-                 EXPECT_EQ(MainPlayer->state, STATE_STAND);
-                 EXPECT_LT(GroundDistance(MainPlayer->GetPosition(), settings_.x, settings_.z), 0.01f);
-                 EXPECT_EQ(ShownWindows(), screenWindows_) << "no window of the old place";
-                 Bytes request = Request(kNpcFun, 92);
-                 for (size_t at = 4; at < 92; at += 4) Put32(request, at, 0xFFFFFFFFu);
-                 Put32(request, 4, kGuard);
-                 Put32(request, 8, static_cast<uint32_t>(road));
-                 Put32(request, 12, static_cast<uint32_t>(road));
-                 roads.push_back(request);
-             }
-             EXPECT_EQ(New({kNpcFun}), Lines(roads));
+             ClickWorld(v3d::Vector3(settings_.x, 0, settings_.z));
+             ASSERT_TRUE(WaitUntil("the player at the coach's stop", [&] {
+                 return MainPlayer->state == STATE_STAND &&
+                        GroundDistance(MainPlayer->GetPosition(), settings_.x, settings_.z) < 0.3f;
+             }));
          }},
         {"no window left open", [&] { EXPECT_EQ(ShownWindows(), screenWindows_); }},
         {"quit by closing the window",

@@ -5,7 +5,8 @@
 // warehouse, a trade with the Trader, a line and a whisper, every window of a hot key or the
 // system bar opened and closed each way it closes, the mall, a coach ride with the town guard to
 // Athens and back (the player set down at the entry point each time, no window of the old place
-// left open), and the quit by closing the window.
+// left open) with the wolf standing in each town felled on arrival, and the quit by closing the
+// window.
 // After every step the peer has the step's requests byte for byte and neither side has logged a
 // fault; each window the player opens looks as its picture (the role pages, the questions the
 // game asks and the target's menu among them).

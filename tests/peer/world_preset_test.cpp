@@ -1,6 +1,7 @@
 // The full world (--world full) over loopback: every creature it shows in either town is of a kind
 // that town's data defines and one smith stands among them; each camp's role enters its own town,
-// whose guard sends the player to the other town and back; the wolf dies, raises the level, and
+// whose guard sends the player to the other town and back, each town showing its own monsters as
+// the player left them and nothing of the town left behind; the wolf dies, raises the level, and
 // another stands in its place once its time has passed on the server's clock, while the corpse lies
 // on until it fades; every monster shown is fought with its own HP and comes back likewise; a potion
 // heals; the smith's quest counts only once taken, and only wolves, and its reward raises the level
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +22,7 @@
 #include "peer/item_messages.h"
 #include "peer/message_ids.h"
 #include "peer/npc_quest_messages.h"
+#include "peer/object_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/scenario_fixture.h"
 #include "peer/skill_scenario.h"
@@ -113,6 +116,19 @@ Bytes HandIn(int32_t quest, int32_t reward) {
     return m;
 }
 
+// The monsters a scene entry shows, each as "id name HP", but for the objects' passers-by that
+// leave again at once.
+std::set<std::string> MonstersShown(const std::vector<Bytes>& scene) {
+    std::set<std::string> shown;
+    for (const Bytes& m : scene) {
+        if (Type(m) != peer::kObjectInfo || Get32(m, 12) != 18) continue;
+        const uint32_t id = Get32(m, 8);
+        if (std::count(std::begin(peer::kScenarioLeaverIds), std::end(peer::kScenarioLeaverIds), id) == 0)
+            shown.insert(std::to_string(id) + " " + GetText(m, 102, 64) + " " + std::to_string(GetI(m, 244)));
+    }
+    return shown;
+}
+
 // One line a message: its type and, for the few the full world adds, the fields it sets.
 std::string Describe(const Bytes& m) {
     std::string line = std::to_string(Type(m));
@@ -158,6 +174,14 @@ protected:
         game.Send(EnterScene(player, ticket));
         scene = Answers(game);
         return player;
+    }
+    // The guard's road taken: the messages of the scene entry that follows the scene change.
+    std::vector<Bytes> Travel(Connection& game, uint32_t player, int32_t road) {
+        game.Send(Road(road));
+        const std::vector<Bytes> change = Answers(game);
+        EXPECT_TRUE(change.size() == 1 && Type(change[0]) == peer::kSceneChange);
+        game.Send(EnterScene(player, ticket));
+        return Answers(game);
     }
     // Everything the peer sends before its answer to a ping sent now.
     static std::vector<Bytes> Answers(Connection& game) {
@@ -275,7 +299,8 @@ TEST_F(WorldPresetTest, TheGuardSendsThePlayerToTheOtherTownAndBackWhereThePlayG
                 shown[Get32(m, 8)] = GetText(m, 102, 64);
         }
         EXPECT_EQ(shown[kGuard], peer::TravelScenario::kGuardName);
-        EXPECT_EQ(shown[kWolf], "wolf");
+        // Sparta's own wolf; Athens' lies dead, the next not back yet.
+        EXPECT_EQ(shown[kWolf], town == 1 ? "wolf" : "");
         EXPECT_EQ(shown[kSmith], "npc_smith");
         // Steps there are checked on that town's map; the smith's data is asked for afresh.
         Described(game, Step(player, static_cast<uint16_t>(town), 0.1f, 0.0f));
@@ -292,6 +317,62 @@ TEST_F(WorldPresetTest, TheGuardSendsThePlayerToTheOtherTownAndBackWhereThePlayG
          at = Log().find("bad request", at + 1))
         ++bad;
     EXPECT_EQ(bad, 4u) << Log();
+}
+
+TEST_F(WorldPresetTest, EachTownShowsItsOwnMonstersAsTheyStandAndNothingOfTheTownLeft) {
+    Connection game;
+    const uint32_t player = EnterTheWorld(game, kAthens);
+    ASSERT_NE(player, 0u);
+    constexpr uint32_t kBoar = peer::kScenarioMonsterId, kWolfKing = peer::kScenarioSecondMonsterId;
+    const auto fell = [&](uint32_t monster) {
+        for (int attacks = 0; attacks < 20; ++attacks) {
+            const std::vector<std::string> answers = Described(game, Attack(player, monster));
+            if (std::count(answers.begin(), answers.end(), "10022") > 0) return;
+        }
+        ADD_FAILURE() << monster << " never died";
+    };
+    const auto answered = [&](uint32_t monster) { return !Described(game, Attack(player, monster)).empty(); };
+    const auto back = [](int nth) { return "10017 " + std::to_string(kFirstBack + nth) + " "; };
+    // Athens: its wolf dies, the next stands in its place; the wolf king is hurt.
+    fell(kWolf);
+    EXPECT_TRUE(answered(kWolfKing)) << "45 of its 300";
+    now += peer::kWorldMonsterReturnMs;
+    EXPECT_EQ(Described(game), (std::vector<std::string>{back(0) + "wolf 200"}));
+
+    // Sparta, the first time: its own monsters, whole. Its boar dies; once Athens' corpse has had
+    // its time, the boar is back, and nothing of Athens is told: Sparta's wolf of the same id stands.
+    EXPECT_EQ(MonstersShown(Travel(game, player, peer::TravelScenario::kToSparta)),
+              (std::set<std::string>{"10001 wolf 200", "20010 boar 120", "20011 wolf_king 300"}));
+    fell(kBoar);
+    now += peer::kWorldCorpseFadeMs - peer::kWorldMonsterReturnMs;
+    EXPECT_EQ(Described(game), (std::vector<std::string>{back(1) + "boar 120"}));
+    fell(kWolf);
+
+    // Athens again: what stands there under the ids and with the HP it has now, no corpse. The
+    // return of Sparta's wolf falls due meanwhile, untold here.
+    EXPECT_EQ(MonstersShown(Travel(game, player, peer::TravelScenario::kToAthens)),
+              (std::set<std::string>{"40001 wolf 200", "20010 boar 120", "20011 wolf_king 255"}));
+    EXPECT_FALSE(answered(kWolf)) << "the corpse went with the trip";
+    EXPECT_TRUE(answered(kFirstBack));
+    now += peer::kWorldMonsterReturnMs;
+    EXPECT_TRUE(Described(game).empty());
+
+    // Sparta again: the wolf that came back meanwhile stands; the next one, killed just before a
+    // trip there and back, is not back yet on the return and comes at its time.
+    EXPECT_EQ(MonstersShown(Travel(game, player, peer::TravelScenario::kToSparta)),
+              (std::set<std::string>{"40002 boar 120", "40003 wolf 200", "20011 wolf_king 300"}));
+    fell(kFirstBack + 2);
+    Travel(game, player, peer::TravelScenario::kToAthens);
+    EXPECT_EQ(MonstersShown(Travel(game, player, peer::TravelScenario::kToSparta)),
+              (std::set<std::string>{"40002 boar 120", "20011 wolf_king 300"}));
+    now += peer::kWorldMonsterReturnMs;
+    EXPECT_EQ(Described(game), (std::vector<std::string>{back(3) + "wolf 200"}));
+    EXPECT_TRUE(answered(kFirstBack + 3));
+    const std::string refused = "is not the player's at a monster of the scene; ignored";
+    size_t refusals = 0;
+    for (size_t at = Log().find(refused); at != std::string::npos; at = Log().find(refused, at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 1u) << "the one attack at the corpse\n" << Log();
 }
 
 TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndAnotherStandsInItsPlaceWhileTheCorpseLiesOn) {

@@ -92,47 +92,74 @@ std::vector<DropItem> FightScenario::KillDrops() {
     return {sword, potions};
 }
 
-void FightScenario::Begin(Link& link, const PlayerState& player, const SceneObject& monster, float monsterX,
-                          float monsterZ, const SkillBook& book) {
+std::vector<SceneObject> FightScenario::EnterTown(const Link& link, uint16_t map,
+                                                  const std::vector<TownMonster>& monsters) {
+    if (!On()) return {};
+    Fight& fight = fights_[link.Id()];
+    if (fight.serial == 0) fight.serial = ++lastSerial_;
+    fight.map = map;
+    const auto [town, first] = fight.towns.try_emplace(map);
+    if (first) {
+        for (const TownMonster& monster : monsters) {
+            Foe foe;
+            foe.body = monster.body;
+            foe.body.x = monster.restX;
+            foe.body.z = monster.restZ;
+            foe.body.hp = monster.body.maxHp;
+            foe.firstId = monster.body.id;
+            foe.hp = static_cast<int32_t>(std::min<uint32_t>(monster.body.hp, kMostMonsterHp));
+            town->second[monster.body.id] = foe;
+        }
+        return {};
+    }
+    std::vector<SceneObject> shown;
+    std::vector<uint32_t> ids;
+    for (const auto& entry : town->second) ids.push_back(entry.first);
+    for (uint32_t id : ids) {
+        const Foe* foe = SceneFoe(fight, id);
+        if (foe == nullptr) continue;
+        // A corpse went from the player's view with the trip, its loot with it.
+        if (!Alive(foe)) {
+            town->second.erase(id);
+            continue;
+        }
+        SceneObject body = foe->body;
+        body.hp = static_cast<uint32_t>(foe->hp);
+        shown.push_back(body);
+    }
+    return shown;
+}
+
+bool FightScenario::KnowsTown(const Link& link, uint16_t map) const {
+    const auto fight = fights_.find(link.Id());
+    return fight != fights_.end() && fight->second.towns.count(map) > 0;
+}
+
+void FightScenario::Begin(Link& link, const PlayerState& player, const SkillBook& book) {
     if (!On()) return;
-    Fight fight;
+    Fight& fight = fights_[link.Id()];
+    if (fight.serial == 0) fight.serial = ++lastSerial_;
+    fight.begun = true;
     fight.player = player.serverId;
     fight.roleId = player.roleId;
     fight.name = player.role.name;
-    Foe foe;
-    foe.body = monster;
-    foe.body.x = monsterX;
-    foe.body.z = monsterZ;
-    foe.body.maxHp = foe.body.hp = static_cast<uint32_t>(script_->monsterHp);
-    foe.firstId = monster.id;
-    foe.hp = script_->monsterHp;
-    fight.foes[monster.id] = foe;
     fight.experience = static_cast<int32_t>(player.experience);
     fight.level = player.role.level;
     fight.hp = fight.maxHp = static_cast<int32_t>(player.maxHp);
     fight.mp = static_cast<int32_t>(player.maxMp);
+    fight.learnt.clear();
     for (const ActiveSkill& skill : book.active) fight.learnt.push_back(skill.skillId);
-    fights_[link.Id()] = fight;
     for (std::vector<uint8_t>& message : Opening(player, book)) link.Send(std::move(message));
-}
-
-void FightScenario::AddFoe(const Link& link, const SceneObject& monster) {
-    Fight* fight = FightOf(link);
-    if (!fight || monster.hp == 0) return;
-    Foe foe;
-    foe.body = monster;
-    foe.body.hp = monster.maxHp;
-    foe.firstId = monster.id;
-    foe.hp = static_cast<int32_t>(std::min<uint32_t>(monster.maxHp, kMostMonsterHp));
-    fight->foes[monster.id] = foe;
 }
 
 uint32_t FightScenario::CurrentId(int connection, uint32_t firstId) const {
     const auto fight = fights_.find(connection);
     if (fight == fights_.end()) return 0;
+    const auto town = fight->second.towns.find(fight->second.map);
+    if (town == fight->second.towns.end()) return 0;
     uint32_t current = 0;
     // The newest of its line: a corpse is older than the monster that came back after it.
-    for (const auto& [id, foe] : fight->second.foes)
+    for (const auto& [id, foe] : town->second)
         if (foe.firstId == firstId && id >= current) current = id;
     return current;
 }
@@ -141,7 +168,17 @@ void FightScenario::Forget(int connection) { fights_.erase(connection); }
 
 FightScenario::Fight* FightScenario::FightOf(const Link& link) {
     const auto found = fights_.find(link.Id());
-    return found == fights_.end() ? nullptr : &found->second;
+    return found == fights_.end() || !found->second.begun ? nullptr : &found->second;
+}
+
+std::function<bool()> FightScenario::WhileInView(const Link& link, const Fight& fight, uint32_t id) const {
+    return [this, connection = link.Id(), serial = fight.serial, map = fight.map, id] {
+        const auto found = fights_.find(connection);
+        if (found == fights_.end() || found->second.serial != serial || found->second.map != map)
+            return false;
+        const auto town = found->second.towns.find(map);
+        return town != found->second.towns.end() && town->second.count(id) > 0;
+    };
 }
 
 std::vector<std::string> FightScenario::EchoFaults() const {
@@ -152,12 +189,13 @@ std::vector<std::string> FightScenario::EchoFaults() const {
 int32_t FightScenario::LevelThreshold(uint8_t level) { return 50 * level * (level + 1); }
 
 FightScenario::Foe* FightScenario::SceneFoe(Fight& fight, uint32_t id) {
-    const auto found = fight.foes.find(id);
-    if (found == fight.foes.end()) return nullptr;
+    Foes& foes = fight.Here();
+    const auto found = foes.find(id);
+    if (found == foes.end()) return nullptr;
     Foe& foe = found->second;
     const uint64_t now = server_ ? server_->Now() : 0;
     if (foe.fadesAt != 0 && now >= foe.fadesAt) {
-        fight.foes.erase(found);
+        foes.erase(found);
         return nullptr;
     }
     if (foe.standsAt == 0) return &foe;
@@ -199,7 +237,7 @@ void FightScenario::Gain(Link& link, int32_t experience) {
 }
 
 bool FightScenario::Hurt(Link& link, Fight& fight, uint32_t id, int32_t damage) {
-    Foe& foe = fight.foes[id];
+    Foe& foe = fight.Here()[id];
     if (damage > 0) foe.hp = std::max(0, foe.hp - damage);
     if (foe.hp > 0) return false;
     Log("fight: monster " + std::to_string(id) + " dies");
@@ -221,14 +259,14 @@ bool FightScenario::Hurt(Link& link, Fight& fight, uint32_t id, int32_t damage) 
         next.body.id = fight.nextId++;
         next.hp = static_cast<int32_t>(next.body.maxHp);
         next.standsAt = server_->Now() + script_->returnMs;
-        link.SendAfter(ObjectInfo(next.body), script_->returnMs);
-        fight.foes[next.body.id] = next;
+        fight.Here()[next.body.id] = next;
+        link.SendAfterIf(ObjectInfo(next.body), script_->returnMs, WhileInView(link, fight, next.body.id));
         Log("fight: monster " + std::to_string(next.body.id) + " will stand in its place");
     }
     if (script_->corpseMs > 0 && server_) {
-        Foe& corpse = fight.foes[id];
+        Foe& corpse = fight.Here()[id];
         corpse.fadesAt = server_->Now() + script_->corpseMs;
-        link.SendAfter(Leave(id), script_->corpseMs);
+        link.SendAfterIf(Leave(id), script_->corpseMs, WhileInView(link, fight, id));
     }
     if (killListener_) killListener_(link, kind);
     return true;
@@ -302,7 +340,7 @@ void FightScenario::OnSkill(Link& link, const ByteReader& request) {
     }
     // At the ground: every living monster near the point.
     std::vector<uint32_t> ids;
-    for (const auto& entry : fight->foes) ids.push_back(entry.first);
+    for (const auto& entry : fight->Here()) ids.push_back(entry.first);
     std::vector<uint32_t> struck;
     for (uint32_t id : ids) {
         const Foe* foe = SceneFoe(*fight, id);

@@ -42,21 +42,30 @@ struct FightScript {
 // "HP": a whole number from 1 to 1000000; false for anything else.
 bool ReadFightScript(const std::string& text, FightScript* script);
 
-// The scene's monster, and any further monster added, as something to fight, each with its own
-// HP. On the scene entry the server tells the player its active and passive skills, its states
-// and its data. An attack on a monster is answered with the player's hit (the script's next: a
-// hit, a miss, a hit of the second kind, round again) and the monster's hit back; a skill is
+// A monster a town starts with: it enters the scene as `body` tells, under the first id of its
+// line, and stands at (restX, restZ) once the walk it enters with, if any, has ended.
+struct TownMonster {
+    SceneObject body;
+    float restX = 0, restZ = 0;
+};
+
+// The monsters of each town the player enters, as something to fight, each with its own HP; each
+// town keeps its own, as the player left them, across the player's trips. On the role's entry
+// into the world the server tells the player its active and passive skills, its states and its
+// data. An attack on a monster is answered with the player's hit (the script's next: a hit, a
+// miss, a hit of the second kind, round again) and the monster's hit back; a skill is
 // echoed as its cast, then performed and its damage reported: at a monster, at the ground near
 // monsters (a cluster), or a heal on the player itself. Once a monster's HP reaches 0 it dies
 // instead of hitting back: its death credits the player with experience, skill experience and
 // points, the experience gained is told, and its drops follow. With the script's return a new
 // monster of its kind enters where it died once its time has passed, under a new id, to be
 // fought anew; the corpse lies, its drops there to take, until its own time has passed and it
-// leaves. With level-ups experience past the level's threshold raises the player's level, whole
-// again. The player's HP follows the monsters' hits back and the heals, which tell it
-// (MSG_RESUNE). A stopped cast is told back; the answer to the server's echo test is checked.
-// Every request is read strictly first: one that breaks its layout is logged as a bad request
-// and changes nothing. Runs on the server's thread; the counts may be read from any.
+// leaves. Both are told only while the player stands in the monster's town; a corpse is not
+// shown again once the player has left. With level-ups experience past the level's threshold
+// raises the player's level, whole again. The player's HP follows the monsters' hits back and the
+// heals, which tell it (MSG_RESUNE). A stopped cast is told back; the answer to the server's echo
+// test is checked. Every request is read strictly first: one that breaks its layout is logged as
+// a bad request and changes nothing. Runs on the server's thread; the counts may be read from any.
 class FightScenario {
 public:
     // Without a script nothing is installed and nothing is sent.
@@ -65,18 +74,25 @@ public:
     bool On() const { return script_.has_value(); }
     // The HP the monster is announced with.
     int32_t MonsterHp() const { return script_ ? script_->monsterHp : 0; }
-    // The player entered the scene with the monster in view, to stand at (monsterX, monsterZ):
-    // the opening messages go out, telling the skills of `book`, the ones the player may cast.
-    // The monster comes back as announced, standing there.
-    void Begin(Link& link, const PlayerState& player, const SceneObject& monster, float monsterX,
-               float monsterZ, const SkillBook& book = Book());
-    // A further monster of the player's scene, as announced, to be fought with the HP it was
-    // announced with; after Begin.
-    void AddFoe(const Link& link, const SceneObject& monster);
-    // The id under which the monster first announced as `firstId` stands now on the connection,
-    // or lies dead awaiting its return; 0 when the connection fights no such monster. On the
-    // server's thread (the tests that pump the server read it on theirs).
+    // The player on this connection enters the scene of `map`. The first time the connection's
+    // fight sees the town, its `monsters` join the fight, each to be fought with the HP it is
+    // announced with, and nothing is answered: they are announced as given. Afterwards answers
+    // the town's monsters that stand now, to be announced: under the id each stands under now,
+    // with the HP it has now, where it stands.
+    std::vector<SceneObject> EnterTown(const Link& link, uint16_t map,
+                                       const std::vector<TownMonster>& monsters);
+    // Whether the connection's fight has seen the town of `map`.
+    bool KnowsTown(const Link& link, uint16_t map) const;
+    // The role entered the world on this connection, after its first town: the player fights from
+    // now on, and the opening messages go out, telling the skills of `book`, the ones the player
+    // may cast.
+    void Begin(Link& link, const PlayerState& player, const SkillBook& book = Book());
+    // The id under which the monster first announced as `firstId` in the player's town stands
+    // now on the connection, or lies dead awaiting its return; 0 when the connection fights no
+    // such monster there. On the server's thread (the tests that pump the server read it on
+    // theirs).
     uint32_t CurrentId(int connection, uint32_t firstId) const;
+    // The connection ended, or its role enters the world anew: its towns are forgotten.
     void Forget(int connection);
     // The player on this connection heals by `hp` up to its most, and is told its HP and MP.
     void Heal(Link& link, int32_t hp);
@@ -134,14 +150,19 @@ private:
         uint64_t standsAt = 0;  // a return: when it enters, on the server's clock; 0: it stands
         uint64_t fadesAt = 0;   // a corpse: when it leaves; 0: never
     };
+    using Foes = std::map<uint32_t, Foe>;  // by the id each stands or lies under now
     struct Fight {
+        bool begun = false;   // the opening went out: the player fights
+        uint32_t serial = 0;  // tells this fight from the connection's earlier ones
+        uint16_t map = 0;     // the town the player entered last
+        std::map<uint16_t, Foes> towns;
         uint32_t player = 0;
         uint32_t roleId = 0;
         std::string name;
         int32_t experience = 0;
         uint8_t level = 1;
         int32_t hp = 0, maxHp = 0, mp = 0;
-        std::map<uint32_t, Foe> foes;  // by the id each stands or lies under now
+        Foes& Here() { return towns[map]; }
         uint32_t nextId = kFirstReturnId;
         size_t nextHit = 0;
         std::vector<int32_t> learnt;  // the active skills the opening told
@@ -157,14 +178,19 @@ private:
     // not come back yet or its corpse has faded.
     Foe* SceneFoe(Fight& fight, uint32_t id);
     static bool Alive(const Foe* foe) { return foe && foe->hp > 0; }
+    // Asked when a message about monster `id` of the player's town falls due: whether the player
+    // still stands in that town, in the same fight, and the town still holds the monster.
+    std::function<bool()> WhileInView(const Link& link, const Fight& fight, uint32_t id) const;
     // Raises the level while the experience reaches the threshold, telling each level.
     void Grow(Link& link, Fight& fight);
+    // The connection's fight once begun, or null.
     Fight* FightOf(const Link& link);
     void Log(const std::string& line) const;
 
     const std::optional<FightScript> script_;
     PeerServer* server_ = nullptr;
     std::map<int, Fight> fights_;  // game connection -> its fight
+    uint32_t lastSerial_ = 0;
     std::function<void(Link&, const std::string&)> killListener_;
     std::atomic<int> attacks_{0};
     std::atomic<int> skills_{0};

@@ -381,16 +381,19 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         return;
     }
     const PlayerState& p = *session->player;
-    SceneObject monster;
-    monster.id = kMonsterId;
-    monster.kind = 18;
-    monster.mapIndex = p.mapIndex;
-    monster.x = p.x + 4;
-    monster.y = p.y;
-    monster.z = p.z + 4;
-    monster.name = settings_.monsterName;
-    monster.faction = 2;  // neutral
-    if (fight_.On()) monster.maxHp = monster.hp = static_cast<uint32_t>(fight_.MonsterHp());
+    const SceneObject monster = SceneMonster(p);
+    // A role entering the world anew fights in a world anew; the guard's passenger finds each
+    // town's monsters as the fight left them.
+    if (!travel_.Arriving(link)) fight_.Forget(link.Id());
+    const bool townSeen = fight_.KnowsTown(link, p.mapIndex);
+    const std::vector<SceneObject> standing = fight_.EnterTown(link, p.mapIndex, TownMonsters(p, monster));
+    // A town's first entry shows its monsters where the scenarios place them, the objects' two
+    // among the objects; a town seen before shows the fight's as they stand now.
+    if (townSeen) {
+        for (const SceneObject& foe : standing) link.Send(ObjectInfo(foe));
+    } else {
+        link.Send(ObjectInfo(monster));
+    }
     SceneObject npc;
     npc.id = kNpcId;
     npc.kind = 17;
@@ -400,31 +403,28 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     npc.z = p.z + 2;
     npc.name = settings_.npcName;
     npc.faction = p.role.camp;
-    link.Send(ObjectInfo(monster));
     link.Send(ObjectInfo(npc));
     if (!world_.OnSceneEntered(link, *session->player)) return;
-    walks_.Begin(link, p, monster.id, monster.x, monster.z);
+    walks_.Begin(link, p);
+    // The monster walks its patrol as it first enters; in a town seen before it stands where the
+    // fight has it.
+    if (!townSeen) walks_.Patrol(link, monster.id, monster.x, monster.z);
     // A player the guard brought here goes on with the world's play from before the trip.
     const bool arrived = travel_.OnSceneEntered(link, *session->player);
     if (arrived) {
         npcQuests_.ShownAgain(link);
     } else {
         departure_.Arm(link, monster.id);
-        // The monster is fought where its patrol ends.
-        const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
-        fight_.Begin(link, p, monster, patrol.endX, patrol.endZ,
-                     skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
+        fight_.Begin(link, p, skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
         npcQuests_.Begin(link, p, npc.id);
         storageFun_.Begin(link, npc.id);
     }
     if (settings_.objects) {
         ObjectsScenario objects = *settings_.objects;
         objects.mapMarkers = settings_.mapMarkers;
+        objects.withMonsters = !townSeen || !ObjectsFought();
         for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
-        if (settings_.objectsFought)
-            for (const SceneObject& monster : ObjectsMonsters(objects, p.mapIndex, p.x, p.z))
-                fight_.AddFoe(link, monster);
     }
     if (skills_.On() && settings_.autoFightFoes)
         for (auto& message : AutoFightFoes(settings_.monsterName, p.mapIndex, p.x, p.z, p.role.camp))
@@ -436,6 +436,34 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
     guild_.Begin(link, p);
     mall_.Begin(link, p);
     dial_.Begin(link, p);
+}
+
+SceneObject LoginSequence::SceneMonster(const PlayerState& p) const {
+    SceneObject monster;
+    monster.id = kMonsterId;
+    monster.kind = 18;
+    monster.mapIndex = p.mapIndex;
+    monster.x = p.x + 4;
+    monster.y = p.y;
+    monster.z = p.z + 4;
+    monster.name = settings_.monsterName;
+    monster.faction = 2;  // neutral
+    if (fight_.On()) monster.maxHp = monster.hp = static_cast<uint32_t>(fight_.MonsterHp());
+    return monster;
+}
+
+bool LoginSequence::ObjectsFought() const {
+    return settings_.objects && settings_.objectsFought && fight_.On();
+}
+
+std::vector<TownMonster> LoginSequence::TownMonsters(const PlayerState& p, const SceneObject& monster) const {
+    // The scene's monster is fought where its patrol ends.
+    const Patrol patrol = MonsterPatrol(monster.id, monster.x, monster.z, WalkSequence::PatrolLegs());
+    std::vector<TownMonster> monsters = {{monster, patrol.endX, patrol.endZ}};
+    if (ObjectsFought())
+        for (const SceneObject& other : ObjectsMonsters(*settings_.objects, p.mapIndex, p.x, p.z))
+            monsters.push_back({other, other.x, other.z});
+    return monsters;
 }
 
 void LoginSequence::OnTalk(Link& link, const ByteReader& request) {

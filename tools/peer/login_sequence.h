@@ -33,11 +33,11 @@ namespace peer {
 // account and the client version, lists its game servers and hands the client over with a fresh
 // ticket; the game server accepts that ticket, lists, creates and deletes roles, enters a role
 // into the world with its own data, shows one monster and one NPC once the scene is entered (the
-// monster walking a patrol, leaving when the scenario says, and fought when it says), and echoes chat
-// and pings. The settings'
-// scenario bends each answer. A request that breaks its layout is logged with the fault ("bad request") and
-// not answered; a bad login or game-server login also ends its connection. Everything runs on the server's
-// thread.
+// monster walking a patrol, leaving when the scenario says, and fought when it says: then every
+// later entry into a town shows the monsters the fight has there, as they stand), and echoes
+// chat and pings. The settings' scenario bends each answer. A request that breaks its layout is
+// logged with the fault ("bad request") and not answered; a bad login or game-server login also
+// ends its connection. Everything runs on the server's thread.
 class LoginSequence {
 public:
     explicit LoginSequence(PeerSettings settings);
@@ -105,6 +105,13 @@ private:
     void OnPing(Link& link, const ByteReader& request);
     void OnClose(Port port, int connection);
 
+    // The scene's monster as it first enters the scene of the player's map, under its first id.
+    SceneObject SceneMonster(const PlayerState& player) const;
+    // Whether the objects scenario's two monsters are the fight's too.
+    bool ObjectsFought() const;
+    // The monsters a town starts the fight with: the scene's monster and, when fought, the
+    // objects scenario's two.
+    std::vector<TownMonster> TownMonsters(const PlayerState& player, const SceneObject& monster) const;
     Session* GameSession(Link& link);
     bool TicketMatches(const Session& session, const std::string& ticket) const;
     std::string NewTicket() const;

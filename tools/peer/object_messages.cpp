@@ -198,7 +198,9 @@ std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s,
 
     std::vector<std::vector<uint8_t>> messages;
     messages.push_back(PlayerInfo(trader));
-    for (const SceneObject& monster : ObjectsMonsters(s, map, x, z)) messages.push_back(ObjectInfo(monster));
+    if (s.withMonsters)
+        for (const SceneObject& monster : ObjectsMonsters(s, map, x, z))
+            messages.push_back(ObjectInfo(monster));
     SceneObject npc = Creature(kScenarioNpcId, 17, s.npcName, map, x - 4, z - 3);
     npc.faction = 1;
     messages.push_back(ObjectInfo(npc));

@@ -52,7 +52,8 @@ std::vector<uint8_t> ColonyLeave(const std::vector<uint32_t>& ids,
 // (x, z) on `map`, in order: a player with an open stall, a guild and worn items; a monster of
 // each of the two named kinds and an NPC; the player again with its stall closed (the same id
 // replaces it); a monster that leaves with MSG_LEAVE and two that leave with one
-// MSG_COLONY_LEAVE. What stays is the player, the two monsters and the NPC.
+// MSG_COLONY_LEAVE. What stays is the player, the two monsters and the NPC. Without
+// `withMonsters` the two monsters are left out: the fight announces them as they stand.
 //
 // With the map marker objects (--map-markers), a marker of every kind follows at the offsets of
 // kMarkerObjects: an NPC, a player of the own camp (also a team member on this map) and one of
@@ -67,6 +68,7 @@ struct ObjectsScenario {
     uint32_t monsterHp = 100;
     uint32_t secondMonsterHp = 100;
     bool mapMarkers = false;
+    bool withMonsters = true;
 };
 // "MONSTER,MONSTER,NPC": three definition names of at most 63 bytes; false for anything else.
 bool ReadObjectsScenario(const std::string& text, ObjectsScenario* scenario);

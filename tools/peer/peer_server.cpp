@@ -25,9 +25,14 @@ struct PeerServer::Connection {
     uint64_t received = 0;
     uint64_t sent = 0;
     uint64_t pushed = 0;
-    // Messages sent with a delay: the clock time each is due, in the order they fall due (those
-    // due together in the order they were sent).
-    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> delayed;
+    // Messages sent with a delay, in the order they fall due (those due together in the order
+    // they were sent).
+    struct Delayed {
+        uint64_t due;  // on the server's clock
+        std::vector<uint8_t> message;
+        std::function<bool()> stillDue;  // empty: it always goes
+    };
+    std::vector<Delayed> delayed;
     bool closing = false;
     bool gone = false;
 };
@@ -39,11 +44,12 @@ public:
     void Send(std::vector<uint8_t> message) override {
         c_.outbox.insert(c_.outbox.end(), message.begin(), message.end());
     }
-    void SendAfter(std::vector<uint8_t> message, uint32_t delayMs) override {
+    void SendAfterIf(std::vector<uint8_t> message, uint32_t delayMs,
+                     std::function<bool()> stillDue) override {
         const uint64_t due = now_ + delayMs;
         const auto later = std::find_if(c_.delayed.begin(), c_.delayed.end(),
-                                        [due](const auto& waiting) { return waiting.first > due; });
-        c_.delayed.emplace(later, due, std::move(message));
+                                        [due](const auto& waiting) { return waiting.due > due; });
+        c_.delayed.insert(later, {due, std::move(message), std::move(stillDue)});
     }
     void Close() override { c_.closing = true; }
 
@@ -120,7 +126,8 @@ int PeerServer::PollWait(int waitMs) const {
     const uint64_t now = clock_();
     int wait = waitMs;
     for (const auto& c : connections_)
-        for (const auto& [due, message] : c->delayed) {
+        for (const auto& waiting : c->delayed) {
+            const uint64_t due = waiting.due;
             const int left = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, INT32_MAX));
             if (wait < 0 || left < wait) wait = left;
         }
@@ -131,8 +138,9 @@ void PeerServer::DeliverDelayed() {
     const uint64_t now = clock_();
     for (auto& c : connections_) {
         auto due = c->delayed.begin();
-        for (; due != c->delayed.end() && due->first <= now; ++due)
-            c->outbox.insert(c->outbox.end(), due->second.begin(), due->second.end());
+        for (; due != c->delayed.end() && due->due <= now; ++due)
+            if (!due->stillDue || due->stillDue())
+                c->outbox.insert(c->outbox.end(), due->message.begin(), due->message.end());
         c->delayed.erase(c->delayed.begin(), due);
     }
 }

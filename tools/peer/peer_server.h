@@ -32,7 +32,15 @@ public:
     virtual void Send(std::vector<uint8_t> message) = 0;
     // Sends the message once `delayMs` have passed on the server's clock, behind what was sent
     // before then; dropped if the connection ends first.
-    virtual void SendAfter(std::vector<uint8_t> message, uint32_t delayMs) = 0;
+    void SendAfter(std::vector<uint8_t> message, uint32_t delayMs) {
+        SendAfterIf(std::move(message), delayMs, {});
+    }
+    // The same, but when its time comes the message goes only if `stillDue` (asked then, on the
+    // server's thread) answers true, and is dropped otherwise: what the world has changed since
+    // the message was made (the player left the place it tells of) no longer reaches the client.
+    // Without a `stillDue` it always goes.
+    virtual void SendAfterIf(std::vector<uint8_t> message, uint32_t delayMs,
+                             std::function<bool()> stillDue) = 0;
     // Ends the connection once everything sent on it has gone out.
     virtual void Close() = 0;
 };

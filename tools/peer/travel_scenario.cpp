@@ -49,6 +49,11 @@ bool TravelScenario::OnSceneEntered(Link& link, PlayerState& player) {
     return visit.arrived;
 }
 
+bool TravelScenario::Arriving(const Link& link) const {
+    const auto found = visits_.find(link.Id());
+    return found != visits_.end() && found->second.travelled;
+}
+
 void TravelScenario::OnTalk(Link& link, uint32_t npc) {
     const auto found = visits_.find(link.Id());
     if (found == visits_.end() || npc != kGuardId) return;

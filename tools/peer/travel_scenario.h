@@ -32,6 +32,9 @@ public:
     // live as long as the connection (the guard moves it). True when the guard brought the player
     // here: the world's other play goes on from before the trip.
     bool OnSceneEntered(Link& link, PlayerState& player);
+    // Whether the guard sent the player on this connection on its way: its next scene entry is
+    // the arrival.
+    bool Arriving(const Link& link) const;
     // A well-formed talk to an NPC: the guard answers with his line.
     void OnTalk(Link& link, uint32_t npc);
     // Whether `npc` is this connection's guard, whose data request has nothing to answer.

@@ -38,13 +38,16 @@ std::vector<PatrolLeg> WalkSequence::PatrolLegs() {
     return {{0.1f, 0.0f, 30}, {0.0f, -0.1f, 20}, {-0.1f, 0.1f, 20}};
 }
 
-void WalkSequence::Begin(Link& link, const PlayerState& player, uint32_t monsterId, float x, float z) {
+void WalkSequence::Begin(Link& link, const PlayerState& player) {
     if (checker_) {
         checker_->Start(player.serverId, player.mapIndex, player.x, player.z, player.speed);
     } else if (server_) {
         server_->Log("walk check off: " + loadError_);
     }
     link.Send(WalkStepMessage(player.serverId, player.mapIndex, player.x + 1, player.z + 1, 0, kRunState));
+}
+
+void WalkSequence::Patrol(Link& link, uint32_t monsterId, float x, float z) {
     for (std::vector<uint8_t>& message : MonsterPatrol(monsterId, x, z, PatrolLegs()).messages)
         link.Send(std::move(message));
 }

@@ -24,8 +24,10 @@ public:
     explicit WalkSequence(const std::string& walkMapFile,
                           const std::map<uint16_t, std::string>& mapWalkFiles = {});
     void Install(PeerServer& server);
-    // Sends the patrol of the monster standing at (x, z) and watches the player from its entry.
-    void Begin(Link& link, const PlayerState& player, uint32_t monsterId, float x, float z);
+    // Watches the player from its entry into the scene, and sends the step that names it.
+    void Begin(Link& link, const PlayerState& player);
+    // Sends the patrol of the monster standing at (x, z).
+    void Patrol(Link& link, uint32_t monsterId, float x, float z);
     // The player's connection ended: a walk it reported must have ended standing.
     void End();
 
