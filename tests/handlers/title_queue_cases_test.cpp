@@ -134,7 +134,9 @@ TEST_F(TitleQueueCasesTest, TheQueueAnswerIsToldOnceTheChatIsReady) {
         EXPECT_EQ(team().state, c.dungeonState);
         EXPECT_EQ(team().queue.state, c.queueState);
         EXPECT_EQ(queue().IsIconWindowShown(), c.icon);
-        if (c.code == 0) EXPECT_EQ(team().queue.regionId, 9);
+        if (c.code == 0) {
+            EXPECT_EQ(team().queue.regionId, 9);
+        }
     }
     EXPECT_NE(ErrorText("ERROR_0007"), Message("RepFull"));
 
