@@ -353,19 +353,8 @@ TEST_F(MainModuleCombatTest, AGroundSkillWaitsForItsPointWhichALeftPressGives) {
 // next map's ground, not even in the frames of the load. The player's status effect goes with him,
 // and the skill cast again on arrival plays whole at its new point.
 TEST_F(MainModuleCombatTest, TheOldPlacesGroundSkillAndRingsEndWithTheSceneChange) {
-    testsupport::EffectFileSpec spec;
-    testsupport::EffectPartSpec ring;
-    ring.mesh = testsupport::SquareMeshX(0.5f);
-    ring.texture = testsupport::SolidTga(2, 2, 0xFFFF8020);
-    ring.key = testsupport::EffectKey(0, "ring");
-    ring.key.texturePath = "Effect\\textures\\ring.tga";
-    spec.parts.push_back(ring);
-    testsupport::EffectTrackSpec track;
-    track.name = "ring";
-    track.keys.emplace_back(0, testsupport::EffectKey(0, "ring"));
-    track.keys.emplace_back(60000, testsupport::EffectKey(0, "ring"));
-    spec.tracks.push_back(track);
-    dir_.Write("Effect/ring.rvm", testsupport::WriteEffectFile(spec));
+    dir_.Write("Effect/ring.rvm",
+               testsupport::WriteEffectFile(testsupport::SquareEffect("ring", 0xFFFF8020, 60000)));
     // Skill 300 strikes the ground: a quarter second at the caster, then the ring at the point
     // for as long as its effect runs. Skill 302 is a status effect held on its object.
     WriteSkills(
