@@ -1,8 +1,8 @@
 // The event reminders file over any bytes, and a reminder saved into it with any content, as the
-// scripts may cut one by bytes. The input is the file, then (after the part separator) the
-// content. Every replayed record holds terminated texts; a save either leaves the file as it
-// was or writes one that replays to the saved reminder, its content less a character it ended
-// inside of; and a content of whole characters is always written.
+// scripts may cut or break one. The input is the file, then (after the part separator) the
+// content. Every replayed record holds terminated texts; every save writes the file, which
+// replays to the saved reminder with its content made well-formed (a character cut at its end
+// dropped, any other broken sequence replaced) and cut to the field as every read value is.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -75,16 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string before = EventFuzzRead(path);
     notices->SaveEventInfo(saved);
     const std::string_view content(saved.Content, strnlen(saved.Content, sizeof saved.Content));
-    const std::string_view written = platform::WholeUtf8Characters(content);
-    if (EventFuzzRead(path) == before) {
-        if (EventFuzzWholeCharacters(written)) __builtin_trap();
-    } else {
-        UI::EventInfo expected = saved;
-        std::memset(expected.Content, 0, sizeof expected.Content);
-        std::memcpy(expected.Content, written.data(), written.size());
-        notices->LoadEventInfo();
-        if (std::memcmp(&notices->GetEventInfo(), &expected, sizeof expected) != 0) __builtin_trap();
-    }
+    const std::string written = platform::WellFormedUtf8(content);
+    if (!EventFuzzWholeCharacters(written) || platform::WellFormedUtf8(written) != written) __builtin_trap();
+    if (EventFuzzRead(path) == before) __builtin_trap();
+    UI::EventInfo expected = saved;
+    std::memset(expected.Content, 0, sizeof expected.Content);
+    platform::CopyUtf8Field(expected.Content, sizeof expected.Content, written);
+    notices->LoadEventInfo();
+    if (std::memcmp(&notices->GetEventInfo(), &expected, sizeof expected) != 0) __builtin_trap();
     CSpecialMsgUI::DestroyInstance();
     return 0;
 }

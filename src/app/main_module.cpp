@@ -14,6 +14,11 @@ bool g_bBlinkFalling = true;
 
 void CMainModule::ClearScene() {
     MainModuleState::ClearScene();
+    // The ground's rings and markers go now, not at the next map's first step: the frames of
+    // the load draw the scene too, the next map's ground under them.
+    ParkTargetRings();
+    UpdateClickMarker();
+    UpdateAreaMarker();
     ready = false;
 }
 

@@ -50,7 +50,8 @@ public:
     void SendEnterScene();
     void CopyWalkGrid();
 
-    // The state's ClearScene, then the module is not ready.
+    // The state's ClearScene with the ground's rings and markers taken away, then the module is
+    // not ready.
     void ClearScene() override;
 
     // The interface step's and the frame's input-side parts (main_module_hover.cpp): the target

@@ -158,6 +158,18 @@ void SpellManager::StopSpellsOf(const CGameObject* object) {
     }
 }
 
+void SpellManager::StopAllBut(const SpellInstance* kept) {
+    SpellInstance* spell = running_.next;
+    while (spell != &running_) {
+        SpellInstance* following = spell->next;
+        if (spell != kept) {
+            StopSpell(spell);
+            for (int32_t i = 0; i < spell->StageCount(); ++i) spell->Stage(i).effect->Hide();
+        }
+        spell = following;
+    }
+}
+
 void SpellManager::Update(float dt) {
     v3d::Vector3 point;
     SpellInstance* spell = running_.next;

@@ -67,6 +67,9 @@ public:
     void StopSpell(SpellInstance* instance);
     // Stops every spell the object casts or is aimed at: the object is being released or deleted.
     void StopSpellsOf(const CGameObject* object);
+    // Stops every running spell but `kept` (may be null) with all its stages: the place they were
+    // cast in is left, and a stage its cast action showed ahead of its turn would stay behind.
+    void StopAllBut(const SpellInstance* kept);
     // One frame of every running spell, then the cool-downs.
     void Update(float dt);
     // The running spells, newest first.

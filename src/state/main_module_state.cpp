@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/text_table.h"
+#include "effects/spell_manager.h"
 #include "protocol/log_print.h"
 #include "scene/path_finder.h"
 #include "scene/path_grid.h"
@@ -61,6 +62,16 @@ void SetMainModuleState(MainModuleState* state) { g_mainModuleState = state; }
 
 void MainModuleState::ClearScene() {
     registry.ClearScene();
+    // What was cast here ends here. The main player stays in the registry, and his spells, the
+    // click marker and a ground skill's aim would otherwise stand at this place's points on the
+    // next map's ground; his status effect is his own and goes with him.
+    if (SpellManager* spells = SpellManager::Existing())
+        spells->StopAllBut(MainPlayer ? MainPlayer->statusSpell : nullptr);
+    clickMarkerScale = 0.0f;
+    if (MainPlayer) {
+        MainPlayer->pendingGroundSkill = 0;
+        MainPlayer->pendingGroundSkillId = -1;
+    }
     m_bIsRobot = false;
     m_bAutoAttack = false;
     if (MainPlayer) SetState(MainPlayer, STATE_STAND);

@@ -36,8 +36,9 @@ public:
 
     CGameObject* FindObjectByServerId(int32_t id) const { return registry.FindObjectByServerId(id); }
     int32_t RemoveObjectById(uint32_t id) { return registry.RemoveObjectById(id); }
-    // The registry's ClearScene, then the per-scene state: nothing hovered, automatic fighting
-    // and the combat mode off, the main player standing.
+    // The registry's ClearScene, then the per-scene state: every spell but the main player's
+    // status effect stopped, no click marker or ground skill aimed, nothing hovered, automatic
+    // fighting and the combat mode off, the main player standing.
     virtual void ClearScene();
     // Both target rings wait under the ground (the main player's death hides them); the state
     // alone has no rings.

@@ -11,11 +11,18 @@
 #include "app/main_module.h"
 #include "app/main_window_procedure.h"
 #include "data/text_table.h"
+#include "effects/effect.h"
+#include "effects/spell_instance.h"
 #include "effects/spell_manager.h"
+#include "handlers/scene_change_case.h"
+#include "peer/game_messages.h"
+#include "platform/net/net_packet.h"
 #include "platform/win/clock.h"
 #include "protocol/message_id.h"
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
+#include "state/module_request.h"
+#include "support/effect_file_writer.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
 #include "ui/script_game.h"
@@ -116,11 +123,13 @@ protected:
 
     // The magic table: a ground skill 300 striking within 10 over a radius of 3, and a skill 301
     // at enemies within 5 (Range and Distance); both learnt, neither needing a weapon.
-    void WriteSkills() {
+    // The quake's stage keys and further sections may be given.
+    void WriteSkills(const std::string& quakeStages = "", const std::string& more = "") {
         const std::string text =
             "[parameter]\r\nMagicCount=9999\r\n"
-            "[300]\r\nName=quake\r\nRange=10\r\nDistance=3\r\nTarget=16\r\nKind=1\r\nEquipRequest=-1\r\n"
-            "[301]\r\nName=bolt\r\nRange=5\r\nDistance=5\r\nTarget=4\r\nKind=1\r\nEquipRequest=-1\r\n";
+            "[300]\r\nName=quake\r\nRange=10\r\nDistance=3\r\nTarget=16\r\nKind=1\r\nEquipRequest=-1\r\n" +
+            quakeStages +
+            "[301]\r\nName=bolt\r\nRange=5\r\nDistance=5\r\nTarget=4\r\nKind=1\r\nEquipRequest=-1\r\n" + more;
         dir_.Write("magic.ini", text);
         magic_ = std::make_unique<sbase::CIni>((dir_.path() / "magic.ini").c_str(), false);
         g_pMagicIni = magic_.get();
@@ -337,6 +346,88 @@ TEST_F(MainModuleCombatTest, AGroundSkillWaitsForItsPointWhichALeftPressGives) {
     EXPECT_EQ(g_nCursorKind, 0);
     module().UpdateAreaMarker();
     EXPECT_FLOAT_EQ(ScaleOf(area), 0.0f);
+}
+
+// A ground skill cast just before the coach leaves: its strike at the point, the click marker, the
+// hostile ring and a second aim of it belong to the place left, and none of them stands on the
+// next map's ground, not even in the frames of the load. The player's status effect goes with him,
+// and the skill cast again on arrival plays whole at its new point.
+TEST_F(MainModuleCombatTest, TheOldPlacesGroundSkillAndRingsEndWithTheSceneChange) {
+    dir_.Write("Effect/ring.rvm",
+               testsupport::WriteEffectFile(testsupport::SquareEffect("ring", 0xFFFF8020, 60000)));
+    // Skill 300 strikes the ground: a quarter second at the caster, then the ring at the point
+    // for as long as its effect runs. Skill 302 is a status effect held on its object.
+    WriteSkills(
+        "EffectFile1=ring.rvm\r\nEffectFile2=ring.rvm\r\nTrackType=1,4,-1\r\nTimeOrSpeed=0.25,-1\r\n"
+        "CtrlType=1\r\n",
+        "[302]\r\nName=ward\r\nTarget=1\r\nEffectFile1=ring.rvm\r\nTrackType=7,-1\r\nTimeOrSpeed=-1\r\n"
+        "CtrlType=3\r\n");
+    g_nCurModuleID = MODULE_MAIN;
+    SpellManager& spells = *SpellManager::Instance();
+    auto running = [&spells] {
+        std::vector<SpellInstance*> found;
+        spells.ForEachRunning([&found](SpellInstance& spell) { found.push_back(&spell); });
+        return found;
+    };
+    main->statusSpell = spells.StartSpell(main, 302, main, main->GetPosition());
+    ASSERT_NE(main->statusSpell, nullptr);
+
+    CMonster* wolf = Monster(10001, 0.0f, 6.0f);
+    main->SetTarget(wolf);
+    module().ringPulse = 1.0f;
+    module().UpdateTargetRings();
+    ASSERT_EQ(main->UseSkill(nullptr, 300, nullptr), CGameObject::kSkillRefused);
+    module().groundPoint = v3d::Vector3(6.0f, 0.0f, 8.0f);
+    Mouse(UI::MouseLeftDown);
+    Mouse(UI::MouseLeftUp);
+    ASSERT_EQ(Sent(MSG_SKILL).size(), 1u);
+    module().UpdateClickMarker();
+    main->PerformSkill(nullptr, v3d::Vector3(6.0f, 0.0f, 8.0f), 1, 300);
+    spells.Update(0.5f);
+    std::vector<SpellInstance*> cast = running();
+    ASSERT_EQ(cast.size(), 2u);
+    SpellInstance* strike = cast[0];
+    ASSERT_EQ(strike->stage, 1) << "the ring stands at the point";
+    Effect& strikeRing = *strike->Stage(1).effect;
+    ASSERT_TRUE(strikeRing.IsShown());
+    // The skill is aimed again as the coach is taken.
+    clock.Advance(1001);
+    main->otherKindsCoolDown = 0.0f;
+    ASSERT_EQ(main->UseSkill(nullptr, 300, nullptr), CGameObject::kSkillRefused);
+    module().UpdateAreaMarker();
+    ASSERT_GT(ScaleOf(Decal("skill_rangeselect")), 0.0f);
+
+    const std::vector<uint8_t> change =
+        peer::SceneChange(static_cast<uint32_t>(main->GetID()), 0, 40.0f, 0.0f, -30.0f);
+    OnSceneChange(NetPacket(change.data(), static_cast<uint16_t>(change.size())));
+    ASSERT_TRUE(g_bSwitchModule);
+    EXPECT_EQ(running(), std::vector<SpellInstance*>{main->statusSpell}) << "the status effect goes on";
+    EXPECT_FALSE(strikeRing.IsShown());
+    EXPECT_FALSE(strike->Stage(0).effect->IsShown());
+    EXPECT_TRUE(main->statusSpell->Stage(0).effect->IsShown());
+    EXPECT_FALSE(Decal("ui_mouseclick")->is_visible());
+    EXPECT_FLOAT_EQ(ScaleOf(Decal("skill_rangeselect")), 0.0f);
+    EXPECT_EQ(main->pendingGroundSkill, 0);
+    v3d::Vector3 hostileAt;
+    Decal("ui_target_enemy")->get_own_position(hostileAt);
+    EXPECT_FLOAT_EQ(hostileAt.y, -10.2f);
+
+    // On the next map the skill strikes again, through both its stages, at its new point.
+    main->PerformSkill(nullptr, v3d::Vector3(44.0f, 0.0f, -26.0f), 1, 300);
+    cast = running();
+    ASSERT_EQ(cast.size(), 2u);
+    spells.Update(0.5f);
+    ASSERT_EQ(cast[0]->stage, 1);
+    const Effect& again = *cast[0]->Stage(1).effect;
+    EXPECT_TRUE(again.IsShown());
+    EXPECT_FLOAT_EQ(again.position.x, 44.0f);
+    EXPECT_FLOAT_EQ(again.position.z, -26.0f);
+
+    g_bSwitchModule = false;
+    g_nNextModuleID = MODULE_NULL;
+    g_bSkipModuleEnter = false;
+    g_nCurModuleID = MODULE_NULL;
+    main->statusSpell = nullptr;
 }
 
 TEST_F(MainModuleCombatTest, TheRightButtonTakesBackAWaitingSkillBeforeItTargets) {

@@ -223,6 +223,22 @@ EffectKeySpec EffectKey(uint8_t kind, const std::string& name, std::array<float,
     return key;
 }
 
+EffectFileSpec SquareEffect(const std::string& name, uint32_t argb, uint32_t lengthMs) {
+    EffectFileSpec spec;
+    EffectPartSpec square;
+    square.mesh = SquareMeshX(0.5f);
+    square.texture = SolidTga(2, 2, argb);
+    square.key = EffectKey(0, name);
+    square.key.texturePath = "Effect\\textures\\" + name + ".tga";
+    spec.parts.push_back(square);
+    EffectTrackSpec track;
+    track.name = name;
+    track.keys.emplace_back(0, EffectKey(0, name));
+    track.keys.emplace_back(lengthMs, EffectKey(0, name));
+    spec.tracks.push_back(track);
+    return spec;
+}
+
 EffectFileSpec ProjectileEffect() {
     EffectFileSpec spec;
     EffectPartSpec ball;

@@ -108,6 +108,10 @@ std::string SpotTga(int size, uint32_t rgb);
 // A key of the given kind and name at a position, the other fields as for a new key.
 EffectKeySpec EffectKey(uint8_t kind, const std::string& name, std::array<float, 3> position = {0, 0, 0});
 
+// One small square part of that name in one colour, held in place by a track with keys at 0 and
+// `lengthMs`: an effect that ends that long after it shows unless it is held.
+EffectFileSpec SquareEffect(const std::string& name, uint32_t argb, uint32_t lengthMs);
+
 // A projectile: the mesh part "ball" (a square of edge 1 with an orange texture "ball_tex",
 // drawn additively) and the emitter "trail" (a yellow spot "trail_tex", 80 particles a second
 // that live 0.6 s, spray out up to 60 degrees from the up axis and turn red as they fade), each

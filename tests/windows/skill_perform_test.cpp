@@ -181,19 +181,7 @@ namespace {
 
 // A held effect of one small square, as the status effects use.
 std::string GlowEffect() {
-    testsupport::EffectFileSpec spec;
-    testsupport::EffectPartSpec ball;
-    ball.mesh = testsupport::SquareMeshX(0.5f);
-    ball.texture = testsupport::SolidTga(2, 2, 0xFF40FF40);
-    ball.key = testsupport::EffectKey(0, "ball");
-    ball.key.texturePath = "Effect\\textures\\glow.tga";
-    spec.parts.push_back(ball);
-    testsupport::EffectTrackSpec track;
-    track.name = "ball";
-    track.keys.emplace_back(0, testsupport::EffectKey(0, "ball"));
-    track.keys.emplace_back(1000, testsupport::EffectKey(0, "ball"));
-    spec.tracks.push_back(track);
-    return testsupport::WriteEffectFile(spec);
+    return testsupport::WriteEffectFile(testsupport::SquareEffect("glow", 0xFF40FF40, 1000));
 }
 
 class StatusEffectTest : public creaturetest::CreatureTest {};

@@ -373,6 +373,40 @@ TEST_F(EventReminderTest, AValueTheScriptCutInsideACharacterIsSavedWithoutItAndT
     EXPECT_EQ(Seen(), "0020:00firstLC;0120:00\xE5\x9F\x8ELC;");
 }
 
+// A value broken inside, not only at its end: the file is read by the lead bytes' word, so the
+// broken bytes would take what follows them into a character, a closing quote with it. Each
+// broken sequence is saved as U+FFFD with the whole characters around it as they were, and the
+// file goes on taking the reminders saved after it.
+TEST_F(EventReminderTest, AValueBrokenInsideIsSavedWithReplacementsAndTheNextReminderToo) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string value;
+        std::string saved;
+    } cases[] = {
+        {"whole characters", "\xE5\x9F\x8E & <\xF0\x9F\x98\x80>", "\xE5\x9F\x8E & <\xF0\x9F\x98\x80>"},
+        {"cut at the end", "a\xE5\x9F", "a"},
+        {"cut before a quote", "\xE5\x9F\"q", r + "\"q"},
+        {"cut by the next character", "a\xE6\xE5\x9F\x8E", "a" + r + "\xE5\x9F\x8E"},
+        {"overlong", "\xC0\xAF/", r + r + "/"},
+        {"surrogate", "\xED\xA0\x80-", r + r + r + "-"},
+        {"stray continuation bytes", "\x80z\xBF", r + "z" + r},
+        {"bytes that start nothing", "\xFFg\xF8h", r + "g" + r + "h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir.path() / kEvents);
+        ASSERT_EQ(LuaSystem::Instance()->DoString("seen = ''"), 0);
+        UI::EventInfo broken = Record(0, true, "");
+        std::snprintf(broken.Name, sizeof broken.Name, "%s", c.value.c_str());
+        std::snprintf(broken.Content, sizeof broken.Content, "%s", c.value.c_str());
+        notices->SaveEventInfo(broken);
+        notices->SaveEventInfo(Record(0, false, "next"));
+        notices->LoadEventInfo();
+        EXPECT_EQ(Seen(), "0120:00" + c.saved + "L" + c.saved + ";0020:00nextLC;");
+    }
+}
+
 TEST_F(EventReminderTest, AStoredElementLoadsWhatItHoldsCutOnWholeCharacters) {
     // 40 bytes of three-byte characters: the 31 bytes the time holds take ten of them.
     std::string longTime;

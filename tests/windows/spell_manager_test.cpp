@@ -199,6 +199,37 @@ TEST_F(SpellManagerTest, ACoolDownSweepsTheBarSlotsHoldingTheSkillAndTheCommonSe
     AutoFightUI::DestroyInstance();
 }
 
+// Leaving a place ends its spells but one: each with every stage a cast action showed ahead of its
+// turn, which the stop of its current stage alone would leave standing.
+TEST_F(SpellManagerTest, AllSpellsButTheKeptOneStopWithEveryStageTheyShowed) {
+    WriteMagicTable(Section(800, {{"CtrlType", "1"},
+                                  {"EffectFile1", "fx.rvm"},
+                                  {"EffectFile2", "fx.rvm"},
+                                  {"TrackType", "1,4,-1"},
+                                  {"TimeOrSpeed", "10,-1"},
+                                  {"Target", "16"}}) +
+                    LongSkill(300));
+    CGameObject* monster = NewObject(OBJECT_MONSTER, 0.0f, 0.0f, 20001);
+    Spells().GetSkillControlerInfo(800);
+    Spells().GetSkillControlerInfo(300);
+    SpellInstance* strike = Spells().StartSpell(monster, 800, nullptr, v3d::Vector3(5.0f, 0.0f, 5.0f));
+    SpellInstance* kept = Spells().StartSpell(monster, 300, monster, v3d::Vector3());
+    ASSERT_NE(strike, nullptr);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(strike->Stage(1).effect->IsShown()) << "a monster's cast action shows every stage";
+
+    Spells().StopAllBut(kept);
+    EXPECT_FALSE(strike->IsRunning());
+    EXPECT_FALSE(strike->Stage(0).effect->IsShown());
+    EXPECT_FALSE(strike->Stage(1).effect->IsShown());
+    EXPECT_TRUE(kept->IsRunning());
+    EXPECT_TRUE(kept->Stage(0).effect->IsShown());
+
+    Spells().StopAllBut(nullptr);
+    EXPECT_EQ(RunningCount(), 0);
+    EXPECT_FALSE(kept->Stage(0).effect->IsShown());
+}
+
 // A line spell from one monster of the registry at another, flying 1 unit a second.
 class SpellMidFlightTest : public SpellManagerTest {
 protected:

@@ -96,6 +96,40 @@ std::string Narrowed(std::wstring_view text) {
     return out;
 }
 
+// The bytes of U+FFFD in UTF-8.
+constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
+
+// The length of the well-formed character a lead byte starts; 0 for a byte that starts none.
+size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// How many bytes at the start of `text` begin a well-formed character: its whole length, or
+// the maximal subpart of one that breaks off (0 when the first byte starts none). The second
+// byte's range shuts out overlong forms, surrogates and code points past U+10FFFF.
+size_t WellFormedUtf8Prefix(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = Utf8SequenceLength(lead);
+    if (length <= 1) return length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    size_t at = 1;
+    for (; at < length && at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < low || byte > high) break;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return at;
+}
+
 }  // namespace
 
 std::wstring AnsiToWideText(std::string_view text) {
@@ -194,15 +228,24 @@ void CopyUtf8Field(char* field, size_t size, std::string_view text) {
     field[length] = '\0';
 }
 
-std::string_view WholeUtf8Characters(std::string_view text) {
-    // The last character starts at most three bytes before the end.
-    for (size_t back = 1; back <= std::min<size_t>(4, text.size()); ++back) {
-        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;
-        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? text.substr(0, text.size() - back) : text;
+std::string WellFormedUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = WellFormedUtf8Prefix(text.substr(at));
+        const size_t expected = Utf8SequenceLength(static_cast<unsigned char>(text[at]));
+        if (length == 0) {
+            out.append(kUtf8Replacement);
+            ++at;
+            continue;
+        }
+        if (length == expected)
+            out.append(text, at, length);
+        else if (at + length < text.size())
+            out.append(kUtf8Replacement);
+        at += length;
     }
-    return text;
+    return out;
 }
 
 void CopyWideField(wchar_t* field, size_t size, std::wstring_view text) {

@@ -32,11 +32,15 @@ void CopyAnsiField(char* field, size_t size, std::string_view text);
 
 // The same for UTF-8 text and for wide text (`size` in units), terminated but not padded.
 void CopyUtf8Field(char* field, size_t size, std::string_view text);
-
-// A UTF-8 text less a character it ends inside of (a lead byte short of the continuation
-// bytes it announces), as a text cut by bytes may end: a reader that takes the lead byte's
-// word for the character's length would take what follows the text into it.
-std::string_view WholeUtf8Characters(std::string_view text);
 void CopyWideField(wchar_t* field, size_t size, std::wstring_view text);
+
+// A UTF-8 text made well-formed for a reader that takes a lead byte's word for the length of
+// its character, and would take what follows the text, or the next characters, into it. A
+// character the text ends inside of (a text cut by bytes) is dropped; every other ill-formed
+// sequence becomes one U+FFFD per maximal subpart, as the Unicode standard recommends (stray
+// continuation bytes, bytes that start no character, overlong forms, surrogates, code points
+// past U+10FFFF, a character broken off by the next one). A well-formed text comes back byte
+// for byte.
+std::string WellFormedUtf8(std::string_view text);
 
 }  // namespace platform

@@ -15,11 +15,14 @@ constexpr int32_t kEventScriptEventType = 4;
 // The scripts read the reminder made current just before.
 constexpr int32_t kEventReplayScriptEvent = 103;
 
-// A field as it is written: the scripts cut their texts by bytes, and a value ending inside a
-// character would swallow its closing quote when read back, taking the whole file with it.
+// A field as it is written: the file is read by the lead bytes' word, so a value ending inside a
+// character would swallow its closing quote, and a broken one inside the value the bytes after
+// it; the file would no longer read back, and no reminder could be saved into it. The scripts
+// cut their texts by bytes: the character cut at the end goes, any other broken one becomes
+// U+FFFD.
 template <size_t N>
 std::string EventFieldText(const char (&field)[N]) {
-    return std::string(platform::WholeUtf8Characters(std::string_view(field, strnlen(field, N))));
+    return platform::WellFormedUtf8(std::string_view(field, strnlen(field, N)));
 }
 
 template <size_t N>

@@ -89,20 +89,51 @@ TEST(CodePage, Utf8AndWideFieldsAreCutOnWholeCharactersAndTerminated) {
     EXPECT_STREQ(wide, L"wx");
 }
 
-TEST(CodePage, AUtf8TextEndingInsideACharacterLosesThatCharacterOnly) {
+// What a reader that trusts the lead bytes would misread, made well-formed: a character the text
+// ends inside of goes, every other broken sequence is one U+FFFD for each of its maximal
+// subparts, and a well-formed text is left byte for byte.
+TEST(CodePage, Utf8TextIsMadeWellFormedDroppingACutEndAndReplacingEveryOtherBrokenSequence) {
+    const std::string r = "\xEF\xBF\xBD";
     const std::pair<std::string, std::string> cases[] = {
+        // Well-formed, at each length and at the edges of the ranges.
         {"", ""},
         {"ab", "ab"},
+        {kUtf8, kUtf8},
+        {"\xC2\x80\xDF\xBF", "\xC2\x80\xDF\xBF"},
+        {"\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF", "\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF"},
+        {"x\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", "x\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+        // Cut at the end.
         {"a\xE5", "a"},
         {"\xE5\x9F\x8E\xE6\x88", "\xE5\x9F\x8E"},
-        {"\xE5\x9F\x8E\xE6\x88\x98", "\xE5\x9F\x8E\xE6\x88\x98"},
         {"x\xF0\x9F\x98", "x"},
-        {"x\xF0\x9F\x98\x80", "x\xF0\x9F\x98\x80"},
         {"\xC3\xA9\xC3", "\xC3\xA9"},
-        // Continuation bytes with no lead byte before them are no character to cut.
-        {"a\x80\x80", "a\x80\x80"},
+        // Cut in the middle: by a quote, a letter or the next character's lead byte.
+        {"\xE5\x9F\"q", r + "\"q"},
+        {"a\xE6z", "a" + r + "z"},
+        {"\xF0\x9F\x98\xE5\x9F\x8E", r + "\xE5\x9F\x8E"},
+        {"\xC3\xC3\xA9", r + "\xC3\xA9"},
+        // Overlong forms: each byte the standard's ranges refuse is a subpart of its own.
+        {"\xC0\xAF", r + r},
+        {"\xC1\xBF", r + r},
+        {"\xE0\x80\xAF", r + r + r},
+        {"\xF0\x8F\xBF\xBF", r + r + r + r},
+        // Surrogates, and code points past U+10FFFF.
+        {"a\xED\xA0\x80z", "a" + r + r + r + "z"},
+        {"\xED\xBF\xBF", r + r + r},
+        {"\xF4\x90\x80\x80", r + r + r + r},
+        // Stray continuation bytes.
+        {"a\x80\x80", "a" + r + r},
+        {"\xBF", r},
+        {"\xE5\x9F\x8E\x8E", "\xE5\x9F\x8E" + r},
+        // Bytes that start no character.
+        {"\xF5\x80\x80\x80", r + r + r + r},
+        {"z\xF8g\xFEh\xFF", "z" + r + "g" + r + "h" + r},
     };
-    for (const auto& [text, whole] : cases) EXPECT_EQ(platform::WholeUtf8Characters(text), whole) << text;
+    for (const auto& [text, wellFormed] : cases) {
+        const std::string made = platform::WellFormedUtf8(text);
+        EXPECT_EQ(made, wellFormed) << testing::PrintToString(text);
+        EXPECT_EQ(platform::WellFormedUtf8(made), made) << testing::PrintToString(text);
+    }
 }
 
 }  // namespace
