@@ -105,6 +105,8 @@ SpellInstance* SpellManager::StartSpell(CGameObject* caster, int32_t id, CGameOb
     if (!spell->stages || !spell->controler) return nullptr;
     spell->startTick = platform::GetTickCount();
     spell->stage = 0;
+    // A member stopped part way (a scene change, the pool's reuse) kept its stage's time.
+    spell->controler->elapsed = 0.0f;
     spell->caster = caster;
     spell->target = target;
     const SkillRecord* record = spell->stages->record;

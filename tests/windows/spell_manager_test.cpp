@@ -230,6 +230,27 @@ TEST_F(SpellManagerTest, AllSpellsButTheKeptOneStopWithEveryStageTheyShowed) {
     EXPECT_FALSE(kept->Stage(0).effect->IsShown());
 }
 
+// A spell stopped part way and cast again starts its first stage afresh: the stopped run's time
+// does not cut the new one short.
+TEST_F(SpellManagerTest, ASpellCastAgainAfterAStopRunsItsFirstStageWhole) {
+    WriteEffect("long.rvm", 100000);
+    WriteMagicTable(Section(300, {{"CtrlType", "1"}, {"EffectFile1", "long.rvm"}, {"TrackType", "1,-1"},
+                                  {"TimeOrSpeed", "10"}}));
+    CGameObject* monster = NewObject(OBJECT_MONSTER, 0.0f, 0.0f, 20001);
+    Spells().GetSkillControlerInfo(300);
+    SpellInstance* first = Spells().StartSpell(monster, 300, monster, v3d::Vector3());
+    ASSERT_NE(first, nullptr);
+    Spells().Update(6.0f);
+    ASSERT_TRUE(first->IsRunning());
+    Spells().StopAllBut(nullptr);
+
+    SpellInstance* again = Spells().StartSpell(monster, 300, monster, v3d::Vector3());
+    ASSERT_EQ(again, first) << "the idle pool head is cast again";
+    Spells().Update(6.0f);
+    EXPECT_TRUE(again->IsRunning()) << "6 s of a 10-s stage have passed";
+    EXPECT_TRUE(again->Stage(0).effect->IsShown());
+}
+
 // A line spell from one monster of the registry at another, flying 1 unit a second.
 class SpellMidFlightTest : public SpellManagerTest {
 protected:
