@@ -234,8 +234,8 @@ TEST_F(SpellManagerTest, AllSpellsButTheKeptOneStopWithEveryStageTheyShowed) {
 // does not cut the new one short.
 TEST_F(SpellManagerTest, ASpellCastAgainAfterAStopRunsItsFirstStageWhole) {
     WriteEffect("long.rvm", 100000);
-    WriteMagicTable(Section(300, {{"CtrlType", "1"}, {"EffectFile1", "long.rvm"}, {"TrackType", "1,-1"},
-                                  {"TimeOrSpeed", "10"}}));
+    WriteMagicTable(Section(
+        300, {{"CtrlType", "1"}, {"EffectFile1", "long.rvm"}, {"TrackType", "1,-1"}, {"TimeOrSpeed", "10"}}));
     CGameObject* monster = NewObject(OBJECT_MONSTER, 0.0f, 0.0f, 20001);
     Spells().GetSkillControlerInfo(300);
     SpellInstance* first = Spells().StartSpell(monster, 300, monster, v3d::Vector3());
