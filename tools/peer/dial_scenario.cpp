@@ -13,11 +13,13 @@ enum : uint8_t { kSpinInfo = 3, kCancelInfo = 5, kPrizeInfo = 7, kResendInfo = 9
 // The two heal potions, the mana potion and the town scroll, round the ring in turn.
 constexpr int32_t kPrizeItems[4] = {4001, 4002, 4031, 4101};
 constexpr uint8_t kNoSlot = 255;
-constexpr int kBagSlots = 24;
 
-ItemScenario::BagPlace PlaceOf(uint8_t flatSlot) { return {flatSlot / kBagSlots, flatSlot % kBagSlots}; }
+// The client names a bag place by one byte, bag by bag.
+ItemScenario::BagPlace PlaceOf(uint8_t flatSlot) {
+    return {flatSlot / ItemScenario::kBagSlots, flatSlot % ItemScenario::kBagSlots};
+}
 uint8_t FlatSlot(ItemScenario::BagPlace place) {
-    return static_cast<uint8_t>(place.bag * kBagSlots + place.slot);
+    return static_cast<uint8_t>(place.bag * ItemScenario::kBagSlots + place.slot);
 }
 
 }  // namespace

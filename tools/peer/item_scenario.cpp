@@ -19,9 +19,6 @@ constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
 bool IsWeapon(int32_t itemId) { return itemId >= 1000 && itemId < 2000; }
 constexpr int kMainHand = 10;
 
-// The role enters owning one bag of 24 slots (MSG_KITBAG at the entry).
-constexpr int kOwnedBagSlots = 24;
-
 }  // namespace
 
 std::vector<BagItem> ItemScenario::EntryBags() const {
@@ -94,7 +91,7 @@ bool ItemScenario::Holds(const Link& link, BagPlace place, int32_t itemId) const
 std::optional<ItemScenario::BagPlace> ItemScenario::FreePlace(const Link& link) const {
     const Bags* bags = KeptBags(link);
     if (!bags) return std::nullopt;
-    for (int slot = 0; slot < kOwnedBagSlots; ++slot)
+    for (int slot = 0; slot < kBagSlots; ++slot)
         if (bags->slots.count({0, slot}) == 0) return BagPlace{0, slot};
     return std::nullopt;
 }

@@ -56,6 +56,8 @@ public:
         int bag = 0;
         int slot = 0;
     };
+    // The slots of a bag; the role enters owning one (MSG_KITBAG at the entry).
+    static constexpr int kBagSlots = 24;
     // The bags as the world's other plays (the prize dial) take from them and give into them, on
     // this connection; the role owns the one bag its entry tells of. Whether the role has bags
     // kept here at all (none without the item play).
