@@ -69,7 +69,7 @@ bool SkillControler::NextStage(const v3d::Vector3&) {
 
 void SkillControler::Finish() {
     SpellInstance& spell = *instance;
-    for (int32_t i = 0; i < spell.StageCount(); ++i) spell.stages->Stage(i).effect->Hide();
+    spell.stages->HideStages();
     elapsed = 0.0f;
     CGameObject* caster = spell.caster;
     v3d::Entity* entity = caster ? caster->GetModel().entity : nullptr;

@@ -25,3 +25,7 @@ void SkillControlerInfo::AddStage(std::unique_ptr<Effect> effect, int32_t trackT
 void SkillControlerInfo::MarkOwn(bool own) {
     for (int32_t i = 0; i < stageCount; ++i) Stage(i).effect->own = own ? 1 : 0;
 }
+
+void SkillControlerInfo::HideStages() {
+    for (int32_t i = 0; i < stageCount; ++i) Stage(i).effect->Hide();
+}

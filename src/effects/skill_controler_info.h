@@ -52,6 +52,8 @@ public:
     SpellStage& Stage(int32_t index) { return stages[static_cast<size_t>(index)]; }
     // Every stage effect as the main player's own (its sound plays) or not.
     void MarkOwn(bool own);
+    // Hides every stage: a cast action shows the later stages ahead of their turn.
+    void HideStages();
 
     std::array<SpellStage, kMaxStages> stages;
     int32_t ctrlType = 0;  // 1 line, 2 curve, 3 in place

@@ -137,7 +137,7 @@ SpellInstance* SpellManager::StartSpell(CGameObject* caster, int32_t id, CGameOb
 
 void SpellManager::StopSpell(SpellInstance* instance) {
     if (!instance || !instance->IsRunning() || instance->StageCount() == 0) return;
-    instance->CurrentStage().effect->Hide();
+    instance->stages->HideStages();
     instance->previous->next = instance->next;
     instance->next->previous = instance->previous;
     instance->previous = instance->next = nullptr;
@@ -164,10 +164,7 @@ void SpellManager::StopAllBut(const SpellInstance* kept) {
     SpellInstance* spell = running_.next;
     while (spell != &running_) {
         SpellInstance* following = spell->next;
-        if (spell != kept) {
-            StopSpell(spell);
-            for (int32_t i = 0; i < spell->StageCount(); ++i) spell->Stage(i).effect->Hide();
-        }
+        if (spell != kept) StopSpell(spell);
         spell = following;
     }
 }

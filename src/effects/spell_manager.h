@@ -63,12 +63,13 @@ public:
     // null when the skill has no controller.
     SpellInstance* StartSpell(CGameObject* caster, int32_t id, CGameObject* target,
                               const v3d::Vector3& point);
-    // Hides the current stage and takes a running spell out of the running list.
+    // Takes a running spell out of the running list with every stage it showed: its cast action
+    // shows the later stages ahead of their turn, and none of them may stay standing where the
+    // spell was stopped. Every stop goes through here.
     void StopSpell(SpellInstance* instance);
     // Stops every spell the object casts or is aimed at: the object is being released or deleted.
     void StopSpellsOf(const CGameObject* object);
-    // Stops every running spell but `kept` (may be null) with all its stages: the place they were
-    // cast in is left, and a stage its cast action showed ahead of its turn would stay behind.
+    // Stops every running spell but `kept` (may be null): the place they were cast in is left.
     void StopAllBut(const SpellInstance* kept);
     // One frame of every running spell, then the cool-downs.
     void Update(float dt);

@@ -10,12 +10,17 @@
 #include "app/input_fixture.h"
 #include "app/main_module.h"
 #include "app/main_window_procedure.h"
+#include "data/item_base.h"
 #include "data/text_table.h"
 #include "effects/effect.h"
 #include "effects/spell_instance.h"
 #include "effects/spell_manager.h"
+#include "handlers/leave_cases.h"
 #include "handlers/scene_change_case.h"
+#include "handlers/skill_cast_cases.h"
 #include "peer/game_messages.h"
+#include "peer/object_messages.h"
+#include "peer/skill_messages.h"
 #include "platform/net/net_packet.h"
 #include "platform/win/clock.h"
 #include "protocol/message_id.h"
@@ -152,6 +157,13 @@ protected:
         return scale.x;
     }
     std::vector<std::wstring> Notices() const { return worldtest::NoticeLines(); }
+    // The module switch a scene change asked for, as if the loading module had run it.
+    static void ForgetTheModuleSwitch() {
+        g_bSwitchModule = false;
+        g_nNextModuleID = MODULE_NULL;
+        g_bSkipModuleEnter = false;
+        g_nCurModuleID = MODULE_NULL;
+    }
 
     platform::ManualClock clock;
 
@@ -423,11 +435,72 @@ TEST_F(MainModuleCombatTest, TheOldPlacesGroundSkillAndRingsEndWithTheSceneChang
     EXPECT_FLOAT_EQ(again.position.x, 44.0f);
     EXPECT_FLOAT_EQ(again.position.z, -26.0f);
 
-    g_bSwitchModule = false;
-    g_nNextModuleID = MODULE_NULL;
-    g_bSkipModuleEnter = false;
-    g_nCurModuleID = MODULE_NULL;
+    ForgetTheModuleSwitch();
     main->statusSpell = nullptr;
+}
+
+// A spell stopped because its caster or its target goes (the coach leaves, the monster leaves
+// view) ends with every stage its cast showed: a monster's cast, and the main player's with a
+// weapon in hand, show the burst at the target while the bolt still flies, and the burst would
+// stand on the ground after them.
+TEST_F(MainModuleCombatTest, ASpellWhoseCasterOrTargetGoesEndsWithEveryStageItShowed) {
+    dir_.Write("Effect/ring.rvm",
+               testsupport::WriteEffectFile(testsupport::SquareEffect("ring", 0xFFFF8020, 60000)));
+    // Skill 301 flies a bolt at 1 unit a second, then bursts at the target.
+    WriteSkills("",
+                "EffectFile1=ring.rvm\r\nEffectFile2=ring.rvm\r\nTrackType=2,4,-1\r\nTimeOrSpeed=1,-1\r\n"
+                "CtrlType=1\r\n");
+    SpellManager& spells = *SpellManager::Instance();
+    // The fixture's player outlives the test's body, and so does the sword he holds.
+    static const ItemBase sword = [] {
+        ItemBase base;
+        base.slotType = EquipSlotWeapon;
+        return base;
+    }();
+    main->GetEquipment(EQUIP_MAIN_HAND)->base = &sword;
+    auto handle = [](void (*handler)(const NetPacket&), const std::vector<uint8_t>& bytes) {
+        handler(NetPacket(bytes.data(), static_cast<uint16_t>(bytes.size())));
+    };
+    const struct {
+        const char* row;
+        bool wolfCasts;
+        bool coach;
+    } rows[] = {
+        {"the wolf's skill at the player, then the coach", true, true},
+        {"the player's skill at the wolf, then the coach", false, true},
+        {"the wolf's skill at the player, then the wolf leaves view", true, false},
+        {"the player's skill at the wolf, then the wolf leaves view", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        g_nCurModuleID = MODULE_MAIN;
+        CMonster* wolf = Monster(10001, 0.0f, 6.0f);
+        const auto mainId = static_cast<uint32_t>(main->GetID());
+        const uint32_t casterId = row.wolfCasts ? 10001 : mainId;
+        const int32_t targetId = row.wolfCasts ? main->GetID() : 10001;
+        handle(OnMagicPerform, peer::MagicPerform(casterId, targetId, 301, 0.0f, 0.0f));
+        SpellInstance* bolt = nullptr;
+        spells.ForEachRunning([&bolt](SpellInstance& spell) { bolt = &spell; });
+        ASSERT_NE(bolt, nullptr);
+        ASSERT_EQ(bolt->caster, row.wolfCasts ? static_cast<CGameObject*>(wolf) : main);
+        spells.Update(0.5f);
+        ASSERT_EQ(bolt->stage, 0) << "the bolt still flies";
+        ASSERT_TRUE(bolt->Stage(1).effect->IsShown()) << "the cast showed the burst ahead";
+
+        if (row.coach) {
+            handle(OnSceneChange, peer::SceneChange(mainId, 0, 40.0f, 0.0f, -30.0f));
+            ASSERT_TRUE(g_bSwitchModule);
+        } else {
+            handle(OnLeave, peer::Leave(10001));
+            ASSERT_EQ(module().FindObjectByServerId(10001), nullptr);
+        }
+        spells.Update(0.5f);
+        EXPECT_FALSE(bolt->IsRunning());
+        EXPECT_FALSE(bolt->Stage(0).effect->IsShown());
+        EXPECT_FALSE(bolt->Stage(1).effect->IsShown());
+        ForgetTheModuleSwitch();
+    }
+    main->GetEquipment(EQUIP_MAIN_HAND)->Clear();
 }
 
 TEST_F(MainModuleCombatTest, TheRightButtonTakesBackAWaitingSkillBeforeItTargets) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,46 @@ TEST_F(SpellMidFlightTest, ACasterDeletedWithTheSceneStopsItsSpells) {
     for (int frame = 0; frame < 3; ++frame) Spells().Update(1.0f);
     EXPECT_EQ(spell->caster, nullptr);
 }
+
+// Each way a spell is stopped, at the caster or the target: the stop ends every stage the cast
+// showed, and a monster's cast shows the burst at the target while the bolt still flies.
+struct StopPath {
+    const char* name;
+    void (*stop)(SceneRegistry& registry, CGameObject& caster, SpellInstance& spell);
+};
+
+void PrintTo(const StopPath& path, std::ostream* out) { *out << path.name; }
+
+class SpellStopTest : public SpellMidFlightTest, public testing::WithParamInterface<StopPath> {};
+
+TEST_P(SpellStopTest, EndsEveryStageTheCastShowed) {
+    ASSERT_TRUE(spell->Stage(1).effect->IsShown()) << "the cast showed the burst ahead";
+    GetParam().stop(registry, *caster, *spell);
+    EXPECT_FALSE(spell->IsRunning());
+    Spells().Update(1.0f);
+    for (int32_t i = 0; i < spell->StageCount(); ++i) EXPECT_FALSE(spell->Stage(i).effect->IsShown()) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StopPaths, SpellStopTest,
+    testing::Values(StopPath{"TheCasterLeavesView", [](SceneRegistry& registry, CGameObject&,
+                                                       SpellInstance&) { registry.RemoveMonster(20001); }},
+                    StopPath{"TheTargetLeavesView", [](SceneRegistry& registry, CGameObject&,
+                                                       SpellInstance&) { registry.RemoveMonster(20002); }},
+                    StopPath{"TheSceneIsCleared", [](SceneRegistry& registry, CGameObject&,
+                                                     SpellInstance&) { registry.ClearScene(); }},
+                    StopPath{"TheCasterIsAnnouncedAgain", [](SceneRegistry&, CGameObject& caster,
+                                                             SpellInstance&) { caster.StartAfresh(); }},
+                    StopPath{"TheCastIsInterrupted",
+                             [](SceneRegistry&, CGameObject& caster, SpellInstance& spell) {
+                                 caster.castSpell = &spell;
+                                 caster.StopCastEffect();
+                             }},
+                    StopPath{"ThePlaceIsLeft",
+                             [](SceneRegistry&, CGameObject&, SpellInstance&) {
+                                 SpellManager::Existing()->StopAllBut(nullptr);
+                             }}),
+    [](const testing::TestParamInfo<StopPath>& info) { return std::string(info.param.name); });
 
 TEST_F(SpellMidFlightTest, ACasterThatWalksOffDropsItsCastEffect) {
     caster->castSpell = spell;
