@@ -20,7 +20,7 @@ SOAK_FRAME_LIMIT_MS ?= 100
 SOAK_DEBUG_FRAME_LIMIT_MS ?= 0
 
 .PHONY: run test test-release test-debug test-shuffled test-fuzz bench valgrind deps release-config release \
-	debug fuzzers fuzz soak soak-release soak-debug check format format-check include-check content-check clean
+	debug fuzzers fuzz soak soak-release soak-debug check format format-check include-check content-check tracked-check clean
 
 deps:
 	@scripts/install-deps
@@ -108,7 +108,7 @@ bench: deps
 	@cmake --build build/bench -j $(JOBS)
 	@scripts/run-benchmarks build/bench
 
-check: format-check include-check content-check
+check: format-check include-check content-check tracked-check
 
 format-check: deps
 	@scripts/check-format
@@ -124,6 +124,10 @@ include-check:
 
 content-check: deps
 	@scripts/check-content
+
+# No tracked file is one that .gitignore leaves to the player or the machine.
+tracked-check:
+	@scripts/check-tracked
 
 clean:
 	rm -rf build

@@ -17,6 +17,7 @@
 #include "platform/win/display_loss.h"
 #include "platform/win/message_box.h"
 #include "sbase/log_format.h"
+#include "sbase/log_set_aside.h"
 
 namespace sbase {
 namespace {
@@ -60,16 +61,13 @@ void DayPath(char* path, size_t size, const char* name, const LogClock& at) {
     std::snprintf(path, size, "Log/%s %d-%d-%d.log", name, at.year, at.month, at.day);
 }
 
-// A day's file that reached its size is renamed with the time of day, and the next line starts
+// A day's file that reached its size is set aside with the time of day, and the next line starts
 // a new one.
 void SetAside(const char* path, const char* name) {
     std::time_t moved = std::time(nullptr);
     std::tm at{};
     localtime_r(&moved, &at);
-    char aside[300];
-    std::snprintf(aside, sizeof aside, "Log/%s %d-%d-%d.%u.log", name, at.tm_year + 1900, at.tm_mon + 1,
-                  at.tm_mday, static_cast<unsigned>(at.tm_hour * 10000 + at.tm_min * 100 + at.tm_sec));
-    std::rename(path, aside);
+    SetAsideLog(path, name, at);
 }
 
 // A log held open: its day's file and the lines not yet written to it. Fixed buffers, so that a

@@ -16,6 +16,7 @@
 #include "peer/npc_quest_scenario.h"
 #include "peer/object_messages.h"
 #include "peer/skill_scenario.h"
+#include "peer/stall_trade_messages.h"
 #include "peer/travel_scenario.h"
 #include "state/client_config.h"
 #include "state/engine_handles.h"
@@ -35,6 +36,7 @@
 #include "windows/items/mall.h"
 #include "windows/items/npc_trade_ui.h"
 #include "windows/items/pickup_drops_ui.h"
+#include "windows/items/stall_buy_ui.h"
 #include "windows/items/storage_ui.h"
 #include "windows/items/trade_ui.h"
 #include "windows/npc_quest/npc_talk_ui.h"
@@ -68,7 +70,8 @@ using peer::NpcQuestScenario;
 constexpr uint16_t kCreateRole = 10003, kEnterGame = 10006, kAttack = 10021, kTalk = 10029, kSkill = 10033,
                    kPickupDrops = 10043, kUseOrEquip = 10044, kSell = 10051, kStorageItem = 10050,
                    kNpcSell = 10063, kNpcFun = 10059, kAcceptQuest = 10072, kCompleteQuest = 10074,
-                   kTrade = 10087, kTradeAddItem = 10090, kGoldBox = 10098, kExitGame = 10158;
+                   kTrade = 10087, kTradeAddItem = 10090, kGoldBox = 10098, kExitGame = 10158,
+                   kStallItem = 10055, kStallBuyItem = 10056;
 constexpr const char* kRoleName = "Wanderer";
 constexpr uint32_t kWolf = peer::LoginSequence::kMonsterId;
 // The wolf that stands in the first one's place after its death, a new object.
@@ -622,10 +625,57 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
              EXPECT_FALSE(storage->IsShown()) << "closed by Esc";
              EXPECT_FALSE(ItemBagsUI::Find()->IsShown());
          }},
+        {"buy the Trader's stall out: he closes it",
+         [&] {
+             auto* trader = static_cast<CPlayer*>(Object(kTrader));
+             ASSERT_EQ(trader->stall.open, 1) << "his stall open from the entry on";
+             ASSERT_EQ(trader->stall.narrowName, peer::kScenarioStallName);
+             ClickObject(trader);
+             StallBuyUI* stall = StallBuyUI::Find();
+             const std::vector<peer::StallOffer> goods = peer::TraderWorldStallGoods();
+             ASSERT_TRUE(WaitUntil("his wares", [&] {
+                 return stall->IsShown() &&
+                        std::all_of(goods.begin(), goods.end(), [&](const peer::StallOffer& g) {
+                            return trader->stall.slots[g.slot].item != nullptr;
+                        });
+             }));
+             Picture("stall", {stall->GetFrame()});
+             auto* wares = dynamic_cast<UI::GUIListBox*>(ById(StallBuyUI::kList));
+             ASSERT_NE(wares, nullptr);
+             // Each good bought from its row: it lands in the bags and its price leaves the purse.
+             Bytes look = Request(kStallItem, 104);
+             Put32(look, 4, kTrader);
+             Put(look, 8, peer::kScenarioPlayerName);
+             std::vector<Bytes> requests = {look};
+             int32_t money = MainPlayer->money;
+             for (const peer::StallOffer& good : goods) {
+                 const int held = CountInBags(good.itemId);
+                 Click(wares->GetItem(good.slot));
+                 Click(ById(StallBuyUI::kBuyButton));
+                 ASSERT_TRUE(
+                     WaitUntil("the good in the bags", [&] { return CountInBags(good.itemId) == held + 1; }));
+                 money -= good.money;
+                 EXPECT_EQ(MainPlayer->money, money);
+                 Bytes purchase = Request(kStallBuyItem, 96);
+                 Put32(purchase, 4, kTrader);
+                 Put32(purchase, 8, static_cast<uint32_t>(MainPlayer->GetID()));
+                 Put(purchase, 12, peer::kScenarioPlayerName);
+                 Put(purchase, 44, MainPlayer->GetName());
+                 Put32(purchase, 80, static_cast<uint32_t>(good.serial[0]));
+                 Put32(purchase, 84, static_cast<uint32_t>(good.serial[1]));
+                 Put32(purchase, 92, static_cast<uint32_t>(good.slot));
+                 requests.push_back(purchase);
+             }
+             // The last one sold, he closes it: the window goes, and so does the sign over him.
+             ASSERT_TRUE(
+                 WaitUntil("his stall closed", [&] { return trader->stall.open == 0 && !stall->IsShown(); }));
+             EXPECT_EQ(New({kStallItem, kStallBuyItem}), Lines(requests));
+         }},
         {"trade with the Trader",
          [&] {
+             // His stall made him the target; a click on him now would walk the player to him.
              CGameObject* trader = Object(kTrader);
-             ClickObject(trader);
+             if (MainPlayer->GetTarget() != trader) ClickObject(trader);
              ASSERT_TRUE(WaitUntil("the Trader selected", [&] {
                  return MainPlayer->GetTarget() == trader && Shown(ById(TargetInfo::kWindowId));
              }));

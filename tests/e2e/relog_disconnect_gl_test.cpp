@@ -1,10 +1,10 @@
 // The ends of a game as a player meets them, against the peer's full world, by clicks and keys
-// only. A relog: the player fights the wolf, opens the bags and starts a trade with the Trader,
-// quits and comes back through the role page into the world, which shows nothing of the first
-// game. A quit called off after a coach trip and a question that came during its countdown. A server that
-// goes away mid-fight, mid-trade, mid-map-change or while the exit countdown runs: the game's own framed box
-// says so over the screen, the client keeps drawing, and leaving (its OK, or closing the window) quits at
-// once.
+// only. A relog: the player fights the wolf, opens the bags and the Trader's stall and starts a
+// trade with him, quits and comes back through the role page into the world, which shows nothing
+// of the first game. A quit called off after a coach trip and a question that came during its countdown. A
+// server that goes away mid-fight, mid-trade, mid-map-change or while the exit countdown runs: the game's own
+// framed box says so over the screen, the client keeps drawing, and leaving (its OK, or closing the window)
+// quits at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "ui/gui_text.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/pickup_drops_ui.h"
+#include "windows/items/stall_buy_ui.h"
 #include "windows/items/trade_ui.h"
 #include "windows/npc_quest/npc_talk_ui.h"
 #include "windows/services/message_box_ui.h"
@@ -115,8 +116,8 @@ public:
         ASSERT_TRUE(WaitUntil("the fight under way",
                               [&] { return Fight()->Attacks() > attacksBefore && wolf->hp < wolf->maxHp; }));
     }
-    // A click on the Trader and his menu's trade, then the potions dragged in from the bags and
-    // mirrored by him.
+    // A click on the Trader (which opens his stall too) and his menu's trade, then the potions
+    // dragged in from the bags and mirrored by him.
     void TradeWithTheTrader() {
         CGameObject* trader = Object(kTrader);
         ClickObject(trader);
@@ -158,19 +159,20 @@ protected:
     }
     // What the first game may have left behind: every window it opened and the target.
     struct Leftovers {
-        bool target, targetWindow, bags, trade, loot, box;
+        bool target, targetWindow, bags, trade, stall, loot, box;
         bool operator==(const Leftovers&) const = default;
     };
     static Leftovers Now() {
         return {MainPlayer->GetTarget() != nullptr, Shown(ById(TargetInfo::kWindowId)),
                 ItemBagsUI::Find()->IsShown(),      TradeUI::Find()->IsShown(),
-                PickupDropsUI::Find()->IsShown(),   MessageBoxUI::Find()->IsShown()};
+                StallBuyUI::Find()->IsShown(),      PickupDropsUI::Find()->IsShown(),
+                MessageBoxUI::Find()->IsShown()};
     }
 };
 
 // The player fights, opens the bags and trades, quits by closing the window and its countdown's
 // OK, starts again and enters through the role page: no target, no window of the first game,
-// and the screen as the first entry showed it.
+// and the screen as the first entry showed it, the Trader's stall open again.
 TEST_F(SessionEndTest, ARelogEntersAFreshWorld) {
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(World()));
     ASSERT_NO_FATAL_FAILURE(Enter());
@@ -181,7 +183,8 @@ TEST_F(SessionEndTest, ARelogEntersAFreshWorld) {
     ASSERT_NO_FATAL_FAILURE(FightTheWolf());
     Press(SDLK_b);
     ASSERT_NO_FATAL_FAILURE(TradeWithTheTrader());
-    const Leftovers played{true, true, true, true, false, false};
+    // The click on the Trader opened his stall as well.
+    const Leftovers played{true, true, true, true, true, false, false};
     ASSERT_EQ(Now(), played);
 
     AllowQuit();

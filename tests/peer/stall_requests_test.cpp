@@ -126,7 +126,7 @@ TEST(StallRequestsTest, OnlyAnOfferTheTraderSellsUnderItsKeyIsBought) {
         const Bytes request = Purchase(c.seller, c.key, c.slot);
         const auto purchase = peer::ReadStallBuyItem(peer::ByteReader(request), &fault);
         ASSERT_TRUE(purchase) << fault;
-        const auto answer = peer::AnswerStallPurchase(*purchase, &fault);
+        const auto answer = peer::AnswerStallPurchase(*purchase, goods, &fault);
         ASSERT_EQ(answer.has_value(), c.answered) << fault;
         if (answer) {
             peer::ByteReader m(*answer);

@@ -26,6 +26,7 @@
 #include "peer/peer_settings.h"
 #include "peer/scenario_fixture.h"
 #include "peer/skill_scenario.h"
+#include "peer/stall_trade_messages.h"
 #include "peer/storage_fun_requests.h"
 #include "peer/title_queue_messages.h"
 #include "peer/travel_scenario.h"
@@ -109,6 +110,17 @@ std::string MonsterTable(uint16_t map) {
     return std::string("Monster/") + names.GetString("config", ("MapID" + std::to_string(map)).c_str()) +
            ".ini";
 }
+// A look at the Trader's stall and a purchase of one of his world goods, as the client sends them.
+Bytes LookAtTheStall() {
+    Bytes m = Record(peer::kMsgStallItem, 104);
+    Put32(m, 4, peer::kScenarioPlayerId);
+    PutText(m, 8, peer::kScenarioPlayerName);
+    return m;
+}
+Bytes BuyFromTheStall(uint32_t buyer, int32_t slot) {
+    const peer::StallOffer good = peer::TraderWorldStallGoods().at(static_cast<size_t>(slot));
+    return peer::StallBuyItem(good.owner, static_cast<int32_t>(buyer), good.serial, good.page, good.slot);
+}
 Bytes HandIn(int32_t quest, int32_t reward) {
     Bytes m = Record(peer::kMsgNpcCompleteQuest, 16);
     Put32(m, 8, static_cast<uint32_t>(quest));
@@ -144,8 +156,18 @@ std::string Describe(const Bytes& m) {
         case peer::kLeave:
             add(GetI(m, 4));
             break;
-        case peer::kObjectInfo:  // id, name, HP
+        case peer::kObjectInfo:  // id, name, HP; a player's stall flag and name
             add(GetI(m, 8)), line += " " + GetText(m, 102, 64), add(GetI(m, 244));
+            if (Get32(m, 12) == 16) add(m[36]), line += " '" + GetText(m, 38, 64) + "'";
+            break;
+        case peer::kMsgStall:  // owner, open flag
+            add(GetI(m, 4)), add(m[8]);
+            break;
+        case peer::kMsgStallItem:  // owner, slot, item, money
+            add(GetI(m, 4)), add(GetI(m, 52)), add(GetI(m, 56)), add(GetI(m, 92));
+            break;
+        case peer::kMsgStallBuyItem:  // seller, buyer, slot
+            add(GetI(m, 4)), add(GetI(m, 8)), add(GetI(m, 92));
             break;
     }
     return line;
@@ -470,6 +492,43 @@ TEST_F(WorldPresetTest, TheSmithsQuestCountsOnlyOnceTakenAndItsRewardRaisesTheLe
     EXPECT_EQ(Described(game, HandIn(12, 1)),
               (std::vector<std::string>{"10076", "10025 " + p + " 3 600 390 100 100"}));
     EXPECT_EQ(sequence->NpcQuests().Rewards(), 1);
+}
+
+TEST_F(WorldPresetTest, TheTradersStallStaysOpenSellsEachGoodOnceAndClosesWhenSoldOut) {
+    Connection game;
+    const uint32_t player = EnterTheWorld(game);
+    ASSERT_NE(player, 0u);
+    const std::string p = std::to_string(player);
+    // Whether he is announced with his stall open, once in each scene entry's messages.
+    const auto trader = [](const std::vector<Bytes>& messages) {
+        std::vector<std::string> lines;
+        for (const Bytes& m : messages)
+            if (Type(m) == peer::kObjectInfo && Get32(m, 8) == peer::kScenarioPlayerId)
+                lines.push_back(Describe(m));
+        return lines;
+    };
+    const std::string open = "10017 300 Trader 100 1 'Fine Wares'";
+    EXPECT_EQ(trader(scene), std::vector<std::string>{open});
+    EXPECT_EQ(
+        Described(game, LookAtTheStall()),
+        (std::vector<std::string>{"10055 300 0 4101 40", "10055 300 1 5001 60", "10055 300 2 1001 150"}));
+    EXPECT_EQ(Described(game, BuyFromTheStall(player, 1)),
+              (std::vector<std::string>{"10056 300 " + p + " 1"}));
+    EXPECT_TRUE(Described(game, BuyFromTheStall(player, 1)).empty()) << "sold once";
+    EXPECT_EQ(Described(game, LookAtTheStall()),
+              (std::vector<std::string>{"10055 300 0 4101 40", "10055 300 2 1001 150"}));
+    // A trip to the other town and back finds the stall as it was left.
+    EXPECT_EQ(trader(Travel(game, player, peer::TravelScenario::kToSparta)), std::vector<std::string>{open});
+    EXPECT_EQ(Described(game, BuyFromTheStall(player, 0)),
+              (std::vector<std::string>{"10056 300 " + p + " 0"}));
+    // The last good sold, he closes his stall; nothing is left to look at or buy.
+    EXPECT_EQ(Described(game, BuyFromTheStall(player, 2)),
+              (std::vector<std::string>{"10056 300 " + p + " 2", "10052 300 0"}));
+    EXPECT_TRUE(Described(game, LookAtTheStall()).empty());
+    EXPECT_TRUE(Described(game, BuyFromTheStall(player, 2)).empty());
+    EXPECT_EQ(trader(Travel(game, player, peer::TravelScenario::kToAthens)),
+              std::vector<std::string>{"10017 300 Trader 100 0 ''"});
+    EXPECT_EQ(Log().find("bad request"), std::string::npos) << Log();
 }
 
 // A skill the magic table lacks reads controller type 0 (and intonation skill 0), each logged as a

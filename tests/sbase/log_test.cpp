@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -77,6 +80,23 @@ TEST_F(LogTest, AFullFileIsSetAsideAndTheNextEntryStartsANewOne) {
     EXPECT_EQ(asides, 1);
     sbase::LogMsg("fresh");
     EXPECT_EQ(dir.Read(path).rfind("fresh -- ", 0), 0u);
+}
+
+TEST_F(LogTest, ASetAsideLeavesTheLogsNewestThreeSetAsideFiles) {
+    for (const char* old : {"Log/SYS 2000-1-1.1.log", "Log/SYS 2000-1-2.1.log", "Log/SYS 2000-1-3.1.log"})
+        dir.Write(old, "old");
+    const std::string path = TodayLogName("SYS");
+    dir.Write(path, "");
+    std::filesystem::resize_file(path, sbase::kLogSetAsideBytes);
+    sbase::LogMsg("tips it over");
+    std::vector<std::string> files;
+    for (auto& entry : std::filesystem::directory_iterator("Log"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0], "SYS 2000-1-2.1.log");
+    EXPECT_EQ(files[1], "SYS 2000-1-3.1.log");
+    EXPECT_EQ(files[2].rfind(path.substr(4, path.size() - 8) + ".", 0), 0u) << files[2];
 }
 
 TEST_F(LogTest, MissingLogDirectoryLosesTheEntryQuietly) {

@@ -415,6 +415,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         npcQuests_.ShownAgain(link);
     } else {
         departure_.Arm(link, monster.id);
+        traderStall_.Begin(link);
         fight_.Begin(link, p, skills_.On() ? skills_.Begin(link, p) : FightScenario::Book());
         npcQuests_.Begin(link, p, npc.id);
         storageFun_.Begin(link, npc.id);
@@ -423,6 +424,7 @@ void LoginSequence::OnEnterScene(Link& link, const ByteReader& request) {
         ObjectsScenario objects = *settings_.objects;
         objects.mapMarkers = settings_.mapMarkers;
         objects.withMonsters = !townSeen || !ObjectsFought();
+        if (traderStall_.Kept()) objects.keptStallOpen = traderStall_.Open(link);
         for (auto& message : ObjectsAnnouncements(objects, p.mapIndex, p.x, p.z, p.role.camp))
             link.Send(message);
     }
@@ -499,6 +501,7 @@ void LoginSequence::OnClose(Port port, int connection) {
         travel_.Forget(connection);
         departure_.Forget(connection);
         fight_.Forget(connection);
+        traderStall_.Forget(connection);
         npcQuests_.Forget(connection);
         storageFun_.Forget(connection);
         items_.Forget(connection);

@@ -23,6 +23,7 @@
 #include "peer/status_scenario.h"
 #include "peer/storage_fun_scenario.h"
 #include "peer/trade_scenario.h"
+#include "peer/trader_stall.h"
 #include "peer/travel_scenario.h"
 #include "peer/walk_sequence.h"
 #include "peer/world_scenario.h"
@@ -132,8 +133,9 @@ private:
     TravelScenario travel_;
     MonsterDeparture departure_;
     FightScenario fight_;
-    StallView stalls_;
-    StallMarket stallMarket_;
+    TraderStall traderStall_{settings_.traderStallKept};
+    StallView stalls_{traderStall_};
+    StallMarket stallMarket_{traderStall_};
     NpcQuestScenario npcQuests_;
     ItemScenario items_;
     SkillScenario skills_;

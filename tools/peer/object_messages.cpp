@@ -187,8 +187,8 @@ std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s,
     trader.x = x + 6;
     trader.z = z - 2;
     trader.name = kScenarioPlayerName;
-    trader.stallOpen = true;
-    trader.stallName = "Fine Wares";
+    trader.stallOpen = s.keptStallOpen.value_or(true);
+    if (trader.stallOpen) trader.stallName = kScenarioStallName;
     trader.guildName = "Lions";
     trader.guildTitleFlag = 1;
     trader.duty = 1;
@@ -205,9 +205,11 @@ std::vector<std::vector<uint8_t>> ObjectsAnnouncements(const ObjectsScenario& s,
     npc.faction = 1;
     messages.push_back(ObjectInfo(npc));
     // The same player again, its stall closed: it replaces the first announcement.
-    trader.stallOpen = false;
-    trader.stallName.clear();
-    messages.push_back(PlayerInfo(trader));
+    if (!s.keptStallOpen) {
+        trader.stallOpen = false;
+        trader.stallName.clear();
+        messages.push_back(PlayerInfo(trader));
+    }
     for (uint32_t id : kScenarioLeaverIds)
         messages.push_back(ObjectInfo(Creature(id, 18, s.monsterName, map, x + 8, z + 8)));
     messages.push_back(Leave(kScenarioLeaverIds[0]));

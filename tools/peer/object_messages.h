@@ -53,7 +53,9 @@ std::vector<uint8_t> ColonyLeave(const std::vector<uint32_t>& ids,
 // each of the two named kinds and an NPC; the player again with its stall closed (the same id
 // replaces it); a monster that leaves with MSG_LEAVE and two that leave with one
 // MSG_COLONY_LEAVE. What stays is the player, the two monsters and the NPC. Without
-// `withMonsters` the two monsters are left out: the fight announces them as they stand.
+// `withMonsters` the two monsters are left out: the fight announces them as they stand. With
+// `keptStallOpen` (a stall the Trader keeps) the player is announced once, its stall open or
+// closed as it stands.
 //
 // With the map marker objects (--map-markers), a marker of every kind follows at the offsets of
 // kMarkerObjects: an NPC, a player of the own camp (also a team member on this map) and one of
@@ -69,6 +71,7 @@ struct ObjectsScenario {
     uint32_t secondMonsterHp = 100;
     bool mapMarkers = false;
     bool withMonsters = true;
+    std::optional<bool> keptStallOpen = std::nullopt;
 };
 // "MONSTER,MONSTER,NPC": three definition names of at most 63 bytes; false for anything else.
 bool ReadObjectsScenario(const std::string& text, ObjectsScenario* scenario);
@@ -122,6 +125,7 @@ std::vector<std::vector<uint8_t>> AutoFightFoes(const std::string& monsterName, 
 // The ids the scenario gives.
 inline constexpr uint32_t kScenarioPlayerId = 300;
 inline constexpr const char* kScenarioPlayerName = "Trader";
+inline constexpr const char* kScenarioStallName = "Fine Wares";
 inline constexpr uint32_t kScenarioMonsterId = 20010;
 inline constexpr uint32_t kScenarioSecondMonsterId = 20011;
 inline constexpr uint32_t kScenarioNpcId = 5010;

@@ -257,6 +257,7 @@ bool ApplyWorldPreset(const std::string& value, PeerSettings* s, std::string* er
     s->potionsHeal = true;
     s->prizeBox = true;
     s->npcQuestsHeldOnly = true;
+    s->traderStallKept = true;
     return true;
 }
 

@@ -101,6 +101,7 @@ struct PeerSettings {
     bool potionsHeal = false;        // with items and the fight: a drunk potion heals, its HP told
     bool prizeBox = false;           // with items: the bags hold a prize box and its keys
     bool npcQuestsHeldOnly = false;  // with npc-quests: only a quest taken in the dialogue counts
+    bool traderStallKept = false;    // with the objects: the Trader's stall stays open until sold out
 };
 
 // Reads a settings file: [ACCOUNT] NAME, PASSWORD; [SERVER] ID, KEY, NAME (the first listed
@@ -134,10 +135,10 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
 
 // `--world full` ([SCENARIO] WORLD=full): one small world with everything to do, of the sample
 // data's kinds: the wolf to fight (it comes back 25 s after its death; kills raise the level),
-// the smith with his quest, the Trader, a boar, a wolf king and the guards' captain, filled bags with a prize
-// box, and the item, skill, status, trade, chat, guild, mall and dial play; a role of Athens enters
-// Athens' town (map 0), and the guard of either town sends the player to the other. Options after
-// it bend it further.
+// the smith with his quest, the Trader with his stall open until the player buys him out, a boar,
+// a wolf king and the guards' captain, filled bags with a prize box, and the item, skill, status,
+// trade, chat, guild, mall and dial play; a role of Athens enters Athens' town (map 0), and the
+// guard of either town sends the player to the other. Options after it bend it further.
 bool ApplyWorldPreset(const std::string& value, PeerSettings* settings, std::string* error);
 
 // The sample roles of `--roles`: distinct names, both sexes and camps, the first wearing armour

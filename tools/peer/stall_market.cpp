@@ -5,6 +5,7 @@
 #include "peer/peer_server.h"
 #include "peer/stall_requests.h"
 #include "peer/stall_trade_messages.h"
+#include "peer/trader_stall.h"
 
 namespace peer {
 
@@ -64,13 +65,16 @@ void StallMarket::OnBuyItem(Link& link, const ByteReader& request) {
         Log("bad request: MSG_STALLBUYITEM: " + fault);
         return;
     }
-    const auto answer = AnswerStallPurchase(*purchase, &fault);
-    if (!answer) {
+    auto sale = stall_.Sell(link, *purchase, &fault);
+    if (!sale) {
         Log("game: stall purchase refused: " + fault);
         return;
     }
     Log("game: stall purchase of slot " + std::to_string(purchase->slot));
-    link.Send(*answer);
+    link.Send(std::move(sale->answer));
+    if (!sale->closes) return;
+    Log("game: the Trader's stall is sold out; he closes it");
+    link.Send(StallState(purchase->seller, 0, ""));
 }
 
 }  // namespace peer

@@ -103,12 +103,14 @@ std::optional<StallPurchase> ReadStallBuyItem(const ByteReader& request, std::st
     return purchase;
 }
 
-std::optional<std::vector<uint8_t>> AnswerStallPurchase(const StallPurchase& purchase, std::string* fault) {
+std::optional<std::vector<uint8_t>> AnswerStallPurchase(const StallPurchase& purchase,
+                                                        const std::vector<StallOffer>& goods,
+                                                        std::string* fault) {
     if (purchase.seller != static_cast<int32_t>(kScenarioPlayerId)) {
         *fault = "seller " + std::to_string(purchase.seller) + " keeps no stall";
         return std::nullopt;
     }
-    for (const StallOffer& offer : TraderStallGoods()) {
+    for (const StallOffer& offer : goods) {
         if (offer.page == purchase.page && offer.slot == purchase.slot && offer.serial == purchase.serial)
             return StallBuyItem(purchase.seller, purchase.buyer, purchase.serial, purchase.page,
                                 purchase.slot);

@@ -42,8 +42,10 @@ struct StallPurchase {
 };
 std::optional<StallPurchase> ReadStallBuyItem(const ByteReader& request, std::string* fault);
 
-// The game server's answer to a purchase from the scenario Trader's stall: MSG_STALLBUYITEM
-// for an offer it sells under that key; null with `fault` for any other.
-std::optional<std::vector<uint8_t>> AnswerStallPurchase(const StallPurchase& purchase, std::string* fault);
+// The game server's answer to a purchase from the scenario Trader's stall of `goods`:
+// MSG_STALLBUYITEM for an offer among them under that key; null with `fault` for any other.
+std::optional<std::vector<uint8_t>> AnswerStallPurchase(const StallPurchase& purchase,
+                                                        const std::vector<StallOffer>& goods,
+                                                        std::string* fault);
 
 }  // namespace peer

@@ -72,6 +72,21 @@ std::vector<StallOffer> TraderStallGoods() {
     return {scroll, sword};
 }
 
+std::vector<StallOffer> TraderWorldStallGoods() {
+    std::vector<StallOffer> goods;
+    const struct { int32_t itemId, money; } kGoods[] = {{4101, 40}, {5001, 60}, {1001, 150}};
+    for (const auto& [itemId, money] : kGoods) {
+        StallOffer offer;
+        offer.owner = 300;
+        offer.slot = static_cast<int32_t>(goods.size());
+        offer.serial = {3101 + offer.slot, 1};
+        offer.itemId = itemId;
+        offer.money = money;
+        goods.push_back(offer);
+    }
+    return goods;
+}
+
 std::vector<uint8_t> StallBuyItem(int32_t seller, int32_t buyer, std::array<int32_t, 2> serial, int32_t page,
                                   int32_t slot) {
     ByteWriter message(kMsgStallBuyItem, 96);

@@ -66,6 +66,10 @@ std::vector<uint8_t> StallItem(const StallOffer& offer);
 // What the scenario's Trader (id 300) sells on its stall: a town scroll (4101) for 40 money at
 // page 0, slot 0, and a sword (1001) for 6 bijou at page 0, slot 1.
 std::vector<StallOffer> TraderStallGoods();
+// What he sells on the stall he keeps in the full world, all for money, so that a role entering
+// with 1000 can buy him out: a town scroll (4101) for 40, an upgrade stone (5001) for 60 and a
+// sword (1001) for 150, at page 0, slots 0 to 2.
+std::vector<StallOffer> TraderWorldStallGoods();
 
 // MSG_STALLBUYITEM, 96 bytes: seller 4, buyer 8, the serial pair at 80, page 88, slot 92.
 std::vector<uint8_t> StallBuyItem(int32_t seller, int32_t buyer, std::array<int32_t, 2> serial, int32_t page,

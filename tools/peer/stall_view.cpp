@@ -6,6 +6,7 @@
 #include "peer/object_messages.h"
 #include "peer/peer_server.h"
 #include "peer/stall_trade_messages.h"
+#include "peer/trader_stall.h"
 #include "peer/world_requests.h"
 
 namespace peer {
@@ -29,7 +30,7 @@ void StallView::OnStallItem(Link& link, const ByteReader& request) {
     }
     Log("game: look at the stall of " + std::to_string(view->ownerId) + " \"" + view->ownerName + "\"");
     if (view->ownerId != kScenarioPlayerId) return;
-    for (const StallOffer& offer : TraderStallGoods()) link.Send(StallItem(offer));
+    for (const StallOffer& offer : stall_.Goods(link)) link.Send(StallItem(offer));
 }
 
 }  // namespace peer
