@@ -1,5 +1,6 @@
 #include "state/client_config.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "protocol/log_print.h"
@@ -50,14 +51,21 @@ void ResetClientConfig() {
     g_fMouseScaleX = g_fMouseScaleY = 1.0f;
 }
 
+namespace {
+
+// Where a window of `size` starts on a desktop side running from `start` for `extent`: centred,
+// raised by `lift`, and never before the desktop's start, so that a window as large as the desktop
+// or larger starts at its corner and a smaller one lies wholly on it.
+int CentreOnDesktop(int start, int extent, int size, int lift) {
+    if (size >= extent) return start;
+    return start + std::max(0, (extent - size) / 2 - lift);
+}
+
+}  // namespace
+
 MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int32_t width, int32_t height,
                                     const RECT& desktop) {
     MainWindowPlacement placement;
-    // The halving is done on the unsigned difference, as the centring always was.
-    auto screenWidth = static_cast<uint32_t>(desktop.right - desktop.left);
-    auto screenHeight = static_cast<uint32_t>(desktop.bottom - desktop.top);
-    int centreX = screenWidth > 1024 ? static_cast<int>((screenWidth - 1024) / 2) : 0;
-    int centreY = screenHeight > 768 ? static_cast<int>((screenHeight - 768) / 2) - 10 : 0;
 
     if (isWindows == 0 && fullWindows == 0) {
         placement.mode = platform::WindowMode::Captioned;
@@ -73,8 +81,10 @@ MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int3
         }
         return placement;
     }
-    placement.x = centreX;
-    placement.y = centreY;
+    // Centred by the window's own size: a popup has no border to drag it back by should it hang
+    // off the desktop. The window sits 10 pixels above the middle.
+    placement.x = CentreOnDesktop(desktop.left, desktop.right - desktop.left, width, 0);
+    placement.y = CentreOnDesktop(desktop.top, desktop.bottom - desktop.top, height, 10);
     placement.width = width;
     placement.height = height;
     // A popup is a window of exactly its configured size, not a full-screen mode of that

@@ -43,8 +43,8 @@ struct MainWindowPlacement {
     float mouseScaleY = 1.0f;
 };
 
-// The window rule of the configuration for a screen (desktop) of the given size. The popup modes
-// are centred on a 1024 x 768 area of the screen.
+// The window rule of the configuration for a screen (desktop) of the given size. The windows of a
+// configured size are centred on the desktop by that size and kept on it.
 MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int32_t width, int32_t height,
                                     const RECT& desktop);
 

@@ -1,6 +1,7 @@
 #include "ui/gui_edit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/win/clipboard.h"
 #include "platform/win/code_page.h"
@@ -97,12 +98,37 @@ void GUIEdit::PlaceCaret() {
     ShowCaretToInputMethod();
 }
 
+GUIRect GUIEdit::TextArea() const {
+    GUIRect area = textRect;
+    area.right = std::min(textRect.left + textRect.Width() * onScale.x, absoluteRect.right);
+    return area;
+}
+
+void GUIEdit::PlaceCaretAt(float x) {
+    const std::wstring& shown = DisplayText();
+    const int32_t from = std::min(firstVisible_, static_cast<int32_t>(shown.size()));
+    int32_t nearest = from;
+    float nearestDistance = std::abs(x - textRect.left);
+    for (int32_t boundary = from + 1; boundary <= static_cast<int32_t>(shown.size()); ++boundary) {
+        auto w = static_cast<float>(
+            Width(shown.substr(static_cast<size_t>(from), static_cast<size_t>(boundary - from))));
+        if (w > ShownWidth()) break;
+        float distance = std::abs(x - (textRect.left + w));
+        if (distance < nearestDistance) {
+            nearest = boundary;
+            nearestDistance = distance;
+        }
+    }
+    caret_ = nearest;
+    PlaceCaret();
+    Collapse();
+}
+
 void GUIEdit::MoveRight() {
     ++caret_;
     const std::wstring& shown = DisplayText();
     auto count = static_cast<size_t>(caret_ - firstVisible_);
-    if (static_cast<float>(Width(shown.substr(static_cast<size_t>(firstVisible_), count))) >
-        textRect.Width() * onScale.x)
+    if (static_cast<float>(Width(shown.substr(static_cast<size_t>(firstVisible_), count))) > ShownWidth())
         firstVisible_ += (caret_ - firstVisible_) / 3;
     PlaceCaret();
     selStart_ = caret_;
@@ -129,6 +155,14 @@ bool GUIEdit::InsertChar(wchar_t c) {
     NotifyEdited();
     FireScriptEvent(ScriptOnSound);
     return true;
+}
+
+bool GUIEdit::OnEvent(GUIEvent* event) {
+    bool answer = GUITextEntry::OnEvent(event);
+    if (event->type == GUIEventMouse && event->mouseKind == MouseLeftDown && clickFocus_ && focused_ &&
+        absoluteRect.Contains(static_cast<float>(event->mouseX), static_cast<float>(event->mouseY)))
+        PlaceCaretAt(static_cast<float>(event->mouseX));
+    return answer;
 }
 
 bool GUIEdit::HandleChar(GUIEvent* event) {
@@ -230,11 +264,13 @@ void GUIEdit::Render() {
     uint32_t format = textFormat | TextSingleLine;
     if (focused_) font->DrawText(caretGlyph_.c_str(), caretRect_, format, textWeight, textScale);
     if (text.empty()) return;
-    GUIRect area = textRect;
-    area.right = area.left + textRect.Width() * onScale.x;
+    GUIRect area = TextArea();
     const std::wstring& shown = DisplayText();
-    size_t from = std::min(static_cast<size_t>(firstVisible_), shown.size());
-    font->DrawText(shown.c_str() + from, area, format, textWeight, textScale);
+    const wchar_t* visibleText = shown.c_str() + std::min(static_cast<size_t>(firstVisible_), shown.size());
+    // Aligned to the right, a text wider than the box would start left of it: it starts at the
+    // left edge instead and stops at the right one.
+    if ((format & TextRight) && static_cast<float>(Width(visibleText)) > area.Width()) format &= ~TextRight;
+    font->DrawText(visibleText, area, format, textWeight, textScale);
 }
 
 }  // namespace UI

@@ -16,6 +16,8 @@ public:
 
     GUIEdit(int32_t id, IGUIElement* parent, const GUIRect& rect);
 
+    // A click that focuses the box also puts the caret where it lands.
+    bool OnEvent(GUIEvent* event) override;
     void Reset() override;
     void Render() override;
     void SetTextPos(int32_t x, int32_t y) override;
@@ -44,6 +46,13 @@ private:
     bool InsertChar(wchar_t c);
     void MoveRight();
     void PlaceCaret();
+    // The caret to the character boundary nearest to x among those shown, the end of the text
+    // when x is past it.
+    void PlaceCaretAt(float x);
+    // Where the text is drawn: the text rectangle, never past the box's own right edge, whatever
+    // its text offsets say.
+    GUIRect TextArea() const;
+    float ShownWidth() const { return TextArea().Width(); }
     int32_t Length() const { return static_cast<int32_t>(text.size()); }
     void Erase(int32_t index);
     void Collapse();

@@ -126,7 +126,8 @@ TEST_F(EntryTest, AnEntryWithoutAnswerEndsInANoticeAfterThirtySeconds) {
 }
 
 // 记住帐号 ticked keeps the account (never the password) for the next start, which shows it with
-// the box ticked; unticked, the next start shows neither.
+// the box ticked and lets the player edit it where he clicks; unticked, the next start shows
+// neither.
 TEST_F(EntryTest, RememberTheAccountKeepsItForTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(Start(PeerDefaults()));
     ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
@@ -146,8 +147,16 @@ TEST_F(EntryTest, RememberTheAccountKeepsItForTheNextStart) {
     EXPECT_EQ(kept.find(kPassword), std::string::npos) << kept;
 
     ASSERT_NO_FATAL_FAILURE(RestartAtTheLoginPage());
-    EXPECT_EQ(AccountBox()->GetText(), std::wstring(kAccount.begin(), kAccount.end()));
+    const std::wstring account(kAccount.begin(), kAccount.end());
+    EXPECT_EQ(AccountBox()->GetText(), account);
     EXPECT_TRUE(RememberBox()->IsChecked());
+    // A click past the kept name puts the caret after it, where the player edits it.
+    const UI::GUIRect box = AccountBox()->GetAbsoluteRect();
+    ClickAt(static_cast<int>(box.right) - 2, static_cast<int>((box.top + box.bottom) / 2));
+    Press(SDLK_BACKSPACE);
+    EXPECT_EQ(AccountBox()->GetText(), account.substr(0, account.size() - 1));
+    Type(kAccount.substr(kAccount.size() - 1));
+    EXPECT_EQ(AccountBox()->GetText(), account);
     // Unticked, the next login keeps none.
     Click(RememberBox());
     Click(dynamic_cast<UI::GUIEdit*>(Element("Edit_Password")));

@@ -82,22 +82,22 @@ TEST_F(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
     struct Case {
         int32_t isWindows, fullWindows, screenWidth, screenHeight;
         platform::WindowMode mode;
-        int x, y, width, height, renderWidth, renderHeight;
+        int width, height, renderWidth, renderHeight;
         float scaleX, scaleY;
     } cases[] = {
         // Every window of a configured size renders at that size and scales the mouse to it,
         // whether it has a caption or not.
-        {1, 0, 800, 600, platform::WindowMode::Popup, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
-        {1, 0, 1280, 960, platform::WindowMode::Popup, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
-        {1, 0, 1024, 768, platform::WindowMode::Popup, 448, 146, 1024, 768, 1024, 768, 1.0f, 1.0f},
-        {1, 1, 1280, 960, platform::WindowMode::Popup, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
-        {0, 7, 800, 600, platform::WindowMode::Popup, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
-        {0, -1, 1280, 960, platform::WindowMode::Popup, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
-        {0, 0, 800, 600, platform::WindowMode::Captioned, 448, 146, 800, 600, 800, 600, 1.28f, 1.28f},
-        {0, 0, 1280, 960, platform::WindowMode::Captioned, 448, 146, 1280, 960, 1280, 960, 0.8f, 0.8f},
-        {0, 0, 1000, 500, platform::WindowMode::Captioned, 448, 146, 1000, 500, 1000, 500, 1.024f, 1.536f},
+        {1, 0, 800, 600, platform::WindowMode::Popup, 800, 600, 800, 600, 1.28f, 1.28f},
+        {1, 0, 1280, 960, platform::WindowMode::Popup, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {1, 0, 1024, 768, platform::WindowMode::Popup, 1024, 768, 1024, 768, 1.0f, 1.0f},
+        {1, 1, 1280, 960, platform::WindowMode::Popup, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {0, 7, 800, 600, platform::WindowMode::Popup, 800, 600, 800, 600, 1.28f, 1.28f},
+        {0, -1, 1280, 960, platform::WindowMode::Popup, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {0, 0, 800, 600, platform::WindowMode::Captioned, 800, 600, 800, 600, 1.28f, 1.28f},
+        {0, 0, 1280, 960, platform::WindowMode::Captioned, 1280, 960, 1280, 960, 0.8f, 0.8f},
+        {0, 0, 1000, 500, platform::WindowMode::Captioned, 1000, 500, 1000, 500, 1.024f, 1.536f},
         // Covering the desktop takes the desktop's size, whatever the configured one.
-        {0, 1, 800, 600, platform::WindowMode::DesktopCovering, 0, 0, 1920, 1080, 1920, 1080, 1024.0f / 1920,
+        {0, 1, 800, 600, platform::WindowMode::DesktopCovering, 1920, 1080, 1920, 1080, 1024.0f / 1920,
          768.0f / 1080},
     };
     for (const auto& c : cases) {
@@ -106,19 +106,53 @@ TEST_F(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
         SCOPED_TRACE(testing::Message()
                      << c.isWindows << "/" << c.fullWindows << " " << c.screenWidth << "x" << c.screenHeight);
         EXPECT_EQ(p.mode, c.mode);
-        EXPECT_EQ(p.x, c.x);
-        EXPECT_EQ(p.y, c.y);
         EXPECT_EQ(p.width, c.width);
         EXPECT_EQ(p.height, c.height);
         EXPECT_EQ(p.renderWidth, c.renderWidth);
         EXPECT_EQ(p.renderHeight, c.renderHeight);
         EXPECT_FLOAT_EQ(p.mouseScaleX, c.scaleX);
         EXPECT_FLOAT_EQ(p.mouseScaleY, c.scaleY);
+        // Each fits the desktop and lies wholly on it.
+        EXPECT_GE(p.x, 0);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.x + p.width, desktop.right);
+        EXPECT_LE(p.y + p.height, desktop.bottom);
     }
-    // A screen no larger than the design screen puts popups at the corner.
-    MainWindowPlacement small = PlaceMainWindow(1, 0, 1024, 768, RECT{0, 0, 1024, 768});
-    EXPECT_EQ(small.x, 0);
-    EXPECT_EQ(small.y, 0);
+}
+
+TEST_F(ClientConfig, AWindowIsCentredByItsOwnSizeAndKeptOnTheDesktop) {
+    struct Case {
+        int32_t isWindows, screenWidth, screenHeight;
+        RECT desktop;
+        int x, y;
+    } cases[] = {
+        // Centred, 10 pixels above the middle.
+        {1, 1280, 960, RECT{0, 0, 1920, 1080}, 320, 50},
+        {0, 1280, 960, RECT{0, 0, 1920, 1080}, 320, 50},
+        {1, 1024, 768, RECT{0, 0, 1920, 1080}, 448, 146},
+        {1, 800, 600, RECT{0, 0, 1280, 1024}, 240, 202},
+        {1, 1024, 768, RECT{0, 0, 1280, 1024}, 128, 118},
+        {1, 1280, 960, RECT{0, 0, 1280, 1024}, 0, 22},
+        {0, 1280, 960, RECT{0, 0, 1280, 1024}, 0, 22},
+        // The lift never raises a window above the desktop's top.
+        {1, 1200, 1020, RECT{0, 0, 1280, 1024}, 40, 0},
+        // As large as the desktop or larger: from its top-left corner.
+        {1, 1920, 1080, RECT{0, 0, 1920, 1080}, 0, 0},
+        {0, 1920, 1080, RECT{0, 0, 1920, 1080}, 0, 0},
+        {1, 1920, 1080, RECT{0, 0, 1280, 1024}, 0, 0},
+        {1, 1024, 768, RECT{0, 0, 1024, 768}, 0, 0},
+        {1, 1024, 768, RECT{0, 0, 800, 600}, 0, 0},
+        // A desktop that does not start at the origin.
+        {1, 800, 600, RECT{100, 50, 1124, 818}, 212, 124},
+    };
+    for (const auto& c : cases) {
+        MainWindowPlacement p = PlaceMainWindow(c.isWindows, 0, c.screenWidth, c.screenHeight, c.desktop);
+        SCOPED_TRACE(testing::Message()
+                     << c.isWindows << " " << c.screenWidth << "x" << c.screenHeight << " on "
+                     << c.desktop.right - c.desktop.left << "x" << c.desktop.bottom - c.desktop.top);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+    }
 }
 
 TEST_F(ClientConfig, TitleNamesTheRegionOnlyInTheZhCnLocale) {

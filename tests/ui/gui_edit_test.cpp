@@ -16,16 +16,25 @@ namespace {
 
 using UI::GUIRect;
 
-// Ten pixels a character, and every text it is asked to draw.
+// Ten pixels a character, and every text it is asked to draw, where and how.
 class MeasuringFont : public uitest::FakeFont {
 public:
     int32_t GetTextWidth(const wchar_t* value) override {
         return value ? 10 * static_cast<int32_t>(std::wstring(value).size()) : 0;
     }
-    void DrawText(const wchar_t* value, const GUIRect&, uint32_t, int32_t, float) override {
+    void DrawText(const wchar_t* value, const GUIRect& rect, uint32_t format, int32_t, float) override {
         drawn.emplace_back(value);
+        areas.push_back(rect);
+        formats.push_back(format);
+    }
+    void Forget() {
+        drawn.clear();
+        areas.clear();
+        formats.clear();
     }
     std::vector<std::wstring> drawn;
+    std::vector<GUIRect> areas;
+    std::vector<uint32_t> formats;
 };
 
 // Kept apart so that it outlives the GUI manager, which releases the boxes' fonts.
@@ -175,6 +184,98 @@ TEST_F(EditTest, TheTextScrollsByAThirdWhenTheCaretPassesTheRightEdge) {
     EXPECT_EQ(box->GetCaretRect().left, 10.0f - 2.0f);
 }
 
+TEST_F(EditTest, AClickPutsTheCaretWhereItLands) {
+    struct Case {
+        const char* name;
+        std::wstring text;
+        int32_t clickX;
+        int32_t caret;
+        std::wstring afterTyping;
+    };
+    // The box starts at 10; each character is 10 wide.
+    const std::vector<Case> cases = {
+        {"at the left edge", L"abcdef", 10, 0, L"Xabcdef"},
+        {"nearer the left of a character", L"abcdef", 34, 2, L"abXcdef"},
+        {"nearer its right", L"abcdef", 36, 3, L"abcXdef"},
+        {"past the text", L"abcdef", 105, 6, L"abcdefX"},
+        {"in an empty box", L"", 60, 0, L"X"},
+        // The remembered account: a name typed after a click at its end follows it.
+        {"after a remembered name", L"player_9nhd", 109, 10, L"player_9nhXd"},
+    };
+    for (const Case& c : cases) {
+        UI::GUIEdit* box = MakeBox();
+        box->SetText(c.text.c_str());
+        box->SetFocus(false);
+        Mouse(UI::MouseLeftDown, c.clickX, 20);
+        Mouse(UI::MouseLeftUp, c.clickX, 20);
+        EXPECT_TRUE(box->IsFocused()) << c.name;
+        EXPECT_EQ(box->GetCaret(), c.caret) << c.name;
+        EXPECT_EQ(box->GetCaretRect().left, 10.0f + 10.0f * static_cast<float>(c.caret) - 2.0f) << c.name;
+        Type(L"X");
+        EXPECT_EQ(box->GetText(), c.afterTyping) << c.name;
+        box->SetFocus(false);
+        box->Remove();
+        box->Release();
+    }
+}
+
+TEST_F(EditTest, AClickInALongTextCountsOnlyTheCharactersShown) {
+    UI::GUIEdit* box = MakeBox();
+    Type(L"abcdefghijklmno");
+    const int32_t first = box->GetFirstVisible();
+    ASSERT_GT(first, 0);
+    Mouse(UI::MouseLeftDown, 12, 20);
+    EXPECT_EQ(box->GetCaret(), first);
+    Mouse(UI::MouseLeftDown, 108, 20);
+    EXPECT_EQ(box->GetCaret(), 15);
+    // From the start, the ten characters shown fill the box: a click at its right edge stops
+    // after the tenth.
+    Send(Press(kHome));
+    Mouse(UI::MouseLeftDown, 110, 20);
+    EXPECT_EQ(box->GetCaret(), 10);
+    EXPECT_EQ(box->GetFirstVisible(), 0);
+    Send(Char(kBackspace));
+    EXPECT_EQ(box->GetText(), L"abcdefghiklmno");
+    // A click outside the box only takes its focus.
+    Mouse(UI::MouseLeftDown, 300, 20);
+    EXPECT_FALSE(box->IsFocused());
+    EXPECT_EQ(box->GetCaret(), 9);
+}
+
+TEST_F(EditTest, TheTextNeverRunsOutOfTheBox) {
+    // Offsets as the layouts give them: 3 pixels in on the left, 4 out on the right.
+    for (bool right : {false, true}) {
+        UI::GUIEdit* box = MakeBox();
+        box->SetTextOffset(GUIRect{0, 0, 3, 4});
+        box->SetFocus(false);
+        box->SetRightAlign(right);
+        box->SetText(std::wstring(31, L'w').c_str());
+        font.Forget();
+        Frame();
+        ASSERT_EQ(font.areas.size(), 1u) << right;
+        EXPECT_EQ(font.areas[0].left, 13.0f) << right;
+        EXPECT_EQ(font.areas[0].right, 110.0f) << right;
+        // Wider than the box, a right-aligned text starts at the left edge, not before it.
+        EXPECT_EQ(font.formats[0] & UI::TextRight, 0u) << right;
+        // A short one keeps its alignment.
+        box->SetText(L"ab");
+        font.Forget();
+        Frame();
+        ASSERT_EQ(font.formats.size(), 1u) << right;
+        EXPECT_EQ((font.formats[0] & UI::TextRight) != 0, right) << right;
+        // Typing scrolls before a character passes the box's edge: nine fit in its 97 pixels.
+        box->Clear();
+        box->SetFocus(true);
+        Type(L"abcdefghi");
+        EXPECT_EQ(box->GetFirstVisible(), 0) << right;
+        Type(L"j");
+        EXPECT_EQ(box->GetFirstVisible(), 10 / 3) << right;
+        box->SetFocus(false);
+        box->Remove();
+        box->Release();
+    }
+}
+
 TEST_F(EditTest, ShiftSelectsAndTheClipboardCarriesTheSelection) {
     UI::GUIEdit* source = MakeBox();
     Type(L"hello");
@@ -258,7 +359,7 @@ TEST_F(EditTest, APasswordBoxShowsOneStarPerCharacter) {
     EXPECT_EQ(box->DisplayText(), L"**");
     box->SetText(L"secret");
     EXPECT_EQ(box->DisplayText(), L"******");
-    font.drawn.clear();
+    font.Forget();
     Frame();
     EXPECT_EQ(font.drawn, (std::vector<std::wstring>{L"|", L"******"}));
     // A password is never copied out.
