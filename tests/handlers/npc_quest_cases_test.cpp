@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -363,15 +362,14 @@ TEST_F(NpcQuestCasesTest, AQuestIsAcceptedCountedCompletedAndRewarded) {
     const std::vector<std::wstring> notices = NoticeTexts();
     ASSERT_GE(notices.size(), 2u);
     EXPECT_EQ(notices[notices.size() - 2], Message("RewardQuest") + QuestName(kSmithQuest));
+    // The obtain line names the sword and its count, and nothing of the quest's own words.
     const std::wstring obtained = notices.back();
-    EXPECT_EQ(obtained.rfind(Message("ObtainItem") + L"[", 0), 0u) << "the item part follows";
-    EXPECT_NE(obtained.find(L"]x 1 "), std::wstring::npos);
+    EXPECT_EQ(obtained.rfind(Message("ObtainItem") + L"[", 0), 0u) << obtained;
+    EXPECT_TRUE(obtained.ends_with(L"]x 1")) << obtained;
 }
 
+// Nothing obtained, nothing to name: the reward's notice is the last line.
 TEST_F(NpcQuestCasesTest, ARewardWithoutAChosenItemPaysMoneyAndBijouOnly) {
-    // The notice shows the reward text's line feeds as spaces.
-    std::wstring rewardText = TextTable::Instance()->GetQuestText(kSmithQuest)->details;
-    std::replace(rewardText.begin(), rewardText.end(), L'\n', L' ');
     peer::QuestBlock noUnits = SmithBlock();
     noUnits.rewards[2].itemId = kSword;
     noUnits.rewards[2].count = 0;
@@ -389,7 +387,7 @@ TEST_F(NpcQuestCasesTest, ARewardWithoutAChosenItemPaysMoneyAndBijouOnly) {
         EXPECT_EQ(main->CountFreeBagSlots(), freeSlots) << c.what;
         EXPECT_EQ(main->money, 50) << c.what;
         EXPECT_EQ(main->bijou, 3) << c.what;
-        EXPECT_EQ(NoticeTexts().back(), Message("ObtainItem") + rewardText) << c.what << ": no item part";
+        EXPECT_EQ(NoticeTexts().back(), Message("RewardQuest") + QuestName(kSmithQuest)) << c.what;
     }
 }
 
@@ -403,9 +401,7 @@ TEST_F(NpcQuestCasesTest, ARewardForAQuestNotHeldStillBringsItsExperienceAndPoin
     EXPECT_EQ(main->skillPoints, 2);
     EXPECT_EQ(CLevelExp::Find()->GetExp(), 270u);
     EXPECT_EQ(CSkillViewWindowUI::Find()->GetSkillPoints(), 2);
-    const std::vector<std::wstring> notices = NoticeTexts();
-    ASSERT_GE(notices.size(), 2u);
-    EXPECT_EQ(notices[notices.size() - 2], Message("RewardQuest") + QuestName(kSmithQuest));
+    EXPECT_EQ(NoticeTexts().back(), Message("RewardQuest") + QuestName(kSmithQuest));
 }
 
 TEST_F(NpcQuestCasesTest, CancelledAndFailedQuestsLeaveTheLog) {
