@@ -126,12 +126,12 @@ void OnAvailability(const NetPacket& packet, const char* message, uint8_t availa
     }
 }
 
-// The "[level name item]x count " part of the reward notice; empty without a reward item.
+// The "[level name item]x count" the obtain notice names; empty without a reward item.
 std::wstring RewardItemText(const QuestRecord& quest, int32_t reward) {
     if (reward < 0) return {};
     ItemRecord item;
     ItemManager::Instance()->CreateItem(&quest.rewardItems[reward], &item);
-    return item.base != nullptr && item.count > 0 ? NoticeItemText(item) + L" " : std::wstring();
+    return item.base != nullptr && item.count > 0 ? NoticeItemText(item) : std::wstring();
 }
 
 }  // namespace
@@ -302,11 +302,13 @@ void OnNpcRewardQuest(const NetPacket& packet) {
     PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
         return JoinText({QuestMessageText("RewardQuest"), QuestName(questId)});
     });
-    PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
-        const QuestText* text = TextTable::Instance()->GetQuestText(questId);
-        return JoinText({QuestMessageText("ObtainItem"), RewardItemText(*quest, reward),
-                         text != nullptr ? std::wstring_view(text->details) : std::wstring_view()});
-    });
+    // The obtain notice names the reward alone: the quest's words belong to its dialogue, and a
+    // reward of no item obtains nothing to name.
+    const std::wstring obtained = RewardItemText(*quest, reward);
+    if (!obtained.empty())
+        PostSocialNotice(PERSONAL_MSG_QUEST, [&] {
+            return JoinText({QuestMessageText("ObtainItem"), obtained});
+        });
     if (CNPC* giver = FindSceneNPC(m.I32(4))) {
         quest->offered = 0;
         giver->RefreshQuestMarks();

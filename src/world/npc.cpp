@@ -30,6 +30,7 @@
 #include "world/object_avatar.h"
 #include "world/object_drawing.h"
 #include "world/player.h"
+#include "world/world_events.h"
 
 sbase::CIni* g_pNpcIni = nullptr;
 
@@ -245,27 +246,27 @@ void CNPC::PlaceQuestMarks(float x, float z) {
 }
 
 void CNPC::RefreshQuestMarks() {
-    ShowOnlyMark(-1);
+    ShowOnlyMark(QuestMark());
+    WorldEvents().Raise(NpcQuestsChanged{.npc = *this});
+}
+
+int CNPC::QuestMark() const {
     CPlayer* player = MainPlayer;
-    if (player == nullptr) return;
+    if (player == nullptr) return -1;
     QuestManager* quests = QuestManager::Instance();
     for (int32_t quest : offeredQuests) {
         // GetQuest refuses ids outside the table, -1 ("none") included.
         const QuestRecord* record = quests->GetQuest(quest);
-        if (record != nullptr && record->offered != 0 && player->FindQuest(quest) == nullptr) {
-            ShowOnlyMark(1);
-            return;
-        }
+        if (record != nullptr && record->offered != 0 && player->FindQuest(quest) == nullptr) return 1;
     }
+    int mark = -1;
     for (int32_t quest : finishQuests) {
         const QuestEntry* entry = quests->GetQuest(quest) != nullptr ? player->FindQuest(quest) : nullptr;
         if (entry == nullptr) continue;
-        if (entry->state == kQuestComplete) {
-            ShowOnlyMark(0);
-            return;
-        }
-        if (entry->state == kQuestInProgress || entry->state == kQuestFailed) ShowOnlyMark(2);
+        if (entry->state == kQuestComplete) return 0;
+        if (entry->state == kQuestInProgress || entry->state == kQuestFailed) mark = 2;
     }
+    return mark;
 }
 
 bool CNPC::SetTradeItems(CNPC* npc, const uint8_t* entries, size_t size, int8_t page, int8_t count) {

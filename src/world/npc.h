@@ -48,7 +48,8 @@ public:
     int32_t GetLevel() const override { return 0; }
 
     // Shows the mark of the first quest the NPC can give the main player (mark 2), else of a
-    // quest it takes back: complete (mark 1) before failed or in progress (mark 3).
+    // quest it takes back: complete (mark 1) before failed or in progress (mark 3). Whoever shows
+    // the NPC's quests hears of it.
     void RefreshQuestMarks();
     // One page of the shop's goods from the 28-byte entries of an item-data message (`size`
     // bytes from `entries`). Page 0 empties the shop first; the pages must come in order, 0 to
@@ -73,6 +74,8 @@ public:
 
 private:
     void ClearQuests();
+    // The index of the mark RefreshQuestMarks shows; -1 for none.
+    int QuestMark() const;
     void ShowOnlyMark(int mark);
 
     std::array<std::string, kMarks> markNames_;

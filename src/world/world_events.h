@@ -12,6 +12,7 @@
 #include "world/object_ref.h"
 
 class CGameObject;
+class CNPC;
 class CPlayer;
 class Consortia;
 struct ConsortiaMember;
@@ -241,6 +242,12 @@ struct QuestEnded {
 };
 // The server listed the main player's quests anew.
 struct QuestsListed {};
+// What an NPC offers or takes back may have changed: its quest lists, a quest's availability or
+// the main player's hold of one. The mark over its head was recomputed by then; a talk open with
+// it lists its quests anew, as the talk's answer comes before the data its first talk asks for.
+struct NpcQuestsChanged {
+    const CNPC& npc;
+};
 // The server confirmed that the main player learnt a skill.
 struct LearnSucceeded {
     int32_t skillId = -1;
@@ -551,10 +558,10 @@ private:
                EventChannel<QuestsChanged>, EventChannel<PlayerWalked>, EventChannel<TargetCleared>,
                EventChannel<SceneLeft>, EventChannel<GuildChanged>, EventChannel<QuestDetailsArrived>,
                EventChannel<QuestAccepted>, EventChannel<QuestProgressed>, EventChannel<QuestEnded>,
-               EventChannel<QuestsListed>, EventChannel<LearnSucceeded>, EventChannel<DropTaken>,
-               EventChannel<GuildStandingChanged>, EventChannel<GuildFounded>, EventChannel<GuildDissolved>,
-               EventChannel<TitlesListed>, EventChannel<StallOpened>, EventChannel<StallClosed>,
-               EventChannel<OwnStallItemSet>, EventChannel<OwnStallItemRemoved>,
+               EventChannel<QuestsListed>, EventChannel<NpcQuestsChanged>, EventChannel<LearnSucceeded>,
+               EventChannel<DropTaken>, EventChannel<GuildStandingChanged>, EventChannel<GuildFounded>,
+               EventChannel<GuildDissolved>, EventChannel<TitlesListed>, EventChannel<StallOpened>,
+               EventChannel<StallClosed>, EventChannel<OwnStallItemSet>, EventChannel<OwnStallItemRemoved>,
                EventChannel<StallItemViewed>, EventChannel<StallItemSold>, EventChannel<DungeonQueueChanged>,
                EventChannel<DungeonInviteeAdded>, EventChannel<DungeonTeamLed>,
                EventChannel<DungeonTeamEnded>, EventChannel<RelationsChanged>>

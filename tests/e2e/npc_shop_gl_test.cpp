@@ -64,7 +64,8 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
     const int32_t money = MainPlayer->money;
     ASSERT_EQ(IdAt(kBoughtSlot), -1);
 
-    // A click on the merchant: his words and his services.
+    // A click on the merchant: his words, his services, and the quests he offers and takes back,
+    // which his data bring after the talk opened.
     auto* merchant = static_cast<CNPC*>(Object(peer::LoginSequence::kNpcId));
     ClickObject(merchant);
     NPCTalkUI* talk = NPCTalkUI::Find();
@@ -72,9 +73,13 @@ TEST_F(NpcShopTest, TheMerchantsShopSellsAGoodAndBuysItBack) {
         return talk->IsShown() && NpcQuests()->DataRequests() == 1 && merchant->goods.size() == 1;
     }));
     Frames(5);
-    std::vector<std::string> keys;
-    for (const NpcTalkOption& option : talk->GetOptions()) keys.push_back(option.textKey);
-    EXPECT_EQ(keys, (std::vector<std::string>{"Sell", "MasterInvite", "Storage"}));
+    const auto quest = [](int32_t id) { return "quest " + std::to_string(id); };
+    std::vector<std::string> lines;
+    for (const NpcTalkOption& option : talk->GetOptions())
+        lines.push_back(option.questId < 0 ? option.textKey : quest(option.questId));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Sell", "MasterInvite", "Storage",
+                                               quest(NpcQuestScenario::kSmithQuest),
+                                               quest(NpcQuestScenario::kEntryQuest)}));
     EXPECT_EQ(talk->GetGreeting(), TextTable::Instance()->GetNPCDescription(NpcQuestScenario::kGreetingKey));
     EXPECT_TRUE(
         testsupport::MatchesGolden("e2e/golden/npc_talk.png", PartOf(Capture(), {talk->GetFrame()}), 8));

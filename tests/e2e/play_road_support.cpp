@@ -493,11 +493,17 @@ std::vector<PlayRoad::Step> PlayRoad::Steps() {
         {"take the smith's quest",
          [&] {
              ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings_));
+             // The first talk lists his quests once the data it asked for arrived.
              ASSERT_NO_FATAL_FAILURE(TalkToTheSmith());
-             ASSERT_TRUE(WaitUntil("the smith's data", [&] { return NpcQuests()->DataRequests() == 1; }));
-             Press(SDLK_ESCAPE);
-             ASSERT_TRUE(WaitUntil("the talk closed", [&] { return !NPCTalkUI::Find()->IsShown(); }));
-             ASSERT_NO_FATAL_FAILURE(TalkToTheSmith());
+             ASSERT_TRUE(WaitUntil("the quests in the open talk", [&] {
+                 const std::vector<NpcTalkOption>& options = NPCTalkUI::Find()->GetOptions();
+                 const auto listed = [&](int kind) {
+                     return std::any_of(options.begin(), options.end(),
+                                        [&](const NpcTalkOption& option) { return option.kind == kind; });
+                 };
+                 return listed(NPC_FUNCTION_QUEST_OFFER) && listed(NPC_FUNCTION_QUEST_HAND_IN);
+             }));
+             EXPECT_EQ(NpcQuests()->DataRequests(), 1);
              Picture("npc_talk", {NPCTalkUI::Find()->GetFrame()});
              ASSERT_NO_FATAL_FAILURE(ChooseTalkLine(NPC_FUNCTION_QUEST_OFFER));
              ASSERT_TRUE(WaitUntil("the quest dialogue", [&] { return QuestViewUI::Find()->IsShown(); }));

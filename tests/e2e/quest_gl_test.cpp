@@ -75,19 +75,19 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
     QuestInfoUI* log = QuestInfoUI::Find();
     ASSERT_TRUE(view != nullptr && log != nullptr && !view->IsInert() && !log->IsInert());
 
-    // The offer, from the smith's second talk: the wolf and the fang, a blade or a sword to
-    // choose later.
+    // The offer, from the smith's first talk, which lists his quests once the data it asked for
+    // arrived: the wolf and the fang, a blade or a sword to choose later.
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
     ASSERT_NO_FATAL_FAILURE(ClickTheSmith(0));
-    ASSERT_TRUE(WaitUntil("the smith's data", [&] { return NpcQuests()->DataRequests() == 1; }));
-    Press(SDLK_ESCAPE);
-    ASSERT_TRUE(WaitUntil("the talk closed", [&] { return !NPCTalkUI::Find()->IsShown(); }));
-    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(1));
     const std::vector<NpcTalkOption>& options = NPCTalkUI::Find()->GetOptions();
-    const auto offer = std::find_if(options.begin(), options.end(), [](const NpcTalkOption& option) {
-        return option.kind == NPC_FUNCTION_QUEST_OFFER && option.questId == NpcQuestScenario::kSmithQuest;
-    });
-    ASSERT_NE(offer, options.end());
+    const auto offerOf = [&] {
+        return std::find_if(options.begin(), options.end(), [](const NpcTalkOption& option) {
+            return option.kind == NPC_FUNCTION_QUEST_OFFER && option.questId == NpcQuestScenario::kSmithQuest;
+        });
+    };
+    ASSERT_TRUE(WaitUntil("the quest in the open talk", [&] { return offerOf() != options.end(); }));
+    EXPECT_EQ(NpcQuests()->DataRequests(), 1);
+    const auto offer = offerOf();
     Click(ById(NPCTalkUI::kFirstLine + static_cast<int32_t>(offer - options.begin())));
     ASSERT_TRUE(WaitUntil("the dialogue", [&] { return view->IsShown(); }));
     Bytes questView = Request(kQuestView, 12);
@@ -133,7 +133,7 @@ TEST_F(QuestTest, AcceptedKilledTrackedInTheLogAndHandedInWithAClickedReward) {
 
     // The hand-in beside the smith: the second reward clicked, then the complete button.
     ASSERT_NO_FATAL_FAILURE(WalkBesideTheSmith(settings));
-    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(2));
+    ASSERT_NO_FATAL_FAILURE(ClickTheSmith(1));
     const std::vector<NpcTalkOption>& handIns = NPCTalkUI::Find()->GetOptions();
     const auto handIn = std::find_if(handIns.begin(), handIns.end(), [](const NpcTalkOption& option) {
         return option.kind == NPC_FUNCTION_QUEST_HAND_IN && option.questId == NpcQuestScenario::kSmithQuest;

@@ -178,6 +178,10 @@ TEST_F(SocialTest, TheSmithsQuestIsOfferedCountsTheWolfCompletesAndIsRewarded) {
     EXPECT_EQ(MainPlayer->money, money + NpcQuestScenario::kRewardMoney);
     EXPECT_EQ(MainPlayer->bijou, bijou + NpcQuestScenario::kRewardBijou);
     EXPECT_TRUE(NoticeStartsWith(texts->GetMessage("RewardQuest") + questText->title));
+    // The last line names the blade obtained, and nothing after it.
+    const std::wstring obtained = CSpecialMsgUI::Find()->GetLines().back();
+    EXPECT_EQ(obtained.rfind(texts->GetMessage("ObtainItem") + std::wstring(L"["), 0), 0u) << obtained;
+    EXPECT_TRUE(obtained.ends_with(L"]x 1")) << obtained;
     EXPECT_EQ(OfTypes(Records(), {kNpcDataRequest}).size(), 1u) << "the data are asked for once";
     EXPECT_EQ(OfTypes(Records(), {kTalkNpc}), (std::vector<std::string>{talkLine, talkLine}));
     EXPECT_EQ(NpcQuests()->RepeatedDataRequests(), 0);

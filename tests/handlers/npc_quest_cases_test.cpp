@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/item_base.h"
@@ -221,6 +221,65 @@ TEST_F(NpcQuestCasesTest, TheFirstTalkAsksForTheNpcsDataOnceAndALaterOneFillsThe
     EXPECT_EQ(NPCTalkUI::Find()->GetOptionsBuilt(), 2);
 }
 
+// The talk's answer opens the talk before the data its first talk asks for arrive, and a server
+// may send the goods before the quests, after them, or none: the open talk lists the quests it
+// offers and takes back as they arrive, whatever came first. A talk with another NPC, or a closed
+// one, is left as it was.
+TEST_F(NpcQuestCasesTest, AnOpenTalkListsTheQuestsThatArriveAfterIt) {
+    constexpr int32_t kSmithMask = NPC_FUNCTION_QUEST_OFFER | NPC_FUNCTION_QUEST_HAND_IN | NPC_FUNCTION_SELL |
+                                   NPC_FUNCTION_STORAGE | NPC_FUNCTION_MASTER_INVITE;
+    peer::PlayerQuest errand = HeldQuest(kErrandQuest);
+    errand.state = peer::kQuestComplete;
+    Receive(peer::PlayerAcceptQuests({errand}));
+    peer::NpcGoods scroll;
+    scroll.itemId = kTownScroll;
+    const Bytes goods = peer::NpcItemData(kSmithId, 0, {scroll});
+    const Bytes offers = peer::NpcQuests(kSmithId, {{kSmithQuest, 1}});
+    const Bytes handIns = peer::NpcQuestReward(kSmithId, {kErrandQuest, kSmithQuest});
+    const struct {
+        const char* what;
+        std::vector<Bytes> data;
+    } cases[] = {
+        {"the goods first", {goods, peer::NpcStorageData(kSmithId, 40), offers, handIns}},
+        {"the quests first", {offers, handIns, goods}},
+        {"no goods", {handIns, offers}},
+    };
+    NPCTalkUI* talk = NPCTalkUI::Find();
+    const std::vector<std::pair<int32_t, int32_t>> services = {
+        {NPC_FUNCTION_SELL, -1}, {NPC_FUNCTION_MASTER_INVITE, -1}, {NPC_FUNCTION_STORAGE, -1}};
+    std::vector<std::pair<int32_t, int32_t>> everything = services;
+    everything.insert(everything.end(),
+                      {{NPC_FUNCTION_QUEST_OFFER, kSmithQuest}, {NPC_FUNCTION_QUEST_HAND_IN, kErrandQuest}});
+    const auto listed = [&] {
+        std::vector<std::pair<int32_t, int32_t>> options;
+        for (const NpcTalkOption& option : talk->GetOptions())
+            options.emplace_back(option.kind, option.questId);
+        return options;
+    };
+    for (const auto& c : cases) {
+        smith->flag = 0;
+        Receive({peer::NpcQuests(kSmithId, {}), peer::NpcQuestReward(kSmithId, {})});
+        Record(kSmithQuest).offered = 0;
+        Receive(peer::TalkNpcAnswer(kSmithId, kSmithMask, 0, "npc_smith"));
+        ASSERT_TRUE(talk->IsShown()) << c.what;
+        EXPECT_EQ(listed(), services) << c.what << ": nothing told of the quests yet";
+        Receive(c.data);
+        EXPECT_EQ(listed(), everything) << c.what;
+    }
+
+    // The elder's talk stays his when the smith's quests change; a closed talk is not rebuilt.
+    elder->values[0] = NPC_FUNCTION_SELL;
+    talk->SetOptions(*elder);
+    const int32_t built = talk->GetOptionsBuilt();
+    Receive(peer::NpcQuest(kSmithId, kSmithQuest, 0));
+    EXPECT_EQ(talk->GetOptionsNpc(), kElderId);
+    EXPECT_EQ(talk->GetOptionsBuilt(), built);
+    talk->SetOptions(*smith);
+    talk->Show(false);
+    Receive(peer::NpcQuest(kSmithId, kSmithQuest, 1));
+    EXPECT_EQ(talk->GetOptionsBuilt(), built + 1);
+}
+
 TEST_F(NpcQuestCasesTest, GoodsPagesFillTheShopAndAGrantedPurchaseCopiesTheGoodsIntoTheBags) {
     peer::NpcGoods scroll;
     scroll.itemId = kTownScroll;
@@ -363,15 +422,14 @@ TEST_F(NpcQuestCasesTest, AQuestIsAcceptedCountedCompletedAndRewarded) {
     const std::vector<std::wstring> notices = NoticeTexts();
     ASSERT_GE(notices.size(), 2u);
     EXPECT_EQ(notices[notices.size() - 2], Message("RewardQuest") + QuestName(kSmithQuest));
+    // The obtain line names the sword and its count, and nothing of the quest's own words.
     const std::wstring obtained = notices.back();
-    EXPECT_EQ(obtained.rfind(Message("ObtainItem") + L"[", 0), 0u) << "the item part follows";
-    EXPECT_NE(obtained.find(L"]x 1 "), std::wstring::npos);
+    EXPECT_EQ(obtained.rfind(Message("ObtainItem") + L"[", 0), 0u) << obtained;
+    EXPECT_TRUE(obtained.ends_with(L"]x 1")) << obtained;
 }
 
+// Nothing obtained, nothing to name: the reward's notice is the last line.
 TEST_F(NpcQuestCasesTest, ARewardWithoutAChosenItemPaysMoneyAndBijouOnly) {
-    // The notice shows the reward text's line feeds as spaces.
-    std::wstring rewardText = TextTable::Instance()->GetQuestText(kSmithQuest)->details;
-    std::replace(rewardText.begin(), rewardText.end(), L'\n', L' ');
     peer::QuestBlock noUnits = SmithBlock();
     noUnits.rewards[2].itemId = kSword;
     noUnits.rewards[2].count = 0;
@@ -389,7 +447,7 @@ TEST_F(NpcQuestCasesTest, ARewardWithoutAChosenItemPaysMoneyAndBijouOnly) {
         EXPECT_EQ(main->CountFreeBagSlots(), freeSlots) << c.what;
         EXPECT_EQ(main->money, 50) << c.what;
         EXPECT_EQ(main->bijou, 3) << c.what;
-        EXPECT_EQ(NoticeTexts().back(), Message("ObtainItem") + rewardText) << c.what << ": no item part";
+        EXPECT_EQ(NoticeTexts().back(), Message("RewardQuest") + QuestName(kSmithQuest)) << c.what;
     }
 }
 
@@ -403,9 +461,7 @@ TEST_F(NpcQuestCasesTest, ARewardForAQuestNotHeldStillBringsItsExperienceAndPoin
     EXPECT_EQ(main->skillPoints, 2);
     EXPECT_EQ(CLevelExp::Find()->GetExp(), 270u);
     EXPECT_EQ(CSkillViewWindowUI::Find()->GetSkillPoints(), 2);
-    const std::vector<std::wstring> notices = NoticeTexts();
-    ASSERT_GE(notices.size(), 2u);
-    EXPECT_EQ(notices[notices.size() - 2], Message("RewardQuest") + QuestName(kSmithQuest));
+    EXPECT_EQ(NoticeTexts().back(), Message("RewardQuest") + QuestName(kSmithQuest));
 }
 
 TEST_F(NpcQuestCasesTest, CancelledAndFailedQuestsLeaveTheLog) {

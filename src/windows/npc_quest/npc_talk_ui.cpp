@@ -227,6 +227,10 @@ void NPCTalkUI::SetOptions(const CNPC& npc) {
     Layout();
 }
 
+void NPCTalkUI::OnNpcQuestsChanged(const CNPC& npc) {
+    if (IsShown() && ObjectRef::Of(&npc) == npc_) SetOptions(npc);
+}
+
 void NPCTalkUI::ShowQuestLine(int32_t index, const NpcTalkOption& option) {
     UI::IGUIElement* line = lines_[static_cast<size_t>(index)].Get();
     const QuestInfo* info = QuestManager::Instance()->GetQuestInfo(option.questId);

@@ -90,6 +90,8 @@ private:
     void AddQuestOptions(const CNPC& npc, int32_t mask);
     void ShowOptions();
     void ShowQuestLine(int32_t index, const NpcTalkOption& option);
+    // An open talk with the NPC lists its options anew; any other NPC's quests are not shown.
+    void OnNpcQuestsChanged(const CNPC& npc);
     // The window element alone goes, and the list forgets its selection.
     void CloseAfterChoice();
     void RunConsortia();
@@ -111,4 +113,7 @@ private:
     NpcDialogueBond bond_;
     Subscription died_ =
         WorldEvents().Subscribe<MainPlayerDied>([this](const MainPlayerDied&) { Show(false); });
+    // The quests of the NPC it talks with arrive after the talk opened, at the first talk always.
+    Subscription npcQuests_ = WorldEvents().Subscribe<NpcQuestsChanged>(
+        [this](const NpcQuestsChanged& changed) { OnNpcQuestsChanged(changed.npc); });
 };
