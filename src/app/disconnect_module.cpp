@@ -2,7 +2,6 @@
 
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
-#include "windows/services/login_box.h"
 #include "windows/services/message_box_actions.h"
 #include "windows/services/message_box_ui.h"
 
@@ -28,7 +27,8 @@ void CDisconnectModule::Start(IManageBase* behind) {
             return false;
         },
         nullptr);
-    ReplaceLoginBox(MSGBOX_CONNECTION_LOST, MSGBOX_OK, kText);
+    // Over everything, the quit countdown too: the game ends here whatever waits.
+    MessageBoxUI::Find()->OpenEnding(MSGBOX_CONNECTION_LOST, MSGBOX_OK, kText);
 }
 
 void CDisconnectModule::Render() {

@@ -129,7 +129,8 @@ const std::vector<WindowRow>& Rows() {
 
         Row<CSuspendWin>("CSuspendWin", LoginStage, {.offer = 8, .release = 21}),
         Row<HotKey>("HotKey", LoginStage, {.offer = 1, .stops = true}),
-        Row<MessageBoxUI>("MessageBoxUI", LoginStage, {}),
+        // Last of the step: the questions waiting behind a pin that let go this step follow.
+        Row<MessageBoxUI>("MessageBoxUI", LoginStage, {.step = 8}),
         // The login stage's pages and their manager; the hot keys and the box go with them.
         WindowRow{"CLoginModuleManager",
                   LoginStage,

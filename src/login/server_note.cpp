@@ -4,7 +4,6 @@
 #include "platform/win/code_page.h"
 #include "protocol/log_print.h"
 #include "protocol/message_reader.h"
-#include "windows/services/login_box.h"
 #include "windows/services/message_box_ui.h"
 
 namespace {
@@ -26,10 +25,11 @@ void OnServerNote(const NetPacket& packet) {
     MessageBoxUI* box = MessageBoxUI::Find();
     if (box == nullptr) return;
     std::wstring note = platform::AnsiToWideText(DecodeServerNote(packet));
-    if (box->IsShown()) {
+    // Behind the quit countdown the note waits as a notice of its own.
+    if (box->IsShown() && !box->Queues()) {
         box->SetText(note.c_str());
         box->SetButtons(MSGBOX_OK);
     } else {
-        OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, note.c_str());
+        box->Open(MSGBOX_NOTICE, MSGBOX_OK, note.c_str());
     }
 }

@@ -83,8 +83,9 @@ TEST(WindowTableTest, EachListKeepsTheGameScreensOrder) {
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::stepBeforePump)), Names({"CDialUI"}));
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::coolDowns)),
               Names({"NewGodSkillUI", "NewSkillUI", "ItemBagsUI", "AutoFightUI"}));
-    EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::step)), Names({"CChatUI", "CChatBubbleUI", "CTeamUI", "CIntoneUI",
-                                                           "CSystemSetupUI", "ReviveUI", "CRepQueUI"}));
+    EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::step)),
+              Names({"CChatUI", "CChatBubbleUI", "CTeamUI", "CIntoneUI", "CSystemSetupUI", "ReviveUI",
+                     "CRepQueUI", "MessageBoxUI"}));
     EXPECT_EQ(NamesOf(OrderBy(&WindowRanks::frame)),
               Names({"CPlayerStates", "CMinMap", "CStatusUI", "TargetInfo", "ItemBagsUI", "CGodwardMap",
                      "TradeUI"}));

@@ -1,10 +1,12 @@
 // The ends of a game as a player meets them, against the peer's full world, by clicks and keys
 // only. A relog: the player fights the wolf, opens the bags and the Trader's stall and starts a
 // trade with him, quits and comes back through the role page into the world, which shows nothing
-// of the first game. A quit called off after a coach trip and a question that came during its countdown. A
-// server that goes away mid-fight, mid-trade, mid-map-change or while the exit countdown runs: the game's own
-// framed box says so over the screen, the client keeps drawing, and leaving (its OK, or closing the window)
-// quits at once.
+// of the first game. A quit called off after a coach trip and a question that came during its
+// countdown. Invitations that come during the countdown: the one the box asks waits behind it,
+// shows once the quit is called off and is answered; when the client quits instead, every one is
+// refused. A server that goes away mid-fight, mid-trade, mid-map-change or while the exit
+// countdown runs: the game's own framed box says so over the screen, the client keeps drawing,
+// and leaving (its OK, or closing the window) quits at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,14 +20,18 @@
 #include "app/module_switch.h"
 #include "data/text_table.h"
 #include "e2e/client_fixture.h"
+#include "e2e/request_records.h"
 #include "e2e/screen_points.h"
 #include "login/login_module_manager.h"
+#include "peer/chat_scenario.h"
 #include "peer/login_sequence.h"
 #include "peer/object_messages.h"
 #include "peer/peer_settings.h"
 #include "peer/social_messages.h"
+#include "peer/team_messages.h"
 #include "peer/trade_scenario.h"
 #include "peer/travel_scenario.h"
+#include "state/main_module_state.h"
 #include "state/map_names.h"
 #include "state/scene_registry.h"
 #include "support/golden_image.h"
@@ -204,8 +210,8 @@ TEST_F(SessionEndTest, ARelogEntersAFreshWorld) {
 
 // The player chooses the guard's coach and closes the window before it leaves: the countdown
 // rides along in sight to the other town; a refused guild founding that arrives then is told in
-// the feed but cannot take the countdown's box; its Cancel still calls the quit off, and the game
-// goes on past the twenty seconds.
+// the feed and waits behind the countdown's box; its Cancel still calls the quit off, the refusal
+// shows then, and the game goes on past the twenty seconds.
 TEST_F(SessionEndTest, TheExitCountdownStaysInSightAndCancellableThroughACoachTripAndAQuestion) {
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(World()));
     ASSERT_NO_FATAL_FAILURE(Enter());
@@ -244,10 +250,69 @@ TEST_F(SessionEndTest, TheExitCountdownStaysInSightAndCancellableThroughACoachTr
     ASSERT_TRUE(Shown(box->GetBox()->GetCancelButton()));
 
     Click(box->GetBox()->GetCancelButton());
+    ASSERT_TRUE(WaitUntil("the refusal's box", [box] {
+        return box->IsShown() && box->code == MSGBOX_GUILD_NOTICE &&
+               box->GetMainText()->text == TextTable::Instance()->GetMessage("HadConsortia");
+    }));
+    Click(box->GetBox()->GetOKButton());
     EXPECT_FALSE(box->IsShown());
     Frames(21 * 1000 / kFrameMs);
     EXPECT_FALSE(Quit());
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The Trader invites the player to be his apprentice while the quit counts down: the countdown
+// keeps the box, the invitation waits behind it and shows once the player calls the quit off, and
+// its OK reaches the peer. Quitting again, he invites once more and asks the player into a team
+// (an invitation that waits for the request button): the countdown's OK quits, and the peer hears
+// both refused, as their Cancel would refuse them.
+TEST_F(SessionEndTest, InvitationsDuringTheCountdownWaitForItAndAreRefusedWhenTheClientQuits) {
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(World()));
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    const std::string name = MainPlayer->GetName();
+    MessageBoxUI* box = MessageBoxUI::Find();
+    auto countdownHeld = [box] {
+        return box->IsShown() && box->code == MSGBOX_EXIT_GAME && Shown(box->GetBox()->GetCancelButton());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(StartTheExitCountdown());
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::ChatScenario::TraderInvitesApprentice(name)));
+    // A few interface steps after the invitation's arrival.
+    Frames(5);
+    ASSERT_TRUE(countdownHeld());
+    Click(box->GetBox()->GetCancelButton());
+    ASSERT_TRUE(WaitUntil("the invitation shown",
+                          [box] { return box->IsShown() && box->code == MSGBOX_PRENTICE_INVITATION; }));
+    Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the invitation taken", [&] { return Chat()->PrenticeRequests() == 1; }));
+
+    ASSERT_NO_FATAL_FAILURE(StartTheExitCountdown());
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::ChatScenario::TraderInvitesApprentice(name)));
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::TeamInvitation(static_cast<int32_t>(kTrader), "Trader", name)));
+    ASSERT_TRUE(WaitUntil("the team invitation waiting for the request button",
+                          [] { return !GetMainModuleState().pendingRequests->empty(); }));
+    Frames(5);
+    ASSERT_TRUE(countdownHeld());
+    AllowQuit();
+    Click(box->GetBox()->GetOKButton());
+    ASSERT_TRUE(WaitUntil("the client quit", [&] { return Quit(); }));
+
+    constexpr uint16_t kPrentice = 10196;
+    constexpr uint16_t kTeamRefuse = 10112;
+    auto answer = [&](uint32_t operation) {
+        e2e::Bytes m = e2e::Request(kPrentice, 72);
+        e2e::Put32(m, 4, operation);
+        e2e::Put(m, 8, "Trader");
+        e2e::Put(m, 40, name);
+        return GameLine(m);
+    };
+    e2e::Bytes refusal = e2e::Request(kTeamRefuse, 136);
+    e2e::Put32(refusal, 4, kTrader);
+    e2e::Put(refusal, 8, "Trader");
+    e2e::Put(refusal, 72, name);
+    EXPECT_EQ(e2e::OfTypes(Records(), {kPrentice, kTeamRefuse}),
+              (std::vector<std::string>{answer(6), answer(7), GameLine(refusal)}));
+    EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
 }
 
 // Where the server goes away, and how the player then leaves.

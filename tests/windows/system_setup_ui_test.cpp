@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,15 +13,20 @@
 #include "platform/audio/sound_object.h"
 #include "platform/audio/sound_stream.h"
 #include "platform/audio/sound_stream_manager.h"
+#include "platform/net/net_packet.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window_message.h"
 #include "protocol/fake_net_client.h"
+#include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/client_config.h"
 #include "state/engine_handles.h"
 #include "state/global_sound.h"
+#include "state/main_module_state.h"
+#include "state/pending_request_queue.h"
+#include "state/scene_registry.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 #include "ui/gui_button.h"
@@ -32,7 +38,10 @@
 #include "ui/xml_base.h"
 #include "windows/services/login_box.h"
 #include "windows/services/message_box_ui.h"
+#include "windows/social/prentice.h"
 #include "windows/social/special_msg_ui.h"
+#include "windows/window_test_support.h"
+#include "world/player.h"
 #include "world/world_events.h"
 
 namespace {
@@ -283,14 +292,7 @@ protected:
         ASSERT_NE(element, nullptr) << id;
         Click(element);
     }
-    void Click(const UI::IGUIElement* element) {
-        const UI::GUIRect& r = element->absoluteRect;
-        const auto x = static_cast<int32_t>((r.left + r.right) / 2);
-        const auto y = static_cast<int32_t>((r.top + r.bottom) / 2);
-        fixture.Mouse(UI::MouseMove, x, y);
-        fixture.Mouse(UI::MouseLeftDown, x, y);
-        fixture.Mouse(UI::MouseLeftUp, x, y);
-    }
+    void Click(const UI::IGUIElement* element) { windowstest::ClickCentre(fixture, element); }
     float BarPosition(int32_t id) { return static_cast<UI::GUIScrollBar*>(Element(id))->GetScrollPos(); }
     bool MainShown() { return setup->IsShown(); }
 
@@ -392,11 +394,16 @@ TEST_F(SystemSetupPanelTest, TheCountdownTakesTheBoxFromAnotherQuestionAndCanBeC
     const std::vector<std::vector<unsigned char>> expected{{8, 0, 0xAE, 0x27, 0, 0, 0, 0},
                                                            {8, 0, 0xAE, 0x27, 1, 0, 0, 0}};
     EXPECT_EQ(net.sent, expected) << "the request to leave, then its cancel";
+    // The question it took the box from comes back at the box's next step.
+    box->UpdatePerStep();
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(box->code, MSGBOX_NOTICE);
+    EXPECT_EQ(box->GetMainText()->text, L"another question");
 }
 
-// Whatever takes or closes the box while the countdown runs (the messages come in the pump, the
-// countdown's step after it), the countdown is back in it by that step, with its Cancel; the
-// question that took it can no longer act.
+// Whatever changes or closes the box while the countdown runs (the messages come in the pump, the
+// countdown's step after it), the countdown is back in it by that step, with its Cancel; a
+// server's question waits behind it.
 TEST_F(SystemSetupPanelTest, TheCountdownKeepsItsBoxInSightAndCancellableUntilItEnds) {
     MessageBoxUI* box = MessageBoxUI::GetInstance();
     ASSERT_TRUE(box->Init());
@@ -433,6 +440,94 @@ TEST_F(SystemSetupPanelTest, TheCountdownKeepsItsBoxInSightAndCancellableUntilIt
         ASSERT_EQ(net.sent.size(), 2u);
         EXPECT_EQ(net.sent[1][4], 1) << "the request to leave taken back";
     }
+}
+
+// An apprentice invitation and a team invitation that come while the countdown runs: the first
+// waits behind the countdown in the box, the second for the request button. The countdown called
+// off, the first shows and its answer goes out; the client quitting instead, by the box's OK or
+// by the time, refuses both as their Cancel would.
+TEST_F(SystemSetupPanelTest, InvitationsDuringTheCountdownWaitAndAreRefusedWhenTheClientQuits) {
+    using Bytes = std::vector<unsigned char>;
+    auto record = [](uint16_t type, uint16_t size) {
+        Bytes m(size, 0);
+        std::memcpy(m.data(), &size, 2);
+        std::memcpy(m.data() + 2, &type, 2);
+        return m;
+    };
+    // The master and apprentice record from "Mia" to the player, with its operation.
+    auto prentice = [&](int32_t operation) {
+        Bytes m = record(MSG_PRENTICE, 72);
+        std::memcpy(m.data() + 4, &operation, 4);
+        std::memcpy(m.data() + 8, "Mia", 3);
+        std::memcpy(m.data() + 40, "Hero", 4);
+        return m;
+    };
+    // The refusal by name; the invitation's message, which tells the inviter's id, is not played.
+    Bytes teamRefusal = record(MSG_TEAM_REFUSE, 136);
+    std::memset(teamRefusal.data() + 4, 0xFF, 4);
+    std::memcpy(teamRefusal.data() + 8, "Rex", 3);
+    std::memcpy(teamRefusal.data() + 72, "Hero", 4);
+
+    MessageBoxUI* box = MessageBoxUI::GetInstance();
+    ASSERT_TRUE(box->Init());
+    UI::GUIMessageBox* frame = box->GetBox();
+    CPrentice::GetInstance()->SetReady(true);
+    MainPlayer = GetMainModuleState().registry.AddPlayer(7, "Hero", 0.0f, 0.0f, 1);
+    PendingRequestStack& invitations = *GetMainModuleState().pendingRequests;
+    enum class End { Cancel, OK, Time };
+    const struct {
+        const char* what;
+        End end;
+        std::vector<Bytes> answers;
+    } cases[] = {
+        {"called off, then the invitation taken", End::Cancel, {prentice(6)}},
+        {"quit by the box's OK", End::OK, {prentice(7), teamRefusal}},
+        {"quit by the time", End::Time, {prentice(7), teamRefusal}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPendingRequests(invitations);
+        setup->RequestExit();
+        clock.Advance(1000);
+        setup->UpdateExit();
+        const Bytes invitation = prentice(0);
+        CPrentice::Find()->OnInvite(NetPacket(invitation.data(), static_cast<uint16_t>(invitation.size())));
+        auto* text = new PendingRequestText();
+        text->Set("Rex", "Hero", "team?");
+        PushPendingRequest(invitations, new PendingRequest(text, MSGBOX_TEAM_INVITATION));
+        // The interface step after the messages: the countdown's, then the box's.
+        setup->UpdateExit();
+        box->UpdatePerStep();
+        ASSERT_TRUE(box->IsShown());
+        ASSERT_EQ(box->code, MSGBOX_EXIT_GAME);
+        ASSERT_TRUE(frame->GetCancelButton()->visible);
+        net.sent.clear();
+        switch (c.end) {
+            case End::Cancel:
+                Click(frame->GetCancelButton());
+                EXPECT_FALSE(setup->IsExitRunning());
+                box->UpdatePerStep();
+                ASSERT_TRUE(box->IsShown()) << "the invitation shows once the countdown is called off";
+                ASSERT_EQ(box->code, MSGBOX_PRENTICE_INVITATION);
+                Click(frame->GetOKButton());
+                break;
+            case End::OK:
+                Click(frame->GetOKButton());
+                break;
+            case End::Time:
+                clock.Advance(20000);
+                setup->UpdateExit();
+                break;
+        }
+        std::vector<Bytes> answers;
+        for (const Bytes& sent : net.sent)
+            if ((sent[2] | sent[3] << 8) != MSG_EXIT_GAME) answers.push_back(sent);
+        EXPECT_EQ(answers, c.answers);
+    }
+    ClearPendingRequests(invitations);
+    CPrentice::DestroyInstance();
+    GetMainModuleState().registry.ReleaseAll();
+    MainPlayer = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "ui/gui_element.h"
 #include "ui/gui_event.h"
+#include "ui/gui_fake_engine.h"
 #include "ui/interface_mgr.h"
 
 namespace windowstest {
@@ -30,6 +31,16 @@ inline bool NotifyReceiver(int32_t id, int32_t kind = UI::Clicked) {
     if (!element || !element->eventReceiver) return false;
     UI::GUIEvent event = GuiNotice(element, kind);
     return element->eventReceiver->OnEvent(&event);
+}
+
+// A left click in the middle of the element, as the player makes it.
+inline void ClickCentre(uitest::GUIFixture& fixture, const UI::IGUIElement* element) {
+    const UI::GUIRect& r = element->absoluteRect;
+    const auto x = static_cast<int32_t>((r.left + r.right) / 2);
+    const auto y = static_cast<int32_t>((r.top + r.bottom) / 2);
+    fixture.Mouse(UI::MouseMove, x, y);
+    fixture.Mouse(UI::MouseLeftDown, x, y);
+    fixture.Mouse(UI::MouseLeftUp, x, y);
 }
 
 // The content tree's Chinese folder made the localization root; its path.

@@ -12,7 +12,7 @@ bool OpenLoginBox(int32_t action, int32_t buttons, const wchar_t* text) {
 void ReplaceLoginBox(int32_t action, int32_t buttons, const wchar_t* text) {
     MessageBoxUI* box = MessageBoxUI::Find();
     if (!box) return;
-    if (box->IsShown()) box->ClearAction();
+    if (box->IsShown() && !box->Queues()) box->ClearAction();
     box->Open(action, buttons, text);
 }
 

@@ -130,6 +130,7 @@ void MessageBoxUI::Place(UI::IGUIElement* button, UI::GUIText* label, int32_t in
 }
 
 void MessageBoxUI::SetButtons(int32_t kind) {
+    buttons_ = kind;
     UI::GUIMessageBox* box = box_.Get();
     UI::GUIText* okText = okText_.Get();
     UI::GUIText* cancelText = cancelText_.Get();
@@ -166,10 +167,11 @@ void MessageBoxUI::SetText(const wchar_t* text) {
     UI::GUIText* mainText = mainText_.Get();
     if (!box || !mainText) return;
     mainText->SetText(text ? text : L"");
-    box->SetModalRect(g_pGUIManager->GetRect());
+    SetModalArea(g_pGUIManager->GetRect());
 }
 
 void MessageBoxUI::SetModalArea(const UI::GUIRect& rect) {
+    modalArea_ = rect;
     if (UI::GUIMessageBox* box = box_.Get()) box->SetModalRect(rect);
 }
 
@@ -181,6 +183,20 @@ void MessageBoxUI::Show(bool show) {
 }
 
 void MessageBoxUI::Open(int32_t action, int32_t buttons, const wchar_t* text) {
+    if (ending_) return;
+    if (!Queues()) {
+        Display(action, buttons, text);
+        return;
+    }
+    MessageBoxQuestion question = Held();
+    question.code = action;
+    question.buttons = buttons;
+    question.text = text ? text : L"";
+    question.modalArea = g_pGUIManager ? g_pGUIManager->GetRect() : UI::GUIRect{};
+    Wait(std::move(question), false);
+}
+
+void MessageBoxUI::Display(int32_t action, int32_t buttons, const wchar_t* text) {
     Show(true);
     code = action;
     SetButtons(buttons);
@@ -202,6 +218,10 @@ bool MessageBoxUI::Press(bool ok) {
     // Whatever Cancel answered, the bags window marks again where the held item may go.
     if (!ok)
         if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();
+    return Answer(ok);
+}
+
+bool MessageBoxUI::Answer(bool ok) {
     if (code < 0 || code > (ok ? kLastOKCode : kLastCancelCode)) return false;
     return MessageBoxActions::Run(code, ok, *this);
 }

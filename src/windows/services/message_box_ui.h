@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 
 #include "ui/element_ref.h"
 #include "ui/gui_rect.h"
@@ -90,6 +93,19 @@ enum MessageBoxButtons : int32_t {
     MSGBOX_OK_CANCEL = 3,
 };
 
+// A question as the box shows it: its pending action, and what the player reads and may press.
+struct MessageBoxQuestion {
+    int32_t code = MSGBOX_RESET;
+    int32_t p1 = 0;
+    int32_t p2 = 0;
+    int32_t p3 = 0;
+    int32_t p4 = 0;
+    char name[32] = {};
+    int32_t buttons = MSGBOX_NO_BUTTON;
+    std::wstring text;
+    UI::GUIRect modalArea{};
+};
+
 // The one modal confirmation box. An opener writes the pending action (code, and where the
 // code needs them the four parameters and the name), sets the buttons and the text and shows
 // the box; the player's press runs the code's registered action and the box closes itself.
@@ -127,10 +143,39 @@ public:
     // Shown, the box comes to the front of everything.
     void Show(bool show) override;
     // The opening every login-stage opener makes: show, the code, the buttons, the whole GUI as
-    // the modal area, the text.
+    // the modal area, the text. While the box queues (below) the question waits instead, with the
+    // name and the parameters the opener wrote before; after the game's end it is not asked.
     void Open(int32_t action, int32_t buttons, const wchar_t* text);
     // Takes the action away from a shown box before another opener reuses it.
     void ClearAction();
+
+    // The box is one slot that its owners take from each other, in this precedence: the game's
+    // end (the lost connection's notice) over everything; a pinned question (the quit countdown)
+    // over every other; the others, opened while a pin holds the box, wait in arrival order and
+    // show one after the other once it lets go, and a question opened while one of them shows or
+    // others wait joins the line.
+    // So many questions wait at most; one more is declined at once.
+    static constexpr size_t kMostWaiting = 8;
+    // Pins the box to the question and shows it; a question it takes the box from waits first in
+    // line. Pinned already, the question is only shown again with the text where something hid or
+    // changed it. False once the game's end holds the box: the question is not shown.
+    bool Pin(int32_t action, int32_t buttons, const wchar_t* text);
+    // Lets the pin go and closes the box if it still shows the pinned question; the waiting
+    // questions follow from the next step.
+    void Unpin();
+    bool IsPinned() const { return pinned_; }
+    // Whether a question opened now waits for its turn.
+    bool Queues() const { return pinned_ || !waiting_.empty() || (fromLine_ && IsShown()); }
+    size_t WaitingCount() const { return waiting_.size(); }
+    // The game's end takes the box from any question and the pin, and keeps it: nothing opens
+    // after it. The waiting questions are forgotten, as no server is left to hear their answers.
+    void OpenEnding(int32_t action, int32_t buttons, const wchar_t* text);
+    // Runs the question's Cancel, as the player's Cancel of it shown would.
+    void Decline(const MessageBoxQuestion& question);
+    // Every waiting question declined, the oldest first: the client is leaving without answers.
+    void DeclineWaiting();
+    // Shows the first waiting question once the box is free and no pin holds it.
+    void UpdatePerStep() override;
 
     UI::GUIMessageBox* GetBox() const;
     UI::GUIText* GetMainText() const;
@@ -150,6 +195,16 @@ private:
     MessageBoxUI();
     // A press: kind 13 is OK, kind 14 Cancel.
     bool Press(bool ok);
+    // The action of the code the box holds, for OK or Cancel.
+    bool Answer(bool ok);
+    // Shows the box with the code, the buttons, the whole GUI as the modal area and the text.
+    void Display(int32_t action, int32_t buttons, const wchar_t* text);
+    // The question the box holds now, and a question put into it.
+    MessageBoxQuestion Held() const;
+    void Present(const MessageBoxQuestion& question);
+    void TakeAction(const MessageBoxQuestion& question);
+    // Puts the question in line, first or last; a full line declines it instead.
+    void Wait(MessageBoxQuestion question, bool first);
     void Place(UI::GUIText* piece, int32_t index);
     void Place(UI::IGUIElement* button, UI::GUIText* label, int32_t index);
 
@@ -160,6 +215,18 @@ private:
     UI::ElementRef<UI::GUIText> leftText_;
     UI::ElementRef<UI::GUIText> rightText_;
     std::array<WidgetTemplate, kTemplates> templates_{};
-    // A question about the place the player left has no answer there.
-    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
+    // The button kind and the modal area last set.
+    int32_t buttons_ = MSGBOX_NO_BUTTON;
+    UI::GUIRect modalArea_{};
+    bool pinned_ = false;
+    int32_t pinnedCode_ = MSGBOX_RESET;
+    bool ending_ = false;
+    std::deque<MessageBoxQuestion> waiting_;
+    // The box shows a question that waited in line.
+    bool fromLine_ = false;
+    // A question about the place the player left has no answer there; the pinned question and
+    // the game's end are not about the place.
+    Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) {
+        if (!pinned_ && !ending_) Show(false);
+    });
 };

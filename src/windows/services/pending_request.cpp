@@ -33,9 +33,29 @@ void ShowPendingRequest(PendingRequestStack& requests) {
     if (!box || box->IsShown()) return;
     PendingRequest* request = requests.top();
     const std::wstring question = platform::AnsiToWideText(request->text->question);
-    box->Open(request->code, request->buttons, question.c_str());
+    // The name first: a box whose questions wait takes the name with the question.
     static_assert(sizeof box->name == sizeof request->text->name);
     std::memcpy(box->name, request->text->name, sizeof box->name);
+    box->Open(request->code, request->buttons, question.c_str());
     delete request;
     requests.pop();
+}
+
+void DeclinePendingRequests(PendingRequestStack& requests) {
+    std::vector<PendingRequest*> newestFirst;
+    while (!requests.empty()) {
+        newestFirst.push_back(requests.top());
+        requests.pop();
+    }
+    MessageBoxUI* box = MessageBoxUI::Find();
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
+        PendingRequest* request = *it;
+        if (box) {
+            MessageBoxQuestion question;
+            question.code = request->code;
+            std::memcpy(question.name, request->text->name, sizeof question.name);
+            box->Decline(question);
+        }
+        delete request;
+    }
 }

@@ -9,3 +9,6 @@ void UpdatePendingRequests(PendingRequestStack& requests);
 // question, its code, OK and Cancel, its name) and leaves the stack. While the box holds
 // another question, or there is no box, the request keeps waiting.
 void ShowPendingRequest(PendingRequestStack& requests);
+// The client leaves: every request, the oldest first, is declined as its box's Cancel would (a
+// team or guild invitation is refused by name) and leaves the stack.
+void DeclinePendingRequests(PendingRequestStack& requests);

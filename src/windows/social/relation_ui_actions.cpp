@@ -214,8 +214,9 @@ void CRelationUI::AskRepRemoval() {
         OpenBox(kRemovalRefusedBox, MSGBOX_OK, MessageText("DelError"));
         return;
     }
-    OpenBox(MSGBOX_REPETITION_REMOVE, MSGBOX_OK_CANCEL, MessageText("SureDelRepMem"));
+    // The name first: a box whose questions wait takes the name with the question.
     if (MessageBoxUI* box = MessageBoxUI::Find()) platform::CopyAnsiField(box->name, sizeof box->name, name);
+    OpenBox(MSGBOX_REPETITION_REMOVE, MSGBOX_OK_CANCEL, MessageText("SureDelRepMem"));
 }
 
 void CRelationUI::RemoveSelectedRepMember() {

@@ -15,8 +15,8 @@
 #include "protocol/request.h"
 #include "state/engine_handles.h"
 #include "state/global_sound.h"
+#include "state/main_module_state.h"
 #include "ui/gui_button.h"
-#include "ui/gui_message_box.h"
 #include "ui/gui_scroll_bar.h"
 #include "ui/gui_text.h"
 #include "ui/igui_manager.h"
@@ -24,6 +24,7 @@
 #include "windows/services/close_on_esc.h"
 #include "windows/services/message_box_actions.h"
 #include "windows/services/message_box_ui.h"
+#include "windows/services/pending_request.h"
 #include "windows/social/special_msg_ui.h"
 
 namespace {
@@ -53,19 +54,12 @@ void SendExitGame(uint32_t cancel) {
     SendRequest(request);
 }
 
-// The countdown's box as the player must have it: shown, answering for the countdown, with the
-// Cancel that calls it off.
-bool HoldsCountdown(MessageBoxUI& box) {
-    UI::GUIMessageBox* frame = box.GetBox();
-    const UI::GUIButton* cancel = frame ? frame->GetCancelButton() : nullptr;
-    return box.IsShown() && box.code == MSGBOX_EXIT_GAME && cancel && cancel->visible;
-}
-
-// The box cannot queue, and a countdown running behind another question would end the game
-// unseen and uncancellable: leaving takes the box, and the question it held can no longer act.
-void ShowCountdown(MessageBoxUI& box) {
-    if (box.IsShown()) box.ClearAction();
-    box.Open(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, L"");
+// The client leaves: every question the player left unanswered, in the box's line or among the
+// invitations, is declined as its Cancel would, so that whoever asked hears the refusal.
+void DeclineUnanswered() {
+    if (MessageBoxUI* box = MessageBoxUI::Find()) box->DeclineWaiting();
+    if (PendingRequestStack* requests = GetMainModuleState().pendingRequests)
+        DeclinePendingRequests(*requests);
 }
 
 }  // namespace
@@ -74,6 +68,7 @@ CSystemSetupUI::CSystemSetupUI() {
     MessageBoxActions::Register(
         MSGBOX_EXIT_GAME,
         [](MessageBoxUI&) {
+            DeclineUnanswered();
             platform::PostQuitMessage(0);
             return false;
         },
@@ -91,7 +86,9 @@ void CSystemSetupUI::RequestExit() {
     exitLength_ = kExitSeconds;
     exitStartTime_ = platform::CalendarTime();
     exitStartTick_ = platform::timeGetTime();
-    if (MessageBoxUI* box = MessageBoxUI::Find()) ShowCountdown(*box);
+    // A countdown running behind another question would end the game unseen and uncancellable:
+    // it holds the box, and what else asks meanwhile waits behind it.
+    if (MessageBoxUI* box = MessageBoxUI::Find()) box->Pin(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, L"");
 }
 
 void CSystemSetupUI::CancelExit() {
@@ -99,25 +96,26 @@ void CSystemSetupUI::CancelExit() {
     exitRunning_ = 0;
     exitLength_ = 0;
     exitStartTime_ = 0;
+    if (MessageBoxUI* box = MessageBoxUI::Find()) box->Unpin();
 }
 
 void CSystemSetupUI::UpdateExit() {
     MessageBoxUI* box = MessageBoxUI::Find();
     if (platform::CalendarTime() >= exitStartTime_ + exitLength_) {
+        DeclineUnanswered();
         platform::PostQuitMessage(0);
-        if (box) box->Show(false);
+        if (box) box->Unpin();
         return;
     }
     if (!box) return;
-    // Whatever took or closed the box since (a question or a note of the server's, a scene
-    // change), the player keeps the countdown in sight and its Cancel at hand until it ends.
-    if (!HoldsCountdown(*box)) ShowCountdown(*box);
     const auto remaining =
         kExitSeconds - static_cast<int32_t>((platform::timeGetTime() - exitStartTick_) / 1000);
     std::string notice = platform::WideToAnsiText(TextTable::Instance()->GetMessage("ExitGame"));
     notice.resize(platform::AnsiPrefixLength(notice, 31));
     std::wstring text = std::to_wstring(remaining) + platform::AnsiToWideText(notice);
-    box->SetText(text.c_str());
+    // Whatever closed or changed the box since (a scene change among them), the player keeps the
+    // countdown in sight and its Cancel at hand until it ends.
+    box->Pin(MSGBOX_EXIT_GAME, MSGBOX_OK_CANCEL, text.c_str());
 }
 
 void CSystemSetupUI::LoadConfig() {

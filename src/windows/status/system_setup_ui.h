@@ -51,13 +51,15 @@ public:
     static double VolumeFromPosition(float position);
 
     // The player asked to leave the game: the server is told, and a 20-second countdown runs
-    // in the confirmation box, which it takes from any question open there, until the client
-    // quits.
+    // in the confirmation box, pinned there, until the client quits; a question open there and
+    // those asked meanwhile wait behind it.
     void RequestExit();
-    // Cancel of the countdown's box: the server is told the player stays.
+    // Cancel of the countdown's box: the server is told the player stays, and the questions that
+    // waited show one after the other.
     void CancelExit();
-    // Every interface step while the countdown runs: takes the box back from whatever took or
-    // closed it, quits once the time is up, and writes the seconds left into the box.
+    // Every interface step while the countdown runs: shows the box again where something closed
+    // or changed it, writes the seconds left into it, and quits once the time is up. Quitting, by
+    // the time or the box's OK, declines every question and invitation still unanswered.
     void UpdateExit();
     bool IsExitRunning() const { return exitRunning_ != 0; }
     void UpdatePerStep() override {
