@@ -30,11 +30,11 @@ public:
 
 class MainModulePiece : public UI::IScriptMainModule {
 public:
-    bool IsAutoFight() override { return GetMainModuleState().m_bIsRobot; }
+    bool IsAutoFight() override { return GetMainModuleState().IsAutoFighting(); }
     void SetAutoFight(bool on) override {
         MainModuleState& module = GetMainModuleState();
         if (on)
-            module.m_bIsRobot = true;
+            module.SetAutoFighting(true);
         else
             module.StopAutoFight();
     }

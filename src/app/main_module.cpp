@@ -44,7 +44,7 @@ void CMainModule::Release() {
     // The module is the process's own and outlives the game it played: the next game starts as
     // the first did, not in the last one's fight, path or held button, and its first frame
     // takes no time rather than all of it since the last game's last frame.
-    m_bIsRobot = false;
+    SetAutoFighting(false);
     autoFightCounter = 0;
     m_bAutoAttack = false;
     ringPulse = 0.0f;

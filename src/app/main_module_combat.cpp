@@ -63,7 +63,7 @@ void CMainModule::UpdateCombatMode() {
     if (!m_bAutoAttack || player == nullptr || !IsAttackIntervalElapsed(*player)) return;
     CGameObject* target = player->GetTarget();
     if (target == nullptr || target->kind == OBJECT_NPC || player->state == STATE_DEAD) return;
-    if (m_bIsRobot) {
+    if (IsAutoFighting()) {
         const AutoFightUI* window = AutoFightUI::Find();
         if (window == nullptr || !window->attackOption) return;
     }
@@ -83,7 +83,7 @@ void CMainModule::UpdateCombatMode() {
 
 void CMainModule::UpdateAutoFight() {
     CPlayer* player = MainPlayer;
-    if (!m_bIsRobot || player == nullptr) return;
+    if (!IsAutoFighting() || player == nullptr) return;
     AutoFightUI* window = AutoFightUI::Find();
     if (++autoFightCounter >= kAutoFightSearchSteps) {
         autoFightCounter = 0;

@@ -275,7 +275,7 @@ bool CMainModule::OnEvent(UI::GUIEvent* event) {
 
 void CMainModule::OnLButtonDown() {
     autoSeekActive = false;
-    m_bIsRobot = false;
+    SetAutoFighting(false);
     talkOnArrival = 0;
     CPlayer* player = MainPlayer;
     if (player == nullptr || player->state == STATE_DEAD) return;

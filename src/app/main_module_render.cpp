@@ -62,7 +62,7 @@ void CMainModule::RenderObjects() {
 
 void CMainModule::DrawBanners() {
     if (autoSeekActive) DrawBanner("AutoSeekwayText", 1.0f, 1.0f);
-    if (m_bIsRobot) DrawBanner("AutoRunText", 1.0f, 0.0f);
+    if (IsAutoFighting()) DrawBanner("AutoRunText", 1.0f, 0.0f);
 }
 
 void CMainModule::Render() {

@@ -72,7 +72,7 @@ void MainModuleState::ClearScene() {
         MainPlayer->pendingGroundSkill = 0;
         MainPlayer->pendingGroundSkillId = -1;
     }
-    m_bIsRobot = false;
+    SetAutoFighting(false);
     m_bAutoAttack = false;
     if (MainPlayer) SetState(MainPlayer, STATE_STAND);
 }
@@ -90,18 +90,24 @@ void MainModuleState::ToggleAutoFight() {
         anchor.x = MainPlayer->position.x;
         anchor.z = MainPlayer->position.z;
     }
-    m_bIsRobot = !m_bIsRobot;
     autoFightCounter = 0;
+    SetAutoFighting(!m_bIsRobot);
     if (MainPlayer) MainPlayer->ClearTarget();
 }
 
 void MainModuleState::StopAutoFight() {
     if (!m_bIsRobot) return;
-    m_bIsRobot = false;
+    SetAutoFighting(false);
     // What automatic fighting started goes with it: the swings at its target and a skill waiting
     // for the player to come within reach.
     SetCombatMode(false);
     if (MainPlayer) MainPlayer->pendingSkillBarRequest = 0;
+}
+
+void MainModuleState::SetAutoFighting(bool on) {
+    if (on == m_bIsRobot) return;
+    m_bIsRobot = on;
+    WorldEvents().Raise(AutoFightSwitched{on});
 }
 
 const wchar_t* GetMapNameText(int32_t mapIndex) {
@@ -146,7 +152,7 @@ void MoveMainPlayerToGroundPoint(MainModuleState* module) {
 
 void StartAutoSeekWay(float goalX, float goalZ) {
     MainModuleState& module = GetMainModuleState();
-    module.m_bIsRobot = false;
+    module.SetAutoFighting(false);
     module.talkOnArrival = 0;
     module.buttonHeld = false;
     module.m_bAutoAttack = false;

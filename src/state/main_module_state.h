@@ -51,6 +51,10 @@ public:
     void ToggleAutoFight();
     // Automatic fighting, when running, stops with the attack it has under way; the target stays.
     void StopAutoFight();
+    // Whether automatic fighting runs.
+    bool IsAutoFighting() const { return m_bIsRobot; }
+    // Automatic fighting runs or not; a change is told (AutoFightSwitched), whatever made it.
+    void SetAutoFighting(bool on);
 
     // The object under the mouse cursor (the registry forgets it on removal), or null.
     CGameObject* HoveredObject() const { return registry.hovered; }
@@ -59,9 +63,8 @@ public:
     // places it there.
     v3d::Vector3 entryPosition;
 
-    // Automatic fighting: on, the interface steps counted towards its search, and where the
-    // player stood when it was switched.
-    bool m_bIsRobot = false;
+    // Automatic fighting: the interface steps counted towards its search, and where the player
+    // stood when it was switched on.
     int32_t autoFightCounter = 0;
     v3d::Vector3 anchor;
 
@@ -104,6 +107,10 @@ public:
 
 protected:
     ~MainModuleState() = default;
+
+private:
+    // Automatic fighting runs; only SetAutoFighting changes it, so that every change is told.
+    bool m_bIsRobot = false;
 };
 
 // The state of the one main module; the application names it before the client starts. A

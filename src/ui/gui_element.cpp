@@ -344,6 +344,9 @@ void IGUIElement::Move(float dx, float dy) {
 void IGUIElement::SetVisible(bool show) {
     if (show && group != -1) GUIManager::Instance()->HideGroup(group, this);
     visible = show;
+    // The mouse is no longer over what is no longer shown, whoever hid it (Esc, the close button,
+    // a key, a script).
+    if (!show && GUIManager::Exists()) GUIManager::Instance()->LeaveHidden(this);
 }
 
 void IGUIElement::Update() {

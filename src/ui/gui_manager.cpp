@@ -167,24 +167,43 @@ bool GUIManager::OnEvent(GUIEvent* event) {
 
 void GUIManager::UpdateHovered(float x, float y) {
     IGUIElement* previous = hoveredElement_;
-    hoveredElement_ = GetElementAt(x, y);
-    if (!hoveredElement_ || hoveredElement_ == previous) return;
-    IGUIElement* current = hoveredElement_;
-    if (previous) {
-        GUIEvent left;
-        left.type = GUIEventGUI;
-        left.caller = previous;
-        left.guiKind = Left;
-        previous->OnEvent(&left);
-        // The Left handler may have released the element.
-        if (!previous->released) previous->FireScriptEvent(ScriptOnLeft);
-    }
+    IGUIElement* current = GetElementAt(x, y);
+    if (current == previous) return;
+    hoveredElement_ = current;
+    if (previous) TellLeft(previous);
+    // A Left handler that hid what the mouse came to has left that too.
+    if (!current || hoveredElement_ != current) return;
     GUIEvent hovered;
     hovered.type = GUIEventGUI;
     hovered.caller = current;
     hovered.guiKind = Hovered;
     current->OnEvent(&hovered);
     if (!current->released) current->FireScriptEvent(ScriptOnHovered);
+}
+
+void GUIManager::TellLeft(IGUIElement* element) {
+    GUIEvent left;
+    left.type = GUIEventGUI;
+    left.caller = element;
+    left.guiKind = Left;
+    // The root is the world under the windows, no element the mouse leaves.
+    if (leaveWatcher_ && element != this) {
+        GUIEvent watched = left;
+        leaveWatcher_->OnEvent(&watched);
+    }
+    element->OnEvent(&left);
+    // The Left handler may have released the element.
+    if (!element->released) element->FireScriptEvent(ScriptOnLeft);
+}
+
+void GUIManager::LeaveHidden(IGUIElement* hidden) {
+    IGUIElement* hovered = hoveredElement_;
+    if (!hovered || hovered == this) return;
+    const IGUIElement* above = hovered;
+    while (above && above != hidden) above = above->parent;
+    if (!above) return;
+    hoveredElement_ = nullptr;
+    TellLeft(hovered);
 }
 
 IGUIElement* GUIManager::HitTest(IGUIElement* e, float x, float y) {

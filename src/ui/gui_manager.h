@@ -82,6 +82,8 @@ public:
     IEventReceiver* GetEventReceiver() override { return eventReceiver_; }
     IGUIElement* GetElementAt(float x, float y) override;
     void ReleaseMarked() override { ReleaseMarked(this); }
+    void SetLeaveWatcher(IEventReceiver* watcher) override { leaveWatcher_ = watcher; }
+    IEventReceiver* GetLeaveWatcher() override { return leaveWatcher_; }
 
     // The root element's own behaviour.
     bool OnEvent(GUIEvent* event) override;
@@ -98,7 +100,12 @@ public:
     void SetTop(IGUIElement* element, bool keepModal);
     bool ReleaseModal(IGUIElement* element);
     bool IsModalElement(IGUIElement* element) const { return element == modalElement_; }
+    // The element under the point becomes the hovered one: the one before hears that the mouse
+    // left it (also when nothing is under the point now), the new one that it came.
     void UpdateHovered(float x, float y);
+    // An element was hidden: when the hovered element is it or lies inside it, the mouse has left
+    // it now, not at its next move, and nothing is hovered until the mouse moves again.
+    void LeaveHidden(IGUIElement* hidden);
     // Every element's Release: back into its type's pool.
     void ReleaseElement(IGUIElement* element);
     void HideGroup(int32_t hiddenGroup, IGUIElement* except);
@@ -128,6 +135,8 @@ private:
     bool ReleaseMarked(IGUIElement* e);
     void RemoveFromLayer(IGUIElement* element);
     bool OfferKey(bool escape);
+    // The element's Left: to the leave watcher, to the element and to its script.
+    void TellLeft(IGUIElement* element);
 
     std::array<std::vector<IGUIElement*>, kLayers> layers_;
     uint8_t rebuildFlag_ = 1;
@@ -137,6 +146,7 @@ private:
     IGUIElement* hoveredElement_ = nullptr;
     IGUIElement* modalElement_ = nullptr;
     IEventReceiver* eventReceiver_ = nullptr;
+    IEventReceiver* leaveWatcher_ = nullptr;
     std::vector<IGUIElement*> liveElements_;
     int32_t releaseFlag_ = 1;
 

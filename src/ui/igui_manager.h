@@ -92,6 +92,11 @@ public:
     virtual IEventReceiver* GetEventReceiver() = 0;
     virtual IGUIElement* GetElementAt(float x, float y) = 0;
     virtual void ReleaseMarked() = 0;
+    // The receiver that hears every element's Left besides the element's own receiver, whichever
+    // window that is: what shows while the mouse is over any element (the shared tooltip) goes
+    // when it leaves. Null for none; its owner takes it back before it goes.
+    virtual void SetLeaveWatcher(IEventReceiver* watcher) = 0;
+    virtual IEventReceiver* GetLeaveWatcher() = 0;
 };
 
 }  // namespace UI

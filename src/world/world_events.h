@@ -139,6 +139,12 @@ struct PassiveLevelChanged {
 // The main player performed a god skill: its timer starts again.
 struct GodSkillPerformed {};
 
+// Automatic fighting started or stopped, whatever switched it: its window's button, a click in
+// the world, an automatic path, a change of map.
+struct AutoFightSwitched {
+    bool running = false;
+};
+
 // The player learnt a skill; its record is null where the skill table lacks it.
 struct SkillLearnt {
     int32_t skillId = -1;
@@ -549,22 +555,22 @@ private:
                EventChannel<PassivesCleared>, EventChannel<PassiveListed>, EventChannel<ActivesCleared>,
                EventChannel<ActiveListed>, EventChannel<SkillLearnt>, EventChannel<CoolDownStarted>,
                EventChannel<SkillPointsChanged>, EventChannel<PassiveLevelChanged>,
-               EventChannel<GodSkillPerformed>, EventChannel<BagsChanged>, EventChannel<BagsTold>,
-               EventChannel<BagAdded>, EventChannel<ItemHandled>, EventChannel<ItemSold>,
-               EventChannel<AspectChanged>, EventChannel<StorageChanged>, EventChannel<StorageResized>,
-               EventChannel<BoughtFromNpc>, EventChannel<PutInForge>, EventChannel<TradeChanged>,
-               EventChannel<MainPlayerDied>, EventChannel<StatusChanged>, EventChannel<ExperienceChanged>,
-               EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>, EventChannel<StatesListed>,
-               EventChannel<QuestsChanged>, EventChannel<PlayerWalked>, EventChannel<TargetCleared>,
-               EventChannel<SceneLeft>, EventChannel<GuildChanged>, EventChannel<QuestDetailsArrived>,
-               EventChannel<QuestAccepted>, EventChannel<QuestProgressed>, EventChannel<QuestEnded>,
-               EventChannel<QuestsListed>, EventChannel<NpcQuestsChanged>, EventChannel<LearnSucceeded>,
-               EventChannel<DropTaken>, EventChannel<GuildStandingChanged>, EventChannel<GuildFounded>,
-               EventChannel<GuildDissolved>, EventChannel<TitlesListed>, EventChannel<StallOpened>,
-               EventChannel<StallClosed>, EventChannel<OwnStallItemSet>, EventChannel<OwnStallItemRemoved>,
-               EventChannel<StallItemViewed>, EventChannel<StallItemSold>, EventChannel<DungeonQueueChanged>,
-               EventChannel<DungeonInviteeAdded>, EventChannel<DungeonTeamLed>,
-               EventChannel<DungeonTeamEnded>, EventChannel<RelationsChanged>>
+               EventChannel<GodSkillPerformed>, EventChannel<AutoFightSwitched>, EventChannel<BagsChanged>,
+               EventChannel<BagsTold>, EventChannel<BagAdded>, EventChannel<ItemHandled>,
+               EventChannel<ItemSold>, EventChannel<AspectChanged>, EventChannel<StorageChanged>,
+               EventChannel<StorageResized>, EventChannel<BoughtFromNpc>, EventChannel<PutInForge>,
+               EventChannel<TradeChanged>, EventChannel<MainPlayerDied>, EventChannel<StatusChanged>,
+               EventChannel<ExperienceChanged>, EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>,
+               EventChannel<StatesListed>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
+               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<GuildChanged>,
+               EventChannel<QuestDetailsArrived>, EventChannel<QuestAccepted>, EventChannel<QuestProgressed>,
+               EventChannel<QuestEnded>, EventChannel<QuestsListed>, EventChannel<NpcQuestsChanged>,
+               EventChannel<LearnSucceeded>, EventChannel<DropTaken>, EventChannel<GuildStandingChanged>,
+               EventChannel<GuildFounded>, EventChannel<GuildDissolved>, EventChannel<TitlesListed>,
+               EventChannel<StallOpened>, EventChannel<StallClosed>, EventChannel<OwnStallItemSet>,
+               EventChannel<OwnStallItemRemoved>, EventChannel<StallItemViewed>, EventChannel<StallItemSold>,
+               EventChannel<DungeonQueueChanged>, EventChannel<DungeonInviteeAdded>,
+               EventChannel<DungeonTeamLed>, EventChannel<DungeonTeamEnded>, EventChannel<RelationsChanged>>
         channels_;
 };
 

@@ -74,7 +74,8 @@ protected:
         CMainModule& m = module();
         m.groundPoint = v3d::Vector3();
         m.moveIssued = true;
-        m.buttonHeld = m.objectClicked = m.autoSeekActive = m.m_bIsRobot = m.m_bAutoAttack = false;
+        m.buttonHeld = m.objectClicked = m.autoSeekActive = m.m_bAutoAttack = false;
+        m.SetAutoFighting(false);
         m.autoFightCounter = 0;
         m.hoverHostile = false;
         m.clickMarkerScale = 0.0f;
@@ -242,13 +243,13 @@ TEST_F(MainModuleCombatTest, TheCombatModeAttacksOnlyWhatItMayWhenItMay) {
          true},
         {"automatic fighting without the attack option",
          [&] {
-             module().m_bIsRobot = true;
+             module().SetAutoFighting(true);
              return Monster(10001, 0.0f, 1.0f);
          },
          false},
         {"automatic fighting with the attack option",
          [&] {
-             module().m_bIsRobot = true;
+             module().SetAutoFighting(true);
              AutoFightUI::GetInstance()->attackOption = true;
              return Monster(10001, 0.0f, 1.0f);
          },
@@ -277,7 +278,7 @@ TEST_F(MainModuleCombatTest, TheCombatModeAttacksOnlyWhatItMayWhenItMay) {
         main->lastAttackTime = 0;
         main->clickFlag = 1;
         main->ClearTarget();
-        module().m_bIsRobot = false;
+        module().SetAutoFighting(false);
         AutoFightUI::GetInstance()->attackOption = false;
         net.sent.clear();
         CGameObject* target = c.place();
@@ -546,7 +547,7 @@ TEST_F(MainModuleCombatTest, AutomaticFightingLooksAroundOnEveryEleventhStep) {
     CMonster* prey = Monster(10003, 0.0f, 12.0f);
     Monster(10004, 0.0f, -14.0f);
     Monster(10005, 18.0f, 0.0f);
-    module().m_bIsRobot = true;
+    module().SetAutoFighting(true);
     for (int step = 0; step < 10; ++step) module().UpdateAutoFight();
     EXPECT_EQ(main->GetTarget(), nullptr);
     module().UpdateAutoFight();
@@ -581,7 +582,7 @@ TEST_F(MainModuleCombatTest, AutomaticFightingChoosesOnlyNearLivingMonstersOfAno
         {"at the reach", 18.0f, 1, false, false},
         {"dead", 3.0f, 1, true, false},
     };
-    module().m_bIsRobot = true;
+    module().SetAutoFighting(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         module().registry.ClearScene();
@@ -597,7 +598,7 @@ TEST_F(MainModuleCombatTest, AutomaticFightingChoosesOnlyNearLivingMonstersOfAno
 
 TEST_F(MainModuleCombatTest, AutomaticFightingWithoutATargetReturnsToItsAnchor) {
     Monster(10001, 0.0f, 3.0f);
-    module().m_bIsRobot = true;
+    module().SetAutoFighting(true);
     module().m_bAutoAttack = true;
     module().anchor = v3d::Vector3(0.0f, 0.0f, 0.5f);
     for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
@@ -670,7 +671,7 @@ TEST_F(MainModuleCombatTest, ScriptsReadTheMainPlayerAndSwitchAutomaticFighting)
     EXPECT_EQ(number("AutoFightAPI.AutoRunSwitch(true) AutoFightAPI.AutoAttackSwitch(true) "
                      "return AutoFightAPI.IsRunAutoFight() and 1 or 0"),
               1.0);
-    EXPECT_TRUE(module().m_bIsRobot);
+    EXPECT_TRUE(module().IsAutoFighting());
     EXPECT_FALSE(module().autoSeekActive);
     EXPECT_EQ(main->GetTarget(), nullptr);
     EXPECT_FLOAT_EQ(module().anchor.x, 3.0f);
@@ -679,7 +680,7 @@ TEST_F(MainModuleCombatTest, ScriptsReadTheMainPlayerAndSwitchAutomaticFighting)
 
     EXPECT_EQ(number("AutoFightAPI.AutoRunSwitch(false) return AutoFightAPI.IsRunAutoFight() and 1 or 0"),
               0.0);
-    EXPECT_FALSE(module().m_bIsRobot);
+    EXPECT_FALSE(module().IsAutoFighting());
     LuaSystem::Release();
     game = saved;
 }

@@ -58,7 +58,7 @@ protected:
         module().buttonHeld = false;
         module().objectClicked = false;
         module().autoSeekActive = false;
-        module().m_bIsRobot = false;
+        module().SetAutoFighting(false);
         module().m_bAutoAttack = false;
         module().ringPulse = 0.0f;
         module().clickMarkerScale = 0.0f;
@@ -461,14 +461,14 @@ TEST_F(MainModuleInputTest, AnAutomaticPathLeadsAroundAWallFromItsFirstNode) {
     for (int row = 58; row <= 70; ++row) wall.emplace_back(66, row);
     LoadMap(wall);
     main->SetPosition(2.0f, -2.0f);
-    module().m_bIsRobot = true;
+    module().SetAutoFighting(true);
     module().m_bAutoAttack = true;
     module().buttonHeld = true;
 
     testing::internal::CaptureStdout();
     StartAutoSeekWay(18.0f, -2.0f);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("start ASart: 64, 64 - 68, 64"), std::string::npos);
-    EXPECT_FALSE(module().m_bIsRobot);
+    EXPECT_FALSE(module().IsAutoFighting());
     EXPECT_FALSE(module().m_bAutoAttack);
     EXPECT_FALSE(module().buttonHeld);
     const int count = module().autoSeekCount;

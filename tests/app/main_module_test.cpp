@@ -292,7 +292,7 @@ TEST_F(MainModuleTest, AReleasedModuleStartsTheNextGameAsTheFirstDid) {
     module().clickMarkerScale = 1.0f;
     module().Release();
     EXPECT_FALSE(module().m_bAutoAttack);
-    EXPECT_FALSE(module().m_bIsRobot);
+    EXPECT_FALSE(module().IsAutoFighting());
     EXPECT_FALSE(module().autoSeekActive);
     EXPECT_FALSE(module().buttonHeld);
     EXPECT_EQ(module().talkOnArrival, 0);
@@ -345,7 +345,7 @@ TEST_F(MainModuleTest, BannersShowWhileAutoSeekOrAutoFightRuns) {
     EXPECT_TRUE(font.drawn.empty());
 
     module().autoSeekActive = true;
-    module().m_bIsRobot = true;
+    module().SetAutoFighting(true);
     module().Render();
     ASSERT_EQ(font.drawn.size(), 4u);
     const struct {
@@ -411,7 +411,7 @@ TEST_F(MainModuleTest, AutoFightToggleAnchorsAtThePlayerAndDropsTheTarget) {
 
     module().ToggleAutoFight();
 
-    EXPECT_TRUE(module().m_bIsRobot);
+    EXPECT_TRUE(module().IsAutoFighting());
     EXPECT_FALSE(module().autoSeekActive);
     EXPECT_FALSE(module().buttonHeld);
     EXPECT_EQ(module().autoFightCounter, 0);
@@ -419,7 +419,7 @@ TEST_F(MainModuleTest, AutoFightToggleAnchorsAtThePlayerAndDropsTheTarget) {
     EXPECT_EQ(module().anchor.z, 20.0f);
     EXPECT_EQ(MainPlayer->GetTarget(), nullptr);
     module().ToggleAutoFight();
-    EXPECT_FALSE(module().m_bIsRobot);
+    EXPECT_FALSE(module().IsAutoFighting());
 }
 
 TEST_F(MainModuleTest, BlinkFallsToItsLowEndThenRisesToItsHighEnd) {

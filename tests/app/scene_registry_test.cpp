@@ -325,7 +325,7 @@ TEST_F(SceneRegistryTest, ClearSceneKeepsOnlyTheMainPlayerAndFreesTheSceneResour
     EXPECT_EQ(registry().FindMonsterMaterial("monster/wolf.dds"), nullptr);
 
     module_.registry.hovered = npc;
-    module_.m_bIsRobot = true;
+    module_.SetAutoFighting(true);
     module_.m_bAutoAttack = true;
     module_.ready = true;
     MainPlayer->state = STATE_RUN;
@@ -349,7 +349,7 @@ TEST_F(SceneRegistryTest, ClearSceneKeepsOnlyTheMainPlayerAndFreesTheSceneResour
     EXPECT_EQ(textures->get_texture("Monster/wolf.dds"), nullptr);
     EXPECT_EQ(registry().FindMonsterMaterial("Monster/wolf.dds"), nullptr);
     EXPECT_EQ(registry().hovered, nullptr);
-    EXPECT_FALSE(module_.m_bIsRobot);
+    EXPECT_FALSE(module_.IsAutoFighting());
     EXPECT_FALSE(module_.m_bAutoAttack);
     EXPECT_FALSE(module_.ready);
     EXPECT_EQ(MainPlayer->state, STATE_STAND);

@@ -424,7 +424,7 @@ TEST_F(NpcTalkTest, TheNpcsWindowsEndWithTheNpcWhateverThePlayerTargets) {
         ASSERT_TRUE(merchant != nullptr && other != nullptr);
         main->SetPosition(0.0f, 0.0f);
         main->SetTarget(c.target == nullptr ? nullptr : other);
-        module().m_bIsRobot = false;
+        module().SetAutoFighting(false);
         openEverything();
         ASSERT_EQ(shown(), all);
         c.then();

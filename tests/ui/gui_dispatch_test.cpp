@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "gui_fake_engine.h"
 #include "ui/gui_button.h"
 #include "ui/gui_container.h"
@@ -133,6 +137,56 @@ TEST_F(DispatchTest, LeavingAButtonTellsItAndTheMoveGoesToTheModule) {
     EXPECT_EQ(window.Kinds(), (std::vector<int32_t>{UI::Hovered, UI::Left}));
     ASSERT_EQ(module.events.size(), 1u);
     EXPECT_EQ(module.events[0].mouseKind, UI::MouseMove);
+}
+
+// What the mouse was over and no longer is, however it went: the element hears it left at once
+// (a window closing under a still mouse included), and so does the leave watcher, whichever
+// receiver the element has; nothing is hovered then, and the next move is no second Left.
+TEST_F(DispatchTest, AnElementHiddenUnderTheMouseOrLeftForNothingHearsItLeftOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(UI::GUIWindow& window, UI::IGUIElement& panel)> leave;
+    };
+    const Case cases[] = {
+        {"its window hidden", [](UI::GUIWindow& window, UI::IGUIElement&) { window.SetVisible(false); }},
+        {"Esc", [this](UI::GUIWindow&, UI::IGUIElement&) { Key(27, false); }},
+        {"the panel holding it hidden",
+         [](UI::GUIWindow&, UI::IGUIElement& panel) { panel.SetVisible(false); }},
+        {"the mouse off the screen",
+         [this](UI::GUIWindow&, UI::IGUIElement&) { Mouse(UI::MouseMove, 2000, 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UI::GUIWindow* window = EscWindow(0, 1);
+        UI::GUIText* panel = gui->AddText(GUIRect{0, 50, 0, 80}, window, 2);
+        UI::GUIButton* button = gui->AddButton(GUIRect{10, 30, 10, 60}, panel, 3);
+        button->Create(nullptr, nullptr, Color(1, 1, 1, 1));
+        button->BindScriptEvent(UI::ScriptOnLeft, "left");
+        // The button's window answers everything, so nothing of it climbs to the module.
+        uitest::RecordingReceiver owner;
+        owner.answer = true;
+        button->SetEventReceiver(&owner);
+        uitest::RecordingReceiver watcher;
+        gui->SetLeaveWatcher(&watcher);
+        Mouse(UI::MouseMove, 20, 20);
+        ASSERT_EQ(gui->GetHoveredElement(), button);
+
+        c.leave(*window, *panel);
+        EXPECT_EQ(owner.Kinds(), (std::vector<int32_t>{UI::Hovered, UI::Left}));
+        EXPECT_EQ(button->GetState(), UI::ButtonNormal);
+        EXPECT_EQ(scripts.runs, std::vector<std::string>{"left"});
+        ASSERT_EQ(watcher.Kinds(), std::vector<int32_t>{UI::Left});
+        EXPECT_EQ(watcher.events[0].caller, button);
+        EXPECT_EQ(gui->GetHoveredElement(), nullptr);
+        Mouse(UI::MouseMove, 500, 500);
+        EXPECT_EQ(owner.Kinds().size(), 2u) << "no second Left";
+        EXPECT_EQ(watcher.events.size(), 1u);
+
+        gui->SetLeaveWatcher(nullptr);
+        gui->RemoveElement(window);
+        window->Release();
+        scripts.runs.clear();
+    }
 }
 
 TEST_F(DispatchTest, AContainerClipsTheHitsOfItsChildren) {

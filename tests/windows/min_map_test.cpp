@@ -96,8 +96,8 @@ protected:
     }
     // Whether a click started a walk: the walk's start ends the automatic fight.
     bool Walked() {
-        const bool walked = !GetMainModuleState().m_bIsRobot;
-        GetMainModuleState().m_bIsRobot = true;
+        const bool walked = !GetMainModuleState().IsAutoFighting();
+        GetMainModuleState().SetAutoFighting(true);
         return walked;
     }
 
@@ -237,7 +237,7 @@ TEST_F(MinMapTest, AClickOnThePictureWalksThereWithinTheMapsEdges) {
     // At the farthest east a player stands, the picture reaches well past the map's edge.
     ASSERT_TRUE(player.SetPosition(240.0f, 0.0f));
     UpdateAfter(250);
-    GetMainModuleState().m_bIsRobot = true;
+    GetMainModuleState().SetAutoFighting(true);
     const UI::GUIRect picture = map->GetPicture()->absoluteRect;
     const UI::GUIRect front = map->GetFront()->absoluteRect;
     struct Case {
@@ -264,7 +264,7 @@ TEST_F(MinMapTest, TheMouseOverThePictureReachesTheMiniMapThroughTheGui) {
     // The game screen stands behind the GUI's elements and offers the mini map what climbs to it.
     screen.gui->SetEventReceiver(map);
     UpdateAfter(250);
-    GetMainModuleState().m_bIsRobot = true;
+    GetMainModuleState().SetAutoFighting(true);
     const UI::GUIRect picture = map->GetPicture()->absoluteRect;
     UI::GUIEvent event;
     event.type = UI::GUIEventMouse;

@@ -138,6 +138,43 @@ TEST_F(TooltipTest, AnyElementsLeaveClearsTheBoxAndNothingIsHandled) {
     EXPECT_TRUE(tip->GetText()->GetText().empty());
 }
 
+// The box hears through the GUI the Left of every element, also of one whose window answers all
+// its events itself, so it goes with what it explained however the mouse left it: by moving, or
+// by the element's window closing under a still mouse. Once gone, it hears nothing more.
+TEST_F(TooltipTest, ItGoesWhenTheMouseLeavesAnElementWhoseOwnWindowAnswersIt) {
+    struct Owner : UI::IEventReceiver {
+        bool OnEvent(UI::GUIEvent*) override { return true; }
+    } owner;
+    UI::GUIWindow* window = screen.gui->AddWindow(GUIRect{100, 200, 100, 200}, false, 3, nullptr, 6);
+    UI::GUIText* element = screen.gui->AddText(GUIRect{10, 30, 10, 60}, window, 7);
+    element->SetEventReceiver(&owner);
+    const auto moveTo = [this](int32_t x, int32_t y) {
+        UI::GUIEvent move;
+        move.type = UI::GUIEventMouse;
+        move.mouseKind = UI::MouseMove;
+        move.mouseX = x;
+        move.mouseY = y;
+        screen.gui->PostEvent(&move);
+    };
+    const auto explain = [&] {
+        moveTo(120, 120);
+        ASSERT_EQ(screen.gui->GetHoveredElement(), element);
+        tip->AddText(L"tip");
+        tip->ShowAt(false, element->GetAbsoluteRect());
+        ASSERT_TRUE(tip->GetWindow()->visible);
+    };
+    explain();
+    moveTo(150, 180);
+    EXPECT_FALSE(tip->GetWindow()->visible) << "moved off";
+    explain();
+    window->SetVisible(false);
+    EXPECT_FALSE(tip->GetWindow()->visible) << "its window closed";
+
+    element->SetEventReceiver(nullptr);
+    CSuspendWin::DestroyInstance();
+    EXPECT_EQ(screen.gui->GetLeaveWatcher(), nullptr);
+}
+
 TEST_F(TooltipTest, TheHelpBoxSizesToItsTextAndStandsBesideItsAnchor) {
     UIHelper* help = UIHelper::GetInstance();
     ASSERT_TRUE(help->Init());

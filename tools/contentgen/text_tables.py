@@ -108,6 +108,9 @@ MESSAGES = [
     # banners of the game screen
     ("AutoSeekwayText", "自动寻路中……"),
     ("AutoRunText", "自动战斗中……"),
+    # automatic fighting's button: what a press does
+    ("AutoFightStart", "开始"),
+    ("AutoFightStop", "停止"),
     # why path seeking cannot take the player where asked
     ("SeekWayUnreachable", "无法到达该地点，只能走到离它最近的地方。"),
     ("SeekWayNoPlaces", "这张地图上没有可以自动寻路前往的地点。"),

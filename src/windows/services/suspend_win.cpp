@@ -52,6 +52,10 @@ bool CSuspendWin::Init() {
     g_pGUIManager->Scale(scale.x, scale.y);
     window->UpdateRenderBuffer();
     SetFrame(window);
+    // Most elements a window explains send their Left to that window alone; the box hears every
+    // Left, so it goes with the element it explained, however the mouse left it (by moving, or
+    // by the element's window closing under it), whichever window showed it.
+    g_pGUIManager->SetLeaveWatcher(this);
     return true;
 }
 
@@ -142,6 +146,10 @@ void CSuspendWin::Clear() {
     textWidth_ = 0;
     textHeight_ = 0;
     if (UI::GUIWindow* window = window_.Get()) window->SetVisible(false);
+}
+
+CSuspendWin::~CSuspendWin() {
+    if (g_pGUIManager && g_pGUIManager->GetLeaveWatcher() == this) g_pGUIManager->SetLeaveWatcher(nullptr);
 }
 
 CSuspendWin::CSuspendWin() {

@@ -27,8 +27,10 @@ public:
     // Where the box stands against its point.
     enum Side : int32_t { RightAbove = 0, LeftAbove = 1, LeftBelow = 2, RightBelow = 3 };
 
-    // Builds the hidden, disabled tooltip window and its text on the "T_Hovering" font.
+    // Builds the hidden, disabled tooltip window and its text on the "T_Hovering" font, and
+    // watches every element's Left.
     bool Init() override;
+    ~CSuspendWin() override;
     // Appends a line; the box widens to the widest line measured since the last Clear.
     void AddLine(const wchar_t* text);
     // Replaces every line with the text; the width measured so far stays.

@@ -3,6 +3,7 @@
 #include "data/item_base.h"
 #include "data/item_record.h"
 #include "effects/spell_manager.h"
+#include "state/main_module_state.h"
 #include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
@@ -57,7 +58,9 @@ bool AutoFightUI::Init() {
     for (size_t box = 0; box < kBoxCount; ++box) Require(boxes_[box], kAutoFightBoxNames[box]);
     Require(hpEdit_, "edithp");
     Require(mpEdit_, "editmp");
+    Require(startButton_, "StartBtn");
     if (IsInert()) return false;
+    ShowRunning(GetMainModuleState().IsAutoFighting());
     for (int32_t slot = 0; slot < static_cast<int32_t>(kSlotCount); ++slot) ShowSlotIcon(slot);
     AnswerSlots();
     CloseOnEsc(GetFrame());

@@ -1,6 +1,7 @@
 #include "windows/skills/auto_fight_ui.h"
 
 #include "data/item_base.h"
+#include "data/text_table.h"
 #include "effects/skill_controler_info.h"
 #include "effects/skill_record.h"
 #include "effects/spell_manager.h"
@@ -55,6 +56,11 @@ AutoFightUI::AutoFightUI()
               WorldEvents().Subscribe<CoolDownStarted>([this](const CoolDownStarted& started) {
                   StartCoolDown(started.code, started.skillId, started.common);
               })} {}
+
+void AutoFightUI::ShowRunning(bool running) {
+    if (UI::GUIButton* button = startButton_.Get())
+        button->SetText(TextTable::Instance()->GetMessage(running ? "AutoFightStop" : "AutoFightStart"));
+}
 
 int32_t AutoFightUI::NextSkillSlot() {
     for (int32_t moves = 0; moves < kAttackSlots; ++moves) {

@@ -96,6 +96,7 @@ public:
     UI::GUICheckBox* Box(size_t box) const { return box < kBoxCount ? boxes_[box].Get() : nullptr; }
     UI::GUIEdit* HpEdit() const { return hpEdit_.Get(); }
     UI::GUIEdit* MpEdit() const { return mpEdit_.Get(); }
+    UI::GUIButton* StartButton() const { return startButton_.Get(); }
 
 private:
     friend class GameWindowOf<AutoFightUI>;
@@ -113,6 +114,8 @@ private:
     // Swaps the pair of slot `from` into slot `to`, when the skill on the move is accepted there.
     void MoveSlot(int32_t from, int32_t to);
     int32_t UseItemSlot(int32_t slot);
+    // The start button names what a press does: stop while the fighting runs, else start.
+    void ShowRunning(bool running);
 
     v3d::Vector3 targetPoint_;
     // The attack slot NextSkillSlot gave last; -1 before the first.
@@ -124,8 +127,13 @@ private:
     std::array<UI::ElementRef<UI::GUICheckBox>, kBoxCount> boxes_;
     UI::ElementRef<UI::GUIEdit> hpEdit_;
     UI::ElementRef<UI::GUIEdit> mpEdit_;
+    UI::ElementRef<UI::GUIButton> startButton_;
     // Learnt skills and started cool-downs, as the world tells them.
     std::array<Subscription, 2> skills_;
+    // The fighting started or stopped, by the button or by anything else (a click in the world,
+    // a path, a change of map): the button follows.
+    Subscription switched_ = WorldEvents().Subscribe<AutoFightSwitched>(
+        [this](const AutoFightSwitched& switched) { ShowRunning(switched.running); });
     // The server moving the player elsewhere, which closes it.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { Show(false); });
 };

@@ -44,7 +44,7 @@ float GodCoolingSeconds(int32_t skillId) {
     return record ? static_cast<float>(record->coolingTime) : 0.0f;
 }
 
-bool GodBarAutoFighting() { return GetMainModuleState().m_bIsRobot; }
+bool GodBarAutoFighting() { return GetMainModuleState().IsAutoFighting(); }
 
 }  // namespace
 

@@ -1,12 +1,16 @@
 // Automatic fighting's window as the player sees it: three attack skills, the leave skill, one
 // slot mid-sweep, the ticked options and the two thresholds.
+#include <functional>
 #include <memory>
 
 #include "app/game_script_pieces.h"
+#include "app/main_module.h"
 #include "effects/spell_manager.h"
 #include "platform/win/clock.h"
 #include "sbase/ini.h"
 #include "state/engine_handles.h"
+#include "state/main_module_state.h"
+#include "ui/gui_button.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
 #include "ui/lua_system.h"
@@ -86,6 +90,45 @@ TEST_F(AutoFightScreenGl, TheScriptKeepsTheOptionsWithTheBoxes) {
     EXPECT_TRUE(window->skillOption);
     ClickElement("checkboxautofight");
     EXPECT_FALSE(window->attackOption);
+    game = saved;
+}
+
+// The button names what a press does, whatever stopped the fighting it started: a click in the
+// world (the ground, an NPC, the gate guard alike), an automatic path, a change of map, the
+// script; the next press starts it again.
+TEST_F(AutoFightScreenGl, TheButtonNamesWhatAPressDoesWhateverStoppedTheFighting) {
+    UI::ScriptGame& game = UI::GetScriptGame();
+    const UI::ScriptGame saved = game;
+    game.autoFightWindow = AutoFightWindowScriptPiece();
+    game.mainModule = MainModuleScriptPiece();
+    UI::RegisterGameScriptAPI(LuaSystem::Instance()->GetState());
+    window->Show(true);
+    window->GetFrame()->SetPosition(50.0f, 30.0f);
+    window->GetFrame()->UpdateRenderBuffer();
+    CMainModule& module = GetMainModule();
+    const UI::GUIButton* button = window->StartButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text, L"开始");
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"a click in the world", [&] { module.OnLButtonDown(); }},
+        {"an automatic path", [] { StartAutoSeekWay(0.0f, 0.0f); }},
+        {"a change of map", [&] { module.ClearScene(); }},
+        {"the script", [] { LuaSystem::Instance()->DoString("AutoFightAPI.AutoRunSwitch(false)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UI::GUIRect& at = button->absoluteRect;
+        Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        ASSERT_TRUE(module.IsAutoFighting());
+        EXPECT_EQ(button->text, L"停止");
+        c.stop();
+        ASSERT_FALSE(module.IsAutoFighting());
+        EXPECT_EQ(button->text, L"开始");
+    }
     game = saved;
 }
 

@@ -26,10 +26,10 @@ protected:
         if (HasFatalFailure()) return;
         bar = NewGodSkillUI::GetInstance();
         ASSERT_TRUE(bar->Init(2));
-        GetMainModule().m_bIsRobot = false;
+        GetMainModule().SetAutoFighting(false);
     }
     void TearDown() override {
-        GetMainModule().m_bIsRobot = false;
+        GetMainModule().SetAutoFighting(false);
         NewGodSkillUI::DestroyInstance();
         CBillBoardPageUI::DestroyInstance();
         platform::SetWebPageLauncher(nullptr);
@@ -52,14 +52,14 @@ TEST_F(NewGodSkillUITest, ThePortraitIsTheGodsCell) {
 }
 
 TEST_F(NewGodSkillUITest, WhileFightingAutomaticallyNothingTouchesTheSlot) {
-    GetMainModule().m_bIsRobot = true;
+    GetMainModule().SetAutoFighting(true);
     Hand().PickShortcut(-1, -1, 301);
     for (int32_t kind : {UI::Clicked, UI::Dropped, UI::RClicked}) Send(bar->SlotButton(), kind);
     bar->UseSlot();
     EXPECT_EQ(bar->slotSkill, -1);
     EXPECT_TRUE(Hand().IsHolding());
 
-    GetMainModule().m_bIsRobot = false;
+    GetMainModule().SetAutoFighting(false);
     bar->UseSlot();
     EXPECT_EQ(bar->slotSkill, 301);
     EXPECT_FALSE(Hand().IsHolding());

@@ -1,8 +1,10 @@
 -- Automatic fighting's window. The options follow the boxes: once the layout has loaded and each
 -- time a box changes, so that what the player sees ticked is what the fighting does. The button
--- starts and stops the fighting where the player stands. While it fights, a ticked threshold box
--- drinks a remedy whenever the player's HP (or MP) share, in percent, is below its edit box's
--- number: percent, as the player's own gauges show the share, so one number serves every level.
+-- starts and stops the fighting where the player stands; the window names on it what a press
+-- does, as it hears of every start and stop, a click in the world's among them. While it fights,
+-- a ticked threshold box drinks a remedy whenever the player's HP (or MP) share, in percent, is
+-- below its edit box's number: percent, as the player's own gauges show the share, so one number
+-- serves every level.
 
 local function Checked(name)
     local box = UIAPI.GetElement(name)
@@ -18,12 +20,7 @@ end
 
 function AutoFight_Switch()
     AutoFight_SetOptions()
-    local running = AutoFightAPI.IsRunAutoFight() == true
-    AutoFightAPI.AutoRunSwitch(not running)
-    local button = UIAPI.GetElement("StartBtn")
-    if button ~= nil then
-        if running then button:SetText("开始") else button:SetText("停止") end
-    end
+    AutoFightAPI.AutoRunSwitch(AutoFightAPI.IsRunAutoFight() ~= true)
 end
 
 -- The skill bar's button: shows the window, or hides it when it is shown.
