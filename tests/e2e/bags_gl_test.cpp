@@ -374,4 +374,58 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
 
+// The full world's boxes and keys split into stacks of one: the first box opened by a right
+// click, the other box right-clicked while the ring stands stays shut and says why; closed, the
+// dial gives the first box back into the ring's slot and nothing stays locked.
+TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
+    constexpr int32_t kBoxSlot = 5, kKeySlot = 6, kOtherBox = 8, kOtherKey = 9;
+    constexpr int kGoldBox = 10098;
+    peer::PeerSettings settings = PeerDefaults();
+    settings.items = peer::ItemPlay::kForgeWorks;
+    settings.prizeBox = true;
+    settings.dial = peer::DialPlay::kOn;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled", [] { return CountAt(kKeySlot) == 2; }));
+    const ItemBagsUI* bags = ItemBagsUI::Find();
+    CDialUI* dial = CDialUI::Find();
+    const auto locked = [bags](int32_t slot) { return Shown(bags->GetLockMark(slot)); };
+    Press(SDLK_b);
+    for (const auto& [from, to] : {std::pair{kBoxSlot, kOtherBox}, std::pair{kKeySlot, kOtherKey}}) {
+        const Point stack = CentreOf(BagSlot(from));
+        const Point empty = CentreOf(BagSlot(to));
+        HoldKey(SDLK_LSHIFT, true);
+        Drag(stack.x, stack.y, empty.x, empty.y);
+        HoldKey(SDLK_LSHIFT, false);
+        ASSERT_TRUE(ItemCounterUI::Find()->IsShown());
+        Click(ById(ItemCounterUI::kFirstDigit + 1));
+        Click(ById(ItemCounterUI::kOkButton));
+        ASSERT_TRUE(WaitUntil("a stack split", [to] { return CountAt(to) == 1; }));
+    }
+
+    RightClick(BagSlot(kBoxSlot));
+    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    const int32_t ringSlot = dial->GetDialSlot();
+    ASSERT_EQ(IdAt(ringSlot), CDialUI::kDialItemId);
+    RightClick(BagSlot(kOtherBox));
+    EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("DialOpen")));
+    EXPECT_FALSE(locked(kOtherBox));
+    EXPECT_FALSE(locked(kOtherKey));
+    EXPECT_TRUE(locked(kKeySlot));
+
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_TRUE(
+        WaitUntil("the box given back", [ringSlot] { return IdAt(ringSlot) == ItemScenario::kPrizeBox; }));
+    const std::vector<std::string> dialRequests = OfTypes(Records(), {kGoldBox});
+    ASSERT_EQ(dialRequests.size(), 2u);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[0], 4) & 0xFF, GOLD_BOX_OPEN);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[1], 4) & 0xFF, GOLD_BOX_CLOSE);
+    EXPECT_EQ(IdAt(kBoxSlot), -1) << "the opened box went into the ring";
+    for (int32_t slot : {ringSlot, kKeySlot, kOtherBox, kOtherKey}) {
+        EXPECT_EQ(CountAt(slot), 1) << slot;
+        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
+        EXPECT_FALSE(locked(slot)) << slot;
+    }
+    EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
 }  // namespace

@@ -119,6 +119,7 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
         Enter(game, {"--dial", c.play});
         game.Send(GoldBox(1));  // no dial open
         game.Send(GoldBox(0));
+        game.Send(GoldBox(0));  // a second opening while the ring stands
         game.Send(GoldBox(7));  // no spin
         game.Send(GoldBox(1));
         game.Send(GoldBox(1));  // a second spin while one runs
@@ -152,8 +153,9 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
         EXPECT_EQ(dial.Claims(), 1);
         EXPECT_EQ(dial.Adds(), 1);
         EXPECT_EQ(dial.Cancels(), 1);
-        const char* faults[] = {"without an open dial", "without a spin", "while the dial spins",
-                                "after a spin", "stray byte at 13"};
+        const char* faults[] = {"without an open dial", "while a ring stands unspun",
+                                "without a spin",       "while the dial spins",
+                                "after a spin",         "stray byte at 13"};
         const std::vector<std::string> found = dial.Faults();
         ASSERT_EQ(found.size(), std::size(faults)) << Log();
         for (size_t i = 0; i < found.size(); ++i)
@@ -168,6 +170,7 @@ TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromT
     Enter(game, {"--world", "full"});
     const int32_t box = peer::ItemScenario::kPrizeBox;
     game.Send(GoldBox(0, box, 5));
+    game.Send(GoldBox(0, box, 5));  // the ring stands: the box it took stays there
     game.Send(GoldBox(1, box, 5));
     game.Send(GoldBox(7, box, 5));
     game.Send(GoldBox(7, box, 5));
@@ -192,8 +195,9 @@ TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromT
                                          peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 5)};
     EXPECT_EQ(answers, expected) << Log();
     const std::vector<std::string> faults = sequence->Dial().Faults();
-    ASSERT_EQ(faults.size(), 1u) << Log();
-    EXPECT_NE(faults[0].find("slot 5, where no prize box lies"), std::string::npos) << faults[0];
+    ASSERT_EQ(faults.size(), 2u) << Log();
+    EXPECT_NE(faults[0].find("while a ring stands unspun"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("slot 5, where no prize box lies"), std::string::npos) << faults[1];
 }
 
 }  // namespace

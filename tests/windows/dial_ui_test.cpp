@@ -40,6 +40,7 @@ protected:
         g_pNetClient = &net;
         ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         worldtest::MakeChat();
+        worldtest::MakeNoticeFeed();
         ASSERT_TRUE(ItemBagsUI::GetInstance()->Init());
         dial = CDialUI::GetInstance();
         ASSERT_TRUE(dial->Init());
@@ -57,6 +58,7 @@ protected:
         CDialUI::DestroyInstance();
         ItemBagsUI::DestroyInstance();
         worldtest::DropChat();
+        worldtest::DropNoticeFeed();
         InterfaceMgr::Release();
         g_pNetClient = nullptr;
         g_pGUIManager = nullptr;
@@ -234,6 +236,76 @@ TEST_F(DialUITest, EveryWayTheDialClosesFreesWhatItHeldAndTheBagsShowIt) {
         EXPECT_TRUE(Frame(CDialUI::kReturnPrize)->visible);
         for (int32_t slot : held) main->GetBagItem(0, slot)->Clear();
     }
+}
+
+// Two boxes and two keys, each in a stack of its own: the second box right-clicked in the bags
+// while the first one's opening is under way stays shut and the player reads why; once the
+// dial is closed nothing stays locked. After a prize the other box opens, and what the first
+// opening locked is free again even where the server took nothing.
+TEST_F(DialUITest, ASecondBoxStaysShutUntilTheFirstIsDone) {
+    enum Step { Asked, Shown, SpinAsked, Running, Claimed, AddAsked };
+    const struct {
+        Step step;
+        const char* refusal;
+    } cases[] = {{Asked, "DialOpen"},  {Shown, "DialOpen"},  {SpinAsked, "DialRun"},
+                 {Running, "DialRun"}, {Claimed, "DialRun"}, {AddAsked, "DialRun"}};
+    // Flat bag slots: the first box and key, the other box and key, the charm.
+    constexpr int32_t kBox = 2, kKey = 5, kOtherBox = 48, kOtherKey = 49, kCharmSlot = 10;
+    const struct {
+        int32_t flat, itemId;
+    } filled[] = {{kBox, kPrizeBox},
+                  {kKey, kPrizeKey},
+                  {kOtherBox, kPrizeBox},
+                  {kOtherKey, kPrizeKey},
+                  {kCharmSlot, kCharm}};
+    const auto state = [this](int32_t flat) { return main->GetBagItem(flat / 24, flat % 24)->state; };
+    ItemBagsUI* bags = ItemBagsUI::Find();
+    const auto putAll = [&] {
+        for (const auto& f : filled) Put(f.flat / 24, f.flat % 24, f.itemId);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        putAll();
+        ASSERT_TRUE(bags->RightClickSlot(kBox));
+        if (c.step >= Shown) dial->Start(kCharm, prizes, 40);
+        if (c.step >= SpinAsked) Click(CDialUI::kSpinButton);
+        if (c.step >= Running) {
+            ASSERT_TRUE(dial->PutItem(4, 40));
+        }
+        if (c.step >= Claimed) Click(CDialUI::kStopButton);
+        if (c.step == AddAsked) {
+            dial->TakeBackItem();
+            Click(CDialUI::kAddButton);
+        }
+        net.sent.clear();
+        ASSERT_TRUE(bags->RightClickSlot(kOtherBox));
+        EXPECT_TRUE(net.sent.empty()) << "no second opening goes out";
+        ASSERT_FALSE(worldtest::NoticeLines().empty());
+        EXPECT_EQ(worldtest::NoticeLines().back(), Message(c.refusal));
+        EXPECT_EQ(state(kOtherBox), ITEM_FREE);
+        EXPECT_EQ(state(kOtherKey), ITEM_FREE);
+        if (c.step != AddAsked) {
+            EXPECT_EQ(state(kKey), ITEM_ON_DIAL) << "the first key stays the dial's";
+        }
+        Click(CDialUI::kCloseButton);
+        for (const auto& f : filled) EXPECT_EQ(state(f.flat), ITEM_FREE) << f.flat;
+        for (const auto& f : filled) main->GetBagItem(f.flat / 24, f.flat % 24)->Clear();
+    }
+
+    putAll();
+    ASSERT_TRUE(bags->RightClickSlot(kBox));
+    dial->Start(0, prizes, 40);
+    Click(CDialUI::kSpinButton);
+    ASSERT_TRUE(dial->PutItem(4, 40));
+    RunToStop();
+    dial->TakeBackItem();
+    net.sent.clear();
+    ASSERT_TRUE(bags->RightClickSlot(kOtherBox));
+    EXPECT_EQ(Operations(), std::vector<uint8_t>{GOLD_BOX_OPEN});
+    EXPECT_EQ(state(kOtherBox), ITEM_ON_DIAL);
+    EXPECT_EQ(state(kBox), ITEM_FREE) << "the box of the prize is no longer the dial's";
+    Click(CDialUI::kCloseButton);
+    for (const auto& f : filled) EXPECT_EQ(state(f.flat), ITEM_FREE) << f.flat;
 }
 
 TEST_F(DialUITest, AgainOpensTheLastBoxOfTheItemWithAKeyOrSaysWhyNot) {

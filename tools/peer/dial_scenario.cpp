@@ -74,6 +74,8 @@ void DialScenario::OnGoldBox(Link& link, const ByteReader& request) {
     if (box->operation == kOpen) {
         if (box->boxItemId <= 0) return Fault(op + " opens item " + std::to_string(box->boxItemId));
         if (dial.spinning) return Fault(op + " while the dial spins");
+        // The ring stands with the box it took: another opening would lose that box.
+        if (dial.open && !dial.spun) return Fault(op + " while a ring stands unspun");
         return Open(link, dial, *box);
     }
     if (!dial.open) return Fault(op + " without an open dial");

@@ -32,8 +32,9 @@ enum class DialPlay {
 // claim again, and the claim sent again with info 7, the prize; a close before a spin (2) with
 // info 5, the cancel; an add item used (6) with a new ring. Every request is read strictly and
 // checked against the dial's state: a spin, close, claim or add without an open dial, a spin
-// while one runs, a claim without one and a close after a spin are faults left unanswered. Runs on
-// the server's thread; the counts and faults may be read from any.
+// while one runs, a claim without one, a close after a spin and an opening while a ring stands
+// unspun or spins are faults left unanswered. Runs on the server's thread; the counts and faults
+// may be read from any.
 //
 // Where the item play keeps the role's bags, the dial takes from them and gives into them as the
 // game server does, each step told by the item messages the client applies: the opening takes

@@ -119,6 +119,7 @@ void CDialUI::Start(int32_t addItemId, const std::array<ItemData, kPrizes>& priz
     addItemId_ = addItemId;
     SetAdds(addItemId != 0 ? 2 : 0);
     dialSlot_ = dialSlot;
+    ringInPlay_ = true;
     PlaceDialItem();
     RefreshBags();
     wonPrize_ = nullptr;
@@ -174,6 +175,10 @@ void CDialUI::TakeBackItem() {
     ItemRecord* slot = BagRecord(dialSlot_);
     if (slot != nullptr && wonPrize_ != nullptr) *slot = *wonPrize_;
     wonPrize_ = nullptr;
+    // The server used up the box and the key for the prize: what stays locked of them is no
+    // longer the dial's, and "again" locks the next box's.
+    ReleaseLocks();
+    ringInPlay_ = false;
     RefreshBags();
     dialSlot_ = kNoSlot;
     SetUsable(stopButton_, false);
@@ -195,6 +200,7 @@ void CDialUI::ReleaseLocks() {
 
 void CDialUI::ReturnItem() {
     ReleaseLocks();
+    ringInPlay_ = false;
     if (ItemRecord* slot = BagRecord(dialSlot_)) *slot = prizes_[kReturnPrize];
     RefreshBags();
     boxSlot_ = kNoSlot;
@@ -289,6 +295,7 @@ bool CDialUI::SendAddItem() {
             continue;
         item->state = ITEM_ON_DIAL;
         addSlots_.push_back(static_cast<uint8_t>(flatSlot));
+        ringInPlay_ = true;
         SendOperation(GOLD_BOX_ADD);
         SetAdds(addsLeft_ - 1);
         return true;
@@ -309,6 +316,7 @@ void CDialUI::Close() {
     else if (!spinRequested_)
         SendOperation(GOLD_BOX_CLOSE);
     ReleaseLocks();
+    ringInPlay_ = false;
     boxKind_ = -1;
     boxItemId_ = 0;
     boxSlot_ = kNoSlot;
@@ -324,6 +332,9 @@ CDialUI::BoxOpening CDialUI::OpenBox(int32_t bag, int32_t slot) {
     ItemRecord* box = MainPlayer != nullptr ? MainPlayer->GetBagItem(bag, slot) : nullptr;
     if (box == nullptr || box->base == nullptr || box->base->goldBoxIdx == -1) return BoxOpening::NoKey;
     if (IsShown() && running_) return BoxOpening::Running;
+    // A second opening would make the server let go of the ring that holds the first box, and
+    // the bags of that box's key and ring.
+    if (ringInPlay_) return spinRequested_ ? BoxOpening::Running : BoxOpening::AnotherBoxOpen;
     if (MainPlayer->CountFreeBagSlots() == 0) return BoxOpening::BagsFull;
     const int32_t kind = box->base->goldBoxIdx;
     if (kind < 1) return BoxOpening::NoKey;
@@ -337,10 +348,27 @@ CDialUI::BoxOpening CDialUI::OpenBox(int32_t bag, int32_t slot) {
         RecordBox(box->base->id, kind, static_cast<uint8_t>(bag * Bag::kSlots + slot),
                   static_cast<uint8_t>(flatSlot));
         spinRequested_ = false;
+        ringInPlay_ = true;
         SendOperation(GOLD_BOX_OPEN);
         return BoxOpening::Opened;
     }
     return BoxOpening::NoKey;
+}
+
+const char* CDialUI::RefusalKey(BoxOpening refusal, int32_t kind) {
+    switch (refusal) {
+        case BoxOpening::Opened:
+            return nullptr;
+        case BoxOpening::Running:
+            return "DialRun";
+        case BoxOpening::AnotherBoxOpen:
+            return "DialOpen";
+        case BoxOpening::BagsFull:
+            return "DialFull";
+        case BoxOpening::NoKey:
+            return kind == 5 ? "ActivityDialLose" : "DialLose";
+    }
+    return nullptr;
 }
 
 bool CDialUI::SendClaim() {
@@ -365,27 +393,18 @@ bool CDialUI::SendRun() {
             item->base->id == boxItemId_)
             boxSlot = flatSlot;
     }
-    const int32_t kind = boxKind_;
-    const char* refusal = nullptr;
     if (boxSlot < 0) {
-        refusal = kind == 5 ? "ActivityDialLose" : "DialLose";
-    } else {
-        const ItemRecord* box = BagRecord(boxSlot);
-        switch (OpenBox(boxSlot / Bag::kSlots, boxSlot % Bag::kSlots)) {
-            case BoxOpening::Opened:
-                RefreshBags();
-                return true;
-            case BoxOpening::Running:
-                refusal = "DialRun";
-                break;
-            case BoxOpening::BagsFull:
-                refusal = "DialFull";
-                break;
-            case BoxOpening::NoKey:
-                refusal = box->base->goldBoxIdx == 5 ? "ActivityDialLose" : "DialLose";
-                break;
-        }
+        SystemLine(RefusalKey(BoxOpening::NoKey, boxKind_));
+        return false;
     }
-    SystemLine(refusal);
-    return false;
+    const int32_t kind = BagRecord(boxSlot)->base->goldBoxIdx;
+    const BoxOpening opening = OpenBox(boxSlot / Bag::kSlots, boxSlot % Bag::kSlots);
+    if (opening != BoxOpening::Opened) {
+        SystemLine(RefusalKey(opening, kind));
+        return false;
+    }
+    // Until the ring is there, a second click would only be refused.
+    SetUsable(againButton_, false);
+    RefreshBags();
+    return true;
 }

@@ -52,10 +52,15 @@ public:
     static constexpr int32_t kNoHighlight = 16;
 
     // Why a prize box in the bags did not open on the dial; Opened when the request went out.
-    enum class BoxOpening { Opened, Running, BagsFull, NoKey };
+    // AnotherBoxOpen: a box's opening is under way and its spin not yet asked for.
+    enum class BoxOpening { Opened, Running, AnotherBoxOpen, BagsFull, NoKey };
     // A prize box of the bags opened on the dial: its key of the box's kind is looked up and both
-    // are locked with their slots remembered, and the server is asked to open it.
+    // are locked with their slots remembered, and the server is asked to open it. Refused while
+    // another box's opening is under way, from its request until its prize lands, the server
+    // cancels it or the dial closes: the server holds that box on its ring.
     BoxOpening OpenBox(int32_t bag, int32_t slot);
+    // The text key that tells the player why a box of `kind` did not open; null for Opened.
+    static const char* RefusalKey(BoxOpening refusal, int32_t kind);
     // One interface step of the spin while it runs.
     void UpdatePerStep() override;
     // The spin stopped by hand: the winning slot stays lit and the claim goes out.
@@ -84,7 +89,8 @@ public:
     // The spin's outcome (winning slot 0 to 15; another is logged and refused): the dial slot
     // is taken first when none is remembered, and the highlight starts to run.
     bool PutItem(int32_t winningSlot, uint8_t dialSlot);
-    // The won prize goes into the dial slot; the dial may spin again.
+    // The won prize goes into the dial slot and the box's opening is over: what the dial locked
+    // is free again and the dial may spin again.
     void TakeBackItem();
     // Cancelled: the box, the key and the add items are free again and the return item takes the
     // dial slot.
@@ -173,5 +179,8 @@ private:
     int32_t highlight_ = kNoHighlight;
     std::set<int32_t> litSlots_;
     bool spinRequested_ = false;
+    // From a request that brings a ring (an opening, an add) until its prize lands, the server
+    // cancels it or the dial closes.
+    bool ringInPlay_ = false;
     std::optional<MsgGoldBox> lastClaim_;
 };
