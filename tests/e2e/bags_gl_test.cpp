@@ -60,6 +60,8 @@ constexpr uint16_t kKitbagSync = 10095;
 // The bag slots the role entered with (bag 0), and the empty slot the split fills.
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
+// The prize boxes and their keys of the full world's bags.
+constexpr int32_t kBoxSlot = 5, kKeySlot = 6;
 
 using e2e::CentreOf;
 using e2e::NoticeShows;
@@ -70,6 +72,17 @@ class BagsTest : public e2e::ClientFixture {
 protected:
     static UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
     static int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
+    static bool Locked(int32_t slot) { return Shown(ItemBagsUI::Find()->GetLockMark(slot)); }
+    // The full world's bags, their two prize boxes in kBoxSlot and two keys in kKeySlot, open by B.
+    void OpenBagsWithPrizeBoxes() {
+        peer::PeerSettings settings = PeerDefaults();
+        settings.items = peer::ItemPlay::kForgeWorks;
+        settings.prizeBox = true;
+        settings.dial = peer::DialPlay::kOn;
+        ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+        ASSERT_TRUE(WaitUntil("the bags filled", [] { return CountAt(kKeySlot) == 2; }));
+        Press(SDLK_b);
+    }
     // B, then a right click on the sword the server filled the bags with (OK to a binding
     // question): the sword is worn.
     void WearTheSwordByARightClick() {
@@ -330,22 +343,14 @@ TEST_F(BagsTest, TheHeldSwordFollowsTheMouseOverWindowsAndTheRightButtonLetsGo) 
 // The prize box the full world's bags hold (two boxes, two keys): opened by a right click, spun,
 // stopped and its prize taken, the dial closed; then opened again and closed unspun.
 TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
-    constexpr int32_t kBoxSlot = 5, kKeySlot = 6, kFirstFree = 7;
-    peer::PeerSettings settings = PeerDefaults();
-    settings.items = peer::ItemPlay::kForgeWorks;
-    settings.prizeBox = true;
-    settings.dial = peer::DialPlay::kOn;
-    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    ASSERT_TRUE(WaitUntil("the bags filled", [] { return CountAt(kKeySlot) == 2; }));
-    const ItemBagsUI* bags = ItemBagsUI::Find();
+    constexpr int32_t kFirstFree = 7;
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
-    const auto locked = [bags](int32_t slot) { return Shown(bags->GetLockMark(slot)); };
-    Press(SDLK_b);
 
     RightClick(BagSlot(kBoxSlot));
     ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
     EXPECT_EQ(CountAt(kBoxSlot), 1) << "the box went into the ring";
-    EXPECT_TRUE(locked(kKeySlot));
+    EXPECT_TRUE(Locked(kKeySlot));
     Click(ById(CDialUI::kSpinButton));
     ASSERT_TRUE(WaitUntil("the ring running", [&] { return dial->IsRunning(); }));
     Click(ById(CDialUI::kStopButton));
@@ -357,7 +362,7 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
     EXPECT_EQ(CountAt(kKeySlot), 1);
     for (int32_t slot : {kBoxSlot, kKeySlot, kFirstFree}) {
         EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(locked(slot)) << slot;
+        EXPECT_FALSE(Locked(slot)) << slot;
     }
 
     RightClick(BagSlot(kBoxSlot));
@@ -369,7 +374,7 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
     EXPECT_EQ(CountAt(kKeySlot), 1) << "an unspun dial uses no key";
     for (int32_t slot : {kKeySlot, kFirstFree + 1}) {
         EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(locked(slot)) << slot;
+        EXPECT_FALSE(Locked(slot)) << slot;
     }
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
@@ -378,18 +383,10 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
 // click, the other box right-clicked while the ring stands stays shut and says why; closed, the
 // dial gives the first box back into the ring's slot and nothing stays locked.
 TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
-    constexpr int32_t kBoxSlot = 5, kKeySlot = 6, kOtherBox = 8, kOtherKey = 9;
+    constexpr int32_t kOtherBox = 8, kOtherKey = 9;
     constexpr int kGoldBox = 10098;
-    peer::PeerSettings settings = PeerDefaults();
-    settings.items = peer::ItemPlay::kForgeWorks;
-    settings.prizeBox = true;
-    settings.dial = peer::DialPlay::kOn;
-    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    ASSERT_TRUE(WaitUntil("the bags filled", [] { return CountAt(kKeySlot) == 2; }));
-    const ItemBagsUI* bags = ItemBagsUI::Find();
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
-    const auto locked = [bags](int32_t slot) { return Shown(bags->GetLockMark(slot)); };
-    Press(SDLK_b);
     for (const auto& [from, to] : {std::pair{kBoxSlot, kOtherBox}, std::pair{kKeySlot, kOtherKey}}) {
         const Point stack = CentreOf(BagSlot(from));
         const Point empty = CentreOf(BagSlot(to));
@@ -408,9 +405,9 @@ TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
     ASSERT_EQ(IdAt(ringSlot), CDialUI::kDialItemId);
     RightClick(BagSlot(kOtherBox));
     EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("DialOpen")));
-    EXPECT_FALSE(locked(kOtherBox));
-    EXPECT_FALSE(locked(kOtherKey));
-    EXPECT_TRUE(locked(kKeySlot));
+    EXPECT_FALSE(Locked(kOtherBox));
+    EXPECT_FALSE(Locked(kOtherKey));
+    EXPECT_TRUE(Locked(kKeySlot));
 
     Click(ById(CDialUI::kCloseButton));
     ASSERT_TRUE(
@@ -423,7 +420,7 @@ TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
     for (int32_t slot : {ringSlot, kKeySlot, kOtherBox, kOtherKey}) {
         EXPECT_EQ(CountAt(slot), 1) << slot;
         EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(locked(slot)) << slot;
+        EXPECT_FALSE(Locked(slot)) << slot;
     }
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
