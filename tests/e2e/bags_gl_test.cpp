@@ -57,6 +57,7 @@ constexpr uint16_t kBreakItem = 10049;
 constexpr uint16_t kForge = 10092;
 constexpr uint16_t kForgePut = 10093;
 constexpr uint16_t kKitbagSync = 10095;
+constexpr uint16_t kGoldBox = 10098;
 // The bag slots the role entered with (bag 0), and the empty slot the split fills.
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
@@ -384,7 +385,6 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
 // dial gives the first box back into the ring's slot and nothing stays locked.
 TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
     constexpr int32_t kOtherBox = 8, kOtherKey = 9;
-    constexpr int kGoldBox = 10098;
     ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
     for (const auto& [from, to] : {std::pair{kBoxSlot, kOtherBox}, std::pair{kKeySlot, kOtherKey}}) {
@@ -419,6 +419,43 @@ TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
     EXPECT_EQ(IdAt(kBoxSlot), -1) << "the opened box went into the ring";
     for (int32_t slot : {ringSlot, kKeySlot, kOtherBox, kOtherKey}) {
         EXPECT_EQ(CountAt(slot), 1) << slot;
+        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
+        EXPECT_FALSE(Locked(slot)) << slot;
+    }
+    EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
+// The dial closed unspun and the stack's other box right-clicked at once, before the server's
+// cancel of the first: that cancel gives the first box back into its ring's slot and leaves the
+// second opening its key; the second ring shows, and closed too gives its box back.
+TEST_F(BagsTest, ABoxOpenedBeforeTheLastCancelKeepsItsKey) {
+    constexpr int32_t kFirstRing = 7, kSecondRing = 8;
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
+    CDialUI* dial = CDialUI::Find();
+    RightClick(BagSlot(kBoxSlot));
+    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    ASSERT_EQ(dial->GetDialSlot(), kFirstRing);
+
+    Click(ById(CDialUI::kCloseButton));
+    RightClick(BagSlot(kBoxSlot));
+    ASSERT_TRUE(WaitUntil("the second ring", [&] { return dial->IsShown(); }));
+    const std::vector<std::string> dialRequests = OfTypes(Records(), {kGoldBox});
+    ASSERT_EQ(dialRequests.size(), 3u);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[1], 4) & 0xFF, GOLD_BOX_CLOSE);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[2], 4) & 0xFF, GOLD_BOX_OPEN);
+    EXPECT_EQ(IdAt(kFirstRing), ItemScenario::kPrizeBox) << "the first box given back";
+    EXPECT_EQ(BagItem(kFirstRing)->state, ITEM_FREE);
+    EXPECT_EQ(dial->GetDialSlot(), kSecondRing);
+    EXPECT_EQ(IdAt(kBoxSlot), -1) << "the stack's last box went into the second ring";
+    EXPECT_EQ(dial->GetKeySlot(), kKeySlot);
+    EXPECT_EQ(BagItem(kKeySlot)->state, ITEM_ON_DIAL) << "the second opening's key";
+    EXPECT_TRUE(Locked(kKeySlot));
+
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_TRUE(
+        WaitUntil("the second box given back", [] { return IdAt(kSecondRing) == ItemScenario::kPrizeBox; }));
+    EXPECT_EQ(CountAt(kKeySlot), 2) << "unspun dials use no key";
+    for (int32_t slot : {kKeySlot, kFirstRing, kSecondRing}) {
         EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
         EXPECT_FALSE(Locked(slot)) << slot;
     }
