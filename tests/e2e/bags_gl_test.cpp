@@ -462,4 +462,48 @@ TEST_F(BagsTest, ABoxOpenedBeforeTheLastCancelKeepsItsKey) {
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
 
+// Two add items given by the server (they take the first free slot), the box opened, spun and
+// its prize taken: the add's ring stands in the next free slot, beside the prize, and closed
+// unspun leaves that slot empty, gives no box back and frees the add item.
+TEST_F(BagsTest, AnAddsRingClosedUnspunLeavesThePrizeAndGivesNoBoxBack) {
+    constexpr int32_t kAddSlot = 7, kFirstRing = 8, kAddRing = 9;
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
+    peer::ItemDesc addItems;
+    addItems.itemId = peer::DialScenario::kAddItem;
+    addItems.count = 2;
+    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::SysAddItem(addItems)));
+    ASSERT_TRUE(WaitUntil("the add items reported to the server", [&] {
+        return IdAt(kAddSlot) == peer::DialScenario::kAddItem && Items()->Syncs() > 0;
+    }));
+    CDialUI* dial = CDialUI::Find();
+    RightClick(BagSlot(kBoxSlot));
+    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    ASSERT_EQ(dial->GetDialSlot(), kFirstRing);
+    Click(ById(CDialUI::kSpinButton));
+    ASSERT_TRUE(WaitUntil("the ring running", [&] { return dial->IsRunning(); }));
+    Click(ById(CDialUI::kStopButton));
+    ASSERT_TRUE(WaitUntil("the prize taken", [&] {
+        return Shown(ById(CDialUI::kAgainButton)) && dial->GetDialSlot() == CDialUI::kNoSlot;
+    }));
+    const int32_t prize = IdAt(kFirstRing);
+    ASSERT_NE(prize, CDialUI::kDialItemId);
+    ASSERT_NE(prize, -1);
+
+    Click(ById(CDialUI::kAddButton));
+    ASSERT_TRUE(WaitUntil("the add's ring", [&] { return dial->GetDialSlot() != CDialUI::kNoSlot; }));
+    EXPECT_EQ(dial->GetDialSlot(), kAddRing);
+    EXPECT_EQ(IdAt(kFirstRing), prize) << "the add's ring stands beside the prize";
+    EXPECT_TRUE(Locked(kAddSlot));
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_TRUE(WaitUntil("the add's ring gone", [] { return IdAt(kAddRing) == -1; }));
+    EXPECT_EQ(IdAt(kFirstRing), prize);
+    EXPECT_EQ(CountInBags(ItemScenario::kPrizeBox), 1) << "no box came back: the one spun is gone";
+    EXPECT_EQ(CountAt(kAddSlot), 2) << "an unspun add uses no add item";
+    for (int32_t slot : {kAddSlot, kFirstRing}) {
+        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
+        EXPECT_FALSE(Locked(slot)) << slot;
+    }
+    EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
 }  // namespace
