@@ -34,12 +34,14 @@
 #include "windows/items/equip_forge_ui.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/item_counter_ui.h"
+#include "windows/items/pickup_drops_ui.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/social/special_msg_ui.h"
 #include "windows/status/personal_info_ui.h"
 #include "windows/status/system_bar.h"
 #include "world/bag.h"
+#include "world/monster.h"
 #include "world/player.h"
 
 namespace {
@@ -504,6 +506,50 @@ TEST_F(BagsTest, AnAddsRingClosedUnspunLeavesThePrizeAndGivesNoBoxBack) {
         EXPECT_FALSE(Locked(slot)) << slot;
     }
     EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
+// The server's gifts fill the bag to its last place; the wolf felled, its corpse's take all
+// asks for the sword and the potions: the potions go onto their stack, the sword finds no place,
+// the player reads once that the bags are full and the sword stays on the corpse. The sword worn
+// frees its place, and the next take all brings the corpse's sword into it.
+TEST_F(BagsTest, ADropThatDoesNotFitStaysOnTheCorpseForTheNextTakeAll) {
+    peer::PeerSettings settings = TheWolfAndTheSmith();
+    settings.items = peer::ItemPlay::kForgeWorks;
+    settings.fight = peer::FightScript{};
+    settings.tradePlay = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled", [] { return IdAt(kForgedSword) != -1; }));
+    peer::ItemDesc blade;
+    blade.itemId = ItemScenario::kBlade;
+    const int free = MainPlayer->CountFreeBagSlots();
+    for (int i = 0; i < free; ++i) ASSERT_NO_FATAL_FAILURE(PushMessage(peer::SysAddItem(blade)));
+    ASSERT_TRUE(WaitUntil("every place taken and told the server",
+                          [&] { return MainPlayer->CountFreeBagSlots() == 0 && Items()->Syncs() >= free; }));
+    const int potions = CountAt(kPotionSlot);
+
+    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks());
+    auto* corpse = static_cast<CMonster*>(Object(peer::LoginSequence::kMonsterId));
+    ASSERT_TRUE(WaitUntil("the drops", [&] { return corpse->drops[1].base != nullptr; }));
+    ClickObject(corpse);
+    PickupDropsUI* loot = PickupDropsUI::Find();
+    ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(corpse); }));
+    Click(ById(PickupDropsUI::kPickAllButton));
+    ASSERT_TRUE(WaitUntil("the potions taken, the sword refused",
+                          [&] { return TradePlay()->Picks() == 1 && TradePlay()->PicksRefused() == 1; }));
+    Frames(5);
+    EXPECT_EQ(CountAt(kPotionSlot), potions + 3);
+    EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("ItemFull")));
+    ASSERT_NE(corpse->drops[0].base, nullptr);
+    EXPECT_EQ(corpse->drops[0].base->id, ItemScenario::kSword) << "the sword stays on the corpse";
+    EXPECT_TRUE(loot->IsShown());
+
+    ASSERT_NO_FATAL_FAILURE(WearTheSwordByARightClick());
+    ASSERT_EQ(IdAt(kWornSword), -1);
+    Click(ById(PickupDropsUI::kPickAllButton));
+    ASSERT_TRUE(WaitUntil("the sword taken", [&] { return TradePlay()->Picks() == 2; }));
+    ASSERT_TRUE(WaitUntil("the loot window closed", [&] { return !loot->IsShown(); }));
+    EXPECT_EQ(IdAt(kWornSword), ItemScenario::kSword) << "into the place the worn sword left";
+    EXPECT_TRUE(TradePlay()->Faults().empty());
 }
 
 }  // namespace

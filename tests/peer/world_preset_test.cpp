@@ -409,6 +409,35 @@ TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndAnotherStandsInItsPlaceWhileTheC
     EXPECT_EQ(Described(game), (std::vector<std::string>{"10018 10001"}));
 }
 
+// The wolf's corpse holds a sword and three potions. With every place of the bag taken (as the
+// client reports it), a pick the bag cannot hold goes unanswered, no fault, and the drop stays
+// for a later take: the sword wants an empty place, the potions room on their stack.
+TEST_F(WorldPresetTest, ADropTheBagsCannotHoldStaysOnTheCorpse) {
+    constexpr int32_t kPotionStack = 0, kLastPlace = 23;
+    Connection game;
+    const uint32_t player = EnterTheWorld(game);
+    ASSERT_NE(player, 0u);
+    for (int i = 0; i < 6; ++i) Described(game, Attack(player, kWolf));
+    ASSERT_EQ(sequence->Fight().Deaths(), 1);
+    for (int32_t slot = 7; slot <= kLastPlace; ++slot) game.Send(KitbagSync(0, slot, 5002, 1));
+    game.Send(KitbagSync(0, kPotionStack, 4001, 97));
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 0)).empty()) << "the sword";
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 1)).empty()) << "three potions onto 97 of 99";
+    game.Send(KitbagSync(0, kPotionStack, 4001, 96));
+    EXPECT_EQ(Described(game, Pickup(kWolf, 1)), (std::vector<std::string>{"10043"}));
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 0)).empty()) << "the potions filled their stack";
+    game.Send(KitbagSync(0, kLastPlace, -4, 0));
+    EXPECT_EQ(Described(game, Pickup(kWolf, 0)), (std::vector<std::string>{"10043"}));
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 0)).empty());
+    const peer::TradeScenario& loot = sequence->TradePlay();
+    EXPECT_EQ(loot.Picks(), 2);
+    EXPECT_EQ(loot.PicksRefused(), 3);
+    const std::vector<std::string> faults = loot.Faults();
+    ASSERT_EQ(faults.size(), 1u) << Log();
+    EXPECT_NE(faults[0].find("drop 0 of monster 10001 was taken already"), std::string::npos) << faults[0];
+    EXPECT_NE(Log().find("drop 1 of monster 10001 stays on the corpse"), std::string::npos) << Log();
+}
+
 TEST_F(WorldPresetTest, EveryMonsterShownIsFoughtWithItsOwnHpAndComesBackAsANewObject) {
     Connection game;
     const uint32_t player = EnterTheWorld(game);

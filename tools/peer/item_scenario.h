@@ -72,6 +72,13 @@ public:
     bool TakeOne(const Link& link, BagPlace place);
     // The item lies at the place from now on, in place of what lay there.
     void Put(const Link& link, BagPlace place, int32_t itemId, int32_t count);
+    // `count` units of the item go into the owned bag as the client stacks them: onto its stacks
+    // below their limit, then into empty places, slot by slot; false, and nothing changed, when
+    // the bag cannot hold all of them.
+    bool Receive(const Link& link, int32_t itemId, int32_t count);
+    // The most units of the item one place holds, as the sample item table has it for the items
+    // this world hands out; 1 for the others.
+    static int32_t StackLimit(int32_t itemId);
 
     static constexpr int32_t kPotion = 4001;
     static constexpr int32_t kBlade = 1102;
