@@ -63,8 +63,8 @@ constexpr uint16_t kGoldBox = 10098;
 // The bag slots the role entered with (bag 0), and the empty slot the split fills.
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
-// The prize boxes and their keys of the full world's bags.
-constexpr int32_t kBoxSlot = 5, kKeySlot = 6;
+// The prize boxes, their keys and the charms of the full world's bags.
+constexpr int32_t kBoxSlot = 5, kKeySlot = 6, kCharmSlot = 7;
 
 using e2e::CentreOf;
 using e2e::NoticeShows;
@@ -346,7 +346,7 @@ TEST_F(BagsTest, TheHeldSwordFollowsTheMouseOverWindowsAndTheRightButtonLetsGo) 
 // The prize box the full world's bags hold (two boxes, two keys): opened by a right click, spun,
 // stopped and its prize taken, the dial closed; then opened again and closed unspun.
 TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
-    constexpr int32_t kFirstFree = 7;
+    constexpr int32_t kFirstFree = 8;
     ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
 
@@ -431,7 +431,7 @@ TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
 // cancel of the first: that cancel gives the first box back into its ring's slot and leaves the
 // second opening its key; the second ring shows, and closed too gives its box back.
 TEST_F(BagsTest, ABoxOpenedBeforeTheLastCancelKeepsItsKey) {
-    constexpr int32_t kFirstRing = 7, kSecondRing = 8;
+    constexpr int32_t kFirstRing = 8, kSecondRing = 9;
     ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
     RightClick(BagSlot(kBoxSlot));
@@ -464,19 +464,12 @@ TEST_F(BagsTest, ABoxOpenedBeforeTheLastCancelKeepsItsKey) {
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
 
-// Two add items given by the server (they take the first free slot), the box opened, spun and
-// its prize taken: the add's ring stands in the next free slot, beside the prize, and closed
-// unspun leaves that slot empty, gives no box back and frees the add item.
+// The full world's box opened, spun and its prize taken: the add's ring, bought with one of the
+// two charms, stands in the next free slot, beside the prize, and closed unspun leaves that slot
+// empty, gives no box back and frees the charm.
 TEST_F(BagsTest, AnAddsRingClosedUnspunLeavesThePrizeAndGivesNoBoxBack) {
-    constexpr int32_t kAddSlot = 7, kFirstRing = 8, kAddRing = 9;
+    constexpr int32_t kFirstRing = 8, kAddRing = 9;
     ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
-    peer::ItemDesc addItems;
-    addItems.itemId = peer::DialScenario::kAddItem;
-    addItems.count = 2;
-    ASSERT_NO_FATAL_FAILURE(PushMessage(peer::SysAddItem(addItems)));
-    ASSERT_TRUE(WaitUntil("the add items reported to the server", [&] {
-        return IdAt(kAddSlot) == peer::DialScenario::kAddItem && Items()->Syncs() > 0;
-    }));
     CDialUI* dial = CDialUI::Find();
     RightClick(BagSlot(kBoxSlot));
     ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
@@ -495,13 +488,13 @@ TEST_F(BagsTest, AnAddsRingClosedUnspunLeavesThePrizeAndGivesNoBoxBack) {
     ASSERT_TRUE(WaitUntil("the add's ring", [&] { return dial->GetDialSlot() != CDialUI::kNoSlot; }));
     EXPECT_EQ(dial->GetDialSlot(), kAddRing);
     EXPECT_EQ(IdAt(kFirstRing), prize) << "the add's ring stands beside the prize";
-    EXPECT_TRUE(Locked(kAddSlot));
+    EXPECT_TRUE(Locked(kCharmSlot));
     Click(ById(CDialUI::kCloseButton));
     ASSERT_TRUE(WaitUntil("the add's ring gone", [] { return IdAt(kAddRing) == -1; }));
     EXPECT_EQ(IdAt(kFirstRing), prize);
     EXPECT_EQ(CountInBags(ItemScenario::kPrizeBox), 1) << "no box came back: the one spun is gone";
-    EXPECT_EQ(CountAt(kAddSlot), 2) << "an unspun add uses no add item";
-    for (int32_t slot : {kAddSlot, kFirstRing}) {
+    EXPECT_EQ(CountAt(kCharmSlot), 2) << "an unspun add uses no charm";
+    for (int32_t slot : {kCharmSlot, kFirstRing}) {
         EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
         EXPECT_FALSE(Locked(slot)) << slot;
     }

@@ -163,8 +163,8 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
     }
 }
 
-// The full world's role enters with two prize boxes in the first bag's slot 5 and two keys in
-// slot 6; slot 7 is the first free one.
+// The full world's role enters with two prize boxes in the first bag's slot 5, two keys in slot 6
+// and two charms in slot 7; slot 8 is the first free one.
 TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromTheBags) {
     Connection game;
     Enter(game, {"--world", "full"});
@@ -174,11 +174,11 @@ TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromT
     game.Send(GoldBox(1, box, 5));
     game.Send(GoldBox(7, box, 5));
     game.Send(GoldBox(7, box, 5));
-    game.Send(GoldBox(0, box, 5));  // the last box of slot 5; the prize lies in slot 7
+    game.Send(GoldBox(0, box, 5));  // the last box of slot 5; the prize lies in slot 8
     game.Send(GoldBox(2, box, 5));  // closed unspun: the box comes back into the ring's slot
     game.Send(GoldBox(0, box, 5));  // slot 5 is empty now
-    game.Send(GoldBox(0, box, 8));
-    game.Send(GoldBox(1, box, 8));
+    game.Send(GoldBox(0, box, 9));
+    game.Send(GoldBox(1, box, 9));
     const std::vector<Bytes> answers = OfKinds(game, {10100, 10101, 10102});
 
     const int32_t won = peer::DialScenario::kWinningSlot;
@@ -186,12 +186,12 @@ TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromT
         return peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem,
                                    peer::DialScenario::Prizes(peer::ItemScenario::kPrizeBox));
     };
-    const std::vector<Bytes> expected = {peer::DelItemDelItem(0, 5, 1), ring(7),
-                                         peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 7),
-                                         peer::GoldBoxReturn(9, 0, 7),  peer::GoldBoxReturn(7, 0, 7),
-                                         peer::DelItemDelItem(0, 5, 1), ring(8),
-                                         peer::GoldBoxReturn(5, 0, 8),  peer::GoldBoxReturn(5, 0, 255),
-                                         peer::DelItemDelItem(0, 8, 1), ring(5),
+    const std::vector<Bytes> expected = {peer::DelItemDelItem(0, 5, 1), ring(8),
+                                         peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 8),
+                                         peer::GoldBoxReturn(9, 0, 8),  peer::GoldBoxReturn(7, 0, 8),
+                                         peer::DelItemDelItem(0, 5, 1), ring(9),
+                                         peer::GoldBoxReturn(5, 0, 9),  peer::GoldBoxReturn(5, 0, 255),
+                                         peer::DelItemDelItem(0, 9, 1), ring(5),
                                          peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 5)};
     EXPECT_EQ(answers, expected) << Log();
     const std::vector<std::string> faults = sequence->Dial().Faults();
@@ -202,19 +202,17 @@ TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromT
 
 // After a prize an add buys a new ring, which holds no box, the box having gone for the prize:
 // the ring stands in a free slot beside the prize, and closed unspun it empties that slot and
-// gives nothing back; the add's spin uses up an add item. The role's two add items reach the
-// bags as the client reports items the world gave it.
+// gives nothing back; the add's spin uses up a charm.
 TEST_F(MallDialScenarioTest, InTheFullWorldAnAddsRingStandsBesideThePrizeAndHoldsNoBox) {
-    constexpr int32_t kAddSlot = 9;
+    constexpr int32_t kCharmSlot = 7;
     Connection game;
     Enter(game, {"--world", "full"});
     const int32_t box = peer::ItemScenario::kPrizeBox;
-    game.Send(KitbagSync(0, kAddSlot, peer::DialScenario::kAddItem, 2));
-    for (uint8_t step : {0, 1, 7, 7}) game.Send(GoldBox(step, box, 5));  // the prize lies in slot 7
+    for (uint8_t step : {0, 1, 7, 7}) game.Send(GoldBox(step, box, 5));  // its prize in slot 8
     game.Send(GoldBox(6, box, 5));
     game.Send(GoldBox(2, box, 5));
-    game.Send(GoldBox(0, box, 7));                                       // the prize, no box, lies in slot 7
-    for (uint8_t step : {0, 1, 7, 7}) game.Send(GoldBox(step, box, 5));  // the last box; its prize in 8
+    game.Send(GoldBox(0, box, 8));                                       // the prize, no box
+    for (uint8_t step : {0, 1, 7, 7}) game.Send(GoldBox(step, box, 5));  // the last box; its prize in 9
     game.Send(GoldBox(6, box, 5));
     game.Send(GoldBox(1, box, 5));
     const std::vector<Bytes> answers = OfKinds(game, {10100, 10101, 10102});
@@ -224,27 +222,27 @@ TEST_F(MallDialScenarioTest, InTheFullWorldAnAddsRingStandsBesideThePrizeAndHold
         return peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem, peer::DialScenario::Prizes(returned));
     };
     const std::vector<Bytes> expected = {peer::DelItemDelItem(0, 5, 1),
-                                         ring(7, box),
-                                         peer::DelItemDelItem(0, 6, 1),
-                                         peer::GoldBoxReturn(3, won, 7),
-                                         peer::GoldBoxReturn(9, 0, 7),
-                                         peer::GoldBoxReturn(7, 0, 7),
-                                         ring(8, -1),
-                                         peer::GoldBoxReturn(5, 0, 8),
-                                         peer::GoldBoxReturn(5, 0, 255),
-                                         peer::DelItemDelItem(0, 5, 1),
                                          ring(8, box),
                                          peer::DelItemDelItem(0, 6, 1),
                                          peer::GoldBoxReturn(3, won, 8),
                                          peer::GoldBoxReturn(9, 0, 8),
                                          peer::GoldBoxReturn(7, 0, 8),
+                                         ring(9, -1),
+                                         peer::GoldBoxReturn(5, 0, 9),
+                                         peer::GoldBoxReturn(5, 0, 255),
+                                         peer::DelItemDelItem(0, 5, 1),
+                                         ring(9, box),
+                                         peer::DelItemDelItem(0, 6, 1),
+                                         peer::GoldBoxReturn(3, won, 9),
+                                         peer::GoldBoxReturn(9, 0, 9),
+                                         peer::GoldBoxReturn(7, 0, 9),
                                          ring(5, -1),
-                                         peer::DelItemDelItem(0, kAddSlot, 1),
+                                         peer::DelItemDelItem(0, kCharmSlot, 1),
                                          peer::GoldBoxReturn(3, won, 5)};
     EXPECT_EQ(answers, expected) << Log();
     const std::vector<std::string> faults = sequence->Dial().Faults();
     ASSERT_EQ(faults.size(), 1u) << Log();
-    EXPECT_NE(faults[0].find("slot 7, where no prize box lies"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("slot 8, where no prize box lies"), std::string::npos) << faults[0];
 }
 
 }  // namespace

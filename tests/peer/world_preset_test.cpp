@@ -243,7 +243,8 @@ TEST_F(WorldPresetTest, EachCampEntersItsTownWhereEveryCreatureIsOfThatTownsData
         EXPECT_GE(creatures, 6)
             << "the wolf, the smith, the guard, the captain and the objects' two monsters";
     }
-    // The bags hold the prize box and its key beside the potions, and the dial answers.
+    // The bags hold the prize boxes, their keys and the charms beside the potions, and the dial
+    // answers.
     EXPECT_EQ(Get32(entry[0], 88), 100u) << "level 1's threshold";
     const Bytes& bags = entry[2];
     ASSERT_EQ(Type(bags), peer::kKitbag);
@@ -252,6 +253,7 @@ TEST_F(WorldPresetTest, EachCampEntersItsTownWhereEveryCreatureIsOfThatTownsData
     EXPECT_EQ(items[4001], 20);
     EXPECT_EQ(items[4431], 2) << "the prize box";
     EXPECT_EQ(items[4433], 2) << "its key";
+    EXPECT_EQ(items[4434], 2) << "the charms that buy the dial another spin";
     EXPECT_TRUE(sequence->Dial().On());
 }
 
@@ -419,7 +421,7 @@ TEST_F(WorldPresetTest, ADropTheBagsCannotHoldStaysOnTheCorpse) {
     ASSERT_NE(player, 0u);
     for (int i = 0; i < 6; ++i) Described(game, Attack(player, kWolf));
     ASSERT_EQ(sequence->Fight().Deaths(), 1);
-    for (int32_t slot = 7; slot <= kLastPlace; ++slot) game.Send(KitbagSync(0, slot, 5002, 1));
+    for (int32_t slot = 8; slot <= kLastPlace; ++slot) game.Send(KitbagSync(0, slot, 5002, 1));
     game.Send(KitbagSync(0, kPotionStack, 4001, 97));
     EXPECT_TRUE(Described(game, Pickup(kWolf, 0)).empty()) << "the sword";
     EXPECT_TRUE(Described(game, Pickup(kWolf, 1)).empty()) << "three potions onto 97 of 99";

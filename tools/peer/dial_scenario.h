@@ -58,7 +58,7 @@ public:
     // The bag slot the ring stands in without bags kept here (the first bag's twenty-first), the
     // add item and the slot the spin stops on.
     static constexpr uint8_t kDialSlot = 20;
-    static constexpr int32_t kAddItem = 4434;
+    static constexpr int32_t kAddItem = ItemScenario::kDialCharm;
     static constexpr int32_t kWinningSlot = 9;
     static constexpr int32_t kHostileSlot = 16;
     // The ring: prizes 0 to 15 and the return item, one of `returned` (none for -1).

@@ -15,16 +15,17 @@ bool IsConsumable(int32_t itemId) { return itemId >= 4000 && itemId < 5000; }
 
 constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
 
-// The stack limits of the sample item table, for the stackable items this world's plays hand out.
+// The stack limits of the sample item table, for the stackable items this world's plays hand out:
+// the potions (the ring's too), the town scroll, the stones, and the dial's box, key and charm.
 constexpr std::pair<int32_t, int32_t> kStackLimits[] = {
     {ItemScenario::kPotion, 99},
     {4002, 99},
-    {4031, 99},  // the potions of the dial's ring
-    {4101, 20},  // the town scroll
+    {4031, 99},
+    {4101, 20},
     {ItemScenario::kStone, 50},
     {ItemScenario::kPrizeBox, 10},
     {ItemScenario::kPrizeKey, 10},
-    {4434, 10},  // and the dial's charm
+    {ItemScenario::kDialCharm, 10},
 };
 
 // Weapons are the item ids of the 1000s; a use wears one in the main hand.
@@ -41,6 +42,7 @@ std::vector<BagItem> ItemScenario::EntryBags() const {
     if (prizeBox_) {
         bags.push_back(BagItem{.pageSlot = 5, .itemId = kPrizeBox, .count = 2});
         bags.push_back(BagItem{.pageSlot = 6, .itemId = kPrizeKey, .count = 2});
+        bags.push_back(BagItem{.pageSlot = 7, .itemId = kDialCharm, .count = 2});
     }
     return bags;
 }

@@ -35,7 +35,7 @@ enum class ItemPlay {
 // bad request and changes nothing. Runs on the server's thread; the counts may be read from any.
 class ItemScenario {
 public:
-    // With the prize box the bags also hold a prize box and keys to it (--world full).
+    // With the prize box the bags also hold prize boxes, keys to them and charms (--world full).
     explicit ItemScenario(ItemPlay play, bool prizeBox = false) : play_(play), prizeBox_(prizeBox) {}
     // Installs the handlers when on; the scenario must outlive the server's running.
     void Install(PeerServer& server);
@@ -87,6 +87,8 @@ public:
     // The prize box of the dial's third kind and the key that opens it.
     static constexpr int32_t kPrizeBox = 4431;
     static constexpr int32_t kPrizeKey = 4433;
+    // The charm that buys the dial another spin after a prize.
+    static constexpr int32_t kDialCharm = 4434;
     // The code the refused forge carries.
     static constexpr int32_t kForgeErrorCode = 3;
 
