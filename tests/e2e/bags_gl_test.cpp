@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,18 @@ protected:
             const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
             return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
         }));
+    }
+    // A right click on the prize box of kBoxSlot, then the frames until the dial shows its ring.
+    void OpenTheBox() {
+        RightClick(BagSlot(kBoxSlot));
+        ASSERT_TRUE(WaitUntil("the ring", [] { return CDialUI::Find()->IsShown(); }));
+    }
+    // Each slot's item is free of the dial, and the bags show no lock on it.
+    static void ExpectFree(std::initializer_list<int32_t> slots) {
+        for (int32_t slot : slots) {
+            EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
+            EXPECT_FALSE(Locked(slot)) << slot;
+        }
     }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
@@ -350,8 +363,7 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
     ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
 
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     EXPECT_EQ(CountAt(kBoxSlot), 1) << "the box went into the ring";
     EXPECT_TRUE(Locked(kKeySlot));
     Click(ById(CDialUI::kSpinButton));
@@ -363,22 +375,15 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
     EXPECT_FALSE(dial->IsShown());
     EXPECT_EQ(CountAt(kBoxSlot), 1);
     EXPECT_EQ(CountAt(kKeySlot), 1);
-    for (int32_t slot : {kBoxSlot, kKeySlot, kFirstFree}) {
-        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(Locked(slot)) << slot;
-    }
+    ExpectFree({kBoxSlot, kKeySlot, kFirstFree});
 
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the second ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     Click(ById(CDialUI::kCloseButton));
     ASSERT_TRUE(
         WaitUntil("the box given back", [] { return IdAt(kFirstFree + 1) == ItemScenario::kPrizeBox; }));
     EXPECT_EQ(IdAt(kBoxSlot), -1) << "the last box of the stack went into the ring";
     EXPECT_EQ(CountAt(kKeySlot), 1) << "an unspun dial uses no key";
-    for (int32_t slot : {kKeySlot, kFirstFree + 1}) {
-        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(Locked(slot)) << slot;
-    }
+    ExpectFree({kKeySlot, kFirstFree + 1});
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
 
@@ -401,8 +406,7 @@ TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
         ASSERT_TRUE(WaitUntil("a stack split", [to] { return CountAt(to) == 1; }));
     }
 
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     const int32_t ringSlot = dial->GetDialSlot();
     ASSERT_EQ(IdAt(ringSlot), CDialUI::kDialItemId);
     RightClick(BagSlot(kOtherBox));
@@ -434,13 +438,11 @@ TEST_F(BagsTest, ABoxOpenedBeforeTheLastCancelKeepsItsKey) {
     constexpr int32_t kFirstRing = 8, kSecondRing = 9;
     ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     ASSERT_EQ(dial->GetDialSlot(), kFirstRing);
 
     Click(ById(CDialUI::kCloseButton));
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the second ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     const std::vector<std::string> dialRequests = OfTypes(Records(), {kGoldBox});
     ASSERT_EQ(dialRequests.size(), 3u);
     EXPECT_EQ(e2e::RecordedU32(dialRequests[1], 4) & 0xFF, GOLD_BOX_CLOSE);
@@ -457,10 +459,7 @@ TEST_F(BagsTest, ABoxOpenedBeforeTheLastCancelKeepsItsKey) {
     ASSERT_TRUE(
         WaitUntil("the second box given back", [] { return IdAt(kSecondRing) == ItemScenario::kPrizeBox; }));
     EXPECT_EQ(CountAt(kKeySlot), 2) << "unspun dials use no key";
-    for (int32_t slot : {kKeySlot, kFirstRing, kSecondRing}) {
-        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(Locked(slot)) << slot;
-    }
+    ExpectFree({kKeySlot, kFirstRing, kSecondRing});
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
 
@@ -471,8 +470,7 @@ TEST_F(BagsTest, AnAddsRingClosedUnspunLeavesThePrizeAndGivesNoBoxBack) {
     constexpr int32_t kFirstRing = 8, kAddRing = 9;
     ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     ASSERT_EQ(dial->GetDialSlot(), kFirstRing);
     Click(ById(CDialUI::kSpinButton));
     ASSERT_TRUE(WaitUntil("the ring running", [&] { return dial->IsRunning(); }));
@@ -494,10 +492,7 @@ TEST_F(BagsTest, AnAddsRingClosedUnspunLeavesThePrizeAndGivesNoBoxBack) {
     EXPECT_EQ(IdAt(kFirstRing), prize);
     EXPECT_EQ(CountInBags(ItemScenario::kPrizeBox), 1) << "no box came back: the one spun is gone";
     EXPECT_EQ(CountAt(kCharmSlot), 2) << "an unspun add uses no charm";
-    for (int32_t slot : {kCharmSlot, kFirstRing}) {
-        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(Locked(slot)) << slot;
-    }
+    ExpectFree({kCharmSlot, kFirstRing});
     EXPECT_TRUE(DialPlay()->Faults().empty());
 }
 
