@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,12 +35,14 @@
 #include "windows/items/equip_forge_ui.h"
 #include "windows/items/item_bags_ui.h"
 #include "windows/items/item_counter_ui.h"
+#include "windows/items/pickup_drops_ui.h"
 #include "windows/services/hand_ui.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/social/special_msg_ui.h"
 #include "windows/status/personal_info_ui.h"
 #include "windows/status/system_bar.h"
 #include "world/bag.h"
+#include "world/monster.h"
 #include "world/player.h"
 
 namespace {
@@ -57,9 +60,12 @@ constexpr uint16_t kBreakItem = 10049;
 constexpr uint16_t kForge = 10092;
 constexpr uint16_t kForgePut = 10093;
 constexpr uint16_t kKitbagSync = 10095;
+constexpr uint16_t kGoldBox = 10098;
 // The bag slots the role entered with (bag 0), and the empty slot the split fills.
 constexpr int32_t kPotionSlot = 0, kWornSword = 2, kStoneSlot = 3, kForgedSword = 4, kSplitSlot = 5;
 constexpr int32_t kForgedId = 1002;
+// The prize boxes, their keys and the charms of the full world's bags.
+constexpr int32_t kBoxSlot = 5, kKeySlot = 6, kCharmSlot = 7;
 
 using e2e::CentreOf;
 using e2e::NoticeShows;
@@ -70,6 +76,17 @@ class BagsTest : public e2e::ClientFixture {
 protected:
     static UI::IGUIElement* BagSlot(int32_t slot) { return ById(ItemBagsUI::kFirstBagSlot + slot); }
     static int32_t CountAt(int32_t slot) { return IdAt(slot) == -1 ? 0 : BagItem(slot)->count; }
+    static bool Locked(int32_t slot) { return Shown(ItemBagsUI::Find()->GetLockMark(slot)); }
+    // The full world's bags, their two prize boxes in kBoxSlot and two keys in kKeySlot, open by B.
+    void OpenBagsWithPrizeBoxes() {
+        peer::PeerSettings settings = PeerDefaults();
+        settings.items = peer::ItemPlay::kForgeWorks;
+        settings.prizeBox = true;
+        settings.dial = peer::DialPlay::kOn;
+        ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+        ASSERT_TRUE(WaitUntil("the bags filled", [] { return CountAt(kKeySlot) == 2; }));
+        Press(SDLK_b);
+    }
     // B, then a right click on the sword the server filled the bags with (OK to a binding
     // question): the sword is worn.
     void WearTheSwordByARightClick() {
@@ -81,6 +98,18 @@ protected:
             const ItemRecord* worn = MainPlayer->GetEquipment(EQUIP_MAIN_HAND);
             return worn != nullptr && worn->base != nullptr && worn->base->id == ItemScenario::kSword;
         }));
+    }
+    // A right click on the prize box of kBoxSlot, then the frames until the dial shows its ring.
+    void OpenTheBox() {
+        RightClick(BagSlot(kBoxSlot));
+        ASSERT_TRUE(WaitUntil("the ring", [] { return CDialUI::Find()->IsShown(); }));
+    }
+    // Each slot's item is free of the dial, and the bags show no lock on it.
+    static void ExpectFree(std::initializer_list<int32_t> slots) {
+        for (int32_t slot : slots) {
+            EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
+            EXPECT_FALSE(Locked(slot)) << slot;
+        }
     }
     std::vector<std::string> ItemRecords() const {
         return OfTypes(Records(), {kUseOrEquip, kMoveItem, kBreakItem, kForgePut, kForge});
@@ -330,22 +359,13 @@ TEST_F(BagsTest, TheHeldSwordFollowsTheMouseOverWindowsAndTheRightButtonLetsGo) 
 // The prize box the full world's bags hold (two boxes, two keys): opened by a right click, spun,
 // stopped and its prize taken, the dial closed; then opened again and closed unspun.
 TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
-    constexpr int32_t kBoxSlot = 5, kKeySlot = 6, kFirstFree = 7;
-    peer::PeerSettings settings = PeerDefaults();
-    settings.items = peer::ItemPlay::kForgeWorks;
-    settings.prizeBox = true;
-    settings.dial = peer::DialPlay::kOn;
-    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    ASSERT_TRUE(WaitUntil("the bags filled", [] { return CountAt(kKeySlot) == 2; }));
-    const ItemBagsUI* bags = ItemBagsUI::Find();
+    constexpr int32_t kFirstFree = 8;
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
     CDialUI* dial = CDialUI::Find();
-    const auto locked = [bags](int32_t slot) { return Shown(bags->GetLockMark(slot)); };
-    Press(SDLK_b);
 
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     EXPECT_EQ(CountAt(kBoxSlot), 1) << "the box went into the ring";
-    EXPECT_TRUE(locked(kKeySlot));
+    EXPECT_TRUE(Locked(kKeySlot));
     Click(ById(CDialUI::kSpinButton));
     ASSERT_TRUE(WaitUntil("the ring running", [&] { return dial->IsRunning(); }));
     Click(ById(CDialUI::kStopButton));
@@ -355,23 +375,169 @@ TEST_F(BagsTest, ThePrizeDialUsesUpABoxAndAKeyAndLeavesNothingLocked) {
     EXPECT_FALSE(dial->IsShown());
     EXPECT_EQ(CountAt(kBoxSlot), 1);
     EXPECT_EQ(CountAt(kKeySlot), 1);
-    for (int32_t slot : {kBoxSlot, kKeySlot, kFirstFree}) {
-        EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(locked(slot)) << slot;
-    }
+    ExpectFree({kBoxSlot, kKeySlot, kFirstFree});
 
-    RightClick(BagSlot(kBoxSlot));
-    ASSERT_TRUE(WaitUntil("the second ring", [&] { return dial->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
     Click(ById(CDialUI::kCloseButton));
     ASSERT_TRUE(
         WaitUntil("the box given back", [] { return IdAt(kFirstFree + 1) == ItemScenario::kPrizeBox; }));
     EXPECT_EQ(IdAt(kBoxSlot), -1) << "the last box of the stack went into the ring";
     EXPECT_EQ(CountAt(kKeySlot), 1) << "an unspun dial uses no key";
-    for (int32_t slot : {kKeySlot, kFirstFree + 1}) {
+    ExpectFree({kKeySlot, kFirstFree + 1});
+    EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
+// The full world's boxes and keys split into stacks of one: the first box opened by a right
+// click, the other box right-clicked while the ring stands stays shut and says why; closed, the
+// dial gives the first box back into the ring's slot and nothing stays locked.
+TEST_F(BagsTest, ASecondBoxStaysShutWhileTheRingStands) {
+    constexpr int32_t kOtherBox = 8, kOtherKey = 9;
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
+    CDialUI* dial = CDialUI::Find();
+    for (const auto& [from, to] : {std::pair{kBoxSlot, kOtherBox}, std::pair{kKeySlot, kOtherKey}}) {
+        const Point stack = CentreOf(BagSlot(from));
+        const Point empty = CentreOf(BagSlot(to));
+        HoldKey(SDLK_LSHIFT, true);
+        Drag(stack.x, stack.y, empty.x, empty.y);
+        HoldKey(SDLK_LSHIFT, false);
+        ASSERT_TRUE(ItemCounterUI::Find()->IsShown());
+        Click(ById(ItemCounterUI::kFirstDigit + 1));
+        Click(ById(ItemCounterUI::kOkButton));
+        ASSERT_TRUE(WaitUntil("a stack split", [to] { return CountAt(to) == 1; }));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
+    const int32_t ringSlot = dial->GetDialSlot();
+    ASSERT_EQ(IdAt(ringSlot), CDialUI::kDialItemId);
+    RightClick(BagSlot(kOtherBox));
+    EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("DialOpen")));
+    EXPECT_FALSE(Locked(kOtherBox));
+    EXPECT_FALSE(Locked(kOtherKey));
+    EXPECT_TRUE(Locked(kKeySlot));
+
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_TRUE(
+        WaitUntil("the box given back", [ringSlot] { return IdAt(ringSlot) == ItemScenario::kPrizeBox; }));
+    const std::vector<std::string> dialRequests = OfTypes(Records(), {kGoldBox});
+    ASSERT_EQ(dialRequests.size(), 2u);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[0], 4) & 0xFF, GOLD_BOX_OPEN);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[1], 4) & 0xFF, GOLD_BOX_CLOSE);
+    EXPECT_EQ(IdAt(kBoxSlot), -1) << "the opened box went into the ring";
+    for (int32_t slot : {ringSlot, kKeySlot, kOtherBox, kOtherKey}) {
+        EXPECT_EQ(CountAt(slot), 1) << slot;
         EXPECT_EQ(BagItem(slot)->state, ITEM_FREE) << slot;
-        EXPECT_FALSE(locked(slot)) << slot;
+        EXPECT_FALSE(Locked(slot)) << slot;
     }
     EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
+// The dial closed unspun and the stack's other box right-clicked at once, before the server's
+// cancel of the first: that cancel gives the first box back into its ring's slot and leaves the
+// second opening its key; the second ring shows, and closed too gives its box back.
+TEST_F(BagsTest, ABoxOpenedBeforeTheLastCancelKeepsItsKey) {
+    constexpr int32_t kFirstRing = 8, kSecondRing = 9;
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
+    CDialUI* dial = CDialUI::Find();
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
+    ASSERT_EQ(dial->GetDialSlot(), kFirstRing);
+
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
+    const std::vector<std::string> dialRequests = OfTypes(Records(), {kGoldBox});
+    ASSERT_EQ(dialRequests.size(), 3u);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[1], 4) & 0xFF, GOLD_BOX_CLOSE);
+    EXPECT_EQ(e2e::RecordedU32(dialRequests[2], 4) & 0xFF, GOLD_BOX_OPEN);
+    EXPECT_EQ(IdAt(kFirstRing), ItemScenario::kPrizeBox) << "the first box given back";
+    EXPECT_EQ(BagItem(kFirstRing)->state, ITEM_FREE);
+    EXPECT_EQ(dial->GetDialSlot(), kSecondRing);
+    EXPECT_EQ(IdAt(kBoxSlot), -1) << "the stack's last box went into the second ring";
+    EXPECT_EQ(dial->GetKeySlot(), kKeySlot);
+    EXPECT_EQ(BagItem(kKeySlot)->state, ITEM_ON_DIAL) << "the second opening's key";
+    EXPECT_TRUE(Locked(kKeySlot));
+
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_TRUE(
+        WaitUntil("the second box given back", [] { return IdAt(kSecondRing) == ItemScenario::kPrizeBox; }));
+    EXPECT_EQ(CountAt(kKeySlot), 2) << "unspun dials use no key";
+    ExpectFree({kKeySlot, kFirstRing, kSecondRing});
+    EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
+// The full world's box opened, spun and its prize taken: the add's ring, bought with one of the
+// two charms, stands in the next free slot, beside the prize, and closed unspun leaves that slot
+// empty, gives no box back and frees the charm.
+TEST_F(BagsTest, AnAddsRingClosedUnspunLeavesThePrizeAndGivesNoBoxBack) {
+    constexpr int32_t kFirstRing = 8, kAddRing = 9;
+    ASSERT_NO_FATAL_FAILURE(OpenBagsWithPrizeBoxes());
+    CDialUI* dial = CDialUI::Find();
+    ASSERT_NO_FATAL_FAILURE(OpenTheBox());
+    ASSERT_EQ(dial->GetDialSlot(), kFirstRing);
+    Click(ById(CDialUI::kSpinButton));
+    ASSERT_TRUE(WaitUntil("the ring running", [&] { return dial->IsRunning(); }));
+    Click(ById(CDialUI::kStopButton));
+    ASSERT_TRUE(WaitUntil("the prize taken", [&] {
+        return Shown(ById(CDialUI::kAgainButton)) && dial->GetDialSlot() == CDialUI::kNoSlot;
+    }));
+    const int32_t prize = IdAt(kFirstRing);
+    ASSERT_NE(prize, CDialUI::kDialItemId);
+    ASSERT_NE(prize, -1);
+
+    Click(ById(CDialUI::kAddButton));
+    ASSERT_TRUE(WaitUntil("the add's ring", [&] { return dial->GetDialSlot() != CDialUI::kNoSlot; }));
+    EXPECT_EQ(dial->GetDialSlot(), kAddRing);
+    EXPECT_EQ(IdAt(kFirstRing), prize) << "the add's ring stands beside the prize";
+    EXPECT_TRUE(Locked(kCharmSlot));
+    Click(ById(CDialUI::kCloseButton));
+    ASSERT_TRUE(WaitUntil("the add's ring gone", [] { return IdAt(kAddRing) == -1; }));
+    EXPECT_EQ(IdAt(kFirstRing), prize);
+    EXPECT_EQ(CountInBags(ItemScenario::kPrizeBox), 1) << "no box came back: the one spun is gone";
+    EXPECT_EQ(CountAt(kCharmSlot), 2) << "an unspun add uses no charm";
+    ExpectFree({kCharmSlot, kFirstRing});
+    EXPECT_TRUE(DialPlay()->Faults().empty());
+}
+
+// The server's gifts fill the bag to its last place; the wolf felled, its corpse's take all
+// asks for the sword and the potions: the potions go onto their stack, the sword finds no place,
+// the player reads once that the bags are full and the sword stays on the corpse. The sword worn
+// frees its place, and the next take all brings the corpse's sword into it.
+TEST_F(BagsTest, ADropThatDoesNotFitStaysOnTheCorpseForTheNextTakeAll) {
+    peer::PeerSettings settings = TheWolfAndTheSmith();
+    settings.items = peer::ItemPlay::kForgeWorks;
+    settings.fight = peer::FightScript{};
+    settings.tradePlay = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_TRUE(WaitUntil("the bags filled", [] { return IdAt(kForgedSword) != -1; }));
+    peer::ItemDesc blade;
+    blade.itemId = ItemScenario::kBlade;
+    const int free = MainPlayer->CountFreeBagSlots();
+    for (int i = 0; i < free; ++i) ASSERT_NO_FATAL_FAILURE(PushMessage(peer::SysAddItem(blade)));
+    ASSERT_TRUE(WaitUntil("every place taken and told the server",
+                          [&] { return MainPlayer->CountFreeBagSlots() == 0 && Items()->Syncs() >= free; }));
+    const int potions = CountAt(kPotionSlot);
+
+    ASSERT_NO_FATAL_FAILURE(FellTheWolfByClicks());
+    auto* corpse = static_cast<CMonster*>(Object(peer::LoginSequence::kMonsterId));
+    ASSERT_TRUE(WaitUntil("the drops", [&] { return corpse->drops[1].base != nullptr; }));
+    ClickObject(corpse);
+    PickupDropsUI* loot = PickupDropsUI::Find();
+    ASSERT_TRUE(WaitUntil("the loot window", [&] { return loot->IsShown() && loot->ShowsDropsOf(corpse); }));
+    Click(ById(PickupDropsUI::kPickAllButton));
+    ASSERT_TRUE(WaitUntil("the potions taken, the sword refused",
+                          [&] { return TradePlay()->Picks() == 1 && TradePlay()->PicksRefused() == 1; }));
+    Frames(5);
+    EXPECT_EQ(CountAt(kPotionSlot), potions + 3);
+    EXPECT_TRUE(NoticeShows(TextTable::Instance()->GetMessage("ItemFull")));
+    ASSERT_NE(corpse->drops[0].base, nullptr);
+    EXPECT_EQ(corpse->drops[0].base->id, ItemScenario::kSword) << "the sword stays on the corpse";
+    EXPECT_TRUE(loot->IsShown());
+
+    ASSERT_NO_FATAL_FAILURE(WearTheSwordByARightClick());
+    ASSERT_EQ(IdAt(kWornSword), -1);
+    Click(ById(PickupDropsUI::kPickAllButton));
+    ASSERT_TRUE(WaitUntil("the sword taken", [&] { return TradePlay()->Picks() == 2; }));
+    ASSERT_TRUE(WaitUntil("the loot window closed", [&] { return !loot->IsShown(); }));
+    EXPECT_EQ(IdAt(kWornSword), ItemScenario::kSword) << "into the place the worn sword left";
+    EXPECT_TRUE(TradePlay()->Faults().empty());
 }
 
 }  // namespace

@@ -46,12 +46,7 @@ Bytes ForgePut(int32_t slot, int32_t forgeSlot, int32_t itemId) {
     for (size_t k = 0; k < 5; ++k) Put32(m, 40 + 4 * k, 0xFFFFFFFF);
     return m;
 }
-Bytes Sync(int32_t slot) {
-    Bytes m = Record(10095, 52);
-    Put32(m, 8, static_cast<uint32_t>(slot));
-    Put32(m, 12, static_cast<uint32_t>(-4));
-    return m;
-}
+Bytes Sync(int32_t slot) { return KitbagSync(0, slot, -4, 0); }
 
 // The answers about items, one line each: type, then the fields the scenario sets.
 std::vector<std::string> ItemAnswers(const std::vector<Bytes>& messages) {
@@ -162,11 +157,7 @@ TEST_F(PeerScenarioTest, TheClientsSynchronisationsAreTheBagsTheUsesAreCheckedAg
     Start({"--roles", "1", "--items", "forge-works"});
     Connection game;
     ASSERT_NE(EnterTheScene(game), 0u);
-    Bytes potion = Sync(6);
-    Put32(potion, 4, 1);
-    Put32(potion, 12, 4001);
-    Put32(potion, 24, 2);
-    game.Send(potion);
+    game.Send(KitbagSync(1, 6, 4001, 2));
     game.Send(UseItem(1, 6));
     game.Send(Sync(0));
     game.Send(UseItem(0, 0));

@@ -119,6 +119,7 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
         Enter(game, {"--dial", c.play});
         game.Send(GoldBox(1));  // no dial open
         game.Send(GoldBox(0));
+        game.Send(GoldBox(0));  // a second opening while the ring stands
         game.Send(GoldBox(7));  // no spin
         game.Send(GoldBox(1));
         game.Send(GoldBox(1));  // a second spin while one runs
@@ -152,8 +153,9 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
         EXPECT_EQ(dial.Claims(), 1);
         EXPECT_EQ(dial.Adds(), 1);
         EXPECT_EQ(dial.Cancels(), 1);
-        const char* faults[] = {"without an open dial", "without a spin", "while the dial spins",
-                                "after a spin", "stray byte at 13"};
+        const char* faults[] = {"without an open dial", "while a ring stands unspun",
+                                "without a spin",       "while the dial spins",
+                                "after a spin",         "stray byte at 13"};
         const std::vector<std::string> found = dial.Faults();
         ASSERT_EQ(found.size(), std::size(faults)) << Log();
         for (size_t i = 0; i < found.size(); ++i)
@@ -161,21 +163,22 @@ TEST_F(MallDialScenarioTest, TheDialAnswersEachStepInTurn) {
     }
 }
 
-// The full world's role enters with two prize boxes in the first bag's slot 5 and two keys in
-// slot 6; slot 7 is the first free one.
+// The full world's role enters with two prize boxes in the first bag's slot 5, two keys in slot 6
+// and two charms in slot 7; slot 8 is the first free one.
 TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromTheBags) {
     Connection game;
     Enter(game, {"--world", "full"});
     const int32_t box = peer::ItemScenario::kPrizeBox;
     game.Send(GoldBox(0, box, 5));
+    game.Send(GoldBox(0, box, 5));  // the ring stands: the box it took stays there
     game.Send(GoldBox(1, box, 5));
     game.Send(GoldBox(7, box, 5));
     game.Send(GoldBox(7, box, 5));
-    game.Send(GoldBox(0, box, 5));  // the last box of slot 5; the prize lies in slot 7
+    game.Send(GoldBox(0, box, 5));  // the last box of slot 5; the prize lies in slot 8
     game.Send(GoldBox(2, box, 5));  // closed unspun: the box comes back into the ring's slot
     game.Send(GoldBox(0, box, 5));  // slot 5 is empty now
-    game.Send(GoldBox(0, box, 8));
-    game.Send(GoldBox(1, box, 8));
+    game.Send(GoldBox(0, box, 9));
+    game.Send(GoldBox(1, box, 9));
     const std::vector<Bytes> answers = OfKinds(game, {10100, 10101, 10102});
 
     const int32_t won = peer::DialScenario::kWinningSlot;
@@ -183,17 +186,63 @@ TEST_F(MallDialScenarioTest, InTheFullWorldAnOpeningTakesABoxAndItsSpinAKeyFromT
         return peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem,
                                    peer::DialScenario::Prizes(peer::ItemScenario::kPrizeBox));
     };
-    const std::vector<Bytes> expected = {peer::DelItemDelItem(0, 5, 1), ring(7),
-                                         peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 7),
-                                         peer::GoldBoxReturn(9, 0, 7),  peer::GoldBoxReturn(7, 0, 7),
-                                         peer::DelItemDelItem(0, 5, 1), ring(8),
-                                         peer::GoldBoxReturn(5, 0, 8),  peer::GoldBoxReturn(5, 0, 255),
-                                         peer::DelItemDelItem(0, 8, 1), ring(5),
+    const std::vector<Bytes> expected = {peer::DelItemDelItem(0, 5, 1), ring(8),
+                                         peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 8),
+                                         peer::GoldBoxReturn(9, 0, 8),  peer::GoldBoxReturn(7, 0, 8),
+                                         peer::DelItemDelItem(0, 5, 1), ring(9),
+                                         peer::GoldBoxReturn(5, 0, 9),  peer::GoldBoxReturn(5, 0, 255),
+                                         peer::DelItemDelItem(0, 9, 1), ring(5),
                                          peer::DelItemDelItem(0, 6, 1), peer::GoldBoxReturn(3, won, 5)};
     EXPECT_EQ(answers, expected) << Log();
     const std::vector<std::string> faults = sequence->Dial().Faults();
+    ASSERT_EQ(faults.size(), 2u) << Log();
+    EXPECT_NE(faults[0].find("while a ring stands unspun"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("slot 5, where no prize box lies"), std::string::npos) << faults[1];
+}
+
+// After a prize an add buys a new ring, which holds no box, the box having gone for the prize:
+// the ring stands in a free slot beside the prize, and closed unspun it empties that slot and
+// gives nothing back; the add's spin uses up a charm.
+TEST_F(MallDialScenarioTest, InTheFullWorldAnAddsRingStandsBesideThePrizeAndHoldsNoBox) {
+    constexpr int32_t kCharmSlot = 7;
+    Connection game;
+    Enter(game, {"--world", "full"});
+    const int32_t box = peer::ItemScenario::kPrizeBox;
+    for (uint8_t step : {0, 1, 7, 7}) game.Send(GoldBox(step, box, 5));  // its prize in slot 8
+    game.Send(GoldBox(6, box, 5));
+    game.Send(GoldBox(2, box, 5));
+    game.Send(GoldBox(0, box, 8));                                       // the prize, no box
+    for (uint8_t step : {0, 1, 7, 7}) game.Send(GoldBox(step, box, 5));  // the last box; its prize in 9
+    game.Send(GoldBox(6, box, 5));
+    game.Send(GoldBox(1, box, 5));
+    const std::vector<Bytes> answers = OfKinds(game, {10100, 10101, 10102});
+
+    const int32_t won = peer::DialScenario::kWinningSlot;
+    const auto ring = [](uint8_t slot, int32_t returned) {
+        return peer::GoldBoxInDial(slot, peer::DialScenario::kAddItem, peer::DialScenario::Prizes(returned));
+    };
+    const std::vector<Bytes> expected = {peer::DelItemDelItem(0, 5, 1),
+                                         ring(8, box),
+                                         peer::DelItemDelItem(0, 6, 1),
+                                         peer::GoldBoxReturn(3, won, 8),
+                                         peer::GoldBoxReturn(9, 0, 8),
+                                         peer::GoldBoxReturn(7, 0, 8),
+                                         ring(9, -1),
+                                         peer::GoldBoxReturn(5, 0, 9),
+                                         peer::GoldBoxReturn(5, 0, 255),
+                                         peer::DelItemDelItem(0, 5, 1),
+                                         ring(9, box),
+                                         peer::DelItemDelItem(0, 6, 1),
+                                         peer::GoldBoxReturn(3, won, 9),
+                                         peer::GoldBoxReturn(9, 0, 9),
+                                         peer::GoldBoxReturn(7, 0, 9),
+                                         ring(5, -1),
+                                         peer::DelItemDelItem(0, kCharmSlot, 1),
+                                         peer::GoldBoxReturn(3, won, 5)};
+    EXPECT_EQ(answers, expected) << Log();
+    const std::vector<std::string> faults = sequence->Dial().Faults();
     ASSERT_EQ(faults.size(), 1u) << Log();
-    EXPECT_NE(faults[0].find("slot 5, where no prize box lies"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("slot 8, where no prize box lies"), std::string::npos) << faults[0];
 }
 
 }  // namespace

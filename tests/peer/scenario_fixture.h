@@ -114,6 +114,16 @@ inline Bytes AppearanceShow(uint32_t flag) {
     Put32(m, 8, flag);
     return m;
 }
+// MSG_KITBAG_SYNC as the client sends it for a bag slot that came to differ from what it was
+// told: what lies there now, or item -4 for a slot emptied.
+inline Bytes KitbagSync(int32_t bag, int32_t slot, int32_t itemId, int32_t count) {
+    Bytes m = Record(10095, 52);
+    Put32(m, 4, static_cast<uint32_t>(bag));
+    Put32(m, 8, static_cast<uint32_t>(slot));
+    Put32(m, 12, static_cast<uint32_t>(itemId));
+    Put32(m, 24, static_cast<uint32_t>(count));
+    return m;
+}
 inline float GetF(const Bytes& m, size_t offset) {
     float v;
     std::memcpy(&v, m.data() + offset, 4);

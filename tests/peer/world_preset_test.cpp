@@ -265,7 +265,8 @@ TEST_F(WorldPresetTest, EachCampEntersItsTownWhereEveryCreatureIsOfThatTownsData
         EXPECT_GE(creatures, 6)
             << "the wolf, the smith, the guard, the captain and the objects' two monsters";
     }
-    // The bags hold the prize box and its key beside the potions, and the dial answers.
+    // The bags hold the prize boxes, their keys and the charms beside the potions, and the dial
+    // answers.
     EXPECT_EQ(Get32(entry[0], 88), 100u) << "level 1's threshold";
     const Bytes& bags = entry[2];
     ASSERT_EQ(Type(bags), peer::kKitbag);
@@ -274,6 +275,7 @@ TEST_F(WorldPresetTest, EachCampEntersItsTownWhereEveryCreatureIsOfThatTownsData
     EXPECT_EQ(items[4001], 20);
     EXPECT_EQ(items[4431], 2) << "the prize box";
     EXPECT_EQ(items[4433], 2) << "its key";
+    EXPECT_EQ(items[4434], 2) << "the charms that buy the dial another spin";
     EXPECT_TRUE(sequence->Dial().On());
 }
 
@@ -429,6 +431,35 @@ TEST_F(WorldPresetTest, TheWolfRaisesTheLevelAndAnotherStandsInItsPlaceWhileTheC
     EXPECT_TRUE(Described(game).empty());
     now += 1;
     EXPECT_EQ(Described(game), (std::vector<std::string>{"10018 10001"}));
+}
+
+// The wolf's corpse holds a sword and three potions. With every place of the bag taken (as the
+// client reports it), a pick the bag cannot hold goes unanswered, no fault, and the drop stays
+// for a later take: the sword wants an empty place, the potions room on their stack.
+TEST_F(WorldPresetTest, ADropTheBagsCannotHoldStaysOnTheCorpse) {
+    constexpr int32_t kPotionStack = 0, kLastPlace = 23;
+    Connection game;
+    const uint32_t player = EnterTheWorld(game);
+    ASSERT_NE(player, 0u);
+    for (int i = 0; i < 6; ++i) Described(game, Attack(player, kWolf));
+    ASSERT_EQ(sequence->Fight().Deaths(), 1);
+    for (int32_t slot = 8; slot <= kLastPlace; ++slot) game.Send(KitbagSync(0, slot, 5002, 1));
+    game.Send(KitbagSync(0, kPotionStack, 4001, 97));
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 0)).empty()) << "the sword";
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 1)).empty()) << "three potions onto 97 of 99";
+    game.Send(KitbagSync(0, kPotionStack, 4001, 96));
+    EXPECT_EQ(Described(game, Pickup(kWolf, 1)), (std::vector<std::string>{"10043"}));
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 0)).empty()) << "the potions filled their stack";
+    game.Send(KitbagSync(0, kLastPlace, -4, 0));
+    EXPECT_EQ(Described(game, Pickup(kWolf, 0)), (std::vector<std::string>{"10043"}));
+    EXPECT_TRUE(Described(game, Pickup(kWolf, 0)).empty());
+    const peer::TradeScenario& loot = sequence->TradePlay();
+    EXPECT_EQ(loot.Picks(), 2);
+    EXPECT_EQ(loot.PicksRefused(), 3);
+    const std::vector<std::string> faults = loot.Faults();
+    ASSERT_EQ(faults.size(), 1u) << Log();
+    EXPECT_NE(faults[0].find("drop 0 of monster 10001 was taken already"), std::string::npos) << faults[0];
+    EXPECT_NE(Log().find("drop 1 of monster 10001 stays on the corpse"), std::string::npos) << Log();
 }
 
 TEST_F(WorldPresetTest, EveryMonsterShownIsFoughtWithItsOwnHpAndComesBackAsANewObject) {

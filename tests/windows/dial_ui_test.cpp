@@ -40,6 +40,7 @@ protected:
         g_pNetClient = &net;
         ASSERT_TRUE(windowstest::LoadBaseLayouts(sbase::GetLocalizationRoot()));
         worldtest::MakeChat();
+        worldtest::MakeNoticeFeed();
         ASSERT_TRUE(ItemBagsUI::GetInstance()->Init());
         dial = CDialUI::GetInstance();
         ASSERT_TRUE(dial->Init());
@@ -57,6 +58,7 @@ protected:
         CDialUI::DestroyInstance();
         ItemBagsUI::DestroyInstance();
         worldtest::DropChat();
+        worldtest::DropNoticeFeed();
         InterfaceMgr::Release();
         g_pNetClient = nullptr;
         g_pGUIManager = nullptr;
@@ -194,7 +196,7 @@ TEST_F(DialUITest, EveryWayTheDialClosesFreesWhatItHeldAndTheBagsShowIt) {
         {SpinAsked, {GOLD_BOX_SPIN}},
         {Running, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM}},
         {PrizeTaken, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM}},
-        {AfterAnAdd, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM, GOLD_BOX_ADD}},
+        {AfterAnAdd, {GOLD_BOX_SPIN, GOLD_BOX_CLAIM, GOLD_BOX_ADD, GOLD_BOX_CLOSE}},
     };
     // The box, the key and the add item, all on the bags' first page.
     constexpr int32_t kCharmSlot = 10;
@@ -232,8 +234,150 @@ TEST_F(DialUITest, EveryWayTheDialClosesFreesWhatItHeldAndTheBagsShowIt) {
         }
         EXPECT_TRUE(Usable(CDialUI::kSpinButton));
         EXPECT_TRUE(Frame(CDialUI::kReturnPrize)->visible);
+        // The server's answer that ends the opening: the prize of a spin, the cancel of a close.
+        if (c.ending == SpinAsked || c.ending == Running)
+            dial->TakeBackItem();
+        else if (c.sent.back() == GOLD_BOX_CLOSE)
+            dial->ReturnItem();
         for (int32_t slot : held) main->GetBagItem(0, slot)->Clear();
     }
+}
+
+// Two boxes and two keys, each in a stack of its own: the second box right-clicked in the bags
+// while the first one's opening is under way stays shut and the player reads why; once the
+// dial is closed nothing stays locked. After a prize the other box opens, and what the first
+// opening locked is free again even where the server took nothing.
+TEST_F(DialUITest, ASecondBoxStaysShutUntilTheFirstIsDone) {
+    enum Step { Asked, Shown, SpinAsked, Running, Claimed, AddAsked };
+    const struct {
+        Step step;
+        const char* refusal;
+    } cases[] = {{Asked, "DialOpen"},  {Shown, "DialOpen"},  {SpinAsked, "DialRun"},
+                 {Running, "DialRun"}, {Claimed, "DialRun"}, {AddAsked, "DialOpen"}};
+    // Flat bag slots: the first box and key, the other box and key, the charm.
+    constexpr int32_t kBox = 2, kKey = 5, kOtherBox = 48, kOtherKey = 49, kCharmSlot = 10;
+    const struct {
+        int32_t flat, itemId;
+    } filled[] = {{kBox, kPrizeBox},
+                  {kKey, kPrizeKey},
+                  {kOtherBox, kPrizeBox},
+                  {kOtherKey, kPrizeKey},
+                  {kCharmSlot, kCharm}};
+    const auto state = [this](int32_t flat) { return main->GetBagItem(flat / 24, flat % 24)->state; };
+    ItemBagsUI* bags = ItemBagsUI::Find();
+    const auto putAll = [&] {
+        for (const auto& f : filled) Put(f.flat / 24, f.flat % 24, f.itemId);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        putAll();
+        ASSERT_TRUE(bags->RightClickSlot(kBox));
+        if (c.step >= Shown) dial->Start(kCharm, prizes, 40);
+        if (c.step >= SpinAsked) Click(CDialUI::kSpinButton);
+        if (c.step >= Running) {
+            ASSERT_TRUE(dial->PutItem(4, 40));
+        }
+        if (c.step >= Claimed) Click(CDialUI::kStopButton);
+        if (c.step == AddAsked) {
+            dial->TakeBackItem();
+            Click(CDialUI::kAddButton);
+        }
+        net.sent.clear();
+        ASSERT_TRUE(bags->RightClickSlot(kOtherBox));
+        EXPECT_TRUE(net.sent.empty()) << "no second opening goes out";
+        ASSERT_FALSE(worldtest::NoticeLines().empty());
+        EXPECT_EQ(worldtest::NoticeLines().back(), Message(c.refusal));
+        EXPECT_EQ(state(kOtherBox), ITEM_FREE);
+        EXPECT_EQ(state(kOtherKey), ITEM_FREE);
+        if (c.step != AddAsked) {
+            EXPECT_EQ(state(kKey), ITEM_ON_DIAL) << "the first key stays the dial's";
+        }
+        Click(CDialUI::kCloseButton);
+        for (const auto& f : filled) EXPECT_EQ(state(f.flat), ITEM_FREE) << f.flat;
+        // The server's answer that ends the opening: the prize of a spin, the cancel of a close.
+        if (c.step == SpinAsked || c.step == Running || c.step == Claimed)
+            dial->TakeBackItem();
+        else
+            dial->ReturnItem();
+        for (const auto& f : filled) main->GetBagItem(f.flat / 24, f.flat % 24)->Clear();
+    }
+
+    putAll();
+    ASSERT_TRUE(bags->RightClickSlot(kBox));
+    dial->Start(0, prizes, 40);
+    Click(CDialUI::kSpinButton);
+    ASSERT_TRUE(dial->PutItem(4, 40));
+    RunToStop();
+    dial->TakeBackItem();
+    net.sent.clear();
+    ASSERT_TRUE(bags->RightClickSlot(kOtherBox));
+    EXPECT_EQ(Operations(), std::vector<uint8_t>{GOLD_BOX_OPEN});
+    EXPECT_EQ(state(kOtherBox), ITEM_ON_DIAL);
+    EXPECT_EQ(state(kBox), ITEM_FREE) << "the box of the prize is no longer the dial's";
+    Click(CDialUI::kCloseButton);
+    for (const auto& f : filled) EXPECT_EQ(state(f.flat), ITEM_FREE) << f.flat;
+}
+
+// The player closes the dial and opens the next box of the same stacks before the server has
+// answered the close: the cancel that answers it, and the first ring when the close overtook it,
+// are the first opening's and fill its ring's slot; the second opening keeps its box and key and
+// shows its ring. A spin goes on after the dial closes: the next box waits for its prize.
+TEST_F(DialUITest, AClosedOpeningsLateAnswersLeaveTheNextOpeningItsLocks) {
+    // Flat bag slots: a stack of boxes and one of keys, which both openings take from, and the
+    // two rings.
+    constexpr int32_t kBox = 2, kKey = 5, kFirstRing = 40, kSecondRing = 41;
+    const auto at = [this](int32_t flat) { return main->GetBagItem(flat / 24, flat % 24); };
+    const auto idAt = [&](int32_t flat) { return at(flat)->base != nullptr ? at(flat)->base->id : -1; };
+    for (const bool closedOnItsRing : {true, false}) {
+        SCOPED_TRACE(closedOnItsRing ? "closed on its ring" : "closed before its ring");
+        Put(0, kBox, kPrizeBox, 2);
+        Put(0, kKey, kPrizeKey, 2);
+        net.sent.clear();
+        ASSERT_EQ(dial->OpenBox(0, kBox), CDialUI::BoxOpening::Opened);
+        if (closedOnItsRing) dial->Start(0, prizes, kFirstRing);
+        dial->Close();
+        ASSERT_EQ(dial->OpenBox(0, kBox), CDialUI::BoxOpening::Opened);
+        EXPECT_EQ(Operations(), (std::vector<uint8_t>{GOLD_BOX_OPEN, GOLD_BOX_CLOSE, GOLD_BOX_OPEN}));
+        if (!closedOnItsRing) {
+            dial->Start(0, prizes, kFirstRing);
+            EXPECT_FALSE(dial->IsShown()) << "the ring of the opening closed";
+            EXPECT_EQ(idAt(kFirstRing), CDialUI::kDialItemId);
+        }
+        dial->ReturnItem();
+        EXPECT_EQ(idAt(kFirstRing), kPrizeBox) << "the first box back in its ring's slot";
+        EXPECT_EQ(at(kBox)->state, ITEM_ON_DIAL) << "the second opening's box";
+        EXPECT_EQ(at(kKey)->state, ITEM_ON_DIAL) << "the second opening's key";
+        EXPECT_EQ(dial->GetBoxSlot(), kBox);
+        EXPECT_EQ(dial->GetKeySlot(), kKey);
+
+        dial->Start(0, prizes, kSecondRing);
+        EXPECT_TRUE(dial->IsShown());
+        net.sent.clear();
+        Click(CDialUI::kSpinButton);
+        ASSERT_EQ(Operations(), std::vector<uint8_t>{GOLD_BOX_SPIN});
+        EXPECT_EQ(net.sent[0][12], kBox) << "the spin names the second box";
+        Click(CDialUI::kCloseButton);
+        dial->ReturnItem();
+        EXPECT_EQ(idAt(kSecondRing), kPrizeBox);
+        for (int32_t flat : {kBox, kKey, kFirstRing, kSecondRing}) {
+            EXPECT_EQ(at(flat)->state, ITEM_FREE) << flat;
+            at(flat)->Clear();
+        }
+    }
+
+    Put(0, kBox, kPrizeBox, 2);
+    Put(0, kKey, kPrizeKey, 2);
+    ASSERT_EQ(dial->OpenBox(0, kBox), CDialUI::BoxOpening::Opened);
+    dial->Start(0, prizes, kFirstRing);
+    Click(CDialUI::kSpinButton);
+    ASSERT_TRUE(dial->PutItem(9, kFirstRing));
+    Click(CDialUI::kCloseButton);
+    net.sent.clear();
+    EXPECT_EQ(dial->OpenBox(0, kBox), CDialUI::BoxOpening::Running);
+    EXPECT_TRUE(net.sent.empty());
+    dial->TakeBackItem();
+    EXPECT_EQ(idAt(kFirstRing), kHealPotion) << "the prize lands in its ring's slot";
+    EXPECT_EQ(dial->OpenBox(0, kBox), CDialUI::BoxOpening::Opened);
 }
 
 TEST_F(DialUITest, AgainOpensTheLastBoxOfTheItemWithAKeyOrSaysWhyNot) {

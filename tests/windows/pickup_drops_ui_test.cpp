@@ -176,7 +176,7 @@ TEST_F(LootWindowTest, TheWindowShowsOneIconPerDrop) {
         EXPECT_EQ(loot->GetSlot(k)->GetChild(0)->visible, k == 0 || k == 2 || k == 5) << k;
 }
 
-TEST_F(LootWindowTest, APickNeedsRoomAndPickAllAsksForEveryDrop) {
+TEST_F(LootWindowTest, APickNeedsRoom) {
     Drop(0, kHealPotion, 5);  // more than the partial stack takes
     Drop(2, kSword, 1);       // no empty slot
     Drop(5, kHealPotion, 2);  // fits the partial stack
@@ -194,17 +194,54 @@ TEST_F(LootWindowTest, APickNeedsRoomAndPickAllAsksForEveryDrop) {
         EXPECT_EQ(Asked(), c.asked) << c.slot;
         EXPECT_EQ(FullNotices() - before, c.fullNotices) << c.slot;
     }
-    net.sent.clear();
-    const size_t before = FullNotices();
-    EXPECT_TRUE(Send(UI::Clicked, fixture.gui->GetElementById(PickupDropsUI::kPickAllButton, true)));
-    EXPECT_EQ(Asked(), (std::vector<int32_t>{0, 2, 5}));
-    EXPECT_EQ(FullNotices() - before, 2u) << "each drop without room told";
-
     // With one empty slot every drop fits.
     main->GetBag(0)->ClearSlot(0);
     net.sent.clear();
     EXPECT_TRUE(Send(UI::RClicked, loot->GetSlot(0)));
     EXPECT_EQ(Asked(), std::vector<int32_t>{0});
+}
+
+// Pick all asks for every drop and tells the player once when the bags, taking the drops in
+// turn as the answers will, leave any behind: the drops that fit take the room the next ones
+// counted on.
+TEST_F(LootWindowTest, PickAllAsksForEveryDropAndTellsFullBagsOnce) {
+    struct Loot {
+        int32_t slot, id, count;
+    };
+    const struct {
+        const char* name;
+        int32_t emptySlots;
+        std::vector<Loot> drops;
+        size_t fullNotices;
+    } cases[] = {
+        {"three without room",
+         0,
+         {{0, kHealPotion, 5}, {2, kSword, 1}, {5, kHealPotion, 2}, {6, kSword, 1}},
+         1},
+        {"the stack's room taken by the first", 0, {{0, kHealPotion, 2}, {3, kHealPotion, 1}}, 1},
+        {"the empty slot taken by the first", 1, {{1, kSword, 1}, {4, kSword, 1}, {7, kSword, 1}}, 1},
+        {"everything fits", 2, {{0, kHealPotion, 2}, {1, kSword, 1}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t k = 0; k < c.emptySlots; ++k) main->GetBag(0)->ClearSlot(k);
+        for (ItemRecord& drop : corpse->drops) drop.Clear();
+        corpse->dropCount = 0;
+        std::vector<int32_t> all;
+        for (const Loot& drop : c.drops) {
+            Drop(drop.slot, drop.id, drop.count);
+            all.push_back(drop.slot);
+        }
+        loot->Fill(corpse);
+        net.sent.clear();
+        const size_t before = FullNotices();
+        EXPECT_TRUE(Send(UI::Clicked, fixture.gui->GetElementById(PickupDropsUI::kPickAllButton, true)));
+        EXPECT_EQ(Asked(), all);
+        EXPECT_EQ(FullNotices() - before, c.fullNotices);
+        FillBags(*main);
+        const ItemRecord potions = Item(kHealPotion, 97);
+        main->PutBagItem(3, 23, &potions);
+    }
 }
 
 TEST_F(LootWindowTest, TheLastPickHidesTheWindow) {

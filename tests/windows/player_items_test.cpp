@@ -190,12 +190,21 @@ TEST_F(PlayerItemsTest, APickedUpDropLandsInTheBagsWithItsNotice) {
               std::wstring(TextTable::Instance()->GetMessage("YouObtainItem")) + L"[&");
     EXPECT_EQ(text.substr(text.size() - 5), L"&]x 7");
 
-    // Full bags: the drop stays for the next try.
+    // Full bags: the drop stays for the next try. A stack takes what it has room for, and the
+    // rest stays on the corpse; no item of the bags is lost.
     FillBags(0);
     monster->drops[0] = Make(kSword);
     monster->dropCount = 1;
     EXPECT_FALSE(player->PickUpItem(monster, 0));
     EXPECT_EQ(IdOf(&monster->drops[0]), kSword);
+    *player->GetBagItem(2, 4) = Make(kScroll, 18);
+    monster->drops[1] = Make(kScroll, 5);
+    monster->dropCount = 2;
+    EXPECT_FALSE(player->PickUpItem(monster, 1));
+    EXPECT_EQ(player->GetBagItem(2, 4)->count, 20);
+    EXPECT_EQ(monster->drops[1].count, 3);
+    EXPECT_EQ(monster->dropCount, 2);
+    EXPECT_EQ(player->CountItemById(kOre), CPlayer::kBagCount * Bag::kSlots - 1);
     worldtest::DropNoticeFeed();
 }
 

@@ -233,11 +233,12 @@ MESSAGES = [
     ("ItemFull", "您的背包已满。"),
     ("NotOnline", "对方不在线。"),
     # the prize dial: a box that will not open (no room, no key of its kind, the dial still
-    # turning) and an extra spin without its charm
+    # turning, another box on the dial) and an extra spin without its charm
     ("DialFull", "背包已满，请先整理出一个空位。"),
     ("DialLose", "您没有可以打开这个宝箱的钥匙。"),
     ("ActivityDialLose", "您没有可以打开这个活动宝箱的钥匙。"),
     ("DialRun", "转盘正在转动，请稍候。"),
+    ("DialOpen", "转盘上已有一个宝箱，请先关闭转盘。"),
     ("DialAddedLose", "您没有可以追加次数的幸运符。"),
     # the screenshot's line in the chat history
     ("ScreensHotText", "截图已保存到 ScreensHot 文件夹。"),

@@ -74,18 +74,23 @@ void DialScenario::OnGoldBox(Link& link, const ByteReader& request) {
     if (box->operation == kOpen) {
         if (box->boxItemId <= 0) return Fault(op + " opens item " + std::to_string(box->boxItemId));
         if (dial.spinning) return Fault(op + " while the dial spins");
+        // The ring stands with the box it took: another opening would lose that box.
+        if (dial.open && !dial.spun) return Fault(op + " while a ring stands unspun");
         return Open(link, dial, *box);
     }
     if (!dial.open) return Fault(op + " without an open dial");
     switch (box->operation) {
         case kSpin: {
             if (dial.spinning) return Fault(op + " while the dial spins");
-            if (dial.key) {
-                if (!items_->Holds(link, *dial.key, ItemScenario::kPrizeKey))
-                    return Refuse(link, dial, op + " after the box's key left the bags");
-                items_->TakeOne(link, *dial.key);
-                link.Send(DelItemDelItem(dial.key->bag, dial.key->slot, 1));
-                dial.key.reset();
+            if (dial.fee) {
+                const Fee fee = *dial.fee;
+                if (!items_->Holds(link, fee.place, fee.itemId))
+                    return Refuse(
+                        link, dial,
+                        op + " after item " + std::to_string(fee.itemId) + " it uses up left the bags");
+                items_->TakeOne(link, fee.place);
+                link.Send(DelItemDelItem(fee.place.bag, fee.place.slot, 1));
+                dial.fee.reset();
             }
             dial.spinning = dial.spun = true;
             dial.claimResent = false;
@@ -105,7 +110,8 @@ void DialScenario::OnGoldBox(Link& link, const ByteReader& request) {
             ++claims_;
             const ItemDesc prize =
                 Prizes(dial.box)[play_ == DialPlay::kHostile ? kHostileSlot : kWinningSlot];
-            if (dial.box != -1) items_->Put(link, PlaceOf(dial.slot), prize.itemId, prize.count);
+            if (dial.ring) items_->Put(link, *dial.ring, prize.itemId, prize.count);
+            dial.ring.reset();
             Log("dial: the prize given");
             return link.Send(GoldBoxReturn(kPrizeInfo, 0, dial.slot));
         }
@@ -115,10 +121,9 @@ void DialScenario::OnGoldBox(Link& link, const ByteReader& request) {
             return Cancel(link, dial);
         case kAdd:
             if (dial.spinning) return Fault(op + " while the dial spins");
-            dial.spun = false;
-            ++adds_;
-            Log("dial: an add item used");
-            return link.Send(GoldBoxInDial(dial.slot, kAddItem, Prizes(dial.box)));
+            // The ring stands with the box it took: a new ring would lose that box.
+            if (!dial.spun) return Fault(op + " while a ring stands unspun");
+            return Add(link, dial);
         default:
             return Fault(op);
     }
@@ -138,10 +143,9 @@ void DialScenario::Open(Link& link, Dial& dial, const GoldBoxRequest& box) {
         if (!ringPlace) return Refuse(link, dial, "operation 0 opens " + opening + " with no free bag slot");
         items_->TakeOne(link, boxPlace);
         link.Send(DelItemDelItem(boxPlace.bag, boxPlace.slot, 1));
-        items_->Put(link, *ringPlace, kDialItem, 1);
-        dial.slot = FlatSlot(*ringPlace);
+        PlaceRing(link, dial, *ringPlace);
         dial.box = box.boxItemId;
-        dial.key = key;
+        dial.fee = Fee{*key, ItemScenario::kPrizeKey};
     }
     dial.open = true;
     ++openings_;
@@ -149,8 +153,34 @@ void DialScenario::Open(Link& link, Dial& dial, const GoldBoxRequest& box) {
     link.Send(GoldBoxInDial(dial.slot, kAddItem, Prizes(dial.box)));
 }
 
+void DialScenario::Add(Link& link, Dial& dial) {
+    // The box went for the prize: the new ring holds none.
+    dial.box = -1;
+    if (items_->HasBags(link)) {
+        const auto addItem = items_->Find(link, kAddItem);
+        if (!addItem) return Refuse(link, dial, "operation 6 without an add item in the bags");
+        const auto ringPlace = items_->FreePlace(link);
+        if (!ringPlace) return Refuse(link, dial, "operation 6 with no free bag slot");
+        PlaceRing(link, dial, *ringPlace);
+        dial.fee = Fee{*addItem, kAddItem};
+    }
+    dial.spun = false;
+    ++adds_;
+    Log("dial: an add item used");
+    link.Send(GoldBoxInDial(dial.slot, kAddItem, Prizes(dial.box)));
+}
+
+void DialScenario::PlaceRing(Link& link, Dial& dial, ItemScenario::BagPlace place) {
+    items_->Put(link, place, kDialItem, 1);
+    dial.ring = place;
+    dial.slot = FlatSlot(place);
+}
+
 void DialScenario::Cancel(Link& link, Dial& dial) {
-    if (dial.box != -1) items_->Put(link, PlaceOf(dial.slot), dial.box, 1);
+    if (dial.ring && dial.box != -1)
+        items_->Put(link, *dial.ring, dial.box, 1);
+    else if (dial.ring)
+        items_->TakeOne(link, *dial.ring);
     const uint8_t slot = dial.open ? dial.slot : kNoSlot;
     dial = Dial{};
     ++cancels_;

@@ -32,17 +32,21 @@ enum class DialPlay {
 // claim again, and the claim sent again with info 7, the prize; a close before a spin (2) with
 // info 5, the cancel; an add item used (6) with a new ring. Every request is read strictly and
 // checked against the dial's state: a spin, close, claim or add without an open dial, a spin
-// while one runs, a claim without one and a close after a spin are faults left unanswered. Runs on
-// the server's thread; the counts and faults may be read from any.
+// while one runs, a claim without one, a close after a spin and an opening or an add while a ring
+// stands unspun or spins are faults left unanswered. Runs on the server's thread; the counts and
+// faults may be read from any.
 //
 // Where the item play keeps the role's bags, the dial takes from them and gives into them as the
 // game server does, each step told by the item messages the client applies: the opening takes
 // the box out of its slot (_MSG_DEL_ITEM_DELITEM) into the ring, whose return item it is, and the
 // ring stands in the bags' first free slot; the spin uses up a key (_MSG_DEL_ITEM_DELITEM); the
 // prize lands in the ring's slot, and so does the box when the dial is closed unspun, the key
-// unused. An opening of a slot without a prize box, or without a key or a free slot in the bags, is
-// a fault answered by the cancel, so that the client lets go of what it locked. Without those bags
-// the dial takes nothing, its ring stands in kDialSlot and returns nothing.
+// unused. An add's ring holds no box, the box having gone for the prize: it stands in the first
+// free slot too, its spin uses up an add item, and a close before that spin empties its slot. An
+// opening of a slot without a prize box, or an opening or add without a key, an add item or a free
+// slot in the bags, is a fault answered by the cancel, so that the client lets go of what it
+// locked. Without those bags the dial takes nothing, its ring stands in kDialSlot and returns
+// nothing.
 class DialScenario {
 public:
     explicit DialScenario(DialPlay play) : play_(play) {}
@@ -54,7 +58,7 @@ public:
     // The bag slot the ring stands in without bags kept here (the first bag's twenty-first), the
     // add item and the slot the spin stops on.
     static constexpr uint8_t kDialSlot = 20;
-    static constexpr int32_t kAddItem = 4434;
+    static constexpr int32_t kAddItem = ItemScenario::kDialCharm;
     static constexpr int32_t kWinningSlot = 9;
     static constexpr int32_t kHostileSlot = 16;
     // The ring: prizes 0 to 15 and the return item, one of `returned` (none for -1).
@@ -70,20 +74,32 @@ public:
     std::vector<std::string> Faults() const;
 
 private:
+    // An item of the bags that the next spin uses up: the box's key, or the add item.
+    struct Fee {
+        ItemScenario::BagPlace place;
+        int32_t itemId = 0;
+    };
     struct Dial {
         bool open = false;
         bool spinning = false;
-        bool spun = false;                          // a spin was asked for since the ring arrived
-        bool claimResent = false;                   // the spin's first claim was asked for again
-        uint8_t slot = kDialSlot;                   // the bag slot the ring stands in
-        int32_t box = -1;                           // the box the ring holds, given back by a cancel; -1 none
-        std::optional<ItemScenario::BagPlace> key;  // the key the spin uses up
+        bool spun = false;         // a spin was asked for since the ring arrived
+        bool claimResent = false;  // the spin's first claim was asked for again
+        uint8_t slot = kDialSlot;  // the bag slot the ring names
+        // Where the ring stands in the kept bags, until the prize or the cancel takes its place.
+        std::optional<ItemScenario::BagPlace> ring;
+        int32_t box = -1;  // the box the ring holds, given back by a cancel; -1 none
+        std::optional<Fee> fee;
     };
 
     void OnGoldBox(Link& link, const ByteReader& request);
     // An opening from the bags: the box taken into the ring, the key and the ring's slot found.
     void Open(Link& link, Dial& dial, const GoldBoxRequest& box);
-    // The dial ends unspun: the box the ring holds goes back into the ring's slot.
+    // An add after a prize: a new ring, holding no box, in a free slot; its spin's add item found.
+    void Add(Link& link, Dial& dial);
+    // The ring stands in the first free place of the kept bags.
+    void PlaceRing(Link& link, Dial& dial, ItemScenario::BagPlace place);
+    // The dial ends unspun: the box the ring holds goes back into the ring's slot, an empty ring
+    // leaves it empty.
     void Cancel(Link& link, Dial& dial);
     // A step the bags do not allow: a fault, answered by the cancel.
     void Refuse(Link& link, Dial& dial, const std::string& fault);

@@ -249,10 +249,10 @@ bool FightScenario::Hurt(Link& link, Fight& fight, uint32_t id, int32_t damage) 
     death.killer = static_cast<int32_t>(fight.player);
     link.Send(Dead(death));
     link.Send(AddExp(kKillExperience));
-    link.Send(Drops(id, KillDrops()));
+    const Kill kill{.monster = id, .kind = foe.body.name, .drops = KillDrops()};
+    link.Send(Drops(id, kill.drops));
     ++deaths_;
     Grow(link, fight);
-    const std::string kind = foe.body.name;
     if (script_->returnMs > 0 && server_) {
         // Another of its kind stands where it fell, whole; the corpse lies on with its loot.
         Foe next = foe;
@@ -268,7 +268,7 @@ bool FightScenario::Hurt(Link& link, Fight& fight, uint32_t id, int32_t damage) 
         corpse.fadesAt = server_->Now() + script_->corpseMs;
         link.SendAfterIf(Leave(id), script_->corpseMs, WhileInView(link, fight, id));
     }
-    if (killListener_) killListener_(link, kind);
+    if (killListener_) killListener_(link, kill);
     return true;
 }
 

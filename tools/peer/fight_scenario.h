@@ -100,11 +100,14 @@ public:
     void Gain(Link& link, int32_t experience);
     // The experience a player of `level` needs for the next: 100, 300, 600, ... (a running total).
     static int32_t LevelThreshold(uint8_t level);
-    // Told of every kill on a connection, after the death, the experience and the drops, with
-    // the definition name of the monster killed.
-    void OnKill(std::function<void(Link&, const std::string&)> listener) {
-        killListener_ = std::move(listener);
-    }
+    // A kill: the monster killed, its definition name and the drops its corpse holds.
+    struct Kill {
+        uint32_t monster = 0;
+        std::string kind;
+        std::vector<DropItem> drops;
+    };
+    // Told of every kill on a connection, after the death, the experience and the drops.
+    void OnKill(std::function<void(Link&, const Kill&)> listener) { killListener_ = std::move(listener); }
     // The ids that monsters coming back take, one after another.
     static constexpr uint32_t kFirstReturnId = 40001;
 
@@ -191,7 +194,7 @@ private:
     PeerServer* server_ = nullptr;
     std::map<int, Fight> fights_;  // game connection -> its fight
     uint32_t lastSerial_ = 0;
-    std::function<void(Link&, const std::string&)> killListener_;
+    std::function<void(Link&, const Kill&)> killListener_;
     std::atomic<int> attacks_{0};
     std::atomic<int> skills_{0};
     std::atomic<int> interrupts_{0};

@@ -15,6 +15,19 @@ bool IsConsumable(int32_t itemId) { return itemId >= 4000 && itemId < 5000; }
 
 constexpr std::array<int32_t, 5> kNoAppends{-1, -1, -1, -1, -1};
 
+// The stack limits of the sample item table, for the stackable items this world's plays hand out:
+// the potions (the ring's too), the town scroll, the stones, and the dial's box, key and charm.
+constexpr std::pair<int32_t, int32_t> kStackLimits[] = {
+    {ItemScenario::kPotion, 99},
+    {4002, 99},
+    {4031, 99},
+    {4101, 20},
+    {ItemScenario::kStone, 50},
+    {ItemScenario::kPrizeBox, 10},
+    {ItemScenario::kPrizeKey, 10},
+    {ItemScenario::kDialCharm, 10},
+};
+
 // Weapons are the item ids of the 1000s; a use wears one in the main hand.
 bool IsWeapon(int32_t itemId) { return itemId >= 1000 && itemId < 2000; }
 constexpr int kMainHand = 10;
@@ -29,6 +42,7 @@ std::vector<BagItem> ItemScenario::EntryBags() const {
     if (prizeBox_) {
         bags.push_back(BagItem{.pageSlot = 5, .itemId = kPrizeBox, .count = 2});
         bags.push_back(BagItem{.pageSlot = 6, .itemId = kPrizeKey, .count = 2});
+        bags.push_back(BagItem{.pageSlot = 7, .itemId = kDialCharm, .count = 2});
     }
     return bags;
 }
@@ -108,6 +122,43 @@ bool ItemScenario::TakeOne(const Link& link, BagPlace place) {
 void ItemScenario::Put(const Link& link, BagPlace place, int32_t itemId, int32_t count) {
     auto bags = bags_.find(link.Id());
     if (bags != bags_.end()) bags->second.slots[{place.bag, place.slot}] = Held{itemId, count};
+}
+
+int32_t ItemScenario::StackLimit(int32_t itemId) {
+    for (const auto& [id, limit] : kStackLimits)
+        if (id == itemId) return limit;
+    return 1;
+}
+
+bool ItemScenario::Receive(const Link& link, int32_t itemId, int32_t count) {
+    auto bags = bags_.find(link.Id());
+    if (bags == bags_.end() || count < 1) return false;
+    std::map<std::pair<int, int>, Held>& slots = bags->second.slots;
+    const int32_t limit = StackLimit(itemId);
+    int64_t room = 0;
+    for (int slot = 0; slot < kBagSlots; ++slot) {
+        const auto held = slots.find({0, slot});
+        if (held == slots.end())
+            room += limit;
+        else if (held->second.itemId == itemId)
+            room += std::max(0, limit - held->second.count);
+    }
+    if (room < count) return false;
+    int32_t left = count;
+    for (int slot = 0; left > 0 && slot < kBagSlots; ++slot) {
+        const auto held = slots.find({0, slot});
+        if (held == slots.end() || held->second.itemId != itemId || held->second.count >= limit) continue;
+        const int32_t added = std::min(left, limit - held->second.count);
+        held->second.count += added;
+        left -= added;
+    }
+    for (int slot = 0; left > 0 && slot < kBagSlots; ++slot) {
+        if (slots.count({0, slot}) != 0) continue;
+        const int32_t added = std::min(left, limit);
+        slots[{0, slot}] = Held{itemId, added};
+        left -= added;
+    }
+    return true;
 }
 
 void ItemScenario::Bad(const char* request, const std::string& fault) {

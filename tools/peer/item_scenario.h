@@ -35,7 +35,7 @@ enum class ItemPlay {
 // bad request and changes nothing. Runs on the server's thread; the counts may be read from any.
 class ItemScenario {
 public:
-    // With the prize box the bags also hold a prize box and keys to it (--world full).
+    // With the prize box the bags also hold prize boxes, keys to them and charms (--world full).
     explicit ItemScenario(ItemPlay play, bool prizeBox = false) : play_(play), prizeBox_(prizeBox) {}
     // Installs the handlers when on; the scenario must outlive the server's running.
     void Install(PeerServer& server);
@@ -72,6 +72,13 @@ public:
     bool TakeOne(const Link& link, BagPlace place);
     // The item lies at the place from now on, in place of what lay there.
     void Put(const Link& link, BagPlace place, int32_t itemId, int32_t count);
+    // `count` units of the item go into the owned bag as the client stacks them: onto its stacks
+    // below their limit, then into empty places, slot by slot; false, and nothing changed, when
+    // the bag cannot hold all of them.
+    bool Receive(const Link& link, int32_t itemId, int32_t count);
+    // The most units of the item one place holds, as the sample item table has it for the items
+    // this world hands out; 1 for the others.
+    static int32_t StackLimit(int32_t itemId);
 
     static constexpr int32_t kPotion = 4001;
     static constexpr int32_t kBlade = 1102;
@@ -80,6 +87,8 @@ public:
     // The prize box of the dial's third kind and the key that opens it.
     static constexpr int32_t kPrizeBox = 4431;
     static constexpr int32_t kPrizeKey = 4433;
+    // The charm that buys the dial another spin after a prize.
+    static constexpr int32_t kDialCharm = 4434;
     // The code the refused forge carries.
     static constexpr int32_t kForgeErrorCode = 3;
 

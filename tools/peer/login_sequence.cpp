@@ -70,7 +70,7 @@ void LoginSequence::Install(PeerServer& server) {
     items_.Install(server);
     skills_.Install(server);
     status_.Install(server);
-    trade_.Install(server);
+    trade_.Install(server, items_);
     chat_.Install(server);
     // The guild play takes the team queries; the target window's go on to the status play.
     GuildScenario::Handler targetQueries;
@@ -85,11 +85,11 @@ void LoginSequence::Install(PeerServer& server) {
     });
     npcQuests_.TakeOtherDataRequests(
         [this](const Link& link, int32_t npc) { return travel_.IsGuard(link, npc); });
-    fight_.OnKill([this](Link& link, const std::string& kind) {
+    fight_.OnKill([this](Link& link, const FightScenario::Kill& kill) {
         // The smith's quest asks for wolves: the scene's monster, not the objects' others.
-        if (kind == settings_.monsterName) npcQuests_.OnKill(link);
+        if (kill.kind == settings_.monsterName) npcQuests_.OnKill(link);
         skills_.OnKill(link);
-        trade_.OnKill(link);
+        trade_.OnKill(link, kill.monster, kill.drops);
     });
     npcQuests_.OnReward([this](Link& link, int32_t experience) { fight_.Gain(link, experience); });
     if (settings_.potionsHeal)

@@ -99,7 +99,7 @@ struct PeerSettings {
     bool autoFightFoes = true;       // with skills: the three foes of automatic fighting are placed
     bool objectsFought = false;      // with the fight and the objects: their two monsters are fought too
     bool potionsHeal = false;        // with items and the fight: a drunk potion heals, its HP told
-    bool prizeBox = false;           // with items: the bags hold a prize box and its keys
+    bool prizeBox = false;           // with items: the bags hold prize boxes, their keys and charms
     bool npcQuestsHeldOnly = false;  // with npc-quests: only a quest taken in the dialogue counts
     bool traderStallKept = false;    // with the objects: the Trader's stall stays open until sold out
 };

@@ -1,6 +1,7 @@
 #include "peer/trade_scenario.h"
 
 #include "peer/item_messages.h"
+#include "peer/item_scenario.h"
 #include "peer/object_messages.h"
 #include "peer/peer_server.h"
 #include "peer/stall_trade_messages.h"
@@ -8,9 +9,10 @@
 
 namespace peer {
 
-void TradeScenario::Install(PeerServer& server) {
+void TradeScenario::Install(PeerServer& server, ItemScenario& items) {
     if (!on_) return;
     server_ = &server;
+    items_ = &items;
     auto bind = [this](void (TradeScenario::*f)(Link&, const ByteReader&)) {
         return [this, f](Link& link, const ByteReader& request) { (this->*f)(link, request); };
     };
@@ -152,9 +154,14 @@ void TradeScenario::OnRemoveItem(Link& link, const ByteReader& request) {
     Log("trade: slot " + std::to_string(removal->tradeSlot) + " taken back");
 }
 
-void TradeScenario::OnKill(Link& link) {
+void TradeScenario::OnKill(Link& link, uint32_t corpse, const std::vector<DropItem>& drops) {
     const auto found = traders_.find(link.Id());
-    if (found != traders_.end()) found->second.picked.clear();
+    if (found == traders_.end()) return;
+    Trader& trader = found->second;
+    const int32_t monster = static_cast<int32_t>(corpse);
+    // A monster that stands again under its id dies anew: the new corpse's drops are all there.
+    std::erase_if(trader.picked, [monster](const auto& pick) { return pick.first == monster; });
+    trader.laid[monster] = drops;
 }
 
 void TradeScenario::OnPickup(Link& link, const ByteReader& request) {
@@ -164,9 +171,22 @@ void TradeScenario::OnPickup(Link& link, const ByteReader& request) {
     const auto found = traders_.find(link.Id());
     if (found == traders_.end()) return void(Fault("MSG_PICKUP_DROPS", "no player in the world"));
     Trader& trader = found->second;
-    if (!trader.picked.insert({pick->monsterId, pick->dropSlot}).second)
-        return void(Fault("MSG_PICKUP_DROPS", "drop " + std::to_string(pick->dropSlot) + " of monster " +
-                                                  std::to_string(pick->monsterId) + " was taken already"));
+    const std::string drop =
+        "drop " + std::to_string(pick->dropSlot) + " of monster " + std::to_string(pick->monsterId);
+    if (trader.picked.count({pick->monsterId, pick->dropSlot}) != 0)
+        return void(Fault("MSG_PICKUP_DROPS", drop + " was taken already"));
+    const auto laid = trader.laid.find(pick->monsterId);
+    if (laid != trader.laid.end()) {
+        const std::vector<DropItem>& drops = laid->second;
+        if (pick->dropSlot >= static_cast<int32_t>(drops.size()))
+            return void(Fault("MSG_PICKUP_DROPS", drop + " holds nothing"));
+        const DropItem& item = drops[static_cast<size_t>(pick->dropSlot)];
+        if (items_->HasBags(link) && !items_->Receive(link, item.itemId, item.count)) {
+            ++picksRefused_;
+            return Log("loot: " + drop + " stays on the corpse: the bags have no room for it");
+        }
+    }
+    trader.picked.insert({pick->monsterId, pick->dropSlot});
     ++picks_;
     link.Send(PickupDrops(trader.player, static_cast<uint32_t>(pick->monsterId), pick->dropSlot));
     Log("loot: drop " + std::to_string(pick->dropSlot) + " of monster " + std::to_string(pick->monsterId));

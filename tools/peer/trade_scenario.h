@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "peer/byte_reader.h"
+#include "peer/combat_messages.h"
 #include "peer/game_messages.h"
 
 namespace peer {
 
+class ItemScenario;
 class Link;
 class PeerServer;
 
@@ -21,20 +23,25 @@ class PeerServer;
 // player's offer in his own (a town scroll in each slot the player fills, the same amounts, the
 // same take-backs) and the player's lock with his own, so that both sides stand locked; a change
 // of the offer opens both again, and the player's second lock, on both locked offers, completes
-// the trade; a cancel ends it. Each pick of a drop is answered once as the player's. Every
-// request is read strictly and checked against the player of its connection and the Trader: one
-// that breaks its layout or names anyone else is logged as a fault and left unanswered. Runs on
-// the server's thread; the counts and faults may be read from any.
+// the trade; a cancel ends it. Each pick of a drop is answered once as the player's. A drop of a
+// corpse the fight laid goes into the bags the item play keeps, as a server gives it: only where
+// all of it fits, stacked onto the item's stacks first; a pick the bags cannot hold is refused by
+// going unanswered (the game has no message for it), and the drop stays on the corpse for a
+// later take. Every request is read strictly and checked against the player of its connection and
+// the Trader: one that breaks its layout or names anyone else, or a drop taken already or that
+// the corpse does not hold, is logged as a fault and left unanswered. Runs on the server's
+// thread; the counts and faults may be read from any.
 class TradeScenario {
 public:
     explicit TradeScenario(bool on) : on_(on) {}
-    // Installs the handlers when on (after the status play, whose trade ask it answers instead).
-    void Install(PeerServer& server);
+    // Installs the handlers when on (after the status play, whose trade ask it answers instead);
+    // the loot goes into the bags the item play keeps.
+    void Install(PeerServer& server, ItemScenario& items);
     bool On() const { return on_; }
     void Begin(Link& link, const PlayerState& player);
     void Forget(int connection);
-    // The fight's monster died on this connection: its new corpse's drops may be taken again.
-    void OnKill(Link& link);
+    // A monster died on this connection: its corpse holds these drops, none taken yet.
+    void OnKill(Link& link, uint32_t corpse, const std::vector<DropItem>& drops);
 
     // The item the Trader puts in each slot the player fills.
     static constexpr int32_t kMirroredItem = 4101;
@@ -45,6 +52,8 @@ public:
     int Cancelled() const { return cancelled_.load(); }
     int Offers() const { return offers_.load(); }
     int Picks() const { return picks_.load(); }
+    // Picks refused for want of room in the bags.
+    int PicksRefused() const { return picksRefused_.load(); }
     std::vector<std::string> Faults() const;
 
 private:
@@ -52,8 +61,9 @@ private:
         uint32_t player = 0;
         std::string name;
         bool trading = false;
-        bool locked = false;                           // both offers, after the player's lock
-        std::set<std::pair<int32_t, int32_t>> picked;  // (monster, drop slot)
+        bool locked = false;                            // both offers, after the player's lock
+        std::set<std::pair<int32_t, int32_t>> picked;   // (monster, drop slot)
+        std::map<int32_t, std::vector<DropItem>> laid;  // monster -> the drops the fight laid
     };
 
     void OnTrade(Link& link, const ByteReader& request);
@@ -71,12 +81,14 @@ private:
 
     bool on_;
     PeerServer* server_ = nullptr;
+    ItemScenario* items_ = nullptr;
     std::map<int, Trader> traders_;  // game connection -> its player
     std::atomic<int> opened_{0};
     std::atomic<int> completed_{0};
     std::atomic<int> cancelled_{0};
     std::atomic<int> offers_{0};
     std::atomic<int> picks_{0};
+    std::atomic<int> picksRefused_{0};
     mutable std::mutex mutex_;  // guards the faults
     std::vector<std::string> faults_;
 };

@@ -95,12 +95,20 @@ ItemRecord* CDialUI::BagRecord(int32_t flatSlot) {
     return MainPlayer->GetBagItem(flatSlot / Bag::kSlots, flatSlot % Bag::kSlots);
 }
 
-void CDialUI::PlaceDialItem() {
+void CDialUI::PlaceDialItem(uint8_t flatSlot) {
     ItemRecord dialItem;
     CreateItemRecord(kDialItemId, -1, -1, -1, -1, -1, 1, 1, 1, &dialItem);
     if (dialItem.base == nullptr) return;
     dialItem.state = ITEM_ON_DIAL;
-    if (ItemRecord* slot = BagRecord(dialSlot_)) *slot = dialItem;
+    if (ItemRecord* slot = BagRecord(flatSlot)) *slot = dialItem;
+}
+
+void CDialUI::FillPrizes(const std::array<ItemData, kPrizes>& prizes) {
+    const ItemManager* items = ItemManager::Instance();
+    for (size_t i = 0; i < prizes.size(); ++i) {
+        prizes_[i] = ItemRecord();
+        if (items != nullptr) items->CreateItem(&prizes[i], &prizes_[i]);
+    }
 }
 
 void CDialUI::RecordBox(int32_t itemId, int32_t kind, uint8_t boxSlot, uint8_t keySlot) {
@@ -111,15 +119,20 @@ void CDialUI::RecordBox(int32_t itemId, int32_t kind, uint8_t boxSlot, uint8_t k
 }
 
 void CDialUI::Start(int32_t addItemId, const std::array<ItemData, kPrizes>& prizes, uint8_t dialSlot) {
-    const ItemManager* items = ItemManager::Instance();
-    for (size_t i = 0; i < prizes.size(); ++i) {
-        prizes_[i] = ItemRecord();
-        if (items != nullptr) items->CreateItem(&prizes[i], &prizes_[i]);
+    FillPrizes(prizes);
+    if (!givenBack_.empty() && givenBack_.front().ringOwed) {
+        // The ring of an opening the player closed before it came: it stands in the bags until
+        // the cancel that answers the close puts the return item (of these prizes) in its place.
+        givenBack_.front() = GivenBack{.ringOwed = false, .ringSlot = dialSlot};
+        PlaceDialItem(dialSlot);
+        RefreshBags();
+        return;
     }
     addItemId_ = addItemId;
     SetAdds(addItemId != 0 ? 2 : 0);
     dialSlot_ = dialSlot;
-    PlaceDialItem();
+    stage_ = Stage::RingStands;
+    PlaceDialItem(dialSlot_);
     RefreshBags();
     wonPrize_ = nullptr;
     running_ = false;
@@ -139,7 +152,6 @@ void CDialUI::ResetSlots() {
     SetLit(highlight_, false);
     highlight_ = kNoHighlight;
     SetLit(kReturnPrize, true);
-    spinRequested_ = false;
     SetUsable(spinButton_, true);
     SetUsable(addButton_, false);
     SetUsable(stopButton_, false);
@@ -154,7 +166,7 @@ bool CDialUI::PutItem(int32_t winningSlot, uint8_t dialSlot) {
     }
     if (dialSlot_ == kNoSlot) {
         dialSlot_ = dialSlot;
-        PlaceDialItem();
+        PlaceDialItem(dialSlot_);
     }
     winningSlot_ = winningSlot;
     wonPrize_ = &prizes_[static_cast<size_t>(winningSlot)];
@@ -174,6 +186,10 @@ void CDialUI::TakeBackItem() {
     ItemRecord* slot = BagRecord(dialSlot_);
     if (slot != nullptr && wonPrize_ != nullptr) *slot = *wonPrize_;
     wonPrize_ = nullptr;
+    // The server used up the box and the key for the prize: what stays locked of them is no
+    // longer the dial's, and "again" locks the next box's.
+    ReleaseLocks();
+    stage_ = Stage::None;
     RefreshBags();
     dialSlot_ = kNoSlot;
     SetUsable(stopButton_, false);
@@ -194,7 +210,15 @@ void CDialUI::ReleaseLocks() {
 }
 
 void CDialUI::ReturnItem() {
+    if (!givenBack_.empty()) {
+        // The answer to a close: the opening the player closed let go of what it locked then.
+        if (ItemRecord* slot = BagRecord(givenBack_.front().ringSlot)) *slot = prizes_[kReturnPrize];
+        givenBack_.pop_front();
+        RefreshBags();
+        return;
+    }
     ReleaseLocks();
+    stage_ = Stage::None;
     if (ItemRecord* slot = BagRecord(dialSlot_)) *slot = prizes_[kReturnPrize];
     RefreshBags();
     boxSlot_ = kNoSlot;
@@ -289,6 +313,7 @@ bool CDialUI::SendAddItem() {
             continue;
         item->state = ITEM_ON_DIAL;
         addSlots_.push_back(static_cast<uint8_t>(flatSlot));
+        stage_ = Stage::RingAsked;
         SendOperation(GOLD_BOX_ADD);
         SetAdds(addsLeft_ - 1);
         return true;
@@ -298,16 +323,21 @@ bool CDialUI::SendAddItem() {
 }
 
 bool CDialUI::Spin() {
-    if (spinRequested_) return false;
-    spinRequested_ = true;
+    if (stage_ != Stage::RingStands) return false;
+    stage_ = Stage::Spinning;
     return SendOperation(GOLD_BOX_SPIN);
 }
 
 void CDialUI::Close() {
-    if (running_)
+    if (running_) {
         Stop();
-    else if (!spinRequested_)
+    } else if (stage_ == Stage::RingAsked || stage_ == Stage::RingStands) {
         SendOperation(GOLD_BOX_CLOSE);
+        givenBack_.push_back(GivenBack{.ringOwed = stage_ == Stage::RingAsked,
+                                       .ringSlot = stage_ == Stage::RingStands ? dialSlot_ : kNoSlot});
+        dialSlot_ = kNoSlot;
+        stage_ = Stage::None;
+    }
     ReleaseLocks();
     boxKind_ = -1;
     boxItemId_ = 0;
@@ -324,6 +354,10 @@ CDialUI::BoxOpening CDialUI::OpenBox(int32_t bag, int32_t slot) {
     ItemRecord* box = MainPlayer != nullptr ? MainPlayer->GetBagItem(bag, slot) : nullptr;
     if (box == nullptr || box->base == nullptr || box->base->goldBoxIdx == -1) return BoxOpening::NoKey;
     if (IsShown() && running_) return BoxOpening::Running;
+    // A second opening would make the server let go of the ring that holds the first box, and
+    // the bags of that box's key and ring; a spin is the server's until its prize.
+    if (stage_ != Stage::None)
+        return stage_ == Stage::Spinning ? BoxOpening::Running : BoxOpening::AnotherBoxOpen;
     if (MainPlayer->CountFreeBagSlots() == 0) return BoxOpening::BagsFull;
     const int32_t kind = box->base->goldBoxIdx;
     if (kind < 1) return BoxOpening::NoKey;
@@ -336,11 +370,27 @@ CDialUI::BoxOpening CDialUI::OpenBox(int32_t bag, int32_t slot) {
         box->state = ITEM_ON_DIAL;
         RecordBox(box->base->id, kind, static_cast<uint8_t>(bag * Bag::kSlots + slot),
                   static_cast<uint8_t>(flatSlot));
-        spinRequested_ = false;
+        stage_ = Stage::RingAsked;
         SendOperation(GOLD_BOX_OPEN);
         return BoxOpening::Opened;
     }
     return BoxOpening::NoKey;
+}
+
+const char* CDialUI::RefusalKey(BoxOpening refusal, int32_t kind) {
+    switch (refusal) {
+        case BoxOpening::Opened:
+            return nullptr;
+        case BoxOpening::Running:
+            return "DialRun";
+        case BoxOpening::AnotherBoxOpen:
+            return "DialOpen";
+        case BoxOpening::BagsFull:
+            return "DialFull";
+        case BoxOpening::NoKey:
+            return kind == 5 ? "ActivityDialLose" : "DialLose";
+    }
+    return nullptr;
 }
 
 bool CDialUI::SendClaim() {
@@ -365,27 +415,18 @@ bool CDialUI::SendRun() {
             item->base->id == boxItemId_)
             boxSlot = flatSlot;
     }
-    const int32_t kind = boxKind_;
-    const char* refusal = nullptr;
     if (boxSlot < 0) {
-        refusal = kind == 5 ? "ActivityDialLose" : "DialLose";
-    } else {
-        const ItemRecord* box = BagRecord(boxSlot);
-        switch (OpenBox(boxSlot / Bag::kSlots, boxSlot % Bag::kSlots)) {
-            case BoxOpening::Opened:
-                RefreshBags();
-                return true;
-            case BoxOpening::Running:
-                refusal = "DialRun";
-                break;
-            case BoxOpening::BagsFull:
-                refusal = "DialFull";
-                break;
-            case BoxOpening::NoKey:
-                refusal = box->base->goldBoxIdx == 5 ? "ActivityDialLose" : "DialLose";
-                break;
-        }
+        SystemLine(RefusalKey(BoxOpening::NoKey, boxKind_));
+        return false;
     }
-    SystemLine(refusal);
-    return false;
+    const int32_t kind = BagRecord(boxSlot)->base->goldBoxIdx;
+    const BoxOpening opening = OpenBox(boxSlot / Bag::kSlots, boxSlot % Bag::kSlots);
+    if (opening != BoxOpening::Opened) {
+        SystemLine(RefusalKey(opening, kind));
+        return false;
+    }
+    // Until the ring is there, a second click would only be refused.
+    SetUsable(againButton_, false);
+    RefreshBags();
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,10 +53,16 @@ public:
     static constexpr int32_t kNoHighlight = 16;
 
     // Why a prize box in the bags did not open on the dial; Opened when the request went out.
-    enum class BoxOpening { Opened, Running, BagsFull, NoKey };
+    // AnotherBoxOpen: a ring is asked for or stands unspun; Running: a spin is under way.
+    enum class BoxOpening { Opened, Running, AnotherBoxOpen, BagsFull, NoKey };
     // A prize box of the bags opened on the dial: its key of the box's kind is looked up and both
-    // are locked with their slots remembered, and the server is asked to open it.
+    // are locked with their slots remembered, and the server is asked to open it. Refused while
+    // another opening is under way at the server: from its request until its prize lands or the
+    // server cancels it, or until the dial is closed unspun (the server takes the close before the
+    // next opening). A spin goes on at the server after the dial closes, to its prize.
     BoxOpening OpenBox(int32_t bag, int32_t slot);
+    // The text key that tells the player why a box of `kind` did not open; null for Opened.
+    static const char* RefusalKey(BoxOpening refusal, int32_t kind);
     // One interface step of the spin while it runs.
     void UpdatePerStep() override;
     // The spin stopped by hand: the winning slot stays lit and the claim goes out.
@@ -72,22 +79,27 @@ public:
     bool SendAddItem();
     // The player asks for a spin.
     bool Spin();
-    // The dial closed: a running spin is claimed, an unspun dial given back; the box, the key and
-    // the add items it holds are free again, the bags show them so, and the spin is forgotten.
+    // The dial closed: a running spin is claimed, an unspun ring (or one asked for) given back;
+    // the box, the key and the add items it holds are free again, the bags show them so, and the
+    // spin is forgotten. The server's answers still to come for a ring given back (the ring, the
+    // cancel) are that opening's alone: they fill its ring's bag slot and touch nothing else.
     void Close();
 
     // The bags window opened a dial item: its id and dial kind, its bag slot and the key's.
     void RecordBox(int32_t itemId, int32_t kind, uint8_t boxSlot, uint8_t keySlot);
     // The server's prizes: the descriptions become the prize records, two adds when an add item
-    // is named, the dial item takes the dial slot, and the window shows.
+    // is named, the dial item takes the dial slot, and the window shows. The ring of an opening
+    // the player closed before it came only takes its bag slot.
     void Start(int32_t addItemId, const std::array<ItemData, kPrizes>& prizes, uint8_t dialSlot);
     // The spin's outcome (winning slot 0 to 15; another is logged and refused): the dial slot
     // is taken first when none is remembered, and the highlight starts to run.
     bool PutItem(int32_t winningSlot, uint8_t dialSlot);
-    // The won prize goes into the dial slot; the dial may spin again.
+    // The won prize goes into the dial slot and the box's opening is over: what the dial locked
+    // is free again and the dial may spin again.
     void TakeBackItem();
     // Cancelled: the box, the key and the add items are free again and the return item takes the
-    // dial slot.
+    // dial slot. The cancel that answers a close gives the return item to the closed opening's
+    // ring slot and leaves the opening under way as it is.
     void ReturnItem();
     // The server takes `count` units of a bag item that is free or held by the dial: false when
     // the bag is not owned, the position lies outside it, the item is in another state, the
@@ -135,8 +147,10 @@ private:
     static void SetUsable(const UI::ElementRef<UI::IGUIElement>& button, bool usable);
     // The main player's record at a flat bag slot of an owned bag; null otherwise.
     static ItemRecord* BagRecord(int32_t flatSlot);
-    // The dial item into the dial slot, when the tables know it.
-    void PlaceDialItem();
+    // The dial item into a flat bag slot, when the tables know it.
+    static void PlaceDialItem(uint8_t flatSlot);
+    // The ring's 17 prize records from the server's descriptions.
+    void FillPrizes(const std::array<ItemData, kPrizes>& prizes);
     // The next ring slot lit; the one left goes out unless it was won.
     void AdvanceHighlight();
     bool SendOperation(uint8_t operation);
@@ -172,6 +186,21 @@ private:
     int32_t dialState_ = DialIdle;
     int32_t highlight_ = kNoHighlight;
     std::set<int32_t> litSlots_;
-    bool spinRequested_ = false;
+    // What the server holds of the opening under way, as far as the requests and answers go.
+    enum class Stage {
+        None,        // no opening: none asked for, its prize landed or the server cancelled it
+        RingAsked,   // an opening or an add asked for; the ring not yet come
+        RingStands,  // the ring stands unspun
+        Spinning,    // a spin asked for, until its prize lands
+    };
+    Stage stage_ = Stage::None;
+    // An opening closed unspun whose answers are still to come: the server sends its ring when
+    // the close overtook it, and the cancel that answers the close.
+    struct GivenBack {
+        bool ringOwed = false;
+        uint8_t ringSlot = kNoSlot;
+    };
+    // Oldest first: the server answers in the order it was asked.
+    std::deque<GivenBack> givenBack_;
     std::optional<MsgGoldBox> lastClaim_;
 };

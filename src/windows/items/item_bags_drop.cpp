@@ -236,21 +236,12 @@ bool ItemBagsUI::RightClickSlot(int32_t index) {
 }
 
 void ItemBagsUI::OpenPrizeBox(int32_t kind, int32_t bag, int32_t slot) {
-    const char* refusal = nullptr;
-    switch (CDialUI::GetInstance()->OpenBox(bag, slot)) {
-        case CDialUI::BoxOpening::Opened:
-            Refresh();
-            return;
-        case CDialUI::BoxOpening::Running:
-            refusal = "DialRun";
-            break;
-        case CDialUI::BoxOpening::BagsFull:
-            refusal = "DialFull";
-            break;
-        case CDialUI::BoxOpening::NoKey:
-            refusal = kind == 5 ? "ActivityDialLose" : "DialLose";
-            break;
+    const CDialUI::BoxOpening opening = CDialUI::GetInstance()->OpenBox(bag, slot);
+    if (opening == CDialUI::BoxOpening::Opened) {
+        Refresh();
+        return;
     }
+    const char* refusal = CDialUI::RefusalKey(opening, kind);
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
         notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage(refusal));
 }

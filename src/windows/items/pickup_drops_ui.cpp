@@ -1,5 +1,8 @@
 #include "windows/items/pickup_drops_ui.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "data/item_base.h"
@@ -16,6 +19,7 @@
 #include "windows/services/close_on_esc.h"
 #include "windows/services/shortcut_icon.h"
 #include "windows/social/special_msg_ui.h"
+#include "world/bag.h"
 #include "world/monster.h"
 #include "world/player.h"
 
@@ -26,6 +30,13 @@ bool HoldsItem(const ItemRecord& item) { return item.base != nullptr; }
 void TellBagsFull() {
     if (CSpecialMsgUI* notices = CSpecialMsgUI::Find())
         notices->AddMessage(PERSONAL_MSG_OTHER, TextTable::Instance()->GetMessage("ItemFull"));
+}
+
+// Puts the item into the bags bag by bag, as the pick's answer will: whether all of it went in.
+bool TakeWhole(std::array<Bag, CPlayer::kBagCount>& bags, ItemRecord item) {
+    for (Bag& bag : bags)
+        if (bag.AddItem(item)) return true;
+    return false;
 }
 
 }  // namespace
@@ -170,12 +181,16 @@ void PickupDropsUI::PickOne(int32_t slot) {
 
 void PickupDropsUI::PickAll() {
     const CMonster* monster = GetMonster();
-    if (!monster) return;
+    if (!monster || !MainPlayer) return;
+    // The server decides what fits: every drop is asked for. The player is told once when the
+    // bags, filled drop after drop as the answers will fill them, leave any behind.
+    std::array<Bag, CPlayer::kBagCount> bags;
+    std::copy(std::begin(MainPlayer->bags), std::end(MainPlayer->bags), bags.begin());
+    bool full = false;
     for (int32_t k = 0; k < kSlots; ++k) {
         if (!HoldsItem(monster->drops[k])) continue;
-        // The server decides what fits: every drop is asked for, and the player learns which
-        // the bags seem too full for.
-        if (!BagsHaveRoomFor(monster->drops[k])) TellBagsFull();
+        if (!TakeWhole(bags, monster->drops[k])) full = true;
         SendPick(*monster, k);
     }
+    if (full) TellBagsFull();
 }

@@ -36,7 +36,8 @@ public:
 
     // Asks for drop `slot` when the bags have room for it, else tells the player they are full.
     void PickOne(int32_t slot);
-    // Asks for every drop; each that the bags have no room for is told as well.
+    // Asks for every drop; when the bags, taking the drops in turn, leave any behind, the player
+    // is told once.
     void PickAll();
 
     UI::GUIButton* GetSlot(int32_t slot) const;
