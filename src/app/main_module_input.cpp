@@ -275,7 +275,10 @@ bool CMainModule::OnEvent(UI::GUIEvent* event) {
 
 void CMainModule::OnLButtonDown() {
     autoSeekActive = false;
-    SetAutoFighting(false);
+    // Whatever the press goes on to do, or though it goes no further, automatic fighting ends
+    // with what it started: a swing at its target after the press would be a fight the player
+    // no longer sees running.
+    StopAutoFight();
     talkOnArrival = 0;
     CPlayer* player = MainPlayer;
     if (player == nullptr || player->state == STATE_DEAD) return;
@@ -306,6 +309,10 @@ void CMainModule::OnLButtonDown() {
     }
     if (TargetInfo* target = TargetInfo::Find()) target->SetFollowing(false);
     SetCombatMode(attack);
+    // The press orders a move (a press mid-swing never attacks), and breaks off the swing under
+    // way as a move order breaks off a cast: its blow went to the server with the attack, the
+    // rest of the swing is only its picture, and a player who clicks away walks away.
+    if (player->state == STATE_ATTACK) SetState(player, STATE_SETOUT);
     MoveMainPlayerToGroundPoint(this);
 }
 

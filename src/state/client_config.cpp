@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/text_input.h"
 #include "protocol/log_print.h"
 #include "sbase/data_root.h"
 
@@ -49,6 +50,8 @@ void ResetClientConfig() {
         *value = 0;
     g_bLocaleZhCn = false;
     g_fMouseScaleX = g_fMouseScaleY = 1.0f;
+    // The input method's caret is scaled with the mouse, from the same window size.
+    platform::SetTextInputScale(1.0f, 1.0f);
 }
 
 namespace {

@@ -24,8 +24,8 @@ extern float g_fMouseScaleY;
 // Reads the configuration values in their fixed order, sets the data root from Locals and
 // whether the client runs in the zh_cn locale.
 void ReadClientConfig(sbase::CIni& ini);
-// Every value back to what a new process has before the configuration is read; the data root
-// is left to its own owner.
+// Every value back to what a new process has before the configuration is read, the mouse's and
+// the input method's scales among them; the data root is left to its own owner.
 void ResetClientConfig();
 
 // Where and how the main window is made, and the mouse scale that goes with it.

@@ -152,7 +152,7 @@ void MoveMainPlayerToGroundPoint(MainModuleState* module) {
 
 void StartAutoSeekWay(float goalX, float goalZ) {
     MainModuleState& module = GetMainModuleState();
-    module.SetAutoFighting(false);
+    module.StopAutoFight();
     module.talkOnArrival = 0;
     module.buttonHeld = false;
     module.m_bAutoAttack = false;

@@ -11,6 +11,7 @@
 #include "app/main_module.h"
 #include "app/main_window_procedure.h"
 #include "data/item_base.h"
+#include "data/item_record.h"
 #include "data/text_table.h"
 #include "effects/effect.h"
 #include "effects/spell_instance.h"
@@ -150,6 +151,24 @@ protected:
         event.type = UI::GUIEventMouse;
         event.mouseKind = kind;
         module().OnEvent(&event);
+    }
+    // A click on the bare ground at the point, the mouse taken off whatever it hovered.
+    void ClickGround(const v3d::Vector3& point) {
+        AimAt(point);
+        module().UpdateHover();
+        module().groundPoint = point;
+        Mouse(UI::MouseLeftDown);
+        Mouse(UI::MouseLeftUp);
+    }
+    // The interface steps of two seconds of fighting: the combat mode's swings, automatic
+    // fighting's looks and a waiting skill's cast on arrival.
+    void FightOn() {
+        for (int step = 0; step < 50; ++step) {
+            clock.Advance(40);
+            main->UpdatePendingCast();
+            module().UpdateCombatMode();
+            module().UpdateAutoFight();
+        }
     }
     static v3d::OctreeSceneNode* Decal(const char* name) { return WorldSceneRoot()->get_child(name); }
     static float ScaleOf(v3d::OctreeSceneNode* node) {
@@ -713,6 +732,122 @@ TEST_F(MainModuleCombatTest, StoppingAutomaticFightingStopsTheAttackInProgress) 
     EXPECT_EQ(main->GetTarget(), prey);
     LuaSystem::Release();
     game = saved;
+}
+
+// A click on the ground ends a fight alike whichever began it, the player's second click on the
+// wolf or automatic fighting: no further swing, and the player sets out for the ground clicked,
+// from between two swings or from the middle of one, whose blow has gone to the server already.
+TEST_F(MainModuleCombatTest, AGroundClickEndsAFightAndWalksWhicheverBeganIt) {
+    const struct {
+        const char* name;
+        bool automatic;
+        bool midSwing;
+    } cases[] = {
+        {"the player's fight, between swings", false, false},
+        {"the player's fight, mid-swing", false, true},
+        {"automatic fighting, between swings", true, false},
+        {"automatic fighting, mid-swing", true, true},
+    };
+    const v3d::Vector3 away(-8.0f, 0.0f, -6.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module().registry.ClearScene();
+        main->ClearTarget();
+        SetState(main, STATE_STAND);
+        main->SetPosition(0.0f, 0.0f);
+        module().m_bAutoAttack = false;
+        clock.Advance(2000);
+        net.sent.clear();
+        CMonster* wolf = Monster(10001, 0.0f, 1.0f);
+        if (c.automatic) {
+            AutoFightUI::GetInstance()->attackOption = true;
+            module().ToggleAutoFight();
+            for (int step = 0; step < 11; ++step) module().UpdateAutoFight();
+        } else {
+            Click(wolf);
+            Click(wolf);
+        }
+        ASSERT_EQ(main->GetTarget(), wolf);
+        ASSERT_TRUE(module().m_bAutoAttack);
+        SetState(main, STATE_STAND);
+        module().UpdateCombatMode();
+        ASSERT_EQ(Sent(MSG_ATTACK).size(), 1u);
+        if (!c.midSwing)
+            for (int step = 0; step < 20; ++step) main->Update();
+        ASSERT_EQ(main->state, c.midSwing ? STATE_ATTACK : STATE_SETOUT);
+
+        ClickGround(away);
+        EXPECT_FALSE(module().IsAutoFighting());
+        EXPECT_FALSE(module().m_bAutoAttack);
+        EXPECT_EQ(main->state, STATE_MOVE);
+        EXPECT_FLOAT_EQ(main->destination.x, away.x);
+        EXPECT_FLOAT_EQ(main->destination.z, away.z);
+        FightOn();
+        EXPECT_EQ(Sent(MSG_ATTACK).size(), 1u) << "no swing after the click";
+    }
+}
+
+// A click that stops automatic fighting ends what the fighting started though the click goes no
+// further (the player performing a skill, or something on the cursor): without it the combat
+// mode went on, and so did the swings at the target, then no longer held back by the window's
+// attack option. A skill it left waiting for the player to come within reach is dropped too,
+// or the walk past the target would cast it and turn the player back to the fight.
+TEST_F(MainModuleCombatTest, AClickThatStopsAutomaticFightingLeavesNoSwingNorSkillBehind) {
+    WriteSkills();
+    AutoFightUI* window = AutoFightUI::GetInstance();
+    window->slotSkills[0] = 301;
+    window->skillOption = true;
+    ItemRecord held;
+    const struct {
+        const char* name;
+        int32_t state;
+        bool holding;
+    } presses[] = {
+        {"performing a skill", STATE_PERFORM, false},
+        {"in a skill's strike", STATE_HIT, false},
+        {"holding an item", STATE_STAND, true},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        module().registry.ClearScene();
+        net.sent.clear();
+        main->ClearTarget();
+        module().ToggleAutoFight();
+        main->target = Monster(10001, 0.0f, 1.0f);
+        module().SetCombatMode(true);
+        main->pendingSkillBarRequest = 1;
+        main->state = press.state;
+        if (press.holding) HandUI::GetInstance()->PickItem(3, HandUI::BagItem, &held, 0);
+
+        ClickGround(v3d::Vector3(-8.0f, 0.0f, -6.0f));
+        HandUI::GetInstance()->Clear();
+        EXPECT_FALSE(module().IsAutoFighting());
+        EXPECT_FALSE(module().m_bAutoAttack);
+        EXPECT_EQ(main->pendingSkillBarRequest, 0);
+        SetState(main, STATE_STAND);
+        FightOn();
+        EXPECT_TRUE(Sent(MSG_ATTACK).empty());
+    }
+
+    // The skill waits while automatic fighting walks the player toward a wolf out of its reach;
+    // the click sends him past the wolf instead, within the skill's reach on the way.
+    module().registry.ClearScene();
+    net.sent.clear();
+    SetState(main, STATE_STAND);
+    main->SetPosition(0.0f, 0.0f);
+    module().ToggleAutoFight();
+    Monster(10001, 0.0f, 10.0f);
+    clock.Advance(2000);
+    // One look chooses the wolf, the next walks toward it and tries the skill.
+    for (int step = 0; step < 22; ++step) module().UpdateAutoFight();
+    ASSERT_EQ(main->pendingSkillBarRequest, 1);
+    ASSERT_EQ(main->state, STATE_MOVE);
+    ClickGround(v3d::Vector3(2.0f, 0.0f, 14.0f));
+    EXPECT_EQ(main->state, STATE_MOVE);
+    main->SetPosition(1.0f, 8.0f);
+    FightOn();
+    EXPECT_TRUE(Sent(MSG_SKILL).empty());
+    EXPECT_TRUE(Sent(MSG_ATTACK).empty());
 }
 
 }  // namespace

@@ -464,12 +464,15 @@ TEST_F(MainModuleInputTest, AnAutomaticPathLeadsAroundAWallFromItsFirstNode) {
     module().SetAutoFighting(true);
     module().m_bAutoAttack = true;
     module().buttonHeld = true;
+    // A skill automatic fighting left waiting for the player to reach its target.
+    main->pendingSkillBarRequest = 1;
 
     testing::internal::CaptureStdout();
     StartAutoSeekWay(18.0f, -2.0f);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("start ASart: 64, 64 - 68, 64"), std::string::npos);
     EXPECT_FALSE(module().IsAutoFighting());
     EXPECT_FALSE(module().m_bAutoAttack);
+    EXPECT_EQ(main->pendingSkillBarRequest, 0) << "it goes with the fighting";
     EXPECT_FALSE(module().buttonHeld);
     const int count = module().autoSeekCount;
     ASSERT_GT(count, 5) << "the way around the wall";

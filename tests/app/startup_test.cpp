@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "app/client_state.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/message_box.h"
+#include "platform/win/text_input.h"
+#include "state/client_config.h"
 #include "state/engine_handles.h"
 #include "support/temp_dir.h"
 
@@ -87,6 +90,9 @@ protected:
         platform::SetDebugOutputEnabled(false);
     }
     void TearDown() override {
+        // A start that got as far as the window read the configuration and set the mouse's scale
+        // from it: the next test gets the process as it began.
+        ResetClientState();
         platform::SetDebugOutputEnabled(true);
         platform::SetMessageBoxService(nullptr);
     }
@@ -142,6 +148,40 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoWindow", true, true, Font::kInstalled, "dummy",
                     "start-up failed: the window could not be made ("}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A start that failed after reading an 800 x 600 window leaves nothing of that size once the
+// client's state is reset: a click and the input method's caret are placed on the design screen
+// unscaled again.
+TEST(ClientStateAfterAFailedStart, HoldsNoScaleOfTheWindowThatWasNotMade) {
+    testsupport::ScopedTempDir dir;
+    platform::MessageBoxRecorder boxes;
+    platform::SetMessageBoxService(&boxes);
+    platform::SetDebugOutputEnabled(false);
+    ScopedEnvironment environment;
+    dir.Write("config.ini", "[SYSTEM]\nSCREENWIDTH=800\nSCREENHEIGHT=600\nISWINDOWS=1\n");
+    dir.Write("gpu_vs_sm.code", "void main() { gl_Position = gl_Vertex; }\n");
+    PlaceMainFont(dir, Font::kInstalled);
+    environment.Set("SDL_VIDEODRIVER", "dummy");
+    int status = 0;
+    ::testing::internal::CaptureStderr();
+    const bool started = StartApplication(&status);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(started);
+    ASSERT_FLOAT_EQ(g_fMouseScaleX, 1024.0f / 800.0f) << "the start placed the window";
+
+    ResetClientState();
+    EXPECT_FLOAT_EQ(g_fMouseScaleX, 1.0f);
+    EXPECT_FLOAT_EQ(g_fMouseScaleY, 1.0f);
+    const RECT caret{100, 200, 104, 220};
+    platform::SetTextInputCaret(caret);
+    const RECT placed = platform::GetTextInputCaret();
+    EXPECT_EQ(placed.left, caret.left);
+    EXPECT_EQ(placed.top, caret.top);
+    EXPECT_EQ(placed.right, caret.right);
+    EXPECT_EQ(placed.bottom, caret.bottom);
+    platform::SetDebugOutputEnabled(true);
+    platform::SetMessageBoxService(nullptr);
+}
 
 // The built client, started as a person starts it, in a folder of the test's making.
 struct ClientRun {
