@@ -87,6 +87,7 @@ public:
         queue.pop_front();
         return static_cast<int>(queue.size());
     }
+    void AwaitAnswer(uint16_t) override {}
     std::deque<NetPacket*> queue;
 };
 

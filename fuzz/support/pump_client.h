@@ -31,6 +31,7 @@ public:
         queue.pop_front();
         return static_cast<int>(queue.size());
     }
+    void AwaitAnswer(uint16_t) override {}
     std::deque<NetPacket*> queue;
 };
 

@@ -19,10 +19,8 @@ void CAdapterModule::Enter() {
 
 void CAdapterModule::TickUI() {
     const bool lost = ProcessNetMessages() == -1;
-    // The role page is the login stage's: without it there is nothing to tell or watch.
-    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) {
-        if (lost) roles->ShowDisconnect();
-        roles->CheckRoleListTimeout();
-    }
-    if (CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ENTER_GAME) RequestModule(MODULE_LOADING);
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    pages->watch.Watch(lost);
+    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->CheckRoleListTimeout();
+    if (pages->GetPage() == LOGIN_PAGE_ENTER_GAME) RequestModule(MODULE_LOADING);
 }

@@ -9,7 +9,8 @@ public:
     bool OnEvent(UI::GUIEvent* event) override;
     // Sends the game server's login request with the kept account and ticket; then ready.
     void Enter() override;
-    // The message pump (a lost connection shows the role page's notice), the role list's
-    // watchdog; the loading screen once a role is entering the game.
+    // The message pump, the login stage's watch (a lost connection's notice, a deletion or
+    // creation left unanswered) and the role list's watchdog; the loading screen once a role is
+    // entering the game.
     void TickUI() override;
 };

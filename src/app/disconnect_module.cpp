@@ -4,6 +4,7 @@
 #include "platform/win/message_loop.h"
 #include "windows/services/message_box_actions.h"
 #include "windows/services/message_box_ui.h"
+#include "world/world_events.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr const wchar_t* kCaption = L"\u63d0\u793a";
 void CDisconnectModule::Start(IManageBase* behind) {
     behind_ = behind;
     ready = true;
+    WorldEvents().Raise(ConnectionLost{});
     if (!MessageBoxUI::Find()) {
         platform::MessageBoxWide(kText, kCaption, platform::MB_OK);
         platform::PostQuitMessage(0);

@@ -8,9 +8,10 @@ class CDisconnectModule : public IManageBase {
 public:
     // Called by the switch to this module whether or not it calls Enter (a map change stops
     // that): `behind` is the module whose screen stays drawn behind the box (null draws none).
-    // Opens the box, taking it from any question it held (the exit countdown's too), and makes
-    // the module ready. Before the game's windows exist there is no box of the game's own: the
-    // system's tells, then the client quits.
+    // Tells the world the connection is lost (a trade under way ends on the client's side, the
+    // windows that wait on the server close), opens the box, taking it from any question it held
+    // (the exit countdown's too), and makes the module ready. Before the game's windows exist
+    // there is no box of the game's own: the system's tells, then the client quits.
     void Start(IManageBase* behind);
     void Render() override;
     void Release() override;

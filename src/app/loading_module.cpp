@@ -7,7 +7,6 @@
 #include "data/text_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
-#include "login/select_role_page_ui.h"
 #include "platform/win/data_file.h"
 #include "platform/win/message_box.h"
 #include "protocol/log_print.h"
@@ -119,11 +118,9 @@ void CLoadingModule::ChangeMap() {
 
 void CLoadingModule::TickUI() {
     const bool lost = ProcessNetMessages() == -1;
-    // Until the server lets the role in, the role page stands behind the entering notice and
-    // answers for the entry: a lost connection or no answer in time ends it there.
-    CSelectRolePageUI* roles = CSelectRolePageUI::Find();
-    if (!roles) return;
-    if (lost && CLoginModuleManager::GetInstance()->GetPage() != LOGIN_PAGE_ENTER_GAME)
-        roles->ShowDisconnect();
-    roles->CheckEntryTimeout();
+    // Until the server lets the role in, the login stage watches the entry: a lost connection or
+    // no answer in time ends it on the role page. A map change in the game has the game's own
+    // ends.
+    CLoginModuleManager* pages = CLoginModuleManager::Find();
+    if (pages && pages->GetPage() != LOGIN_PAGE_ENTER_GAME) pages->watch.Watch(lost);
 }

@@ -15,8 +15,8 @@ public:
     // Once a role entered the game: the login scene released, the wanted map loaded when it is
     // not the loaded one, then the main module asked for with the camera over the main player.
     void Render() override;
-    // The message pump; until the server lets the role in, the role page's entry watchdog, and
-    // its lost-connection notice when the pump finds the connection lost.
+    // The message pump; until the server lets the role in, the login stage's watch over the entry
+    // and its lost-connection notice.
     void TickUI() override;
 
 private:

@@ -7,7 +7,6 @@
 #include "login/login_camera_glide.h"
 #include "login/login_module_manager.h"
 #include "login/select_role_page_ui.h"
-#include "login/select_server_page_ui.h"
 #include "protocol/log_print.h"
 #include "protocol/message_pump.h"
 #include "protocol/message_reader.h"
@@ -57,7 +56,7 @@ void OnGameServerReady(const NetPacket& packet) {
     LogPrint("MSG_GAMESERVER_READY");
     std::optional<GameServerReady> ready = DecodeGameServerReady(packet);
     if (!ready) return;
-    if (CSelectServerPageUI* servers = CSelectServerPageUI::Find()) servers->OnChoiceAnswered();
+    if (CLoginModuleManager* pages = CLoginModuleManager::Find()) pages->watch.Answered();
     if (ready->busy) {
         OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage("ServerBusy"));
         return;

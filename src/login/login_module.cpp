@@ -4,7 +4,6 @@
 #include "app/window_table.h"
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
-#include "login/select_server_page_ui.h"
 #include "login/wait_login_page_ui.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
@@ -36,8 +35,8 @@ void CLoginModule::TickUI() {
     if (CWaitLoginPageUI* wait = CWaitLoginPageUI::Find()) wait->Update();
     // The server list stands on the login connection: on the other pages of this module there is
     // none to watch.
-    if (CLoginModuleManager::GetInstance()->GetPage() != LOGIN_PAGE_SERVER) return;
-    if (CSelectServerPageUI* servers = CSelectServerPageUI::Find()) servers->WatchConnection(lost);
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
+    if (pages->GetPage() == LOGIN_PAGE_SERVER) pages->watch.Watch(lost);
 }
 
 void CLoginModule::Release() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "login/login_watch.h"
 #include "login/role_record.h"
 
 namespace UI {
@@ -45,7 +46,7 @@ public:
     // Every event of the login stage's modules comes here; only the released Enter key goes
     // on, to the page that answers it.
     void OnKey(UI::GUIEvent* event);
-    // Empties the server list and the role list.
+    // Empties the server list and the role list; nothing is waited for any more.
     void ResetRolePage();
     // Frees the login scene when the game is first entered, and with it puts away every page
     // window of the login stage: nothing in the game shows them again.
@@ -65,6 +66,8 @@ public:
     uint8_t sex = 0;
     uint8_t hair = 0;
     uint8_t face = 0;
+    // Every wait of the login stage for its server's answer, and the notice of a lost connection.
+    LoginWatch watch;
 
 private:
     CLoginModuleManager() = default;

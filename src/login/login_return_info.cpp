@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "data/text_table.h"
-#include "login/select_role_page_ui.h"
+#include "login/login_module_manager.h"
 #include "login/wait_login_page_ui.h"
 #include "protocol/log_print.h"
 #include "protocol/message_pump.h"
@@ -67,7 +67,7 @@ void OnLoginReturnInfo(const NetPacket& packet) {
     switch (*result) {
         case LOGIN_RETURN_ACCEPTED:
             // A new login connection: its loss is news, whatever an earlier one's notice spent.
-            if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->ArmDisconnectNotice();
+            if (CLoginModuleManager* pages = CLoginModuleManager::Find()) pages->watch.ArmDisconnectNotice();
             AnswerWait(LOGIN_RESULT_ACCEPTED);
             break;
         // The refusals that end the client answer the wait too: left running, its time-out

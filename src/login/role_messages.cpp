@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/text_table.h"
+#include "login/login_module_manager.h"
 #include "login/role_pages.h"
 #include "platform/net/net_packet.h"
 #include "protocol/log_print.h"
@@ -53,6 +54,8 @@ void OnRoleInfo(const NetPacket& packet) {
 void OnManageReturn(const NetPacket& packet) {
     LogPrint("MSG_MANAGE_RETURN");
     const int32_t result = MessageReader(packet).I32(kResultOffset);
+    // Whatever the result, the deletion or creation waited for is answered.
+    if (CLoginModuleManager* pages = CLoginModuleManager::Find()) pages->watch.Answered();
     HideLoginBox();
     switch (result) {
         case kRoleCreated:

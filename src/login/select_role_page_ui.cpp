@@ -171,7 +171,6 @@ void CSelectRolePageUI::Reset() {
     selectedIndex_ = 0;
     enterAllowed_ = 1;
     StopRoleListTimer();
-    entryWatchdog_ = SecondsInterval{};
 }
 
 int32_t CSelectRolePageUI::GetRoleCount() const {
@@ -294,23 +293,22 @@ void CSelectRolePageUI::ShowAvatar(uint8_t sex, uint8_t hair, uint8_t face) {
 void CSelectRolePageUI::EnterGame() {
     const UI::GUIListBox* list = list_.Get();
     if (!list || list->GetActive() < 0 || selectedIndex_ < 0) return;
+    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
     if (!enterAllowed_) {
         // The entry asked for is still under way: its notice, which Esc may have put away, says
         // so again rather than a button that does nothing.
-        if (IsEntryTimerRunning())
+        if (pages->watch.IsAwaiting())
             OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("EnterGame"));
         return;
     }
     enterAllowed_ = 0;
     RequestModule(MODULE_LOADING);
-    CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
     const RoleRecord& record = records_[static_cast<size_t>(selectedIndex_ & 3)];
     if (!MainPlayer)
         MakeMainPlayer(record.sex);
     else
         GiveAccount(MainPlayer);
-    entryWatchdog_.seconds = kEnterGameSeconds;
-    entryWatchdog_.start = platform::CalendarTime();
+    pages->watch.Await("entering the world with role '" + std::string(RoleName(record)) + "'");
     auto request = MakeRequest<MsgEnterGame>(MSG_ENTER_GAME);
     CopyField(request.roleName, sizeof request.roleName,
               std::string_view(pages->roleName, strnlen(pages->roleName, sizeof pages->roleName)));
@@ -353,9 +351,10 @@ void CSelectRolePageUI::SendDeleteRole() {
     const CBillBoardPageUI::Account& account = CBillBoardPageUI::KeptAccount();
     CopyField(request.account, sizeof request.account,
               std::string_view(account, strnlen(account, sizeof account)));
-    CopyField(request.roleName, sizeof request.roleName,
-              RoleName(records_[static_cast<size_t>(selectedIndex_)]));
+    const std::string_view role = RoleName(records_[static_cast<size_t>(selectedIndex_)]);
+    CopyField(request.roleName, sizeof request.roleName, role);
     SendRequest(request);
+    CLoginModuleManager::GetInstance()->watch.Await("the deletion of role '" + std::string(role) + "'");
 }
 
 void CSelectRolePageUI::OnRoleDeleted() {
@@ -424,34 +423,6 @@ void CSelectRolePageUI::CheckRoleListTimeout() {
     if (!IsRoleListTimerRunning() || !IsIntervalElapsed(watchdog_)) return;
     StopRoleListTimer();
     if (g_pNetClient) g_pNetClient->Close();
-}
-
-void CSelectRolePageUI::CheckEntryTimeout() {
-    if (!IsEntryTimerRunning()) return;
-    if (CLoginModuleManager::GetInstance()->GetPage() == LOGIN_PAGE_ENTER_GAME) {
-        entryWatchdog_ = SecondsInterval{};
-        return;
-    }
-    if (!IsIntervalElapsed(entryWatchdog_)) return;
-    entryWatchdog_ = SecondsInterval{};
-    LogPrint("no answer to entering the world within %d seconds: the connection is closed",
-             kEnterGameSeconds);
-    GiveUpOnTheServer();
-}
-
-void CSelectRolePageUI::GiveUpOnTheServer() {
-    if (g_pNetClient) g_pNetClient->Close();
-    // The closed connection is this notice's news already.
-    disconnectArmed_ = 0;
-    ReplaceLoginBox(MSGBOX_DISCONNECTED, MSGBOX_OK, TextTable::Instance()->GetMessage("LinkTimeOut"));
-}
-
-void CSelectRolePageUI::ShowDisconnect() {
-    // An entry over a lost connection waits for nothing more.
-    entryWatchdog_ = SecondsInterval{};
-    if (!disconnectArmed_) return;
-    disconnectArmed_ = 0;
-    ReplaceLoginBox(MSGBOX_DISCONNECTED, MSGBOX_OK, TextTable::Instance()->GetMessage("DisconnectServer"));
 }
 
 void CSelectRolePageUI::ReturnToLogin() {

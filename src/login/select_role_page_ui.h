@@ -28,8 +28,6 @@ public:
     static constexpr int32_t kLiveSupportButton = 190032;
     // The game server has this long to send the role list after accepting the client.
     static constexpr int32_t kRoleListSeconds = 15;
-    // And this long to let a role into the world once it is asked to.
-    static constexpr int32_t kEnterGameSeconds = 30;
 
     // Finds the page's elements, makes both windows inert backgrounds, takes the list's and the
     // buttons' events and hides the page; false when an element is missing (the page then stays
@@ -50,7 +48,8 @@ public:
     // Dresses and shows the selected role's preview; an appearance no preview has changes
     // nothing.
     void ShowAvatar(uint8_t sex, uint8_t hair, uint8_t face);
-    // The confirmation box's OK on deleting: asks the server to delete the selected role.
+    // The confirmation box's OK on deleting: asks the server to delete the selected role, and
+    // the login stage's watch waits for the answer.
     void SendDeleteRole();
     // The server deleted the role: its row goes, the last row is selected.
     void OnRoleDeleted();
@@ -67,20 +66,8 @@ public:
     void StartRoleListTimer();
     void StopRoleListTimer();
     void CheckRoleListTimeout();
-    // The entry watchdog: started when a role asks to enter the world, stopped once the server
-    // lets it in (the login stage's page 4) or the role page is reset. Run out, the connection
-    // is closed and the time-out notice, whose OK goes back to the login page, replaces the
-    // entering notice.
-    void CheckEntryTimeout();
-    bool IsEntryTimerRunning() const { return entryWatchdog_.seconds != 0 || entryWatchdog_.start != 0; }
-    // A server that left a request of the login stage unanswered too long: the connection is
-    // closed and the time-out notice, whose OK goes back to the login page, replaces whatever the
-    // box showed.
-    void GiveUpOnTheServer();
-    // The lost-connection notice, once until a server is chosen again or a new login is accepted.
-    void ShowDisconnect();
-    void ArmDisconnectNotice() { disconnectArmed_ = 1; }
-    // Back to the login page, both previews hidden and the camera on the login scene.
+    // Back to the login page, both previews hidden and the camera on the login scene: the OK of
+    // the login stage's notices of a lost connection and of a server that did not answer.
     void ReturnToLogin();
 
     int32_t GetSelectedIndex() const { return selectedIndex_; }
@@ -92,12 +79,14 @@ public:
 private:
     friend class GameWindowOf<CSelectRolePageUI>;
     CSelectRolePageUI() = default;
-    // The page owns what its boxes (deleting a role, the lost connection) do while it exists.
+    // The page owns what its boxes (deleting a role, the lost connection, the time-out) do while
+    // it exists.
     ~CSelectRolePageUI() override;
 
     // Enter (its release) enters the game with the picked role; a row clicked picks its role; the
     // buttons return, enter, delete (asked first), create and open the live support.
     void BindEvents();
+    // Enters with the picked role, the login stage's watch waiting for the server to let it in.
     void EnterGame();
     // The main player of the coming game, made the first time a role enters: listed with no id
     // or name yet, it carries the account and the chosen game server.
@@ -117,8 +106,6 @@ private:
     int32_t selectedIndex_ = -1;
     int32_t deletedRow_ = 0;
     SecondsInterval watchdog_;
-    SecondsInterval entryWatchdog_;
-    uint8_t disconnectArmed_ = 1;
     UI::ElementRef<UI::IGUIElement> background_;
     UI::ElementRef<UI::IGUIElement> window_;
     UI::ElementRef<UI::GUIListBox> list_;

@@ -9,11 +9,8 @@
 #include "login/bill_board_page_ui.h"
 #include "login/login_module_manager.h"
 #include "login/page_window.h"
-#include "login/select_role_page_ui.h"
-#include "platform/win/clock.h"
 #include "platform/win/code_page.h"
 #include "platform/win/virtual_keys.h"
-#include "protocol/log_print.h"
 #include "protocol/message_pump.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
@@ -105,7 +102,6 @@ void CSelectServerPageUI::Reset() {
     records_.clear();
     if (UI::GUIListBox* list = list_.Get()) list->Clear();
     confirmAllowed_ = true;
-    answerWatchdog_ = SecondsInterval{};
 }
 
 bool CSelectServerPageUI::HasServer(int32_t serverId, int32_t key) const {
@@ -207,25 +203,10 @@ void CSelectServerPageUI::Confirm() {
     if (g_pNetClient) g_pNetClient->Send(record, sizeof *record);
     chosenServerId_ = record->serverId;
     chosenKey_ = record->serverKey;
-    answerWatchdog_.seconds = kChoiceAnswerSeconds;
-    answerWatchdog_.start = platform::CalendarTime();
+    LoginWatch& watch = CLoginModuleManager::GetInstance()->watch;
+    watch.Await("the choice of server " + std::to_string(chosenServerId_));
     // A connection lost on the way to this server is reported again.
-    if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->ArmDisconnectNotice();
-}
-
-void CSelectServerPageUI::WatchConnection(bool lost) {
-    CSelectRolePageUI* roles = CSelectRolePageUI::Find();
-    if (lost) {
-        // No answer can come over a lost connection: the loss is the news.
-        answerWatchdog_ = SecondsInterval{};
-        if (roles) roles->ShowDisconnect();
-        return;
-    }
-    if (!IsAwaitingAnswer() || !IsIntervalElapsed(answerWatchdog_)) return;
-    answerWatchdog_ = SecondsInterval{};
-    LogPrint("no answer to the choice of server %d within %d seconds: the connection is closed",
-             chosenServerId_, kChoiceAnswerSeconds);
-    if (roles) roles->GiveUpOnTheServer();
+    watch.ArmDisconnectNotice();
 }
 
 void CSelectServerPageUI::ReturnToLogin() {

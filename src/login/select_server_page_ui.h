@@ -4,7 +4,6 @@
 #include <map>
 
 #include "platform/net/message_header.h"
-#include "state/seconds_interval.h"
 #include "ui/color.h"
 #include "ui/element_ref.h"
 #include "ui/gui_event.h"
@@ -50,9 +49,6 @@ public:
     static constexpr int32_t kScrollUpId = 190021;
     static constexpr int32_t kConfirmId = 190022;
     static constexpr int32_t kReturnId = 190023;
-    // The login server has as long to answer a chosen server as the game server has to let a
-    // role into the world.
-    static constexpr int32_t kChoiceAnswerSeconds = 30;
 
     // Finds the page's elements and takes the events of its buttons and list; false when one is
     // missing (the page then stays inert).
@@ -82,14 +78,6 @@ public:
     int32_t GetChosenServerId() const { return chosenServerId_; }
     UI::GUIListBox* GetList() const;
 
-    // The login server answered the choice (MSG_GAMESERVER_READY): the wait for it ends.
-    void OnChoiceAnswered() { answerWatchdog_ = SecondsInterval{}; }
-    bool IsAwaitingAnswer() const { return answerWatchdog_.seconds != 0 || answerWatchdog_.start != 0; }
-    // Every interface step while the list shows. A lost connection gets the role page's notice;
-    // a choice the login server leaves unanswered for kChoiceAnswerSeconds gives up on the server
-    // with the time-out notice. Either notice's OK goes back to the login page.
-    void WatchConnection(bool lost);
-
 private:
     friend class GameWindowOf<CSelectServerPageUI>;
     CSelectServerPageUI() = default;
@@ -109,8 +97,6 @@ private:
     bool shown_ = false;
     int32_t recordCount_ = 0;
     std::map<int32_t, SelectServerRecord> records_;
-    // Runs from a sent choice to its answer.
-    SecondsInterval answerWatchdog_;
     UI::ElementRef<UI::IGUIElement> background_;
     UI::ElementRef<UI::IGUIElement> returnButton_;
     UI::ElementRef<UI::IGUIElement> confirmButton_;

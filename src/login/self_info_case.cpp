@@ -90,7 +90,9 @@ void OnSelfInfo(const NetPacket& packet) {
     EquipSelfInfoEntries(m, m.U16(48), player);
 
     if (MessageBoxUI* box = MessageBoxUI::Find()) box->Show(false);
+    // The server let the role in: the entry's wait is over.
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ENTER_GAME);
+    CLoginModuleManager::GetInstance()->watch.Answered();
     if (NewRoleFlag == 1) NewSkillUI::SaveNewRoleConfig();
 
     if (g_pCamera && placed) {

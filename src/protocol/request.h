@@ -29,3 +29,8 @@ bool SendRequest(const Record& record) {
 
 // A request without payload (the ping): the four header bytes, with 4 as its size.
 bool SendHeaderOnly(uint16_t type);
+// The same for a request whose answer comes under its own type (the keep-alive's ping): once
+// sent, the connection waits for that answer, and a server that falls silent meanwhile counts
+// as gone after the connection's silence limit (INetClient::AwaitAnswer). False when it could
+// not go.
+bool SendAwaitingAnswer(uint16_t type);

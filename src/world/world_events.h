@@ -288,6 +288,11 @@ struct TargetCleared {};
 // close, and a trade under way is called off.
 struct SceneLeft {};
 
+// The connection to the game server was lost in the game: the server ended it or fell silent.
+// What it held open ends on the client's side alone (a trade under way, its offered items the
+// player's again), and no window waits for an answer that can no longer come.
+struct ConnectionLost {};
+
 // The main player's guild changed: one listener, the guild window, shows every case.
 struct GuildMemberAdded {
     const Consortia& guild;
@@ -562,15 +567,16 @@ private:
                EventChannel<TradeChanged>, EventChannel<MainPlayerDied>, EventChannel<StatusChanged>,
                EventChannel<ExperienceChanged>, EventChannel<MoneyChanged>, EventChannel<OtherValuesChanged>,
                EventChannel<StatesListed>, EventChannel<QuestsChanged>, EventChannel<PlayerWalked>,
-               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<GuildChanged>,
-               EventChannel<QuestDetailsArrived>, EventChannel<QuestAccepted>, EventChannel<QuestProgressed>,
-               EventChannel<QuestEnded>, EventChannel<QuestsListed>, EventChannel<NpcQuestsChanged>,
-               EventChannel<LearnSucceeded>, EventChannel<DropTaken>, EventChannel<GuildStandingChanged>,
-               EventChannel<GuildFounded>, EventChannel<GuildDissolved>, EventChannel<TitlesListed>,
-               EventChannel<StallOpened>, EventChannel<StallClosed>, EventChannel<OwnStallItemSet>,
-               EventChannel<OwnStallItemRemoved>, EventChannel<StallItemViewed>, EventChannel<StallItemSold>,
-               EventChannel<DungeonQueueChanged>, EventChannel<DungeonInviteeAdded>,
-               EventChannel<DungeonTeamLed>, EventChannel<DungeonTeamEnded>, EventChannel<RelationsChanged>>
+               EventChannel<TargetCleared>, EventChannel<SceneLeft>, EventChannel<ConnectionLost>,
+               EventChannel<GuildChanged>, EventChannel<QuestDetailsArrived>, EventChannel<QuestAccepted>,
+               EventChannel<QuestProgressed>, EventChannel<QuestEnded>, EventChannel<QuestsListed>,
+               EventChannel<NpcQuestsChanged>, EventChannel<LearnSucceeded>, EventChannel<DropTaken>,
+               EventChannel<GuildStandingChanged>, EventChannel<GuildFounded>, EventChannel<GuildDissolved>,
+               EventChannel<TitlesListed>, EventChannel<StallOpened>, EventChannel<StallClosed>,
+               EventChannel<OwnStallItemSet>, EventChannel<OwnStallItemRemoved>,
+               EventChannel<StallItemViewed>, EventChannel<StallItemSold>, EventChannel<DungeonQueueChanged>,
+               EventChannel<DungeonInviteeAdded>, EventChannel<DungeonTeamLed>,
+               EventChannel<DungeonTeamEnded>, EventChannel<RelationsChanged>>
         channels_;
 };
 

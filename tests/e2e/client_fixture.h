@@ -190,6 +190,13 @@ protected:
     // The game server goes away between two frames: returns once the end of its connection
     // waits in the client's socket, behind what the peer sent before, for the next frame.
     void ServerHangsUp();
+    // The peer stops answering between two frames, as a hung or overloaded server does: the
+    // connections stay open, it reads what the client sends, but answers nothing and sends
+    // nothing of its own, then or later.
+    void ServerFallsSilent();
+    // The clock moves on by `ms` before the next frame, which then runs as one that took that
+    // long would (a map loading, a slow machine): what the peer sends meanwhile waits unread.
+    void PassTime(uint32_t ms) { clock_.Advance(ms); }
     // From now on a frame in which the client quits ends the run instead of failing the test;
     // Quit tells whether it came, and no frame runs after it.
     void AllowQuit() { quitAllowed_ = true; }

@@ -590,6 +590,11 @@ void ClientFixture::ServerHangsUp() {
         << PeerLog();
 }
 
+void ClientFixture::ServerFallsSilent() {
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    peer_.SetSilent(true);
+}
+
 float ClientFixture::GroundDistance(const v3d::Vector3& a, float x, float z) {
     return std::hypot(a.x - x, a.z - z);
 }

@@ -1,6 +1,7 @@
 // Entering the world when the server lets nobody in, and the login page a player meets again:
-// a game server that goes away during the entry, one that never answers it, and the account
-// 记住帐号 keeps for the next start. Against the peer, by clicks and keys only.
+// a game server that goes away during the entry, one that never answers it or falls silent
+// before a role's deletion or creation, and the account 记住帐号 keeps for the next start.
+// Against the peer, by clicks and keys only.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
 #include "login/login_module_manager.h"
+#include "login/login_watch.h"
 #include "login/select_role_page_ui.h"
 #include "platform/net/net_client.h"
 #include "protocol/message_pump.h"
@@ -113,7 +115,7 @@ TEST_F(EntryTest, AnEntryWithoutAnswerEndsInANoticeAfterThirtySeconds) {
     EXPECT_EQ(EntryRequests(), 1u);
 
     // The interface step that finds the time run out comes at most one step after it.
-    constexpr int kFramesBefore = (CSelectRolePageUI::kEnterGameSeconds * 1000 - 1000) / kFrameMs;
+    constexpr int kFramesBefore = (LoginWatch::kAnswerSeconds * 1000 - 1000) / kFrameMs;
     Frames(kFramesBefore);
     EXPECT_EQ(BoxText(), Text("EnterGame"));
     EXPECT_EQ(g_pNetClient->GetState(), 1);
@@ -124,6 +126,54 @@ TEST_F(EntryTest, AnEntryWithoutAnswerEndsInANoticeAfterThirtySeconds) {
     EXPECT_EQ(EntryRequests(), 1u);
     EXPECT_TRUE(boxes.boxes.empty());
 }
+
+// The server falls silent on the role pages: a deletion confirmed, or a role asked for, waits
+// thirty seconds at most for its answer, the creation's wait box (which has no button) included;
+// then the client closes the connection and says so, and the notice's OK leads back to the login
+// page.
+class SilentRolePagesTest : public EntryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SilentRolePagesTest, ADeletionOrACreationWithoutAnswerEndsInANoticeAfterThirtySeconds) {
+    const bool creation = GetParam();
+    peer::PeerSettings settings = PeerDefaults();
+    if (creation) settings.roles.clear();
+    ASSERT_NO_FATAL_FAILURE(ReachTheRolePage(settings));
+    ASSERT_TRUE(WaitUntil("the role list", [&] {
+        return !CSelectRolePageUI::GetInstance()->IsRoleListTimerRunning() &&
+               CSelectRolePageUI::GetInstance()->GetRoleCount() == (creation ? 0 : 1);
+    }));
+    UI::IGUIElement* send = nullptr;
+    if (creation) {
+        Click(Element("createbutton"));
+        ASSERT_TRUE(WaitUntil("the creation page", [&] { return Shown(Element("CompleteBtn")); }));
+        Click(Element("EditName"));
+        Type("Newcomer");
+        send = Element("CompleteBtn");
+    } else {
+        Click(Element("deletebutton"));
+        ASSERT_EQ(BoxText(), Text("DeleteRole") + Text("DeleteRole1"));
+        send = BoxOK();
+    }
+    ASSERT_NO_FATAL_FAILURE(ServerFallsSilent());
+    Click(send);
+    const std::wstring waiting = creation ? Text("CreateRole") : L"";
+    EXPECT_EQ(BoxText(), waiting);
+
+    // The interface step that finds the time run out comes at most one step after it.
+    Frames((LoginWatch::kAnswerSeconds * 1000 - 1000) / kFrameMs);
+    EXPECT_EQ(BoxText(), waiting);
+    EXPECT_EQ(g_pNetClient->GetState(), 1);
+    ASSERT_TRUE(WaitUntil(
+        "the time-out told", [&] { return BoxText() == Text("LinkTimeOut"); }, 2000 / kFrameMs));
+    EXPECT_EQ(g_pNetClient->GetState(), 2);
+    ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SilentRolePagesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "creation" : "deletion");
+                         });
 
 // 记住帐号 ticked keeps the account (never the password) for the next start, which shows it with
 // the box ticked and lets the player edit it where he clicks; unticked, the next start shows

@@ -5,8 +5,10 @@
 // countdown. Invitations that come during the countdown: the one the box asks waits behind it,
 // shows once the quit is called off and is answered; when the client quits instead, every one is
 // refused. A server that goes away mid-fight, mid-trade, mid-map-change or while the exit
-// countdown runs: the game's own framed box says so over the screen, the client keeps drawing,
-// and leaving (its OK, or closing the window) quits at once.
+// countdown runs, or falls silent for thirty seconds mid-walk or mid-trade: the game's own framed
+// box says so over the screen, a trade under way ends with the player's offer his again, the
+// client keeps drawing, and leaving (its OK, or closing the window) quits at once. A live server
+// that answers late, or whose answer waits unread through a long frame, is never taken for gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,8 @@
 #include "peer/team_messages.h"
 #include "peer/trade_scenario.h"
 #include "peer/travel_scenario.h"
+#include "platform/net/wire_client.h"
+#include "protocol/message_pump.h"
 #include "state/main_module_state.h"
 #include "state/map_names.h"
 #include "state/scene_registry.h"
@@ -45,6 +49,7 @@
 #include "windows/npc_quest/npc_talk_ui.h"
 #include "windows/services/message_box_ui.h"
 #include "windows/social/special_msg_ui.h"
+#include "windows/status/min_map.h"
 #include "windows/status/target_info.h"
 #include "world/game_object.h"
 #include "world/player.h"
@@ -143,6 +148,12 @@ public:
             return TradePlay()->Offers() == offersBefore + 1 && Shown(ById(TradeUI::kFirstPartnerSlot));
         }));
     }
+    // A ground click some way off: the player walks there.
+    void WalkOff() {
+        const v3d::Vector3 at = MainPlayer->GetPosition();
+        ClickWorld(v3d::Vector3(at.x + 6.0f, 0.0f, at.z + 6.0f));
+        ASSERT_TRUE(WaitUntil("the player walking", [] { return MainPlayer->state == STATE_MOVE; }));
+    }
     // Closing the window in the game: the exit countdown's box counts down.
     void StartTheExitCountdown() {
         CloseWindow();
@@ -158,6 +169,14 @@ public:
     }
 
 protected:
+    // Frames of `frameMs` each until `ms` of the game's time have passed, as a machine that draws
+    // that few frames a second plays.
+    void PlayFor(int ms, int frameMs) {
+        for (int played = 0; played < ms && !HasFatalFailure() && !Quit(); played += frameMs) {
+            PassTime(static_cast<uint32_t>(frameMs) - kFrameMs);
+            Frame();
+        }
+    }
     // The quit a press posts ends the client's loop in the frame after the press.
     bool QuitsAtOnce() {
         Frame();
@@ -315,12 +334,35 @@ TEST_F(SessionEndTest, InvitationsDuringTheCountdownWaitForItAndAreRefusedWhenTh
     EXPECT_EQ(Chat()->Faults(), std::vector<std::string>{});
 }
 
+// A live server is never taken for gone: each ping answered ten seconds late, on a machine that
+// draws a frame a second, for a minute and a half; then a frame of 45 seconds (a map loading, a
+// slow build) through which the answer waits unread in the socket. The game goes on.
+TEST_F(SessionEndTest, ALiveServersLateOrUnreadAnswersAreNoLoss) {
+    peer::PeerSettings settings = World();
+    settings.latePings = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    CMinMap* map = CMinMap::Find();
+    PlayFor(90'000, 1000);
+    EXPECT_GE(map->GetPingTime(), peer::kLatePingMs);
+    ASSERT_TRUE(WaitUntil("a ping awaiting its answer", [&] { return map->IsPingOutstanding(); }));
+    PassTime(45'000);
+    Frames(10);
+    EXPECT_EQ(g_nCurModuleID, MODULE_MAIN);
+    EXPECT_EQ(g_pNetClient->GetState(), INetClient::kStateConnected);
+    // The answer was read at the long frame's end.
+    EXPECT_GE(map->GetPingTime(), 45'000);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 // Where the server goes away, and how the player then leaves.
 struct DropCase {
     const char* name;
     // Plays up to the moment of the drop.
     std::function<void(SessionEndTest&)> before;
     bool leaveByClosing;  // else by the box's OK
+    // The server keeps the connection but answers nothing more, instead of ending it.
+    bool silent = false;
 };
 
 class ServerDropTest : public SessionEndTest, public ::testing::WithParamInterface<DropCase> {};
@@ -334,8 +376,21 @@ TEST_P(ServerDropTest, TheGamesOwnBoxSaysSoAndLeavingQuitsAtOnce) {
         ASSERT_NO_FATAL_FAILURE(Enter());
     }
     ASSERT_NO_FATAL_FAILURE(GetParam().before(*this));
+    const int32_t money = MainPlayer->money;
+    // The bags may not have arrived yet when the first map still loads.
+    const ItemRecord* potion = BagItem(kPotionSlot);
+    const int32_t potions = potion != nullptr ? potion->count : 0;
 
-    ASSERT_NO_FATAL_FAILURE(ServerHangsUp());
+    if (GetParam().silent) {
+        ASSERT_NO_FATAL_FAILURE(ServerFallsSilent());
+        // The world goes on as it stood for the silence limit (played at ten frames a second); the
+        // next ping's wait, which starts within a ping period, then runs out.
+        PlayFor(static_cast<int>(WireClient::kSilenceLimitMs) - 100, 100);
+        ASSERT_EQ(g_nCurModuleID, MODULE_MAIN);
+        ASSERT_EQ(g_pNetClient->GetState(), INetClient::kStateConnected);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ServerHangsUp());
+    }
     MessageBoxUI* box = MessageBoxUI::Find();
     ASSERT_TRUE(WaitUntil("the disconnect box", [&] {
         return g_nCurModuleID == MODULE_DISCONNECT && box != nullptr && box->IsShown();
@@ -349,6 +404,15 @@ TEST_P(ServerDropTest, TheGamesOwnBoxSaysSoAndLeavingQuitsAtOnce) {
     EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/disconnect_box.png",
                                            Inside(PartOf(Capture(), {box->GetBox()}), 2), 8));
     EXPECT_TRUE(boxes.boxes.empty()) << "no box of the system's own, which would stop the game's drawing";
+    // Nothing the player held is lost: a trade under way ended here, its offer back in the bags.
+    EXPECT_FALSE(TradeUI::Find()->IsShown());
+    EXPECT_FALSE(MainPlayer->trade.HasPartner());
+    if (potion != nullptr) {
+        EXPECT_EQ(BagItem(kPotionSlot), potion);
+        EXPECT_EQ(potion->state, 0);
+        EXPECT_EQ(potion->count, potions);
+    }
+    EXPECT_EQ(MainPlayer->money, money);
 
     AllowQuit();
     if (GetParam().leaveByClosing)
@@ -363,8 +427,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DropCase{"fight", [](SessionEndTest& t) { t.FightTheWolf(); }, false},
                       DropCase{"trade", [](SessionEndTest& t) { t.TradeWithTheTrader(); }, true},
                       DropCase{"map_change", [](SessionEndTest& t) { t.WaitForTheMapChange(); }, false},
-                      DropCase{"exit_countdown", [](SessionEndTest& t) { t.StartTheExitCountdown(); },
-                               false}),
+                      DropCase{"exit_countdown", [](SessionEndTest& t) { t.StartTheExitCountdown(); }, false},
+                      DropCase{"silent_walk", [](SessionEndTest& t) { t.WalkOff(); }, false, true},
+                      DropCase{"silent_trade", [](SessionEndTest& t) { t.TradeWithTheTrader(); }, false,
+                               true}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

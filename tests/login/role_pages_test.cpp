@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "login/login_module_manager.h"
 #include "login/login_previews.h"
 #include "login/login_scene.h"
+#include "login/login_watch.h"
 #include "login/role_appearance_page_ui.h"
 #include "login/role_messages.h"
 #include "login/select_role_page_ui.h"
@@ -409,13 +411,78 @@ TEST_F(RolePagesTest, TheRoleListWatchdogClosesTheConnectionAfterFifteenSeconds)
     EXPECT_FALSE(box->IsShown());
 
     // Its OK returns to the login page, previews hidden.
-    roles->ArmDisconnectNotice();
+    pages->watch.ArmDisconnectNotice();
     adapter.TickUI();
     PressBox(UI::MessageBoxOK);
     EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_LOGIN);
     EXPECT_EQ(g_nNextModuleID, MODULE_LOGIN);
     EXPECT_FALSE(Visible(0));
     EXPECT_FALSE(Visible(1));
+}
+
+// A deletion or a creation the game server never answers ends as an unanswered entry into the
+// world does: on the thirtieth second the connection is closed, and the time-out notice, whose
+// OK leads back to the login page, replaces the wait (the creation's box has no button of its
+// own). An answer in the last second ends the wait.
+TEST_F(RolePagesTest, ADeletionOrACreationLeftUnansweredEndsInTheTimeOutAfterThirtySeconds) {
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        const char* waitBox;  // null: none
+        int32_t answer;
+    } cases[] = {
+        {"deletion",
+         [&] {
+             ListRoles(peer::SampleRoles(1));
+             Click("deletebutton");
+             PressBox(UI::MessageBoxOK);
+             // As the box's OK button hides it.
+             box->Show(false);
+         },
+         nullptr, 8},
+        {"creation",
+         [&] {
+             Click("createbutton");
+             static_cast<UI::GUIEdit*>(Element("EditName"))->SetText(L"Newcomer");
+             Click("CompleteBtn");
+         },
+         "CreateRole", 5},
+    };
+    CAdapterModule adapter;
+    for (const auto& c : cases) {
+        for (const bool answered : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (answered ? ", answered" : ", unanswered"));
+            net.state = INetClient::kStateConnected;
+            net.sent.clear();
+            pages->SetPage(LOGIN_PAGE_ROLE);
+            c.ask();
+            ASSERT_EQ(net.sent.size(), 1u);
+            clock.Advance((LoginWatch::kAnswerSeconds - 1) * 1000);
+            adapter.TickUI();
+            EXPECT_EQ(BoxText(), c.waitBox ? Text(c.waitBox) : L"");
+            EXPECT_EQ(net.state, INetClient::kStateConnected);
+            if (answered) {
+                Manage(c.answer);
+                clock.Advance(60'000);
+                adapter.TickUI();
+                EXPECT_NE(BoxText(), Text("LinkTimeOut"));
+                EXPECT_EQ(net.state, INetClient::kStateConnected);
+                box->Show(false);
+                continue;
+            }
+            clock.Advance(1000);
+            adapter.TickUI();
+            EXPECT_EQ(BoxText(), Text("LinkTimeOut"));
+            EXPECT_EQ(net.state, INetClient::kStateLost);
+            // The connection it closed is this notice's news already.
+            adapter.TickUI();
+            EXPECT_EQ(BoxText(), Text("LinkTimeOut"));
+            PressBox(UI::MessageBoxOK);
+            EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_LOGIN);
+            EXPECT_EQ(g_nNextModuleID, MODULE_LOGIN);
+            EXPECT_FALSE(box->IsShown());
+        }
+    }
 }
 
 TEST_F(RolePagesTest, LiveSupportOpensTheConfiguredHostWithAnEncodedQuery) {

@@ -12,7 +12,7 @@
 #include "login/login_module.h"
 #include "login/login_module_manager.h"
 #include "login/login_return_info.h"
-#include "login/select_role_page_ui.h"
+#include "login/login_watch.h"
 #include "login/select_server_page_ui.h"
 #include "login_pages_fixture.h"
 #include "peer/login_messages.h"
@@ -166,24 +166,24 @@ TEST_F(SelectServerPageTest, ConfirmRefusesOfflineAndFullServersAndSendsTheOther
 
 TEST_F(SelectServerPageTest, ASentChoiceReportsTheNextLostConnectionAgain) {
     MessageBoxUI* box = MessageBoxUI::GetInstance();
-    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
-    roles->ShowDisconnect();
+    LoginWatch& watch = CLoginModuleManager::GetInstance()->watch;
+    watch.Watch(true);
     EXPECT_EQ(BoxText(), Text("DisconnectServer"));
     box->Show(false);
-    roles->ShowDisconnect();
+    watch.Watch(true);
     EXPECT_FALSE(box->IsShown());
 
     // A refused choice leaves the notice spent.
     List(1, 11, SERVER_FULL, L"full");
     Confirm();
     box->Show(false);
-    roles->ShowDisconnect();
+    watch.Watch(true);
     EXPECT_FALSE(box->IsShown());
 
     CLoginModuleManager::GetInstance()->ResetRolePage();
     List(2, 22, SERVER_NORMAL, L"open");
     Confirm();
-    roles->ShowDisconnect();
+    watch.Watch(true);
     EXPECT_EQ(BoxText(), Text("DisconnectServer"));
     box->Show(false);
 }
@@ -222,7 +222,7 @@ TEST_F(SelectServerPageTest, AChoiceLeftUnansweredEndsInTheTimeOutAfterThirtySec
     List(1, 11, SERVER_NORMAL, L"first");
     Confirm();
     ASSERT_EQ(net.sent.size(), 1u);
-    clock.Advance((CSelectServerPageUI::kChoiceAnswerSeconds - 1) * 1000);
+    clock.Advance((LoginWatch::kAnswerSeconds - 1) * 1000);
     module.TickUI();
     EXPECT_FALSE(MessageBoxUI::GetInstance()->IsShown());
     EXPECT_EQ(net.state, INetClient::kStateConnected);
@@ -241,7 +241,7 @@ TEST_F(SelectServerPageTest, AChoiceLeftUnansweredEndsInTheTimeOutAfterThirtySec
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_SERVER);
     List(1, 11, SERVER_NORMAL, L"first");
     Confirm();
-    clock.Advance((CSelectServerPageUI::kChoiceAnswerSeconds - 1) * 1000);
+    clock.Advance((LoginWatch::kAnswerSeconds - 1) * 1000);
     Feed(OnGameServerReady, peer::GameServerReady(1, "", 0, true, ""));
     clock.Advance(60'000);
     module.TickUI();

@@ -1,5 +1,6 @@
 // Messages the peer sends unasked: they reach the port's newest connection in the order the
 // server took them up, between the answers, whether the server is pumped or runs on its thread.
+// A silent peer sends nothing at all, as a server that hangs.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -221,6 +222,33 @@ TEST_F(PeerPushTest, APushWakesTheServersOwnThread) {
     server.Stop();
     ASSERT_EQ(server.Traffic().size(), 1u);
     EXPECT_EQ(server.Traffic()[0].pushed, 2u);
+}
+
+// Silent, the server still reads (the exchange rests) but answers nothing and holds its pushes;
+// speaking again, it sends what it held, then answers what came meanwhile, in order. A client
+// that leaves meanwhile is seen to go.
+TEST_F(PeerPushTest, ASilentServerReadsButSendsNothingUntilItSpeaksAgain) {
+    ASSERT_TRUE(server.Listen(0, 0));
+    ClientPtr client = Connect(server.GamePort());
+    Send(*client, kAsk);
+    ASSERT_TRUE(lockStep.Settle(client.get()));
+    server.SetSilent(true);
+    Send(*client, kAsk);
+    server.Push(peer::Port::kGame, Message(kPushType + 1));
+    Send(*client, kAsk);
+    ASSERT_TRUE(lockStep.Settle(client.get()));
+    EXPECT_EQ(TakeAll(*client), (std::vector<uint16_t>{200}));
+    ASSERT_EQ(server.Traffic().size(), 1u);
+    EXPECT_EQ(server.Traffic()[0].received, 3 * Message(kAsk).size());
+
+    server.SetSilent(false);
+    ASSERT_TRUE(lockStep.Settle(client.get()));
+    EXPECT_EQ(TakeAll(*client), (std::vector<uint16_t>{kPushType + 1, 200 + 1, 200 + 2}));
+
+    server.SetSilent(true);
+    client->Close();
+    ASSERT_TRUE(lockStep.Settle(nullptr));
+    EXPECT_FALSE(server.Traffic()[0].open);
 }
 
 }  // namespace

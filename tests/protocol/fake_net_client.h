@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -34,9 +35,12 @@ public:
         queue.pop_front();
         return static_cast<int>(queue.size());
     }
+    void AwaitAnswer(uint16_t type) override { awaited.push_back(type); }
 
     std::deque<NetPacket*> queue;
     std::vector<std::vector<unsigned char>> sent;
+    // The answer types asked for with AwaitAnswer, in order.
+    std::vector<uint16_t> awaited;
     int state = kStateConnected;
     int stateQueries = 0;
     int fronts = 0;

@@ -12,6 +12,7 @@
 #include "data/text_table.h"
 #include "platform/win/clock.h"
 #include "protocol/fake_net_client.h"
+#include "protocol/message_id.h"
 #include "protocol/message_pump.h"
 #include "state/engine_handles.h"
 #include "state/main_module_state.h"
@@ -175,6 +176,8 @@ TEST_F(MinMapTest, NoSecondPingLeavesBeforeTheAnswer) {
     UpdateAfter(1);
     ASSERT_EQ(net.sent.size(), 1u);
     EXPECT_EQ(net.sent[0], (Bytes{4, 0, 0x1C, 0x27}));
+    // The connection waits for its answer: the server's silence meanwhile is its loss.
+    EXPECT_EQ(net.awaited, (std::vector<uint16_t>{MSG_PING}));
     // However long the answer takes.
     for (int i = 0; i < 40; ++i) UpdateAfter(2500);
     EXPECT_EQ(net.sent.size(), 1u);
@@ -192,6 +195,7 @@ TEST_F(MinMapTest, NoSecondPingLeavesBeforeTheAnswer) {
     // The ping timer stood while the answer was awaited: the next ping leaves at once.
     UpdateAfter(1);
     EXPECT_EQ(net.sent.size(), 2u);
+    EXPECT_EQ(net.awaited.size(), 2u);
 }
 
 TEST_F(MinMapTest, WithoutAConnectionNoPingIsAwaited) {

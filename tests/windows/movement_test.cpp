@@ -389,6 +389,26 @@ TEST_F(MovementTest, WalkingAwayClosesTheLootAndTheDialoguesOfATargetLeftBehind)
     CNpcFun::DestroyInstance();
 }
 
+// Nothing an NPC's window asks can be answered once the server is gone: every one closes.
+TEST_F(MovementTest, ALostConnectionEndsTheDialoguesWithAnNpcBesideThePlayer) {
+    CGameObject npc;
+    npc.kind = OBJECT_NPC;
+    npc.SetPosition(1.0f, 0.0f);
+    player_->SetTarget(&npc);
+    const std::vector<GameWindowBase*> dialogues = {NPCTalkUI::GetInstance(), NPCTradeUI::GetInstance(),
+                                                    StorageUI::GetInstance(), QuestViewUI::GetInstance(),
+                                                    CNpcFun::GetInstance()};
+    for (GameWindowBase* window : dialogues) window->Show(true);
+    WorldEvents().Raise(ConnectionLost{});
+    for (GameWindowBase* window : dialogues) EXPECT_FALSE(window->IsShown());
+    player_->ClearTarget();
+    NPCTalkUI::DestroyInstance();
+    NPCTradeUI::DestroyInstance();
+    StorageUI::DestroyInstance();
+    QuestViewUI::DestroyInstance();
+    CNpcFun::DestroyInstance();
+}
+
 // Others walk as the server reports; the main player's step is not involved.
 class WalkTest : public MovementTest {
 protected:

@@ -374,4 +374,30 @@ TEST_F(TradeUITest, APartnerWhoLeavesClosesTheWindowAndLeavesNoNameBehind) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+// The server is gone mid-trade: no cancel can reach it, so the trade ends on the client's side
+// at once, the offered items free in the bags and the purse as it was.
+TEST_F(TradeUITest, ALostConnectionEndsTheTradeHereAndGivesTheOfferBack) {
+    ItemRecord* sword = Bagged(0, kSword);
+    Put(0, 2);
+    Type(window->GetMoneyEntry(), L"40");
+    PressEnter(window->GetMoneyEntry());
+    ASSERT_EQ(main->trade.money, 40);
+    other->trade.money = 120;
+    Lock();
+    net.sent.clear();
+
+    WorldEvents().Raise(ConnectionLost{});
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(sword->state, 0);
+    EXPECT_EQ(main->GetBagItem(1, 0), sword);
+    EXPECT_FALSE(main->trade.HasPartner());
+    EXPECT_EQ(main->trade.items[2], nullptr);
+    EXPECT_EQ(main->trade.money, 0);
+    EXPECT_EQ(main->trade.state, Trade::kStateNone);
+    EXPECT_EQ(other->trade.money, 0);
+    EXPECT_EQ(main->money, 1000);
+    EXPECT_EQ(window->GetMoneyEntry()->text, L"");
+    EXPECT_TRUE(net.sent.empty());
+}
+
 }  // namespace

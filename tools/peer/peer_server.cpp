@@ -123,6 +123,8 @@ void PeerServer::SetRequestHook(RequestHook hook) { onRequest_ = std::move(hook)
 void PeerServer::SetClock(PeerClock clock) { clock_ = std::move(clock); }
 
 int PeerServer::PollWait(int waitMs) const {
+    // A silent server sends nothing that falls due.
+    if (silent_) return waitMs;
     const uint64_t now = clock_();
     int wait = waitMs;
     for (const auto& c : connections_)
@@ -208,6 +210,13 @@ void PeerServer::Push(Port port, std::vector<uint8_t> message) {
 
 void PeerServer::HangUp(Port port) { Push(port, {}); }
 
+void PeerServer::SetSilent(bool silent) {
+    if (silent_.exchange(silent) == silent) return;
+    Log(silent ? "peer: silent from now on, answering nothing" : "peer: answering again");
+    uint64_t one = 1;
+    if (wake_ >= 0 && ::write(wake_, &one, sizeof one) < 0) Log("peer: cannot wake the server thread");
+}
+
 void PeerServer::DeliverPushes() {
     std::vector<std::pair<Port, std::vector<uint8_t>>> pushes;
     {
@@ -259,7 +268,7 @@ int PeerServer::Turn(int waitMs) {
     for (auto& c : connections_) {
         // A closing connection reads nothing more; its end-of-stream would wake the loop forever.
         short events = c->closing ? 0 : POLLIN;
-        if (!c->outbox.empty()) events |= POLLOUT;
+        if (!c->outbox.empty() && !silent_) events |= POLLOUT;
         fds.push_back({c->fd, events, 0});
     }
     // Without a thread there is no wake-up descriptor; poll passes over a negative one.
@@ -273,13 +282,20 @@ int PeerServer::Turn(int waitMs) {
     if (fds[1].revents & POLLIN) Accept(loginListener_, Port::kLogin);
     if (fds[2].revents & POLLIN) Accept(gameListener_, Port::kGame);
     // Before this turn's requests: a push goes behind the answers given before it came.
-    DeliverPushes();
-    DeliverDelayed();
+    if (!silent_) {
+        DeliverPushes();
+        DeliverDelayed();
+    }
     for (size_t i = 3; i < fds.size(); ++i) {
         Connection& c = *connections_[i - 3];
-        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
-        if (!c.gone && !c.outbox.empty()) Write(c);
-        if (!c.gone && c.closing && c.outbox.empty()) c.gone = true;
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+            Read(c);
+        else if (!c.inbox.empty())
+            HandleInbox(c);
+        // What a silent server had still to write stays unwritten; a connection ending meanwhile
+        // drops it.
+        if (!c.gone && !c.outbox.empty() && !silent_) Write(c);
+        if (!c.gone && c.closing && (c.outbox.empty() || silent_)) c.gone = true;
     }
     for (const auto& c : connections_) Note(*c);
     for (auto it = connections_.begin(); it != connections_.end();) {
@@ -341,6 +357,14 @@ void PeerServer::Read(Connection& c) {
     }
     // Requests that arrived complete before the client hung up are still recorded and answered;
     // those behind one whose answer ends the connection are not.
+    HandleInbox(c);
+    // A client that stopped sending may still be reading: what was answered goes out before the
+    // connection ends (a broken connection fails that write and ends at once).
+    if (ended) c.closing = true;
+}
+
+void PeerServer::HandleInbox(Connection& c) {
+    if (silent_) return;
     size_t at = 0;
     while (!c.gone && !c.closing && c.inbox.size() - at >= 4) {
         size_t size = c.inbox[at] | (c.inbox[at + 1] << 8);
@@ -358,9 +382,6 @@ void PeerServer::Read(Connection& c) {
     }
     c.inbox.erase(c.inbox.begin(),
                   c.inbox.begin() + static_cast<std::ptrdiff_t>(std::min(at, c.inbox.size())));
-    // A client that stopped sending may still be reading: what was answered goes out before the
-    // connection ends (a broken connection fails that write and ends at once).
-    if (ended) c.closing = true;
 }
 
 void PeerServer::Handle(Connection& c, std::vector<uint8_t> bytes) {

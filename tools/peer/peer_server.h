@@ -109,6 +109,12 @@ public:
     // push is, so the end follows every message pushed or answered before it. Any thread may
     // call it; with no open connection on the port then, it is logged and dropped.
     void HangUp(Port port);
+    // Stops answering, as a server that hangs does, or answers again. While silent the server
+    // still accepts connections, reads what arrives and sees a connection the client ends, but
+    // handles no request and sends nothing: no answer, no delayed or pushed message. Once it
+    // speaks again it handles, in order, the requests that arrived meanwhile. Any thread may
+    // call it.
+    void SetSilent(bool silent);
     uint16_t LoginPort() const { return loginPort_; }
     uint16_t GamePort() const { return gamePort_; }
     // A loopback port that refuses every connection while the server runs.
@@ -140,6 +146,8 @@ private:
     int Turn(int waitMs);
     void Accept(int listener, Port port);
     void Read(Connection& c);
+    // Handles every complete request the connection's inbox holds, unless the server is silent.
+    void HandleInbox(Connection& c);
     void Write(Connection& c);
     void Handle(Connection& c, std::vector<uint8_t> bytes);
     // Moves the queued pushes into their connections' outboxes.
@@ -169,6 +177,7 @@ private:
     std::thread thread_;
     bool stopping_ = false;
     std::atomic<bool> stopRequested_{false};  // told by Stop through the wake-up descriptor
+    std::atomic<bool> silent_{false};
 
     mutable std::mutex mutex_;  // guards what other threads touch: the records, the counts, the pushes
     mutable std::condition_variable changed_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/net/net_packet.h"
 
 // The polled network client: one connection at a time, no callbacks. The frame calls Update,
@@ -36,6 +38,13 @@ public:
     // Removes the front message; its caller now owns it. Answers the number of messages still
     // queued, or -1 when there was none.
     virtual int PopPacket() = 0;
+    // The request of this type just sent wants its answer, a message of the same type (the
+    // keep-alive's ping). Until one arrives, a server that sends no byte at all for the silence
+    // limit, counted from this call or from the last bytes received, whichever came later, is
+    // taken for hung: Update then ends the connection as a broken one ends. A live server's
+    // quiet while nothing is awaited is never a loss. One wait at a time: a second call before
+    // the answer keeps the first one's start.
+    virtual void AwaitAnswer(uint16_t type) = 0;
 
 protected:
     virtual ~INetClient() = default;

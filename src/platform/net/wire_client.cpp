@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/win/clock.h"
 #include "platform/win/debug_output.h"
 
 namespace {
@@ -112,6 +113,7 @@ bool WireClient::Connect() {
     state_ = kStateConnected;
     bytesSent_ = 0;
     bytesReceived_ = 0;
+    lastReceivedMs_ = 0;
     return true;
 }
 
@@ -132,6 +134,7 @@ void WireClient::EndStream() {
     inboxStart_ = 0;
     outbox_.clear();
     outboxStart_ = 0;
+    awaitedType_ = -1;
 }
 
 void WireClient::Close() {
@@ -152,6 +155,26 @@ void WireClient::Update() {
     if (socket_ < 0) return;
     Flush();
     if (socket_ >= 0) Receive();
+    // Judged after the reading: bytes that waited in the socket while a frame ran long (a map
+    // loading, a slow machine) are the server's sign of life, however late they are read.
+    if (socket_ >= 0) CheckSilence();
+}
+
+void WireClient::AwaitAnswer(uint16_t type) {
+    if (socket_ < 0 || awaitedType_ >= 0) return;
+    awaitedType_ = type;
+    awaitedSinceMs_ = platform::GetClockNowMs();
+}
+
+void WireClient::CheckSilence() {
+    if (awaitedType_ < 0) return;
+    const uint64_t since = std::max(awaitedSinceMs_, lastReceivedMs_);
+    const uint64_t now = platform::GetClockNowMs();
+    if (now < since || now - since < kSilenceLimitMs) return;
+    char why[96];
+    std::snprintf(why, sizeof why, "nothing received for %llu s while answer %d was awaited",
+                  static_cast<unsigned long long>(kSilenceLimitMs / 1000), awaitedType_);
+    Drop(why);
 }
 
 void WireClient::Flush() {
@@ -183,6 +206,7 @@ void WireClient::Receive() {
         if (got > 0) {
             taken += static_cast<size_t>(got);
             bytesReceived_ += static_cast<uint64_t>(got);
+            lastReceivedMs_ = platform::GetClockNowMs();
             Frame();
             if (socket_ < 0) return;
             continue;
@@ -207,6 +231,7 @@ void WireClient::Frame() {
         }
         if (available < header.usSize) break;
         received_.push_back(std::make_unique<NetPacket>(inbox_.data() + inboxStart_, header.usSize));
+        if (header.usType == awaitedType_) awaitedType_ = -1;
         inboxStart_ += header.usSize;
     }
     if (inboxStart_ == inbox_.size()) {

@@ -23,6 +23,7 @@ public:
     NetPacket* FrontPacket() override;
     bool Send(const void* record, int length) override;
     int PopPacket() override;
+    void AwaitAnswer(uint16_t type) override;
 
     // How long Connect waits for the server to answer; the login tries three times in a row.
     static constexpr int kConnectTimeoutMs = 3000;
@@ -31,6 +32,9 @@ public:
     static constexpr size_t kMaxPendingSendBytes = 4u << 20;
     // Bytes taken in by one Update, so a flooding server cannot hold the frame.
     static constexpr size_t kMaxReceiveBytesPerUpdate = 1u << 20;
+    // How long a server may send nothing at all while an answer is awaited: the limit the login
+    // stage gives the server's answers too.
+    static constexpr uint64_t kSilenceLimitMs = 30000;
     // Memory the send buffer holds, sent prefix included; tests bound it under a backlog.
     size_t SendBufferCapacity() const { return outbox_.capacity(); }
 
@@ -50,6 +54,9 @@ private:
     void Flush();
     void Receive();
     void Frame();
+    // Ends a connection whose server has said nothing for the silence limit while an answer
+    // is awaited.
+    void CheckSilence();
 
     std::string address_;
     int port_ = 0;
@@ -63,4 +70,8 @@ private:
     size_t outboxStart_ = 0;
     uint64_t bytesSent_ = 0;
     uint64_t bytesReceived_ = 0;
+    // The type of the answer awaited, -1 for none; the times on the game's clock.
+    int awaitedType_ = -1;
+    uint64_t awaitedSinceMs_ = 0;
+    uint64_t lastReceivedMs_ = 0;
 };

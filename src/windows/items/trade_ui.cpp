@@ -330,6 +330,14 @@ void TradeUI::OnSceneLeft() {
     if (MainPlayer && MainPlayer->trade.state != 0) SendCancel();
 }
 
+void TradeUI::OnConnectionLost() {
+    if (!MainPlayer || (!MainPlayer->trade.HasPartner() && !IsShown())) return;
+    MainPlayer->trade.Cancel();
+    ClearAmounts();
+    Show(false);
+    RefreshBags();
+}
+
 void TradeUI::ClearAmounts() {
     if (UI::GUIEdit* money = moneyEntry_.Get()) money->SetText(L"");
     if (UI::GUIEdit* bijou = bijouEntry_.Get()) bijou->SetText(L"");

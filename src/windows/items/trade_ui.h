@@ -81,6 +81,8 @@ private:
     // window then closes as it does for a cancelled trade.
     void OnObjectRemoved();
     void OnSceneLeft();
+    // No cancel can reach the server any more: the trade ends here, the player's offer his again.
+    void OnConnectionLost();
 
     // The boxes' texts changed since their amounts were last offered.
     bool moneyTyped_ = false;
@@ -109,4 +111,6 @@ private:
         WorldEvents().Subscribe<ObjectRemoved>([this](const ObjectRemoved&) { OnObjectRemoved(); });
     // The server moving the player elsewhere, which calls off a trade under way.
     Subscription sceneLeft_ = WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { OnSceneLeft(); });
+    Subscription lost_ =
+        WorldEvents().Subscribe<ConnectionLost>([this](const ConnectionLost&) { OnConnectionLost(); });
 };

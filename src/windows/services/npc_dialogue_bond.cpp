@@ -13,7 +13,8 @@ NpcDialogueBond::NpcDialogueBond(bool onlyBesideNpc, Close close)
       scenes_(WorldEvents().Subscribe<SceneLeft>([this](const SceneLeft&) { close_(); })),
       removals_(WorldEvents().Subscribe<ObjectRemoved>([this](const ObjectRemoved& gone) {
           if (!npc_.Empty() && gone.removed == npc_) close_();
-      })) {}
+      })),
+      lost_(WorldEvents().Subscribe<ConnectionLost>([this](const ConnectionLost&) { close_(); })) {}
 
 void NpcDialogueBond::Bind(const CGameObject* npc) { npc_ = ObjectRef::Of(npc); }
 

@@ -7,8 +7,8 @@
 class CGameObject;
 
 // What ends a window that deals with an NPC: the main player's target cleared or replaced, the
-// server moving the player elsewhere, the NPC leaving the scene, and the player walking out of
-// the NPC's reach, whatever it targets then. A window opened for no NPC in particular holds to
+// server moving the player elsewhere or gone, the NPC leaving the scene, and the player walking
+// out of the NPC's reach, whatever it targets then. A window opened for no NPC in particular holds to
 // the NPC the player targets: it closes on a walk that leaves a targeted NPC behind, or, when
 // `onlyBesideNpc`, on any walk that does not stay beside one.
 class NpcDialogueBond {
@@ -34,4 +34,5 @@ private:
     Subscription targets_;
     Subscription scenes_;
     Subscription removals_;
+    Subscription lost_;
 };

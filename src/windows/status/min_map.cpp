@@ -116,8 +116,10 @@ void CMinMap::Update() {
 }
 
 void CMinMap::SendPing(uint64_t now) {
-    // One that could not go would never be answered and would stop the pinging for good.
-    if (!SendHeaderOnly(MSG_PING)) return;
+    // One that could not go would never be answered and would stop the pinging for good. The
+    // answer is the server's sign of life: without it (nor any other byte) for the connection's
+    // silence limit, the connection counts as lost.
+    if (!SendAwaitingAnswer(MSG_PING)) return;
     pingAllowed_ = false;
     pingSentAt_ = now;
     lastPing_ = now;

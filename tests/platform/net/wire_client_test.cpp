@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "platform/win/clock.h"
 
 namespace {
 
@@ -72,6 +76,18 @@ public:
             ssize_t n = ::send(client_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
             ASSERT_GT(n, 0);
             done += static_cast<size_t>(n);
+        }
+    }
+    // Whether everything written has reached the client's socket (its receipt acknowledged),
+    // waiting at most five seconds: only then does the client's next update surely take it.
+    bool Delivered() const {
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            int unacknowledged = 0;
+            if (ioctl(client_, SIOCOUTQ, &unacknowledged) != 0) return false;
+            if (unacknowledged == 0) return true;
+            if (Clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     // Reads exactly n bytes, giving up after five seconds.
@@ -451,6 +467,92 @@ TEST_F(WireClientTest, ALastingBacklogKeepsTheSendBufferBoundedAndTheBytesInOrde
         ASSERT_EQ(number, i);
         ASSERT_EQ(got[size_t{i} * kSize + 8], 0xAB);
     }
+}
+
+// The keep-alive's wait on the game's clock, which the test moves by hand: real time only
+// bounds the waits for the loopback's bytes.
+class WireClientSilenceTest : public WireClientTest {
+protected:
+    static constexpr uint64_t kLimit = WireClient::kSilenceLimitMs;
+    static constexpr uint16_t kPing = 10012;
+
+    void SetUp() override {
+        clock.Set(5'000'000);
+        platform::SetClockSource(&clock);
+        ConnectToServer();
+    }
+    void TearDown() override { platform::SetClockSource(nullptr); }
+    // One frame's update after `ms` of the game's time.
+    int StateAfter(uint64_t ms) {
+        clock.Advance(ms);
+        client->Update();
+        return client->GetState();
+    }
+    // The server's bytes, read by the client's next update at the present time.
+    void Arrive(const Bytes& bytes) {
+        auto* wire = static_cast<WireClient*>(client.get());
+        const uint64_t before = wire->BytesReceived();
+        server.Write(bytes);
+        ASSERT_TRUE(server.Delivered());
+        client->Update();
+        ASSERT_EQ(wire->BytesReceived(), before + bytes.size());
+    }
+
+    platform::ManualClock clock;
+};
+
+// A server that only stays quiet is alive: an hour without a byte loses nothing. Once an answer
+// is awaited, the limit's last millisecond without one ends the connection as a broken one ends.
+TEST_F(WireClientSilenceTest, SilenceCountsOnlyWhileAnAnswerIsAwaited) {
+    EXPECT_EQ(StateAfter(3600'000), INetClient::kStateConnected);
+    client->AwaitAnswer(kPing);
+    clock.Advance(20'000);
+    // A second ask before the answer keeps the first one's start.
+    client->AwaitAnswer(kPing);
+    EXPECT_EQ(StateAfter(kLimit - 20'000 - 1), INetClient::kStateConnected);
+    EXPECT_EQ(StateAfter(1), INetClient::kStateLost);
+    Bytes ping = Message(kPing, 4);
+    EXPECT_FALSE(client->Send(ping.data(), 4));
+    EXPECT_EQ(static_cast<WireClient*>(client.get())->LocalPort(), 0);
+}
+
+// Any bytes after the ask are life, a piece of a message too: the limit counts again from them.
+// The answer's type ends the wait; another message does not.
+TEST_F(WireClientSilenceTest, BytesAfterTheAskPushTheLimitOnAndTheAnswerEndsTheWait) {
+    client->AwaitAnswer(kPing);
+    clock.Advance(kLimit - 1000);
+    const Bytes walk = Message(10013, 40);
+    ASSERT_NO_FATAL_FAILURE(Arrive(Bytes(walk.begin(), walk.begin() + 2)));
+    EXPECT_EQ(StateAfter(kLimit - 1), INetClient::kStateConnected);
+    ASSERT_NO_FATAL_FAILURE(Arrive(Bytes(walk.begin() + 2, walk.end())));
+    EXPECT_EQ(StateAfter(kLimit - 1), INetClient::kStateConnected);
+    clock.Advance(1);
+    client->Update();
+    EXPECT_EQ(static_cast<WireClient*>(client.get())->LocalPort(), 0);
+    // The message that came whole before the end is still handed out, then the loss shows.
+    ASSERT_NE(client->FrontPacket(), nullptr);
+    EXPECT_EQ(Take()->GetType(), 10013);
+    EXPECT_EQ(client->GetState(), INetClient::kStateLost);
+
+    server.CloseClient();
+    ConnectToServer();
+    client->AwaitAnswer(kPing);
+    clock.Advance(kLimit - 1);
+    ASSERT_NO_FATAL_FAILURE(Arrive(Message(kPing, 4)));
+    EXPECT_EQ(StateAfter(3600'000), INetClient::kStateConnected);
+}
+
+// The answer came in time but waited in the socket while one long frame ran (a map loading, a
+// slow build): read at last, it is the server's answer, however late the frame.
+TEST_F(WireClientSilenceTest, AnAnswerThatWaitedUnreadThroughALongFrameIsNoLoss) {
+    client->AwaitAnswer(kPing);
+    clock.Advance(200);
+    server.Write(Message(kPing, 4));
+    ASSERT_TRUE(server.Delivered());
+    EXPECT_EQ(StateAfter(3 * kLimit), INetClient::kStateConnected);
+    ASSERT_NE(client->FrontPacket(), nullptr);
+    EXPECT_EQ(Take()->GetType(), kPing);
+    EXPECT_EQ(StateAfter(3600'000), INetClient::kStateConnected);
 }
 
 }  // namespace
