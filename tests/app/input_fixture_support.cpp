@@ -42,6 +42,8 @@ void InputTest::TearDown() {
     g_pNetClient = nullptr;
     g_pCamera = nullptr;
     g_ptCursor = {};
+    // A test that played a larger window leaves the next one, of any fixture, the design screen.
+    g_fMouseScaleX = g_fMouseScaleY = 1.0f;
     CreatureTest::TearDown();
 }
 
