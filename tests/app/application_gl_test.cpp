@@ -12,6 +12,7 @@
 #include "scene/terrain.h"
 #include "state/client_config.h"
 #include "state/client_version.h"
+#include "support/content_view.h"
 #include "support/golden_image.h"
 #include "support/temp_dir.h"
 #include "ui/gui_font.h"
@@ -52,9 +53,7 @@ protected:
             std::filesystem::canonical(testsupport::ContentDir() / "Fonts" / "MainFont.ttf"),
             dir.path() / "Fonts" / "MainFont.ttf");
         // The data tree: the logo, the NPC and pet tables, the shared meshes and textures.
-        std::filesystem::create_directory_symlink(
-            std::filesystem::canonical(testsupport::ContentDir() / "Localization"),
-            dir.path() / "Localization");
+        testsupport::LinkLocalization(dir.path());
         // The base character meshes the logo screen loads.
         std::filesystem::create_directory_symlink(
             std::filesystem::canonical(testsupport::ContentDir() / "Characters"), dir.path() / "Characters");

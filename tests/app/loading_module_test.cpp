@@ -26,6 +26,7 @@
 #include "state/map_names.h"
 #include "state/required_effect_files.h"
 #include "state/scene_registry.h"
+#include "support/content_view.h"
 #include "support/temp_dir.h"
 #include "ui/gui_manager.h"
 #include "ui/igui_manager.h"
@@ -55,7 +56,8 @@ protected:
         fs::copy_file(content / "gpu_vs_sm.code", dir.path() / "gpu_vs_sm.code");
         fs::create_directory(dir.path() / "Fonts");
         fs::create_symlink(content / "Fonts" / "MainFont.ttf", dir.path() / "Fonts" / "MainFont.ttf");
-        for (const char* folder : {"Localization", "Characters", "Map", "Effect"})
+        testsupport::LinkLocalization(dir.path());
+        for (const char* folder : {"Characters", "Map", "Effect"})
             fs::create_directory_symlink(content / folder, dir.path() / folder);
         // Only the fallback tune: each test writes the maps' own music it needs.
         fs::create_directory(dir.path() / "BGM");

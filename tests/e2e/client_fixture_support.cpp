@@ -31,6 +31,7 @@
 #include "state/client_config.h"
 #include "state/client_version.h"
 #include "state/scene_registry.h"
+#include "support/content_view.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 #include "ui/igui_manager.h"
@@ -88,13 +89,6 @@ std::string ConfigForPeer(uint16_t port, const std::map<std::string, std::string
     return out.str();
 }
 
-void Link(const fs::path& target, const fs::path& link) {
-    if (fs::is_directory(target))
-        fs::create_directory_symlink(fs::canonical(target), link);
-    else
-        fs::create_symlink(fs::canonical(target), link);
-}
-
 }  // namespace
 
 peer::PeerSettings ClientFixture::PeerDefaults() const {
@@ -134,21 +128,11 @@ void ClientFixture::PrepareDataTree() {
     for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
         const std::string name = entry.path().filename().string();
         if (name == "config.ini" || name == "Interface" || name == "Localization" || name == "Log") continue;
-        Link(entry.path(), dir_.path() / name);
+        testsupport::LinkTo(entry.path(), dir_.path() / name);
     }
     fs::copy(content / "Interface", dir_.path() / "Interface", fs::copy_options::recursive);
     fs::create_directory(dir_.path() / "Log");
-    for (const fs::directory_entry& locale : fs::directory_iterator(content / "Localization")) {
-        const fs::path mine = dir_.path() / "Localization" / locale.path().filename();
-        fs::create_directories(mine / "Settings");
-        for (const fs::directory_entry& entry : fs::directory_iterator(locale.path())) {
-            if (entry.path().filename() != "Settings") Link(entry.path(), mine / entry.path().filename());
-        }
-        for (const fs::directory_entry& entry : fs::directory_iterator(locale.path() / "Settings")) {
-            if (entry.path().filename() != "User")
-                Link(entry.path(), mine / "Settings" / entry.path().filename());
-        }
-    }
+    testsupport::LinkLocalization(dir_.path());
 }
 
 void ClientFixture::Start(const peer::PeerSettings& settings) {

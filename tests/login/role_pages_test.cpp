@@ -35,6 +35,7 @@
 #include "protocol/fake_net_client.h"
 #include "protocol/message_pump.h"
 #include "state/global_data.h"
+#include "support/content_view.h"
 #include "support/temp_dir.h"
 #include "ui/gui_check_box.h"
 #include "ui/gui_edit.h"
@@ -73,9 +74,9 @@ protected:
         fs::create_directory(dir.path() / "Fonts");
         fs::create_symlink(fs::canonical(testsupport::ContentDir() / "Fonts" / "MainFont.ttf"),
                            dir.path() / "Fonts" / "MainFont.ttf");
-        for (const char* folder : {"Localization", "Characters"})
-            fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / folder),
-                                         dir.path() / folder);
+        testsupport::LinkLocalization(dir.path());
+        fs::create_directory_symlink(fs::canonical(testsupport::ContentDir() / "Characters"),
+                                     dir.path() / "Characters");
         dir.Write("config.ini",
                   "[SYSTEM]\nSCREENWIDTH=1024\nSCREENHEIGHT=768\nISWINDOWS=1\nLocals=zh_cn\n"
                   "[DEBUG]\nAVATAR=1\n[SERVER]\nLIVESUPPORT=https://support.example/help/\n");

@@ -4,6 +4,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "sbase/data_root.h"
 #include "state/engine_handles.h"
+#include "support/content_view.h"
 #include "support/temp_dir.h"
 #include "ui/interface_mgr.h"
 #include "ui/lua_system.h"
@@ -24,7 +25,7 @@ void LoginStageScreen::Open(const fs::path& dataTree, Scripts scripts) {
     // The skins are copied, since logging in writes their states back.
     const fs::path content = fs::canonical(testsupport::ContentDir());
     fs::copy_file(content / "gpu_vs_sm.code", dataTree / "gpu_vs_sm.code");
-    fs::create_directory_symlink(content / "Localization", dataTree / "Localization");
+    testsupport::LinkLocalization(dataTree);
     fs::create_directory_symlink(content / "Fonts", dataTree / "Fonts");
     fs::copy(content / "Interface", dataTree / "Interface", fs::copy_options::recursive);
     sbase::SetLocalizationRoot("./Localization/zh_cn");

@@ -1,0 +1,30 @@
+#include "support/content_view.h"
+
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+void LinkTo(const fs::path& target, const fs::path& link) {
+    if (fs::is_directory(target))
+        fs::create_directory_symlink(fs::canonical(target), link);
+    else
+        fs::create_symlink(fs::canonical(target), link);
+}
+
+void LinkLocalization(const fs::path& into) {
+    for (const fs::directory_entry& locale : fs::directory_iterator(ContentDir() / "Localization")) {
+        const fs::path mine = into / "Localization" / locale.path().filename();
+        fs::create_directories(mine / "Settings" / "User");
+        for (const fs::directory_entry& entry : fs::directory_iterator(locale.path())) {
+            if (entry.path().filename() != "Settings") LinkTo(entry.path(), mine / entry.path().filename());
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(locale.path() / "Settings")) {
+            if (entry.path().filename() != "User")
+                LinkTo(entry.path(), mine / "Settings" / entry.path().filename());
+        }
+    }
+}
+
+}  // namespace testsupport
