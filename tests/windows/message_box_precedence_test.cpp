@@ -36,6 +36,7 @@ enum class Step {
     Pin,     // the countdown takes the box, or (pinned already) its step shows it again
     OK,      // the player's click on OK of what the box shows
     Cancel,  // the same on Cancel
+    Esc,     // the player's Esc key
     Next,    // the box's interface step
     Hide,    // something closes the box
     Scene,   // the player leaves the place
@@ -63,9 +64,12 @@ protected:
                 b.Unpin();
                 return Heard(b, "", "pin cancel");
             });
+        MessageBoxActions::Register(
+            kEndCode, [this](MessageBoxUI& b) { return Heard(b, "", "end ok"); },
+            [this](MessageBoxUI& b) { return Heard(b, "", "end cancel"); });
     }
     void TearDown() override {
-        for (int32_t code : {kCodeA, kCodeB, kCodeC, kPinCode}) MessageBoxActions::Unregister(code);
+        for (int32_t code : {kCodeA, kCodeB, kCodeC, kPinCode, kEndCode}) MessageBoxActions::Unregister(code);
         MessageBoxUI::DestroyInstance();
         InterfaceMgr::Release();
         g_pGUIManager = nullptr;
@@ -100,6 +104,13 @@ protected:
                 return windowstest::ClickCentre(fixture, box->GetBox()->GetOKButton());
             case Step::Cancel:
                 return windowstest::ClickCentre(fixture, box->GetBox()->GetCancelButton());
+            case Step::Esc: {
+                UI::GUIEvent key;
+                key.type = UI::GUIEventKey;
+                key.keyCode = 27;
+                key.keyDown = 0;
+                return void(fixture.gui->PostEvent(&key));
+            }
             case Step::Next:
                 return box->UpdatePerStep();
             case Step::Hide:
@@ -174,6 +185,10 @@ TEST_F(MessageBoxPrecedenceTest, ThePinHoldsTheBoxTheOthersWaitAndTheEndTakesItF
          0,
          {}},
         {"and nothing takes it back", {Pin, End, Pin, OpenA, Next, Scene}, "end", 0, {}},
+        {"Esc answers a question's Cancel", {OpenA, Esc}, "-", 0, {"A cancel"}},
+        // The game's end offers OK alone: a box gone by Esc without it would leave the player in a
+        // world that no longer answers.
+        {"and the game's end's OK, its only answer", {Pin, End, Esc}, "-", 0, {"end ok"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -215,6 +215,9 @@ UI::GUIText* MessageBoxUI::GetOKText() const { return okText_.Get(); }
 UI::GUIText* MessageBoxUI::GetCancelText() const { return cancelText_.Get(); }
 
 bool MessageBoxUI::Press(bool ok) {
+    // The game's end offers OK alone, and Esc, which answers Cancel, closes the box too: without
+    // the OK's action the player would be left in a world that no longer answers.
+    if (ending_) ok = true;
     // Whatever Cancel answered, the bags window marks again where the held item may go.
     if (!ok)
         if (ItemBagsUI* bags = ItemBagsUI::Find()) bags->HighlightEquipSlot();

@@ -169,6 +169,7 @@ public:
     size_t WaitingCount() const { return waiting_.size(); }
     // The game's end takes the box from any question and the pin, and keeps it: nothing opens
     // after it. The waiting questions are forgotten, as no server is left to hear their answers.
+    // Its one answer is OK, which Esc gives as well.
     void OpenEnding(int32_t action, int32_t buttons, const wchar_t* text);
     // Runs the question's Cancel, as the player's Cancel of it shown would.
     void Decline(const MessageBoxQuestion& question);
