@@ -84,10 +84,15 @@ MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int3
         }
         return placement;
     }
-    // Centred by the window's own size: a popup has no border to drag it back by should it hang
-    // off the desktop. The window sits 10 pixels above the middle.
-    placement.x = CentreOnDesktop(desktop.left, desktop.right - desktop.left, width, 0);
-    placement.y = CentreOnDesktop(desktop.top, desktop.bottom - desktop.top, height, 10);
+    // A size larger than the desktop shrinks to it, side by side: the layout scales to any size,
+    // but a window hanging off the desktop hides the bars along its edges, and a popup has no
+    // border to drag it back by. The window is centred by its own size, 10 pixels above the middle.
+    const int desktopWidth = desktop.right - desktop.left;
+    const int desktopHeight = desktop.bottom - desktop.top;
+    if (desktopWidth > 0) width = std::min(width, desktopWidth);
+    if (desktopHeight > 0) height = std::min(height, desktopHeight);
+    placement.x = CentreOnDesktop(desktop.left, desktopWidth, width, 0);
+    placement.y = CentreOnDesktop(desktop.top, desktopHeight, height, 10);
     placement.width = width;
     placement.height = height;
     // A popup is a window of exactly its configured size, not a full-screen mode of that

@@ -44,7 +44,8 @@ struct MainWindowPlacement {
 };
 
 // The window rule of the configuration for a screen (desktop) of the given size. The windows of a
-// configured size are centred on the desktop by that size and kept on it.
+// configured size are never larger than the desktop (a side that does not fit shrinks to it), and
+// are centred on the desktop by that size and kept on it.
 MainWindowPlacement PlaceMainWindow(int32_t isWindows, int32_t fullWindows, int32_t width, int32_t height,
                                     const RECT& desktop);
 

@@ -96,6 +96,13 @@ TEST_F(ClientConfig, WindowRulesPickModeSizeAndMouseScale) {
         {0, 0, 800, 600, platform::WindowMode::Captioned, 800, 600, 800, 600, 1.28f, 1.28f},
         {0, 0, 1280, 960, platform::WindowMode::Captioned, 1280, 960, 1280, 960, 0.8f, 0.8f},
         {0, 0, 1000, 500, platform::WindowMode::Captioned, 1000, 500, 1000, 500, 1.024f, 1.536f},
+        // A side larger than the desktop shrinks to it, and the mouse scales to what is left.
+        {1, 0, 2560, 1440, platform::WindowMode::Popup, 1920, 1080, 1920, 1080, 1024.0f / 1920,
+         768.0f / 1080},
+        {0, 0, 2560, 1440, platform::WindowMode::Captioned, 1920, 1080, 1920, 1080, 1024.0f / 1920,
+         768.0f / 1080},
+        {1, 0, 2400, 900, platform::WindowMode::Popup, 1920, 900, 1920, 900, 1024.0f / 1920, 768.0f / 900},
+        {0, 0, 1600, 1200, platform::WindowMode::Captioned, 1600, 1080, 1600, 1080, 0.64f, 768.0f / 1080},
         // Covering the desktop takes the desktop's size, whatever the configured one.
         {0, 1, 800, 600, platform::WindowMode::DesktopCovering, 1920, 1080, 1920, 1080, 1024.0f / 1920,
          768.0f / 1080},
@@ -139,7 +146,6 @@ TEST_F(ClientConfig, AWindowIsCentredByItsOwnSizeAndKeptOnTheDesktop) {
         // As large as the desktop or larger: from its top-left corner.
         {1, 1920, 1080, RECT{0, 0, 1920, 1080}, 0, 0},
         {0, 1920, 1080, RECT{0, 0, 1920, 1080}, 0, 0},
-        {1, 1920, 1080, RECT{0, 0, 1280, 1024}, 0, 0},
         {1, 1024, 768, RECT{0, 0, 1024, 768}, 0, 0},
         {1, 1024, 768, RECT{0, 0, 800, 600}, 0, 0},
         // A desktop that does not start at the origin.
@@ -152,6 +158,35 @@ TEST_F(ClientConfig, AWindowIsCentredByItsOwnSizeAndKeptOnTheDesktop) {
                      << c.desktop.right - c.desktop.left << "x" << c.desktop.bottom - c.desktop.top);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
+    }
+}
+
+TEST_F(ClientConfig, AWindowLargerThanTheDesktopShrinksToItInBothModes) {
+    struct Case {
+        int32_t isWindows, screenWidth, screenHeight;
+        RECT desktop;
+        int x, y, width, height;
+    } cases[] = {
+        {1, 1920, 1080, RECT{0, 0, 1280, 1024}, 0, 0, 1280, 1024},
+        {0, 1920, 1080, RECT{0, 0, 1280, 1024}, 0, 0, 1280, 1024},
+        // Only the side that does not fit shrinks; the other keeps its size and is centred.
+        {1, 1920, 900, RECT{0, 0, 1280, 1024}, 0, 52, 1280, 900},
+        {0, 1024, 1200, RECT{0, 0, 1280, 1024}, 128, 0, 1024, 1024},
+        // A desktop that does not start at the origin.
+        {1, 1920, 1080, RECT{100, 50, 1380, 1074}, 100, 50, 1280, 1024},
+    };
+    for (const auto& c : cases) {
+        MainWindowPlacement p = PlaceMainWindow(c.isWindows, 0, c.screenWidth, c.screenHeight, c.desktop);
+        SCOPED_TRACE(testing::Message() << c.isWindows << " " << c.screenWidth << "x" << c.screenHeight);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        // The client renders at the size it got, and the mouse maps that size to the design screen.
+        EXPECT_EQ(p.renderWidth, c.width);
+        EXPECT_EQ(p.renderHeight, c.height);
+        EXPECT_FLOAT_EQ(p.mouseScaleX, 1024.0f / static_cast<float>(c.width));
+        EXPECT_FLOAT_EQ(p.mouseScaleY, 768.0f / static_cast<float>(c.height));
     }
 }
 
