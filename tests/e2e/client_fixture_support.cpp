@@ -124,15 +124,8 @@ peer::PeerSettings ClientFixture::TheFullWorld() const {
 // skins' state files and the user settings folder are the test's own, so that a run never
 // changes content/.
 void ClientFixture::PrepareDataTree() {
-    const fs::path content = testsupport::ContentDir();
-    for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "config.ini" || name == "Interface" || name == "Localization" || name == "Log") continue;
-        testsupport::LinkTo(entry.path(), dir_.path() / name);
-    }
-    fs::copy(content / "Interface", dir_.path() / "Interface", fs::copy_options::recursive);
-    fs::create_directory(dir_.path() / "Log");
-    testsupport::LinkLocalization(dir_.path());
+    testsupport::LinkContent(dir_.path(), {"config.ini", "Interface"});
+    fs::copy(testsupport::ContentDir() / "Interface", dir_.path() / "Interface", fs::copy_options::recursive);
 }
 
 void ClientFixture::Start(const peer::PeerSettings& settings) {
@@ -408,6 +401,26 @@ void ClientFixture::Click(const UI::IGUIElement* element) {
             static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY));
 }
 
+::testing::AssertionResult ClientFixture::DoubleClick(const UI::IGUIElement* element,
+                                                      const std::function<bool()>& secondOnceShown) {
+    if (!element) return ::testing::AssertionFailure() << "no element to double-click";
+    const UI::GUIRect rect = element->GetAbsoluteRect();
+    const int x = static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX);
+    const int y = static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY);
+    MoveMouse(x, y);
+    PostButton(SDL_MOUSEBUTTONDOWN, x, y);
+    PostButton(SDL_MOUSEBUTTONUP, x, y);
+    if (secondOnceShown) {
+        Frame();
+        ::testing::AssertionResult shown = WaitUntil("what the first click led to", secondOnceShown);
+        if (!shown) return shown;
+    }
+    PostButton(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT, 2);
+    PostButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_LEFT, 2);
+    Frame();
+    return ::testing::AssertionSuccess();
+}
+
 void ClientFixture::Hover(const UI::IGUIElement* element) {
     ASSERT_NE(element, nullptr);
     const UI::GUIRect rect = element->GetAbsoluteRect();
@@ -442,13 +455,13 @@ void ClientFixture::MoveMouse(int x, int y) {
     PostEvent(move);
 }
 
-void ClientFixture::PostButton(Uint32 type, int x, int y, Uint8 which) {
+void ClientFixture::PostButton(Uint32 type, int x, int y, Uint8 which, Uint8 clicks) {
     SDL_Event button{};
     button.type = type;
     button.button.windowID = sdlWindowId_;
     button.button.button = which;
     button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    button.button.clicks = 1;
+    button.button.clicks = clicks;
     button.button.x = x;
     button.button.y = y;
     PostEvent(button);
