@@ -141,6 +141,12 @@ protected:
     void Click(const UI::IGUIElement* element);
     // The same at a point of the window, in pixels.
     void ClickAt(int x, int y);
+    // A double click at the element's centre, as a hurried player gives it: the second click (the
+    // system's second of a double click) comes in the same frame as the first, or, given a
+    // condition, in the frame after the one it first holds in (what the first click led to shows
+    // under the mouse), then one frame. False when the condition never held.
+    ::testing::AssertionResult DoubleClick(const UI::IGUIElement* element,
+                                           const std::function<bool()>& secondOnceShown = nullptr);
     // The mouse moved to the element's centre, then one frame.
     void Hover(const UI::IGUIElement* element);
     // The right button pressed and released at the element's centre, then one frame.
@@ -275,7 +281,7 @@ private:
     void PostEvent(SDL_Event event);
     void MoveMouse(int x, int y);
     // The left (or another) button pressed (SDL_MOUSEBUTTONDOWN) or released there.
-    void PostButton(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT);
+    void PostButton(Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT, Uint8 clicks = 1);
 
     testsupport::ScopedTempDir dir_;
     platform::ManualClock clock_;
