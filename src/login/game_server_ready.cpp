@@ -56,7 +56,8 @@ void OnGameServerReady(const NetPacket& packet) {
     LogPrint("MSG_GAMESERVER_READY");
     std::optional<GameServerReady> ready = DecodeGameServerReady(packet);
     if (!ready) return;
-    if (CLoginModuleManager* pages = CLoginModuleManager::Find()) pages->watch.Answered();
+    if (CLoginModuleManager* pages = CLoginModuleManager::Find())
+        pages->watch.Answered(LoginRequest::kServerChoice);
     if (ready->busy) {
         OpenLoginBox(MSGBOX_NOTICE, MSGBOX_OK, TextTable::Instance()->GetMessage("ServerBusy"));
         return;

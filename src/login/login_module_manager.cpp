@@ -79,7 +79,7 @@ void CLoginModuleManager::OnKey(UI::GUIEvent* event) {
 void CLoginModuleManager::ResetRolePage() {
     if (CSelectServerPageUI* servers = CSelectServerPageUI::Find()) servers->Reset();
     if (CSelectRolePageUI* roles = CSelectRolePageUI::Find()) roles->Reset();
-    watch.Answered();
+    watch.EndAll();
 }
 
 void CLoginModuleManager::ReleaseScene() {

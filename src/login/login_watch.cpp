@@ -1,5 +1,6 @@
 #include "login/login_watch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/text_table.h"
@@ -10,22 +11,42 @@
 #include "windows/services/login_box.h"
 #include "windows/services/message_box_ui.h"
 
-void LoginWatch::Await(std::string what) {
-    what_ = std::move(what);
-    wait_.seconds = kAnswerSeconds;
-    wait_.start = platform::CalendarTime();
+namespace {
+
+constexpr uint64_t kAnswerMs = static_cast<uint64_t>(LoginWatch::kAnswerSeconds) * 1000;
+
+}  // namespace
+
+void LoginWatch::Await(LoginRequest request, std::string what) {
+    // The monotonic clock: a step of the calendar clock neither stretches a wait nor cuts it.
+    waits_.push_back(Wait{request, platform::GetClockNowMs(), std::move(what)});
+}
+
+void LoginWatch::Answered(LoginRequest request) {
+    auto oldest =
+        std::find_if(waits_.begin(), waits_.end(), [&](const Wait& w) { return w.request == request; });
+    if (oldest != waits_.end()) waits_.erase(oldest);
+}
+
+bool LoginWatch::IsAwaiting(LoginRequest request) const {
+    return std::any_of(waits_.begin(), waits_.end(), [&](const Wait& w) { return w.request == request; });
 }
 
 void LoginWatch::Watch(bool lost) {
     if (lost) {
         // No answer can come over a lost connection: the loss is the news.
-        Answered();
+        EndAll();
         ShowDisconnect();
         return;
     }
-    if (!IsAwaiting() || !IsIntervalElapsed(wait_)) return;
-    Answered();
-    LogPrint("no answer to %s within %d seconds: the connection is closed", what_.c_str(), kAnswerSeconds);
+    if (waits_.empty()) return;
+    const uint64_t now = platform::GetClockNowMs();
+    const Wait& oldest = waits_.front();
+    if (now < oldest.sinceMs || now - oldest.sinceMs < kAnswerMs) return;
+    LogPrint("no answer to %s within %d seconds: the connection is closed", oldest.what.c_str(),
+             kAnswerSeconds);
+    // With the connection closed none of the others can be answered either.
+    EndAll();
     GiveUp();
 }
 

@@ -253,7 +253,8 @@ void CRoleAppearancePageUI::SendCreateRole() {
     request_.header = MessageHeader{static_cast<uint16_t>(sizeof request_), MSG_CREATE_ROLE};
     SendRequest(request_);
     // The wait box has no button: the watch's time-out is its way out.
-    CLoginModuleManager::GetInstance()->watch.Await("the creation of role '" + name + "'");
+    CLoginModuleManager::GetInstance()->watch.Await(LoginRequest::kRoleChange,
+                                                    "the creation of role '" + name + "'");
     OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("CreateRole"));
     RoleRecord& pending = CLoginModuleManager::GetInstance()->pendingRole;
     pending = RoleRecord{};

@@ -54,9 +54,12 @@ void OnRoleInfo(const NetPacket& packet) {
 void OnManageReturn(const NetPacket& packet) {
     LogPrint("MSG_MANAGE_RETURN");
     const int32_t result = MessageReader(packet).I32(kResultOffset);
-    // Whatever the result, the deletion or creation waited for is answered.
-    if (CLoginModuleManager* pages = CLoginModuleManager::Find()) pages->watch.Answered();
-    HideLoginBox();
+    CLoginModuleManager* manager = CLoginModuleManager::Find();
+    // Whatever the result, the deletion or creation sent first is answered, and only that.
+    if (manager) manager->watch.Answered(LoginRequest::kRoleChange);
+    // While an entry into the world waits, the box stays its notice: neither this answer nor a
+    // refusal's notice takes it away.
+    if (!manager || !manager->watch.IsAwaiting(LoginRequest::kEntry)) HideLoginBox();
     switch (result) {
         case kRoleCreated:
             if (IRolePages* pages = GetRolePages()) pages->ListCreatedRole();

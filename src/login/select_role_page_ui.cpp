@@ -291,16 +291,17 @@ void CSelectRolePageUI::ShowAvatar(uint8_t sex, uint8_t hair, uint8_t face) {
 }
 
 void CSelectRolePageUI::EnterGame() {
-    const UI::GUIListBox* list = list_.Get();
-    if (!list || list->GetActive() < 0 || selectedIndex_ < 0) return;
     CLoginModuleManager* pages = CLoginModuleManager::GetInstance();
     if (!enterAllowed_) {
         // The entry asked for is still under way: its notice, which Esc may have put away, says
-        // so again rather than a button that does nothing.
-        if (pages->watch.IsAwaiting())
+        // so again rather than a button that does nothing, whatever row a deletion answered
+        // meanwhile left selected.
+        if (pages->watch.IsAwaiting(LoginRequest::kEntry))
             OpenLoginBox(MSGBOX_NOTICE, MSGBOX_NO_BUTTON, TextTable::Instance()->GetMessage("EnterGame"));
         return;
     }
+    const UI::GUIListBox* list = list_.Get();
+    if (!list || list->GetActive() < 0 || selectedIndex_ < 0) return;
     enterAllowed_ = 0;
     RequestModule(MODULE_LOADING);
     const RoleRecord& record = records_[static_cast<size_t>(selectedIndex_ & 3)];
@@ -308,7 +309,8 @@ void CSelectRolePageUI::EnterGame() {
         MakeMainPlayer(record.sex);
     else
         GiveAccount(MainPlayer);
-    pages->watch.Await("entering the world with role '" + std::string(RoleName(record)) + "'");
+    pages->watch.Await(LoginRequest::kEntry,
+                       "entering the world with role '" + std::string(RoleName(record)) + "'");
     auto request = MakeRequest<MsgEnterGame>(MSG_ENTER_GAME);
     CopyField(request.roleName, sizeof request.roleName,
               std::string_view(pages->roleName, strnlen(pages->roleName, sizeof pages->roleName)));
@@ -354,7 +356,8 @@ void CSelectRolePageUI::SendDeleteRole() {
     const std::string_view role = RoleName(records_[static_cast<size_t>(selectedIndex_)]);
     CopyField(request.roleName, sizeof request.roleName, role);
     SendRequest(request);
-    CLoginModuleManager::GetInstance()->watch.Await("the deletion of role '" + std::string(role) + "'");
+    CLoginModuleManager::GetInstance()->watch.Await(LoginRequest::kRoleChange,
+                                                    "the deletion of role '" + std::string(role) + "'");
 }
 
 void CSelectRolePageUI::OnRoleDeleted() {

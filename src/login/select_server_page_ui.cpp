@@ -204,7 +204,7 @@ void CSelectServerPageUI::Confirm() {
     chosenServerId_ = record->serverId;
     chosenKey_ = record->serverKey;
     LoginWatch& watch = CLoginModuleManager::GetInstance()->watch;
-    watch.Await("the choice of server " + std::to_string(chosenServerId_));
+    watch.Await(LoginRequest::kServerChoice, "the choice of server " + std::to_string(chosenServerId_));
     // A connection lost on the way to this server is reported again.
     watch.ArmDisconnectNotice();
 }

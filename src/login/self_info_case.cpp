@@ -92,7 +92,7 @@ void OnSelfInfo(const NetPacket& packet) {
     if (MessageBoxUI* box = MessageBoxUI::Find()) box->Show(false);
     // The server let the role in: the entry's wait is over.
     CLoginModuleManager::GetInstance()->SetPage(LOGIN_PAGE_ENTER_GAME);
-    CLoginModuleManager::GetInstance()->watch.Answered();
+    CLoginModuleManager::GetInstance()->watch.Answered(LoginRequest::kEntry);
     if (NewRoleFlag == 1) NewSkillUI::SaveNewRoleConfig();
 
     if (g_pCamera && placed) {

@@ -1,12 +1,15 @@
 // Entering the world when the server lets nobody in, and the login page a player meets again:
-// a game server that goes away during the entry, one that never answers it or falls silent
-// before a role's deletion or creation, and the account 记住帐号 keeps for the next start.
-// Against the peer, by clicks and keys only.
+// a game server that goes away during the entry, one that never answers it, answers a deletion
+// only once an entry asked for since waits, or falls silent before a role's deletion or
+// creation, and the account 记住帐号 keeps for the next start. Against the peer, by clicks and
+// keys only.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/module_switch.h"
 #include "data/text_table.h"
@@ -28,8 +31,12 @@
 
 namespace {
 
+using e2e::Bytes;
 using e2e::OfTypes;
+using e2e::Put;
+using e2e::Request;
 
+constexpr uint16_t kDeleteRoleRequest = 10004;
 constexpr uint16_t kEnterGameRequest = 10006;
 
 class EntryTest : public e2e::ClientFixture {
@@ -124,6 +131,64 @@ TEST_F(EntryTest, AnEntryWithoutAnswerEndsInANoticeAfterThirtySeconds) {
     EXPECT_EQ(g_pNetClient->GetState(), 2);
     ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
     EXPECT_EQ(EntryRequests(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A slow server: 删除角色 and 确定 for the first of two roles, then the second picked and 进入游戏
+// before the deletion is answered, ten seconds late. The deletion's answer takes the role off the
+// list and ends the deletion's wait only: the entering notice stays, 进入游戏 after Esc shows it
+// again without asking again, and the entry, which the server never answers, still ends in the
+// time-out notice thirty seconds after it was asked for.
+TEST_F(EntryTest, ADeletionAnsweredLateLeavesTheEntryWaitingForItsOwnAnswer) {
+    peer::PeerSettings settings = Unanswered();
+    settings.roles = peer::SampleRoles(2);
+    settings.lateDeletions = true;
+    ASSERT_NO_FATAL_FAILURE(ReachTheRolePage(settings));
+    CSelectRolePageUI* roles = CSelectRolePageUI::GetInstance();
+    ASSERT_TRUE(WaitUntil("the two roles listed", [&] { return roles->GetRoleCount() == 2; }));
+    Click(Element("deletebutton"));
+    ASSERT_EQ(BoxText(), Text("DeleteRole") + Text("DeleteRole1"));
+    Click(BoxOK());
+    ASSERT_TRUE(WaitUntil("the deletion asked for",
+                          [&] { return OfTypes(Records(), {kDeleteRoleRequest}).size() == 1; }));
+    Click(dynamic_cast<UI::GUIListBox*>(Element("content2"))->GetItem(1));
+    ASSERT_STREQ(CLoginModuleManager::GetInstance()->roleName, "Hero2");
+    Click(Element("entergamebutton"));
+    EXPECT_EQ(BoxText(), Text("EnterGame"));
+    const char* kept = CLoginModuleManager::GetInstance()->loginTicket;
+    const std::string ticket(kept, strnlen(kept, sizeof CLoginModuleManager::loginTicket));
+
+    // Frames from the entry's request on, which the notice and its time-out count from.
+    constexpr int kLateAnswerFrames = (peer::kLateDeletionMs + 1000) / kFrameMs;
+    Frames(kLateAnswerFrames);
+    ASSERT_EQ(roles->GetRoleCount(), 1) << PeerLog();
+    EXPECT_STREQ(roles->GetRecord(0).name, "Hero2");
+    EXPECT_EQ(BoxText(), Text("EnterGame"));
+    Press(SDLK_ESCAPE);
+    ASSERT_EQ(BoxText(), L"");
+    Click(Element("entergamebutton"));
+    EXPECT_EQ(BoxText(), Text("EnterGame"));
+
+    // The interface step that finds the time run out comes at most one step after it.
+    constexpr int kFramesBefore = (LoginWatch::kAnswerSeconds * 1000 - 1000) / kFrameMs;
+    Frames(kFramesBefore - kLateAnswerFrames - 2);
+    EXPECT_EQ(BoxText(), Text("EnterGame"));
+    EXPECT_EQ(g_pNetClient->GetState(), 1);
+    ASSERT_TRUE(WaitUntil(
+        "the time-out told", [&] { return BoxText() == Text("LinkTimeOut"); }, 2000 / kFrameMs));
+    EXPECT_EQ(g_pNetClient->GetState(), 2);
+    ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
+
+    // One deletion and one entry reached the server, each laid out as the page sent it.
+    Bytes deletion = Request(kDeleteRoleRequest, 68);
+    Put(deletion, 4, kAccount);
+    Put(deletion, 36, "Hero1");
+    Bytes entry = Request(kEnterGameRequest, 62);
+    Put(entry, 4, "Hero2");
+    Put(entry, 36, ticket);
+    EXPECT_EQ(OfTypes(Records(), {kDeleteRoleRequest, kEnterGameRequest}),
+              (std::vector<std::string>{GameLine(deletion), GameLine(entry)}));
+    EXPECT_NE(PeerLog().find("game: entry of role 'Hero2' not answered"), std::string::npos) << PeerLog();
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

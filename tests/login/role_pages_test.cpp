@@ -486,6 +486,48 @@ TEST_F(RolePagesTest, ADeletionOrACreationLeftUnansweredEndsInTheTimeOutAfterThi
     }
 }
 
+// On a slow server: a deletion confirmed, then 进入游戏 before the deletion is answered. The
+// deletion's answer, a removal or a refusal, ends the deletion's wait only: the entering notice
+// stays, 进入游戏 after Esc shows it again (the deleted role was the only one listed) without
+// asking again, and the entry left unanswered still ends in the time-out thirty seconds after it
+// was asked for.
+TEST_F(RolePagesTest, ADeletionAnsweredWhileAnEntryWaitsLeavesTheEntrysWaitAndNotice) {
+    CAdapterModule adapter;
+    for (const int32_t result : {8, 6}) {
+        SCOPED_TRACE(result);
+        net.state = INetClient::kStateConnected;
+        net.sent.clear();
+        pages->SetPage(LOGIN_PAGE_ROLE);
+        ListRoles(peer::SampleRoles(1));
+        Click("deletebutton");
+        PressBox(UI::MessageBoxOK);
+        box->Show(false);
+        clock.Advance(5'000);
+        Click("entergamebutton");
+        ASSERT_EQ(BoxText(), Text("EnterGame"));
+        clock.Advance(5'000);
+        Manage(result);
+        EXPECT_EQ(roles->GetRoleCount(), result == 8 ? 0 : 1);
+        adapter.TickUI();
+        EXPECT_EQ(BoxText(), Text("EnterGame"));
+        box->Show(false);
+        Click("entergamebutton");
+        EXPECT_EQ(BoxText(), Text("EnterGame"));
+        EXPECT_EQ(SentOfType(10006).size(), 1u);
+
+        clock.Advance((LoginWatch::kAnswerSeconds - 5) * 1000 - 1);
+        adapter.TickUI();
+        EXPECT_EQ(BoxText(), Text("EnterGame"));
+        EXPECT_EQ(net.state, INetClient::kStateConnected);
+        clock.Advance(1);
+        adapter.TickUI();
+        EXPECT_EQ(BoxText(), Text("LinkTimeOut"));
+        EXPECT_EQ(net.state, INetClient::kStateLost);
+        PressBox(UI::MessageBoxOK);
+        EXPECT_EQ(pages->GetPage(), LOGIN_PAGE_LOGIN);
+    }
+}
+
 TEST_F(RolePagesTest, LiveSupportOpensTheConfiguredHostWithAnEncodedQuery) {
     std::vector<std::string> opened;
     platform::SetWebPageLauncher([&](const std::string& url) {

@@ -66,7 +66,8 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
               "[SCENARIO]\nLOGIN_RESULT=silent\nVERSION=12003\nQUEUE=5\nNOTE=Back at noon\n"
               "SERVERS=1:10:1:Alpha,7:70:7:Gone\nHAND_OVER=dead-port\nROLES=none\nMANAGE_RESULT=-3\n"
               "RECORD=requests.txt\nOBJECTS=wolf,wolf_king,npc_smith\nSCENE_CHANGES=0,1,0\nHANG_UP_AFTER=2\n"
-              "MONSTER_LEAVES=talk\nNPC_QUESTS=on\nGUILD=on\nMALL=hostile\nDIAL=on\nENTER_GAME=silent\n");
+              "MONSTER_LEAVES=talk\nNPC_QUESTS=on\nGUILD=on\nMALL=hostile\nDIAL=on\nENTER_GAME=silent\n"
+              "LATE_DELETIONS=on\n");
     peer::PeerSettings s;
     std::string error;
     ASSERT_TRUE(peer::ParsePeerArguments(WithPorts({"--settings", "peer.ini"}), &s, &error)) << error;
@@ -95,14 +96,15 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.mall, peer::MallPlay::kHostile);
     EXPECT_EQ(s.dial, peer::DialPlay::kOn);
     EXPECT_EQ(s.enterGame, peer::EnterGameAnswer::kSilent);
+    EXPECT_TRUE(s.lateDeletions);
 
     // Later options override the file.
     ASSERT_TRUE(peer::ParsePeerArguments(
-        WithPorts({"--settings",   "peer.ini", "--login-result", "4",      "--roles",          "6",
-                   "--hand-over",  "busy",     "--map",          "65535",  "--monster-leaves", "never",
-                   "--npc-quests", "off",      "--late-pings",   "on",     "--skills",         "on",
-                   "--status",     "on",       "--mall",         "on",     "--dial",           "hostile",
-                   "--guild",      "off",      "--enter-game",   "hang-up"}),
+        WithPorts({"--settings",   "peer.ini", "--login-result", "4",       "--roles",          "6",
+                   "--hand-over",  "busy",     "--map",          "65535",   "--monster-leaves", "never",
+                   "--npc-quests", "off",      "--late-pings",   "on",      "--skills",         "on",
+                   "--status",     "on",       "--mall",         "on",      "--dial",           "hostile",
+                   "--guild",      "off",      "--enter-game",   "hang-up", "--late-deletions", "off"}),
         &s, &error))
         << error;
     EXPECT_FALSE(s.loginSilent);
@@ -120,6 +122,7 @@ TEST(PeerSettingsTest, ScenarioOptionsComeFromTheCommandLineOrTheSettingsFile) {
     EXPECT_EQ(s.dial, peer::DialPlay::kHostile);
     EXPECT_FALSE(s.guild);
     EXPECT_EQ(s.enterGame, peer::EnterGameAnswer::kHangUp);
+    EXPECT_FALSE(s.lateDeletions);
 }
 
 TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
@@ -156,6 +159,7 @@ TEST(PeerSettingsTest, BadScenarioValuesAreRefused) {
         {"--monster-leaves", ""},
         {"--npc-quests", "yes"},
         {"--late-pings", "10"},
+        {"--late-deletions", "yes"},
         {"--skills", "1"},
         {"--status", "yes"},
         {"--chat", "1"},

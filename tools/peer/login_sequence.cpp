@@ -293,8 +293,14 @@ void LoginSequence::OnDeleteRole(Link& link, const ByteReader& request) {
     int32_t result =
         remove->account != session->account || found == roles.end() ? kRoleDeleteFailed : kRoleDeleted;
     if (settings_.manageResult) result = *settings_.manageResult;
-    Log("game: deletion of role '" + remove->role + "' answered " + std::to_string(result));
     if (result == kRoleDeleted && found != roles.end()) roles.erase(found);
+    if (settings_.lateDeletions) {
+        Log("game: deletion of role '" + remove->role + "' answered " + std::to_string(result) + " " +
+            std::to_string(kLateDeletionMs / 1000) + " s late (late-deletions)");
+        link.SendAfter(ManageReturn(result), kLateDeletionMs);
+        return;
+    }
+    Log("game: deletion of role '" + remove->role + "' answered " + std::to_string(result));
     link.Send(ManageReturn(result));
 }
 

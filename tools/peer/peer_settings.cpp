@@ -65,11 +65,11 @@ bool ReadServers(const std::string& text, std::vector<ServerEntry>* servers) {
 
 // The settings file's [SCENARIO] keys and the options they stand for.
 constexpr const char* kScenarioOptions[] = {
-    "login-result",  "version",        "queue",     "note",       "servers",     "hand-over",
-    "roles",         "manage-result",  "record",    "objects",    "map",         "scene-changes",
-    "hang-up-after", "monster-leaves", "fight",     "npc-quests", "map-markers", "late-pings",
-    "items",         "skills",         "status",    "chat",       "guild",       "mall",
-    "dial",          "enter-game",     "athens-map"};
+    "login-result",  "version",        "queue",      "note",          "servers",     "hand-over",
+    "roles",         "manage-result",  "record",     "objects",       "map",         "scene-changes",
+    "hang-up-after", "monster-leaves", "fight",      "npc-quests",    "map-markers", "late-pings",
+    "items",         "skills",         "status",     "chat",          "guild",       "mall",
+    "dial",          "enter-game",     "athens-map", "late-deletions"};
 
 std::string IniKey(std::string option) {
     for (char& c : option)
@@ -180,6 +180,8 @@ bool ApplyScenarioOption(const std::string& name, const std::string& value, Peer
         if ((ok = value == "on" || value == "off")) s->mapMarkers = value == "on";
     } else if (name == "late-pings") {
         if ((ok = value == "on" || value == "off")) s->latePings = value == "on";
+    } else if (name == "late-deletions") {
+        if ((ok = value == "on" || value == "off")) s->lateDeletions = value == "on";
     } else if (name == "items") {
         if (value == "off")
             s->items = ItemPlay::kOff;

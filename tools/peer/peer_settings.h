@@ -17,6 +17,8 @@ namespace peer {
 
 // How late a ping's answer leaves with the late-pings option.
 inline constexpr uint32_t kLatePingMs = 10000;
+// How late a role deletion's answer leaves with the late-deletions option.
+inline constexpr uint32_t kLateDeletionMs = 10000;
 // How long after its death another of a full world's monster's kind stands where it fell.
 inline constexpr uint32_t kWorldMonsterReturnMs = 25000;
 // How long a full world's corpse lies before it fades.
@@ -68,6 +70,7 @@ struct PeerSettings {
     HandOver handOver = HandOver::kReady;
     bool sendRoleList = true;
     std::optional<int32_t> manageResult;  // answered to every role creation and deletion
+    bool lateDeletions = false;           // deletions are answered kLateDeletionMs late
     EnterGameAnswer enterGame = EnterGameAnswer::kAnswer;
     // Athens' town: a role of camp 1 enters it instead of `mapIndex`, and a guard beside the entry
     // point of either town sends the player to the other town and back. Unset: every role enters
