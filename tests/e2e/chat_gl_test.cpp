@@ -6,9 +6,10 @@
 // him among the friends. The peer's records hold the requests byte for byte; the chat with his
 // bubble looks as its picture. The server's own traffic: the greeting's channels, an enemy who
 // is never heard, name lengths past their text, monster notices in the chat and the strip, the
-// dungeon team in its three states, on its own page, which takes an invitee through its box, a
-// game master's reminder in its window, the Trader's apprentice invitation taken through the
-// box, and the master and apprentice notices, an unknown one adding nothing.
+// dungeon team in its three states, standing in its dungeon, on its own page, where its leader
+// invites a player through its box, a game master's reminder in its window, the Trader's
+// apprentice invitation taken through the box, and the master and apprentice notices, an unknown
+// one adding nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,13 +266,12 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
     }
     ASSERT_TRUE(WaitUntil("the partner list", [&] { return Chat()->ListRequests() == 1; }));
 
-    // The dungeon team's page chosen by its tab. In the team, as an accepted entry leaves the
-    // player, its leader invites a player through the box; the server lists him as invited.
+    // The dungeon team's page chosen by its tab. The team the world gave stands in its dungeon,
+    // so its leader invites a player through the box; the server lists him as invited.
     auto* tabs = dynamic_cast<UI::GUITabBar*>(ById(CRelationUI::kTabBar));
     ASSERT_NE(tabs, nullptr);
     Click(tabs->GetTabButton(kDungeonPage));
     ASSERT_EQ(tabs->GetActiveTab(), kDungeonPage);
-    MainPlayer->dungeonTeam.state = DungeonTeam::kInTeam;
     ASSERT_TRUE(ById(CRelationUI::kRepInvite)->IsEnable()) << "the player leads the dungeon team";
     Click(ById(CRelationUI::kRepInvite));
     ASSERT_TRUE(Shown(Element("RepInviteBox")));
@@ -281,9 +281,16 @@ TEST_F(ChatTest, TheServersSocialMessagesReachTheChatTheStripAndTheRelationWindo
     ASSERT_TRUE(WaitUntil("the invitee listed",
                           [&] { return Chat()->DungeonInvitations() == 1 && dungeon->GetItemCount() == 5; }));
     EXPECT_FALSE(Shown(Element("RepInviteBox")));
+    // His row shows him waiting for his answer.
+    const UI::IGUIElement* invitee =
+        FindUnder(dungeon, [](const UI::IGUIElement* e) { return e->text == L" Ally"; });
+    ASSERT_NE(invitee, nullptr);
+    const std::wstring waiting = texts->GetMessage("WaitSure");
+    EXPECT_NE(FindUnder(invitee->parent, [&](const UI::IGUIElement* e) { return e->text == waiting; }),
+              nullptr);
     Bytes invite = Request(kRepetitionInviteOk, 44);
-    Put32(invite, 4, static_cast<uint32_t>(MainPlayer->dungeonTeam.queueId));
-    Put32(invite, 8, static_cast<uint32_t>(MainPlayer->dungeonTeam.room));
+    Put32(invite, 4, ChatScenario::kDungeonId);
+    Put32(invite, 8, ChatScenario::kDungeonRoom);
     Put(invite, 12, kDungeonInvitee);
     EXPECT_EQ(e2e::OfTypes(Records(), {kRepetitionInviteOk}), std::vector<std::string>{GameLine(invite)});
     Click(tabs->GetTabButton(0));

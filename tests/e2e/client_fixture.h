@@ -103,9 +103,10 @@ protected:
     // The chat play on map 1: the objects scenario's Trader (player 300) stands in view with the
     // wolf, the monsters and the NPC about; the peer greets on the world and game-master
     // channels, lists an enemy who then speaks, sends a line whose name lengths run past its text
-    // and the dungeon team in its three states, led by the player; it echoes the player's lines,
-    // the Trader answering the first locally and in a whisper, and answers the requests around
-    // him. Returns once the Trader stands in view and the greeting has arrived.
+    // and the dungeon team in its three states, led by the player and standing in its dungeon;
+    // it echoes the player's lines, the Trader answering the first locally and in a whisper, and
+    // answers the requests around him. Returns once the Trader stands in view and the greeting
+    // has arrived.
     void ReachTheWorldWithChat();
     // The trading play on map 1: the item scenario's role (its money and filled bags) enters
     // among the objects scenario's Trader (player 300), monsters and NPC, as the chairman of the

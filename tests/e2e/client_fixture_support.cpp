@@ -42,6 +42,7 @@
 #include "windows/services/suspend_win.h"
 #include "world/bag.h"
 #include "world/consortia.h"
+#include "world/dungeon_team.h"
 #include "world/game_object.h"
 #include "world/npc.h"
 #include "world/player.h"
@@ -282,10 +283,10 @@ void ClientFixture::ReachTheWorldWithChat() {
     peer::PeerSettings settings = AmongTheObjects();
     settings.chat = true;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    // The greeting ends by making the player the dungeon team's leader.
+    // The greeting ends with the dungeon team the player leads standing in its dungeon.
     ASSERT_TRUE(WaitUntil("the Trader in view and the greeting", [] {
         return Object(peer::kScenarioPlayerId) != nullptr && MainPlayer != nullptr &&
-               MainPlayer->dungeonTeam.leader == 1;
+               MainPlayer->dungeonTeam.leader == 1 && MainPlayer->dungeonTeam.state == DungeonTeam::kInTeam;
     }));
 }
 

@@ -1,14 +1,16 @@
 // The chat and social play over loopback: the greeting after the scene entry; a line echoed
 // (a whisper as sent) and the Trader's answers after the first; the receive mask; the team
 // invitation answered with the team and the menu's leave with its end; friend requests, their
-// removals and answers; the dungeon team's invitation and removal; the master and apprentice
-// list in turn claiming more partners than it holds, and the Trader's invitation taken. Requests
-// that break their layout or are not the player's are faults and go unanswered.
+// removals and answers; the dungeon team's invitation (into its own dungeon only) and removal;
+// the master and apprentice list in turn claiming more partners than it holds, and the Trader's
+// invitation taken. Requests that break their layout or are not the player's are faults and go
+// unanswered.
 #include "peer/chat_scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "peer/chat_messages.h"
@@ -56,7 +58,7 @@ protected:
     std::vector<Bytes> EnterWithChat(Connection& game, uint32_t* player) {
         Start({"--roles", "1", "--chat", "on", "--objects", "wolf,wolf,npc_smith"});
         *player = EnterTheScene(game);
-        return NextUpTo(game, 10182);
+        return NextUpTo(game, 10194);
     }
     const ChatScenario& Play() { return sequence->Chat(); }
 };
@@ -87,7 +89,8 @@ TEST_F(ChatScenarioTest, TheGreetingSpeaksOnEveryChannelAndListsTheEnemyBeforeHe
     EXPECT_LT(TextOf(greeting[4]).size(), 200u);
 
     // The dungeon team: the player and the Trader online, the sleeper offline, the newcomer
-    // invited; then the player leads it.
+    // invited; then the player leads it, and last it stands in the queue's dungeon and room, in
+    // the state from which its leader invites (16-bit values).
     const Bytes& team = greeting[5];
     ASSERT_EQ(Type(team), 10180);
     ASSERT_EQ(Get32(team, 4), 4u);
@@ -98,6 +101,13 @@ TEST_F(ChatScenarioTest, TheGreetingSpeaksOnEveryChannelAndListsTheEnemyBeforeHe
         EXPECT_EQ(team[8 + 40 * i + 38], members[i].second) << members[i].first;
     }
     EXPECT_EQ(GetText(greeting[6], 4, 32), "Hero1");
+    ASSERT_EQ(greeting.size(), 8u);
+    const Bytes& entered = greeting[7];
+    ASSERT_EQ(Type(entered), 10194);
+    ASSERT_EQ(entered.size(), 14u);
+    EXPECT_EQ(Get16(entered, 4), 3);
+    EXPECT_EQ(Get16(entered, 6), 17);
+    EXPECT_EQ(Get16(entered, 10), 5);
 }
 
 TEST_F(ChatScenarioTest, LinesAreEchoedAndTheTraderAnswersTheFirst) {
@@ -196,6 +206,13 @@ TEST_F(ChatScenarioTest, DungeonTeamAndMasterRequestsAreAnswered) {
     uint32_t player = 0;
     ASSERT_FALSE(EnterWithChat(game, &player).empty());
 
+    // An invitation into another dungeon, or another room of it, is not into the team's.
+    for (const auto& [dungeon, room] : {std::pair{4u, 17u}, std::pair{3u, 18u}}) {
+        Bytes elsewhere = Named(10186, 44, {{12, "Stranger"}});
+        Put32(elsewhere, 4, dungeon);
+        Put32(elsewhere, 8, room);
+        game.Send(elsewhere);
+    }
     Bytes invite = Named(10186, 44, {{12, "Stranger"}});
     Put32(invite, 4, 3);
     Put32(invite, 8, 17);
@@ -238,7 +255,7 @@ TEST_F(ChatScenarioTest, DungeonTeamAndMasterRequestsAreAnswered) {
     EXPECT_EQ(Play().DungeonRemovals(), 1);
     EXPECT_EQ(Play().ListRequests(), 2);
     EXPECT_EQ(Play().PrenticeRequests(), 1);
-    EXPECT_EQ(Play().Faults().size(), 2u) << Log();
+    EXPECT_EQ(Play().Faults().size(), 4u) << Log();
 }
 
 TEST(ChatScenarioBuildersTest, NoticesCoverEveryKnownCodeAndOneUnknown) {

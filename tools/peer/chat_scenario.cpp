@@ -133,7 +133,12 @@ std::vector<std::vector<uint8_t>> ChatScenario::Greeting(const std::string& play
             SaidBy(kEnemyId, kLocalChannel, Widen(kEnemyName), u"You will not pass."),
             SaidWithLengthsPastText(kHeraldId, kWorldChannel, kHeraldName, u"Hm.", kLengthsPastText),
             DungeonTeam(player),
-            RepetitionReplaceLeader(player)};
+            RepetitionReplaceLeader(player),
+            DungeonTeamEntered()};
+}
+
+std::vector<uint8_t> ChatScenario::DungeonTeamEntered() {
+    return RepetitionSyn(RepSync{.dungeon = kDungeonId, .second = kDungeonRoom, .state = kInDungeon});
 }
 
 std::vector<uint8_t> ChatScenario::TraderAsksFriendship() { return RelationResponse(kScenarioPlayerName, 1); }
@@ -323,6 +328,10 @@ void ChatScenario::OnDungeonInvitation(Link& link, const ByteReader& request) {
     Play* play = PlayOf(link);
     if (!play || invite->name.empty() || invite->name == play->name)
         return Fault("_MSG_REPETITION_INVITE_OK", "invitation of '" + invite->name + "' is not of another");
+    if (invite->queueId != kDungeonId || invite->room != kDungeonRoom)
+        return Fault("_MSG_REPETITION_INVITE_OK",
+                     "invitation into dungeon " + std::to_string(invite->queueId) + " room " +
+                         std::to_string(invite->room) + " is not into the team's");
     ++dungeonInvitations_;
     Log("chat: '" + invite->name + "' invited to the dungeon team");
     link.Send(RepetitionMember(invite->name));

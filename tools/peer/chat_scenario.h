@@ -8,6 +8,7 @@
 
 #include "peer/byte_reader.h"
 #include "peer/game_messages.h"
+#include "peer/status_scenario.h"
 #include "peer/team_messages.h"
 
 namespace peer {
@@ -18,14 +19,14 @@ class PeerServer;
 // The chat and social play around the objects scenario's Trader (player 300). On the scene
 // entry the server greets with a world line, a game-master call, an enemy list whose one enemy
 // then speaks locally, a line whose name lengths run past its text, and the dungeon team in its
-// three states (online, offline, invited). Every line the player says is read strictly, checked
-// to be the player's own and echoed (a whisper as the sender's echo, kind 131); after the first,
-// the Trader answers locally and whispers. The receive mask, the team invitation (answered with a
-// team of the player and the Trader), the team menu's requests, the friend and enemy requests,
-// their removals and answers, the dungeon team's invitations and removals and the master and
-// apprentice requests are read strictly and answered as a server would. The pushes a test or a
-// person chooses come from the builders below. Runs on the server's thread; the counts and faults
-// may be read from any.
+// three states (online, offline, invited), led by the player and standing in its dungeon. Every
+// line the player says is read strictly, checked to be the player's own and echoed (a whisper as
+// the sender's echo, kind 131); after the first, the Trader answers locally and whispers. The
+// receive mask, the team invitation (answered with a team of the player and the Trader), the team
+// menu's requests, the friend and enemy requests, their removals and answers, the dungeon team's
+// invitations and removals and the master and apprentice requests are read strictly and answered
+// as a server would. The pushes a test or a person chooses come from the builders below. Runs on
+// the server's thread; the counts and faults may be read from any.
 class ChatScenario {
 public:
     explicit ChatScenario(bool on) : on_(on) {}
@@ -56,8 +57,16 @@ public:
     static constexpr const char* kNewcomerName = "Newcomer";
     static std::vector<uint8_t> DungeonTeam(const std::string& player,
                                             const std::vector<std::string>& without = {});
-    // Everything the scene entry pushes, in order; the last makes the player the dungeon team's
-    // leader.
+    // The team has taken the status play's entry offer: it stands in that queue's dungeon and
+    // room, in the state of a team inside it (5), which the server tells on an entry as it does
+    // on a reconnection. A player invites only from that state; an invitation into another
+    // dungeon or room is a fault.
+    static constexpr int16_t kDungeonId = StatusScenario::kQueueId;
+    static constexpr int16_t kDungeonRoom = StatusScenario::kQueueRoom;
+    static constexpr int16_t kInDungeon = 5;
+    static std::vector<uint8_t> DungeonTeamEntered();
+    // Everything the scene entry pushes, in order: the dungeon team's members, the player made
+    // its leader, and last the team's dungeon and state.
     static std::vector<std::vector<uint8_t>> Greeting(const std::string& player);
 
     // The Trader asks to be the player's friend (the prompt) and invites the player to be his
