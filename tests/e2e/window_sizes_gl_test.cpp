@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e/client_fixture.h"
 #include "login/login_module_manager.h"
 #include "platform/win/text_input.h"
+#include "support/x_server.h"
 #include "ui/gui_list_box.h"
 #include "ui/gui_list_item.h"
 
@@ -16,16 +18,21 @@ extern HWND g_hMainWnd;
 
 namespace {
 
-// A window size and mode as config.ini sets them.
+// A window size and mode as config.ini sets them, on a desktop of a size, and the window's size
+// there: the size asked for, or as much of it as the desktop holds.
 struct WindowCase {
     int isWindows;
+    int asked[2];
+    int desktop[2];
     int width;
     int height;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) {
-    return std::string(info.param.isWindows ? "Popup" : "Captioned") + std::to_string(info.param.width) +
-           "x" + std::to_string(info.param.height);
+    const WindowCase& c = info.param;
+    return std::string(c.isWindows ? "Popup" : "Captioned") + std::to_string(c.asked[0]) + "x" +
+           std::to_string(c.asked[1]) + "On" + std::to_string(c.desktop[0]) + "x" +
+           std::to_string(c.desktop[1]);
 }
 
 // The pictures are compared in blocks of 1/32 of the width and 1/24 of the height, a whole number
@@ -78,6 +85,15 @@ BlockMeans MeansOf(const testsupport::Image& image) {
 
 class WindowSizeTest : public e2e::ClientFixture, public ::testing::WithParamInterface<WindowCase> {
 protected:
+    // The desktop is a display of the test's own, of the case's size.
+    void SetUp() override {
+        display_.emplace(GetParam().desktop[0], GetParam().desktop[1]);
+        ASSERT_TRUE(display_->Started()) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        ClientFixture::TearDown();
+        display_.reset();
+    }
     // Where the element's rectangle lies in the window when the 1024 x 768 design screen fills it:
     // worked out from the window's size alone, not from the client's own mouse scale.
     SDL_Rect InWindow(const UI::IGUIElement* element) const {
@@ -95,29 +111,43 @@ protected:
         ClickAt(r.x + r.w / 2, r.y + r.h / 2);
     }
     UI::GUIListBox* ServerList() const { return dynamic_cast<UI::GUIListBox*>(Element("SvrContent")); }
+
+private:
+    std::optional<testsupport::PrivateDisplay> display_;
 };
 
-// The login pages fill the window at every size in both window modes: the login page is the
-// design screen's picture scaled, its edit box puts the input method's caret inside itself where
-// it is drawn, and its button and the server list's row and button answer clicks where they are
-// drawn, up to the role page.
+// The login pages fill the window at every size in both window modes, a size larger than the
+// desktop shrunk to it: the login page is the design screen's picture scaled, its edit box puts the input
+// method's caret inside itself where it is drawn, and its button and the server list's row and button answer
+// clicks where they are drawn, up to the role page.
 TEST_P(WindowSizeTest, TheLoginPagesFillTheWindowAndAnswerClicks) {
     const WindowCase window = GetParam();
     systemValues = {{"ISWINDOWS", std::to_string(window.isWindows)},
-                    {"SCREENWIDTH", std::to_string(window.width)},
-                    {"SCREENHEIGHT", std::to_string(window.height)}};
+                    {"SCREENWIDTH", std::to_string(window.asked[0])},
+                    {"SCREENHEIGHT", std::to_string(window.asked[1])}};
     ASSERT_NO_FATAL_FAILURE(Start(PeerDefaults()));
     int width = 0, height = 0;
     SDL_GetWindowSize(g_hMainWnd, &width, &height);
     EXPECT_EQ(width, window.width);
     EXPECT_EQ(height, window.height);
+    int x = -1, y = -1;
+    SDL_GetWindowPosition(g_hMainWnd, &x, &y);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= window.desktop[0] && y + height <= window.desktop[1])
+        << "the window at " << x << "," << y << " leaves the desktop";
 
     ASSERT_TRUE(WaitUntil("the login page", [&] { return Shown(Element("LoginWin")); }));
     Frames(3);
     const testsupport::Image picture = Capture();
     ASSERT_EQ(picture.width, window.width);
     ASSERT_EQ(picture.height, window.height);
-    EXPECT_TRUE(LooksScaledFrom(testsupport::ReadGolden("e2e/golden/login_page.png"), picture, 8));
+    // Scaled unevenly, its texts are drawn at another size than the design screen's scaled: such a
+    // picture has a reference of its own.
+    if (window.width * 3 == window.height * 4)
+        EXPECT_TRUE(LooksScaledFrom(testsupport::ReadGolden("e2e/golden/login_page.png"), picture, 8));
+    else
+        EXPECT_TRUE(testsupport::MatchesGolden("e2e/golden/login_page_" + std::to_string(window.width) + "x" +
+                                                   std::to_string(window.height) + ".png",
+                                               picture, 8));
 
     const UI::IGUIElement* name = Element("Edit_Name");
     ASSERT_NO_FATAL_FAILURE(ClickOn(name));
@@ -145,9 +175,14 @@ TEST_P(WindowSizeTest, TheLoginPagesFillTheWindowAndAnswerClicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, WindowSizeTest,
-                         ::testing::Values(WindowCase{0, 800, 600}, WindowCase{0, 1024, 768},
-                                           WindowCase{0, 1280, 960}, WindowCase{1, 800, 600},
-                                           WindowCase{1, 1024, 768}, WindowCase{1, 1280, 960}),
+                         ::testing::Values(WindowCase{0, {800, 600}, {1920, 1080}, 800, 600},
+                                           WindowCase{0, {1024, 768}, {1920, 1080}, 1024, 768},
+                                           WindowCase{0, {1280, 960}, {1920, 1080}, 1280, 960},
+                                           WindowCase{0, {1920, 1080}, {1280, 1024}, 1280, 1024},
+                                           WindowCase{1, {800, 600}, {1920, 1080}, 800, 600},
+                                           WindowCase{1, {1024, 768}, {1920, 1080}, 1024, 768},
+                                           WindowCase{1, {1280, 960}, {1920, 1080}, 1280, 960},
+                                           WindowCase{1, {1920, 1080}, {1280, 1024}, 1280, 1024}),
                          CaseName);
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(int width, int height) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     int ready[2];
     if (pipe(ready) != 0) return;
     const pid_t parent = getpid();
@@ -24,7 +25,7 @@ PrivateXServer::PrivateXServer() {
         int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "320x240x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen.c_str(),
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -45,6 +46,23 @@ void PrivateXServer::Stop() {
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
     display_ = -1;
+}
+
+SavedVariable::SavedVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) value_ = value;
+}
+
+SavedVariable::~SavedVariable() {
+    if (value_)
+        setenv(name_, value_->c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
+PrivateDisplay::PrivateDisplay(int width, int height) : server_(width, height) {
+    if (!server_.Started()) return;
+    setenv("DISPLAY", server_.Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
 }
 
 }  // namespace testsupport

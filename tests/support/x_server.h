@@ -1,15 +1,18 @@
 #pragma once
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace testsupport {
 
 // A private X server (Xvfb) on the first free display, started as a session starts one: it
-// resets whenever its last client leaves. Ended when the object goes.
+// resets whenever its last client leaves. Ended when the object goes, and with the test's process
+// however that ends.
 class PrivateXServer {
 public:
-    PrivateXServer();
+    // Its one screen is `width` x `height` pixels: the desktop a window made on it measures.
+    explicit PrivateXServer(int width = 320, int height = 240);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
@@ -25,6 +28,33 @@ public:
 private:
     pid_t pid_ = -1;
     int display_ = -1;
+};
+
+// Puts an environment variable back as it was when the object goes.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name);
+    ~SavedVariable();
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
+
+// A private X server that the client's video goes to while the object lives: DISPLAY and
+// SDL_VIDEODRIVER point at it, and are put back as they were afterwards.
+class PrivateDisplay {
+public:
+    explicit PrivateDisplay(int width = 320, int height = 240);
+
+    bool Started() const { return server_.Started(); }
+
+private:
+    SavedVariable display_{"DISPLAY"};
+    SavedVariable driver_{"SDL_VIDEODRIVER"};
+    PrivateXServer server_;
 };
 
 }  // namespace testsupport

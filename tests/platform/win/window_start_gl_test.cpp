@@ -3,8 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,38 +36,16 @@ std::string StartTheWindow() {
     return {};
 }
 
-// Puts an environment variable back as it was.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name)) value_ = value;
-    }
-    ~SavedVariable() {
-        if (value_)
-            setenv(name_, value_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
-
 // The client's window on a display of its own, which resets whenever the last client leaves.
 // The GL libraries SDL loads for each window stay mapped for the test's while, and so in every
 // child it forks: each start still connects, and the server still resets, but no start pays
 // for loading and relocating the driver again.
 class WindowStartTest : public ::testing::Test {
 protected:
-    SavedVariable display_{"DISPLAY"};
-    SavedVariable driver_{"SDL_VIDEODRIVER"};
-    testsupport::PrivateXServer server_;
+    testsupport::PrivateDisplay display_;
     std::vector<void*> libraries_;
     void SetUp() override {
-        ASSERT_TRUE(server_.Started()) << "Xvfb did not start";
-        setenv("DISPLAY", server_.Name().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ASSERT_TRUE(display_.Started()) << "Xvfb did not start";
         for (const char* name : {"libGL.so.1", "libGLX_mesa.so.0"})
             if (void* library = dlopen(name, RTLD_NOW)) libraries_.push_back(library);
     }
