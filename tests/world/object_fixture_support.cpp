@@ -9,6 +9,7 @@
 #include "state/main_module_state.h"
 #include "state/scene_registry.h"
 #include "state/shadow_quad.h"
+#include "support/content_view.h"
 #include "v3d/d3d9/d3d9_skeleton.h"
 #include "v3d/d3d9/mesh.h"
 #include "v3d/scene/entity.h"
@@ -24,7 +25,10 @@ void ObjectTest::SetUp() {
     g_pAvatarSkinRects = rects_.get();
     ASSERT_NE(CreateShadowQuad(), nullptr);
     std::filesystem::create_directory("Log");
-    sbase::SetLocalizationRoot((testsupport::ContentDir() / "Localization/zh_cn").string());
+    // The content's texts and tables through links, the per-user settings the game screen saves
+    // (the skill bar, automatic fighting, the map markers) in the test's own folder.
+    testsupport::LinkLocalization(dir_.path());
+    sbase::SetLocalizationRoot((dir_.path() / "Localization/zh_cn").string());
     MainPlayer = nullptr;
     GetMainModuleState().m_bAutoAttack = false;
 }
