@@ -21,6 +21,8 @@ public:
     bool Started() const { return display_ >= 0; }
     // The value for DISPLAY, such as ":12".
     std::string Name() const { return ":" + std::to_string(display_); }
+    // The server's process.
+    pid_t Pid() const { return pid_; }
     // Ends it as a session ends it (SIGTERM): it closes its connections and cleans up after
     // itself. Waits until it is gone.
     void Stop();
