@@ -64,6 +64,20 @@ protected:
         ASSERT_TRUE(WaitUntil("the entry asked for", [&] { return EntryRequests() == before + 1; }));
         EXPECT_EQ(BoxText(), Text("EnterGame"));
     }
+    // The entering notice stays until the entry, asked for `framesSince` frames ago, has waited
+    // thirty seconds; then the connection is closed, the time-out told, and its OK leads back to
+    // the login page.
+    void TimesOutAfterTheEntry(int framesSince) {
+        // The interface step that finds the time run out comes at most one step after it.
+        constexpr int kFramesBefore = (LoginWatch::kAnswerSeconds * 1000 - 1000) / kFrameMs;
+        Frames(kFramesBefore - framesSince);
+        EXPECT_EQ(BoxText(), Text("EnterGame"));
+        EXPECT_EQ(g_pNetClient->GetState(), 1);
+        ASSERT_TRUE(WaitUntil(
+            "the time-out told", [&] { return BoxText() == Text("LinkTimeOut"); }, 2000 / kFrameMs));
+        EXPECT_EQ(g_pNetClient->GetState(), 2);
+        ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
+    }
     // The box's OK, and back on the login page.
     void BackToTheLoginPage() {
         ASSERT_TRUE(Shown(BoxOK()));
@@ -121,15 +135,7 @@ TEST_F(EntryTest, AnEntryWithoutAnswerEndsInANoticeAfterThirtySeconds) {
     EXPECT_EQ(BoxText(), Text("EnterGame"));
     EXPECT_EQ(EntryRequests(), 1u);
 
-    // The interface step that finds the time run out comes at most one step after it.
-    constexpr int kFramesBefore = (LoginWatch::kAnswerSeconds * 1000 - 1000) / kFrameMs;
-    Frames(kFramesBefore);
-    EXPECT_EQ(BoxText(), Text("EnterGame"));
-    EXPECT_EQ(g_pNetClient->GetState(), 1);
-    ASSERT_TRUE(WaitUntil(
-        "the time-out told", [&] { return BoxText() == Text("LinkTimeOut"); }, 2000 / kFrameMs));
-    EXPECT_EQ(g_pNetClient->GetState(), 2);
-    ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
+    ASSERT_NO_FATAL_FAILURE(TimesOutAfterTheEntry(0));
     EXPECT_EQ(EntryRequests(), 1u);
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -169,15 +175,7 @@ TEST_F(EntryTest, ADeletionAnsweredLateLeavesTheEntryWaitingForItsOwnAnswer) {
     Click(Element("entergamebutton"));
     EXPECT_EQ(BoxText(), Text("EnterGame"));
 
-    // The interface step that finds the time run out comes at most one step after it.
-    constexpr int kFramesBefore = (LoginWatch::kAnswerSeconds * 1000 - 1000) / kFrameMs;
-    Frames(kFramesBefore - kLateAnswerFrames - 2);
-    EXPECT_EQ(BoxText(), Text("EnterGame"));
-    EXPECT_EQ(g_pNetClient->GetState(), 1);
-    ASSERT_TRUE(WaitUntil(
-        "the time-out told", [&] { return BoxText() == Text("LinkTimeOut"); }, 2000 / kFrameMs));
-    EXPECT_EQ(g_pNetClient->GetState(), 2);
-    ASSERT_NO_FATAL_FAILURE(BackToTheLoginPage());
+    ASSERT_NO_FATAL_FAILURE(TimesOutAfterTheEntry(kLateAnswerFrames + 2));
 
     // One deletion and one entry reached the server, each laid out as the page sent it.
     Bytes deletion = Request(kDeleteRoleRequest, 68);

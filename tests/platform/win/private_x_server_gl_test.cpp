@@ -1,9 +1,7 @@
 // The window tests' private X server goes with the test's process however that process ends: a
 // crashed or aborted test leaves no server running on.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/x_server.h"
 
 namespace {
@@ -18,27 +17,12 @@ namespace {
 // Starts a server in a child process that then ends as `end` says, and tells the server's
 // process, or -1.
 pid_t ServerOfAChildThatEnds(void (*end)()) {
-    int told[2];
-    // Closed on exec, so that the server the child starts does not hold it open.
-    if (pipe2(told, O_CLOEXEC) != 0) return -1;
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        close(told[0]);
+    const testsupport::ChildEnd child = testsupport::RunInAChild([end](const testsupport::Tell& tell) {
         testsupport::PrivateXServer server;
-        const std::string pid = std::to_string(server.Started() ? server.Pid() : -1);
-        [[maybe_unused]] ssize_t written = write(told[1], pid.data(), pid.size());
-        close(told[1]);
+        tell(std::to_string(server.Started() ? server.Pid() : -1));
         end();
-        _exit(0);
-    }
-    close(told[1]);
-    std::string pid;
-    char buffer[16];
-    for (ssize_t got; (got = read(told[0], buffer, sizeof buffer)) > 0;) pid.append(buffer, got);
-    close(told[0]);
-    waitpid(child, nullptr, 0);
-    return pid.empty() ? -1 : std::stoi(pid);
+    });
+    return child.told.empty() ? -1 : std::stoi(child.told);
 }
 
 // Whether the server's process is gone: no such process, one that has ended and waits to be

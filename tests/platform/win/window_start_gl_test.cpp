@@ -8,6 +8,7 @@
 
 #include "platform/win/game_window.h"
 #include "platform/win/video_driver.h"
+#include "support/child_process.h"
 #include "support/plain_window.h"
 #include "support/x_server.h"
 
@@ -66,25 +67,11 @@ TEST_F(WindowStartTest, OpensFiftyTimesInARowInOneProcess) {
 TEST_F(WindowStartTest, OpensFiftyTimesInARowInFreshProcesses) {
     std::vector<std::string> failures;
     for (int i = 0; i < kStarts; ++i) {
-        int why[2];
-        ASSERT_EQ(pipe(why), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(why[0]);
-            const std::string failure = StartTheWindow();
-            [[maybe_unused]] ssize_t written = write(why[1], failure.data(), failure.size());
-            _exit(0);
-        }
-        close(why[1]);
-        std::string failure;
-        char buffer[256];
-        for (ssize_t got; (got = read(why[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, got);
-        close(why[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            failure += " (ended with status " + std::to_string(status) + ")";
+        testsupport::ChildEnd child =
+            testsupport::RunInAChild([](const testsupport::Tell& tell) { tell(StartTheWindow()); });
+        std::string failure = child.told;
+        if (!WIFEXITED(child.status) || WEXITSTATUS(child.status) != 0)
+            failure += " (ended with status " + std::to_string(child.status) + ")";
         if (!failure.empty()) failures.push_back("start " + std::to_string(i + 1) + ": " + failure);
     }
     EXPECT_EQ(failures, std::vector<std::string>{});
