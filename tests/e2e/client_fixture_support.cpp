@@ -283,10 +283,12 @@ void ClientFixture::ReachTheWorldWithChat() {
     peer::PeerSettings settings = AmongTheObjects();
     settings.chat = true;
     ASSERT_NO_FATAL_FAILURE(ReachTheWorld(settings));
-    // The greeting ends with the dungeon team the player leads standing in its dungeon.
+    // The greeting ends with the dungeon team the player leads standing in its dungeon, its fight's
+    // score told.
     ASSERT_TRUE(WaitUntil("the Trader in view and the greeting", [] {
         return Object(peer::kScenarioPlayerId) != nullptr && MainPlayer != nullptr &&
-               MainPlayer->dungeonTeam.leader == 1 && MainPlayer->dungeonTeam.state == DungeonTeam::kInTeam;
+               MainPlayer->dungeonTeam.leader == 1 && MainPlayer->dungeonTeam.state == DungeonTeam::kInTeam &&
+               MainPlayer->dungeonTeam.queue.state == DungeonQueue::kScores;
     }));
 }
 

@@ -58,7 +58,7 @@ protected:
     std::vector<Bytes> EnterWithChat(Connection& game, uint32_t* player) {
         Start({"--roles", "1", "--chat", "on", "--objects", "wolf,wolf,npc_smith"});
         *player = EnterTheScene(game);
-        return NextUpTo(game, 10194);
+        return NextUpTo(game, 10191);
     }
     const ChatScenario& Play() { return sequence->Chat(); }
 };
@@ -101,13 +101,20 @@ TEST_F(ChatScenarioTest, TheGreetingSpeaksOnEveryChannelAndListsTheEnemyBeforeHe
         EXPECT_EQ(team[8 + 40 * i + 38], members[i].second) << members[i].first;
     }
     EXPECT_EQ(GetText(greeting[6], 4, 32), "Hero1");
-    ASSERT_EQ(greeting.size(), 8u);
+    ASSERT_EQ(greeting.size(), 9u);
     const Bytes& entered = greeting[7];
     ASSERT_EQ(Type(entered), 10194);
     ASSERT_EQ(entered.size(), 14u);
     EXPECT_EQ(Get16(entered, 4), 3);
     EXPECT_EQ(Get16(entered, 6), 17);
     EXPECT_EQ(Get16(entered, 10), 5);
+    // The fight in that dungeon: an hour left (kind 1), no score and no kill.
+    const Bytes& fight = greeting[8];
+    ASSERT_EQ(Type(fight), 10191);
+    ASSERT_EQ(fight.size(), 28u);
+    EXPECT_EQ(Get32(fight, 4), 3600u);
+    EXPECT_EQ(Get32(fight, 8), 1u);
+    for (size_t at = 12; at < 28; at += 4) EXPECT_EQ(Get32(fight, at), 0u) << at;
 }
 
 TEST_F(ChatScenarioTest, LinesAreEchoedAndTheTraderAnswersTheFirst) {

@@ -134,7 +134,12 @@ std::vector<std::vector<uint8_t>> ChatScenario::Greeting(const std::string& play
             SaidWithLengthsPastText(kHeraldId, kWorldChannel, kHeraldName, u"Hm.", kLengthsPastText),
             DungeonTeam(player),
             RepetitionReplaceLeader(player),
-            DungeonTeamEntered()};
+            DungeonTeamEntered(),
+            DungeonFight()};
+}
+
+std::vector<uint8_t> ChatScenario::DungeonFight() {
+    return RepetitionFightInfo(kDungeonSeconds, 1, {0, 0, 0, 0});
 }
 
 std::vector<uint8_t> ChatScenario::DungeonTeamEntered() {

@@ -65,8 +65,11 @@ public:
     static constexpr int16_t kDungeonRoom = StatusScenario::kQueueRoom;
     static constexpr int16_t kInDungeon = 5;
     static std::vector<uint8_t> DungeonTeamEntered();
+    // The dungeon's fight as its score panel shows it: an hour left, no score and no kill yet.
+    static constexpr int32_t kDungeonSeconds = 3600;
+    static std::vector<uint8_t> DungeonFight();
     // Everything the scene entry pushes, in order: the dungeon team's members, the player made
-    // its leader, and last the team's dungeon and state.
+    // its leader, the team's dungeon and state, and last its fight.
     static std::vector<std::vector<uint8_t>> Greeting(const std::string& player);
 
     // The Trader asks to be the player's friend (the prompt) and invites the player to be his
