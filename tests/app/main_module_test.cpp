@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/module_switch.h"
@@ -178,6 +181,30 @@ TEST_F(MainModuleTest, EntersOnceAndEachSwitchBackSendsTheSceneEntryAndCopiesThe
     EXPECT_EQ(Sent(MSG_APPEARANCE_SHOW).size(), 2u);
     EXPECT_EQ(PathGrid[0][0], 1);
     EXPECT_EQ(PathGrid[150][150], 0);
+}
+
+// What the game screen saves for the player (the skill bar, automatic fighting, the map markers)
+// goes to the settings folder of the test's own data tree, and the content's is left as it was.
+TEST_F(MainModuleTest, SavesThePlayersSettingsInItsOwnDataTreeNotInTheContent) {
+    namespace fs = std::filesystem;
+    const auto listing = [](const fs::path& folder) {
+        std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
+        if (fs::is_directory(folder))
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                files[entry.path().filename().string()] = {entry.file_size(), entry.last_write_time()};
+        return files;
+    };
+    const fs::path content = testsupport::ContentDir() / "Localization/zh_cn/Settings/User";
+    const auto contentBefore = listing(content);
+    CTerrain terrain;
+    g_pTerrain = &terrain;
+    SwitchTo(MODULE_MAIN);
+    module().Release();
+
+    const auto own = listing(dir_.path() / "Localization/zh_cn/Settings/User");
+    for (const char* file : {"Skill.xml", "AutoFightUI.xml", "MapViewSet.xml"})
+        EXPECT_EQ(own.count(file), 1u) << file;
+    EXPECT_EQ(listing(content), contentBefore);
 }
 
 TEST_F(MainModuleTest, SceneEntryCarriesTheLowIdBitsAndTheTicketZeroPadded) {

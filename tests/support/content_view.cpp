@@ -30,7 +30,8 @@ void LinkLocalization(const fs::path& into) {
 void LinkContent(const fs::path& into, std::initializer_list<std::string_view> except) {
     for (const fs::directory_entry& entry : fs::directory_iterator(ContentDir())) {
         const std::string name = entry.path().filename().string();
-        if (name == "Localization" || name == "Log") continue;
+        // What the client writes beside its data: its logs, its crash report and its screenshots.
+        if (name == "Localization" || name == "Log" || name == "Error.log" || name == "ScreensHot") continue;
         bool excepted = false;
         for (std::string_view left : except) excepted = excepted || name == left;
         if (!excepted) LinkTo(entry.path(), into / name);

@@ -14,8 +14,9 @@ void LinkTo(const std::filesystem::path& target, const std::filesystem::path& li
 void LinkLocalization(const std::filesystem::path& into);
 
 // A data tree below `into` that reads as the content tree: its entries through links but for those
-// named in `except`, the Localization folder as LinkLocalization gives it, and an empty Log folder
-// of its own, so that a client run in it writes nothing into content/.
+// named in `except` and what the client writes (its logs, crash report and screenshots), the
+// Localization folder as LinkLocalization gives it, and an empty Log folder of its own, so that a
+// client run in it writes nothing into content/.
 void LinkContent(const std::filesystem::path& into, std::initializer_list<std::string_view> except = {});
 
 }  // namespace testsupport
