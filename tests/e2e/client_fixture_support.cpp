@@ -19,6 +19,7 @@
 #include "data/item_base.h"
 #include "e2e/client_fixture.h"
 #include "e2e/request_records.h"
+#include "e2e/screen_points.h"
 #include "login/game_server_list.h"
 #include "login/login_module_manager.h"
 #include "login/login_scene.h"
@@ -398,18 +399,14 @@ void ClientFixture::PostEvent(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event)
 
 void ClientFixture::Click(const UI::IGUIElement* element) {
     ASSERT_NE(element, nullptr);
-    const UI::GUIRect rect = element->GetAbsoluteRect();
-    // Design-screen units to window pixels.
-    ClickAt(static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX),
-            static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY));
+    const Point centre = CentreOf(element);
+    ClickAt(centre.x, centre.y);
 }
 
 ::testing::AssertionResult ClientFixture::DoubleClick(const UI::IGUIElement* element,
                                                       const std::function<bool()>& secondOnceShown) {
     if (!element) return ::testing::AssertionFailure() << "no element to double-click";
-    const UI::GUIRect rect = element->GetAbsoluteRect();
-    const int x = static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX);
-    const int y = static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY);
+    const auto [x, y] = CentreOf(element);
     MoveMouse(x, y);
     PostButton(SDL_MOUSEBUTTONDOWN, x, y);
     PostButton(SDL_MOUSEBUTTONUP, x, y);
@@ -426,9 +423,8 @@ void ClientFixture::Click(const UI::IGUIElement* element) {
 
 void ClientFixture::Hover(const UI::IGUIElement* element) {
     ASSERT_NE(element, nullptr);
-    const UI::GUIRect rect = element->GetAbsoluteRect();
-    MoveMouse(static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX),
-              static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY));
+    const Point centre = CentreOf(element);
+    MoveMouse(centre.x, centre.y);
     Frame();
 }
 
@@ -479,9 +475,7 @@ void ClientFixture::ClickAt(int x, int y) {
 
 void ClientFixture::RightClick(const UI::IGUIElement* element) {
     ASSERT_NE(element, nullptr);
-    const UI::GUIRect rect = element->GetAbsoluteRect();
-    const int x = static_cast<int>((rect.left + rect.right) / 2 / g_fMouseScaleX);
-    const int y = static_cast<int>((rect.top + rect.bottom) / 2 / g_fMouseScaleY);
+    const auto [x, y] = CentreOf(element);
     MoveMouse(x, y);
     PostButton(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_RIGHT);
     PostButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_RIGHT);

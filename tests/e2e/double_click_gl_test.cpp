@@ -64,8 +64,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 class LoginDoubleClickTest : public e2e::ClientFixture, public ::testing::WithParamInterface<Case> {
 public:
     using ClientFixture::ById;
+    using ClientFixture::Element;
     using ClientFixture::Shown;
-    UI::IGUIElement* Named(const std::string& name) { return Element(name); }
     UI::IGUIElement* In(const char* window, const char* name) {
         UI::IGUIElement* parent = Element(window);
         return parent ? parent->GetChildByName(name, true) : nullptr;
@@ -113,31 +113,32 @@ public:
 const std::vector<Row>& Rows() {
     using T = LoginDoubleClickTest;
     static const std::vector<Row> rows = {
-        {"Login", Page::kLogin, 1, [](T& t) { return t.Named("OKBtn"); },
-         [](T& t) { return t.ServerListShown(); }, [](T& t) { return t.Named("ConfirmBtn"); },
+        {"Login", Page::kLogin, 1, [](T& t) { return t.Element("OKBtn"); },
+         [](T& t) { return t.ServerListShown(); }, [](T& t) { return t.Element("ConfirmBtn"); },
          [](T& t) { return t.Requests(kSelectServer) == 1; }},
-        {"ServerConfirm", Page::kServers, 0, [](T& t) { return t.Named("ConfirmBtn"); },
-         [](T& t) { return t.RolePageShown(0); }, [](T& t) { return t.Named("createbutton"); },
-         [](T& t) { return T::Shown(t.Named("CompleteBtn")); }},
+        {"ServerConfirm", Page::kServers, 0, [](T& t) { return t.Element("ConfirmBtn"); },
+         [](T& t) { return t.RolePageShown(0); }, [](T& t) { return t.Element("createbutton"); },
+         [](T& t) { return T::Shown(t.Element("CompleteBtn")); }},
         {"ServerReturn", Page::kServers, 1, [](T& t) { return t.In("SelectServerWin", "ReturnBtn"); },
-         [](T& t) { return T::Shown(t.Named("LoginWin")); }, [](T& t) { return t.Named("OKBtn"); },
+         [](T& t) { return T::Shown(t.Element("LoginWin")); }, [](T& t) { return t.Element("OKBtn"); },
          [](T&) { return CLoginModuleManager::GetInstance()->GetPage() != LOGIN_PAGE_LOGIN; }},
-        {"EnterGame", Page::kRoles, 1, [](T& t) { return t.Named("entergamebutton"); },
+        {"EnterGame", Page::kRoles, 1, [](T& t) { return t.Element("entergamebutton"); },
          [](T&) { return g_nCurModuleID == MODULE_MAIN; },
          [](T&) { return T::ById(SystemBar::kItemBagsButton); },
          [](T&) { return ItemBagsUI::Find() && ItemBagsUI::Find()->IsShown(); }},
-        {"CreateRole", Page::kRoles, 0, [](T& t) { return t.Named("createbutton"); },
-         [](T& t) { return T::Shown(t.Named("CompleteBtn")); }, [](T& t) { return t.Named("femalecheck"); },
+        {"CreateRole", Page::kRoles, 0, [](T& t) { return t.Element("createbutton"); },
+         [](T& t) { return T::Shown(t.Element("CompleteBtn")); },
+         [](T& t) { return t.Element("femalecheck"); },
          [](T&) { return CRoleAppearancePageUI::GetInstance()->GetRequest().sex == 0; }},
-        {"RoleReturn", Page::kRoles, 1, [](T& t) { return t.Named("returnbutton"); },
-         [](T& t) { return T::Shown(t.Named("LoginWin")); }, [](T& t) { return t.Named("OKBtn"); },
+        {"RoleReturn", Page::kRoles, 1, [](T& t) { return t.Element("returnbutton"); },
+         [](T& t) { return T::Shown(t.Element("LoginWin")); }, [](T& t) { return t.Element("OKBtn"); },
          [](T&) { return CLoginModuleManager::GetInstance()->GetPage() != LOGIN_PAGE_LOGIN; }},
-        {"Create", Page::kCreation, 0, [](T& t) { return t.Named("CompleteBtn"); },
-         [](T& t) { return t.RolePageShown(1); }, [](T& t) { return t.Named("entergamebutton"); },
+        {"Create", Page::kCreation, 0, [](T& t) { return t.Element("CompleteBtn"); },
+         [](T& t) { return t.RolePageShown(1); }, [](T& t) { return t.Element("entergamebutton"); },
          [](T& t) { return t.Requests(kEnterGame) == 1; }, true},
         {"DeletionConfirm", Page::kDeletionQuestion, 1, [](T&) { return T::BoxOK(); },
-         [](T& t) { return t.RolePageShown(0); }, [](T& t) { return t.Named("createbutton"); },
-         [](T& t) { return T::Shown(t.Named("CompleteBtn")); }},
+         [](T& t) { return t.RolePageShown(0); }, [](T& t) { return t.Element("createbutton"); },
+         [](T& t) { return T::Shown(t.Element("CompleteBtn")); }},
     };
     return rows;
 }
@@ -193,7 +194,7 @@ class BackdropClickTest : public LoginDoubleClickTest {};
 const BackdropCase kBackdropCases[] = {
     {"ServerList", Page::kServers, "ConfirmBtn", [](LoginDoubleClickTest& t) { return t.RolePageShown(0); }},
     {"RolePage", Page::kRoles, "createbutton",
-     [](LoginDoubleClickTest& t) { return LoginDoubleClickTest::Shown(t.Named("CompleteBtn")); }},
+     [](LoginDoubleClickTest& t) { return LoginDoubleClickTest::Shown(t.Element("CompleteBtn")); }},
     {"CreationPage", Page::kCreation, "femalecheck",
      [](LoginDoubleClickTest&) { return CRoleAppearancePageUI::GetInstance()->GetRequest().sex == 0; }},
 };

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,15 +84,7 @@ BlockMeans MeansOf(const testsupport::Image& image) {
 
 class WindowSizeTest : public e2e::ClientFixture, public ::testing::WithParamInterface<WindowCase> {
 protected:
-    // The desktop is a display of the test's own, of the case's size.
-    void SetUp() override {
-        display_.emplace(GetParam().desktop[0], GetParam().desktop[1]);
-        ASSERT_TRUE(display_->Started()) << "Xvfb did not start";
-    }
-    void TearDown() override {
-        ClientFixture::TearDown();
-        display_.reset();
-    }
+    void SetUp() override { ASSERT_TRUE(display_.Started()) << "Xvfb did not start"; }
     // Where the element's rectangle lies in the window when the 1024 x 768 design screen fills it:
     // worked out from the window's size alone, not from the client's own mouse scale.
     SDL_Rect InWindow(const UI::IGUIElement* element) const {
@@ -113,13 +104,14 @@ protected:
     UI::GUIListBox* ServerList() const { return dynamic_cast<UI::GUIListBox*>(Element("SvrContent")); }
 
 private:
-    std::optional<testsupport::PrivateDisplay> display_;
+    // The desktop is a display of the test's own, of the case's size, which outlives the client.
+    testsupport::PrivateDisplay display_{GetParam().desktop[0], GetParam().desktop[1]};
 };
 
 // The login pages fill the window at every size in both window modes, a size larger than the
-// desktop shrunk to it: the login page is the design screen's picture scaled, its edit box puts the input
-// method's caret inside itself where it is drawn, and its button and the server list's row and button answer
-// clicks where they are drawn, up to the role page.
+// desktop shrunk to it: the login page is the design screen's picture scaled, its edit box puts
+// the input method's caret inside itself where it is drawn, and its button and the server list's
+// row and button answer clicks where they are drawn, up to the role page.
 TEST_P(WindowSizeTest, TheLoginPagesFillTheWindowAndAnswerClicks) {
     const WindowCase window = GetParam();
     systemValues = {{"ISWINDOWS", std::to_string(window.isWindows)},

@@ -1,5 +1,7 @@
 #include "support/content_view.h"
 
+#include <algorithm>
+
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -32,9 +34,7 @@ void LinkContent(const fs::path& into, std::initializer_list<std::string_view> e
         const std::string name = entry.path().filename().string();
         // What the client writes beside its data: its logs, its crash report and its screenshots.
         if (name == "Localization" || name == "Log" || name == "Error.log" || name == "ScreensHot") continue;
-        bool excepted = false;
-        for (std::string_view left : except) excepted = excepted || name == left;
-        if (!excepted) LinkTo(entry.path(), into / name);
+        if (std::find(except.begin(), except.end(), name) == except.end()) LinkTo(entry.path(), into / name);
     }
     fs::create_directory(into / "Log");
     LinkLocalization(into);

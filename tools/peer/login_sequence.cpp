@@ -294,14 +294,14 @@ void LoginSequence::OnDeleteRole(Link& link, const ByteReader& request) {
         remove->account != session->account || found == roles.end() ? kRoleDeleteFailed : kRoleDeleted;
     if (settings_.manageResult) result = *settings_.manageResult;
     if (result == kRoleDeleted && found != roles.end()) roles.erase(found);
-    if (settings_.lateDeletions) {
-        Log("game: deletion of role '" + remove->role + "' answered " + std::to_string(result) + " " +
-            std::to_string(kLateDeletionMs / 1000) + " s late (late-deletions)");
+    const std::string late = settings_.lateDeletions
+                                 ? " " + std::to_string(kLateDeletionMs / 1000) + " s late (late-deletions)"
+                                 : "";
+    Log("game: deletion of role '" + remove->role + "' answered " + std::to_string(result) + late);
+    if (settings_.lateDeletions)
         link.SendAfter(ManageReturn(result), kLateDeletionMs);
-        return;
-    }
-    Log("game: deletion of role '" + remove->role + "' answered " + std::to_string(result));
-    link.Send(ManageReturn(result));
+    else
+        link.Send(ManageReturn(result));
 }
 
 void LoginSequence::OnEnterGame(Link& link, const ByteReader& request) {
