@@ -13,7 +13,9 @@
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
 #include "support/temp_dir.h"
+#include "ui/gui_button.h"
 #include "ui/gui_element.h"
+#include "ui/gui_window.h"
 #include "ui/lua_system.h"
 #include "ui/script_api.h"
 #include "ui/script_game.h"
@@ -243,6 +245,37 @@ TEST_F(QueueAndReviveTest, ScoresFillTheWindowOfTheirKind) {
         {"ScoreText7", L"4"}, {"ScoreText9", L"2"},    {"ScoreText11", L"3"},
     };
     for (const auto& [name, text] : full) EXPECT_EQ(Part("BattleScoreWin", name)->GetText(), text) << name;
+}
+
+// The scores have no button: their close button, and Esc, fold them back into the icon, which
+// opens them again.
+TEST_F(QueueAndReviveTest, TheScoresCloseBackIntoTheIcon) {
+    for (const char* window : {"BattleScoreWinSig", "BattleScoreWin"}) {
+        SCOPED_TRACE(window);
+        queue->ShowScore({3600, 0, window == std::string("BattleScoreWin") ? 2 : 1, 0, 0, 0});
+        Enter(3);
+        ASSERT_TRUE(Shown(window));
+        auto* frame = dynamic_cast<UI::IGUIWindow*>(g_pGUIManager->GetElementByName(window, false));
+        ASSERT_NE(frame, nullptr);
+        UI::GUIButton* close = frame->GetCloseButton();
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->visible);
+        close->NotifyFresh(UI::Clicked);
+        EXPECT_FALSE(Shown(window));
+        EXPECT_TRUE(Shown("RepIconWnd"));
+        queue->SetState();
+        EXPECT_FALSE(Shown(window)) << "a new score keeps the icon";
+
+        Click("RepIconWnd", "RepEnterIcon");
+        ASSERT_TRUE(Shown(window));
+        UI::GUIEvent escape;
+        escape.type = UI::GUIEventKey;
+        escape.keyCode = 27;
+        EXPECT_TRUE(g_pGUIManager->PostEvent(&escape));
+        EXPECT_FALSE(Shown(window));
+        EXPECT_TRUE(Shown("RepIconWnd"));
+        Enter(DungeonQueue::kNone);
+    }
 }
 
 TEST_F(QueueAndReviveTest, TheScriptsIconCallCollapsesTheQueuesWindow) {

@@ -8,10 +8,13 @@
 #include "platform/win/code_page.h"
 #include "state/engine_handles.h"
 #include "state/scene_registry.h"
+#include "ui/gui_button.h"
 #include "ui/gui_element.h"
 #include "ui/gui_event.h"
+#include "ui/gui_window.h"
 #include "ui/igui_manager.h"
 #include "ui/script_game.h"
+#include "windows/services/close_on_esc.h"
 #include "world/player.h"
 
 namespace {
@@ -127,6 +130,9 @@ bool CRepQueUI::Init() {
     }
     for (Part button : {kLeaveQueue, kEnterButton, kEnterRefuse, kInviteEnter, kInviteRefuse, kResetButton})
         Listen(parts_[button].Get());
+    // The scores have no button of their own: their close button and Esc fold them back into the
+    // icon, which opens them again, rather than leave them over the world for the whole fight.
+    for (Window scores : {kScoreSigWin, kScoreWin}) CloseOnEsc(windows_[scores].Get());
     AnswerClicks();
     icons->UpdateRenderBuffer();
     return true;
@@ -315,6 +321,12 @@ void CRepQueUI::AnswerClicks() {
     button(kEnterRefuse, DungeonQueue::kEntryOffered, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
     button(kInviteEnter, DungeonQueue::kInvited, &CRepQueUI::ShowIcon, &CPlayer::SendRepetitionApply, 1);
     button(kInviteRefuse, DungeonQueue::kInvited, &CRepQueUI::Leave, &CPlayer::SendRepetitionApply, 0);
+    for (Window scores : {kScoreSigWin, kScoreWin})
+        if (auto* window = dynamic_cast<UI::IGUIWindow*>(windows_[scores].Get()))
+            OnElement(window->GetCloseButton(), UI::Clicked, [this](UI::GUIEvent&) {
+                if (State() == DungeonQueue::kScores) ShowIcon();
+                return false;
+            });
     OnElement(parts_[kResetButton].Get(), UI::Clicked, [this](UI::GUIEvent&) {
         if (collapsed_ || State() != DungeonQueue::kReset) return false;
         Leave();
